@@ -1,0 +1,34 @@
+// Globals of the system core whose services are defined in several files of this folder.
+#include "core/platform_init.h"
+#include "core/setup.h"
+
+// Settings and catalogue: written at start-up and by the setup pages (main thread).
+SYSTME_BASICSETTING g_basic_setting;
+SETUPDATA g_SetupData;
+char SN[10];
+SONGDATA* g_SongData;
+SONGDATA* g_SongData_For_Top_Or_Other;
+SINGERDATA* g_SingerData;
+uint32_t g_local_song_cnt;
+uint32_t g_CloudCount;
+char g_MountCount;
+int g_SystemVolume = 100;
+uint32_t g_org_volume;
+unsigned char Multi_PublicPlayFlag;
+int Multi_PublicPlayVolume;
+signed char Message_Flag;
+unsigned char Show_Message;
+char* g_StrokeSong;
+char* g_StrokeSinger;
+FILE* g_ROMAN_FILE;
+
+// Platform handles: made by the bring-up on the main thread, released by Cleanup.
+NEXUS_PlatformConfiguration platformConfig;
+NEXUS_DisplayHandle g_display_TV, g_display_VGA;
+NEXUS_VideoWindowHandle g_window_TV, g_window_VGA;
+NEXUS_Graphics2DHandle g_graphics2d;
+BKNI_MutexHandle g_graphics2d_mutex;
+NEXUS_SurfaceHandle g_surface_VGA, g_surface_tbuf, g_surface_TV;
+void* g_VGA_surface_addr;
+void* g_tbuf;
+void* g_TV_surface_addr;

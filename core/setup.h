@@ -1,0 +1,149 @@
+// Shared records of the machine: settings, catalogue, charts and public play, with the
+// globals of the system core that every part reads.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// One song of the catalogue, the play list and most list files (68 bytes, CR LF at the end).
+typedef struct _SongData {
+    char SongNo[8];  // ASCII digits; five-digit numbers carry a "000" prefix
+    char SongType;
+    char Language;
+    char SongName[20];
+    char Singer[10];
+    char Country;
+    char SingerWord[5];
+    char SongCnt;
+    char SongTone;
+    char Dance;
+    char SongMode;
+    char SongWord[10];
+    char MP3Background[3];
+    char Reserved[2];  // [0]: the song's own volume, a space when unset
+    char VideoType;
+    char LF[2];
+} SONGDATA;
+static_assert(sizeof(SONGDATA) == 68);
+
+// One singer (21 bytes).
+typedef struct _SignerData {
+    char sno[4];
+    char sname[10];
+    char spare[5];
+    char lf[2];
+} SINGERDATA;
+static_assert(sizeof(SINGERDATA) == 21);
+
+// Basic settings, stored as this raw image (26 one-byte fields).
+typedef struct system_basicsetting {
+    char system_language;
+    char controler;
+    char SingerPixFlag;
+    char Audio_EffectFlag;
+    char Audio_EffectRecordFlag;
+    char nextsonghint;
+    char Coin_InputerFlag;
+    unsigned char Coin_InputerScore;
+    char ManVoice;
+    char peripheral_device;
+    char Internal_Vol;
+    unsigned char SearchSong;
+    unsigned char wechat;
+    unsigned char MessageOnTV;
+    unsigned char ScoreOn;
+    unsigned char BaseScore;
+    unsigned char VGADemand;
+    unsigned char VGA_First_index;
+    unsigned char RT62_onoff_flag;
+    unsigned char VGA_BG_Video_flag;
+    unsigned char VGA_BG_Video_index;
+    unsigned char TV_format;
+    unsigned char TV_format_bak;
+    unsigned char WifiPasswdFlag;
+    unsigned char CloudAddLocalFlag;
+    unsigned char autoDel;
+} SYSTME_BASICSETTING;
+static_assert(sizeof(SYSTME_BASICSETTING) == 26);
+
+// Setup record, stored as this raw image (20 bytes, Hot_Song_Num little-endian at 16).
+typedef struct _SetupData {
+    char Language;
+    char Beverage_Flag;
+    char AutoPlay;
+    char VGA_ShowMsg;
+    char VGA_MonitorProtect;
+    unsigned char VGA_MP_STime;
+    unsigned char VGA_MP_Delay;
+    unsigned char VGA_BG;
+    char VolumeControl;
+    char ChangeIR;
+    char Bill_Flag;
+    char max_volume;
+    unsigned char ir_type;
+    unsigned char ShowSongcount;
+    unsigned char Define_L59;
+    unsigned char reserved;
+    uint32_t Hot_Song_Num;
+} SETUPDATA;
+static_assert(sizeof(SETUPDATA) == 20);
+
+// Chart record of "totaltop_8.txt" (19 bytes).
+typedef struct _TopData {
+    char pcount[8];  // "%08lu"
+    char songno[9];  // eight digits and 0x00
+    char LF[2];
+} TOPDATA;
+static_assert(sizeof(TOPDATA) == 19);
+
+// Public-play entry (10 bytes).
+typedef struct _MultiPublicPlay {
+    char Multi_SongNo[9];  // eight digits and a NUL; all zero when empty
+    unsigned char Song_Chanel;
+} MULTI_PUBLICPLAY;
+static_assert(sizeof(MULTI_PUBLICPLAY) == 10);
+
+// Catalogue table sizes in platform memory.
+constexpr unsigned SONG_TABLE_ROWS = 200000;
+constexpr unsigned TOP_TABLE_ROWS = 1000;
+constexpr unsigned SINGER_TABLE_ROWS = 25000;
+
+// Globals of the system core. Written at start-up and by the setup pages (main thread);
+// every other thread only reads them.
+extern SYSTME_BASICSETTING g_basic_setting;
+extern SETUPDATA g_SetupData;
+extern char SN[10];  // nine digits and a NUL
+extern SONGDATA* g_SongData;
+extern SONGDATA* g_SongData_For_Top_Or_Other;
+extern SINGERDATA* g_SingerData;
+extern uint32_t g_local_song_cnt;
+extern uint32_t g_CloudCount;
+extern char g_MountCount;
+extern int g_SystemVolume;
+extern uint32_t g_org_volume;
+extern unsigned char Multi_PublicPlayFlag;
+extern int Multi_PublicPlayVolume;
+extern signed char Message_Flag;
+extern unsigned char Show_Message;
+extern char* g_StrokeSong;
+extern char* g_StrokeSinger;
+extern FILE* g_ROMAN_FILE;
+
+// Settings and catalogue services.
+void Read_BasicSetting(void);
+void Open_Setup(void);
+void Read_SystemVolume(void);
+void Change_Message(void);
+void Update_SongFile(void);
+int Open_Song(void);
+unsigned read_cloud_song_list(void);
+void mark_server_new_song(void);
+void write_pad_cloud_new_song_file_from_mem(void);
+int Read_Message(void);
+int Read_DIR(const char* search_path);
+void Get_MountCount(int mode);
+int Read_HDD_Ver(void);
+void Roman_ReadDic(void);
+void make_pad_NewAddSong_file(void);
+void Read_TopData(int mode);
+int Open_99999(void);
+void Read_PublicSetting(void);

@@ -1,0 +1,11 @@
+// Network services that are not built yet: each logs once and returns a neutral result.
+#include "core/unbuilt.h"
+#include "net/zav_thread_communication.h"
+
+void* Ftp_thread_run(void*) { UNBUILT(); return nullptr; }
+int read_song_txt_version_file(const char*, void*) { UNBUILT(); return -1; }
+int create_song_txt_version_file(const char*, void*) { UNBUILT(); return -1; }
+void in_single_inpad_service(int) { UNBUILT(); }
+int create_thread_wechat(void) { UNBUILT(); return 0; }
+void palm(void) { UNBUILT(); }
+void zav_main_thread_communicate(void) { UNBUILT(); }

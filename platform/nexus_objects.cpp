@@ -1,0 +1,60 @@
+#include "platform/nexus_objects_impl.h"
+
+// Tear-down of the stand-in's objects. Each accepts null, as the system closes only what it
+// opened but calls some of these unconditionally.
+
+void NEXUS_Display_Close(NEXUS_DisplayHandle display) { delete display; }
+
+void NEXUS_VideoWindow_RemoveAllInputs(NEXUS_VideoWindowHandle window) {
+    if (window) window->inputs = 0;
+}
+void NEXUS_VideoWindow_Close(NEXUS_VideoWindowHandle window) { delete window; }
+void NEXUS_Surface_Destroy(NEXUS_SurfaceHandle surface) { delete surface; }
+void NEXUS_Graphics2D_Close(NEXUS_Graphics2DHandle graphics) { delete graphics; }
+
+void NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle decoder) {
+    if (decoder) decoder->started = false;
+}
+void NEXUS_VideoDecoder_Close(NEXUS_VideoDecoderHandle decoder) { delete decoder; }
+NEXUS_VideoInput NEXUS_VideoDecoder_GetConnector(NEXUS_VideoDecoderHandle decoder) {
+    return decoder ? &decoder->connector : nullptr;
+}
+void NEXUS_VideoInput_Shutdown(NEXUS_VideoInput input) {
+    if (input) input->shut_down = true;
+}
+
+void NEXUS_AudioDecoder_Stop(NEXUS_AudioDecoderHandle decoder) {
+    if (decoder) decoder->started = false;
+}
+void NEXUS_AudioDecoder_Close(NEXUS_AudioDecoderHandle decoder) { delete decoder; }
+NEXUS_AudioInput NEXUS_AudioDecoder_GetConnector(NEXUS_AudioDecoderHandle decoder,
+                                                 NEXUS_AudioDecoderConnectorType type) {
+    return decoder ? &decoder->connector[type] : nullptr;
+}
+NEXUS_AudioInput NEXUS_AudioMixer_GetConnector(NEXUS_AudioMixerHandle mixer) {
+    return mixer ? &mixer->connector : nullptr;
+}
+void NEXUS_AudioInput_Shutdown(NEXUS_AudioInput input) {
+    if (input) input->shut_down = true;
+}
+void NEXUS_AudioMixer_RemoveAllInputs(NEXUS_AudioMixerHandle mixer) {
+    if (mixer) mixer->inputs = 0;
+}
+void NEXUS_AudioMixer_Close(NEXUS_AudioMixerHandle mixer) { delete mixer; }
+
+// The outputs belong to the platform configuration, which has none open before the display
+// bring-up exists; their connectors are then null.
+NEXUS_AudioOutput NEXUS_SpdifOutput_GetConnector(NEXUS_SpdifOutputHandle) { return nullptr; }
+NEXUS_AudioOutput NEXUS_I2sOutput_GetConnector(NEXUS_I2sOutputHandle) { return nullptr; }
+NEXUS_AudioOutput NEXUS_HdmiOutput_GetAudioConnector(NEXUS_HdmiOutputHandle) { return nullptr; }
+void NEXUS_AudioOutput_RemoveAllInputs(NEXUS_AudioOutput output) {
+    if (output) output->inputs = 0;
+}
+
+void NEXUS_Playback_Stop(NEXUS_PlaybackHandle playback) {
+    if (playback) playback->started = false;
+}
+void NEXUS_Playback_Destroy(NEXUS_PlaybackHandle playback) { delete playback; }
+void NEXUS_FilePlay_Close(NEXUS_FilePlayHandle file) { delete file; }
+void NEXUS_Playpump_Close(NEXUS_PlaypumpHandle playpump) { delete playpump; }
+void NEXUS_StcChannel_Close(NEXUS_StcChannelHandle channel) { delete channel; }

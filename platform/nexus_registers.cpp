@@ -1,0 +1,38 @@
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/nexus_platform.h"
+
+namespace {
+// Values written since start (or reset); unwritten registers read as their default, 0.
+struct Registers {
+    std::mutex m;
+    std::unordered_map<uint32_t, uint32_t> values;
+};
+Registers& regs() {
+    static Registers* r = new Registers;
+    return *r;
+}
+
+bool valid(uint32_t offset) { return offset < PLAT_REGISTER_SPACE && (offset & 3u) == 0; }
+}  // namespace
+
+void plat_registers_reset() {
+    std::lock_guard<std::mutex> lk(regs().m);
+    regs().values.clear();
+}
+
+NEXUS_Error NEXUS_Platform_ReadRegister(uint32_t offset, uint32_t* value) {
+    if (!valid(offset) || value == nullptr) return NEXUS_INVALID_PARAMETER;
+    std::lock_guard<std::mutex> lk(regs().m);
+    auto it = regs().values.find(offset);
+    *value = it == regs().values.end() ? 0u : it->second;
+    return NEXUS_SUCCESS;
+}
+
+NEXUS_Error NEXUS_Platform_WriteRegister(uint32_t offset, uint32_t value) {
+    if (!valid(offset)) return NEXUS_INVALID_PARAMETER;
+    std::lock_guard<std::mutex> lk(regs().m);
+    regs().values[offset] = value;
+    return NEXUS_SUCCESS;
+}

@@ -1,0 +1,28 @@
+// The machine's clocks. Every wait and time reading of the system goes through here so that
+// tests can switch to a manual clock, in which sleeping advances time at once.
+#pragma once
+#include <cstdint>
+#include <sys/time.h>
+
+// Milliseconds since the platform clock started (real or manual).
+uint64_t plat_clock_ms();
+// Microseconds, same origin.
+uint64_t plat_clock_us();
+
+// Manual clock for tests: time moves only by sleeps and plat_clock_advance_us.
+void plat_clock_set_manual(bool manual);
+bool plat_clock_is_manual();
+void plat_clock_advance_us(uint64_t us);
+
+// Time of day: host time plus the offset that plat_settimeofday keeps (the host clock is
+// never set). Under the manual clock the day runs from the moment it was switched on.
+int plat_gettimeofday(struct timeval* tv);
+int plat_settimeofday(const struct timeval* tv);
+
+// Sleeps of the platform clock (microseconds); BKNI_Sleep and BKNI_Delay are built on it.
+void plat_sleep_us(uint64_t us);
+
+// Real host time, for waits on outside processes (the command server) that no test clock
+// can speed up.
+uint64_t plat_real_ms();
+void plat_real_sleep_ms(unsigned ms);

@@ -1,0 +1,37 @@
+// Machine paths on the host: every absolute path the system uses ("/mnt/...", "/dev/...",
+// "/tmp/...", "/proc/...") lives under one machine root directory. All file access of the
+// system goes through these wrappers; nothing outside the root is ever touched.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/types.h>
+
+// Sets the machine root (made absolute). Called once by the host entry or a test fixture.
+int plat_set_root(const char* dir);
+const char* plat_root();
+// Makes the directories every machine has ("/tmp", "/mnt", "/dev", "/proc", "/etc",
+// "/var/log") under the root.
+int plat_prepare_root();
+
+// Maps a machine path under the root into out (size n). Relative paths are taken from "/".
+// Returns 0, or -1 when the path would leave the root ("..") or does not fit.
+int plat_map_path(const char* machine_path, char* out, size_t n);
+
+int plat_open(const char* path, int flags, int mode = 0644);
+FILE* plat_fopen(const char* path, const char* mode);
+int plat_stat(const char* path, struct stat* st);
+int plat_access(const char* path, int amode);
+DIR* plat_opendir(const char* path);
+int plat_remove(const char* path);
+int plat_unlink(const char* path);
+int plat_rename(const char* from, const char* to);
+int plat_mkdir(const char* path, int mode = 0755);
+int plat_rmdir(const char* path);
+int plat_statfs(const char* path, struct statfs* st);
+int plat_truncate(const char* path, off_t length);
+
+// True when the machine path names an existing file or directory.
+bool plat_exists(const char* path);

@@ -1,0 +1,17 @@
+// Objects of the player thread, and the playback globals other parts read.
+#include "playback/vexo_player_tv.h"
+
+// Player thread only (and Cleanup at shutdown).
+NEXUS_VideoDecoderHandle videoDecoder;
+NEXUS_StcChannelHandle stcChannel, stcChannel2;
+NEXUS_FilePlayHandle file, file2;
+NEXUS_PlaybackHandle playback, playback2;
+NEXUS_PlaypumpHandle playpump, playpump2;
+NEXUS_AudioDecoderHandle audioDecoder;
+NEXUS_AudioMixerHandle audioMixer;
+char g_video_start;
+char g_second_decoder_start;
+
+// Volume controls and start-up write it; the player reads it.
+uint32_t g_BBEVolume;
+uint8_t F9_Flag;

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "platform/nexus_platform.h"
+#include "platform/plat_thread.h"
+
+TEST(PlatformMemory, AllocationsCountAgainstHeapZeroAndCanBeMadeToFail) {
+    NEXUS_PlatformConfiguration config;
+    NEXUS_Platform_GetConfiguration(&config);
+    NEXUS_MemoryStatus before, during, after;
+    ASSERT_EQ(NEXUS_Heap_GetStatus(config.heap[0], &before), NEXUS_SUCCESS);
+
+    void* p = nullptr;
+    ASSERT_EQ(NEXUS_Memory_Allocate(1 << 20, nullptr, &p), NEXUS_SUCCESS);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(static_cast<unsigned char*>(p)[12345], 0);  // zero-filled
+    NEXUS_Heap_GetStatus(config.heap[0], &during);
+    EXPECT_EQ(before.free - during.free, 1u << 20);
+
+    plat_memory_set_fail(true);
+    void* q = reinterpret_cast<void*>(1);
+    EXPECT_NE(NEXUS_Memory_Allocate(64, nullptr, &q), NEXUS_SUCCESS);
+    EXPECT_EQ(q, nullptr);
+    plat_memory_set_fail(false);
+
+    EXPECT_NE(NEXUS_Memory_Allocate((size_t)before.size + 1, nullptr, &q), NEXUS_SUCCESS);
+
+    NEXUS_Memory_Free(p);
+    NEXUS_Heap_GetStatus(config.heap[0], &after);
+    EXPECT_EQ(after.free, before.free);
+}
+
+TEST(PlatformRegisters, ReadBackWritesAndRefuseBadOffsets) {
+    plat_registers_reset();
+    uint32_t v = 99;
+    ASSERT_EQ(NEXUS_Platform_ReadRegister(0x00404000, &v), NEXUS_SUCCESS);
+    EXPECT_EQ(v, 0u);
+    ASSERT_EQ(NEXUS_Platform_WriteRegister(0x00404000, 0xdeadbeef), NEXUS_SUCCESS);
+    NEXUS_Platform_ReadRegister(0x00404000, &v);
+    EXPECT_EQ(v, 0xdeadbeefu);
+    EXPECT_NE(NEXUS_Platform_ReadRegister(0x00404002, &v), NEXUS_SUCCESS);
+    EXPECT_NE(NEXUS_Platform_WriteRegister(PLAT_REGISTER_SPACE, 1), NEXUS_SUCCESS);
+}
+
+TEST(PlatformThreads, CreationCanBeMadeToFail) {
+    pthread_t t;
+    auto body = [](void*) -> void* { return nullptr; };
+    plat_thread_set_fail(true);
+    EXPECT_NE(plat_thread_create(&t, nullptr, body, nullptr), 0);
+    plat_thread_set_fail(false);
+    ASSERT_EQ(plat_thread_create(&t, nullptr, body, nullptr), 0);
+    pthread_join(t, nullptr);
+}

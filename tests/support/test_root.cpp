@@ -1,0 +1,67 @@
+#include "support/test_root.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/plat_fs.h"
+
+namespace fs = std::filesystem;
+
+TestRoot::TestRoot() {
+    char tmpl[] = "/tmp/kvod-root-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) abort();
+    dir_ = tmpl;
+    plat_set_root(dir_.c_str());
+    plat_prepare_root();
+}
+
+TestRoot::~TestRoot() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+std::string TestRoot::host(const std::string& machine_path) const { return dir_ + machine_path; }
+
+void TestRoot::write(const std::string& machine_path, const std::string& bytes) const {
+    fs::path p = host(machine_path);
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string TestRoot::read(const std::string& machine_path) const {
+    std::ifstream in(host(machine_path), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool TestRoot::exists(const std::string& machine_path) const { return fs::exists(host(machine_path)); }
+
+CaptureFd::CaptureFd(int fd) : fd_(fd) {
+    char tmpl[] = "/tmp/kvod-capture-XXXXXX";
+    int tmp = mkstemp(tmpl);
+    path_ = tmpl;
+    fflush(nullptr);
+    saved_ = dup(fd_);
+    dup2(tmp, fd_);
+    close(tmp);
+}
+
+CaptureFd::~CaptureFd() { finish(); }
+
+std::string CaptureFd::finish() {
+    if (done_) return "";
+    done_ = true;
+    fflush(nullptr);
+    dup2(saved_, fd_);
+    close(saved_);
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    unlink(path_.c_str());
+    return ss.str();
+}

@@ -1,0 +1,37 @@
+// A fresh machine root in a temporary directory for each test, and small file helpers that
+// speak machine paths.
+#pragma once
+#include <string>
+
+class TestRoot {
+public:
+    TestRoot();
+    ~TestRoot();
+    TestRoot(const TestRoot&) = delete;
+    TestRoot& operator=(const TestRoot&) = delete;
+
+    const std::string& dir() const { return dir_; }
+    // Host path of a machine path.
+    std::string host(const std::string& machine_path) const;
+    // Writes a file at a machine path, making its directories.
+    void write(const std::string& machine_path, const std::string& bytes) const;
+    // Reads a machine file whole; empty when missing.
+    std::string read(const std::string& machine_path) const;
+    bool exists(const std::string& machine_path) const;
+
+private:
+    std::string dir_;
+};
+
+// Everything a file descriptor receives while the object lives (stdout or stderr).
+class CaptureFd {
+public:
+    explicit CaptureFd(int fd);
+    ~CaptureFd();
+    std::string finish();
+
+private:
+    int fd_, saved_;
+    std::string path_;
+    bool done_ = false;
+};

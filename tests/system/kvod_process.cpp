@@ -1,0 +1,88 @@
+#include "system/kvod_process.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+std::string kvod_binary() { return KVOD_BINARY; }
+
+namespace {
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+KvodProcess::KvodProcess(const std::vector<std::string>& args) {
+    char tmpl[] = "/tmp/kvod-run-XXXXXX";
+    scratch_ = mkdtemp(tmpl);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addchdir_np(&fa, scratch_.c_str());
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    std::string out = scratch_ + "/../" + fs::path(scratch_).filename().string() + ".out";
+    std::string err = scratch_ + "/../" + fs::path(scratch_).filename().string() + ".err";
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string bin = kvod_binary();
+    std::vector<char*> argv{bin.data()};
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // Threads still running at exit make leak reports noise, not findings, for this process.
+    std::vector<std::string> env_store;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env_store.push_back(*e);
+    env_store.push_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> envp;
+    for (std::string& e : env_store) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, bin.c_str(), &fa, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+}
+
+KvodProcess::~KvodProcess() {
+    if (pid_ > 0 && status_ < 0) {
+        kill(pid_, SIGKILL);
+        wait();
+    }
+    std::error_code ec;
+    fs::remove_all(scratch_, ec);
+    fs::remove(scratch_ + ".out", ec);
+    fs::remove(scratch_ + ".err", ec);
+}
+
+int KvodProcess::wait() {
+    if (status_ >= 0 || pid_ <= 0) return status_;
+    int st = 0;
+    while (wait4(pid_, &st, 0, &usage_) < 0) {
+    }
+    status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return status_;
+}
+
+bool KvodProcess::wait_for_log(const std::string& text, int timeout_ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (err().find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+void KvodProcess::signal(int signo) { kill(pid_, signo); }
+
+std::string KvodProcess::out() const { return slurp(scratch_ + ".out"); }
+std::string KvodProcess::err() const { return slurp(scratch_ + ".err"); }

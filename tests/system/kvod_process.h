@@ -1,0 +1,32 @@
+// Runs the kvod executable as its own process in a scratch directory, with its output in files.
+#pragma once
+#include <string>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <vector>
+
+class KvodProcess {
+public:
+    // Starts kvod with the arguments in a fresh scratch directory (its working directory).
+    explicit KvodProcess(const std::vector<std::string>& args);
+    ~KvodProcess();
+
+    // Waits for the end; returns the exit status (or 128 + signal).
+    int wait();
+    // Waits until stderr contains text, up to timeout_ms; true when seen.
+    bool wait_for_log(const std::string& text, int timeout_ms);
+    void signal(int signo);
+
+    std::string out() const;
+    std::string err() const;
+    const std::string& scratch() const { return scratch_; }
+    const struct rusage& usage() const { return usage_; }
+
+private:
+    std::string scratch_;
+    pid_t pid_ = -1;
+    int status_ = -1;
+    struct rusage usage_ {};
+};
+
+std::string kvod_binary();

@@ -1,0 +1,90 @@
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <gtest/gtest.h>
+
+#include "system/kvod_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Position of each text in the log, in the order given; false when one is missing or out of order.
+::testing::AssertionResult in_order(const std::string& log, const std::vector<std::string>& texts) {
+    size_t at = 0;
+    for (const std::string& t : texts) {
+        size_t found = log.find(t, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "missing or out of order: " << t;
+        at = found + t.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    return names;
+}
+}  // namespace
+
+TEST(Kvod, HelpListsTheOptions) {
+    KvodProcess kvod({"--help"});
+    EXPECT_EQ(kvod.wait(), 0);
+    for (const char* opt : {"--root", "--snapshot-dir", "--run-for", "--help"})
+        EXPECT_NE(kvod.out().find(opt), std::string::npos) << opt;
+}
+
+TEST(Kvod, RejectsAnUnknownOption) {
+    KvodProcess kvod({"--frobnicate"});
+    EXPECT_EQ(kvod.wait(), 2);
+    EXPECT_NE(kvod.err().find("unknown option"), std::string::npos);
+}
+
+TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
+    KvodProcess kvod({"--root", "m", "--run-for", "3"});
+    EXPECT_EQ(kvod.wait(), 0);
+    std::string err = kvod.err();
+    EXPECT_TRUE(in_order(err, {
+        "unbuilt: Vexo_SetBoud", "unbuilt: Vexo_Uart_Init", "unbuilt: Read_BasicSetting",
+        "unbuilt: Platform_Initial", "unbuilt: video_format_switch", "unbuilt: Create_Surface",
+        "unbuilt: Show_BootLogo", "unbuilt: cloud_update_program", "unbuilt: RTC_Startup_Read",
+        "unbuilt: Set_YSS952_EQ", "unbuilt: unpack_cloud_ad", "unbuilt: Open_FNT",
+        "unbuilt: Open_VGA_FNT", "unbuilt: OpenGBKToBIG5Index", "unbuilt: InitUCS2Conversion",
+        "unbuilt: Open_Setup", "unbuilt: Change_Message", "unbuilt: Update_SongFile",
+        "unbuilt: Open_Song", "unbuilt: read_cloud_song_list", "unbuilt: Marquee_thread_create",
+        "unbuilt: Read_Message", "unbuilt: Read_DIR", "unbuilt: ReadVGACoordinate",
+        "unbuilt: Get_MountCount", "unbuilt: RTC_Boot_Setting_Check", "unbuilt: Read_HDD_Ver",
+        "unbuilt: Read_TopData", "unbuilt: Read_PublicSetting", "unbuilt: Read_SystemVolume",
+        "unbuilt: Vexo_Create_Mouse_Surface", "unbuilt: vga_3th_read_preview_icon",
+        "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
+        "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat", "unbuilt: TV_DrawLogoAnimation",
+        "unbuilt: Vexo_Uart_Read_Datax", "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
+        "unbuilt: Render_3D_ES20", "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
+        "unbuilt: Quit_3D_API", "Cleanup", "unbuilt: Close_FNT", "unbuilt: CDROM_Stop", "EXIT"}));
+    EXPECT_NE(kvod.out().find("SN:"), std::string::npos);
+    // The machine lives under its root: nothing else appears in the working directory.
+    EXPECT_EQ(entries(kvod.scratch()), std::vector<std::string>{"m"});
+    // The cdrom unmount reached the command server and was only recorded.
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(
+                              *std::make_unique<std::ifstream>(kvod.scratch() + "/m/var/log/command_server.log")),
+                          {})
+                  .find("recorded: umount -l /mnt/cdrom"),
+              std::string::npos);
+}
+
+TEST(Kvod, SigtermShutsDownCleanlyFromTheMainLoop) {
+    KvodProcess kvod({"--root", "m"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    EXPECT_TRUE(in_order(kvod.err(), {"catch signal signo = 15", "Cleanup", "EXIT"}));
+}
+
+TEST(Kvod, IdleMainLoopUsesLittleProcessorTime) {
+    KvodProcess kvod({"--root", "m", "--run-for", "4"});
+    ASSERT_EQ(kvod.wait(), 0);
+    const struct rusage& ru = kvod.usage();
+    double cpu = ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    EXPECT_LT(cpu / 4.0, 0.05) << "cpu seconds " << cpu;
+}

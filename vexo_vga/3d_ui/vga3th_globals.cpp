@@ -1,0 +1,4 @@
+// Globals of the 3-D skin read by the core.
+#include "vexo_vga/3d_ui/vga_3th.h"
+
+int vga_setup_flag;
