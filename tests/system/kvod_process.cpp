@@ -84,5 +84,18 @@ bool KvodProcess::wait_for_log(const std::string& text, int timeout_ms) {
 
 void KvodProcess::signal(int signo) { kill(pid_, signo); }
 
+double KvodProcess::cpu_seconds() const {
+    std::string stat = slurp("/proc/" + std::to_string(pid_) + "/stat");
+    // Fields after the command name in parentheses; utime and stime are the 12th and 13th.
+    std::istringstream in(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 1; i <= 13 && in >> field; i++) {
+        if (i == 12) utime = std::stoull(field);
+        if (i == 13) stime = std::stoull(field);
+    }
+    return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
+}
+
 std::string KvodProcess::out() const { return slurp(scratch_ + ".out"); }
 std::string KvodProcess::err() const { return slurp(scratch_ + ".err"); }

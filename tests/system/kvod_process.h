@@ -16,6 +16,8 @@ public:
     // Waits until stderr contains text, up to timeout_ms; true when seen.
     bool wait_for_log(const std::string& text, int timeout_ms);
     void signal(int signo);
+    // Processor seconds (user + system) the running process has used so far.
+    double cpu_seconds() const;
 
     std::string out() const;
     std::string err() const;

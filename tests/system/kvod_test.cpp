@@ -1,4 +1,6 @@
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -82,9 +84,12 @@ TEST(Kvod, SigtermShutsDownCleanlyFromTheMainLoop) {
 }
 
 TEST(Kvod, IdleMainLoopUsesLittleProcessorTime) {
-    KvodProcess kvod({"--root", "m", "--run-for", "4"});
-    ASSERT_EQ(kvod.wait(), 0);
-    const struct rusage& ru = kvod.usage();
-    double cpu = ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-    EXPECT_LT(cpu / 4.0, 0.05) << "cpu seconds " << cpu;
+    KvodProcess kvod({"--root", "m"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    double before = kvod.cpu_seconds();
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    double used = kvod.cpu_seconds() - before;
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    EXPECT_LT(used / 4.0, 0.05) << "cpu seconds " << used;
 }

@@ -1,16 +1,4 @@
-#include "platform/nexus_objects_impl.h"
-
-// Tear-down of the stand-in's objects. Each accepts null, as the system closes only what it
-// opened but calls some of these unconditionally.
-
-void NEXUS_Display_Close(NEXUS_DisplayHandle display) { delete display; }
-
-void NEXUS_VideoWindow_RemoveAllInputs(NEXUS_VideoWindowHandle window) {
-    if (window) window->inputs = 0;
-}
-void NEXUS_VideoWindow_Close(NEXUS_VideoWindowHandle window) { delete window; }
-void NEXUS_Surface_Destroy(NEXUS_SurfaceHandle surface) { delete surface; }
-void NEXUS_Graphics2D_Close(NEXUS_Graphics2DHandle graphics) { delete graphics; }
+#include "platform/nexus_media_impl.h"
 
 void NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle decoder) {
     if (decoder) decoder->started = false;

@@ -1,6 +1,6 @@
-// Inside of the stand-in's objects; only platform/ includes this.
+// Inside of the stand-in's decoder and playback objects; only platform/ includes this.
 #pragma once
-#include "platform/nexus_objects.h"
+#include "platform/nexus_media.h"
 
 struct NEXUS_VideoInputObj {
     bool shut_down = false;
@@ -11,13 +11,6 @@ struct NEXUS_AudioInputObj {
 struct NEXUS_AudioOutputObj {
     int inputs = 0;
 };
-
-struct NEXUS_Display {};
-struct NEXUS_VideoWindow {
-    int inputs = 0;
-};
-struct NEXUS_Surface {};
-struct NEXUS_Graphics2D {};
 struct NEXUS_VideoDecoder {
     bool started = false;
     NEXUS_VideoInputObj connector;
