@@ -21,6 +21,7 @@ unsigned char Show_Message;
 char* g_StrokeSong;
 char* g_StrokeSinger;
 FILE* g_ROMAN_FILE;
+int g_Language_Index;
 
 // Platform handles: made by the bring-up on the main thread, released by Cleanup.
 NEXUS_PlatformConfiguration platformConfig;

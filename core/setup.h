@@ -127,6 +127,8 @@ extern unsigned char Show_Message;
 extern char* g_StrokeSong;
 extern char* g_StrokeSinger;
 extern FILE* g_ROMAN_FILE;
+// Column of the three-column touch-screen text tables: 0 simplified, 1 traditional, 2 English.
+extern int g_Language_Index;
 
 // Settings and catalogue services.
 void Read_BasicSetting(void);
