@@ -9,6 +9,7 @@ void OpenGBKToBIG5Index(void) { UNBUILT(); }
 void OpenBIG5ToGBKIndex(void) { UNBUILT(); }
 void InitUCS2Conversion(void) { UNBUILT(); }
 int Marquee_thread_create(void) { UNBUILT(); return 0; }
+void UpdateMessageContent(void) { UNBUILT(); }
 void TV_DrawLogoAnimation(void) { UNBUILT(); }
 void MTCheck_Job(void) { UNBUILT(); }
 void MTCheck_Timer(void) { UNBUILT(); }

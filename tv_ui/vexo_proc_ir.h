@@ -18,6 +18,8 @@ void OpenGBKToBIG5Index(void);
 void OpenBIG5ToGBKIndex(void);
 void InitUCS2Conversion(void);
 int Marquee_thread_create(void);
+// Recomposes the marquee's message strip from the personal message (main thread).
+void UpdateMessageContent(void);
 void TV_DrawLogoAnimation(void);
 void MTCheck_Job(void);
 void MTCheck_Timer(void);

@@ -55,16 +55,18 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
         "unbuilt: Open_VGA_FNT", "unbuilt: OpenGBKToBIG5Index", "unbuilt: InitUCS2Conversion",
         "unbuilt: Open_Setup", "unbuilt: Change_Message", "unbuilt: Update_SongFile",
         "unbuilt: Open_Song", "unbuilt: read_cloud_song_list", "unbuilt: Marquee_thread_create",
-        "unbuilt: Read_Message", "unbuilt: Read_DIR", "unbuilt: ReadVGACoordinate",
-        "unbuilt: Get_MountCount", "unbuilt: RTC_Boot_Setting_Check", "unbuilt: Read_HDD_Ver",
-        "unbuilt: Read_TopData", "unbuilt: Read_PublicSetting", "unbuilt: Read_SystemVolume",
+        "unbuilt: UpdateMessageContent", "unbuilt: ReadVGACoordinate",
+        "unbuilt: Get_MountCount", "unbuilt: RTC_Boot_Setting_Check", "Can't find HDD VERSION",
+        "open /mnt/vod_tolm/font/dic.txt failed", "unbuilt: Read_TopData", "match=0",
+        "unbuilt: Read_SystemVolume",
         "unbuilt: Vexo_Create_Mouse_Surface", "unbuilt: vga_3th_read_preview_icon",
         "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
         "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat", "unbuilt: TV_DrawLogoAnimation",
         "unbuilt: Vexo_Uart_Read_Datax", "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
         "unbuilt: Render_3D_ES20", "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
         "unbuilt: Quit_3D_API", "Cleanup", "unbuilt: Close_FNT", "unbuilt: CDROM_Stop", "EXIT"}));
-    EXPECT_NE(kvod.out().find("SN:"), std::string::npos);
+    EXPECT_TRUE(in_order(kvod.out(), {"SN:", "No /mnt/vod_tolm/message.txt found",
+                                      "Can't read /mnt/vod_tolm/vexo directory information"}));
     // The machine lives under its root: nothing else appears in the working directory.
     EXPECT_EQ(entries(kvod.scratch()), std::vector<std::string>{"m"});
     // The cdrom unmount reached the command server and was only recorded.
