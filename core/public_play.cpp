@@ -28,7 +28,7 @@ void read_f9_lines(FILE* fp, const char* prefix, size_t digits) {
         memset(entry, 0, sizeof F9_TXT[0]);
         size_t p = strlen(prefix);
         memcpy(entry, prefix, p);
-        strncpy(entry + p, line, digits);
+        memcpy(entry + p, line, strnlen(line, digits));
     }
 }
 

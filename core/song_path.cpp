@@ -56,8 +56,10 @@ int search_file_suffix_case_insensitive(const char* path, int suffix_count, cons
         }
     }
     closedir(d);
-    if (best >= 0 && strlen(path) + strlen(best_name + base_len) < 256) {
-        snprintf(file_path, 256, "%s%s", path, best_name + base_len);
+    size_t path_len = strlen(path), ext_len = best < 0 ? 0 : strlen(best_name + base_len);
+    if (best >= 0 && path_len + ext_len < 256) {
+        memcpy(file_path, path, path_len);
+        memcpy(file_path + path_len, best_name + base_len, ext_len + 1);
     } else {
         best = -1;
     }
