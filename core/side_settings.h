@@ -26,8 +26,8 @@ extern unsigned char roman_flag;
 extern char Message[MESSAGE_LINES][MESSAGE_LINE_BYTES + 1];
 extern char F9_TXT[F9_MAX][9];
 extern unsigned F9_Count;
-// Public play: written by the main thread and by the next-song thread through
-// Save_PublicSetting; no lock (the two never edit the list at the same time).
+// Public play: written by the main thread (start-up, setup menu) and by the next-song thread
+// through Save_PublicSetting; no lock guards them.
 extern MULTI_PUBLICPLAY MultiPlayList[PUBLIC_PLAY_ENTRIES];
 extern unsigned char Multi_PublicPlay_FindSong_Flag[PUBLIC_PLAY_ENTRIES];
 // The next public-play entry: the next-song thread advances it.

@@ -31,28 +31,34 @@ void put_padded(char* dst, int width, const char* src, int len) {
 
 int cmp_bytes(const void* a, const void* b, size_t n) { return memcmp(a, b, n); }
 
+// The fields both forms share, at the short form's widths (the long form pads them).
+template <class To, class From>
+void copy_shared_fields(To* to, const From* from) {
+    memcpy(to->SongNo, from->SongNo, 8);
+    to->SongType = from->SongType;
+    to->Language = from->Language;
+    to->Country = from->Country;
+    memcpy(to->SingerWord, from->SingerWord, 5);
+    to->SongCnt = from->SongCnt;
+    to->SongTone = from->SongTone;
+    to->Dance = from->Dance;
+    to->SongMode = from->SongMode;
+    memcpy(to->SongWord, from->SongWord, 10);
+    to->Reserved[0] = from->Reserved[0];
+    to->VideoType = from->VideoType;
+    memcpy(to->LF, from->LF, 2);
+}
+
 // Widening shared by the two 68 -> 173 conversions; cut applies the '/' and '&' walks.
 void widen(SONGDATA_8* d8, const SONGDATA* d, bool cut) {
     memset(d8, ' ', sizeof *d8);
-    memcpy(d8->SongNo, d->SongNo, sizeof d->SongNo);
-    d8->SongType = d->SongType;
-    d8->Language = d->Language;
+    copy_shared_fields(d8, d);
     int name = cut ? walk_field(d->SongName, 20, 20, '/') : 20;
     int singer = cut ? walk_field(d->Singer, 10, 10, '&') : 10;
     memcpy(d8->SongName, d->SongName, (size_t)name);
     memcpy(d8->Singer, d->Singer, (size_t)singer);
-    d8->Country = d->Country;
-    memcpy(d8->SingerWord, d->SingerWord, sizeof d->SingerWord);
-    d8->SongCnt = d->SongCnt;
-    d8->SongTone = d->SongTone;
-    d8->Dance = d->Dance;
-    d8->SongMode = d->SongMode;
-    memcpy(d8->SongWord, d->SongWord, sizeof d->SongWord);
-    d8->Reserved[0] = d->Reserved[0];
     // The flag byte lives in the second OrderCount byte, where the narrowing reads it back.
     d8->OrderCount[1] = d->Reserved[1];
-    d8->VideoType = d->VideoType;
-    memcpy(d8->LF, d->LF, sizeof d->LF);
 }
 }  // namespace
 
@@ -118,23 +124,11 @@ void song_txt_to_8(const SONGDATA* data5, SONGDATA_8* data8) { widen(data8, data
 void song_txt_r_to_8_medium(SONGDATA_8* data8, const SONGDATA* dataR) { widen(data8, dataR, true); }
 
 void song_txt_8_2_medium(SONGDATA* data, const SONGDATA_8* data8) {
-    memcpy(data->SongNo, data8->SongNo, sizeof data->SongNo);
-    data->SongType = data8->SongType;
-    data->Language = data8->Language;
+    copy_shared_fields(data, data8);
     put_padded(data->SongName, 20, data8->SongName, walk_field(data8->SongName, 60, 20, '/'));
     put_padded(data->Singer, 10, data8->Singer, walk_field(data8->Singer, 40, 10, '&'));
-    data->Country = data8->Country;
-    memcpy(data->SingerWord, data8->SingerWord, sizeof data->SingerWord);
-    data->SongCnt = data8->SongCnt;
-    data->SongTone = data8->SongTone;
-    data->Dance = data8->Dance;
-    data->SongMode = data8->SongMode;
-    memcpy(data->SongWord, data8->SongWord, sizeof data->SongWord);
     memset(data->MP3Background, ' ', sizeof data->MP3Background);
-    data->Reserved[0] = data8->Reserved[0];
     data->Reserved[1] = data8->OrderCount[1];
-    data->VideoType = data8->VideoType;
-    memcpy(data->LF, data8->LF, sizeof data->LF);
 }
 
 void song_txt_R_5_medium(SONGDATA_5* data5, const SONGDATA* dataR) {

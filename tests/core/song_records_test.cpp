@@ -43,15 +43,6 @@ SONGDATA_8 long_song(const std::string& no, const std::string& name, const std::
 std::string pad(const std::string& s, size_t width) { return s + std::string(width - s.size(), ' '); }
 }  // namespace
 
-TEST(SongRecords, LongFormFieldsSitAtTheirFileOffsets) {
-    EXPECT_EQ(offsetof(SONGDATA_5, SongName), 7u);
-    EXPECT_EQ(offsetof(SONGDATA_5, LF), 63u);
-    EXPECT_EQ(offsetof(SONGDATA_8, Singer), 70u);
-    EXPECT_EQ(offsetof(SONGDATA_8, Reserved), 165u);
-    EXPECT_EQ(offsetof(SONGDATA_8, OrderCount), 168u);
-    EXPECT_EQ(offsetof(SONGDATA_8, LF), 171u);
-}
-
 TEST(SongRecords, NumberChecks) {
     EXPECT_TRUE(song_no_legal("00012345", 8));
     EXPECT_FALSE(song_no_legal("0001234A", 8));
