@@ -206,20 +206,12 @@ StringSource<2> eCollectMenu = {
 };
 StringTable<2> CollectMenu;
 
-StringSource<1> cMyLove_Msg = {
-    "请输入多于四位数",
-};
-StringSource<1> eMyLove_Msg = {
-    "No less 4 words.",
-};
+StringSource<1> cMyLove_Msg = {"请输入多于四位数"};
+StringSource<1> eMyLove_Msg = {"No less 4 words."};
 StringTable<1> MyLove_Msg;
 
-StringSource<1> cMyLove_Log = {
-    "请注册：",
-};
-StringSource<1> eMyLove_Log = {
-    "Logging：",
-};
+StringSource<1> cMyLove_Log = {"请注册："};
+StringSource<1> eMyLove_Log = {"Logging："};
 StringTable<1> MyLove_Log;
 
 StringSource<5> cINPUT = {

@@ -121,12 +121,8 @@ StringSource<6> eTvset_film = {
 };
 StringTable<6> Tvset_film;
 
-StringSource<1> cTvset_service = {
-    " 服务 ",
-};
-StringSource<1> eTvset_service = {
-    "Serv.",
-};
+StringSource<1> cTvset_service = {" 服务 "};
+StringSource<1> eTvset_service = {"Serv."};
 StringTable<1> Tvset_service;
 
 StringSource<5> ccall_msg = {
@@ -255,52 +251,28 @@ StringSource<10> eDVDMode_Msg = {
 };
 StringTable<10> DVDMode_Msg;
 
-StringSource<1> cTrack_Msg = {
-    "声道",
-};
-StringSource<1> eTrack_Msg = {
-    "Track",
-};
+StringSource<1> cTrack_Msg = {"声道"};
+StringSource<1> eTrack_Msg = {"Track"};
 StringTable<1> Track_Msg;
 
-StringSource<1> cLack_Disk = {
-    "无光盘，请确认!",
-};
-StringSource<1> eLack_Disk = {
-    "No Disc!",
-};
+StringSource<1> cLack_Disk = {"无光盘，请确认!"};
+StringSource<1> eLack_Disk = {"No Disc!"};
 StringTable<1> Lack_Disk;
 
-StringSource<1> cG_Stings_Booting = {
-    "启动中...",
-};
-StringSource<1> eG_Stings_Booting = {
-    "Running...",
-};
+StringSource<1> cG_Stings_Booting = {"启动中..."};
+StringSource<1> eG_Stings_Booting = {"Running..."};
 StringTable<1> G_Stings_Booting;
 
-StringSource<1> cLoadAllSingerMsg = {
-    "资料读取中，请稍候",
-};
-StringSource<1> eLoadAllSingerMsg = {
-    "Data loading,wait",
-};
+StringSource<1> cLoadAllSingerMsg = {"资料读取中，请稍候"};
+StringSource<1> eLoadAllSingerMsg = {"Data loading,wait"};
 StringTable<1> LoadAllSingerMsg;
 
-StringSource<1> cNo_SongFindMsg = {
-    "无此歌曲编号!!",
-};
-StringSource<1> eNo_SongFindMsg = {
-    "No song!!",
-};
+StringSource<1> cNo_SongFindMsg = {"无此歌曲编号!!"};
+StringSource<1> eNo_SongFindMsg = {"No song!!"};
 StringTable<1> No_SongFindMsg;
 
-StringSource<1> cInput_SongNOMsg = {
-    "请输入歌号",
-};
-StringSource<1> eInput_SongNOMsg = {
-    "Input song number",
-};
+StringSource<1> cInput_SongNOMsg = {"请输入歌号"};
+StringSource<1> eInput_SongNOMsg = {"Input song number"};
 StringTable<1> Input_SongNOMsg;
 
 StringSource<3> cAdd_Song_Viedo_Message = {
@@ -315,12 +287,8 @@ StringSource<3> eAdd_Song_Viedo_Message = {
 };
 StringTable<3> Add_Song_Viedo_Message;
 
-StringSource<1> cpreview_str = {
-    "优先  点播  收藏",
-};
-StringSource<1> epreview_str = {
-    "Pri. order col. ",
-};
+StringSource<1> cpreview_str = {"优先  点播  收藏"};
+StringSource<1> epreview_str = {"Pri. order col. "};
 StringTable<1> preview_str;
 
 StringSource<10> cUSBMODE_MSG = {

@@ -21,36 +21,20 @@ StringSource<7> ePassWord_Setup_Menu = {
 };
 StringTable<7> PassWord_Setup_Menu;
 
-StringSource<1> cInputNewPassWordMsg = {
-    "请输入新密码",
-};
-StringSource<1> eInputNewPassWordMsg = {
-    "Enter new Pwd",
-};
+StringSource<1> cInputNewPassWordMsg = {"请输入新密码"};
+StringSource<1> eInputNewPassWordMsg = {"Enter new Pwd"};
 StringTable<1> InputNewPassWordMsg;
 
-StringSource<1> csave_failmsg = {
-    "密码修改错误",
-};
-StringSource<1> esave_failmsg = {
-    "Error",
-};
+StringSource<1> csave_failmsg = {"密码修改错误"};
+StringSource<1> esave_failmsg = {"Error"};
 StringTable<1> save_failmsg;
 
-StringSource<1> csave_sucessmsg = {
-    "密码保存成功",
-};
-StringSource<1> esave_sucessmsg = {
-    "Success",
-};
+StringSource<1> csave_sucessmsg = {"密码保存成功"};
+StringSource<1> esave_sucessmsg = {"Success"};
 StringTable<1> save_sucessmsg;
 
-StringSource<1> cErrorPwd = {
-    "密码输入错误",
-};
-StringSource<1> eErrorPwd = {
-    "Error!!",
-};
+StringSource<1> cErrorPwd = {"密码输入错误"};
+StringSource<1> eErrorPwd = {"Error!!"};
 StringTable<1> ErrorPwd;
 
 StringSource<5> cAdd_Del_SongMenu = {
@@ -125,12 +109,8 @@ StringSource<2> eSaveSingerTxt = {
 };
 StringTable<2> SaveSingerTxt;
 
-StringSource<1> cSINGER_INPUT_MSG = {
-    "完成请按[输入],取消请按[返回]",
-};
-StringSource<1> eSINGER_INPUT_MSG = {
-    "Yes :[Enter], Cancel :[Back]",
-};
+StringSource<1> cSINGER_INPUT_MSG = {"完成请按[输入],取消请按[返回]"};
+StringSource<1> eSINGER_INPUT_MSG = {"Yes :[Enter], Cancel :[Back]"};
 StringTable<1> SINGER_INPUT_MSG;
 
 StringSource<4> cSongVolumeControlItem = {
@@ -307,20 +287,12 @@ StringSource<6> eTV_video_format = {
 };
 StringTable<5> TV_video_format;
 
-StringSource<1> cOutputModeMsg = {
-    "输出设定重启后生效",
-};
-StringSource<1> eOutputModeMsg = {
-    "Effective after restart",
-};
+StringSource<1> cOutputModeMsg = {"输出设定重启后生效"};
+StringSource<1> eOutputModeMsg = {"Effective after restart"};
 StringTable<1> OutputModeMsg;
 
-StringSource<1> cTouchScreen_Adjust = {
-    "请点击触摸屏",
-};
-StringSource<1> eTouchScreen_Adjust = {
-    "Touch Screen Area",
-};
+StringSource<1> cTouchScreen_Adjust = {"请点击触摸屏"};
+StringSource<1> eTouchScreen_Adjust = {"Touch Screen Area"};
 StringTable<1> TouchScreen_Adjust;
 
 StringSource<8> cBoxT26Learn = {
@@ -405,36 +377,20 @@ StringSource<20> eWifiMsg = {
 };
 StringTable<20> WifiMsg;
 
-StringSource<1> cPROCESSING = {
-    "进行中,请稍候!!!",
-};
-StringSource<1> ePROCESSING = {
-    "Process ,wait!!!",
-};
+StringSource<1> cPROCESSING = {"进行中,请稍候!!!"};
+StringSource<1> ePROCESSING = {"Process ,wait!!!"};
 StringTable<1> PROCESSING;
 
-StringSource<1> cSaveAllSettingInfoMsg = {
-    "保存资料中，请稍候",
-};
-StringSource<1> eSaveAllSettingInfoMsg = {
-    "Data saving , wait!",
-};
+StringSource<1> cSaveAllSettingInfoMsg = {"保存资料中，请稍候"};
+StringSource<1> eSaveAllSettingInfoMsg = {"Data saving , wait!"};
 StringTable<1> SaveAllSettingInfoMsg;
 
-StringSource<1> cBackUpOkMsg = {
-    "备份成功!!!",
-};
-StringSource<1> eBackUpOkMsg = {
-    "Backup Success",
-};
+StringSource<1> cBackUpOkMsg = {"备份成功!!!"};
+StringSource<1> eBackUpOkMsg = {"Backup Success"};
 StringTable<1> BackUpOkMsg;
 
-StringSource<1> cResumeOk = {
-    "恢复成功!!!",
-};
-StringSource<1> eResumeOk = {
-    "Restore Success",
-};
+StringSource<1> cResumeOk = {"恢复成功!!!"};
+StringSource<1> eResumeOk = {"Restore Success"};
 StringTable<1> ResumeOk;
 
 StringSource<2> cmodify_string = {
