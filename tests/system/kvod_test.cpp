@@ -91,5 +91,7 @@ TEST(Kvod, IdleMainLoopUsesLittleProcessorTime) {
     double used = kvod.cpu_seconds() - before;
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
-    EXPECT_LT(used / 4.0, 0.05) << "cpu seconds " << used;
+    // The machine's figure is under 5 % of a core (release build); this sanitizer build under a
+    // parallel test run gets some slack. A loop that stopped pausing would use a whole core.
+    EXPECT_LT(used / 4.0, 0.10) << "cpu seconds " << used;
 }
