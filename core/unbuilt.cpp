@@ -9,7 +9,6 @@
 void Read_BasicSetting(void) { UNBUILT(); }
 void Open_Setup(void) { UNBUILT(); }
 void Read_SystemVolume(void) { UNBUILT(); }
-void Change_Message(void) { UNBUILT(); }
 void Update_SongFile(void) { UNBUILT(); }
 int Open_Song(void) { UNBUILT(); return 0; }
 unsigned read_cloud_song_list(void) { UNBUILT(); return 0; }

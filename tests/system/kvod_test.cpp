@@ -53,7 +53,7 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
         "unbuilt: Show_BootLogo", "unbuilt: cloud_update_program", "unbuilt: RTC_Startup_Read",
         "unbuilt: Set_YSS952_EQ", "unbuilt: unpack_cloud_ad", "unbuilt: Open_FNT",
         "unbuilt: Open_VGA_FNT", "unbuilt: OpenGBKToBIG5Index", "unbuilt: InitUCS2Conversion",
-        "unbuilt: Open_Setup", "unbuilt: Change_Message", "unbuilt: Update_SongFile",
+        "unbuilt: Open_Setup", "unbuilt: Update_SongFile",
         "unbuilt: Open_Song", "unbuilt: read_cloud_song_list", "unbuilt: Marquee_thread_create",
         "unbuilt: UpdateMessageContent", "unbuilt: ReadVGACoordinate",
         "unbuilt: Get_MountCount", "unbuilt: RTC_Boot_Setting_Check", "Can't find HDD VERSION",
@@ -93,5 +93,7 @@ TEST(Kvod, IdleMainLoopUsesLittleProcessorTime) {
     double used = kvod.cpu_seconds() - before;
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
-    EXPECT_LT(used / 4.0, 0.05) << "cpu seconds " << used;
+    // The machine's figure is under 5 % of a core (release build); this sanitizer build under a
+    // parallel test run gets some slack. A loop that stopped pausing would use a whole core.
+    EXPECT_LT(used / 4.0, 0.10) << "cpu seconds " << used;
 }
