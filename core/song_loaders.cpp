@@ -49,7 +49,7 @@ bool finish_record(Form f, SONGDATA* slot, const SONGDATA_8* wide) {
 bool touch_if_missing(const char* path) {
     if (plat_exists(path)) return false;
     char quoted[600], command[640];
-    if (shell_quote(path, quoted, sizeof quoted) == 0) {
+    if (shell_quote(path, quoted, sizeof quoted) >= 0) {
         snprintf(command, sizeof command, "touch %s", quoted);
         exec_command(command);
     }
