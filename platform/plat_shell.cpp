@@ -15,6 +15,7 @@
 
 #include "platform/plat_cmdserver.h"
 #include "platform/plat_fs.h"
+#include "platform/plat_mount.h"
 
 extern char** environ;
 
@@ -193,7 +194,11 @@ int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::strin
     std::string base = cmd.substr(cmd.rfind('/') + 1);
     if (!allowed(cmd)) {
         log_line("recorded", line);
-        return 0;
+        // Mounting is emulated on the machine's mount table; the rest only succeeds.
+        std::vector<const char*> argv;
+        for (const Token& w : words) argv.push_back(w.text.c_str());
+        int status = plat_mount_run((int)argv.size(), argv.data());
+        return status < 0 ? 0 : status;
     }
     std::vector<std::string> args{base};
     if (base == "sed") args.push_back("--sandbox");  // no w, r or e commands inside scripts

@@ -9,6 +9,8 @@
 TEST(CommandShell, RunsFileToolsUnderTheRootAndRecordsEverythingElse) {
     TestRoot root;
     root.write("/mnt/vod_tolm/a.txt", "alpha\n");
+    root.write("/proc/partitions", "   8        1    1000 sda1\n");
+    root.write("/mnt/net2/.keep", "");
     struct Case {
         const char* line;
         int status;

@@ -1,0 +1,19 @@
+// Mounting on the host. Nothing is ever mounted: the machine's mount table files
+// ("/etc/mtab" and "/proc/mounts" under the machine root, kept alike) say what the board would
+// have mounted, and the files of a drive are simply put under its mount point by whoever plays
+// the disk (a test, a demo root).
+//
+// A device can be mounted when the machine's "/proc/partitions" lists its name and the mount
+// point is a directory. Its file system is the first word of the device node file under the
+// root ("/dev/sdb1" holding "vfat"); a missing or empty node counts as NTFS. ntfs-3g mounts
+// NTFS only; mount takes any file system, or the one its -t names.
+#pragma once
+
+// Runs mount, umount or ntfs-3g given as argv (argv[0] the command, any path prefix allowed)
+// and returns its exit status (0, or 32 for mount/umount and 1 for ntfs-3g on failure);
+// -1 when argv[0] is none of them.
+int plat_mount_run(int argc, const char* const* argv);
+
+// The umount system call: takes the newest mount of target (mount point or device) off the
+// table. 0, or -1 with errno EINVAL when it is not mounted.
+int plat_umount(const char* target);
