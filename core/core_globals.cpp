@@ -11,7 +11,7 @@ SONGDATA* g_SongData_For_Top_Or_Other;
 SINGERDATA* g_SingerData;
 uint32_t g_local_song_cnt;
 uint32_t g_CloudCount;
-char g_MountCount;
+std::atomic<char> g_MountCount{0};
 int g_SystemVolume = 100;
 uint32_t g_org_volume;
 unsigned char Multi_PublicPlayFlag;

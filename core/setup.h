@@ -1,6 +1,7 @@
 // Shared records of the machine: settings, catalogue, charts and public play, with the
 // globals of the system core that every part reads.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 
@@ -117,7 +118,8 @@ extern SONGDATA* g_SongData_For_Top_Or_Other;
 extern SINGERDATA* g_SingerData;
 extern uint32_t g_local_song_cnt;
 extern uint32_t g_CloudCount;
-extern char g_MountCount;
+// Number of song drives: written by Get_MountCount on any thread from "/tmp/mount_count".
+extern std::atomic<char> g_MountCount;
 extern int g_SystemVolume;
 extern uint32_t g_org_volume;
 extern unsigned char Multi_PublicPlayFlag;

@@ -2,6 +2,7 @@
 // operations and the orderings of the song table.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "core/setup.h"
 
@@ -107,14 +108,18 @@ int cmp_song_no(const void* a, const void* b);       // the eight number bytes
 int cmp_singer_song(const void* a, const void* b);   // the ten Singer bytes
 int cmp_song(const void* a, const void* b);          // SongCnt, then the 20 SongName bytes
 int cmp_cloud_song(const void* a, const void* b);    // Language (space last), then cmp_song
+int cmp_singer(const void* a, const void* b);         // SINGERDATA: the ten sname bytes
+int cmp_singer_invert(const void* a, const void* b);  // the same, descending
+int cmp_singer_no(const void* a, const void* b);      // the four sno bytes
 // True when the numbers of the table rise strictly.
 bool be_song_no_sequential_5(const SONGDATA* song, int count);
 
 // ---- Singers ----
 // Merges the singers of the local catalogue into the singer table (room for 25 000 records):
 // singers without songs get 0 in their first name byte, named singers take the songs' initials,
-// singers only the songs name are appended. Returns the new number of records. Reorders
-// g_SongData while it runs; nothing else may read the table meanwhile.
+// singers only the songs name are appended. Returns the new number of records. The songs are
+// visited in singer order through an index; g_SongData itself is only put into display order
+// when it is not in it already (a loaded catalogue always is), so readers may go on.
 int get_song_singer(SINGERDATA* singer_data, int singer_count);
 
 // ---- List files (records of size bytes, key of no_length bytes at no_offset) ----
@@ -144,9 +149,13 @@ int delete_match_file(const char* path);
 long Get_File_Size_txt(const char* path);
 
 // ---- Orderings of a song table in memory ----
+// order receives the indices 0..n-1 in the order of n keys of key_len bytes (back to back in
+// keys, compared as unsigned bytes); equal keys keep their order. False (order then holds
+// 0..n-1) when there is no work memory.
+bool order_by_keys(const uint8_t* keys, int key_len, int n, uint32_t* order);
 // Sorts records by key (decimal digits) and drops repeated keys, keeping the first of each;
 // returns the number kept, which fill the front of the buffer.
 int sort_song_no(void* buffer, int all_count, int size, int no_length, int no_offset);
 // Display order: Mandarin, Cantonese and Minnan songs first, then the rest, each by name
-// length and name.
+// length and name. A block already in that order is left untouched.
 void sort_song_by_new(SONGDATA* song, int count);

@@ -143,6 +143,16 @@ int cmp_singer_song(const void* a, const void* b) {
     return cmp_bytes(((const SONGDATA*)a)->Singer, ((const SONGDATA*)b)->Singer, 10);
 }
 
+int cmp_singer(const void* a, const void* b) {
+    return memcmp(((const SINGERDATA*)a)->sname, ((const SINGERDATA*)b)->sname, sizeof(SINGERDATA::sname));
+}
+
+int cmp_singer_invert(const void* a, const void* b) { return cmp_singer(b, a); }
+
+int cmp_singer_no(const void* a, const void* b) {
+    return memcmp(((const SINGERDATA*)a)->sno, ((const SINGERDATA*)b)->sno, sizeof(SINGERDATA::sno));
+}
+
 int cmp_song(const void* a, const void* b) {
     const SONGDATA* x = (const SONGDATA*)a;
     const SONGDATA* y = (const SONGDATA*)b;

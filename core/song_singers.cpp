@@ -2,14 +2,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/platform_buffer.h"
 #include "core/song_data.h"
 #include "core/vexo_debug.h"
 
 namespace {
-int cmp_singer_name(const void* a, const void* b) {
-    return memcmp(((const SINGERDATA*)a)->sname, ((const SINGERDATA*)b)->sname, 10);
-}
-
 // Singer names in the sweep compare like strncmp: unsigned bytes, at most ten, up to a NUL.
 int cmp_name(const char* table_name, const char* song_singer) { return strncmp(table_name, song_singer, 10); }
 
@@ -46,14 +43,22 @@ void make_singer(SINGERDATA* s, const SONGDATA* song, unsigned number) {
 int get_song_singer(SINGERDATA* singer_data, int singer_count) {
     if (singer_data == nullptr || g_SongData == nullptr || singer_count < 0) return singer_count;
     const int songs = (int)g_local_song_cnt;
-    qsort(g_SongData, (size_t)songs, sizeof(SONGDATA), cmp_singer_song);
-    qsort(singer_data, (size_t)singer_count, sizeof(SINGERDATA), cmp_singer_name);
+    PlatformBuffer keys_mem((size_t)songs * sizeof(SONGDATA::Singer)), order_mem((size_t)songs * 4);
+    uint8_t* keys = keys_mem.as<uint8_t>();
+    uint32_t* order = order_mem.as<uint32_t>();
+    if (keys == nullptr || order == nullptr) {
+        DPRINTF(2, "no memory to sort %d songs by singer", songs);
+        return singer_count;
+    }
+    for (int i = 0; i < songs; i++) memcpy(keys + (size_t)i * 10, g_SongData[i].Singer, 10);
+    order_by_keys(keys, 10, songs, order);
+    qsort(singer_data, (size_t)singer_count, sizeof(SINGERDATA), cmp_singer);
 
     unsigned counters[12] = {};
     int total = singer_count;
     int t = 0;  // sweep position in the sorted part of the table
     for (int g = 0; g < songs;) {
-        const SONGDATA* song = &g_SongData[g];
+        const SONGDATA* song = &g_SongData[order[g]];
         const char* s = song->Singer;
         while (t < singer_count && cmp_name(singer_data[t].sname, s) < 0) singer_data[t++].sname[0] = 0;
         if (t < singer_count && cmp_name(singer_data[t].sname, s) == 0) {
@@ -64,7 +69,7 @@ int get_song_singer(SINGERDATA* singer_data, int singer_count) {
             unsigned& counter = counters[category_slot(singer_category(song))];
             make_singer(&singer_data[total++], song, counter++);
         }
-        while (g < songs && memcmp(g_SongData[g].Singer, s, 10) == 0) g++;
+        while (g < songs && memcmp(g_SongData[order[g]].Singer, s, 10) == 0) g++;
     }
     while (t < singer_count) singer_data[t++].sname[0] = 0;
 

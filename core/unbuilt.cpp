@@ -9,13 +9,6 @@
 void Read_BasicSetting(void) { UNBUILT(); }
 void Open_Setup(void) { UNBUILT(); }
 void Read_SystemVolume(void) { UNBUILT(); }
-void Update_SongFile(void) { UNBUILT(); }
-int Open_Song(void) { UNBUILT(); return 0; }
-unsigned read_cloud_song_list(void) { UNBUILT(); return 0; }
-void mark_server_new_song(void) { UNBUILT(); }
-void write_pad_cloud_new_song_file_from_mem(void) { UNBUILT(); }
-void Get_MountCount(int) { UNBUILT(); }
-void make_pad_NewAddSong_file(void) { UNBUILT(); }
 void Read_TopData(int) { UNBUILT(); }
 
 void Platform_Initial(void) { UNBUILT(); }

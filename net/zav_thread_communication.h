@@ -1,5 +1,13 @@
 // Network and cloud services, as the core calls them.
 #pragma once
+#include <atomic>
+#include <mutex>
+
+// Set once by the cloud thread when the wired interface is configured; enables the Wi-Fi
+// dongle check of the drive refresh (main thread).
+extern std::atomic<bool> wlan_boot_flag;
+// Lock of "song_vexo_diff_app.txt" between the cloud thread and the catalogue load.
+extern std::mutex cloud_diff_mutex;
 
 void* Ftp_thread_run(void* arg);
 int read_song_txt_version_file(const char* path, void* buf);

@@ -1,6 +1,7 @@
 // TV side: fonts and code tables, marquee, timed jobs and the remote-key dispatcher.
 #pragma once
 #include <atomic>
+#include <cstdint>
 
 // Marquee hand-over flags: the marquee thread and the shutdown read and write them.
 extern std::atomic<char> g_Marquee_Flag;
@@ -24,3 +25,5 @@ void TV_DrawLogoAnimation(void);
 void MTCheck_Job(void);
 void MTCheck_Timer(void);
 void vexo_proc_ir(void);
+// Fills the TV display between two corners (x2, y2 exclusive) with a colour.
+void MTBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint32_t color);

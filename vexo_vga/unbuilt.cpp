@@ -20,6 +20,11 @@ void Vexo_Create_Vga_Handwrite_Surface(int) { UNBUILT(); }
 void Vexo_Create_First(int) { UNBUILT(); }
 void Vexo_Create_Second(int) { UNBUILT(); }
 void Vexo_VGA_Init_Main(int) { UNBUILT(); }
+void VGA_Make_SongList(int, int) {
+    UNBUILT();
+    g_SongBuffer = g_SongData_For_Top_Or_Other;
+    VGA_SongListCount = 0;
+}
 void Vexo_Set_Pip_Position(int, int, int, int, int) { UNBUILT(); }
 void Vexo_Read_Touch_Data(void) { UNBUILT(); }
 void* vexo_vga_scolling(void*) { UNBUILT(); return nullptr; }
@@ -29,3 +34,4 @@ void Vexo_Modifytouchsreen(void) { UNBUILT(); }
 void Vexo_ReShow_Vga_Status(void) { UNBUILT(); }
 int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
+int vexo_create_thread_check_link_status(void) { UNBUILT(); return 0; }

@@ -7,3 +7,8 @@ int g_vga_msg_start_flag;
 unsigned int g_WaitForTouchScreenData;
 int g_needed_show_flag;
 int g_pip_status;
+SONGDATA* g_SongBuffer;
+int VGA_SongListCount;
+int g_current_search_type;
+char g_VGA_Current_Top;
+char g_VGA_Spare_Input[21];
