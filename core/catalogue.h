@@ -29,6 +29,9 @@ int Get_SongStrokeData(void);
 // '0' plus the strokes of one GBK code, or 0 when the dictionary has no byte for it.
 char Get_GBKStroke(unsigned short gbk_code, FILE* fp);
 
+// Tests: the next Open_Song counts as the first since the program started.
+void catalogue_reset_first_load(void);
+
 // Loads the singer table from the singer files of the data directory and drives 2 and up,
 // adds the singers only the songs name, writes the tablet copies and rebuilds the strokes.
 void Open_Singer(void);

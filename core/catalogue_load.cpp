@@ -139,8 +139,13 @@ void Update_SongFile(void) {
     }
 }
 
+namespace {
+bool first_call = true;  // no song load yet since the program started; main thread only
+}  // namespace
+
+void catalogue_reset_first_load(void) { first_call = true; }
+
 int Open_Song(void) {
-    static bool first_call = true;  // main thread only
     Get_MountCount(1);
     g_local_song_cnt = 0;
     if (g_SongData == nullptr) return 0;

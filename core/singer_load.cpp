@@ -24,26 +24,25 @@ constexpr int FILE_SINGERS = 19000;  // rows the singer files may fill
 constexpr size_t UNIT = 17;          // sno, sname, first spare byte, CR LF
 constexpr size_t LOADED_BYTES = 15;
 
+// A row as remembered for restoring an order: its number and name.
+struct SingerKey {
+    char sno[4];
+    char sname[10];
+};
+
 // Work memory of one load, taken before any file is read.
 struct Work {
     PlatformBuffer table_mem{(size_t)SINGER_TABLE_ROWS * sizeof(SINGERDATA)};
-    PlatformBuffer keys_mem{(size_t)SINGER_TABLE_ROWS * 4};
-    PlatformBuffer order_mem{(size_t)SINGER_TABLE_ROWS * 4};
-    PlatformBuffer cursor_mem{(size_t)SINGER_TABLE_ROWS * 4};
+    PlatformBuffer keys_mem{(size_t)SINGER_TABLE_ROWS * sizeof(SingerKey)};
+    PlatformBuffer taken_mem{(size_t)SINGER_TABLE_ROWS};
     SINGERDATA* table = table_mem.as<SINGERDATA>();
-    uint32_t* keys = keys_mem.as<uint32_t>();  // sno of each row in remembered order
-    uint32_t* order = order_mem.as<uint32_t>();
-    uint32_t* cursor = cursor_mem.as<uint32_t>();
+    SingerKey* keys = keys_mem.as<SingerKey>();  // each row in the remembered order
+    bool* taken = taken_mem.as<bool>();
     int remembered = 0;
-    bool ready() const { return table && keys && order && cursor; }
+    bool ready() const { return table && keys && taken; }
 };
 
 bool empty_name(const SINGERDATA& s) { return s.sname[0] == 0; }
-
-uint32_t sno_key(const SINGERDATA& s) {
-    const unsigned char* b = (const unsigned char*)s.sno;
-    return (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
-}
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -99,7 +98,10 @@ int read_singer_units(FILE* f, bool skip_placeholders) {
 }
 
 void remember_order(Work& w) {
-    for (int i = 0; i < g_TotalSinger; i++) w.keys[i] = sno_key(g_SingerData[i]);
+    for (int i = 0; i < g_TotalSinger; i++) {
+        memcpy(w.keys[i].sno, g_SingerData[i].sno, sizeof w.keys[i].sno);
+        memcpy(w.keys[i].sname, g_SingerData[i].sname, sizeof w.keys[i].sname);
+    }
     w.remembered = g_TotalSinger;
 }
 
@@ -115,24 +117,25 @@ void remove_repeated_names() {
     g_TotalSinger = (uint16_t)kept;
 }
 
-// Puts the rows back into the remembered order: each remembered number takes the first row,
-// in name order, of that number not taken yet.
+// Puts the rows (one per name, in name order) back into the remembered order. A row is
+// found by its name and must carry the remembered number too: singers that share a number
+// keep their own places, and a name that lost its repeat stays where its survivor was.
 void restore_order(Work& w) {
     const int n = g_TotalSinger;
-    for (int i = 0; i < n; i++) w.order[i] = (uint32_t)i;
-    std::stable_sort(w.order, w.order + n,
-                     [](uint32_t a, uint32_t b) { return sno_key(g_SingerData[a]) < sno_key(g_SingerData[b]); });
-    memset(w.cursor, 0, (size_t)n * 4);
+    SINGERDATA* t = g_SingerData;
+    memset(w.taken, 0, (size_t)n);
     int out = 0;
     for (int r = 0; r < w.remembered; r++) {
-        const uint32_t key = w.keys[r];
-        const uint32_t* first = std::lower_bound(w.order, w.order + n, key,
-                                                 [](uint32_t row, uint32_t k) { return sno_key(g_SingerData[row]) < k; });
-        const int group = (int)(first - w.order);
-        const int at = group + (int)w.cursor[group];
-        if (at >= n || sno_key(g_SingerData[w.order[at]]) != key) continue;
-        w.cursor[group]++;
-        w.table[out++] = g_SingerData[w.order[at]];
+        const SingerKey& key = w.keys[r];
+        const SINGERDATA* hit = std::lower_bound(t, t + n, key, [](const SINGERDATA& a, const SingerKey& k) {
+            return memcmp(a.sname, k.sname, sizeof a.sname) < 0;
+        });
+        const long at = hit - t;
+        if (at >= n || memcmp(hit->sname, key.sname, sizeof key.sname) != 0 ||
+            memcmp(hit->sno, key.sno, sizeof key.sno) != 0 || w.taken[at])
+            continue;
+        w.taken[at] = true;
+        w.table[out++] = *hit;
     }
     memcpy(g_SingerData, w.table, (size_t)out * sizeof(SINGERDATA));
     g_TotalSinger = (uint16_t)out;

@@ -1,0 +1,41 @@
+// Generates song catalogues for tests and benchmarks: the list files of the data directory and
+// of the song drives in their exact record widths, the singer files, the cloud-only list, the
+// server's new-song list, a stroke dictionary and the partition and mount tables that make the
+// drives appear. Names are plausible GBK text (common Chinese characters converted with iconv,
+// Latin names for the English and Korean songs). Files go under the current machine root.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CatalogueSpec {
+    unsigned seed = 1;
+    int data_songs = 100;            // songs in the data directory's two lists
+    std::vector<int> drive_songs;    // songs on drive 2, drive 3, ... (drive 1 holds no lists)
+    int five_digit_percent = 30;     // share of songs with five-digit numbers (the short lists)
+    int cloud_songs = 0;             // cloud-only songs ("song_vexo_diff_app.txt")
+    int server_new_songs = 0;        // "newsong_server.txt": cloud songs the server calls new
+    int singers = 20;                // singers of the data directory's singer file
+    std::vector<int> drive_singers;  // singers in the singer files of drive 2, 3, ...
+    int song_only_singers = 0;       // singers that only songs name (no singer file has them)
+    bool stroke_dictionary = true;   // "/mnt/vod_tolm/font/sdic.dat"
+};
+
+struct GeneratedCatalogue {
+    // Names of the singer files (GBK, ten bytes, blank-padded): the data directory's, then
+    // drive 2's and so on, each in file order.
+    std::vector<std::string> singers;
+    int local_songs = 0;               // songs written to local lists (all numbers distinct)
+    int cloud_songs = 0;
+    std::vector<std::string> files;    // machine paths written
+};
+
+// Writes the catalogue under the machine root; returns what it wrote. Throws std::runtime_error
+// when a file cannot be written or iconv has no GBK.
+GeneratedCatalogue make_catalogue(const CatalogueSpec& spec);
+
+// The stroke count the generated dictionary gives a GBK code (1 to 30).
+int generated_strokes(uint16_t gbk_code);
+
+// UTF-8 text as GBK bytes (iconv); throws when it cannot be converted.
+std::string to_gbk(const std::string& utf8);

@@ -1,0 +1,70 @@
+// make-catalogue: writes a generated catalogue into a machine root.
+//   make-catalogue --root DIR [--songs N] [--drive-songs N,N,...] [--cloud N] [--new N]
+//                  [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT]
+//                  [--seed N]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/plat_fs.h"
+#include "tools/catalogue_gen.h"
+
+namespace {
+std::vector<int> list_of(const char* text) {
+    std::vector<int> v;
+    for (const char* p = text; *p;) {
+        v.push_back(atoi(p));
+        p = strchr(p, ',');
+        if (p == nullptr) break;
+        p++;
+    }
+    return v;
+}
+
+int usage() {
+    fprintf(stderr,
+            "usage: make-catalogue --root DIR [--songs N] [--drive-songs N,N,...] [--cloud N] [--new N]\n"
+            "       [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT] [--seed N]\n");
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    CatalogueSpec spec;
+    const char* root = nullptr;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return usage();
+        const char* v = argv[++i];
+        if (a == "--root") root = v;
+        else if (a == "--songs") spec.data_songs = atoi(v);
+        else if (a == "--drive-songs") spec.drive_songs = list_of(v);
+        else if (a == "--cloud") spec.cloud_songs = atoi(v);
+        else if (a == "--new") spec.server_new_songs = atoi(v);
+        else if (a == "--singers") spec.singers = atoi(v);
+        else if (a == "--drive-singers") spec.drive_singers = list_of(v);
+        else if (a == "--song-only") spec.song_only_singers = atoi(v);
+        else if (a == "--five-digit") spec.five_digit_percent = atoi(v);
+        else if (a == "--seed") spec.seed = (unsigned)strtoul(v, nullptr, 10);
+        else return usage();
+    }
+    if (root == nullptr) return usage();
+    mkdir(root, 0755);
+    if (plat_set_root(root) != 0 || plat_prepare_root() != 0) {
+        fprintf(stderr, "make-catalogue: can't use %s as the machine root\n", root);
+        return 1;
+    }
+    try {
+        GeneratedCatalogue c = make_catalogue(spec);
+        printf("%d local songs, %d cloud songs, %zu singers in %zu files under %s\n", c.local_songs, c.cloud_songs,
+               c.singers.size(), c.files.size(), root);
+    } catch (const std::exception& e) {
+        fprintf(stderr, "make-catalogue: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
