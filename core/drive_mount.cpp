@@ -201,7 +201,7 @@ void mount_new_drives(char names[][kNameBytes], int kept, char mounted[][10], in
         bool is_mounted = false;
         for (int j = 0; j < m && !is_mounted; j++) is_mounted = strstr(mounted[j], names[i]) != nullptr;
         if (is_mounted) continue;
-        char point[24], command[96];
+        char point[24], command[112];
         snprintf(point, sizeof point, "/mnt/net%d", i + 1);
         if (!plat_exists(point)) {
             plat_mkdir(point, 0777);
@@ -214,7 +214,7 @@ void mount_new_drives(char names[][kNameBytes], int kept, char mounted[][10], in
         }
         DPRINTF(1, "n = %d, i = %d \n", kept, i);
         DPRINTF(1, "n = %d, i = %d \n", kept, i);
-        snprintf(command, sizeof command, "ntfs-3g /dev/%s /mnt/net%d", names[i], i + 1);
+        snprintf(command, sizeof command, "ntfs-3g /dev/%.63s /mnt/net%d", names[i], i + 1);
         int ret = exec_command(command);
         DPRINTF(1, "exec %s ret=%d", command, ret);
         char in_table[24];

@@ -24,7 +24,8 @@ char* raw_place(Form f, SONGDATA* slot, SONGDATA_8* wide) {
     return (char*)slot;
 }
 
-// Turns the raw record into the slot's 68-byte record; false when its number is bad.
+// Turns the raw record into the slot's 68-byte record; false when its number is bad. A long
+// record is read from wide; the others are already in the slot.
 bool finish_record(Form f, SONGDATA* slot, const SONGDATA_8* wide) {
     switch (f) {
     case Form::five:
@@ -60,11 +61,19 @@ int load_forward(const char* path, SONGDATA* out, int max_count, Form f, bool cr
     if (create_missing && touch_if_missing(path)) return -1;
     FILE* fp = plat_fopen(path, "rb");
     if (fp == nullptr) return -1;
-    SONGDATA_8 wide;
+    // Whole blocks of records at a time: a catalogue list holds up to 200 000 of them.
+    constexpr size_t BLOCK = 128;
+    static thread_local char block[BLOCK * sizeof(SONGDATA_8)];
+    const size_t size = form_size(f);
     int n = 0;
-    while (n < max_count) {
-        if (fread(raw_place(f, &out[n], &wide), 1, form_size(f), fp) != form_size(f)) break;
-        if (finish_record(f, &out[n], &wide)) n++;
+    size_t got = BLOCK;
+    while (n < max_count && got == BLOCK) {
+        got = fread(block, size, BLOCK, fp);
+        for (size_t r = 0; r < got && n < max_count; r++) {
+            const char* record = block + r * size;
+            if (f != Form::eight) memcpy(raw_place(f, &out[n], nullptr), record, size);
+            if (finish_record(f, &out[n], (const SONGDATA_8*)record)) n++;
+        }
     }
     fclose(fp);
     return n;

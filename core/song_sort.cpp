@@ -1,4 +1,6 @@
 // Orderings of a song table in memory: by number without repeats, and the display order.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,17 +10,71 @@
 #include "core/vexo_debug.h"
 
 namespace {
-// Stable counting sort of the index list by key byte pos; false when every key has the same
-// byte there (the pass changes nothing and is skipped).
-bool distribute(const uint8_t* keys, int key_len, int pos, const uint32_t* from, uint32_t* to, int n) {
-    uint32_t count[257] = {};
-    for (int i = 0; i < n; i++) count[keys[(size_t)from[i] * key_len + pos] + 1]++;
-    for (int b = 0; b < 256; b++) {
-        if (count[b + 1] == (uint32_t)n) return false;
+// A key's first eight bytes as one number (big-endian, so numbers order like the bytes) and
+// the index of its record.
+struct Prefixed {
+    uint64_t prefix;
+    uint32_t index;
+};
+
+uint64_t prefix_of(const uint8_t* key, int key_len) {
+    uint64_t p = 0;
+    memcpy(&p, key, key_len < 8 ? (size_t)key_len : 8);
+    if constexpr (std::endian::native == std::endian::little) p = __builtin_bswap64(p);
+    return p;
+}
+
+constexpr int DIGIT_BITS = 11;
+constexpr int DIGITS = (64 + DIGIT_BITS - 1) / DIGIT_BITS;
+constexpr size_t BUCKETS = (size_t)1 << DIGIT_BITS;
+
+// Stable least-significant-digit radix sort of the prefixes; passes whose digit is the same
+// in every key are skipped. The result ends in a or b; returns which.
+Prefixed* radix_sort(Prefixed* a, Prefixed* b, int n, uint32_t* count) {
+    memset(count, 0, DIGITS * BUCKETS * sizeof *count);
+    for (int i = 0; i < n; i++) {
+        for (int d = 0; d < DIGITS; d++) count[d * BUCKETS + ((a[i].prefix >> (d * DIGIT_BITS)) & (BUCKETS - 1))]++;
     }
-    for (int b = 0; b < 256; b++) count[b + 1] += count[b];
-    for (int i = 0; i < n; i++) to[count[keys[(size_t)from[i] * key_len + pos]]++] = from[i];
-    return true;
+    for (int d = 0; d < DIGITS; d++) {
+        uint32_t* c = count + d * BUCKETS;
+        const size_t first = (a[0].prefix >> (d * DIGIT_BITS)) & (BUCKETS - 1);
+        if (c[first] == (uint32_t)n) continue;
+        uint32_t sum = 0;
+        for (size_t v = 0; v < BUCKETS; v++) {
+            uint32_t k = c[v];
+            c[v] = sum;
+            sum += k;
+        }
+        for (int i = 0; i < n; i++) b[c[(a[i].prefix >> (d * DIGIT_BITS)) & (BUCKETS - 1)]++] = a[i];
+        Prefixed* t = a;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+// Orders each run of equal prefixes by the rest of the key, keeping equal keys in order.
+void order_ties(Prefixed* p, int n, const uint8_t* keys, int key_len) {
+    const int rest = key_len - 8;
+    auto before = [&](const Prefixed& x, const Prefixed& y) {
+        return memcmp(keys + (size_t)x.index * key_len + 8, keys + (size_t)y.index * key_len + 8, (size_t)rest) < 0;
+    };
+    for (int b = 0; b < n;) {
+        int e = b + 1;
+        while (e < n && p[e].prefix == p[b].prefix) e++;
+        if (e - b > 32) {
+            std::stable_sort(p + b, p + e, before);
+        } else {
+            // Short runs, often of equal keys already in order: insertion keeps them in place.
+            for (int i = b + 1; i < e; i++) {
+                Prefixed x = p[i];
+                int j = i;
+                for (; j > b && before(x, p[j - 1]); j--) p[j] = p[j - 1];
+                p[j] = x;
+            }
+        }
+        b = e;
+    }
 }
 
 // Moves the records so that place k holds the record that was at order[k], following the
@@ -43,21 +99,15 @@ void permute(char* records, size_t size, uint32_t* order, int n, char* spare) {
 bool order_by_keys(const uint8_t* keys, int key_len, int n, uint32_t* order) {
     for (int i = 0; i < n; i++) order[i] = (uint32_t)i;
     if (n <= 1) return true;
-    PlatformBuffer spare_mem((size_t)n * 4);
-    uint32_t* spare = spare_mem.as<uint32_t>();
-    if (spare == nullptr) return false;
-    // Least significant byte first; each pass is stable, so of equal keys the record that
-    // came first stays first.
-    uint32_t* a = order;
-    uint32_t* b = spare;
-    for (int pos = key_len - 1; pos >= 0; pos--) {
-        if (distribute(keys, key_len, pos, a, b, n)) {
-            uint32_t* t = a;
-            a = b;
-            b = t;
-        }
-    }
-    if (a != order) memcpy(order, a, (size_t)n * 4);
+    PlatformBuffer a_mem((size_t)n * sizeof(Prefixed)), b_mem((size_t)n * sizeof(Prefixed)),
+        count_mem(DIGITS * BUCKETS * sizeof(uint32_t));
+    Prefixed* a = a_mem.as<Prefixed>();
+    Prefixed* b = b_mem.as<Prefixed>();
+    if (a == nullptr || b == nullptr || count_mem.as<uint32_t>() == nullptr) return false;
+    for (int i = 0; i < n; i++) a[i] = {prefix_of(keys + (size_t)i * key_len, key_len), (uint32_t)i};
+    Prefixed* sorted = radix_sort(a, b, n, count_mem.as<uint32_t>());
+    if (key_len > 8) order_ties(sorted, n, keys, key_len);
+    for (int i = 0; i < n; i++) order[i] = sorted[i].index;
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <sys/mman.h>
 #include <unordered_map>
 
 #include "platform/nexus_platform.h"
@@ -13,6 +15,30 @@ namespace {
 NEXUS_Heap g_heap0{0};
 std::atomic<unsigned> g_heap_size{384u * 1024u * 1024u};
 std::atomic<bool> g_fail{false};
+
+// The board's heap is mapped once when the platform starts, so touching a new block costs
+// nothing. Large blocks are mapped here with their pages in place to behave alike: a first
+// touch of each page one by one can cost tens of microseconds a page on a virtual machine.
+// The sanitizer build keeps every block on the checked heap, where overruns are caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kMappedBlock = SIZE_MAX;
+#else
+constexpr size_t kMappedBlock = 64 * 1024;
+#endif
+
+void* map_block(size_t size) {
+    if (size < kMappedBlock) return calloc(1, size);
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+void unmap_block(void* p, size_t size) {
+    if (size < kMappedBlock) {
+        free(p);
+    } else {
+        munmap(p, size);
+    }
+}
 
 // Live blocks and their sizes; guarded by lock(). Never destroyed, so threads still
 // running at exit find it intact.
@@ -47,7 +73,7 @@ NEXUS_Error NEXUS_Memory_Allocate(size_t size, const NEXUS_MemoryAllocationSetti
     Blocks& b = blocks();
     std::lock_guard<std::mutex> lk(b.m);
     if (b.used + size > g_heap_size.load()) return NEXUS_OUT_OF_DEVICE_MEMORY;
-    void* p = calloc(1, size);
+    void* p = map_block(size);
     if (p == nullptr) return NEXUS_OUT_OF_DEVICE_MEMORY;
     b.sizes[p] = size;
     b.used += size;
@@ -62,8 +88,8 @@ void NEXUS_Memory_Free(void* memory) {
     auto it = b.sizes.find(memory);
     if (it == b.sizes.end()) return;  // not ours: ignore rather than corrupt the heap
     b.used -= it->second;
+    unmap_block(memory, it->second);
     b.sizes.erase(it);
-    free(memory);
 }
 
 NEXUS_Error NEXUS_Heap_GetStatus(NEXUS_HeapHandle heap, NEXUS_MemoryStatus* status) {

@@ -1,0 +1,165 @@
+// Loading a full catalogue: 200 000 songs (the data directory, two song drives and the cloud
+// block) and 19 000 file singers, generated into a machine root on first use. One load is
+// what start-up and every reload do: the local block, the cloud block with its new-song marks
+// and tablet file, then the singers with their tablet files and the stroke index. Beside it,
+// the time to read the same files' bytes into memory, the ratio of the two and the peak RSS.
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/song_data.h"
+#include "platform/nexus_platform.h"
+#include "platform/plat_clock.h"
+#include "platform/plat_fs.h"
+#include "tools/catalogue_gen.h"
+
+namespace {
+// The files one load reads.
+const char* const kReadFiles[] = {
+    "/mnt/vod_tolm/song_vexo.txt",          "/mnt/vod_tolm/song_vexo_8.txt",
+    "/mnt/net2/vod_tolm/song_vexo.txt",     "/mnt/net2/vod_tolm/song_vexo_8.txt",
+    "/mnt/net3/vod_tolm/song_vexo.txt",     "/mnt/net3/vod_tolm/song_vexo_8.txt",
+    "/mnt/vod_tolm/song_vexo_diff_app.txt", "/mnt/vod_tolm/newsong_server.txt",
+    "/mnt/vod_tolm/singer_vexo.txt",        "/mnt/net2/vod_tolm/singer_vexo.txt",
+    "/mnt/vod_tolm/font/sdic.dat",
+};
+
+void* platform_block(size_t bytes) {
+    NEXUS_MemoryAllocationSettings settings;
+    NEXUS_Memory_GetDefaultAllocationSettings(&settings);
+    void* p = nullptr;
+    NEXUS_Memory_Allocate(bytes, &settings, &p);
+    return p;
+}
+
+// The machine: generated once per process, tables allocated as start-up does.
+struct Machine {
+    std::string root;
+    Machine() {
+        char tmpl[] = "/dev/shm/kvod-bench-XXXXXX";
+        root = mkdtemp(tmpl);
+        plat_set_root(root.c_str());
+        plat_prepare_root();
+        // Generated in a child, so that the generator's memory stays out of the peak RSS.
+        pid_t child = fork();
+        if (child == 0) {
+            CatalogueSpec spec;
+            spec.data_songs = 60000;
+            spec.drive_songs = {80000, 40000};
+            spec.cloud_songs = 20000;
+            spec.server_new_songs = 500;
+            spec.singers = 15000;
+            spec.drive_singers = {4000};
+            spec.song_only_singers = 1500;
+            make_catalogue(spec);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (status != 0) abort();
+        plat_clock_set_manual(true);  // the first load's wait for a second drive costs nothing
+        g_SongData = (SONGDATA*)platform_block((size_t)SONG_TABLE_ROWS * sizeof(SONGDATA));
+        g_SongData_For_Top_Or_Other = (SONGDATA*)platform_block((size_t)TOP_TABLE_ROWS * sizeof(SONGDATA));
+        g_SingerData = (SINGERDATA*)platform_block((size_t)SINGER_TABLE_ROWS * sizeof(SINGERDATA));
+    }
+    ~Machine() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+Machine& machine() {
+    static Machine m;
+    return m;
+}
+
+void load_catalogue() {
+    Open_Song();
+    read_cloud_song_list();
+    mark_server_new_song();
+    write_pad_cloud_new_song_file_from_mem();
+    Open_Singer();
+}
+
+size_t read_bytes(std::vector<char>& buffer) {
+    size_t total = 0;
+    for (const char* path : kReadFiles) {
+        FILE* f = plat_fopen(path, "rb");
+        if (f == nullptr) continue;
+        size_t n;
+        while ((n = fread(buffer.data() + total, 1, buffer.size() - total, f)) > 0) total += n;
+        fclose(f);
+    }
+    return total;
+}
+
+double best_read_ms() {
+    std::vector<char> buffer(64u << 20);
+    double best = 1e9;
+    for (int i = 0; i < 10; i++) {
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(read_bytes(buffer));
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
+double peak_rss_mb() {
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss / 1024.0;
+}
+
+void BM_LoadCatalogue(benchmark::State& state) {
+    machine();
+    load_catalogue();  // the first load since "start-up" waits for drives; not timed
+    double best = 1e9;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        load_catalogue();
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    // Peak before the byte reading below, which holds every file at once.
+    state.counters["peak_rss_MB"] = peak_rss_mb();
+    const double read_ms = best_read_ms();
+    state.counters["songs"] = g_local_song_cnt + g_CloudCount;
+    state.counters["singers"] = g_TotalSinger;
+    state.counters["best_ms"] = best;
+    state.counters["read_ms"] = read_ms;
+    state.counters["x_read"] = best / read_ms;
+}
+BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The stages of one load, each on the tables the stages before it left.
+void BM_LoadStage(benchmark::State& state) {
+    machine();
+    load_catalogue();
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0: Open_Song(); break;
+        case 1: read_cloud_song_list(); break;
+        case 2: mark_server_new_song(); write_pad_cloud_new_song_file_from_mem(); break;
+        case 3: Open_Singer(); break;
+        case 4: Get_SongStrokeData(); break;
+        }
+    }
+}
+BENCHMARK(BM_LoadStage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCatalogueBytes(benchmark::State& state) {
+    machine();
+    std::vector<char> buffer(64u << 20);
+    size_t bytes = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(bytes = read_bytes(buffer));
+    state.counters["MB"] = (double)bytes / 1e6;
+}
+BENCHMARK(BM_ReadCatalogueBytes)->Unit(benchmark::kMillisecond);
+}  // namespace
