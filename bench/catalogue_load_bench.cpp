@@ -1,5 +1,6 @@
 // Loading a full catalogue: 200 000 songs (the data directory, two song drives and the cloud
-// block) and 19 000 file singers, generated into a machine root on first use. One load is
+// block) and 19 000 file singers, generated into a machine root on first use (nothing of it
+// is kept). One load is
 // what start-up and every reload do: the local block, the cloud block with its new-song marks
 // and tablet file, then the singers with their tablet files and the stroke index. Beside it,
 // the time to read the same files' bytes into memory, the ratio of the two and the peak RSS.
@@ -44,8 +45,13 @@ void* platform_block(size_t bytes) {
 struct Machine {
     std::string root;
     Machine() {
-        char tmpl[] = "/dev/shm/kvod-bench-XXXXXX";
-        root = mkdtemp(tmpl);
+        // The root lies in memory (tmpfs) unless KVOD_BENCH_DIR names another parent: then the
+        // figures include the disk's flush of the tablet files each load writes.
+        const char* parent = getenv("KVOD_BENCH_DIR");
+        if (parent == nullptr || *parent != '/') parent = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string tmpl = std::string(parent) + "/kvod-bench-XXXXXX";
+        if (mkdtemp(tmpl.data()) == nullptr) abort();
+        root = tmpl;
         plat_set_root(root.c_str());
         plat_prepare_root();
         // Generated in a child, so that the generator's memory stays out of the peak RSS.

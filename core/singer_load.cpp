@@ -24,22 +24,17 @@ constexpr int FILE_SINGERS = 19000;  // rows the singer files may fill
 constexpr size_t UNIT = 17;          // sno, sname, first spare byte, CR LF
 constexpr size_t LOADED_BYTES = 15;
 
-// A row as remembered for restoring an order: its number and name.
-struct SingerKey {
-    char sno[4];
-    char sname[10];
-};
-
 // Work memory of one load, taken before any file is read.
 struct Work {
     PlatformBuffer table_mem{(size_t)SINGER_TABLE_ROWS * sizeof(SINGERDATA)};
-    PlatformBuffer keys_mem{(size_t)SINGER_TABLE_ROWS * sizeof(SingerKey)};
-    PlatformBuffer taken_mem{(size_t)SINGER_TABLE_ROWS};
+    PlatformBuffer names_mem{(size_t)SINGER_TABLE_ROWS * sizeof(SINGERDATA::sname)};
+    PlatformBuffer order_mem{(size_t)SINGER_TABLE_ROWS * 4};
+    PlatformBuffer place_mem{(size_t)SINGER_TABLE_ROWS * 4};
     SINGERDATA* table = table_mem.as<SINGERDATA>();
-    SingerKey* keys = keys_mem.as<SingerKey>();  // each row in the remembered order
-    bool* taken = taken_mem.as<bool>();
-    int remembered = 0;
-    bool ready() const { return table && keys && taken; }
+    uint8_t* names = names_mem.as<uint8_t>();
+    uint32_t* order = order_mem.as<uint32_t>();
+    uint32_t* place = place_mem.as<uint32_t>();
+    bool ready() const { return table && names && order && place; }
 };
 
 bool empty_name(const SINGERDATA& s) { return s.sname[0] == 0; }
@@ -97,47 +92,31 @@ int read_singer_units(FILE* f, bool skip_placeholders) {
     return added;
 }
 
-void remember_order(Work& w) {
-    for (int i = 0; i < g_TotalSinger; i++) {
-        memcpy(w.keys[i].sno, g_SingerData[i].sno, sizeof w.keys[i].sno);
-        memcpy(w.keys[i].sname, g_SingerData[i].sname, sizeof w.keys[i].sname);
-    }
-    w.remembered = g_TotalSinger;
+// w.order: the first n rows of t in name order (rows of equal names keep their order).
+void order_by_name(Work& w, const SINGERDATA* t, int n) {
+    for (int i = 0; i < n; i++) memcpy(w.names + (size_t)i * sizeof t[i].sname, t[i].sname, sizeof t[i].sname);
+    order_by_keys(w.names, sizeof t[0].sname, n, w.order);
 }
 
-// One row per name, in name order; rows without a name go.
-void remove_repeated_names() {
+// One row per name, the first of its name; rows without a name go. The rows kept stay in
+// their order, or come out in name order.
+void remove_repeated_names(Work& w, bool keep_order) {
     SINGERDATA* t = g_SingerData;
-    std::stable_sort(t, t + g_TotalSinger, [](const SINGERDATA& a, const SINGERDATA& b) { return cmp_singer(&a, &b) < 0; });
-    int kept = 0;
-    for (int i = 0; i < g_TotalSinger; i++) {
-        if (empty_name(t[i]) || (kept > 0 && cmp_singer(&t[kept - 1], &t[i]) == 0)) continue;
-        t[kept++] = t[i];
-    }
-    g_TotalSinger = (uint16_t)kept;
-}
-
-// Puts the rows (one per name, in name order) back into the remembered order. A row is
-// found by its name and must carry the remembered number too: singers that share a number
-// keep their own places, and a name that lost its repeat stays where its survivor was.
-void restore_order(Work& w) {
     const int n = g_TotalSinger;
-    SINGERDATA* t = g_SingerData;
-    memset(w.taken, 0, (size_t)n);
-    int out = 0;
-    for (int r = 0; r < w.remembered; r++) {
-        const SingerKey& key = w.keys[r];
-        const SINGERDATA* hit = std::lower_bound(t, t + n, key, [](const SINGERDATA& a, const SingerKey& k) {
-            return memcmp(a.sname, k.sname, sizeof a.sname) < 0;
-        });
-        const long at = hit - t;
-        if (at >= n || memcmp(hit->sname, key.sname, sizeof key.sname) != 0 ||
-            memcmp(hit->sno, key.sno, sizeof key.sno) != 0 || w.taken[at])
-            continue;
-        w.taken[at] = true;
-        w.table[out++] = *hit;
+    order_by_name(w, t, n);
+    uint8_t* keep = (uint8_t*)w.place;
+    memset(keep, 0, (size_t)n);
+    for (int k = 0; k < n; k++) {
+        const SINGERDATA& row = t[w.order[k]];
+        if (empty_name(row) || (k > 0 && cmp_singer(&t[w.order[k - 1]], &row) == 0)) continue;
+        keep[w.order[k]] = 1;
     }
-    memcpy(g_SingerData, w.table, (size_t)out * sizeof(SINGERDATA));
+    int out = 0;
+    for (int k = 0; k < n; k++) {
+        const uint32_t i = keep_order ? (uint32_t)k : w.order[k];
+        if (keep[i]) w.table[out++] = t[i];
+    }
+    memcpy(t, w.table, (size_t)out * sizeof(SINGERDATA));
     g_TotalSinger = (uint16_t)out;
 }
 
@@ -148,42 +127,34 @@ void add_drive_singers(Work& w) {
         snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/singer_vexo.txt", k);
         FILE* f = open_singer_file(path, false);
         if (f == nullptr) continue;
+        // A file that adds nobody leaves the table in name order.
         const bool added = read_singer_units(f, false) > 0;
-        if (added) remember_order(w);
-        remove_repeated_names();
-        if (added) restore_order(w);
+        remove_repeated_names(w, added);
     }
 }
 
-// Keeps the file singers that songs name, in the order of the work table, and puts the
-// singers only the songs name behind them.
+// Keeps the file singers that songs name, in their order, and puts the singers only the
+// songs name behind them. The rows go to the derivation in name order, the order it works
+// in, so that each row's place there is known without a search (the names are distinct).
 void merge_song_singers(Work& w) {
+    SINGERDATA* t = g_SingerData;
     const int file_rows = g_TotalSinger;
-    memcpy(w.table, g_SingerData, (size_t)file_rows * sizeof(SINGERDATA));
-    const int total = get_song_singer(g_SingerData, file_rows);
+    memcpy(w.table, t, (size_t)file_rows * sizeof(SINGERDATA));
+    order_by_name(w, w.table, file_rows);
+    for (int k = 0; k < file_rows; k++) {
+        t[k] = w.table[w.order[k]];
+        w.place[w.order[k]] = (uint32_t)k;
+    }
+    const int total = get_song_singer(t, file_rows);
     const int appended = total - file_rows;
-
     int kept = 0;
     for (int i = 0; i < file_rows; i++) {
-        if (!empty_name(g_SingerData[i])) g_SingerData[kept++] = g_SingerData[i];
+        const SINGERDATA& row = t[w.place[i]];
+        if (!empty_name(row)) w.table[kept++] = row;
     }
-    // A number may be shared by several names: a kept row is found by number and name.
-    auto by_no_then_name = [](const SINGERDATA& a, const SINGERDATA& b) {
-        int c = cmp_singer_no(&a, &b);
-        return c != 0 ? c < 0 : cmp_singer(&a, &b) < 0;
-    };
-    std::sort(g_SingerData, g_SingerData + kept, by_no_then_name);
-    // The output overwrites the work rows already visited (placed never passes i).
-    SINGERDATA* out = w.table;
-    int placed = 0;
-    for (int i = 0; i < file_rows && placed < kept; i++) {
-        const SINGERDATA row = w.table[i];
-        const SINGERDATA* hit = std::lower_bound(g_SingerData, g_SingerData + kept, row, by_no_then_name);
-        if (hit != g_SingerData + kept && !by_no_then_name(row, *hit)) out[placed++] = *hit;
-    }
-    memmove(g_SingerData + placed, g_SingerData + file_rows, (size_t)appended * sizeof(SINGERDATA));
-    memcpy(g_SingerData, out, (size_t)placed * sizeof(SINGERDATA));
-    g_TotalSinger = (uint16_t)(placed + appended);
+    memmove(t + kept, t + file_rows, (size_t)appended * sizeof(SINGERDATA));
+    memcpy(t, w.table, (size_t)kept * sizeof(SINGERDATA));
+    g_TotalSinger = (uint16_t)(kept + appended);
 }
 
 void write_pad_files(SINGERDATA* scratch) {
@@ -225,9 +196,7 @@ void Open_Singer(void) {
         g_TotalSinger = 0;
         read_singer_units(f, true);
         DPRINTF(3, "g_TotalSinger = %d", g_TotalSinger);
-        remember_order(w);
-        remove_repeated_names();
-        restore_order(w);
+        remove_repeated_names(w, true);
     } else if (g_MountCount < 2) {
         return;
     }

@@ -118,7 +118,7 @@ bool be_song_no_sequential_5(const SONGDATA* song, int count);
 // Merges the singers of the local catalogue into the singer table (room for 25 000 records):
 // singers without songs get 0 in their first name byte, named singers take the songs' initials,
 // singers only the songs name are appended. Returns the new number of records. The songs are
-// visited in singer order through an index; g_SongData itself is only put into display order
+// grouped by singer without moving them; g_SongData itself is only put into display order
 // when it is not in it already (a loaded catalogue always is), so readers may go on.
 int get_song_singer(SINGERDATA* singer_data, int singer_count);
 

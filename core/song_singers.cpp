@@ -40,25 +40,67 @@ void make_singer(SINGERDATA* s, const SONGDATA* song, unsigned number) {
 }
 }  // namespace
 
+namespace {
+uint32_t hash_name(const char* name) {
+    uint32_t h = 2166136261u;
+    for (int i = 0; i < 10; i++) h = (h ^ (unsigned char)name[i]) * 16777619u;
+    return h;
+}
+
+bool names_in_order(const SINGERDATA* t, int n) {
+    for (int i = 1; i < n; i++) {
+        if (cmp_singer(&t[i - 1], &t[i]) > 0) return false;
+    }
+    return true;
+}
+
+// The first song (in table order) of every singer name the songs carry, in name order.
+// Returns how many, or -1 without work memory.
+int first_song_of_each_singer(int songs, uint32_t* first) {
+    size_t slots = 1024;
+    while (slots < 2 * (size_t)songs) slots *= 2;
+    PlatformBuffer slot_mem(slots * 4);
+    uint32_t* slot = slot_mem.as<uint32_t>();  // song index + 1, 0 when free
+    if (slot == nullptr) return -1;
+    int distinct = 0;
+    for (int i = 0; i < songs; i++) {
+        const char* name = g_SongData[i].Singer;
+        size_t h = hash_name(name) & (slots - 1);
+        while (slot[h] != 0 && memcmp(g_SongData[slot[h] - 1].Singer, name, 10) != 0) h = (h + 1) & (slots - 1);
+        if (slot[h] != 0) continue;
+        slot[h] = (uint32_t)i + 1;
+        first[distinct++] = (uint32_t)i;
+    }
+    PlatformBuffer keys_mem((size_t)distinct * 10), order_mem((size_t)distinct * 4);
+    uint8_t* keys = keys_mem.as<uint8_t>();
+    uint32_t* order = order_mem.as<uint32_t>();
+    if (keys == nullptr || order == nullptr) return -1;
+    for (int d = 0; d < distinct; d++) memcpy(keys + (size_t)d * 10, g_SongData[first[d]].Singer, 10);
+    if (!order_by_keys(keys, 10, distinct, order)) return -1;
+    for (int d = 0; d < distinct; d++) order[d] = first[order[d]];
+    memcpy(first, order, (size_t)distinct * 4);
+    return distinct;
+}
+}  // namespace
+
 int get_song_singer(SINGERDATA* singer_data, int singer_count) {
     if (singer_data == nullptr || g_SongData == nullptr || singer_count < 0) return singer_count;
     const int songs = (int)g_local_song_cnt;
-    PlatformBuffer keys_mem((size_t)songs * sizeof(SONGDATA::Singer)), order_mem((size_t)songs * 4);
-    uint8_t* keys = keys_mem.as<uint8_t>();
-    uint32_t* order = order_mem.as<uint32_t>();
-    if (keys == nullptr || order == nullptr) {
+    PlatformBuffer first_mem((size_t)songs * 4);
+    const int singers = first_mem.as<uint32_t>() ? first_song_of_each_singer(songs, first_mem.as<uint32_t>()) : -1;
+    if (singers < 0) {
         DPRINTF(2, "no memory to sort %d songs by singer", songs);
         return singer_count;
     }
-    for (int i = 0; i < songs; i++) memcpy(keys + (size_t)i * 10, g_SongData[i].Singer, 10);
-    order_by_keys(keys, 10, songs, order);
-    qsort(singer_data, (size_t)singer_count, sizeof(SINGERDATA), cmp_singer);
+    const uint32_t* first = first_mem.as<uint32_t>();
+    if (!names_in_order(singer_data, singer_count))
+        qsort(singer_data, (size_t)singer_count, sizeof(SINGERDATA), cmp_singer);
 
     unsigned counters[12] = {};
     int total = singer_count;
     int t = 0;  // sweep position in the sorted part of the table
-    for (int g = 0; g < songs;) {
-        const SONGDATA* song = &g_SongData[order[g]];
+    for (int g = 0; g < singers; g++) {
+        const SONGDATA* song = &g_SongData[first[g]];
         const char* s = song->Singer;
         while (t < singer_count && cmp_name(singer_data[t].sname, s) < 0) singer_data[t++].sname[0] = 0;
         if (t < singer_count && cmp_name(singer_data[t].sname, s) == 0) {
@@ -69,7 +111,6 @@ int get_song_singer(SINGERDATA* singer_data, int singer_count) {
             unsigned& counter = counters[category_slot(singer_category(song))];
             make_singer(&singer_data[total++], song, counter++);
         }
-        while (g < songs && memcmp(g_SongData[order[g]].Singer, s, 10) == 0) g++;
     }
     while (t < singer_count) singer_data[t++].sname[0] = 0;
 

@@ -24,28 +24,44 @@ uint64_t prefix_of(const uint8_t* key, int key_len) {
     return p;
 }
 
+// Keys of up to nine decimal digits (song numbers) sort like their values, which fit in 30
+// bits: fewer radix passes than their bytes.
+bool decimal_keys(const uint8_t* keys, int key_len, int n) {
+    if (key_len > 9) return false;
+    for (size_t i = 0; i < (size_t)n * key_len; i++) {
+        if (keys[i] < '0' || keys[i] > '9') return false;
+    }
+    return true;
+}
+
+uint64_t value_of(const uint8_t* key, int key_len) {
+    uint64_t v = 0;
+    for (int b = 0; b < key_len; b++) v = v * 10 + (key[b] - '0');
+    return v;
+}
+
 constexpr int DIGIT_BITS = 11;
-constexpr int DIGITS = (64 + DIGIT_BITS - 1) / DIGIT_BITS;
 constexpr size_t BUCKETS = (size_t)1 << DIGIT_BITS;
 
-// Stable least-significant-digit radix sort of the prefixes; passes whose digit is the same
-// in every key are skipped. The result ends in a or b; returns which.
+// Stable least-significant-digit radix sort of the prefixes, over the bits in which they
+// differ only. The result ends in a or b; returns which.
 Prefixed* radix_sort(Prefixed* a, Prefixed* b, int n, uint32_t* count) {
-    memset(count, 0, DIGITS * BUCKETS * sizeof *count);
-    for (int i = 0; i < n; i++) {
-        for (int d = 0; d < DIGITS; d++) count[d * BUCKETS + ((a[i].prefix >> (d * DIGIT_BITS)) & (BUCKETS - 1))]++;
-    }
-    for (int d = 0; d < DIGITS; d++) {
-        uint32_t* c = count + d * BUCKETS;
-        const size_t first = (a[0].prefix >> (d * DIGIT_BITS)) & (BUCKETS - 1);
-        if (c[first] == (uint32_t)n) continue;
+    uint64_t differ = 0;
+    for (int i = 1; i < n; i++) differ |= a[i].prefix ^ a[0].prefix;
+    if (differ == 0) return a;
+    const int low = __builtin_ctzll(differ);
+    const int passes = (64 - __builtin_clzll(differ) - low + DIGIT_BITS - 1) / DIGIT_BITS;
+    for (int d = 0; d < passes; d++) {
+        const int shift = low + d * DIGIT_BITS;
+        memset(count, 0, BUCKETS * sizeof *count);
+        for (int i = 0; i < n; i++) count[(a[i].prefix >> shift) & (BUCKETS - 1)]++;
         uint32_t sum = 0;
         for (size_t v = 0; v < BUCKETS; v++) {
-            uint32_t k = c[v];
-            c[v] = sum;
+            uint32_t k = count[v];
+            count[v] = sum;
             sum += k;
         }
-        for (int i = 0; i < n; i++) b[c[(a[i].prefix >> (d * DIGIT_BITS)) & (BUCKETS - 1)]++] = a[i];
+        for (int i = 0; i < n; i++) b[count[(a[i].prefix >> shift) & (BUCKETS - 1)]++] = a[i];
         Prefixed* t = a;
         a = b;
         b = t;
@@ -100,11 +116,15 @@ bool order_by_keys(const uint8_t* keys, int key_len, int n, uint32_t* order) {
     for (int i = 0; i < n; i++) order[i] = (uint32_t)i;
     if (n <= 1) return true;
     PlatformBuffer a_mem((size_t)n * sizeof(Prefixed)), b_mem((size_t)n * sizeof(Prefixed)),
-        count_mem(DIGITS * BUCKETS * sizeof(uint32_t));
+        count_mem(BUCKETS * sizeof(uint32_t));
     Prefixed* a = a_mem.as<Prefixed>();
     Prefixed* b = b_mem.as<Prefixed>();
     if (a == nullptr || b == nullptr || count_mem.as<uint32_t>() == nullptr) return false;
-    for (int i = 0; i < n; i++) a[i] = {prefix_of(keys + (size_t)i * key_len, key_len), (uint32_t)i};
+    if (decimal_keys(keys, key_len, n)) {
+        for (int i = 0; i < n; i++) a[i] = {value_of(keys + (size_t)i * key_len, key_len), (uint32_t)i};
+    } else {
+        for (int i = 0; i < n; i++) a[i] = {prefix_of(keys + (size_t)i * key_len, key_len), (uint32_t)i};
+    }
     Prefixed* sorted = radix_sort(a, b, n, count_mem.as<uint32_t>());
     if (key_len > 8) order_ties(sorted, n, keys, key_len);
     for (int i = 0; i < n; i++) order[i] = sorted[i].index;

@@ -1,9 +1,9 @@
 #include <atomic>
-#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
-#include <sys/mman.h>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/nexus_platform.h"
 
@@ -16,40 +16,65 @@ NEXUS_Heap g_heap0{0};
 std::atomic<unsigned> g_heap_size{384u * 1024u * 1024u};
 std::atomic<bool> g_fail{false};
 
-// The board's heap is mapped once when the platform starts, so touching a new block costs
-// nothing. Large blocks are mapped here with their pages in place to behave alike: a first
-// touch of each page one by one can cost tens of microseconds a page on a virtual machine.
-// The sanitizer build keeps every block on the checked heap, where overruns are caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kMappedBlock = SIZE_MAX;
-#else
-constexpr size_t kMappedBlock = 64 * 1024;
-#endif
-
-void* map_block(size_t size) {
-    if (size < kMappedBlock) return calloc(1, size);
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
-}
-
-void unmap_block(void* p, size_t size) {
-    if (size < kMappedBlock) {
-        free(p);
-    } else {
-        munmap(p, size);
-    }
-}
-
 // Live blocks and their sizes; guarded by lock(). Never destroyed, so threads still
 // running at exit find it intact.
 struct Blocks {
     std::mutex m;
     std::unordered_map<void*, size_t> sizes;
     size_t used = 0;
+    // Large freed blocks kept for reuse, with their capacities. The board's heap is one region
+    // mapped once, so a block handed out again costs nothing; here each page first touched
+    // costs a fault, on a virtual machine tens of microseconds. The sanitizer build frees
+    // every block, so that a use after free is caught.
+    std::unordered_map<void*, size_t> capacity;
+    std::vector<void*> spare;
+    size_t spare_bytes = 0;
 };
 Blocks& blocks() {
     static Blocks* b = new Blocks;
     return *b;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+constexpr size_t kKeptBlock = 64 * 1024;
+constexpr size_t kKeptBytes = 256u * 1024u * 1024u;
+
+// A zeroed block of at least size bytes: a kept one that fits (at most twice the size), or
+// a new one. Called under the lock.
+void* take_block(Blocks& b, size_t size) {
+    const bool keep = kKeepBlocks && size >= kKeptBlock;
+    if (keep) {
+        size_t best = 0;
+        for (size_t i = 0; i < b.spare.size(); i++) {
+            size_t c = b.capacity[b.spare[i]];
+            if (c >= size && c <= 2 * size && (best == 0 || c < b.capacity[b.spare[best - 1]])) best = i + 1;
+        }
+        if (best != 0) {
+            void* p = b.spare[best - 1];
+            b.spare.erase(b.spare.begin() + (long)(best - 1));
+            b.spare_bytes -= b.capacity[p];
+            memset(p, 0, size);
+            return p;
+        }
+    }
+    void* p = calloc(1, size);
+    if (p != nullptr && keep) b.capacity[p] = size;
+    return p;
+}
+
+void give_back(Blocks& b, void* p) {
+    auto kept = b.capacity.find(p);
+    if (kept != b.capacity.end() && b.spare_bytes + kept->second <= kKeptBytes) {
+        b.spare.push_back(p);
+        b.spare_bytes += kept->second;
+        return;
+    }
+    if (kept != b.capacity.end()) b.capacity.erase(kept);
+    free(p);
 }
 }  // namespace
 
@@ -73,7 +98,7 @@ NEXUS_Error NEXUS_Memory_Allocate(size_t size, const NEXUS_MemoryAllocationSetti
     Blocks& b = blocks();
     std::lock_guard<std::mutex> lk(b.m);
     if (b.used + size > g_heap_size.load()) return NEXUS_OUT_OF_DEVICE_MEMORY;
-    void* p = map_block(size);
+    void* p = take_block(b, size);
     if (p == nullptr) return NEXUS_OUT_OF_DEVICE_MEMORY;
     b.sizes[p] = size;
     b.used += size;
@@ -88,8 +113,8 @@ void NEXUS_Memory_Free(void* memory) {
     auto it = b.sizes.find(memory);
     if (it == b.sizes.end()) return;  // not ours: ignore rather than corrupt the heap
     b.used -= it->second;
-    unmap_block(memory, it->second);
     b.sizes.erase(it);
+    give_back(b, memory);
 }
 
 NEXUS_Error NEXUS_Heap_GetStatus(NEXUS_HeapHandle heap, NEXUS_MemoryStatus* status) {
