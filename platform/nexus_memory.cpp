@@ -36,9 +36,9 @@ Blocks& blocks() {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepBlocks = false;
+std::atomic<bool> g_keep_blocks{false};
 #else
-constexpr bool kKeepBlocks = true;
+std::atomic<bool> g_keep_blocks{true};
 #endif
 constexpr size_t kKeptBlock = 64 * 1024;
 constexpr size_t kKeptBytes = 256u * 1024u * 1024u;
@@ -46,7 +46,7 @@ constexpr size_t kKeptBytes = 256u * 1024u * 1024u;
 // A zeroed block of at least size bytes: a kept one that fits (at most twice the size), or
 // a new one. Called under the lock.
 void* take_block(Blocks& b, size_t size) {
-    const bool keep = kKeepBlocks && size >= kKeptBlock;
+    const bool keep = g_keep_blocks.load() && size >= kKeptBlock;
     if (keep) {
         size_t best = 0;
         for (size_t i = 0; i < b.spare.size(); i++) {
@@ -80,6 +80,7 @@ void give_back(Blocks& b, void* p) {
 
 void plat_memory_set_heap_size(unsigned bytes) { g_heap_size.store(bytes); }
 void plat_memory_set_fail(bool fail) { g_fail.store(fail); }
+void plat_memory_keep_freed(bool keep) { g_keep_blocks.store(keep); }
 
 void NEXUS_Platform_GetConfiguration(NEXUS_PlatformConfiguration* config) {
     *config = NEXUS_PlatformConfiguration{};

@@ -69,6 +69,9 @@ NEXUS_Error NEXUS_Platform_WriteRegister(uint32_t offset, uint32_t value);
 void plat_memory_set_heap_size(unsigned bytes);
 // Allocations fail (return NEXUS_OUT_OF_DEVICE_MEMORY) while this is on.
 void plat_memory_set_fail(bool fail);
+// Freed blocks of 64 KB and more are kept and handed out again (zeroed), as the board's heap
+// region is; on by default, off in the sanitizer build so that a use after free is caught.
+void plat_memory_keep_freed(bool keep);
 // Register space end (exclusive) of the stand-in.
 constexpr uint32_t PLAT_REGISTER_SPACE = 0x01000000u;
 void plat_registers_reset();

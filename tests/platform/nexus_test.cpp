@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -28,6 +30,32 @@ TEST(PlatformMemory, AllocationsCountAgainstHeapZeroAndCanBeMadeToFail) {
     NEXUS_Memory_Free(p);
     NEXUS_Heap_GetStatus(config.heap[0], &after);
     EXPECT_EQ(after.free, before.free);
+}
+
+// A kept block comes back zeroed for a request it fits, and is counted as the size asked for.
+TEST(PlatformMemory, FreedLargeBlocksComeBackZeroed) {
+    plat_memory_keep_freed(true);
+    NEXUS_PlatformConfiguration config;
+    NEXUS_Platform_GetConfiguration(&config);
+    NEXUS_MemoryStatus before, during;
+    NEXUS_Heap_GetStatus(config.heap[0], &before);
+    void* p = nullptr;
+    ASSERT_EQ(NEXUS_Memory_Allocate(1 << 20, nullptr, &p), NEXUS_SUCCESS);
+    memset(p, 0xAB, 1 << 20);
+    NEXUS_Memory_Free(p);
+    void* q = nullptr;
+    ASSERT_EQ(NEXUS_Memory_Allocate((1 << 20) - 100, nullptr, &q), NEXUS_SUCCESS);
+    EXPECT_EQ(q, p);
+    const unsigned char* bytes = static_cast<unsigned char*>(q);
+    EXPECT_EQ(std::count(bytes, bytes + (1 << 20) - 100, 0), (1 << 20) - 100);
+    NEXUS_Heap_GetStatus(config.heap[0], &during);
+    EXPECT_EQ(before.free - during.free, (1u << 20) - 100);
+    NEXUS_Memory_Free(q);
+    void* s = nullptr;  // a kept block more than twice the size asked for is left alone
+    ASSERT_EQ(NEXUS_Memory_Allocate(100 << 10, nullptr, &s), NEXUS_SUCCESS);
+    EXPECT_NE(s, q);
+    NEXUS_Memory_Free(s);
+    plat_memory_keep_freed(false);
 }
 
 TEST(PlatformRegisters, ReadBackWritesAndRefuseBadOffsets) {
