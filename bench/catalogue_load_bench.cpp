@@ -126,7 +126,11 @@ double peak_rss_mb() {
 
 void BM_LoadCatalogue(benchmark::State& state) {
     machine();
-    load_catalogue();  // the first load since "start-up" waits for drives; not timed
+    // The first load touches the new tables' pages for the first time (the wait for a second
+    // drive costs nothing under the manual clock); it is shown apart.
+    auto first0 = std::chrono::steady_clock::now();
+    load_catalogue();
+    const double first = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first0).count();
     double best = 1e9;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -138,6 +142,7 @@ void BM_LoadCatalogue(benchmark::State& state) {
     const double read_ms = best_read_ms();
     state.counters["songs"] = g_local_song_cnt + g_CloudCount;
     state.counters["singers"] = g_TotalSinger;
+    state.counters["first_ms"] = first;
     state.counters["best_ms"] = best;
     state.counters["read_ms"] = read_ms;
     state.counters["x_read"] = best / read_ms;

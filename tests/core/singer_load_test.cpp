@@ -135,7 +135,8 @@ TEST(SingerLoad, ReloadWithManySongSingersStaysInsideTheTable) {
 }
 
 // The generated catalogue: its files' singers load once each, in file order, before the
-// singers only songs name.
+// singers only songs name; the song table, which other threads read meanwhile at start-up,
+// is not touched.
 TEST(SingerLoad, GeneratedCatalogueKeepsFileSingersInFileOrder) {
     CatalogueMachine m;
     CatalogueSpec spec;
@@ -146,7 +147,9 @@ TEST(SingerLoad, GeneratedCatalogueKeepsFileSingersInFileOrder) {
     spec.song_only_singers = 30;
     GeneratedCatalogue made = make_catalogue(spec);
     Open_Song();
+    const std::string songs = bytes_of(g_SongData, g_local_song_cnt * sizeof(SONGDATA));
     Open_Singer();
+    EXPECT_TRUE(bytes_of(g_SongData, g_local_song_cnt * sizeof(SONGDATA)) == songs);
     std::vector<std::string> names = table_names();
     std::vector<std::string> file_order;  // the file singers that songs name, in file order
     for (const std::string& s : made.singers) {
