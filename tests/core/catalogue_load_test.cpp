@@ -14,16 +14,6 @@ std::string eight(const SONGDATA& s) {
     return bytes_of(&w, sizeof w);
 }
 
-// Drives 1 to drives with empty lists, their partitions, mounts and count file.
-void empty_drives(int drives) {
-    CatalogueSpec spec;
-    spec.data_songs = 0;
-    spec.singers = 0;
-    spec.drive_songs.assign((size_t)drives - 1, 0);
-    spec.stroke_dictionary = false;
-    make_catalogue(spec);
-}
-
 std::string name_of(const SONGDATA& s) {
     std::string n(s.SongName, 20);
     return n.substr(0, n.find_last_not_of(' ') + 1);
@@ -60,7 +50,7 @@ TEST(CatalogueLoad, NoListsAnywhereGiveAnEmptyCatalogue) {
 // the five-digit list before the eight-digit one, a lower drive before a higher one.
 TEST(CatalogueLoad, RepeatedNumbersKeepTheFirstLoadedRow) {
     CatalogueMachine m;
-    empty_drives(3);
+    empty_catalogue(3, false);
     std::string data5, data8, net2_5, net2_8, net3_8;
     data5 += five(make_song("00012345", "DATA5"));
     data8 += eight(make_song("00012345", "DATA8"));
@@ -160,7 +150,7 @@ TEST(CatalogueLoad, FirstLoadWaitsForASecondDrive) {
     } cases[] = {{1, 2000}, {2, 1000}};
     for (const Case& c : cases) {
         CatalogueMachine m;
-        empty_drives(c.drives);
+        empty_catalogue(c.drives, false);
         uint64_t t0 = plat_clock_ms();
         Open_Song();
         EXPECT_EQ(plat_clock_ms() - t0, c.first_wait) << c.drives;
@@ -174,7 +164,7 @@ TEST(CatalogueLoad, FirstLoadWaitsForASecondDrive) {
 // five-digit list; both lists come out sorted by number without repeats.
 TEST(CatalogueRepair, FiveDigitSongsMoveBackToTheirList) {
     CatalogueMachine m;
-    empty_drives(3);
+    empty_catalogue(3, false);
     std::string net2_8 = eight(make_song("12345678", "B")) + eight(make_song("00012345", "MOVED")) +
                          eight(make_song("12345670", "A")) + eight(make_song("12345678", "REPEAT"));
     m.root.write("/mnt/net2/vod_tolm/song_vexo_8.txt", net2_8);

@@ -12,6 +12,7 @@
 #include "platform/plat_clock.h"
 #include "platform/plat_cmdserver.h"
 #include "support/test_root.h"
+#include "tools/catalogue_gen.h"
 
 struct CatalogueMachine {
     TestRoot root;
@@ -74,6 +75,17 @@ inline SONGDATA make_song(const char* number, const char* name, char language = 
     s.SongCnt = cnt;
     memcpy(s.LF, "\r\n", 2);
     return s;
+}
+
+// Drives 1 to drives (mounted, with empty song lists), the data directory with empty lists
+// and an empty singer file, and the stroke dictionary when asked for.
+inline void empty_catalogue(int drives, bool dictionary) {
+    CatalogueSpec spec;
+    spec.data_songs = 0;
+    spec.drive_songs.assign((size_t)drives - 1, 0);
+    spec.singers = 0;
+    spec.stroke_dictionary = dictionary;
+    make_catalogue(spec);
 }
 
 inline std::string bytes_of(const void* p, size_t n) { return std::string((const char*)p, n); }

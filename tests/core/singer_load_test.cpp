@@ -43,12 +43,7 @@ std::vector<std::string> table_numbers() {
 
 // A second drive, and no singer file anywhere.
 void two_drives() {
-    CatalogueSpec spec;
-    spec.data_songs = 0;
-    spec.singers = 0;
-    spec.drive_songs = {0};
-    spec.stroke_dictionary = false;
-    make_catalogue(spec);
+    empty_catalogue(2, false);
     plat_remove("/mnt/vod_tolm/singer_vexo.txt");
 }
 }  // namespace

@@ -14,12 +14,6 @@ std::string strokes_of(const std::string& gbk) {
     return key;
 }
 
-void write_dictionary() {
-    CatalogueSpec spec;
-    spec.data_songs = 0;
-    spec.singers = 0;
-    make_catalogue(spec);
-}
 }  // namespace
 
 // A key holds the strokes of the leading Chinese characters of a name.
@@ -37,7 +31,7 @@ TEST(StrokeIndex, KeysOfSongAndSingerNames) {
         {"\x80\x41你", '1', std::string(1, '\0') + strokes_of("你")},
     };
     CatalogueMachine m;
-    write_dictionary();
+    empty_catalogue(1, true);
     g_local_song_cnt = 3;
     g_CloudCount = (uint32_t)std::size(cases) - 3;
     for (size_t i = 0; i < std::size(cases); i++) g_SongData[i] = make_song("00000001", cases[i].name, cases[i].language);
