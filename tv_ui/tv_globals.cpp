@@ -10,3 +10,4 @@ void* g_message_addr;
 unsigned short* g_GBKToBIG5Index;
 unsigned short* g_BIG5ToGBKIndex;
 signed char g_SetupFlag;
+uint16_t ForService_Flag;

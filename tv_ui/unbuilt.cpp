@@ -3,6 +3,7 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/vexo_proc_ir.h"
 
+void TV_FillSurface(int, int, int, int, uint32_t) { UNBUILT(); }
 void Open_FNT(void) { UNBUILT(); }
 void Close_FNT(void) { UNBUILT(); }
 void OpenGBKToBIG5Index(void) { UNBUILT(); }

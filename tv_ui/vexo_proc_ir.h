@@ -1,6 +1,10 @@
 // TV side: fonts and code tables, marquee, timed jobs and the remote-key dispatcher.
 #pragma once
 #include <atomic>
+#include <cstdint>
+
+// A guest has called for service and the service banner is up; main thread only.
+extern uint16_t ForService_Flag;
 
 // Marquee hand-over flags: the marquee thread and the shutdown read and write them.
 extern std::atomic<char> g_Marquee_Flag;
@@ -12,6 +16,8 @@ extern void* g_message_addr;
 extern unsigned short* g_GBKToBIG5Index;
 extern unsigned short* g_BIG5ToGBKIndex;
 
+// Fills a rectangle of the TV on-screen display with an ARGB colour.
+void TV_FillSurface(int x, int y, int width, int height, uint32_t color);
 void Open_FNT(void);
 void Close_FNT(void);
 void OpenGBKToBIG5Index(void);

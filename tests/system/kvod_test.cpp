@@ -48,10 +48,11 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
     EXPECT_EQ(kvod.wait(), 0);
     std::string err = kvod.err();
     EXPECT_TRUE(in_order(err, {
-        "unbuilt: Vexo_SetBoud", "unbuilt: Vexo_Uart_Init", "unbuilt: Read_BasicSetting",
+        "no serial number from the front panel, using 000000000", "unbuilt: Flash_MAC_set",
+        "unbuilt: Get_BCM_Driver_VER", "unbuilt: Read_BasicSetting",
         "unbuilt: Platform_Initial", "unbuilt: video_format_switch", "unbuilt: Create_Surface",
         "unbuilt: Show_BootLogo", "unbuilt: cloud_update_program", "unbuilt: RTC_Startup_Read",
-        "unbuilt: Set_YSS952_EQ", "unbuilt: unpack_cloud_ad", "unbuilt: Open_FNT",
+        "GEQ4 0.0 dB => 0xE5", "unbuilt: unpack_cloud_ad", "unbuilt: Open_FNT",
         "unbuilt: Open_VGA_FNT", "unbuilt: OpenGBKToBIG5Index", "unbuilt: InitUCS2Conversion",
         "unbuilt: Open_Setup", "unbuilt: Change_Message", "unbuilt: Update_SongFile",
         "unbuilt: Open_Song", "unbuilt: read_cloud_song_list", "unbuilt: Marquee_thread_create",
@@ -61,7 +62,7 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
         "unbuilt: Vexo_Create_Mouse_Surface", "unbuilt: vga_3th_read_preview_icon",
         "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
         "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat", "unbuilt: TV_DrawLogoAnimation",
-        "unbuilt: Vexo_Uart_Read_Datax", "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
+        "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
         "unbuilt: Render_3D_ES20", "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
         "unbuilt: Quit_3D_API", "Cleanup", "unbuilt: Close_FNT", "unbuilt: CDROM_Stop", "EXIT"}));
     EXPECT_NE(kvod.out().find("SN:"), std::string::npos);
