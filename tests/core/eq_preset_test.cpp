@@ -1,5 +1,5 @@
 // The sound processor's preset as the front panel receives it.
-#include "core/serial_test_support.h"
+#include "support/serial_links.h"
 #include "platform/plat_clock.h"
 #include "support/manual_clock.h"
 

@@ -1,5 +1,5 @@
 // The identity exchange with the front panel at start-up: only nine digits ever become SN.
-#include "core/serial_test_support.h"
+#include "support/serial_links.h"
 #include "core/setup.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "core/serial_test_support.h"
+#include "support/serial_links.h"
 #include "core/setup.h"
 #include "platform/plat_clock.h"
 

@@ -1,5 +1,5 @@
 // The USB mouse thread against a mouse plugged into the machine's device layer.
-#include "core/serial_test_support.h"
+#include "support/serial_links.h"
 #include "core/vexo_debug.h"
 #include "platform/peer_mouse.h"
 #include "platform/plat_clock.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/serial_test_support.h"
+#include "support/serial_links.h"
 #include "platform/plat_clock.h"
 #include "support/manual_clock.h"
 #include "playback/yss951_peq.h"

@@ -1,6 +1,5 @@
 // The whole machine against its serial peers: the front panel gives it its serial number and
 // receives the start-up commands; the peer tool of scripts/run carries keys to it.
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -8,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "platform/peer_common.h"
