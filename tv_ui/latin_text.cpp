@@ -28,6 +28,7 @@ void draw_latin(FILE* fp, uint32_t size, const OsdPixels& dst, int pen, int y, u
                 uint32_t edge_color, const uint8_t* s) {
     const int cell_w = (int)osd_font::latin_cell_width(size);
     const uint32_t cell_bytes = osd_font::half_cell(size);
+    const OsdInk ink = osd_ink(word_color, edge_color);
     std::lock_guard<std::mutex> lock(g_font_mutex);
     for (; *s; s++) {
         if (*s == ' ') {
@@ -35,10 +36,7 @@ void draw_latin(FILE* fp, uint32_t size, const OsdPixels& dst, int pen, int y, u
             continue;
         }
         memset(g_font_buff, 0, cell_bytes);
-        if (fseek(fp, (long)osd_font::latin_offset(size, *s), SEEK_SET) == 0) {
-            size_t got = fread(g_font_buff, 1, cell_bytes, fp);  // a short cell stays cleared beyond
-            (void)got;
-        }
+        osd_font_read(fp, osd_font::latin_offset(size, *s), cell_bytes);  // a short cell stays cleared beyond
         uint8_t& width_byte = g_font_buff[osd_font::latin_width_byte(size)];
         int width = width_byte;
         width_byte = 0;
@@ -46,7 +44,7 @@ void draw_latin(FILE* fp, uint32_t size, const OsdPixels& dst, int pen, int y, u
             DPRINTF(2, "0x%02x : width = %d > x_byte = %d", *s, width, cell_w);
             width = cell_w;
         }
-        osd_draw_cell(dst, pen, y, g_font_buff, cell_w, width, (int)size, word_color, edge_color);
+        osd_draw_cell(dst, pen, y, g_font_buff, cell_w, width, (int)size, ink);
         pen += width;
     }
 }

@@ -3,7 +3,9 @@
 #include "tv_ui/osd_font.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 #include "core/platform_init.h"
 #include "core/vexo_debug.h"
@@ -102,14 +104,14 @@ struct Big5Font {
 
 int fread_cell(const Big5Font& f, unsigned posi, uint16_t mode) {
     if (!f.fp) return -1;
-    if (fseek(f.fp, (long)posi, SEEK_SET) != 0) {
-        DPRINTF(2, "Error while seeking %s", f.name);
-        return -1;
-    }
     int nbyte = (int)(mode == 1 ? osd_font::half_cell(f.size) : osd_font::full_cell(f.size));
     // A short read must not leave parts of the previous glyph in the buffer.
     memset(g_font_buff, 0, (size_t)nbyte);
-    int rbyte = (int)fread(g_font_buff, 1, (size_t)nbyte, f.fp);
+    int rbyte = osd_font_read(f.fp, posi, (uint32_t)nbyte);
+    if (rbyte < 0) {
+        DPRINTF(2, "Error while seeking %s", f.name);
+        return -1;
+    }
     if (rbyte != nbyte) DPRINTF(2, "Error while reading %s, rbyte = %d, nbyte = %d", f.name, rbyte, nbyte);
     return rbyte;
 }
@@ -146,6 +148,20 @@ const Big5Font FONT64{g_FNT64CHT, 64, "g_FNT64CHT"};
 const Big5Font FONT48{g_FNT48CHT, 48, "g_FNT48CHT"};
 const Big5Font FONT32{g_FNT32CHT, 32, "g_FNT32CHT"};
 }  // namespace
+
+int osd_font_read(FILE* fp, uint32_t offset, uint32_t n) {
+    // One system call per cell: the stdio buffer would be refilled after every seek anyway.
+    n = std::min<uint32_t>(n, FONT_BUFF_SIZE);
+    uint32_t got = 0;
+    while (got < n) {
+        ssize_t r = pread(fileno(fp), g_font_buff + got, n - got, (off_t)offset + got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return got ? (int)got : -1;
+        if (r == 0) break;
+        got += (uint32_t)r;
+    }
+    return (int)got;
+}
 
 void Open_FNT(void) {
     {
@@ -206,29 +222,39 @@ unsigned vin2ser(unsigned visc) {
 
 OsdPixels osd_tv_pixels(void) { return {static_cast<uint32_t*>(g_TV_surface_addr), 720, 480}; }
 
-void osd_draw_cell(const OsdPixels& dst, int x, int y, const uint8_t* cell, int cell_w, int draw_w, int rows,
-                   uint32_t word_color, uint32_t edge_color) {
-    if (!dst.pixels) return;
+OsdInk osd_ink(uint32_t word_color, uint32_t edge_color) {
+    OsdInk ink;
+    ink.edge_color = edge_color;
     const uint32_t er = (edge_color >> 16) & 0xFF, eg = (edge_color >> 8) & 0xFF, eb = edge_color & 0xFF;
     const uint32_t wr = (word_color >> 16) & 0xFF, wg = (word_color >> 8) & 0xFF, wb = word_color & 0xFF;
+    for (uint32_t v = 0; v < 128; v++) {
+        uint32_t rest = 127 - v;
+        ink.body[v] = 0xFF000000u | ((wr * v + er * rest) >> 7) << 16 | ((wg * v + eg * rest) >> 7) << 8 |
+                      ((wb * v + eb * rest) >> 7);
+    }
+    return ink;
+}
+
+void osd_draw_cell(const OsdPixels& dst, int x, int y, const uint8_t* cell, int cell_w, int draw_w, int rows,
+                   const OsdInk& ink) {
+    if (!dst.pixels) return;
+    const uint32_t e = ink.edge_color;
+    const uint8_t er = (e >> 16) & 0xFF, eg = (e >> 8) & 0xFF, eb = e & 0xFF;
     const int cols = std::min(draw_w, dst.width - x);
     const int last_row = std::min(rows, dst.height - y);
     for (int j = std::max(0, -y); j < last_row; j++) {
         const uint8_t* src = cell + (size_t)j * cell_w;
         uint32_t* row = dst.pixels + (size_t)(y + j) * dst.width + x;
         for (int i = std::max(0, -x); i < cols; i++) {
-            uint8_t b = src[i];
-            if ((b & 0x7F) == 0) continue;
-            uint32_t level = b & 0x7F;
-            if (!(b & osd_font::EDGE_BIT)) {
-                uint32_t rest = 127 - level;
-                row[i] = 0xFF000000u | ((wr * level + er * rest) >> 7) << 16 | ((wg * level + eg * rest) >> 7) << 8 |
-                         ((wb * level + eb * rest) >> 7);
-            } else if (row[i] == 0) {
-                row[i] = (2 * level) << 24 | (edge_color & 0x00FFFFFFu);
-            } else {
-                row[i] = Get_Edge_Color(row[i], edge_color, (uint8_t)level, (uint8_t)er, (uint8_t)eg, (uint8_t)eb);
-            }
+            const uint8_t b = src[i];
+            const uint8_t level = b & 0x7F;
+            if (level == 0) continue;
+            if (!(b & osd_font::EDGE_BIT))
+                row[i] = ink.body[level];
+            else if (row[i] == 0)
+                row[i] = (uint32_t)(2 * level) << 24 | (e & 0x00FFFFFFu);
+            else
+                row[i] = Get_Edge_Color(row[i], e, level, er, eg, eb);
         }
     }
 }

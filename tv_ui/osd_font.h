@@ -57,6 +57,10 @@ int DOSD_fread_f48(unsigned posi, uint16_t mode);
 int DOSD_fread_f32(unsigned posi, uint16_t mode);
 int DOSD_fread_f64(unsigned posi, uint16_t mode);
 
+// Reads n bytes at offset of a font file into g_font_buff (caller holds g_font_mutex) without
+// moving the file's position; the number of bytes read, -1 on an error.
+int osd_font_read(FILE* fp, uint32_t offset, uint32_t n);
+
 // An edge pixel of level color_level laid over bg_color.
 uint32_t Get_Edge_Color(uint32_t bg_color, uint32_t edge_color, uint8_t color_level, uint8_t edge_r,
                         uint8_t edge_g, uint8_t edge_b);
@@ -72,7 +76,13 @@ struct OsdPixels {
 };
 // The TV surface's pixels (g_TV_surface_addr, 720x480); pixels is null before the surface exists.
 OsdPixels osd_tv_pixels(void);
+// The colours of one string: the body colour of every level, and the edge colour.
+struct OsdInk {
+    uint32_t body[128];
+    uint32_t edge_color;
+};
+OsdInk osd_ink(uint32_t word_color, uint32_t edge_color);
 // Draws columns 0..draw_w-1 of rows 0..rows-1 of a cell that is cell_w bytes wide at (x, y)
 // by the font's pixel rule; pixels outside the surface are skipped.
 void osd_draw_cell(const OsdPixels& dst, int x, int y, const uint8_t* cell, int cell_w, int draw_w,
-                   int rows, uint32_t word_color, uint32_t edge_color);
+                   int rows, const OsdInk& ink);

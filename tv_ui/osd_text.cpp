@@ -21,8 +21,7 @@ struct Renderer {
 
 // Reads n bytes at offset into the glyph buffer; false (buffer cleared) when that fails.
 bool read_cell(FILE* fp, uint32_t offset, uint32_t n) {
-    if (!fp || fseek(fp, (long)offset, SEEK_SET) != 0) return false;
-    if (fread(g_font_buff, 1, n, fp) == n) return true;
+    if (fp && osd_font_read(fp, offset, n) == (int)n) return true;
     memset(g_font_buff, 0, n);
     return false;
 }
@@ -66,6 +65,7 @@ void draw_string(const Renderer& r, uint16_t x, uint16_t y, uint32_t word_color,
     {
         std::lock_guard<std::mutex> lock(g_font_mutex);
         const OsdPixels dst = osd_tv_pixels();
+        const OsdInk ink = osd_ink(word_color, edge_color);
         const auto* s = reinterpret_cast<const uint8_t*>(text);
         const size_t n = strlen(text);
         const int half = r.size / 2;
@@ -73,11 +73,11 @@ void draw_string(const Renderer& r, uint16_t x, uint16_t y, uint32_t word_color,
         for (size_t i = 0; i < n; i++) {
             uint8_t c = s[i];
             if (c < 0x80) {
-                if (c >= 0x21 && load_single(r, c)) osd_draw_cell(dst, pen, y, g_font_buff, half, half, r.size, word_color, edge_color);
+                if (c >= 0x21 && load_single(r, c)) osd_draw_cell(dst, pen, y, g_font_buff, half, half, r.size, ink);
                 pen += half;
             } else if (i + 1 < n) {
                 uint8_t c2 = s[++i];
-                if (load_double(r, c, c2)) osd_draw_cell(dst, pen, y, g_font_buff, r.size, r.size, r.size, word_color, edge_color);
+                if (load_double(r, c, c2)) osd_draw_cell(dst, pen, y, g_font_buff, r.size, r.size, r.size, ink);
                 pen += r.size;
             } else {
                 pen += half;  // a lone lead byte at the end

@@ -94,3 +94,26 @@ TEST(Kvod, IdleMainLoopUsesLittleProcessorTime) {
     EXPECT_EQ(kvod.wait(), 0);
     EXPECT_LT(used / 4.0, 0.05) << "cpu seconds " << used;
 }
+
+TEST(Kvod, OpensTheFontsAndCodeTablesOfItsRoot) {
+    char tmpl[] = "/tmp/kvod-fonts-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path font_dir = fs::path(tmpl) / "mnt/vod_tolm/font";
+    fs::create_directories(font_dir);
+    // Sparse stand-ins of the right sizes: start-up only opens the fonts and reads the tables.
+    const std::pair<const char*, uintmax_t> files[] = {
+        {"fnt48chs.txt", 0}, {"fnt32chs.txt", 0}, {"fnt64cht.txt", 0}, {"fnt48cht.txt", 0},
+        {"fnt32cht.txt", 0}, {"fnt32kor.txt", 0}, {"fnt32latin.txt", 256 * 512},
+        {"fnt48latin.txt", 256 * 1152}, {"gbkbig5.ind", 65536}, {"big5gbk.ind", 65536}};
+    for (const auto& [name, size] : files) {
+        std::ofstream(font_dir / name).close();
+        fs::resize_file(font_dir / name, size);
+    }
+    KvodProcess kvod({"--root", tmpl, "--run-for", "1"});
+    EXPECT_EQ(kvod.wait(), 0);
+    std::string err = kvod.err();
+    EXPECT_EQ(err.find("Open /mnt/vod_tolm/font/"), std::string::npos) << err;
+    EXPECT_EQ(err.find("font_fp32 == NULL"), std::string::npos);
+    EXPECT_TRUE(in_order(err, {"g_GBKToBIG5Index = ", "g_BIG5ToGBKIndex = ", "enter main loop", "***********"}));
+    fs::remove_all(tmpl);
+}

@@ -90,7 +90,7 @@ TEST_F(OsdText, PixelRule) {
     };
     for (const Case& c : cases) {
         uint32_t px = c.before;
-        osd_draw_cell({&px, 1, 1}, 0, 0, &c.byte, 1, 1, 1, c.word, c.edge);
+        osd_draw_cell({&px, 1, 1}, 0, 0, &c.byte, 1, 1, 1, osd_ink(c.word, c.edge));
         EXPECT_EQ(px, c.after) << c.what;
     }
     // Get_Edge_Color itself: 63 parts of the old colour, 64 of the edge.
