@@ -23,14 +23,14 @@ std::string make_root(const std::vector<uint32_t>& codes) {
     plat_mkdir("/mnt/vod_tolm");
     plat_mkdir("/mnt/vod_tolm/font");
     int fd = plat_open("/mnt/vod_tolm/font/fnt48chs.txt", O_WRONLY | O_CREAT | O_TRUNC);
-    if (fd < 0 || ftruncate(fd, (off_t)osd_font::gbk_file_size(48)) != 0) abort();
+    if (fd < 0 || ftruncate(fd, (off_t)osd_font::file_size(osd_font::GBK_LAYOUT, 48)) != 0) abort();
     std::vector<uint8_t> cell(48 * 48);
     for (int i = 0; i < 48 * 48; i++) {
         int x = i % 48, y = i / 48;
         cell[i] = (x + y) % 6 < 2 ? 0x7F : (x + y) % 6 == 2 ? 0xC0 : 0;
     }
     for (uint32_t k : codes)
-        if (pwrite(fd, cell.data(), cell.size(), osd_font::gbk_full_offset(48, k)) != (ssize_t)cell.size()) abort();
+        if (pwrite(fd, cell.data(), cell.size(), osd_font::full_offset(osd_font::GBK_LAYOUT, 48, k)) != (ssize_t)cell.size()) abort();
     close(fd);
     return tmpl;
 }

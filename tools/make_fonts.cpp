@@ -199,18 +199,29 @@ private:
     int fd_;
 };
 
-void make_gbk(const std::string& path, uint32_t size) {
-    CellFile out(path, gbk_file_size(size));
-    Rasterizer r({cjk_font()}, full_width_em(size), full_width_em(size), edge_for(size));
-    r.centre_on(CJK_REFERENCE, (int)size);
+// A GBK or Korean file: the layout's half cells for ASCII, its full cells for every code of the
+// encoding from its first double-byte code upward.
+void make_fixed(const std::string& path, uint32_t size, FixedLayout layout, const char* encoding,
+                const std::vector<FontSource>& sources, uint32_t reference) {
+    CellFile out(path, file_size(layout, size));
+    Rasterizer r(sources, full_width_em(size), full_width_em(size), edge_for(size));
+    r.centre_on(reference, (int)size);
     std::vector<uint8_t> cell;
     for (uint32_t c = 0x21; c <= 0x7E; c++)
-        if (r.render(c, (int)size / 2, (int)size, true, cell)) out.put(gbk_half_offset(size, (uint8_t)c), cell);
-    CodeMap gbk("GBK");
-    for (uint32_t k = GBK_FIRST_CODE; k <= 0xFFFF; k++)
-        if (uint32_t cp = gbk(k, 2); cp && r.render(cp, (int)size, (int)size, true, cell))
-            out.put(gbk_full_offset(size, k), cell);
+        if (r.render(c, (int)size / 2, (int)size, true, cell)) out.put(half_offset(size, (uint8_t)c), cell);
+    CodeMap map(encoding);
+    for (uint32_t k = layout.first_code; k <= 0xFFFF; k++)
+        if (uint32_t cp = map(k, 2); cp && r.render(cp, (int)size, (int)size, true, cell))
+            out.put(full_offset(layout, size, k), cell);
     out.finish();
+}
+
+void make_gbk(const std::string& path, uint32_t size) {
+    make_fixed(path, size, GBK_LAYOUT, "GBK", {cjk_font()}, CJK_REFERENCE);
+}
+
+void make_korean(const std::string& path, uint32_t size) {
+    make_fixed(path, size, KOREAN_LAYOUT, "UHC", {hangul_font(), cjk_font()}, HANGUL_REFERENCE);
 }
 
 void make_big5(const std::string& path, uint32_t size) {
@@ -228,20 +239,6 @@ void make_big5(const std::string& path, uint32_t size) {
             uint32_t cp = big5(lead << 8 | trail, 2);
             if (offset != BIG5_NO_CELL && cp && r.render(cp, (int)size, (int)size, true, cell)) out.put(offset, cell);
         }
-    out.finish();
-}
-
-void make_korean(const std::string& path, uint32_t size) {
-    CellFile out(path, korean_file_size(size));
-    Rasterizer r({hangul_font(), cjk_font()}, full_width_em(size), full_width_em(size), edge_for(size));
-    r.centre_on(HANGUL_REFERENCE, (int)size);
-    std::vector<uint8_t> cell;
-    for (uint32_t c = 0x21; c <= 0x7E; c++)
-        if (r.render(c, (int)size / 2, (int)size, true, cell)) out.put(korean_half_offset(size, (uint8_t)c), cell);
-    CodeMap uhc("UHC");
-    for (uint32_t k = KOREAN_FIRST_CODE; k <= 0xFFFF; k++)
-        if (uint32_t cp = uhc(k, 2); cp && r.render(cp, (int)size, (int)size, true, cell))
-            out.put(korean_full_offset(size, k), cell);
     out.finish();
 }
 

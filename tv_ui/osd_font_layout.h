@@ -11,25 +11,20 @@ namespace osd_font {
 constexpr uint32_t full_cell(uint32_t size) { return size * size; }
 constexpr uint32_t half_cell(uint32_t size) { return size * size / 2; }
 
-// --- GBK files: 96 half cells for 0x20..0x7F, then one full cell per 16-bit code from 0x8140.
-constexpr uint32_t GBK_FIRST_CODE = 0x8140;
-constexpr uint32_t gbk_half_offset(uint32_t size, uint8_t c) { return (c - 0x20u) * half_cell(size); }
-constexpr uint32_t gbk_full_offset(uint32_t size, uint32_t code) {
-    return 96 * half_cell(size) + (code - GBK_FIRST_CODE) * full_cell(size);
+// --- GBK and Korean files: half cells for the single-byte codes from 0x20, then one full cell
+// for every 16-bit code from the first double-byte code upward.
+struct FixedLayout {
+    uint32_t singles;     // half cells
+    uint32_t first_code;  // first double-byte code
+};
+constexpr FixedLayout GBK_LAYOUT{96, 0x8140};     // 0x20..0x7F, then 0x8140..0xFFFF
+constexpr FixedLayout KOREAN_LAYOUT{95, 0x8141};  // 0x20..0x7E, then 0x8141..0xFFFF (Unified Hangul Code)
+constexpr uint32_t half_offset(uint32_t size, uint8_t c) { return (c - 0x20u) * half_cell(size); }
+constexpr uint32_t full_offset(FixedLayout l, uint32_t size, uint32_t code) {
+    return l.singles * half_cell(size) + (code - l.first_code) * full_cell(size);
 }
-constexpr uint64_t gbk_file_size(uint32_t size) {
-    return 96ull * half_cell(size) + (0x10000ull - GBK_FIRST_CODE) * full_cell(size);
-}
-
-// --- Korean file (Unified Hangul Code): 95 half cells for 0x20..0x7E, then one full cell per
-// 16-bit code from 0x8141.
-constexpr uint32_t KOREAN_FIRST_CODE = 0x8141;
-constexpr uint32_t korean_half_offset(uint32_t size, uint8_t c) { return (c - 0x20u) * half_cell(size); }
-constexpr uint32_t korean_full_offset(uint32_t size, uint32_t code) {
-    return 95 * half_cell(size) + (code - KOREAN_FIRST_CODE) * full_cell(size);
-}
-constexpr uint64_t korean_file_size(uint32_t size) {
-    return 95ull * half_cell(size) + (0x10000ull - KOREAN_FIRST_CODE) * full_cell(size);
+constexpr uint64_t file_size(FixedLayout l, uint32_t size) {
+    return (uint64_t)l.singles * half_cell(size) + (0x10000ull - l.first_code) * full_cell(size);
 }
 
 // --- BIG5 files: a code is turned into a serial number, the serial into an offset.
@@ -111,8 +106,8 @@ static_assert(big5_ext_area(32) == 13891072 && big5_ext_area(48) == 31254912 && 
 static_assert(big5_user_area(32) == 14264832 && big5_user_area(48) == 32095872 && big5_user_area(64) == 57059328);
 static_assert(big5_symbol_area(24) == 36576 && big5_char_area(24) == 271584 && big5_ext_area(24) == 7813728 &&
               big5_user_area(24) == 8023968);
-static_assert(gbk_full_offset(24, 0x8140) == 27648 && gbk_full_offset(32, 0x8140) == 49152 &&
-              gbk_full_offset(48, 0x8140) == 110592);
+static_assert(full_offset(GBK_LAYOUT, 24, 0x8140) == 27648 && full_offset(GBK_LAYOUT, 32, 0x8140) == 49152 &&
+              full_offset(GBK_LAYOUT, 48, 0x8140) == 110592 && full_offset(KOREAN_LAYOUT, 32, 0x8141) == 48640);
 static_assert(big5_serial(0xA4, 0x40) == 0x8800 && big5_serial(0xC9, 0x40) == 0x9D19 &&
               big5_serial(0xF9, 0xFE) == 0xBB25 && big5_serial(0xC8, 0xD3) == 0x816D);
 

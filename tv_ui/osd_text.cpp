@@ -16,6 +16,7 @@ struct Renderer {
     Script script;
     int size;           // full cell: size x size pixels
     FILE*& fixed_font;  // the GBK or Korean file
+    osd_font::FixedLayout layout;
     int (*big5_fetch)(uint8_t, uint8_t);
 };
 
@@ -30,34 +31,20 @@ bool traditional_ui() { return g_SetupData.Language == '1' || g_SetupData.Langua
 
 bool load_single(const Renderer& r, uint8_t c) {
     uint32_t size = (uint32_t)r.size;
-    switch (r.script) {
-    case Script::gbk:
-        return read_cell(r.fixed_font, osd_font::gbk_half_offset(size, c), osd_font::half_cell(size));
-    case Script::korean:
-        return c <= 0x7E && read_cell(r.fixed_font, osd_font::korean_half_offset(size, c), osd_font::half_cell(size));
-    case Script::big5:
-        return r.big5_fetch(c, 0) == 0;
-    }
-    return false;
+    if (r.script == Script::big5) return r.big5_fetch(c, 0) == 0;
+    return c < 0x20 + r.layout.singles &&
+           read_cell(r.fixed_font, osd_font::half_offset(size, c), osd_font::half_cell(size));
 }
 
 bool load_double(const Renderer& r, uint8_t cd1, uint8_t cd2) {
     uint32_t size = (uint32_t)r.size;
     uint32_t code = cd1 * 256u + cd2;
-    switch (r.script) {
-    case Script::gbk:
-        if (r.big5_fetch && traditional_ui()) {
-            if (unsigned b = GBKToBIG5(cd1, cd2)) return r.big5_fetch((uint8_t)(b >> 8), (uint8_t)(b & 0xFF)) == 0;
-        }
-        return code >= osd_font::GBK_FIRST_CODE &&
-               read_cell(r.fixed_font, osd_font::gbk_full_offset(size, code), osd_font::full_cell(size));
-    case Script::korean:
-        return code >= osd_font::KOREAN_FIRST_CODE &&
-               read_cell(r.fixed_font, osd_font::korean_full_offset(size, code), osd_font::full_cell(size));
-    case Script::big5:
-        return r.big5_fetch(cd1, cd2) == 0;
+    if (r.script == Script::big5) return r.big5_fetch(cd1, cd2) == 0;
+    if (r.script == Script::gbk && traditional_ui()) {
+        if (unsigned b = GBKToBIG5(cd1, cd2)) return r.big5_fetch((uint8_t)(b >> 8), (uint8_t)(b & 0xFF)) == 0;
     }
-    return false;
+    return code >= r.layout.first_code &&
+           read_cell(r.fixed_font, osd_font::full_offset(r.layout, size, code), osd_font::full_cell(size));
 }
 
 void draw_string(const Renderer& r, uint16_t x, uint16_t y, uint32_t word_color, uint32_t edge_color,
@@ -91,20 +78,20 @@ void draw_string(const Renderer& r, uint16_t x, uint16_t y, uint32_t word_color,
 
 void show_str48(uint16_t x, uint16_t y, uint32_t word_color, uint32_t edge_color, const char* text) {
     if (!text) return;
-    draw_string({Script::gbk, 48, g_FNT48CHS, DOSD_getpat_f48}, x, y, word_color, edge_color, text);
+    draw_string({Script::gbk, 48, g_FNT48CHS, osd_font::GBK_LAYOUT, DOSD_getpat_f48}, x, y, word_color, edge_color, text);
 }
 
 void show_str32(uint16_t x, uint16_t y, uint32_t word_color, uint32_t edge_color, const char* text) {
     if (!text) return;
-    draw_string({Script::gbk, 32, g_FNT32CHS, DOSD_getpat_f32}, x, y, word_color, edge_color, text);
+    draw_string({Script::gbk, 32, g_FNT32CHS, osd_font::GBK_LAYOUT, DOSD_getpat_f32}, x, y, word_color, edge_color, text);
 }
 
 void show32_korea(uint16_t x, uint16_t y, uint32_t word_color, uint32_t edge_color, const char* text) {
     if (!text) return;
-    draw_string({Script::korean, 32, g_FNT32KOR, nullptr}, x, y, word_color, edge_color, text);
+    draw_string({Script::korean, 32, g_FNT32KOR, osd_font::KOREAN_LAYOUT, nullptr}, x, y, word_color, edge_color, text);
 }
 
 void show_str64(uint16_t x, uint16_t y, uint32_t word_color, uint32_t edge_color, const char* text) {
     if (!text) return;
-    draw_string({Script::big5, 64, g_FNT64CHT, DOSD_getpat_f64}, x, y, word_color, edge_color, text);
+    draw_string({Script::big5, 64, g_FNT64CHT, {}, DOSD_getpat_f64}, x, y, word_color, edge_color, text);
 }

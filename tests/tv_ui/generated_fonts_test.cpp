@@ -48,9 +48,9 @@ struct GeneratedFonts : ::testing::Test {
 }  // namespace
 
 TEST_F(GeneratedFonts, FilesHaveTheirLayoutsAndTheIndexTablesTheStandardMapping) {
-    EXPECT_EQ(std::filesystem::file_size(root.host("/mnt/vod_tolm/font/fnt32chs.txt")), gbk_file_size(32));
+    EXPECT_EQ(std::filesystem::file_size(root.host("/mnt/vod_tolm/font/fnt32chs.txt")), file_size(GBK_LAYOUT, 32));
     EXPECT_EQ(std::filesystem::file_size(root.host("/mnt/vod_tolm/font/fnt32cht.txt")), big5_file_size(32));
-    EXPECT_EQ(std::filesystem::file_size(root.host("/mnt/vod_tolm/font/fnt32kor.txt")), korean_file_size(32));
+    EXPECT_EQ(std::filesystem::file_size(root.host("/mnt/vod_tolm/font/fnt32kor.txt")), file_size(KOREAN_LAYOUT, 32));
     std::string gb = root.read("/mnt/vod_tolm/font/gbkbig5.ind"), b5 = root.read("/mnt/vod_tolm/font/big5gbk.ind");
     ASSERT_EQ(gb.size(), 65536u);
     EXPECT_EQ(gb.substr(44448, 2), "\xA4\xA4");                    // 中
@@ -62,9 +62,9 @@ TEST_F(GeneratedFonts, FilesHaveTheirLayoutsAndTheIndexTablesTheStandardMapping)
         uint64_t offset;
         size_t bytes;
     };
-    for (Case c : {Case{"fnt32chs.txt", gbk_full_offset(32, 0xD6D0), 1024}, Case{"fnt32chs.txt", gbk_half_offset(32, 'A'), 512},
+    for (Case c : {Case{"fnt32chs.txt", full_offset(GBK_LAYOUT, 32, 0xD6D0), 1024}, Case{"fnt32chs.txt", half_offset(32, 'A'), 512},
                    Case{"fnt32cht.txt", big5_offset(32, big5_serial(0xC5, 0xE9), false), 1024},
-                   Case{"fnt32kor.txt", korean_full_offset(32, 0xC7D1), 1024}}) {
+                   Case{"fnt32kor.txt", full_offset(KOREAN_LAYOUT, 32, 0xC7D1), 1024}}) {
         std::string g = cell(c.file, c.offset, c.bytes);
         size_t body = 0, edge = 0;
         for (unsigned char b : g) (b & 0x80 ? edge : body) += (b & 0x7F) != 0;
@@ -87,7 +87,7 @@ TEST_F(GeneratedFonts, TraditionalUiDrawsTheConvertedGlyph) {
     g_SetupData.Language = '1';
     show_str32(0, 0, 0xFFFFFFFF, 0xFF000000, "中华");
     EXPECT_TRUE(matches(tv, 0, cell("fnt32cht.txt", big5_offset(32, big5_serial(0xA4, 0xA4), false), 1024), 32, 32));
-    EXPECT_TRUE(matches(tv, 32, cell("fnt32chs.txt", gbk_full_offset(32, 0xBBAA), 1024), 32, 32));
+    EXPECT_TRUE(matches(tv, 32, cell("fnt32chs.txt", full_offset(GBK_LAYOUT, 32, 0xBBAA), 1024), 32, 32));
     g_SetupData.Language = '3';
     std::fill(tv.px.begin(), tv.px.end(), 0);
     Show_Latin_Str(0, 0, 0xFFFFFFFF, 0xFF000000, "Mute", 0, g_surface_TV);

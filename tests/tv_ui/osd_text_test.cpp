@@ -35,9 +35,9 @@ struct OsdText : ::testing::Test {
     void gbk_font(const char* name, uint32_t size, const std::vector<std::pair<uint8_t, uint8_t>>& singles,
                   const std::vector<std::pair<uint32_t, uint8_t>>& doubles) {
         std::vector<std::pair<uint64_t, std::string>> cells;
-        for (auto [c, level] : singles) cells.push_back({gbk_half_offset(size, c), solid_cell(size / 2, size, level)});
-        for (auto [k, level] : doubles) cells.push_back({gbk_full_offset(size, k), solid_cell(size, size, level)});
-        write_font(root, std::string("/mnt/vod_tolm/font/") + name, gbk_file_size(size), cells);
+        for (auto [c, level] : singles) cells.push_back({half_offset(size, c), solid_cell(size / 2, size, level)});
+        for (auto [k, level] : doubles) cells.push_back({full_offset(GBK_LAYOUT, size, k), solid_cell(size, size, level)});
+        write_font(root, std::string("/mnt/vod_tolm/font/") + name, file_size(GBK_LAYOUT, size), cells);
     }
 };
 }  // namespace
@@ -125,9 +125,9 @@ TEST_F(OsdText, TraditionalUiDrawsFromTheBig5FontWhereTheIndexHasAnEntry) {
 }
 
 TEST_F(OsdText, KoreanStringsUseTheUnifiedHangulLayout) {
-    write_font(root, "/mnt/vod_tolm/font/fnt32kor.txt", korean_file_size(32),
-               {{korean_half_offset(32, 'K'), solid_cell(16, 32, 7)},
-                {korean_full_offset(32, 0xB0A1), solid_cell(32, 32, 9)}});
+    write_font(root, "/mnt/vod_tolm/font/fnt32kor.txt", file_size(KOREAN_LAYOUT, 32),
+               {{half_offset(32, 'K'), solid_cell(16, 32, 7)},
+                {full_offset(KOREAN_LAYOUT, 32, 0xB0A1), solid_cell(32, 32, 9)}});
     Open_FNT();
     show32_korea(10, 10, WHITE, BLACK, "K\xB0\xA1K");
     EXPECT_EQ(tv.at(10, 10), white_body(7));
