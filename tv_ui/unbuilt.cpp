@@ -4,6 +4,7 @@
 #include "tv_ui/vexo_proc_ir.h"
 
 int Marquee_thread_create(void) { UNBUILT(); return 0; }
+void UpdateMessageContent(void) { UNBUILT(); }
 void TV_DrawLogoAnimation(void) { UNBUILT(); }
 void Shwo_TVContentOnHDSurface(void) { UNBUILT(); }
 void MTCheck_Job(void) { UNBUILT(); }

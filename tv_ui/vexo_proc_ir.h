@@ -18,6 +18,8 @@ extern int32_t g_cur_point;
 extern uint16_t OrderSongCount;
 
 int Marquee_thread_create(void);
+// Recomposes the marquee's message strip from the personal message (main thread).
+void UpdateMessageContent(void);
 void TV_DrawLogoAnimation(void);
 // Ends every TV drawing: mirrors the OSD on the touch screen or marks it changed.
 void Shwo_TVContentOnHDSurface(void);
