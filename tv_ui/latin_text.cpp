@@ -8,7 +8,7 @@
 #include "core/vexo_debug.h"
 #include "platform/plat_fs.h"
 #include "playback/vexo_player_tv.h"
-#include "strings/ui_tables.h"
+#include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/osd_font_layout.h"
 #include "tv_ui/tv_menu.h"

@@ -5,7 +5,7 @@
 #include "core/setup.h"
 #include "font_fixture.h"
 #include "playback/vexo_player_tv.h"
-#include "strings/ui_tables.h"
+#include "strings/vexo_all_strings.h"
 #include "tv_ui/latin_text.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/osd_font_layout.h"
