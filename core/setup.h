@@ -141,7 +141,7 @@ unsigned read_cloud_song_list(void);
 void mark_server_new_song(void);
 void write_pad_cloud_new_song_file_from_mem(void);
 int Read_Message(void);
-int Read_DIR(const char* search_path);
+void Read_DIR(const char* search_path);
 void Get_MountCount(int mode);
 int Read_HDD_Ver(void);
 void Roman_ReadDic(void);

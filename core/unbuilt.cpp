@@ -10,21 +10,14 @@
 void Read_BasicSetting(void) { UNBUILT(); }
 void Open_Setup(void) { UNBUILT(); }
 void Read_SystemVolume(void) { UNBUILT(); }
-void Change_Message(void) { UNBUILT(); }
 void Update_SongFile(void) { UNBUILT(); }
 int Open_Song(void) { UNBUILT(); return 0; }
 unsigned read_cloud_song_list(void) { UNBUILT(); return 0; }
 void mark_server_new_song(void) { UNBUILT(); }
 void write_pad_cloud_new_song_file_from_mem(void) { UNBUILT(); }
-int Read_Message(void) { UNBUILT(); return -1; }
-int Read_DIR(const char*) { UNBUILT(); return 0; }
 void Get_MountCount(int) { UNBUILT(); }
-int Read_HDD_Ver(void) { UNBUILT(); return -1; }
-void Roman_ReadDic(void) { UNBUILT(); }
 void make_pad_NewAddSong_file(void) { UNBUILT(); }
 void Read_TopData(int) { UNBUILT(); }
-int Open_99999(void) { UNBUILT(); return -1; }
-void Read_PublicSetting(void) { UNBUILT(); }
 
 void Platform_Initial(void) { UNBUILT(); }
 int video_format_switch(int) { UNBUILT(); return -1; }

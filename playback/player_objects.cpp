@@ -15,3 +15,5 @@ char g_second_decoder_start;
 // Volume controls and start-up write it; the player reads it.
 uint32_t g_BBEVolume;
 uint8_t F9_Flag;
+// Written by the player, the vocal keys and the sound panel (main thread); the TV text reads it.
+int g_audio_flag;

@@ -19,6 +19,8 @@ extern char g_second_decoder_start;
 extern uint32_t g_BBEVolume;
 // 1 while filler or public-play items play.
 extern uint8_t F9_Flag;
+// Vocal mode of the running item: 1 vocal on, 2 accompaniment, 4 guide vocal.
+extern int g_audio_flag;
 
 void* vexo_player_tv(void* arg);
 void* vexo_proc_next_song(void* arg);

@@ -7,7 +7,13 @@ std::atomic<char> g_Marquee_exit{0};
 std::atomic<int> g_Marquee_point{1};
 void* g_nextsong_addr;
 void* g_message_addr;
-unsigned short* g_GBKToBIG5Index;
-unsigned short* g_BIG5ToGBKIndex;
 signed char g_SetupFlag;
+// Main thread only.
+uint16_t TVMenu;
+int SetupPageFlag;
+// Play-list ring: every editor holds g_inquery_mutex; the TV text only reads the playing entry.
+SONGDATA g_Play_List[200];
+int32_t g_cur_point;
+uint16_t OrderSongCount;
+// Main thread only.
 uint16_t ForService_Flag;

@@ -3,6 +3,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/setup.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/text_convert.h"
+
 // A guest has called for service and the service banner is up; main thread only.
 extern uint16_t ForService_Flag;
 
@@ -12,19 +16,19 @@ extern std::atomic<char> g_Marquee_exit;
 extern std::atomic<int> g_Marquee_point;
 extern void* g_nextsong_addr;  // marquee surfaces' pixels, null until made
 extern void* g_message_addr;
-// GBK/BIG5 index tables in platform memory, null until loaded.
-extern unsigned short* g_GBKToBIG5Index;
-extern unsigned short* g_BIG5ToGBKIndex;
+// The play-list ring: storage, the playing entry and the number of entries from it.
+extern SONGDATA g_Play_List[200];
+extern int32_t g_cur_point;
+extern uint16_t OrderSongCount;
 
 // Fills a rectangle of the TV on-screen display with an ARGB colour.
 void TV_FillSurface(int x, int y, int width, int height, uint32_t color);
-void Open_FNT(void);
-void Close_FNT(void);
-void OpenGBKToBIG5Index(void);
-void OpenBIG5ToGBKIndex(void);
-void InitUCS2Conversion(void);
 int Marquee_thread_create(void);
+// Recomposes the marquee's message strip from the personal message (main thread).
+void UpdateMessageContent(void);
 void TV_DrawLogoAnimation(void);
+// Ends every TV drawing: mirrors the OSD on the touch screen or marks it changed.
+void Shwo_TVContentOnHDSurface(void);
 void MTCheck_Job(void);
 void MTCheck_Timer(void);
 void vexo_proc_ir(void);
