@@ -108,7 +108,7 @@ constexpr unsigned TOP_TABLE_ROWS = 1000;
 constexpr unsigned SINGER_TABLE_ROWS = 25000;
 
 // Globals of the system core. Written at start-up and by the setup pages (main thread);
-// every other thread only reads them.
+// every other thread only reads them, except where core_globals.cpp says otherwise.
 extern SYSTME_BASICSETTING g_basic_setting;
 extern SETUPDATA g_SetupData;
 extern char SN[10];  // nine digits and a NUL

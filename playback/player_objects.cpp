@@ -14,6 +14,8 @@ char g_second_decoder_start;
 
 // Volume controls and start-up write it; the player reads it.
 uint32_t g_BBEVolume;
-uint8_t F9_Flag;
-// Written by the player, the vocal keys and the sound panel (main thread); the TV text reads it.
+// The next-song thread and the producers of the ring write it; the other threads read it.
+std::atomic<uint8_t> F9_Flag{0};
+// Written by the player, the vocal keys, the sound panel (main thread) and the next-song
+// thread's public play; the TV text reads it.
 int g_audio_flag;

@@ -1,5 +1,6 @@
 // Playback engine: the player and next-song threads and the objects they own.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "platform/nexus_objects.h"
@@ -17,8 +18,9 @@ extern char g_second_decoder_start;
 
 // System volume 0..100 (steps of 5), written by the volume controls.
 extern uint32_t g_BBEVolume;
-// 1 while filler or public-play items play.
-extern uint8_t F9_Flag;
+// 1 while filler or public-play items play, 0 once a guest orders. The next-song thread and
+// the producers write it; the player and the TV texts read it.
+extern std::atomic<uint8_t> F9_Flag;
 // Vocal mode of the running item: 1 vocal on, 2 accompaniment, 4 guide vocal.
 extern int g_audio_flag;
 

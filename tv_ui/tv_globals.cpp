@@ -11,9 +11,9 @@ signed char g_SetupFlag;
 // Main thread only.
 uint16_t TVMenu;
 int SetupPageFlag;
-// Play-list ring: every editor holds g_inquery_mutex; the TV text only reads the playing entry.
-SONGDATA g_Play_List[200];
-int32_t g_cur_point;
-uint16_t OrderSongCount;
 // Main thread only.
 uint16_t ForService_Flag;
+// TV ordered-songs page: its ring index and row of the selection (-1 none) and page. Main thread.
+int InqueryPoint = -1;
+int InqueryPointI = -1;
+int IPage;

@@ -12,3 +12,6 @@ void MTCheck_Job(void) { UNBUILT(); }
 void MTCheck_Timer(void) { UNBUILT(); }
 void vexo_proc_ir(void) { UNBUILT(); }
 void Read_BoxT26KeyValue(void) { UNBUILT(); }
+void UpdateNextSongContent(void) { UNBUILT(); }
+void TVShow_InqueryList(unsigned char) { UNBUILT(); }
+void SendIR(unsigned char) { UNBUILT(); }

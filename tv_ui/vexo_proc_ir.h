@@ -5,6 +5,7 @@
 
 #include "core/setup.h"
 #include "tv_ui/osd_font.h"
+#include "tv_ui/play_list.h"
 #include "tv_ui/text_convert.h"
 
 // A guest has called for service and the service banner is up; main thread only.
@@ -16,10 +17,6 @@ extern std::atomic<char> g_Marquee_exit;
 extern std::atomic<int> g_Marquee_point;
 extern void* g_nextsong_addr;  // marquee surfaces' pixels, null until made
 extern void* g_message_addr;
-// The play-list ring: storage, the playing entry and the number of entries from it.
-extern SONGDATA g_Play_List[200];
-extern int32_t g_cur_point;
-extern uint16_t OrderSongCount;
 
 // Fills a rectangle of the TV on-screen display with an ARGB colour.
 void TV_FillSurface(int x, int y, int width, int height, uint32_t color);
@@ -32,3 +29,9 @@ void Shwo_TVContentOnHDSurface(void);
 void MTCheck_Job(void);
 void MTCheck_Timer(void);
 void vexo_proc_ir(void);
+// Renders the next ordered song(s) into the marquee's next-song text.
+void UpdateNextSongContent(void);
+// Draws the TV ordered-songs page: xmode 0 keeps the page, 1 next page, 2 previous page.
+void TVShow_InqueryList(unsigned char xmode);
+// Posts a key code to the player thread and waits until the player has taken it.
+void SendIR(unsigned char IR_KEY);
