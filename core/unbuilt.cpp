@@ -6,9 +6,6 @@
 #include "core/vexo_rtc.h"
 #include "core/vexo_uart.h"
 
-void Read_BasicSetting(void) { UNBUILT(); }
-void Open_Setup(void) { UNBUILT(); }
-void Read_SystemVolume(void) { UNBUILT(); }
 void Change_Message(void) { UNBUILT(); }
 void Update_SongFile(void) { UNBUILT(); }
 int Open_Song(void) { UNBUILT(); return 0; }
@@ -24,11 +21,8 @@ void make_pad_NewAddSong_file(void) { UNBUILT(); }
 void Read_TopData(int) { UNBUILT(); }
 int Open_99999(void) { UNBUILT(); return -1; }
 void Read_PublicSetting(void) { UNBUILT(); }
+void Save_PublicSetting(int) { UNBUILT(); }
 
-void Platform_Initial(void) { UNBUILT(); }
-int video_format_switch(int) { UNBUILT(); return -1; }
-void Create_Surface(void) { UNBUILT(); }
-void Show_BootLogo(int) { UNBUILT(); }
 
 void RTC_Startup_Read(void) { UNBUILT(); }
 void RTC_Boot_Setting_Check(void) { UNBUILT(); }

@@ -10,3 +10,10 @@ void* g_message_addr;
 unsigned short* g_GBKToBIG5Index;
 unsigned short* g_BIG5ToGBKIndex;
 signed char g_SetupFlag;
+
+// Ring storage and counters: guarded by the ring's mutex.
+SONGDATA g_Play_List[PLAY_LIST_ROWS];
+uint16_t SONG_LIMIT = 200;
+int32_t g_cur_point;
+uint8_t MuteFlag;
+uint8_t ForService_Flag;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "platform/plat_png.h"
 #include "system/kvod_process.h"
 
 namespace fs = std::filesystem;
@@ -48,19 +49,19 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
     EXPECT_EQ(kvod.wait(), 0);
     std::string err = kvod.err();
     EXPECT_TRUE(in_order(err, {
-        "unbuilt: Vexo_SetBoud", "unbuilt: Vexo_Uart_Init", "unbuilt: Read_BasicSetting",
-        "unbuilt: Platform_Initial", "unbuilt: video_format_switch", "unbuilt: Create_Surface",
-        "unbuilt: Show_BootLogo", "unbuilt: cloud_update_program", "unbuilt: RTC_Startup_Read",
+        "unbuilt: Vexo_SetBoud", "unbuilt: Vexo_Uart_Init", "basicsetting.dat file, create default",
+        "(Platform_Initial): =================", "video_out_format = ", "g_surface_TV = 720 x 480",
+        "logo_karpo.raw fail!!!", "unbuilt: cloud_update_program", "unbuilt: RTC_Startup_Read",
         "unbuilt: Set_YSS952_EQ", "unbuilt: unpack_cloud_ad", "unbuilt: Open_FNT",
         "unbuilt: Open_VGA_FNT", "unbuilt: OpenGBKToBIG5Index", "unbuilt: InitUCS2Conversion",
-        "unbuilt: Open_Setup", "unbuilt: Change_Message", "unbuilt: Update_SongFile",
+        "unbuilt: Change_Message", "unbuilt: Update_SongFile",
         "unbuilt: Open_Song", "unbuilt: read_cloud_song_list", "unbuilt: Marquee_thread_create",
         "unbuilt: Read_Message", "unbuilt: Read_DIR", "unbuilt: ReadVGACoordinate",
         "unbuilt: Get_MountCount", "unbuilt: RTC_Boot_Setting_Check", "unbuilt: Read_HDD_Ver",
-        "unbuilt: Read_TopData", "unbuilt: Read_PublicSetting", "unbuilt: Read_SystemVolume",
+        "unbuilt: Read_TopData", "unbuilt: Read_PublicSetting",
         "unbuilt: Vexo_Create_Mouse_Surface", "unbuilt: vga_3th_read_preview_icon",
         "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
-        "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat", "unbuilt: TV_DrawLogoAnimation",
+        "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat",
         "unbuilt: Vexo_Uart_Read_Datax", "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
         "unbuilt: Render_3D_ES20", "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
         "unbuilt: Quit_3D_API", "Cleanup", "unbuilt: Close_FNT", "unbuilt: CDROM_Stop", "EXIT"}));
@@ -92,4 +93,60 @@ TEST(Kvod, IdleMainLoopUsesLittleProcessorTime) {
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     EXPECT_LT(used / 4.0, 0.05) << "cpu seconds " << used;
+}
+
+namespace {
+// A machine root whose boot picture is red on the left half and blue on the right.
+std::string root_with_boot_picture() {
+    char tmpl[] = "/tmp/kvod-demo-XXXXXX";
+    std::string root = mkdtemp(tmpl);
+    fs::create_directories(root + "/mnt/vod_tolm/vexo/data");
+    std::vector<uint32_t> px(1280 * 720);
+    for (size_t i = 0; i < px.size(); i++) px[i] = (i % 1280) < 640 ? 0xFFFF0000u : 0xFF0000FFu;
+    std::ofstream(root + "/mnt/vod_tolm/vexo/data/logo_karpo.raw", std::ios::binary)
+        .write(reinterpret_cast<const char*>(px.data()), (std::streamsize)(px.size() * 4));
+    return root;
+}
+
+::testing::AssertionResult shows_boot_picture(const std::string& png, int width, int height) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0) return ::testing::AssertionFailure() << "cannot read " << png;
+    if (w != width || h != height) return ::testing::AssertionFailure() << png << " is " << w << "x" << h;
+    uint32_t left = px[(size_t)(h / 2) * w + w / 10], right = px[(size_t)(h / 2) * w + w - w / 10];
+    if (left != 0xFFFF0000u || right != 0xFF0000FFu)
+        return ::testing::AssertionFailure() << std::hex << png << ": left " << left << ", right " << right;
+    return ::testing::AssertionSuccess();
+}
+}  // namespace
+
+TEST(Kvod, ShutdownSnapshotShowsTheBootPictureOnBothScreens) {
+    std::string root = root_with_boot_picture();
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps", "--run-for", "2"});
+    EXPECT_EQ(kvod.wait(), 0);
+    const std::string snaps = kvod.scratch() + "/snaps/";
+    EXPECT_TRUE(shows_boot_picture(snaps + "tv-0001.png", 1920, 1080));
+    EXPECT_TRUE(shows_boot_picture(snaps + "touch-0001.png", 1280, 720));
+    EXPECT_EQ(entries(kvod.scratch() + "/snaps").size(), 2u);
+    // The settings files of a new machine were made whole.
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/basicsetting.dat"), 26u);
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/setup.dat"), 20u);
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/volume.txt"), 3u);
+    fs::remove_all(root);
+}
+
+TEST(Kvod, SigusrOneWritesTheNextPairOfSnapshots) {
+    std::string root = root_with_boot_picture();
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    kvod.signal(SIGUSR1);
+    const std::string snaps = kvod.scratch() + "/snaps/";
+    for (int i = 0; i < 200 && !fs::exists(snaps + "touch-0001.png"); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    for (const char* name : {"tv-0001.png", "tv-0002.png"}) EXPECT_TRUE(shows_boot_picture(snaps + name, 1920, 1080));
+    for (const char* name : {"touch-0001.png", "touch-0002.png"})
+        EXPECT_TRUE(shows_boot_picture(snaps + name, 1280, 720));
+    fs::remove_all(root);
 }
