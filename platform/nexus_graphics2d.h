@@ -96,7 +96,7 @@ struct NEXUS_Graphics2DBlitSettings {
     uint32_t constantColor;  // ARGB, 0 by default
 };
 
-// Engine 0 only; settings may be null. Null when already open.
+// Engine 0 (null for another index); settings may be null.
 NEXUS_Graphics2DHandle NEXUS_Graphics2D_Open(unsigned index, const NEXUS_Graphics2DOpenSettings* settings);
 // Closing the engine is also where the machine's teardown begins (see plat_snapshot.h).
 void NEXUS_Graphics2D_Close(NEXUS_Graphics2DHandle graphics);
