@@ -99,24 +99,13 @@ NEXUS_Error NEXUS_Display_SetSettings(NEXUS_DisplayHandle display, const NEXUS_D
 }
 
 void NEXUS_Display_GetGraphicsSettings(NEXUS_DisplayHandle display, NEXUS_GraphicsSettings* settings) {
-    if (display == nullptr) {
-        *settings = NEXUS_GraphicsSettings{};
-        return;
-    }
-    std::lock_guard<std::mutex> lk(plat_display_mutex());
-    *settings = display->graphics;
+    plat_get_settings(display, &NEXUS_Display::graphics, settings);
 }
 
 NEXUS_Error NEXUS_Display_SetGraphicsSettings(NEXUS_DisplayHandle display, const NEXUS_GraphicsSettings* settings) {
-    if (display == nullptr || settings == nullptr) return NEXUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lk(plat_display_mutex());
-    display->graphics = *settings;
-    return NEXUS_SUCCESS;
+    return plat_set_settings(display, &NEXUS_Display::graphics, settings);
 }
 
 NEXUS_Error NEXUS_Display_SetGraphicsFramebuffer(NEXUS_DisplayHandle display, NEXUS_SurfaceHandle framebuffer) {
-    if (display == nullptr) return NEXUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lk(plat_display_mutex());
-    display->framebuffer = framebuffer;
-    return NEXUS_SUCCESS;
+    return plat_set_settings(display, &NEXUS_Display::framebuffer, &framebuffer);
 }

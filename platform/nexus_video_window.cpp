@@ -35,36 +35,20 @@ void NEXUS_VideoWindow_Close(NEXUS_VideoWindowHandle window) {
 }
 
 void NEXUS_VideoWindow_GetSettings(NEXUS_VideoWindowHandle window, NEXUS_VideoWindowSettings* settings) {
-    if (window == nullptr) {
-        *settings = NEXUS_VideoWindowSettings{};
-        return;
-    }
-    std::lock_guard<std::mutex> lk(plat_display_mutex());
-    *settings = window->settings;
+    plat_get_settings(window, &NEXUS_VideoWindow::settings, settings);
 }
 
 NEXUS_Error NEXUS_VideoWindow_SetSettings(NEXUS_VideoWindowHandle window, const NEXUS_VideoWindowSettings* settings) {
-    if (window == nullptr || settings == nullptr) return NEXUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lk(plat_display_mutex());
-    window->settings = *settings;
-    return NEXUS_SUCCESS;
+    return plat_set_settings(window, &NEXUS_VideoWindow::settings, settings);
 }
 
 void NEXUS_VideoWindow_GetMadSettings(NEXUS_VideoWindowHandle window, NEXUS_VideoWindowMadSettings* settings) {
-    if (window == nullptr) {
-        *settings = NEXUS_VideoWindowMadSettings{};
-        return;
-    }
-    std::lock_guard<std::mutex> lk(plat_display_mutex());
-    *settings = window->mad;
+    plat_get_settings(window, &NEXUS_VideoWindow::mad, settings);
 }
 
 NEXUS_Error NEXUS_VideoWindow_SetMadSettings(NEXUS_VideoWindowHandle window,
                                              const NEXUS_VideoWindowMadSettings* settings) {
-    if (window == nullptr || settings == nullptr) return NEXUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lk(plat_display_mutex());
-    window->mad = *settings;
-    return NEXUS_SUCCESS;
+    return plat_set_settings(window, &NEXUS_VideoWindow::mad, settings);
 }
 
 NEXUS_Error NEXUS_VideoWindow_AddInput(NEXUS_VideoWindowHandle window, NEXUS_VideoInput input) {

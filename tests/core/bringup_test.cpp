@@ -10,6 +10,7 @@
 #include "platform/plat_cmdserver.h"
 #include "platform/plat_fs.h"
 #include "platform/plat_screen.h"
+#include "support/bringup.h"
 #include "support/test_root.h"
 
 namespace {
@@ -24,20 +25,7 @@ protected:
         memset(&g_basic_setting, 0, sizeof g_basic_setting);
     }
     void TearDown() override {
-        NEXUS_VideoWindow_Close(g_window_TV);
-        NEXUS_VideoWindow_Close(g_window_VGA);
-        NEXUS_Display_Close(g_display_TV);
-        NEXUS_Display_Close(g_display_VGA);
-        g_window_TV = g_window_VGA = nullptr;
-        g_display_TV = g_display_VGA = nullptr;
-        for (NEXUS_SurfaceHandle* s : {&g_surface_TV, &g_surface_VGA, &g_surface_tbuf}) {
-            NEXUS_Surface_Destroy(*s);
-            *s = nullptr;
-        }
-        NEXUS_Graphics2D_Close(g_graphics2d);
-        g_graphics2d = nullptr;
-        BKNI_DestroyMutex(g_graphics2d_mutex);
-        g_graphics2d_mutex = nullptr;
+        close_bringup();
         plat_cmdserver_stop();
         command_msg_id = -1;
         plat_clock_set_manual(false);

@@ -6,6 +6,7 @@
 #include "core/platform_init.h"
 #include "library/disc.h"
 #include "platform/plat_clock.h"
+#include "support/bringup.h"
 #include "support/test_root.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
@@ -29,14 +30,9 @@ protected:
         plat_graphics2d_record(false);
         NEXUS_Surface_Destroy(g_tmp_tbuf.surface[0]);
         g_tmp_tbuf.surface[0] = nullptr;
-        for (NEXUS_SurfaceHandle* s : {&g_surface_TV, &g_surface_VGA, &g_surface_tbuf, &TV_original_OSD}) {
-            NEXUS_Surface_Destroy(*s);
-            *s = nullptr;
-        }
-        NEXUS_Graphics2D_Close(g_graphics2d);
-        g_graphics2d = nullptr;
-        BKNI_DestroyMutex(g_graphics2d_mutex);
-        g_graphics2d_mutex = nullptr;
+        NEXUS_Surface_Destroy(TV_original_OSD);
+        TV_original_OSD = nullptr;
+        close_bringup();
     }
     void build_touch_screen() {
         NEXUS_SurfaceCreateSettings cs;
