@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <dirent.h>
 #include <cstdio>
 #include <mutex>
 #include <pthread.h>
@@ -33,6 +34,22 @@ void* writer(void*) {
     return nullptr;
 }
 
+// Numbering goes on from pictures already in the directory, so a new run keeps the old ones.
+int highest_number(const char* dir) {
+    int highest = 0;
+    DIR* d = opendir(dir);
+    if (d == nullptr) return 0;
+    while (struct dirent* e = readdir(d)) {
+        int n = 0;
+        char end = 0;
+        if ((sscanf(e->d_name, "tv-%d.pn%c", &n, &end) == 2 || sscanf(e->d_name, "touch-%d.pn%c", &n, &end) == 2) &&
+            n > highest)
+            highest = n;
+    }
+    closedir(d);
+    return highest;
+}
+
 void write_screen(PlatScreen screen, const char* name, int number) {
     PlatPicture picture;
     if (!plat_screen_picture(screen, &picture)) return;
@@ -45,6 +62,7 @@ void write_screen(PlatScreen screen, const char* name, int number) {
 
 int plat_snapshot_start(const char* host_dir) {
     if (host_dir == nullptr || snprintf(g_dir, sizeof g_dir, "%s", host_dir) >= (int)sizeof g_dir) return -1;
+    g_number = highest_number(g_dir);
     if (sem_init(&g_request, 0, 0) != 0) return -1;
     struct sigaction act {};
     act.sa_handler = on_sigusr1;

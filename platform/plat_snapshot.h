@@ -1,6 +1,7 @@
 // Pictures of both screens as PNG files: "tv-NNNN.png" and "touch-NNNN.png" in the snapshot
-// directory, numbered from 0001, one pair on each SIGUSR1 and one when the machine's
-// teardown begins (its shutdown closes the 2-D engine, or the platform is uninitialised).
+// directory, numbered on from the highest number already there (0001 in an empty one), one
+// pair on each SIGUSR1 and one when the machine's teardown begins (its shutdown closes the
+// 2-D engine, or the platform is uninitialised).
 #pragma once
 
 // Remembers the directory (host path, made by the caller), installs the SIGUSR1 handler and

@@ -128,6 +128,11 @@ TEST(Kvod, ShutdownSnapshotShowsTheBootPictureOnBothScreens) {
     EXPECT_TRUE(shows_boot_picture(snaps + "tv-0001.png", 1920, 1080));
     EXPECT_TRUE(shows_boot_picture(snaps + "touch-0001.png", 1280, 720));
     EXPECT_EQ(entries(kvod.scratch() + "/snaps").size(), 2u);
+    // A second run into the same directory keeps the first pictures.
+    KvodProcess again({"--root", root, "--snapshot-dir", kvod.scratch() + "/snaps", "--run-for", "1"});
+    EXPECT_EQ(again.wait(), 0);
+    EXPECT_TRUE(shows_boot_picture(snaps + "tv-0002.png", 1920, 1080));
+    EXPECT_TRUE(fs::exists(snaps + "tv-0001.png"));
     // The settings files of a new machine were made whole.
     EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/basicsetting.dat"), 26u);
     EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/setup.dat"), 20u);
