@@ -168,6 +168,18 @@ TEST_F(Settings, CompositeFormatLeavesTheMarkerAndAMissingFileGetsTheDefaults) {
     EXPECT_EQ(bytes(&g_basic_setting, 26), expected);
 }
 
+TEST_F(Settings, DefaultBasicSettingsKeepTheFirstPageAndTheDiscFormat) {
+    memset(&g_basic_setting, 'x', sizeof g_basic_setting);
+    g_basic_setting.VGA_First_index = 2;
+    g_basic_setting.TV_format_bak = 5;
+    Create_DefaultBasicSetting();
+    std::string expected = basic_defaults();
+    expected[17] = 2;
+    expected[22] = 5;
+    EXPECT_EQ(root.read(kBasic), expected);
+    EXPECT_EQ(bytes(&g_basic_setting, 26), expected);
+}
+
 TEST_F(Settings, SetupFileOfTheWrongLengthIsRecreatedAndTheOlderFileFillsMemory) {
     root.write(kSetup, std::string(21, 'x'));
     SETUPDATA older = valid_setup();
