@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/setup.h"
+#include "core/side_settings.h"
 #include "core/vexo_uart.h"
 #include "platform/bkni.h"
 #include "platform/plat_fs.h"
@@ -46,7 +47,7 @@ void MTReset_System_Setting(void) {
 
     g_BBEVolume = g_SystemVolume > 100 ? 100u : (uint32_t)g_SystemVolume;
     g_org_volume = (uint32_t)g_SystemVolume;
-    if (F9_Flag == 0 && g_cur_point >= 0 && g_cur_point < PLAY_LIST_ROWS) {
+    if (F9_Flag == 0 && g_cur_point >= 0 && g_cur_point < (int32_t)(sizeof g_Play_List / sizeof g_Play_List[0])) {
         // A song's own volume lowers the output volume.
         unsigned char own = (unsigned char)g_Play_List[g_cur_point].Reserved[0];
         if (own != ' ' && own < g_BBEVolume) g_BBEVolume = own > 100 ? 100u : own;

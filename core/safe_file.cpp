@@ -1,32 +1,17 @@
 #include "core/safe_file.h"
 
 #include <atomic>
-#include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include "core/vexo_debug.h"
 #include "platform/plat_fs.h"
 
 namespace {
-// One writer at a time: the temporary name is fixed per file.
-std::mutex g_mutex;
 std::atomic<void (*)(void)> g_before_rename{nullptr};
-
-bool write_all(int fd, const void* bytes, size_t len) {
-    const char* p = static_cast<const char*>(bytes);
-    while (len > 0) {
-        ssize_t n = write(fd, p, len);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        len -= (size_t)n;
-    }
-    return true;
-}
 
 // Makes the rename itself durable.
 void sync_directory_of(const char* path) {
@@ -45,23 +30,56 @@ void sync_directory_of(const char* path) {
 
 void safe_file_set_before_rename_hook(void (*hook)(void)) { g_before_rename.store(hook); }
 
-int safe_replace_file(const char* path, const void* bytes, size_t len) {
-    char tmp[PATH_MAX];
-    if (path == nullptr || snprintf(tmp, sizeof tmp, "%s.tmp", path) >= (int)sizeof tmp)
-        return SAFE_FILE_CREATE_FAILED;
-    std::lock_guard<std::mutex> lk(g_mutex);
-    int fd = plat_open(tmp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return SAFE_FILE_CREATE_FAILED;
-    bool ok = write_all(fd, bytes, len) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) {
+SafeFileWriter::SafeFileWriter(const char* path) {
+    path_[0] = tmp_path_[0] = '\0';
+    if (path == nullptr || strlen(path) >= sizeof path_) {
+        failed_ = true;
+        return;
+    }
+    strcpy(path_, path);
+    snprintf(tmp_path_, sizeof tmp_path_, "%s.tmp%ld", path_, (long)syscall(SYS_gettid));
+    tmp_ = plat_fopen(tmp_path_, "wb");
+    if (tmp_ == nullptr) {
+        DPRINTF(2, "can't create %s", tmp_path_);
+        failed_ = true;
+    }
+}
+
+SafeFileWriter::~SafeFileWriter() { discard(); }
+
+bool SafeFileWriter::write(const void* data, size_t count) {
+    if (tmp_ == nullptr || failed_) return false;
+    if (count > 0 && fwrite(data, 1, count, tmp_) != count) failed_ = true;
+    return !failed_;
+}
+
+int SafeFileWriter::commit() {
+    if (tmp_ == nullptr) return -1;
+    if (fflush(tmp_) != 0 || fsync(fileno(tmp_)) != 0) failed_ = true;
+    if (fclose(tmp_) != 0) failed_ = true;
+    tmp_ = nullptr;
+    if (!failed_) {
         if (void (*hook)(void) = g_before_rename.load()) hook();
-        ok = plat_rename(tmp, path) == 0;
     }
-    if (!ok) {
-        plat_remove(tmp);
-        return SAFE_FILE_WRITE_FAILED;
+    if (failed_ || plat_rename(tmp_path_, path_) != 0) {
+        DPRINTF(2, "can't replace %s", path_);
+        plat_remove(tmp_path_);
+        return -1;
     }
-    sync_directory_of(path);
+    sync_directory_of(path_);
+    return 0;
+}
+
+void SafeFileWriter::discard() {
+    if (tmp_ == nullptr) return;
+    fclose(tmp_);
+    tmp_ = nullptr;
+    plat_remove(tmp_path_);
+}
+
+int safe_replace_file(const char* path, const void* data, size_t count) {
+    SafeFileWriter w(path);
+    if (w.file() == nullptr) return SAFE_FILE_CREATE_FAILED;
+    if (!w.write(data, count) || w.commit() != 0) return SAFE_FILE_WRITE_FAILED;
     return SAFE_FILE_OK;
 }

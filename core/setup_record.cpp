@@ -9,7 +9,8 @@
 #include "core/setup.h"
 #include "platform/plat_fs.h"
 #include "playback/vexo_player_tv.h"
-#include "strings/message_tables.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/latin_text.h"
 #include "tv_ui/tv_osd.h"
 #include "tv_ui/vexo_proc_ir.h"
 

@@ -5,7 +5,8 @@
 #include "core/setup.h"
 #include "core/vexo_debug.h"
 #include "platform/plat_fs.h"
-#include "strings/message_tables.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/latin_text.h"
 #include "tv_ui/vexo_proc_ir.h"
 #include "vexo_vga/vexo_vga.h"
 

@@ -6,23 +6,14 @@
 #include "core/vexo_rtc.h"
 #include "core/vexo_uart.h"
 
-void Change_Message(void) { UNBUILT(); }
 void Update_SongFile(void) { UNBUILT(); }
 int Open_Song(void) { UNBUILT(); return 0; }
 unsigned read_cloud_song_list(void) { UNBUILT(); return 0; }
 void mark_server_new_song(void) { UNBUILT(); }
 void write_pad_cloud_new_song_file_from_mem(void) { UNBUILT(); }
-int Read_Message(void) { UNBUILT(); return -1; }
-int Read_DIR(const char*) { UNBUILT(); return 0; }
 void Get_MountCount(int) { UNBUILT(); }
-int Read_HDD_Ver(void) { UNBUILT(); return -1; }
-void Roman_ReadDic(void) { UNBUILT(); }
 void make_pad_NewAddSong_file(void) { UNBUILT(); }
 void Read_TopData(int) { UNBUILT(); }
-int Open_99999(void) { UNBUILT(); return -1; }
-void Read_PublicSetting(void) { UNBUILT(); }
-void Save_PublicSetting(int) { UNBUILT(); }
-
 
 void RTC_Startup_Read(void) { UNBUILT(); }
 void RTC_Boot_Setting_Check(void) { UNBUILT(); }

@@ -15,6 +15,8 @@ char g_second_decoder_start;
 // Volume controls and start-up write it; the player reads it.
 uint32_t g_BBEVolume;
 uint8_t F9_Flag;
+// Written by the player, the vocal keys and the sound panel (main thread); the TV text reads it.
+int g_audio_flag;
 const uint16_t BBEVolumeTable[25] = {6,   112, 130, 151, 158, 163, 167, 170, 172, 175, 177, 179, 181,
                                      183, 184, 185, 186, 188, 189, 190, 191, 0,   0,   0,   0};
 // Player thread writes, the TV status marks read.

@@ -19,6 +19,8 @@ extern char g_second_decoder_start;
 extern uint32_t g_BBEVolume;
 // 1 while filler or public-play items play.
 extern uint8_t F9_Flag;
+// Vocal mode of the running item: 1 vocal on, 2 accompaniment, 4 guide vocal.
+extern int g_audio_flag;
 // Front-panel volume byte for each level g_BBEVolume / 5 (entries 0 to 20 used; 0 is mute).
 extern const uint16_t BBEVolumeTable[25];
 // Item paused; written by the player thread, read by the TV status marks.

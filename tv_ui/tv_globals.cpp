@@ -7,13 +7,16 @@ std::atomic<char> g_Marquee_exit{0};
 std::atomic<int> g_Marquee_point{1};
 void* g_nextsong_addr;
 void* g_message_addr;
-unsigned short* g_GBKToBIG5Index;
-unsigned short* g_BIG5ToGBKIndex;
 signed char g_SetupFlag;
-
-// Ring storage and counters: guarded by the ring's mutex.
-SONGDATA g_Play_List[PLAY_LIST_ROWS];
-uint16_t SONG_LIMIT = 200;
+// Main thread only.
+uint16_t TVMenu;
+int SetupPageFlag;
+// Play-list ring: every editor holds g_inquery_mutex; the TV text only reads the playing entry.
+SONGDATA g_Play_List[200];
 int32_t g_cur_point;
+uint16_t OrderSongCount;
+uint16_t SONG_LIMIT = 200;
+// Key dispatcher writes, the player and the TV marks read.
 uint8_t MuteFlag;
-uint8_t ForService_Flag;
+// Main thread only.
+uint16_t ForService_Flag;

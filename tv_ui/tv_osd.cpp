@@ -45,6 +45,7 @@ void wait_engine() {
     }
 }
 
+// Only called with rectangles checked to lie inside the OSD.
 NEXUS_Rect rect(int x, int y, int width, int height) {
     return NEXUS_Rect{(int16_t)x, (int16_t)y, (uint16_t)width, (uint16_t)height};
 }
@@ -98,7 +99,7 @@ void fill_error(int x, int y, int width, int height) {
 }
 }  // namespace
 
-void TV_FillSurface(int16_t x, int16_t y, int16_t width, int16_t height, uint32_t color) {
+void TV_FillSurface(int x, int y, int width, int height, uint32_t color) {
     if (!inside(x, y, width, height)) {
         fill_error(x, y, width, height);
         return;
@@ -107,15 +108,15 @@ void TV_FillSurface(int16_t x, int16_t y, int16_t width, int16_t height, uint32_
     Shwo_TVContentOnHDSurface();
 }
 
-void MTBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint32_t color) {
+void MTBox(int x1, int y1, int x2, int y2, uint32_t color) {
     if (!corners_inside(x1, y1, x2, y2)) {
         fill_error(x1, y1, x2 - x1, y2 - y1);
         return;
     }
-    TV_FillSurface(x1, y1, (int16_t)(x2 - x1), (int16_t)(y2 - y1), color);
+    TV_FillSurface(x1, y1, x2 - x1, y2 - y1, color);
 }
 
-void MTBox_vol(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint32_t color) {
+void MTBox_vol(int x1, int y1, int x2, int y2, uint32_t color) {
     if (!corners_inside(x1, y1, x2, y2)) {
         fill_error(x1, y1, x2 - x1, y2 - y1);
         return;
@@ -123,7 +124,7 @@ void MTBox_vol(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint32_t color) {
     fill(x1, y1, x2 - x1, y2 - y1, color);
 }
 
-void TV_save_OSD(int16_t x, int16_t y, int16_t width, int16_t height) {
+void TV_save_OSD(int x, int y, int width, int height) {
     make_backup();
     if (!inside(x, y, width, height)) {
         DPRINTF(2, "SURFACE RANGE ERROR!!! %d, %d => %d X %d", x, y, width, height);
@@ -132,7 +133,7 @@ void TV_save_OSD(int16_t x, int16_t y, int16_t width, int16_t height) {
     copy(g_surface_TV, TV_original_OSD, x, y, width, height);
 }
 
-void TV_restore_OSD(int16_t x, int16_t y, int16_t width, int16_t height) {
+void TV_restore_OSD(int x, int y, int width, int height) {
     make_backup();  // a rectangle never saved comes back as the backup holds it: zero at first
     if (!inside(x, y, width, height)) {
         fill_error(x, y, width, height);
@@ -143,18 +144,18 @@ void TV_restore_OSD(int16_t x, int16_t y, int16_t width, int16_t height) {
     Shwo_TVContentOnHDSurface();
 }
 
-void TV_DrawRectangle(int16_t x, int16_t y, int16_t width_byte, int16_t hight_byte, uint32_t color) {
+void TV_DrawRectangle(int x, int y, int width_byte, int hight_byte, uint32_t color) {
     int w = 24 * width_byte, h = 46 * hight_byte;
-    TV_FillSurface(x, y, (int16_t)w, 3, color);
-    TV_FillSurface(x, (int16_t)(y + h), (int16_t)w, 3, color);
-    TV_FillSurface(x, y, 3, (int16_t)h, color);
-    TV_FillSurface((int16_t)(x + w - 3), y, 3, (int16_t)h, color);
+    TV_FillSurface(x, y, w, 3, color);
+    TV_FillSurface(x, y + h, w, 3, color);
+    TV_FillSurface(x, y, 3, h, color);
+    TV_FillSurface(x + w - 3, y, 3, h, color);
 }
 
-void MTCursor(int16_t x, int16_t y, uint32_t color, int mode) {
+void MTCursor(int x, int y, uint32_t color, int mode) {
     if (mode == 0) {
-        TV_FillSurface(x, (int16_t)(y + 31), 16, 4, color);
+        TV_FillSurface(x, y + 31, 16, 4, color);
     } else {
-        TV_FillSurface(x, (int16_t)(y + 46), 24, 4, color);
+        TV_FillSurface(x, y + 46, 24, 4, color);
     }
 }

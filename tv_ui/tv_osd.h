@@ -14,21 +14,22 @@ extern NEXUS_SurfaceHandle TV_original_OSD;
 // (set by the TV drawing, cleared by the copy and by Shwo_TVContentOnHDSurface).
 extern std::atomic<int> g_TVtoVGA_Fresh;
 
-// Coordinates are OSD pixels; a rectangle must lie wholly inside 720x480 with both sides at
-// least 1, else it is refused with a log line and nothing is drawn.
+// Coordinates are OSD pixels (the machine's signed 16-bit values, taken as int); a rectangle
+// must lie wholly inside 720x480 with both sides at least 1, else it is refused with a log line
+// and nothing is drawn.
 // Fills with the colour (colour and alpha copied), waits for the engine, then mirrors.
-void TV_FillSurface(int16_t x, int16_t y, int16_t width, int16_t height, uint32_t color);
+void TV_FillSurface(int x, int y, int width, int height, uint32_t color);
 // The same fill given by two corners (x2, y2 exclusive).
-void MTBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint32_t color);
+void MTBox(int x1, int y1, int x2, int y2, uint32_t color);
 // MTBox without the copy to the touch screen.
-void MTBox_vol(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint32_t color);
+void MTBox_vol(int x1, int y1, int x2, int y2, uint32_t color);
 // Saves a rectangle into TV_original_OSD; TV_restore_OSD copies it back and mirrors.
-void TV_save_OSD(int16_t x, int16_t y, int16_t width, int16_t height);
-void TV_restore_OSD(int16_t x, int16_t y, int16_t width, int16_t height);
+void TV_save_OSD(int x, int y, int width, int height);
+void TV_restore_OSD(int x, int y, int width, int height);
 // A frame 3 pixels thick around width_byte x hight_byte text cells of 24x46 pixels.
-void TV_DrawRectangle(int16_t x, int16_t y, int16_t width_byte, int16_t hight_byte, uint32_t color);
+void TV_DrawRectangle(int x, int y, int width_byte, int hight_byte, uint32_t color);
 // The text-entry cursor under the cell at (x, y): mode 0 for 32-pixel text, else 48-pixel.
-void MTCursor(int16_t x, int16_t y, uint32_t color, int mode);
+void MTCursor(int x, int y, uint32_t color, int mode);
 
 // Ends every TV drawing: in the setup, USB media and disc modes it puts the touch screen's
 // video full screen and scales the whole OSD onto the touch screen; else it only sets

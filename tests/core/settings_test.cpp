@@ -1,7 +1,10 @@
 #include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "core/safe_file.h"
 #include "core/setup.h"
@@ -21,6 +24,20 @@ const unsigned char kBasicDefaults[26] = {'0', '1', '1', '0', '0', '1', '0', 99,
                                           0,   0,   75,  1,   0,   0,   1,   0,  0,   0,   1,   0, 0};
 
 std::string bytes(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
+
+// Temporary files left beside a file (named "<file>.tmp..."), as host paths.
+std::vector<std::string> temporaries(const TestRoot& root, const std::string& file) {
+    std::string host = root.host(file);
+    std::string dir = host.substr(0, host.rfind('/')), prefix = host.substr(host.rfind('/') + 1) + ".tmp";
+    std::vector<std::string> found;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (std::string(e->d_name).rfind(prefix, 0) == 0) found.push_back(dir + "/" + e->d_name);
+        }
+        closedir(d);
+    }
+    return found;
+}
 std::string basic_defaults() { return bytes(kBasicDefaults, sizeof kBasicDefaults); }
 
 SETUPDATA valid_setup() {
@@ -84,7 +101,7 @@ TEST_F(Settings, ShortBasicFileIsCompletedFromMemoryRepairedAndRewritten) {
     ASSERT_EQ(rewritten.size(), 26u);
     EXPECT_EQ(rewritten.substr(0, 20), file);
     EXPECT_EQ(rewritten.substr(20), std::string("\x07\x03\x09\x01\x01\x00", 6));
-    EXPECT_FALSE(root.exists(kBasic + ".tmp"));
+    EXPECT_TRUE(temporaries(root, kBasic).empty());
 }
 
 TEST_F(Settings, EffectSwitchIsNeverReadAndAlwaysSavedOff) {
@@ -353,7 +370,12 @@ TEST_F(Settings, SaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(root.read(kBasic), old);
-    EXPECT_EQ(root.read(kBasic + ".tmp").size(), 26u);  // the new bytes never replaced it
+    // The new bytes are whole in the temporary file; they never replaced the old ones.
+    std::vector<std::string> left = temporaries(root, kBasic);
+    ASSERT_EQ(left.size(), 1u);
+    struct stat st {};
+    ASSERT_EQ(stat(left[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 26);
     Save_BasicSetting();
     EXPECT_EQ(root.read(kBasic)[21], 3);
 }
@@ -363,7 +385,7 @@ TEST_F(Settings, SafeReplaceReportsAFileThatCannotBeMade) {
     root.write("/mnt/vod_tolm/dir/inner", "");
     EXPECT_EQ(safe_replace_file("/mnt/vod_tolm/dir", "ab", 2), SAFE_FILE_WRITE_FAILED);  // a directory is in the way
     EXPECT_TRUE(root.exists("/mnt/vod_tolm/dir/inner"));
-    EXPECT_FALSE(root.exists("/mnt/vod_tolm/dir.tmp"));
+    EXPECT_TRUE(temporaries(root, "/mnt/vod_tolm/dir").empty());
 }
 
 TEST_F(Settings, FactoryResetRewritesEverySettingsFile) {
