@@ -11,6 +11,9 @@
 // A guest has called for service and the service banner is up; main thread only.
 extern uint16_t ForService_Flag;
 
+// A guest has called for service and the service banner is up; main thread only.
+extern uint16_t ForService_Flag;
+
 // Marquee hand-over flags: the marquee thread and the shutdown read and write them.
 extern std::atomic<char> g_Marquee_Flag;
 extern std::atomic<char> g_Marquee_exit;

@@ -49,10 +49,11 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
     EXPECT_EQ(kvod.wait(), 0);
     std::string err = kvod.err();
     EXPECT_TRUE(in_order(err, {
-        "unbuilt: Vexo_SetBoud", "unbuilt: Vexo_Uart_Init", "basicsetting.dat file, create default",
+        "no serial number from the front panel, using 000000000", "unbuilt: Flash_MAC_set",
+        "unbuilt: Get_BCM_Driver_VER", "basicsetting000000000.dat file, create default",
         "(Platform_Initial): =================", "video_out_format = ", "g_surface_TV = 720 x 480",
         "logo_karpo.raw fail!!!", "unbuilt: cloud_update_program", "unbuilt: RTC_Startup_Read",
-        "unbuilt: Set_YSS952_EQ", "unbuilt: unpack_cloud_ad", "Open /mnt/vod_tolm/font/fnt32chs.txt fail",
+        "GEQ4 0.0 dB => 0xE5", "unbuilt: unpack_cloud_ad", "Open /mnt/vod_tolm/font/fnt32chs.txt fail",
         "font_fp32 == NULL, font_fp48 == NULL", "unbuilt: Open_VGA_FNT",
         "Open /mnt/vod_tolm/font/gbkbig5.ind fail", "Open /mnt/vod_tolm/font/big5gbk.ind fail",
         "unbuilt: Update_SongFile",
@@ -63,7 +64,7 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
         "unbuilt: Vexo_Create_Mouse_Surface", "unbuilt: vga_3th_read_preview_icon",
         "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
         "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat",
-        "unbuilt: Vexo_Uart_Read_Datax", "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
+        "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
         "unbuilt: Render_3D_ES20", "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
         "unbuilt: Quit_3D_API", "Cleanup", "***********", "unbuilt: CDROM_Stop", "EXIT"}));
     EXPECT_TRUE(in_order(kvod.out(), {"SN:", "No /mnt/vod_tolm/message.txt found",
@@ -113,7 +114,7 @@ TEST(Kvod, OpensTheFontsAndCodeTablesOfItsRoot) {
         std::ofstream(font_dir / name).close();
         fs::resize_file(font_dir / name, size);
     }
-    KvodProcess kvod({"--root", tmpl, "--run-for", "1"});
+    KvodProcess kvod({"--root", tmpl, "--run-for", "4"});  // the EQ preset alone paces about 1 s
     EXPECT_EQ(kvod.wait(), 0);
     std::string err = kvod.err();
     EXPECT_EQ(err.find("Open /mnt/vod_tolm/font/"), std::string::npos) << err;
@@ -149,21 +150,27 @@ std::string root_with_boot_picture() {
 
 TEST(Kvod, ShutdownSnapshotShowsTheBootPictureOnBothScreens) {
     std::string root = root_with_boot_picture();
-    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps", "--run-for", "2"});
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     const std::string snaps = kvod.scratch() + "/snaps/";
     EXPECT_TRUE(shows_boot_picture(snaps + "tv-0001.png", 1920, 1080));
     EXPECT_TRUE(shows_boot_picture(snaps + "touch-0001.png", 1280, 720));
     EXPECT_EQ(entries(kvod.scratch() + "/snaps").size(), 2u);
     // A second run into the same directory keeps the first pictures.
-    KvodProcess again({"--root", root, "--snapshot-dir", kvod.scratch() + "/snaps", "--run-for", "1"});
+    KvodProcess again({"--root", root, "--snapshot-dir", kvod.scratch() + "/snaps"});
+    ASSERT_TRUE(again.wait_for_log("enter main loop", 20000));
+    again.signal(SIGTERM);
     EXPECT_EQ(again.wait(), 0);
     EXPECT_TRUE(shows_boot_picture(snaps + "tv-0002.png", 1920, 1080));
     EXPECT_TRUE(fs::exists(snaps + "tv-0001.png"));
-    // The settings files of a new machine were made whole.
-    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/basicsetting.dat"), 26u);
+    // The settings files of a new machine were made whole (serial number 000000000 without a
+    // front panel), the older shared setup file too.
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/basicsetting000000000.dat"), 26u);
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/setup000000000.dat"), 20u);
     EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/setup.dat"), 20u);
-    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/volume.txt"), 3u);
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/volume000000000.txt"), 3u);
     fs::remove_all(root);
 }
 
