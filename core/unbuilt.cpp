@@ -7,9 +7,6 @@
 #include "core/vexo_rtc.h"
 #include "core/vexo_uart.h"
 
-void Read_BasicSetting(void) { UNBUILT(); }
-void Open_Setup(void) { UNBUILT(); }
-void Read_SystemVolume(void) { UNBUILT(); }
 void Update_SongFile(void) { UNBUILT(); }
 int Open_Song(void) { UNBUILT(); return 0; }
 unsigned read_cloud_song_list(void) { UNBUILT(); return 0; }
@@ -18,11 +15,6 @@ void write_pad_cloud_new_song_file_from_mem(void) { UNBUILT(); }
 void Get_MountCount(int) { UNBUILT(); }
 void make_pad_NewAddSong_file(void) { UNBUILT(); }
 void Read_TopData(int) { UNBUILT(); }
-
-void Platform_Initial(void) { UNBUILT(); }
-int video_format_switch(int) { UNBUILT(); return -1; }
-void Create_Surface(void) { UNBUILT(); }
-void Show_BootLogo(int) { UNBUILT(); }
 
 void RTC_Startup_Read(void) { UNBUILT(); }
 void RTC_Boot_Setting_Check(void) { UNBUILT(); }

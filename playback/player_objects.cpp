@@ -19,3 +19,7 @@ std::atomic<uint8_t> F9_Flag{0};
 // Written by the player, the vocal keys, the sound panel (main thread) and the next-song
 // thread's public play; the TV text reads it.
 int g_audio_flag;
+const uint16_t BBEVolumeTable[25] = {6,   112, 130, 151, 158, 163, 167, 170, 172, 175, 177, 179, 181,
+                                     183, 184, 185, 186, 188, 189, 190, 191, 0,   0,   0,   0};
+// Player thread writes, the TV status marks read.
+bool g_paused_flag;

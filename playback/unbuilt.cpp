@@ -5,3 +5,4 @@
 void* vexo_player_tv(void*) { UNBUILT(); return nullptr; }
 void Read_BBESetting(void) { UNBUILT(); }
 void Read_AudioEffect_Setting(void) { UNBUILT(); }
+void Set_HDMI_Hotplug(void) { UNBUILT(); }

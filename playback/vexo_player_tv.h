@@ -23,8 +23,14 @@ extern uint32_t g_BBEVolume;
 extern std::atomic<uint8_t> F9_Flag;
 // Vocal mode of the running item: 1 vocal on, 2 accompaniment, 4 guide vocal.
 extern int g_audio_flag;
+// Front-panel volume byte for each level g_BBEVolume / 5 (entries 0 to 20 used; 0 is mute).
+extern const uint16_t BBEVolumeTable[25];
+// Item paused; written by the player thread, read by the TV status marks.
+extern bool g_paused_flag;
 
 void* vexo_player_tv(void* arg);
 void* vexo_proc_next_song(void* arg);
 void Read_BBESetting(void);
 void Read_AudioEffect_Setting(void);
+// Registers the HDMI hot-plug callback of the TV output (display bring-up, main thread).
+void Set_HDMI_Hotplug(void);

@@ -11,6 +11,8 @@ signed char g_SetupFlag;
 // Main thread only.
 uint16_t TVMenu;
 int SetupPageFlag;
+// Key dispatcher writes, the player and the TV marks read.
+uint8_t MuteFlag;
 // Main thread only.
 uint16_t ForService_Flag;
 // TV ordered-songs page: its ring index and row of the selection (-1 none) and page. Main thread.

@@ -7,6 +7,7 @@
 #include "tv_ui/osd_font.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/text_convert.h"
+#include "tv_ui/tv_osd.h"
 
 // A guest has called for service and the service banner is up; main thread only.
 extern uint16_t ForService_Flag;
@@ -17,15 +18,19 @@ extern std::atomic<char> g_Marquee_exit;
 extern std::atomic<int> g_Marquee_point;
 extern void* g_nextsong_addr;  // marquee surfaces' pixels, null until made
 extern void* g_message_addr;
+// 1 while the remote's mute is on (key dispatcher writes, others read).
+extern uint8_t MuteFlag;
 
-// Fills a rectangle of the TV on-screen display with an ARGB colour.
-void TV_FillSurface(int x, int y, int width, int height, uint32_t color);
 int Marquee_thread_create(void);
 // Recomposes the marquee's message strip from the personal message (main thread).
 void UpdateMessageContent(void);
+// The logo animation in the TV's top-left corner while the marquee runs (main loop).
 void TV_DrawLogoAnimation(void);
-// Ends every TV drawing: mirrors the OSD on the touch screen or marks it changed.
-void Shwo_TVContentOnHDSurface(void);
+// TV status marks.
+void MTShow_Public(void);
+void MTShow_Wechat(void);
+void MTShow_Pause(void);
+void MTShow_Mute(void);
 void MTCheck_Job(void);
 void MTCheck_Timer(void);
 void vexo_proc_ir(void);

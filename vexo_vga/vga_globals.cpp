@@ -7,3 +7,5 @@ int g_vga_msg_start_flag;
 unsigned int g_WaitForTouchScreenData;
 int g_needed_show_flag;
 int g_pip_status;
+int g_pip_mode_back;
+VGA_Tbuf g_tmp_tbuf;

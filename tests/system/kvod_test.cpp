@@ -6,6 +6,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "platform/plat_png.h"
 #include "system/kvod_process.h"
 
 namespace fs = std::filesystem;
@@ -49,21 +50,20 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
     std::string err = kvod.err();
     EXPECT_TRUE(in_order(err, {
         "no serial number from the front panel, using 000000000", "unbuilt: Flash_MAC_set",
-        "unbuilt: Get_BCM_Driver_VER", "unbuilt: Read_BasicSetting",
-        "unbuilt: Platform_Initial", "unbuilt: video_format_switch", "unbuilt: Create_Surface",
-        "unbuilt: Show_BootLogo", "unbuilt: cloud_update_program", "unbuilt: RTC_Startup_Read",
+        "unbuilt: Get_BCM_Driver_VER", "basicsetting000000000.dat file, create default",
+        "(Platform_Initial): =================", "video_out_format = ", "g_surface_TV = 720 x 480",
+        "logo_karpo.raw fail!!!", "unbuilt: cloud_update_program", "unbuilt: RTC_Startup_Read",
         "GEQ4 0.0 dB => 0xE5", "unbuilt: unpack_cloud_ad", "Open /mnt/vod_tolm/font/fnt32chs.txt fail",
         "font_fp32 == NULL, font_fp48 == NULL", "unbuilt: Open_VGA_FNT",
         "Open /mnt/vod_tolm/font/gbkbig5.ind fail", "Open /mnt/vod_tolm/font/big5gbk.ind fail",
-        "unbuilt: Open_Setup", "unbuilt: Update_SongFile",
+        "unbuilt: Update_SongFile",
         "unbuilt: Open_Song", "unbuilt: read_cloud_song_list", "unbuilt: Marquee_thread_create",
         "unbuilt: UpdateMessageContent", "unbuilt: ReadVGACoordinate",
         "unbuilt: Get_MountCount", "unbuilt: RTC_Boot_Setting_Check", "Can't find HDD VERSION",
         "open /mnt/vod_tolm/font/dic.txt failed", "unbuilt: Read_TopData", "match=0",
-        "unbuilt: Read_SystemVolume",
         "unbuilt: Vexo_Create_Mouse_Surface", "unbuilt: vga_3th_read_preview_icon",
         "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
-        "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat", "unbuilt: TV_DrawLogoAnimation",
+        "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat",
         "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
         "unbuilt: Render_3D_ES20", "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
         "unbuilt: Quit_3D_API", "Cleanup", "***********", "unbuilt: CDROM_Stop", "EXIT"}));
@@ -121,4 +121,71 @@ TEST(Kvod, OpensTheFontsAndCodeTablesOfItsRoot) {
     EXPECT_EQ(err.find("font_fp32 == NULL"), std::string::npos);
     EXPECT_TRUE(in_order(err, {"g_GBKToBIG5Index = ", "g_BIG5ToGBKIndex = ", "enter main loop", "***********"}));
     fs::remove_all(tmpl);
+}
+
+namespace {
+// A machine root whose boot picture is red on the left half and blue on the right.
+std::string root_with_boot_picture() {
+    char tmpl[] = "/tmp/kvod-demo-XXXXXX";
+    std::string root = mkdtemp(tmpl);
+    fs::create_directories(root + "/mnt/vod_tolm/vexo/data");
+    std::vector<uint32_t> px(1280 * 720);
+    for (size_t i = 0; i < px.size(); i++) px[i] = (i % 1280) < 640 ? 0xFFFF0000u : 0xFF0000FFu;
+    std::ofstream(root + "/mnt/vod_tolm/vexo/data/logo_karpo.raw", std::ios::binary)
+        .write(reinterpret_cast<const char*>(px.data()), (std::streamsize)(px.size() * 4));
+    return root;
+}
+
+::testing::AssertionResult shows_boot_picture(const std::string& png, int width, int height) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0) return ::testing::AssertionFailure() << "cannot read " << png;
+    if (w != width || h != height) return ::testing::AssertionFailure() << png << " is " << w << "x" << h;
+    uint32_t left = px[(size_t)(h / 2) * w + w / 10], right = px[(size_t)(h / 2) * w + w - w / 10];
+    if (left != 0xFFFF0000u || right != 0xFF0000FFu)
+        return ::testing::AssertionFailure() << std::hex << png << ": left " << left << ", right " << right;
+    return ::testing::AssertionSuccess();
+}
+}  // namespace
+
+TEST(Kvod, ShutdownSnapshotShowsTheBootPictureOnBothScreens) {
+    std::string root = root_with_boot_picture();
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    const std::string snaps = kvod.scratch() + "/snaps/";
+    EXPECT_TRUE(shows_boot_picture(snaps + "tv-0001.png", 1920, 1080));
+    EXPECT_TRUE(shows_boot_picture(snaps + "touch-0001.png", 1280, 720));
+    EXPECT_EQ(entries(kvod.scratch() + "/snaps").size(), 2u);
+    // A second run into the same directory keeps the first pictures.
+    KvodProcess again({"--root", root, "--snapshot-dir", kvod.scratch() + "/snaps"});
+    ASSERT_TRUE(again.wait_for_log("enter main loop", 20000));
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.wait(), 0);
+    EXPECT_TRUE(shows_boot_picture(snaps + "tv-0002.png", 1920, 1080));
+    EXPECT_TRUE(fs::exists(snaps + "tv-0001.png"));
+    // The settings files of a new machine were made whole (serial number 000000000 without a
+    // front panel), the older shared setup file too.
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/basicsetting000000000.dat"), 26u);
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/setup000000000.dat"), 20u);
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/setup.dat"), 20u);
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/volume000000000.txt"), 3u);
+    fs::remove_all(root);
+}
+
+TEST(Kvod, SigusrOneWritesTheNextPairOfSnapshots) {
+    std::string root = root_with_boot_picture();
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    kvod.signal(SIGUSR1);
+    const std::string snaps = kvod.scratch() + "/snaps/";
+    for (int i = 0; i < 200 && !fs::exists(snaps + "touch-0001.png"); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    for (const char* name : {"tv-0001.png", "tv-0002.png"}) EXPECT_TRUE(shows_boot_picture(snaps + name, 1920, 1080));
+    for (const char* name : {"touch-0001.png", "touch-0002.png"})
+        EXPECT_TRUE(shows_boot_picture(snaps + name, 1280, 720));
+    fs::remove_all(root);
 }
