@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/nexus_audio_output.h"
 #include "platform/nexus_platform.h"
 
 struct NEXUS_Heap {
@@ -33,6 +34,7 @@ void plat_memory_set_fail(bool fail) { g_fail.store(fail); }
 void NEXUS_Platform_GetConfiguration(NEXUS_PlatformConfiguration* config) {
     *config = NEXUS_PlatformConfiguration{};
     config->heap[0] = &g_heap0;
+    plat_audio_outputs_configure(config);
 }
 
 void NEXUS_Memory_GetDefaultAllocationSettings(NEXUS_MemoryAllocationSettings* settings) {
