@@ -72,6 +72,7 @@ struct NEXUS_Playback {
     NEXUS_PlaybackState state = NEXUS_PlaybackState_eStopped;
     std::string path;
     std::shared_ptr<const MediaInfo> info;
+    std::unique_ptr<MediaDemux> spare;  // the file as Start read it, for the video decoder to take
     uint64_t base_us = 0;        // platform clock when base_position applied
     uint32_t base_position = 0;  // ms
     bool at_end = false;         // end reached and reported

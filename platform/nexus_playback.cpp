@@ -28,12 +28,11 @@ bstream_mpeg_type container_of(NEXUS_TransportType t) {
     }
 }
 
-// What the file holds, read as the transport type the caller gave; a file that is not what
-// the caller said is read as what it is. A file nobody can read plays for no time.
-std::shared_ptr<const MediaInfo> read_info(const std::string& path, NEXUS_TransportType transport) {
+// The file read as the transport type the caller gave; a file that is not what the caller
+// said is read as what it is. Null when nothing can read it (it then plays for no time).
+std::unique_ptr<MediaDemux> open_media(const std::string& path, NEXUS_TransportType transport) {
     std::unique_ptr<MediaDemux> d = MediaDemux::open_path(path, container_of(transport));
-    if (!d) d = MediaDemux::open_path(path, bstream_mpeg_type_unknown);
-    return std::make_shared<const MediaInfo>(d ? d->info() : MediaInfo{});
+    return d ? std::move(d) : MediaDemux::open_path(path, bstream_mpeg_type_unknown);
 }
 
 void set_clock(NEXUS_Playback* p) {
@@ -145,12 +144,14 @@ NEXUS_Error NEXUS_Playback_Start(NEXUS_PlaybackHandle playback, NEXUS_FilePlayHa
             return NEXUS_INVALID_PARAMETER;
         transport = playback->settings.playpumpSettings.transportType;
     }
-    std::shared_ptr<const MediaInfo> info = read_info(file->path, transport);
+    std::unique_ptr<MediaDemux> demux = open_media(file->path, transport);
+    auto info = std::make_shared<const MediaInfo>(demux ? demux->info() : MediaInfo{});
     {
         MediaLock lk(media_mutex());
         if (playback->state != NEXUS_PlaybackState_eStopped) return NEXUS_INVALID_PARAMETER;
         playback->path = file->path;
         playback->info = info;
+        playback->spare = std::move(demux);
         playback->state = playback->settings.startPaused ? NEXUS_PlaybackState_ePaused : NEXUS_PlaybackState_ePlaying;
         playback->base_position = 0;
         playback->base_us = plat_clock_us();
@@ -158,6 +159,8 @@ NEXUS_Error NEXUS_Playback_Start(NEXUS_PlaybackHandle playback, NEXUS_FilePlayHa
         playback->generation++;
         if (playback->settings.playpump) playback->settings.playpump->playback = playback;
         set_clock(playback);
+        for (NEXUS_VideoDecoder* d : video_decoder_slots)
+            if (d && d->started && d->start.pidChannel && d->start.pidChannel->playback == playback) d->worker.wake();
     }
     playback->worker.start([playback] { return playback_step(playback); });
     return NEXUS_SUCCESS;
@@ -165,12 +168,14 @@ NEXUS_Error NEXUS_Playback_Start(NEXUS_PlaybackHandle playback, NEXUS_FilePlayHa
 
 void NEXUS_Playback_Stop(NEXUS_PlaybackHandle playback) {
     if (playback == nullptr) return;
+    std::unique_ptr<MediaDemux> spare;
     {
         MediaLock lk(media_mutex());
         if (playback->state == NEXUS_PlaybackState_eStopped) return;
         playback->state = NEXUS_PlaybackState_eStopped;
         playback->generation++;
         stc_hold(playback->settings.stcChannel, true);
+        spare = std::move(playback->spare);
     }
     playback->worker.stop();
     media_callback_cancel(playback);

@@ -82,6 +82,7 @@ VideoPipeline::Turn VideoPipeline::read_turn() {
         t.info = p->info;
         t.number = pid->pid;
         t.generation = p->generation;
+        if (p->spare && (from_packets_ || path_ != p->path || number_ != pid->pid)) t.spare = std::move(p->spare);
         if (!t.stc_valid) {  // no clock of its own: follow the playback
             t.stc = p->info->start_pts45 + playback_position(p) * 45u;
             t.stc_valid = true;
@@ -151,7 +152,7 @@ unsigned VideoPipeline::keep_time(const Turn& t) {
     return 5;
 }
 
-bool VideoPipeline::open_file(const Turn& t) {
+bool VideoPipeline::open_file(Turn& t) {
     if (!from_packets_ && path_ == t.path && number_ == t.number) return stream_ >= 0;
     close_codec();
     demux_.reset();
@@ -161,7 +162,8 @@ bool VideoPipeline::open_file(const Turn& t) {
     generation_ = t.generation;
     stream_ = -1;
     eof_ = false;
-    demux_ = MediaDemux::open_path(path_, t.info->type);
+    demux_ = std::move(t.spare);  // the playback's reading of the file saves opening it again
+    if (!demux_) demux_ = MediaDemux::open_path(path_, t.info->type);
     if (!demux_) demux_ = MediaDemux::open_path(path_, bstream_mpeg_type_unknown);
     if (!demux_) return false;
     const MediaTrack* track = demux_->info().track(number_);
@@ -201,7 +203,7 @@ void VideoPipeline::close_codec() {
 }
 
 // The playback jumped (start, seek, loop): find the picture at the clock again.
-void VideoPipeline::seek(const Turn& t) {
+void VideoPipeline::seek(Turn& t) {
     generation_ = t.generation;
     have_pending_ = false;
     eof_ = false;
@@ -259,8 +261,9 @@ bool VideoPipeline::feed_packets() {
             d_->packets.pop_front();
         }
         int64_t pts = pes.has_pts ? (int64_t)pes.pts45 : AV_NOPTS_VALUE;
-        const uint8_t* data = pes.payload.data();
         int left = (int)pes.payload.size();
+        pes.payload.resize(pes.payload.size() + AV_INPUT_BUFFER_PADDING_SIZE);  // the parser reads past the end
+        const uint8_t* data = pes.payload.data();
         while (left > 0) {
             uint8_t* out = nullptr;
             int out_size = 0;
@@ -268,12 +271,16 @@ bool VideoPipeline::feed_packets() {
             if (used <= 0 && out_size == 0) break;
             data += used;
             left -= used;
-            if (out_size > 0) parsed_.push_back({std::vector<uint8_t>(out, out + out_size), parser_->pts});
+            if (out_size > 0) {
+                std::vector<uint8_t> packet(out, out + out_size);
+                packet.resize(packet.size() + AV_INPUT_BUFFER_PADDING_SIZE);
+                parsed_.push_back({std::move(packet), parser_->pts});
+            }
         }
     }
     Parsed& p = parsed_.front();
     pkt_->data = p.data.data();
-    pkt_->size = (int)p.data.size();
+    pkt_->size = (int)(p.data.size() - AV_INPUT_BUFFER_PADDING_SIZE);
     pkt_->pts = p.pts;
     pkt_->dts = AV_NOPTS_VALUE;
     avcodec_send_packet(codec_, pkt_);

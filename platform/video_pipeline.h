@@ -39,6 +39,7 @@ private:
         std::string path;
         std::shared_ptr<const MediaInfo> info;
         unsigned number = 0, generation = 0;
+        std::unique_ptr<MediaDemux> spare;
         // From a playpump:
         bool packets = false;
         unsigned flushes = 0;
@@ -46,10 +47,10 @@ private:
     };
     Turn read_turn();
     unsigned keep_time(const Turn& t);
-    bool open_file(const Turn& t);
+    bool open_file(Turn& t);
     bool open_codec(int codec_id, const struct AVCodecParameters* par);
     void close_codec();
-    void seek(const Turn& t);
+    void seek(Turn& t);
     // Decodes the next picture into pending_; false when none is available now.
     bool decode_next(const Turn& t);
     bool receive();

@@ -1,5 +1,6 @@
 // Playback engine: the player and next-song threads and the objects they own.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "platform/nexus_objects.h"
@@ -14,6 +15,17 @@ extern NEXUS_AudioDecoderHandle audioDecoder;
 extern NEXUS_AudioMixerHandle audioMixer;
 extern char g_video_start;
 extern char g_second_decoder_start;
+
+// Play time of the item in seconds: written by the player thread, read by the progress views.
+extern std::atomic<uint32_t> g_SongPlaySec, g_SongTotalSec, g_DVD_cur_sec;
+// Kind of the item and its song-type letter: written by the next-song thread before it hands
+// the item over, then read by the player.
+extern char g_video_type;
+extern char g_song_type;
+// Preview request handshake (main thread requests, player thread serves).
+extern std::atomic<int> g_vga_preview_flag;
+// 1 while an effect sound is requested (main thread sets, player thread clears).
+extern std::atomic<int> Device_Effect_Flag;
 
 // System volume 0..100 (steps of 5), written by the volume controls.
 extern uint32_t g_BBEVolume;

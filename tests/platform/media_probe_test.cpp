@@ -92,7 +92,7 @@ const Clip kClips[] = {
 };
 }  // namespace
 
-TEST(MediaProbe, ReportsContainerLengthAndTracksOfEachClip) {
+TEST(BmediaProbe, ReportsContainerLengthAndTracksOfEachClip) {
     for (const Clip& c : kClips) {
         SCOPED_TRACE(c.name);
         Probed p = probe(media_path(c.name));
@@ -103,7 +103,7 @@ TEST(MediaProbe, ReportsContainerLengthAndTracksOfEachClip) {
     }
 }
 
-TEST(MediaProbe, TellsSampleSizeOfPcmAndTextOfTheStream) {
+TEST(BmediaProbe, TellsSampleSizeOfPcmAndTextOfTheStream) {
     FILE* f = fopen(media_path("song.wav").c_str(), "rb");
     ASSERT_NE(f, nullptr);
     bmedia_probe_t probe = bmedia_probe_create();
@@ -123,8 +123,10 @@ TEST(MediaProbe, TellsSampleSizeOfPcmAndTextOfTheStream) {
     fclose(f);
 }
 
-TEST(MediaProbe, VideoCdFileIsOnlyItsWrapperUntilReadAsProgramStream) {
-    std::string dat = testing::TempDir() + "/avseq01.dat";
+TEST(BmediaProbe, VideoCdFileIsOnlyItsWrapperUntilReadAsProgramStream) {
+    TestRoot root;
+    root.write("/mnt/cdrom/mpegav/avseq01.dat", "");
+    std::string dat = root.host("/mnt/cdrom/mpegav/avseq01.dat");
     write_cdxa(media_path("vcd.mpg"), dat);
 
     Probed wrapper = probe(dat);
@@ -138,16 +140,14 @@ TEST(MediaProbe, VideoCdFileIsOnlyItsWrapperUntilReadAsProgramStream) {
     std::vector<Track> want{{V, 0xE0, bvideo_codec_mpeg1, 352, 240}, {A, 0xC0, baudio_format_mpeg, 2, 44100}};
     EXPECT_EQ(forced.tracks, want);
     EXPECT_NEAR((double)forced.duration, 3000.0, 150.0);
-    remove(dat.c_str());
 }
 
-TEST(MediaProbe, RecognisesNothingInOtherFiles) {
-    std::string junk = testing::TempDir() + "/junk.bin";
-    FILE* f = fopen(junk.c_str(), "wb");
-    for (int i = 0; i < 5000; i++) fputc((i * 7919) & 0xFF, f);
-    fclose(f);
-    Probed p = probe(junk);
+TEST(BmediaProbe, RecognisesNothingInOtherFiles) {
+    TestRoot root;
+    std::string junk;
+    for (int i = 0; i < 5000; i++) junk += (char)((i * 7919) & 0xFF);
+    root.write("/mnt/net1/junk.mpg", junk);
+    Probed p = probe(root.host("/mnt/net1/junk.mpg"));
     EXPECT_FALSE(p.found);
     EXPECT_FALSE(p.text.empty());  // the empty result has a text too
-    remove(junk.c_str());
 }

@@ -1,0 +1,228 @@
+// Decoders showing pictures in real time: file playback into video windows, and a video CD
+// fed through a playpump.
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "platform/nexus_display_impl.h"
+#include "platform/nexus_media.h"
+#include "platform/plat_clock.h"
+#include "support/test_media.h"
+
+namespace {
+using Pixels = std::vector<uint32_t>;
+
+bool eventually(const std::function<bool()>& cond, int ms = 3000) {
+    for (int i = 0; i < ms / 5; i++) {
+        if (cond()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return cond();
+}
+
+Pixels read_frame(const std::string& name) {
+    std::ifstream in(media_path(name), std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    Pixels px(bytes.size() / 4);
+    memcpy(px.data(), bytes.data(), px.size() * 4);
+    return px;
+}
+
+double mean_channel(const Pixels& px, int shift) {
+    double sum = 0;
+    for (uint32_t p : px) sum += (p >> shift) & 0xFF;
+    return px.empty() ? 0 : sum / (double)px.size();
+}
+double mean_red(const Pixels& px) { return mean_channel(px, 16); }
+
+// Mean difference per colour channel of two pictures of the same size.
+double difference(const Pixels& a, const Pixels& b) {
+    if (a.size() != b.size() || a.empty()) return 1e9;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); i++)
+        for (int s = 0; s < 24; s += 8) sum += std::abs((int)((a[i] >> s) & 0xFF) - (int)((b[i] >> s) & 0xFF));
+    return sum / (double)(a.size() * 3);
+}
+
+Pixels capture(NEXUS_VideoDecoderHandle decoder, unsigned* w = nullptr, unsigned* h = nullptr) {
+    NEXUS_StripedSurfaceHandle s = NEXUS_VideoDecoder_CreateStripedSurface(decoder);
+    if (s == nullptr) return {};
+    unsigned width, height;
+    const uint32_t* px = plat_striped_surface_pixels(s, &width, &height);
+    Pixels out(px, px + (size_t)width * height);
+    if (w) *w = width;
+    if (h) *h = height;
+    NEXUS_StripedSurface_Destroy(s);
+    return out;
+}
+
+uint32_t position(NEXUS_PlaybackHandle p) {
+    NEXUS_PlaybackStatus s;
+    NEXUS_Playback_GetStatus(p, &s);
+    return s.position;
+}
+}  // namespace
+
+TEST(MediaVideo, PlayingClipShowsItsPictureOfTheMomentInTheWindows) {
+    TestRoot root;
+    put_media(root, "mpeg2_ps.mpg", "/mnt/net1/song.mpg");
+    NEXUS_VideoWindow tv, touch;  // the windows of the two screens
+    NEXUS_StcChannelHandle stc = NEXUS_StcChannel_Open(0, nullptr);
+    NEXUS_VideoDecoderHandle video = NEXUS_VideoDecoder_Open(0, nullptr);
+    ASSERT_EQ(NEXUS_VideoWindow_AddInput(&tv, NEXUS_VideoDecoder_GetConnector(video)), NEXUS_SUCCESS);
+    ASSERT_EQ(NEXUS_VideoWindow_AddInput(&touch, NEXUS_VideoDecoder_GetConnector(video)), NEXUS_SUCCESS);
+    EXPECT_NE(NEXUS_VideoWindow_AddInput(&tv, NEXUS_VideoDecoder_GetConnector(video)), NEXUS_SUCCESS);
+    NEXUS_PlaypumpHandle pump = NEXUS_Playpump_Open(0, nullptr);
+    NEXUS_PlaybackHandle playback = NEXUS_Playback_Create();
+    NEXUS_FilePlayHandle file = NEXUS_FilePlay_OpenPosix("/mnt/net1/song.mpg", nullptr);
+    NEXUS_PlaybackSettings ps;
+    NEXUS_Playback_GetSettings(playback, &ps);
+    ps.playpump = pump;
+    ps.playpumpSettings.transportType = NEXUS_TransportType_eVob;
+    ps.stcChannel = stc;
+    ps.endOfStreamAction = NEXUS_PlaybackLoopMode_ePause;
+    NEXUS_Playback_SetSettings(playback, &ps);
+    NEXUS_PlaybackPidChannelSettings pcs;
+    NEXUS_Playback_GetDefaultPidChannelSettings(&pcs);
+    pcs.pidSettings.pidType = NEXUS_PidType_eVideo;
+    NEXUS_VideoDecoderStartSettings vs;
+    NEXUS_VideoDecoder_GetDefaultStartSettings(&vs);
+    vs.pidChannel = NEXUS_Playback_OpenPidChannel(playback, 0xE0, &pcs);
+    vs.codec = NEXUS_VideoCodec_eMpeg2;
+    vs.stcChannel = stc;
+    ASSERT_EQ(NEXUS_VideoDecoder_Start(video, &vs), NEXUS_SUCCESS);
+    EXPECT_EQ(NEXUS_VideoDecoder_CreateStripedSurface(video), nullptr);  // nothing shown yet
+    ASSERT_EQ(NEXUS_Playback_Start(playback, file, nullptr), NEXUS_SUCCESS);
+
+    ASSERT_TRUE(eventually([&] { return position(playback) >= 200; }));
+    unsigned w = 0, h = 0;
+    Pixels early = capture(video, &w, &h);
+    ASSERT_TRUE(eventually([&] { return position(playback) >= 1500; }));
+    Pixels later = capture(video);
+    Pixels in_tv(tv.frame), in_touch(touch.frame);
+
+    EXPECT_EQ(w, 720u);
+    EXPECT_EQ(h, 480u);
+    Pixels ref_early = read_frame("mpeg2_ps_0.2.bgra"), ref_later = read_frame("mpeg2_ps_1.5.bgra");
+    // The red level tells the time: 255 * t / 3, so 10 levels are about 120 ms.
+    EXPECT_NEAR(mean_red(early), mean_red(ref_early), 12.0);
+    EXPECT_NEAR(mean_red(later), mean_red(ref_later), 12.0);
+    EXPECT_GT(mean_red(later) - mean_red(early), 80.0);
+    EXPECT_LT(difference(later, ref_later), 10.0);
+    EXPECT_GT(difference(later, early), 30.0);
+    // Both windows were handed the pictures.
+    EXPECT_EQ(tv.frame_width, 720);
+    EXPECT_EQ(touch.frame_height, 480);
+    EXPECT_LT(difference(in_tv, ref_later), 12.0);
+    EXPECT_LT(difference(in_touch, ref_later), 12.0);
+
+    NEXUS_VideoDecoderStatus st;
+    NEXUS_VideoDecoder_GetStatus(video, &st);
+    EXPECT_GT(st.numDisplayed, 20u);
+    EXPECT_TRUE(st.firstPtsPassed);
+
+    // A window detached by the display is handed nothing more.
+    plat_window_detach_inputs(&touch);
+    EXPECT_EQ(plat_video_input_window(NEXUS_VideoDecoder_GetConnector(video), 1), nullptr);
+    touch.frame.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(touch.frame.empty());
+
+    NEXUS_VideoDecoder_Stop(video);
+    NEXUS_Playback_Stop(playback);
+    NEXUS_Playback_Destroy(playback);
+    NEXUS_FilePlay_Close(file);
+    NEXUS_Playpump_Close(pump);
+    NEXUS_VideoInput_Shutdown(NEXUS_VideoDecoder_GetConnector(video));
+    EXPECT_EQ(plat_video_input_window(NEXUS_VideoDecoder_GetConnector(video), 0), nullptr);
+    NEXUS_VideoDecoder_Close(video);
+    NEXUS_StcChannel_Close(stc);
+}
+
+TEST(MediaVideo, VideoCdSectorsFedThroughThePlaypumpArePaced) {
+    TestRoot root;
+    std::string dat = root.host("/mnt/cdrom/mpegav/avseq01.dat");
+    root.write("/mnt/cdrom/mpegav/avseq01.dat", "");
+    write_cdxa(media_path("vcd.mpg"), dat);
+    std::string data = root.read("/mnt/cdrom/mpegav/avseq01.dat");
+
+    NEXUS_StcChannelHandle stc = NEXUS_StcChannel_Open(0, nullptr);
+    NEXUS_VideoDecoderHandle video = NEXUS_VideoDecoder_Open(0, nullptr);
+    NEXUS_PlaypumpHandle pump = NEXUS_Playpump_Open(0, nullptr);
+    NEXUS_PlaypumpSettings pps;
+    NEXUS_Playpump_GetSettings(pump, &pps);
+    pps.transportType = NEXUS_TransportType_eMpeg1Ps;
+    NEXUS_Playpump_SetSettings(pump, &pps);
+    void* buf;
+    size_t size;
+    EXPECT_NE(NEXUS_Playpump_GetBuffer(pump, &buf, &size), NEXUS_SUCCESS);  // not started
+    ASSERT_EQ(NEXUS_Playpump_Start(pump), NEXUS_SUCCESS);
+    NEXUS_PlaypumpOpenPidChannelSettings pids;
+    NEXUS_Playpump_GetDefaultOpenPidChannelSettings(&pids);
+    pids.pidType = NEXUS_PidType_eVideo;
+    NEXUS_VideoDecoderStartSettings vs;
+    NEXUS_VideoDecoder_GetDefaultStartSettings(&vs);
+    vs.pidChannel = NEXUS_Playpump_OpenPidChannel(pump, 0xE0, &pids);
+    vs.codec = NEXUS_VideoCodec_eMpeg1;
+    vs.stcChannel = stc;
+    ASSERT_EQ(NEXUS_VideoDecoder_Start(video, &vs), NEXUS_SUCCESS);
+
+    // Feed as the disc feeder does, 32 KiB at most per write, for one second.
+    size_t fed = 0;
+    uint64_t t0 = plat_real_ms();
+    while (plat_real_ms() - t0 < 1000 && fed < data.size()) {
+        ASSERT_EQ(NEXUS_Playpump_GetBuffer(pump, &buf, &size), NEXUS_SUCCESS);
+        size = std::min({size, (size_t)32768, data.size() - fed});
+        if (size == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        memcpy(buf, data.data() + fed, size);
+        ASSERT_EQ(NEXUS_Playpump_WriteComplete(pump, 0, size), NEXUS_SUCCESS);
+        fed += size;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000 - (int)(plat_real_ms() - t0)));
+    // The whole 3-second file fits in the buffer, but it is taken at the pace of its time.
+    NEXUS_PlaypumpStatus ps;
+    NEXUS_Playpump_GetStatus(pump, &ps);
+    EXPECT_EQ(fed, data.size());
+    EXPECT_GT(ps.fifoDepth, data.size() / 4);
+    EXPECT_LT(ps.bytesPlayed, data.size());
+
+    NEXUS_VideoDecoderStatus st;
+    NEXUS_VideoDecoder_GetStatus(video, &st);
+    EXPECT_TRUE(st.firstPtsPassed);
+    EXPECT_GT(st.numDisplayed, 10u);
+    EXPECT_EQ(st.sourceHorizontalSize, 352u);
+    unsigned w = 0, h = 0;
+    Pixels now = capture(video, &w, &h);
+    EXPECT_EQ(w, 352u);
+    EXPECT_EQ(h, 240u);
+    // About a second in: the red level of the picture is about 85.
+    EXPECT_NEAR(mean_red(now), 85.0, 30.0);
+    uint32_t stc_now;
+    NEXUS_StcChannel_GetStc(stc, &stc_now);
+    EXPECT_NEAR((double)(int32_t)(stc_now - st.pts), 0.0, 45.0 * 200);
+
+    // Pause holds the clock and the consumption; flush empties the buffer.
+    NEXUS_Playpump_SetPause(pump, true);
+    uint32_t held;
+    NEXUS_StcChannel_GetStc(stc, &held);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    NEXUS_StcChannel_GetStc(stc, &stc_now);
+    EXPECT_EQ(stc_now, held);
+    NEXUS_Playpump_Flush(pump);
+    NEXUS_Playpump_GetStatus(pump, &ps);
+    EXPECT_EQ(ps.fifoDepth, 0u);
+
+    NEXUS_VideoDecoder_Stop(video);
+    NEXUS_Playpump_Close(pump);
+    NEXUS_VideoDecoder_Close(video);
+    NEXUS_StcChannel_Close(stc);
+}
