@@ -226,3 +226,94 @@ TEST(MediaVideo, VideoCdSectorsFedThroughThePlaypumpArePaced) {
     NEXUS_VideoDecoder_Close(video);
     NEXUS_StcChannel_Close(stc);
 }
+
+namespace {
+// A file playback with a video decoder on it, real clock.
+struct VideoChain {
+    TestRoot root;
+    NEXUS_StcChannelHandle stc = NEXUS_StcChannel_Open(0, nullptr);
+    NEXUS_VideoDecoderHandle video = NEXUS_VideoDecoder_Open(0, nullptr);
+    NEXUS_PlaypumpHandle pump = NEXUS_Playpump_Open(0, nullptr);
+    NEXUS_PlaybackHandle playback = NEXUS_Playback_Create();
+    NEXUS_FilePlayHandle file = nullptr;
+
+    void play(const char* clip, NEXUS_TransportType transport, unsigned pid, NEXUS_VideoCodec codec) {
+        put_media(root, clip, std::string("/mnt/net1/") + clip);
+        file = NEXUS_FilePlay_OpenPosix((std::string("/mnt/net1/") + clip).c_str(), nullptr);
+        NEXUS_PlaybackSettings ps;
+        NEXUS_Playback_GetSettings(playback, &ps);
+        ps.playpump = pump;
+        ps.playpumpSettings.transportType = transport;
+        ps.stcChannel = stc;
+        ps.endOfStreamAction = NEXUS_PlaybackLoopMode_ePause;
+        NEXUS_Playback_SetSettings(playback, &ps);
+        NEXUS_PlaybackPidChannelSettings pcs;
+        NEXUS_Playback_GetDefaultPidChannelSettings(&pcs);
+        pcs.pidSettings.pidType = NEXUS_PidType_eVideo;
+        NEXUS_VideoDecoderStartSettings vs;
+        NEXUS_VideoDecoder_GetDefaultStartSettings(&vs);
+        vs.pidChannel = NEXUS_Playback_OpenPidChannel(playback, pid, &pcs);
+        vs.codec = codec;
+        vs.stcChannel = stc;
+        NEXUS_VideoDecoder_Start(video, &vs);
+        NEXUS_Playback_Start(playback, file, nullptr);
+    }
+    NEXUS_VideoDecoderStatus status() {
+        NEXUS_VideoDecoderStatus st;
+        NEXUS_VideoDecoder_GetStatus(video, &st);
+        return st;
+    }
+    ~VideoChain() {
+        NEXUS_VideoDecoder_Stop(video);
+        NEXUS_Playback_Stop(playback);
+        NEXUS_Playback_Destroy(playback);
+        NEXUS_FilePlay_Close(file);
+        NEXUS_Playpump_Close(pump);
+        NEXUS_VideoDecoder_Close(video);
+        NEXUS_StcChannel_Close(stc);
+    }
+};
+}  // namespace
+
+TEST(MediaVideo, EveryContainerShowsPicturesOnTheProbesStreamNumber) {
+    struct Clip {
+        const char* name;
+        NEXUS_TransportType transport;
+        unsigned pid;
+        NEXUS_VideoCodec codec;
+        unsigned width;
+    } clips[] = {
+        {"vcd.mpg", NEXUS_TransportType_eMpeg1Ps, 0xE0, NEXUS_VideoCodec_eMpeg1, 352},
+        {"dvd.vob", NEXUS_TransportType_eVob, 0xE0, NEXUS_VideoCodec_eMpeg2, 720},
+        {"four_tracks.ts", NEXUS_TransportType_eTs, 0x100, NEXUS_VideoCodec_eMpeg2, 352},
+        {"mpeg4.avi", NEXUS_TransportType_eAvi, 1, NEXUS_VideoCodec_eMpeg4Part2, 640},
+        {"h264_aac.mp4", NEXUS_TransportType_eMp4, 1, NEXUS_VideoCodec_eH264, 1280},
+        {"mp2_dts.mkv", NEXUS_TransportType_eMkv, 1, NEXUS_VideoCodec_eMpeg4Part2, 720},
+        {"wmv.wmv", NEXUS_TransportType_eAsf, 1, NEXUS_VideoCodec_eUnknown, 320},
+        {"bg.m2v", NEXUS_TransportType_eEs, 1, NEXUS_VideoCodec_eMpeg2, 720},
+    };
+    for (const Clip& c : clips) {
+        SCOPED_TRACE(c.name);
+        VideoChain chain;
+        chain.play(c.name, c.transport, c.pid, c.codec);
+        ASSERT_TRUE(eventually([&] { return chain.status().numDisplayed >= 3; }));
+        EXPECT_EQ(chain.status().sourceHorizontalSize, c.width);
+    }
+}
+
+TEST(MediaVideo, WrongStreamNumberShowsNothing) {
+    VideoChain chain;
+    chain.play("mpeg4.avi", NEXUS_TransportType_eAvi, 0xE0, NEXUS_VideoCodec_eMpeg2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(chain.status().firstPtsPassed);
+    EXPECT_EQ(NEXUS_VideoDecoder_CreateStripedSurface(chain.video), nullptr);
+}
+
+TEST(MediaVideo, SeekingBackShowsTheStartAgain) {
+    VideoChain chain;
+    chain.play("bg.m2v", NEXUS_TransportType_eEs, 1, NEXUS_VideoCodec_eMpeg2);
+    ASSERT_EQ(NEXUS_Playback_Seek(chain.playback, 1500), NEXUS_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return mean_red(capture(chain.video)) > 110; }));
+    ASSERT_EQ(NEXUS_Playback_Seek(chain.playback, 0), NEXUS_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return mean_red(capture(chain.video)) < 30; }));
+}
