@@ -71,6 +71,31 @@ void media_forget_stc(NEXUS_StcChannel* stc) {
         if (p->settings.stcChannel == stc) p->settings.stcChannel = nullptr;
 }
 
+NEXUS_PidChannel* pid_channel_open(std::vector<NEXUS_PidChannel*>& list, unsigned pid, NEXUS_PidType type,
+                                   NEXUS_Playback* playback, NEXUS_Playpump* playpump) {
+    NEXUS_PidChannel* ch = new NEXUS_PidChannel;
+    ch->pid = pid;
+    ch->type = type;
+    ch->playback = playback;
+    ch->playpump = playpump;
+    list.push_back(ch);
+    return ch;
+}
+
+void pid_channel_close(std::vector<NEXUS_PidChannel*>& list, NEXUS_PidChannel* channel) {
+    if (std::erase(list, channel) == 0) return;
+    decoders_forget_pid(channel);
+    delete channel;
+}
+
+void pid_channels_close_all(std::vector<NEXUS_PidChannel*>& list) {
+    for (NEXUS_PidChannel* ch : list) {
+        decoders_forget_pid(ch);
+        delete ch;
+    }
+    list.clear();
+}
+
 bool pid_feed_running(const NEXUS_PidChannel* pid) {
     if (pid == nullptr) return false;
     if (pid->playback) return pid->playback->state != NEXUS_PlaybackState_eStopped;

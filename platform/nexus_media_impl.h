@@ -82,6 +82,13 @@ struct NEXUS_Playback {
 };
 uint32_t playback_position(const NEXUS_Playback* p);
 
+// PID channels of a feed (lock held): open one into the feed's list, close one or all. Decoders
+// started on a closed channel stop using it.
+NEXUS_PidChannel* pid_channel_open(std::vector<NEXUS_PidChannel*>& list, unsigned pid, NEXUS_PidType type,
+                                   NEXUS_Playback* playback, NEXUS_Playpump* playpump);
+void pid_channel_close(std::vector<NEXUS_PidChannel*>& list, NEXUS_PidChannel* channel);
+void pid_channels_close_all(std::vector<NEXUS_PidChannel*>& list);
+
 struct NEXUS_Playpump {
     unsigned index = 0;
     NEXUS_PlaypumpSettings settings{};

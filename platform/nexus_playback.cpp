@@ -184,7 +184,8 @@ void NEXUS_Playback_Stop(NEXUS_PlaybackHandle playback) {
 NEXUS_Error NEXUS_Playback_Pause(NEXUS_PlaybackHandle playback) {
     if (playback == nullptr) return NEXUS_INVALID_PARAMETER;
     MediaLock lk(media_mutex());
-    if (playback->state != NEXUS_PlaybackState_ePlaying) return playback->state ? NEXUS_SUCCESS : NEXUS_NOT_SUPPORTED;
+    if (playback->state == NEXUS_PlaybackState_eStopped) return NEXUS_NOT_SUPPORTED;
+    if (playback->state == NEXUS_PlaybackState_ePaused) return NEXUS_SUCCESS;
     playback->base_position = playback_position(playback);
     playback->state = NEXUS_PlaybackState_ePaused;
     stc_hold(playback->settings.stcChannel, true);
@@ -234,29 +235,19 @@ void NEXUS_Playback_GetDefaultPidChannelSettings(NEXUS_PlaybackPidChannelSetting
 NEXUS_PidChannelHandle NEXUS_Playback_OpenPidChannel(NEXUS_PlaybackHandle playback, unsigned pid,
                                                      const NEXUS_PlaybackPidChannelSettings* settings) {
     if (playback == nullptr) return nullptr;
-    NEXUS_PidChannel* ch = new NEXUS_PidChannel;
-    ch->pid = pid;
-    ch->type = settings ? settings->pidSettings.pidType : NEXUS_PidType_eOther;
-    ch->playback = playback;
     MediaLock lk(media_mutex());
-    playback->pids.push_back(ch);
-    return ch;
+    return pid_channel_open(playback->pids, pid, settings ? settings->pidSettings.pidType : NEXUS_PidType_eOther,
+                            playback, nullptr);
 }
 
 void NEXUS_Playback_ClosePidChannel(NEXUS_PlaybackHandle playback, NEXUS_PidChannelHandle channel) {
-    if (playback == nullptr || channel == nullptr) return;
+    if (playback == nullptr) return;
     MediaLock lk(media_mutex());
-    if (std::erase(playback->pids, channel) == 0) return;
-    decoders_forget_pid(channel);
-    delete channel;
+    pid_channel_close(playback->pids, channel);
 }
 
 void NEXUS_Playback_CloseAllPidChannels(NEXUS_PlaybackHandle playback) {
     if (playback == nullptr) return;
     MediaLock lk(media_mutex());
-    for (NEXUS_PidChannel* ch : playback->pids) {
-        decoders_forget_pid(ch);
-        delete ch;
-    }
-    playback->pids.clear();
+    pid_channels_close_all(playback->pids);
 }

@@ -205,29 +205,19 @@ void NEXUS_Playpump_GetDefaultOpenPidChannelSettings(NEXUS_PlaypumpOpenPidChanne
 NEXUS_PidChannelHandle NEXUS_Playpump_OpenPidChannel(NEXUS_PlaypumpHandle playpump, unsigned pid,
                                                      const NEXUS_PlaypumpOpenPidChannelSettings* settings) {
     if (playpump == nullptr) return nullptr;
-    NEXUS_PidChannel* ch = new NEXUS_PidChannel;
-    ch->pid = pid;
-    ch->type = settings ? settings->pidType : NEXUS_PidType_eOther;
-    ch->playpump = playpump;
     MediaLock lk(media_mutex());
-    playpump->pids.push_back(ch);
-    return ch;
+    return pid_channel_open(playpump->pids, pid, settings ? settings->pidType : NEXUS_PidType_eOther, nullptr,
+                            playpump);
 }
 
 void NEXUS_Playpump_ClosePidChannel(NEXUS_PlaypumpHandle playpump, NEXUS_PidChannelHandle channel) {
-    if (playpump == nullptr || channel == nullptr) return;
+    if (playpump == nullptr) return;
     MediaLock lk(media_mutex());
-    if (std::erase(playpump->pids, channel) == 0) return;
-    decoders_forget_pid(channel);
-    delete channel;
+    pid_channel_close(playpump->pids, channel);
 }
 
 void NEXUS_Playpump_CloseAllPidChannels(NEXUS_PlaypumpHandle playpump) {
     if (playpump == nullptr) return;
     MediaLock lk(media_mutex());
-    for (NEXUS_PidChannel* ch : playpump->pids) {
-        decoders_forget_pid(ch);
-        delete ch;
-    }
-    playpump->pids.clear();
+    pid_channels_close_all(playpump->pids);
 }

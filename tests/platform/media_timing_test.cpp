@@ -8,7 +8,7 @@
 
 #include "platform/nexus_media.h"
 #include "platform/plat_clock.h"
-#include "support/test_media.h"
+#include "support/media_chain.h"
 
 namespace {
 // Waits in real time (the workers poll in real time) until cond holds, at most 3 s.
@@ -24,90 +24,27 @@ void advance_ms(uint64_t ms) { plat_clock_advance_us(ms * 1000u); }
 
 void count(void* context, int) { static_cast<std::atomic<int>*>(context)->fetch_add(1); }
 
-// A file playback on STC channel 0 with video and audio decoders on it.
-struct Chain {
+// A playback with its decoders on the manual clock, decoding off.
+struct Chain : MediaChain {
     TestRoot root;
-    NEXUS_StcChannelHandle stc = nullptr;
-    NEXUS_PlaypumpHandle pump = nullptr;
-    NEXUS_PlaybackHandle playback = nullptr;
-    NEXUS_FilePlayHandle file = nullptr;
-    NEXUS_VideoDecoderHandle video = nullptr;
-    NEXUS_AudioDecoderHandle audio = nullptr;
-    NEXUS_PidChannelHandle vpid = nullptr, apid = nullptr;
-    std::atomic<int> ends{0}, first_pts{0};
-
     Chain() {
         plat_clock_set_manual(true);
         plat_media_set_decoding(false);
     }
     ~Chain() {
-        NEXUS_VideoDecoder_Stop(video);
-        NEXUS_AudioDecoder_Stop(audio);
-        NEXUS_Playback_Stop(playback);
-        NEXUS_Playback_Destroy(playback);
-        NEXUS_FilePlay_Close(file);
-        NEXUS_Playpump_Close(pump);
-        NEXUS_VideoDecoder_Close(video);
-        NEXUS_AudioDecoder_Close(audio);
-        NEXUS_StcChannel_Close(stc);
         plat_media_set_decoding(true);
         plat_clock_set_manual(false);
     }
-
-    void start(const char* clip, NEXUS_TransportType transport, NEXUS_PlaybackLoopMode at_end, unsigned vpid_no,
-               unsigned apid_no) {
-        put_media(root, clip, "/mnt/net1/clip");
-        stc = NEXUS_StcChannel_Open(0, nullptr);
-        pump = NEXUS_Playpump_Open(0, nullptr);
-        playback = NEXUS_Playback_Create();
-        file = NEXUS_FilePlay_OpenPosix("/mnt/net1/clip", nullptr);
-        ASSERT_TRUE(stc && pump && playback && file);
-        NEXUS_PlaybackSettings s;
-        NEXUS_Playback_GetSettings(playback, &s);
-        s.playpump = pump;
-        s.playpumpSettings.transportType = transport;
-        s.stcChannel = stc;
-        s.endOfStreamAction = at_end;
-        s.endOfStreamCallback = {count, &ends, 0};
-        ASSERT_EQ(NEXUS_Playback_SetSettings(playback, &s), NEXUS_SUCCESS);
-        NEXUS_PlaybackPidChannelSettings ps;
-        NEXUS_Playback_GetDefaultPidChannelSettings(&ps);
-        if (vpid_no) {
-            video = NEXUS_VideoDecoder_Open(0, nullptr);
-            NEXUS_VideoDecoderSettings vs;
-            NEXUS_VideoDecoder_GetSettings(video, &vs);
-            vs.firstPts = {count, &first_pts, 0};
-            NEXUS_VideoDecoder_SetSettings(video, &vs);
-            ps.pidSettings.pidType = NEXUS_PidType_eVideo;
-            vpid = NEXUS_Playback_OpenPidChannel(playback, vpid_no, &ps);
-            NEXUS_VideoDecoderStartSettings start;
-            NEXUS_VideoDecoder_GetDefaultStartSettings(&start);
-            start.pidChannel = vpid;
-            start.stcChannel = stc;
-            ASSERT_EQ(NEXUS_VideoDecoder_Start(video, &start), NEXUS_SUCCESS);
+    void start(const char* clip, NEXUS_TransportType transport, NEXUS_PlaybackLoopMode at_end, unsigned vpid,
+               unsigned apid) {
+        ASSERT_TRUE(open(root, clip, transport, at_end));
+        if (vpid) {
+            ASSERT_EQ(start_video(vpid, NEXUS_VideoCodec_eMpeg2), NEXUS_SUCCESS);
         }
-        if (apid_no) {
-            audio = NEXUS_AudioDecoder_Open(0, nullptr);
-            ps.pidSettings.pidType = NEXUS_PidType_eAudio;
-            apid = NEXUS_Playback_OpenPidChannel(playback, apid_no, &ps);
-            NEXUS_AudioDecoderStartSettings start;
-            NEXUS_AudioDecoder_GetDefaultStartSettings(&start);
-            start.pidChannel = apid;
-            start.stcChannel = stc;
-            ASSERT_EQ(NEXUS_AudioDecoder_Start(audio, &start), NEXUS_SUCCESS);
+        if (apid) {
+            ASSERT_EQ(start_audio(apid, NEXUS_AudioCodec_eMpeg), NEXUS_SUCCESS);
         }
-        ASSERT_EQ(NEXUS_Playback_Start(playback, file, nullptr), NEXUS_SUCCESS);
-    }
-
-    uint32_t stc_now() {
-        uint32_t v;
-        NEXUS_StcChannel_GetStc(stc, &v);
-        return v;
-    }
-    NEXUS_PlaybackStatus status() {
-        NEXUS_PlaybackStatus s;
-        NEXUS_Playback_GetStatus(playback, &s);
-        return s;
+        ASSERT_EQ(MediaChain::start(), NEXUS_SUCCESS);
     }
 };
 

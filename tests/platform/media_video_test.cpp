@@ -13,6 +13,7 @@
 #include "platform/nexus_display_impl.h"
 #include "platform/nexus_media.h"
 #include "platform/plat_clock.h"
+#include "support/media_chain.h"
 #include "support/test_media.h"
 
 namespace {
@@ -71,34 +72,17 @@ uint32_t position(NEXUS_PlaybackHandle p) {
 
 TEST(MediaVideo, PlayingClipShowsItsPictureOfTheMomentInTheWindows) {
     TestRoot root;
-    put_media(root, "mpeg2_ps.mpg", "/mnt/net1/song.mpg");
+    MediaChain chain;
+    ASSERT_TRUE(chain.open(root, "mpeg2_ps.mpg", NEXUS_TransportType_eVob, NEXUS_PlaybackLoopMode_ePause));
+    ASSERT_EQ(chain.start_video(0xE0, NEXUS_VideoCodec_eMpeg2), NEXUS_SUCCESS);
+    NEXUS_VideoDecoderHandle video = chain.video;
+    NEXUS_PlaybackHandle playback = chain.playback;
     NEXUS_VideoWindow tv, touch;  // the windows of the two screens
-    NEXUS_StcChannelHandle stc = NEXUS_StcChannel_Open(0, nullptr);
-    NEXUS_VideoDecoderHandle video = NEXUS_VideoDecoder_Open(0, nullptr);
     ASSERT_EQ(NEXUS_VideoWindow_AddInput(&tv, NEXUS_VideoDecoder_GetConnector(video)), NEXUS_SUCCESS);
     ASSERT_EQ(NEXUS_VideoWindow_AddInput(&touch, NEXUS_VideoDecoder_GetConnector(video)), NEXUS_SUCCESS);
     EXPECT_NE(NEXUS_VideoWindow_AddInput(&tv, NEXUS_VideoDecoder_GetConnector(video)), NEXUS_SUCCESS);
-    NEXUS_PlaypumpHandle pump = NEXUS_Playpump_Open(0, nullptr);
-    NEXUS_PlaybackHandle playback = NEXUS_Playback_Create();
-    NEXUS_FilePlayHandle file = NEXUS_FilePlay_OpenPosix("/mnt/net1/song.mpg", nullptr);
-    NEXUS_PlaybackSettings ps;
-    NEXUS_Playback_GetSettings(playback, &ps);
-    ps.playpump = pump;
-    ps.playpumpSettings.transportType = NEXUS_TransportType_eVob;
-    ps.stcChannel = stc;
-    ps.endOfStreamAction = NEXUS_PlaybackLoopMode_ePause;
-    NEXUS_Playback_SetSettings(playback, &ps);
-    NEXUS_PlaybackPidChannelSettings pcs;
-    NEXUS_Playback_GetDefaultPidChannelSettings(&pcs);
-    pcs.pidSettings.pidType = NEXUS_PidType_eVideo;
-    NEXUS_VideoDecoderStartSettings vs;
-    NEXUS_VideoDecoder_GetDefaultStartSettings(&vs);
-    vs.pidChannel = NEXUS_Playback_OpenPidChannel(playback, 0xE0, &pcs);
-    vs.codec = NEXUS_VideoCodec_eMpeg2;
-    vs.stcChannel = stc;
-    ASSERT_EQ(NEXUS_VideoDecoder_Start(video, &vs), NEXUS_SUCCESS);
     EXPECT_EQ(NEXUS_VideoDecoder_CreateStripedSurface(video), nullptr);  // nothing shown yet
-    ASSERT_EQ(NEXUS_Playback_Start(playback, file, nullptr), NEXUS_SUCCESS);
+    ASSERT_EQ(chain.start(), NEXUS_SUCCESS);
 
     ASSERT_TRUE(eventually([&] { return position(playback) >= 200; }));
     unsigned w = 0, h = 0;
@@ -133,16 +117,8 @@ TEST(MediaVideo, PlayingClipShowsItsPictureOfTheMomentInTheWindows) {
     touch.frame.clear();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(touch.frame.empty());
-
-    NEXUS_VideoDecoder_Stop(video);
-    NEXUS_Playback_Stop(playback);
-    NEXUS_Playback_Destroy(playback);
-    NEXUS_FilePlay_Close(file);
-    NEXUS_Playpump_Close(pump);
     NEXUS_VideoInput_Shutdown(NEXUS_VideoDecoder_GetConnector(video));
     EXPECT_EQ(plat_video_input_window(NEXUS_VideoDecoder_GetConnector(video), 0), nullptr);
-    NEXUS_VideoDecoder_Close(video);
-    NEXUS_StcChannel_Close(stc);
 }
 
 TEST(MediaVideo, VideoCdSectorsFedThroughThePlaypumpArePaced) {
@@ -229,48 +205,12 @@ TEST(MediaVideo, VideoCdSectorsFedThroughThePlaypumpArePaced) {
 
 namespace {
 // A file playback with a video decoder on it, real clock.
-struct VideoChain {
+struct VideoChain : MediaChain {
     TestRoot root;
-    NEXUS_StcChannelHandle stc = NEXUS_StcChannel_Open(0, nullptr);
-    NEXUS_VideoDecoderHandle video = NEXUS_VideoDecoder_Open(0, nullptr);
-    NEXUS_PlaypumpHandle pump = NEXUS_Playpump_Open(0, nullptr);
-    NEXUS_PlaybackHandle playback = NEXUS_Playback_Create();
-    NEXUS_FilePlayHandle file = nullptr;
-
     void play(const char* clip, NEXUS_TransportType transport, unsigned pid, NEXUS_VideoCodec codec) {
-        put_media(root, clip, std::string("/mnt/net1/") + clip);
-        file = NEXUS_FilePlay_OpenPosix((std::string("/mnt/net1/") + clip).c_str(), nullptr);
-        NEXUS_PlaybackSettings ps;
-        NEXUS_Playback_GetSettings(playback, &ps);
-        ps.playpump = pump;
-        ps.playpumpSettings.transportType = transport;
-        ps.stcChannel = stc;
-        ps.endOfStreamAction = NEXUS_PlaybackLoopMode_ePause;
-        NEXUS_Playback_SetSettings(playback, &ps);
-        NEXUS_PlaybackPidChannelSettings pcs;
-        NEXUS_Playback_GetDefaultPidChannelSettings(&pcs);
-        pcs.pidSettings.pidType = NEXUS_PidType_eVideo;
-        NEXUS_VideoDecoderStartSettings vs;
-        NEXUS_VideoDecoder_GetDefaultStartSettings(&vs);
-        vs.pidChannel = NEXUS_Playback_OpenPidChannel(playback, pid, &pcs);
-        vs.codec = codec;
-        vs.stcChannel = stc;
-        NEXUS_VideoDecoder_Start(video, &vs);
-        NEXUS_Playback_Start(playback, file, nullptr);
-    }
-    NEXUS_VideoDecoderStatus status() {
-        NEXUS_VideoDecoderStatus st;
-        NEXUS_VideoDecoder_GetStatus(video, &st);
-        return st;
-    }
-    ~VideoChain() {
-        NEXUS_VideoDecoder_Stop(video);
-        NEXUS_Playback_Stop(playback);
-        NEXUS_Playback_Destroy(playback);
-        NEXUS_FilePlay_Close(file);
-        NEXUS_Playpump_Close(pump);
-        NEXUS_VideoDecoder_Close(video);
-        NEXUS_StcChannel_Close(stc);
+        ASSERT_TRUE(open(root, clip, transport, NEXUS_PlaybackLoopMode_ePause));
+        ASSERT_EQ(start_video(pid, codec), NEXUS_SUCCESS);
+        ASSERT_EQ(start(), NEXUS_SUCCESS);
     }
 };
 }  // namespace
@@ -296,8 +236,8 @@ TEST(MediaVideo, EveryContainerShowsPicturesOnTheProbesStreamNumber) {
         SCOPED_TRACE(c.name);
         VideoChain chain;
         chain.play(c.name, c.transport, c.pid, c.codec);
-        ASSERT_TRUE(eventually([&] { return chain.status().numDisplayed >= 3; }));
-        EXPECT_EQ(chain.status().sourceHorizontalSize, c.width);
+        ASSERT_TRUE(eventually([&] { return chain.video_status().numDisplayed >= 3; }));
+        EXPECT_EQ(chain.video_status().sourceHorizontalSize, c.width);
     }
 }
 
@@ -305,7 +245,7 @@ TEST(MediaVideo, WrongStreamNumberShowsNothing) {
     VideoChain chain;
     chain.play("mpeg4.avi", NEXUS_TransportType_eAvi, 0xE0, NEXUS_VideoCodec_eMpeg2);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(chain.status().firstPtsPassed);
+    EXPECT_FALSE(chain.video_status().firstPtsPassed);
     EXPECT_EQ(NEXUS_VideoDecoder_CreateStripedSurface(chain.video), nullptr);
 }
 
