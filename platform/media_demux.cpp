@@ -166,10 +166,11 @@ const MediaTrack* MediaInfo::track(unsigned number) const {
     return nullptr;
 }
 
-std::unique_ptr<MediaDemux> MediaDemux::open_path(const std::string& path, bstream_mpeg_type forced) {
+std::unique_ptr<MediaDemux> MediaDemux::open_path(const std::string& path, bstream_mpeg_type forced,
+                                                  bool measure) {
     FILE* f = fopen(path.c_str(), "rb");
     if (f == nullptr) return nullptr;
-    std::unique_ptr<MediaDemux> d = open_stdio(f, forced);
+    std::unique_ptr<MediaDemux> d = open_stdio(f, forced, measure);
     if (!d) {
         fclose(f);
         return nullptr;
@@ -178,7 +179,7 @@ std::unique_ptr<MediaDemux> MediaDemux::open_path(const std::string& path, bstre
     return d;
 }
 
-std::unique_ptr<MediaDemux> MediaDemux::open_stdio(FILE* file, bstream_mpeg_type forced) {
+std::unique_ptr<MediaDemux> MediaDemux::open_stdio(FILE* file, bstream_mpeg_type forced, bool measure) {
     media_ffmpeg_init();
     std::vector<unsigned char> head(HEAD_BYTES);
     if (fseeko(file, 0, SEEK_SET) != 0) return nullptr;
@@ -186,11 +187,11 @@ std::unique_ptr<MediaDemux> MediaDemux::open_stdio(FILE* file, bstream_mpeg_type
     if (fseeko(file, 0, SEEK_SET) != 0) return nullptr;
     std::unique_ptr<MediaDemux> d(new MediaDemux);
     d->file_ = file;
-    if (!d->open(forced, head.data(), n)) return nullptr;
+    if (!d->open(forced, head.data(), n, measure)) return nullptr;
     return d;
 }
 
-bool MediaDemux::open(bstream_mpeg_type forced, const unsigned char* head, size_t head_len) {
+bool MediaDemux::open(bstream_mpeg_type forced, const unsigned char* head, size_t head_len, bool measure) {
     // A video CD file is only a program stream once asked to read it as one.
     const char* fmt_name = forced_format(forced);
     if (media_is_cdxa(head, head_len) && fmt_name == nullptr) return false;
@@ -211,11 +212,11 @@ bool MediaDemux::open(bstream_mpeg_type forced, const unsigned char* head, size_
         return false;
     }
     if (avformat_find_stream_info(fmt_, nullptr) < 0) return false;
-    describe(forced, head, head_len);
+    describe(forced, head, head_len, measure);
     return info_.type != bstream_mpeg_type_unknown;
 }
 
-void MediaDemux::describe(bstream_mpeg_type forced, const unsigned char* head, size_t head_len) {
+void MediaDemux::describe(bstream_mpeg_type forced, const unsigned char* head, size_t head_len, bool measure) {
     info_.type = forced != bstream_mpeg_type_unknown ? forced
                                                       : container_type(fmt_->iformat->name, head, head_len);
     info_.max_bitrate = fmt_->bit_rate > 0 ? (unsigned)fmt_->bit_rate : 0;
@@ -250,7 +251,8 @@ void MediaDemux::describe(bstream_mpeg_type forced, const unsigned char* head, s
     }
     info_.duration_ms = fmt_->duration != AV_NOPTS_VALUE && fmt_->duration > 0
                             ? to_ms(fmt_->duration, AV_TIME_BASE_Q)
-                            : scan_duration_ms();
+                        : measure ? scan_duration_ms()
+                                  : 0;
 }
 
 // Elementary streams carry no length: read them through once and take the span of their

@@ -40,10 +40,12 @@ class MediaDemux {
 public:
     // Opens a host file; forced names the container to read it as (unknown: find out).
     // Null when the host's FFmpeg cannot read it, or it is a RIFF-CDXA wrapper that is not
-    // read as a program stream.
-    static std::unique_ptr<MediaDemux> open_path(const std::string& path, bstream_mpeg_type forced);
+    // read as a program stream. A file that does not tell its length is read through to
+    // measure it, unless measure is false (its length is then 0).
+    static std::unique_ptr<MediaDemux> open_path(const std::string& path, bstream_mpeg_type forced,
+                                                 bool measure = true);
     // The same over a stdio file, read from its start; the file stays the caller's.
-    static std::unique_ptr<MediaDemux> open_stdio(FILE* file, bstream_mpeg_type forced);
+    static std::unique_ptr<MediaDemux> open_stdio(FILE* file, bstream_mpeg_type forced, bool measure = true);
     ~MediaDemux();
 
     AVFormatContext* format() const { return fmt_; }
@@ -51,8 +53,8 @@ public:
 
 private:
     MediaDemux() = default;
-    bool open(bstream_mpeg_type forced, const unsigned char* head, size_t head_len);
-    void describe(bstream_mpeg_type forced, const unsigned char* head, size_t head_len);
+    bool open(bstream_mpeg_type forced, const unsigned char* head, size_t head_len, bool measure);
+    void describe(bstream_mpeg_type forced, const unsigned char* head, size_t head_len, bool measure);
     uint32_t scan_duration_ms();
 
     AVFormatContext* fmt_ = nullptr;

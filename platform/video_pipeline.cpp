@@ -163,8 +163,8 @@ bool VideoPipeline::open_file(Turn& t) {
     stream_ = -1;
     eof_ = false;
     demux_ = std::move(t.spare);  // the playback's reading of the file saves opening it again
-    if (!demux_) demux_ = MediaDemux::open_path(path_, t.info->type);
-    if (!demux_) demux_ = MediaDemux::open_path(path_, bstream_mpeg_type_unknown);
+    if (!demux_) demux_ = MediaDemux::open_path(path_, t.info->type, false);
+    if (!demux_) demux_ = MediaDemux::open_path(path_, bstream_mpeg_type_unknown, false);
     if (!demux_) return false;
     const MediaTrack* track = demux_->info().track(number_);
     if (track == nullptr || !track->video) return false;
@@ -191,6 +191,7 @@ bool VideoPipeline::open_codec(int codec_id, const AVCodecParameters* par) {
         return false;
     }
     have_pending_ = false;
+    preroll_ = true;
     return true;
 }
 
@@ -214,6 +215,7 @@ void VideoPipeline::seek(Turn& t) {
         return;
     }
     avcodec_flush_buffers(codec_);
+    preroll_ = true;
 }
 
 bool VideoPipeline::decode_next(const Turn& t) {
@@ -294,7 +296,8 @@ bool VideoPipeline::feed_packets() {
 unsigned VideoPipeline::present_due(const Turn& t) {
     if (!t.stc_valid) return 5;
     int32_t ahead = (int32_t)(pending_pts_ - t.stc);
-    if (ahead > 0) return wait_for(ahead);
+    if (ahead > 0 && !preroll_) return wait_for(ahead);
+    preroll_ = false;
     uint32_t pts = pending_pts_;
     for (int drops = 0;; drops++) {
         std::swap(pending_, shown_);

@@ -82,6 +82,7 @@ private:
     AVFrame* pending_ = nullptr;  // decoded, waiting for its time
     AVFrame* shown_ = nullptr;
     bool have_pending_ = false;
+    bool preroll_ = false;  // the first picture after a start or seek shows at once
     uint32_t pending_pts_ = 0, last_pts_ = 0;
     int64_t time_num_ = 1, time_den_ = 45000;  // the codec's time stamps in seconds per unit
     SwsContext* sws_ = nullptr;

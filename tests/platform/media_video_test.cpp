@@ -3,10 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -19,17 +17,15 @@
 namespace {
 using Pixels = std::vector<uint32_t>;
 
-bool eventually(const std::function<bool()>& cond, int ms = 3000) {
-    for (int i = 0; i < ms / 5; i++) {
+bool eventually(const std::function<bool()>& cond, uint64_t ms = 3000) {
+    for (uint64_t t0 = plat_real_ms(); plat_real_ms() - t0 < ms;) {
         if (cond()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return cond();
 }
 
-Pixels read_frame(const std::string& name) {
-    std::ifstream in(media_path(name), std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
+Pixels from_bytes(const std::string& bytes) {
     Pixels px(bytes.size() / 4);
     memcpy(px.data(), bytes.data(), px.size() * 4);
     return px;
@@ -68,6 +64,31 @@ uint32_t position(NEXUS_PlaybackHandle p) {
     NEXUS_Playback_GetStatus(p, &s);
     return s.position;
 }
+
+// The clip starts at 0.523344 s; its pictures run at 29.97 Hz from 0.533367 s (45 kHz units).
+constexpr double kClipStart = 0.523344 * 45000, kFirstPicture = 0.533367 * 45000, kPictureTime = 45000 / 29.97;
+
+// The number of the picture on show ms into the clip.
+int picture_at(uint32_t ms) { return (int)std::floor((kClipStart + ms * 45.0 - kFirstPicture) / kPictureTime); }
+
+struct Shot {
+    Pixels pixels;
+    unsigned width = 0, height = 0;
+    int picture = -1;  // its number in the clip
+};
+
+// Plays until the position reaches ms, pauses, and captures the picture once the decoder
+// shows the one due at the held clock.
+Shot shoot_at(MediaChain& chain, uint32_t ms) {
+    Shot shot;
+    if (!eventually([&] { return position(chain.playback) >= ms; })) return shot;
+    NEXUS_Playback_Pause(chain.playback);
+    uint32_t stc = chain.stc_now();
+    if (!eventually([&] { return stc - chain.video_status().pts < (uint32_t)kPictureTime; })) return shot;
+    shot.pixels = capture(chain.video, &shot.width, &shot.height);
+    shot.picture = (int)std::lround((chain.video_status().pts - kFirstPicture) / kPictureTime);
+    return shot;
+}
 }  // namespace
 
 TEST(MediaVideo, PlayingClipShowsItsPictureOfTheMomentInTheWindows) {
@@ -84,31 +105,33 @@ TEST(MediaVideo, PlayingClipShowsItsPictureOfTheMomentInTheWindows) {
     EXPECT_EQ(NEXUS_VideoDecoder_CreateStripedSurface(video), nullptr);  // nothing shown yet
     ASSERT_EQ(chain.start(), NEXUS_SUCCESS);
 
-    ASSERT_TRUE(eventually([&] { return position(playback) >= 200; }));
-    unsigned w = 0, h = 0;
-    Pixels early = capture(video, &w, &h);
-    ASSERT_TRUE(eventually([&] { return position(playback) >= 1500; }));
-    Pixels later = capture(video);
+    Shot early = shoot_at(chain, 200);
+    ASSERT_EQ(NEXUS_Playback_Play(playback), NEXUS_SUCCESS);
+    Shot later = shoot_at(chain, 1500);
     Pixels in_tv(tv.frame), in_touch(touch.frame);
 
-    EXPECT_EQ(w, 720u);
-    EXPECT_EQ(h, 480u);
-    Pixels ref_early = read_frame("mpeg2_ps_0.2.bgra"), ref_later = read_frame("mpeg2_ps_1.5.bgra");
-    // The red level tells the time: 255 * t / 3, so 10 levels are about 120 ms.
-    EXPECT_NEAR(mean_red(early), mean_red(ref_early), 12.0);
-    EXPECT_NEAR(mean_red(later), mean_red(ref_later), 12.0);
-    EXPECT_GT(mean_red(later) - mean_red(early), 80.0);
-    EXPECT_LT(difference(later, ref_later), 10.0);
-    EXPECT_GT(difference(later, early), 30.0);
-    // Both windows were handed the pictures.
+    // Each picture is the clip's picture of the moment the clock stood at, as the ffmpeg tool
+    // decodes it; the moments are 0.2 s and 1.5 s, give or take the test's own delays.
+    EXPECT_EQ(early.width, 720u);
+    EXPECT_EQ(early.height, 480u);
+    EXPECT_GE(early.picture, picture_at(200));
+    EXPECT_LE(early.picture, picture_at(200) + 12);
+    EXPECT_GE(later.picture, picture_at(1500));
+    EXPECT_LE(later.picture, picture_at(1500) + 12);
+    EXPECT_LT(difference(early.pixels, from_bytes(extract_picture("mpeg2_ps.mpg", early.picture))), 2.0);
+    EXPECT_LT(difference(later.pixels, from_bytes(extract_picture("mpeg2_ps.mpg", later.picture))), 2.0);
+    // The red level tells the time (255 * t / 3): the two differ.
+    EXPECT_GT(mean_red(later.pixels) - mean_red(early.pixels), 60.0);
+    EXPECT_GT(difference(later.pixels, early.pixels), 20.0);
+    // Both windows were handed the picture.
     EXPECT_EQ(tv.frame_width, 720);
     EXPECT_EQ(touch.frame_height, 480);
-    EXPECT_LT(difference(in_tv, ref_later), 12.0);
-    EXPECT_LT(difference(in_touch, ref_later), 12.0);
+    EXPECT_EQ(in_tv, later.pixels);
+    EXPECT_EQ(in_touch, later.pixels);
 
     NEXUS_VideoDecoderStatus st;
     NEXUS_VideoDecoder_GetStatus(video, &st);
-    EXPECT_GT(st.numDisplayed, 20u);
+    EXPECT_GT(st.numDisplayed, 10u);
     EXPECT_TRUE(st.firstPtsPassed);
 
     // A window detached by the display is handed nothing more.
@@ -249,11 +272,12 @@ TEST(MediaVideo, WrongStreamNumberShowsNothing) {
     EXPECT_EQ(NEXUS_VideoDecoder_CreateStripedSurface(chain.video), nullptr);
 }
 
-TEST(MediaVideo, SeekingBackShowsTheStartAgain) {
+TEST(MediaVideo, SeekingShowsThePictureOfTheNewPlace) {
     VideoChain chain;
     chain.play("bg.m2v", NEXUS_TransportType_eEs, 1, NEXUS_VideoCodec_eMpeg2);
+    ASSERT_EQ(NEXUS_Playback_Pause(chain.playback), NEXUS_SUCCESS);
     ASSERT_EQ(NEXUS_Playback_Seek(chain.playback, 1500), NEXUS_SUCCESS);
-    ASSERT_TRUE(eventually([&] { return mean_red(capture(chain.video)) > 110; }));
+    ASSERT_TRUE(eventually([&] { return mean_red(capture(chain.video)) > 115; }));
     ASSERT_EQ(NEXUS_Playback_Seek(chain.playback, 0), NEXUS_SUCCESS);
-    ASSERT_TRUE(eventually([&] { return mean_red(capture(chain.video)) < 30; }));
+    ASSERT_TRUE(eventually([&] { return mean_red(capture(chain.video)) < 5; }));
 }

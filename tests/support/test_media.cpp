@@ -1,6 +1,7 @@
 #include "support/test_media.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -21,6 +22,19 @@ std::string media_path(const std::string& name) { return std::string(KVOD_TEST_M
 
 void put_media(const TestRoot& root, const std::string& name, const std::string& machine_path) {
     root.write(machine_path, read_all(media_path(name)));
+}
+
+std::string extract_picture(const std::string& clip, int n) {
+    std::string cmd = "ffmpeg -v error -nostdin -i '" + media_path(clip) + "' -vf 'select=eq(n\\," + std::to_string(n) +
+                      ")' -frames:v 1 -pix_fmt bgra -f rawvideo -";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return "";
+    std::string out;
+    char buf[65536];
+    size_t got;
+    while ((got = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
+    pclose(p);
+    return out;
 }
 
 void write_cdxa(const std::string& program_stream, const std::string& out) {
