@@ -178,7 +178,7 @@ NEXUS_Error NEXUS_Playpump_WriteComplete(NEXUS_PlaypumpHandle playpump, size_t s
     MediaLock lk(media_mutex());
     if (!playpump->started || skip + amount > playpump->given) return NEXUS_INVALID_PARAMETER;
     size_t w = write_pos(playpump);
-    if (skip) memmove(&playpump->fifo[w], &playpump->fifo[w + skip], amount);
+    if (skip) memmove(playpump->fifo.data() + w, playpump->fifo.data() + w + skip, amount);
     playpump->depth += amount;
     playpump->given = 0;
     playpump->worker.wake();
