@@ -108,7 +108,7 @@ constexpr unsigned TOP_TABLE_ROWS = 1000;
 constexpr unsigned SINGER_TABLE_ROWS = 25000;
 
 // Globals of the system core. Written at start-up and by the setup pages (main thread);
-// every other thread only reads them.
+// every other thread only reads them, except where core_globals.cpp says otherwise.
 extern SYSTME_BASICSETTING g_basic_setting;
 extern SETUPDATA g_SetupData;
 extern char SN[10];  // nine digits and a NUL
@@ -141,7 +141,7 @@ unsigned read_cloud_song_list(void);
 void mark_server_new_song(void);
 void write_pad_cloud_new_song_file_from_mem(void);
 int Read_Message(void);
-int Read_DIR(const char* search_path);
+void Read_DIR(const char* search_path);
 void Get_MountCount(int mode);
 int Read_HDD_Ver(void);
 void Roman_ReadDic(void);

@@ -3,6 +3,7 @@
 #include "core/platform_init.h"
 #include "core/setup.h"
 #include "core/unbuilt.h"
+#include "core/vexo_flash.h"
 #include "core/vexo_rtc.h"
 #include "core/vexo_uart.h"
 
@@ -14,15 +15,9 @@ int Open_Song(void) { UNBUILT(); return 0; }
 unsigned read_cloud_song_list(void) { UNBUILT(); return 0; }
 void mark_server_new_song(void) { UNBUILT(); }
 void write_pad_cloud_new_song_file_from_mem(void) { UNBUILT(); }
-int Read_Message(void) { UNBUILT(); return -1; }
-int Read_DIR(const char*) { UNBUILT(); return 0; }
 void Get_MountCount(int) { UNBUILT(); }
-int Read_HDD_Ver(void) { UNBUILT(); return -1; }
-void Roman_ReadDic(void) { UNBUILT(); }
 void make_pad_NewAddSong_file(void) { UNBUILT(); }
 void Read_TopData(int) { UNBUILT(); }
-int Open_99999(void) { UNBUILT(); return -1; }
-void Read_PublicSetting(void) { UNBUILT(); }
 
 void Platform_Initial(void) { UNBUILT(); }
 int video_format_switch(int) { UNBUILT(); return -1; }
@@ -33,11 +28,8 @@ void RTC_Startup_Read(void) { UNBUILT(); }
 void RTC_Boot_Setting_Check(void) { UNBUILT(); }
 void RTC_Upadate_Display(int) { UNBUILT(); }
 void show_system_time(int) { UNBUILT(); }
-void Set_YSS952_EQ(void) { UNBUILT(); }
+// The clock's record; defined here until the clock is built.
+unsigned char RTC_TIME[7];
 
-void Vexo_SetBoud(int) { UNBUILT(); }
-int Vexo_Uart_Init(void) { UNBUILT(); return 0; }
-void Vexo_Uart_Cleanup(void) { UNBUILT(); }
-void Vexo_Uart_Read_Datax(const char*, int, int) { UNBUILT(); }
-void UART_to_PIC(int) { UNBUILT(); }
-void* vexo_usbmouse_data(void*) { UNBUILT(); return nullptr; }
+void Flash_MAC_set(void) { UNBUILT(); }
+void Get_BCM_Driver_VER(void) { UNBUILT(); }

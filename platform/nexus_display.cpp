@@ -7,6 +7,16 @@ void NEXUS_VideoWindow_RemoveAllInputs(NEXUS_VideoWindowHandle window) {
 }
 void NEXUS_VideoWindow_Close(NEXUS_VideoWindowHandle window) { delete window; }
 void NEXUS_Surface_Destroy(NEXUS_SurfaceHandle surface) { delete surface; }
+
+// Surfaces hold no pixels yet: they report none.
+void NEXUS_Surface_GetCreateSettings(NEXUS_SurfaceHandle, NEXUS_SurfaceCreateSettings* settings) {
+    *settings = NEXUS_SurfaceCreateSettings{};
+}
+NEXUS_Error NEXUS_Surface_GetMemory(NEXUS_SurfaceHandle, NEXUS_SurfaceMemory* memory) {
+    *memory = NEXUS_SurfaceMemory{};
+    return NEXUS_NOT_SUPPORTED;
+}
+void NEXUS_Surface_Flush(NEXUS_SurfaceHandle) {}
 void NEXUS_Graphics2D_Close(NEXUS_Graphics2DHandle graphics) { delete graphics; }
 
 void plat_window_show_frame(NEXUS_VideoWindowHandle window, const uint32_t* argb, int width,

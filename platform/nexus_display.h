@@ -14,6 +14,18 @@ void NEXUS_Display_Close(NEXUS_DisplayHandle display);
 void NEXUS_VideoWindow_RemoveAllInputs(NEXUS_VideoWindowHandle window);
 void NEXUS_VideoWindow_Close(NEXUS_VideoWindowHandle window);
 void NEXUS_Surface_Destroy(NEXUS_SurfaceHandle surface);
+
+struct NEXUS_SurfaceCreateSettings {
+    uint16_t width, height;
+};
+struct NEXUS_SurfaceMemory {
+    void* buffer;    // the mapped pixels, null when the surface has none
+    unsigned pitch;  // bytes a row
+};
+void NEXUS_Surface_GetCreateSettings(NEXUS_SurfaceHandle surface, NEXUS_SurfaceCreateSettings* settings);
+NEXUS_Error NEXUS_Surface_GetMemory(NEXUS_SurfaceHandle surface, NEXUS_SurfaceMemory* memory);
+// Makes processor writes to the surface visible to the display (host memory: nothing to do).
+void NEXUS_Surface_Flush(NEXUS_SurfaceHandle surface);
 void NEXUS_Graphics2D_Close(NEXUS_Graphics2DHandle graphics);
 
 // --- inside the stand-in: how the decoders hand pictures to the windows they feed ---

@@ -8,6 +8,7 @@
 
 #include "core/vexo_debug.h"
 #include "platform/plat_fs.h"
+#include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
 
 uint16_t v_pid, a_pid;

@@ -14,14 +14,13 @@ char g_second_decoder_start;
 
 // Player thread writes the play-time counters; the main thread reads them.
 std::atomic<uint32_t> g_SongPlaySec, g_SongTotalSec, g_DVD_cur_sec;
-// Next-song thread writes before setting g_song_play_status to 3; the player reads after.
-char g_video_type;
-char g_song_type;
 // Main thread requests (1, 2), the player thread answers (0, 3, 5).
 std::atomic<int> g_vga_preview_flag;
-// Main thread sets 1, the player thread takes it (0).
-std::atomic<int> Device_Effect_Flag;
 
 // Volume controls and start-up write it; the player reads it.
 uint32_t g_BBEVolume;
-uint8_t F9_Flag;
+// The next-song thread and the producers of the ring write it; the other threads read it.
+std::atomic<uint8_t> F9_Flag{0};
+// Written by the player, the vocal keys, the sound panel (main thread) and the next-song
+// thread's public play; the TV text reads it.
+int g_audio_flag;

@@ -18,19 +18,16 @@ extern char g_second_decoder_start;
 
 // Play time of the item in seconds: written by the player thread, read by the progress views.
 extern std::atomic<uint32_t> g_SongPlaySec, g_SongTotalSec, g_DVD_cur_sec;
-// Kind of the item and its song-type letter: written by the next-song thread before it hands
-// the item over, then read by the player.
-extern char g_video_type;
-extern char g_song_type;
 // Preview request handshake (main thread requests, player thread serves).
 extern std::atomic<int> g_vga_preview_flag;
-// 1 while an effect sound is requested (main thread sets, player thread clears).
-extern std::atomic<int> Device_Effect_Flag;
 
 // System volume 0..100 (steps of 5), written by the volume controls.
 extern uint32_t g_BBEVolume;
-// 1 while filler or public-play items play.
-extern uint8_t F9_Flag;
+// 1 while filler or public-play items play, 0 once a guest orders. The next-song thread and
+// the producers write it; the player and the TV texts read it.
+extern std::atomic<uint8_t> F9_Flag;
+// Vocal mode of the running item: 1 vocal on, 2 accompaniment, 4 guide vocal.
+extern int g_audio_flag;
 
 void* vexo_player_tv(void* arg);
 void* vexo_proc_next_song(void* arg);

@@ -3,14 +3,15 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/vexo_proc_ir.h"
 
-void Open_FNT(void) { UNBUILT(); }
-void Close_FNT(void) { UNBUILT(); }
-void OpenGBKToBIG5Index(void) { UNBUILT(); }
-void OpenBIG5ToGBKIndex(void) { UNBUILT(); }
-void InitUCS2Conversion(void) { UNBUILT(); }
+void TV_FillSurface(int, int, int, int, uint32_t) { UNBUILT(); }
 int Marquee_thread_create(void) { UNBUILT(); return 0; }
+void UpdateMessageContent(void) { UNBUILT(); }
 void TV_DrawLogoAnimation(void) { UNBUILT(); }
+void Shwo_TVContentOnHDSurface(void) { UNBUILT(); }
 void MTCheck_Job(void) { UNBUILT(); }
 void MTCheck_Timer(void) { UNBUILT(); }
 void vexo_proc_ir(void) { UNBUILT(); }
 void Read_BoxT26KeyValue(void) { UNBUILT(); }
+void UpdateNextSongContent(void) { UNBUILT(); }
+void TVShow_InqueryList(unsigned char) { UNBUILT(); }
+void SendIR(unsigned char) { UNBUILT(); }

@@ -1,6 +1,15 @@
 // TV side: fonts and code tables, marquee, timed jobs and the remote-key dispatcher.
 #pragma once
 #include <atomic>
+#include <cstdint>
+
+#include "core/setup.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/text_convert.h"
+
+// A guest has called for service and the service banner is up; main thread only.
+extern uint16_t ForService_Flag;
 
 // Marquee hand-over flags: the marquee thread and the shutdown read and write them.
 extern std::atomic<char> g_Marquee_Flag;
@@ -8,17 +17,21 @@ extern std::atomic<char> g_Marquee_exit;
 extern std::atomic<int> g_Marquee_point;
 extern void* g_nextsong_addr;  // marquee surfaces' pixels, null until made
 extern void* g_message_addr;
-// GBK/BIG5 index tables in platform memory, null until loaded.
-extern unsigned short* g_GBKToBIG5Index;
-extern unsigned short* g_BIG5ToGBKIndex;
 
-void Open_FNT(void);
-void Close_FNT(void);
-void OpenGBKToBIG5Index(void);
-void OpenBIG5ToGBKIndex(void);
-void InitUCS2Conversion(void);
+// Fills a rectangle of the TV on-screen display with an ARGB colour.
+void TV_FillSurface(int x, int y, int width, int height, uint32_t color);
 int Marquee_thread_create(void);
+// Recomposes the marquee's message strip from the personal message (main thread).
+void UpdateMessageContent(void);
 void TV_DrawLogoAnimation(void);
+// Ends every TV drawing: mirrors the OSD on the touch screen or marks it changed.
+void Shwo_TVContentOnHDSurface(void);
 void MTCheck_Job(void);
 void MTCheck_Timer(void);
 void vexo_proc_ir(void);
+// Renders the next ordered song(s) into the marquee's next-song text.
+void UpdateNextSongContent(void);
+// Draws the TV ordered-songs page: xmode 0 keeps the page, 1 next page, 2 previous page.
+void TVShow_InqueryList(unsigned char xmode);
+// Posts a key code to the player thread and waits until the player has taken it.
+void SendIR(unsigned char IR_KEY);

@@ -29,3 +29,5 @@ void Vexo_Modifytouchsreen(void) { UNBUILT(); }
 void Vexo_ReShow_Vga_Status(void) { UNBUILT(); }
 int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
+void Inquery_Slid(int, int) { UNBUILT(); }
+void Vexo_VGA_Update_Inquery(void) { UNBUILT(); }

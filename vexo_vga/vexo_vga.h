@@ -35,3 +35,9 @@ void Vexo_Modifytouchsreen(void);
 void Vexo_ReShow_Vga_Status(void);
 int cloud_update_program(void);
 int unpack_cloud_ad(void);
+// Keeps a drag on the touch-screen queue consistent with a ring change (4: the next-song
+// thread took the first waiting entry; 5: an entry went in before the dragged row; 6: the entry
+// at queue position index was removed).
+void Inquery_Slid(int xmode, int index);
+// Called after every change of the play-list ring, outside its lock: flags the queue views.
+void Vexo_VGA_Update_Inquery(void);

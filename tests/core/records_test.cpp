@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/setup.h"
+#include "core/song_data.h"
 #include "core/vexo_uart.h"
 
 // Field offsets that files and peers rely on (sizes are checked at compile time).
@@ -9,6 +10,12 @@ TEST(Records, FieldsSitAtTheirFileOffsets) {
     EXPECT_EQ(offsetof(SONGDATA, SongName), 10u);
     EXPECT_EQ(offsetof(SONGDATA, Reserved), 63u);
     EXPECT_EQ(offsetof(SONGDATA, LF), 66u);
+    EXPECT_EQ(offsetof(SONGDATA_5, SongName), 7u);
+    EXPECT_EQ(offsetof(SONGDATA_5, LF), 63u);
+    EXPECT_EQ(offsetof(SONGDATA_8, Singer), 70u);
+    EXPECT_EQ(offsetof(SONGDATA_8, Reserved), 165u);
+    EXPECT_EQ(offsetof(SONGDATA_8, OrderCount), 168u);
+    EXPECT_EQ(offsetof(SONGDATA_8, LF), 171u);
     EXPECT_EQ(offsetof(SINGERDATA, spare), 14u);
     EXPECT_EQ(offsetof(SYSTME_BASICSETTING, TV_format), 21u);
     EXPECT_EQ(offsetof(SYSTME_BASICSETTING, autoDel), 25u);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
 #include "support/test_media.h"
 

@@ -48,23 +48,27 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
     EXPECT_EQ(kvod.wait(), 0);
     std::string err = kvod.err();
     EXPECT_TRUE(in_order(err, {
-        "unbuilt: Vexo_SetBoud", "unbuilt: Vexo_Uart_Init", "unbuilt: Read_BasicSetting",
+        "no serial number from the front panel, using 000000000", "unbuilt: Flash_MAC_set",
+        "unbuilt: Get_BCM_Driver_VER", "unbuilt: Read_BasicSetting",
         "unbuilt: Platform_Initial", "unbuilt: video_format_switch", "unbuilt: Create_Surface",
         "unbuilt: Show_BootLogo", "unbuilt: cloud_update_program", "unbuilt: RTC_Startup_Read",
-        "unbuilt: Set_YSS952_EQ", "unbuilt: unpack_cloud_ad", "unbuilt: Open_FNT",
-        "unbuilt: Open_VGA_FNT", "unbuilt: OpenGBKToBIG5Index", "unbuilt: InitUCS2Conversion",
+        "GEQ4 0.0 dB => 0xE5", "unbuilt: unpack_cloud_ad", "Open /mnt/vod_tolm/font/fnt32chs.txt fail",
+        "font_fp32 == NULL, font_fp48 == NULL", "unbuilt: Open_VGA_FNT",
+        "Open /mnt/vod_tolm/font/gbkbig5.ind fail", "Open /mnt/vod_tolm/font/big5gbk.ind fail",
         "unbuilt: Open_Setup", "unbuilt: Update_SongFile",
         "unbuilt: Open_Song", "unbuilt: read_cloud_song_list", "unbuilt: Marquee_thread_create",
-        "unbuilt: Read_Message", "unbuilt: Read_DIR", "unbuilt: ReadVGACoordinate",
-        "unbuilt: Get_MountCount", "unbuilt: RTC_Boot_Setting_Check", "unbuilt: Read_HDD_Ver",
-        "unbuilt: Read_TopData", "unbuilt: Read_PublicSetting", "unbuilt: Read_SystemVolume",
+        "unbuilt: UpdateMessageContent", "unbuilt: ReadVGACoordinate",
+        "unbuilt: Get_MountCount", "unbuilt: RTC_Boot_Setting_Check", "Can't find HDD VERSION",
+        "open /mnt/vod_tolm/font/dic.txt failed", "unbuilt: Read_TopData", "match=0",
+        "unbuilt: Read_SystemVolume",
         "unbuilt: Vexo_Create_Mouse_Surface", "unbuilt: vga_3th_read_preview_icon",
         "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
         "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat", "unbuilt: TV_DrawLogoAnimation",
-        "unbuilt: Vexo_Uart_Read_Datax", "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
+        "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
         "unbuilt: Render_3D_ES20", "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
-        "unbuilt: Quit_3D_API", "Cleanup", "unbuilt: Close_FNT", "unbuilt: CDROM_Stop", "EXIT"}));
-    EXPECT_NE(kvod.out().find("SN:"), std::string::npos);
+        "unbuilt: Quit_3D_API", "Cleanup", "***********", "unbuilt: CDROM_Stop", "EXIT"}));
+    EXPECT_TRUE(in_order(kvod.out(), {"SN:", "No /mnt/vod_tolm/message.txt found",
+                                      "Can't read /mnt/vod_tolm/vexo directory information"}));
     // The machine lives under its root: nothing else appears in the working directory.
     EXPECT_EQ(entries(kvod.scratch()), std::vector<std::string>{"m"});
     // The cdrom unmount reached the command server and was only recorded.
@@ -94,4 +98,27 @@ TEST(Kvod, IdleMainLoopUsesLittleProcessorTime) {
     // The machine's figure is under 5 % of a core (release build); this sanitizer build under a
     // parallel test run gets some slack. A loop that stopped pausing would use a whole core.
     EXPECT_LT(used / 4.0, 0.10) << "cpu seconds " << used;
+}
+
+TEST(Kvod, OpensTheFontsAndCodeTablesOfItsRoot) {
+    char tmpl[] = "/tmp/kvod-fonts-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path font_dir = fs::path(tmpl) / "mnt/vod_tolm/font";
+    fs::create_directories(font_dir);
+    // Sparse stand-ins of the right sizes: start-up only opens the fonts and reads the tables.
+    const std::pair<const char*, uintmax_t> files[] = {
+        {"fnt48chs.txt", 0}, {"fnt32chs.txt", 0}, {"fnt64cht.txt", 0}, {"fnt48cht.txt", 0},
+        {"fnt32cht.txt", 0}, {"fnt32kor.txt", 0}, {"fnt32latin.txt", 256 * 512},
+        {"fnt48latin.txt", 256 * 1152}, {"gbkbig5.ind", 65536}, {"big5gbk.ind", 65536}};
+    for (const auto& [name, size] : files) {
+        std::ofstream(font_dir / name).close();
+        fs::resize_file(font_dir / name, size);
+    }
+    KvodProcess kvod({"--root", tmpl, "--run-for", "4"});  // the EQ preset alone paces about 1 s
+    EXPECT_EQ(kvod.wait(), 0);
+    std::string err = kvod.err();
+    EXPECT_EQ(err.find("Open /mnt/vod_tolm/font/"), std::string::npos) << err;
+    EXPECT_EQ(err.find("font_fp32 == NULL"), std::string::npos);
+    EXPECT_TRUE(in_order(err, {"g_GBKToBIG5Index = ", "g_BIG5ToGBKIndex = ", "enter main loop", "***********"}));
+    fs::remove_all(tmpl);
 }

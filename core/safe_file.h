@@ -1,0 +1,36 @@
+// Replacing a file whole or not at all. The new content goes to a temporary file in the same
+// directory ("<path>.tmp<thread id>"), is flushed to the disk and then renamed over the old
+// name, so a failure or a power cut leaves either the old file or the new one, never half a
+// list. Each thread writes its own temporary, so two threads replacing the same file both
+// finish (the later rename wins).
+#pragma once
+#include <cstddef>
+#include <cstdio>
+
+// Streams the new content of one file. Write through file(); commit() makes it the file.
+// Destroying the writer without commit() removes the temporary and keeps the old file.
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const char* path);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    // The temporary file, null when it could not be created.
+    FILE* file() const { return tmp_; }
+    // Writes count bytes; false (and the writer is spoiled) on a short write.
+    bool write(const void* data, size_t count);
+    // Flushes, syncs and renames the temporary over the path. 0, or -1 when anything failed
+    // (the old file then stays as it was).
+    int commit();
+    void discard();
+
+private:
+    char path_[512];
+    char tmp_path_[544];
+    FILE* tmp_ = nullptr;
+    bool failed_ = false;
+};
+
+// Replaces the file at path with count bytes. 0, or -1 (the old file is kept).
+int safe_replace_file(const char* path, const void* data, size_t count);
