@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/nexus_display_impl.h"
+#include "platform/nexus_audio_output.h"
 #include "platform/nexus_platform.h"
 
 struct NEXUS_Heap {
@@ -35,6 +36,7 @@ void NEXUS_Platform_GetConfiguration(NEXUS_PlatformConfiguration* config) {
     *config = NEXUS_PlatformConfiguration{};
     config->heap[0] = &g_heap0;
     plat_video_outputs_configure(config);
+    plat_audio_outputs_configure(config);
 }
 
 void NEXUS_Memory_GetDefaultAllocationSettings(NEXUS_MemoryAllocationSettings* settings) {

@@ -99,6 +99,19 @@ int plat_input_show_frame(NEXUS_VideoInput input, const uint32_t* argb, int widt
     return shown;
 }
 
+void NEXUS_VideoInput_Shutdown(NEXUS_VideoInput input) {
+    if (input == nullptr) return;
+    std::lock_guard<std::mutex> lk(plat_display_mutex());
+    for (unsigned i = 0; i < NEXUS_NUM_DISPLAYS; i++) {
+        NEXUS_Display* d = plat_display_at_locked(i);
+        if (d == nullptr) continue;
+        for (NEXUS_VideoWindow* w : d->windows) {
+            if (w == nullptr || std::erase(w->inputs, input) == 0) continue;
+            if (w->inputs.empty()) show_locked(w, nullptr, 0, 0);
+        }
+    }
+}
+
 int plat_window_input_count(NEXUS_VideoWindowHandle window) {
     if (window == nullptr) return 0;
     std::lock_guard<std::mutex> lk(plat_display_mutex());

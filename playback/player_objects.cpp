@@ -12,6 +12,11 @@ NEXUS_AudioMixerHandle audioMixer;
 char g_video_start;
 char g_second_decoder_start;
 
+// Player thread writes the play-time counters; the main thread reads them.
+std::atomic<uint32_t> g_SongPlaySec, g_SongTotalSec, g_DVD_cur_sec;
+// Main thread requests (1, 2), the player thread answers (0, 3, 5).
+std::atomic<int> g_vga_preview_flag;
+
 // Volume controls and start-up write it; the player reads it.
 uint32_t g_BBEVolume;
 // The next-song thread and the producers of the ring write it; the other threads read it.

@@ -16,6 +16,11 @@ extern NEXUS_AudioMixerHandle audioMixer;
 extern char g_video_start;
 extern char g_second_decoder_start;
 
+// Play time of the item in seconds: written by the player thread, read by the progress views.
+extern std::atomic<uint32_t> g_SongPlaySec, g_SongTotalSec, g_DVD_cur_sec;
+// Preview request handshake (main thread requests, player thread serves).
+extern std::atomic<int> g_vga_preview_flag;
+
 // System volume 0..100 (steps of 5), written by the volume controls.
 extern uint32_t g_BBEVolume;
 // 1 while filler or public-play items play, 0 once a guest orders. The next-song thread and
