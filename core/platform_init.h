@@ -15,7 +15,16 @@ extern void* g_VGA_surface_addr;
 extern void* g_tbuf;
 extern void* g_TV_surface_addr;
 
+// Initialises the platform library (front-end tuners not opened).
 void Platform_Initial(void);
+// Opens (or reopens) both displays, their outputs and windows for a TV format index (the
+// basic setting TV_format: 0 automatic, 1 1080p, 2 1080i, 3 720p, 4 and 5 composite NTSC);
+// returns the index in use. A negative index while the displays are open changes nothing.
 int video_format_switch(int format_index);
+// The fixed chip-register set-up of the VGA (component RGB) output.
+void vga_init(void);
+// The 2-D engine, its blit lock and the three surfaces, bound to the displays.
 void Create_Surface(void);
+// Mode 0: the boot picture on both screens; mode 1: the booting message over the TV picture,
+// copied to the touch screen.
 void Show_BootLogo(int mode);

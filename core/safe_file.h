@@ -32,5 +32,14 @@ private:
     bool failed_ = false;
 };
 
-// Replaces the file at path with count bytes. 0, or -1 (the old file is kept).
+// Results of safe_replace_file.
+constexpr int SAFE_FILE_OK = 0;
+constexpr int SAFE_FILE_CREATE_FAILED = -1;  // the temporary file could not be made
+constexpr int SAFE_FILE_WRITE_FAILED = -2;   // writing, syncing or renaming failed
+
+// Replaces the file at path with count bytes: SAFE_FILE_OK, or a failure (the old file is kept).
 int safe_replace_file(const char* path, const void* data, size_t count);
+
+// For tests: runs in commit() just before the rename (the new bytes are on the disk in the
+// temporary file), where a power cut is simulated. Null to remove.
+void safe_file_set_before_rename_hook(void (*hook)(void));

@@ -109,7 +109,7 @@ constexpr unsigned TOP_TABLE_ROWS = 1000;
 constexpr unsigned SINGER_TABLE_ROWS = 25000;
 
 // Globals of the system core. Written at start-up and by the setup pages (main thread);
-// every other thread only reads them.
+// every other thread only reads them, except where core_globals.cpp says otherwise.
 extern SYSTME_BASICSETTING g_basic_setting;
 extern SETUPDATA g_SetupData;
 extern char SN[10];  // nine digits and a NUL
@@ -132,10 +132,28 @@ extern FILE* g_ROMAN_FILE;
 // Column of the three-column touch-screen text tables: 0 simplified, 1 traditional, 2 English.
 extern int g_Language_Index;
 
-// Settings and catalogue services.
+// Settings files in the data directory "/mnt/vod_tolm", named with SN; all on the main thread.
 void Read_BasicSetting(void);
+void Save_BasicSetting(void);
+void Create_DefaultBasicSetting(void);
 void Open_Setup(void);
+void Save_Setup(char xmode);
 void Read_SystemVolume(void);
+void MTReset_System_Setting(void);
+// Copies kept beside g_SetupData, refreshed at every successful read of the setup record and
+// written back by Save_Setup (main thread only).
+extern char MP_Start[3];  // "%.2d" of VGA_MP_STime
+extern char MP_Delay[3];  // "%.2d" of VGA_MP_Delay
+extern char HS_Num[4];    // "%.3d" of Hot_Song_Num
+extern int max_volume, ir_type, ShowSongcount, useL59;
+// The default setup password: six digits (a build setting) and a NUL.
+extern char Password[7];
+// Loads the stored setup password (6 bytes) into private_password, first creating the
+// password file with the default when it is missing. 0, or -1 when the file can be neither
+// created nor read (private_password is then left as it was).
+int setup_password_load(char* private_password);
+
+// Catalogue services.
 void Change_Message(void);
 void Update_SongFile(void);
 int Open_Song(void);

@@ -174,7 +174,7 @@ void write_pad_files(SINGERDATA* scratch) {
 void clear_loading_notice() {
     if (g_Marquee_Flag != 4) return;
     const int n = LoadAllSingerMsg[0] ? (int)strlen(LoadAllSingerMsg[0]) : 0;
-    MTBox((int16_t)(310 - 12 * n), 215, (int16_t)(24 * n + 130), 265, 0);
+    MTBox(310 - 12 * n, 215, 24 * n + 130, 265, 0);
 }
 }  // namespace
 

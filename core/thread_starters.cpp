@@ -12,8 +12,7 @@
 #include "playback/vexo_player_tv.h"
 #include "vexo_vga/vexo_vga.h"
 
-namespace {
-int start_rr_thread(void* (*body)(void*), const char* failure, int line) {
+int vexo_start_thread(void* (*body)(void*), const char* failure, const char* file, int line) {
     pthread_attr_t attr;
     pthread_t thread;
     pthread_attr_init(&attr);
@@ -24,29 +23,28 @@ int start_rr_thread(void* (*body)(void*), const char* failure, int line) {
     if (err == 0) return 0;
     printf("%s", failure);
     fflush(stdout);
-    fprintf(stderr, "[%s,%d]", __FILE_NAME__, line);
+    fprintf(stderr, "[%s,%d]", file, line);
     errno = err;
     perror("");
     return -1;
 }
-}  // namespace
 
 int vexo_create_thread_player(void) {
-    return start_rr_thread(vexo_player_tv, "Can't create thread", __LINE__);
+    return vexo_start_thread(vexo_player_tv, "Can't create thread", __FILE_NAME__, __LINE__);
 }
 
 int vexo_create_thread_player_next_song(void) {
-    return start_rr_thread(vexo_proc_next_song, "Can't create thread", __LINE__);
+    return vexo_start_thread(vexo_proc_next_song, "Can't create thread", __FILE_NAME__, __LINE__);
 }
 
 int vexo_create_thread_vga_msg(void) {
-    return start_rr_thread(vexo_vga_scolling, "Can't create thread", __LINE__);
+    return vexo_start_thread(vexo_vga_scolling, "Can't create thread", __FILE_NAME__, __LINE__);
 }
 
 int vexo_create_thread_read_usbmouse(void) {
-    return start_rr_thread(vexo_usbmouse_data, "Can't create thread", __LINE__);
+    return vexo_start_thread(vexo_usbmouse_data, "Can't create thread", __FILE_NAME__, __LINE__);
 }
 
 int vexo_create_thread_ftp(void) {
-    return start_rr_thread(Ftp_thread_run, "Can't create encoder thread", __LINE__);
+    return vexo_start_thread(Ftp_thread_run, "Can't create encoder thread", __FILE_NAME__, __LINE__);
 }

@@ -3,28 +3,18 @@
 #include "core/platform_init.h"
 #include "core/setup.h"
 #include "core/unbuilt.h"
+#include "core/vexo_flash.h"
 #include "core/vexo_rtc.h"
 #include "core/vexo_uart.h"
 
-void Read_BasicSetting(void) { UNBUILT(); }
-void Open_Setup(void) { UNBUILT(); }
-void Read_SystemVolume(void) { UNBUILT(); }
 void Read_TopData(int) { UNBUILT(); }
-
-void Platform_Initial(void) { UNBUILT(); }
-int video_format_switch(int) { UNBUILT(); return -1; }
-void Create_Surface(void) { UNBUILT(); }
-void Show_BootLogo(int) { UNBUILT(); }
 
 void RTC_Startup_Read(void) { UNBUILT(); }
 void RTC_Boot_Setting_Check(void) { UNBUILT(); }
 void RTC_Upadate_Display(int) { UNBUILT(); }
 void show_system_time(int) { UNBUILT(); }
-void Set_YSS952_EQ(void) { UNBUILT(); }
+// The clock's record; defined here until the clock is built.
+unsigned char RTC_TIME[7];
 
-void Vexo_SetBoud(int) { UNBUILT(); }
-int Vexo_Uart_Init(void) { UNBUILT(); return 0; }
-void Vexo_Uart_Cleanup(void) { UNBUILT(); }
-void Vexo_Uart_Read_Datax(const char*, int, int) { UNBUILT(); }
-void UART_to_PIC(int) { UNBUILT(); }
-void* vexo_usbmouse_data(void*) { UNBUILT(); return nullptr; }
+void Flash_MAC_set(void) { UNBUILT(); }
+void Get_BCM_Driver_VER(void) { UNBUILT(); }

@@ -16,6 +16,10 @@ void sig_handler(int signo);
 // Orderly shutdown; ends the process (status 0, or non-zero after a crash signal).
 [[noreturn]] void Cleanup(void);
 
+// Starts a thread of the machine: SCHED_RR policy with inherited scheduling, joinable, no
+// argument, handle not kept. On failure prints failure, "[file,line]" and the system error
+// text, and returns -1.
+int vexo_start_thread(void* (*body)(void*), const char* failure, const char* file, int line);
 int vexo_create_thread_player(void);
 int vexo_create_thread_player_next_song(void);
 int vexo_create_thread_vga_msg(void);

@@ -1,6 +1,8 @@
-// Serial links to the front-panel controller and the key box, and the input snapshot the
-// reader threads fill.
+// Serial links to the front-panel controller ("/dev/ttyS2", 19200 baud) and the key box
+// ("/dev/ttyS1"), the input snapshot their reader threads fill, and the USB mouse reader.
+// The frames of both links are written down in docs/front_panel_link.md.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 // Snapshot of all serial input (56 bytes), filled by the reader threads, taken and cleared
@@ -22,16 +24,86 @@ struct Kernel_To_User {
     uint8_t PIC_IR;
     uint8_t PIC_Key_Borad[11];
     uint8_t PIC_Mouse[3];
-    uint8_t PIC_Magic[13];
+    uint8_t PIC_Magic[13];  // identity answer of the front panel: serial number, name, version
     uint8_t PIC_Rtc[7];
 };
 static_assert(sizeof(Kernel_To_User) == 56);
 
+// The record the readers fill and the copy Vexo_Uart_Read_Datax takes. Readers write whole
+// frames into g_Kernel_To_User under the snapshot lock, and Copy takes and clears it under
+// the same lock (so a frame completed at that moment lands wholly in this copy or the next).
+extern Kernel_To_User g_Kernel_To_User;
+extern Kernel_To_User g_Tmp;  // main thread only
+
+// Touch ring written by the key-box reader and read by Copy, both under the snapshot lock.
+// No fill check: sixteen samples before one is taken make it look empty.
+extern uint16_t DataX_Buf[16], DataY_Buf[16];
+extern uint8_t DataFlag_Buf[16], DataFlag1_Buf[16], DataFlag2_Buf[16];
+extern uint32_t g_current_save_index, g_current_read_index;
+
+// Published input: written by Vexo_Uart_Read_Datax, read and cleared by the key and pointer
+// dispatchers; main thread only.
+extern uint16_t DataX, DataY;
+extern uint8_t DataFlag, DataFlag1, DataFlag2;
+extern uint8_t Box_SN[2], Box_Key_Borad, Box_Mouse[3], Box_Wall_Borad, Box_IR, Box_Fire,
+    Box_Study_Data[4], Box_Reset_Flag;
+
+// Wall-board key to remote key code; the first row with the key wins.
+extern const uint8_t WallBoardToNormallKey[23][2];
+
+// Busy counters of the front-panel and key-box ports: raised (test and set) while a byte, or a
+// whole command held by Vexo_Uart_Sequence, is being written; other writers wait in 1 ms steps.
+extern std::atomic<int> com2_use_flag, com3_use_flag;
+
+// Identity of the front-panel controller, from the serial-number exchange of Vexo_Uart_Init
+// (main thread, before any reader of them runs). SN (core/setup.h) only ever holds nine digits.
+extern char PIC_NAME[4];
+extern uint8_t g_PICMajorVersion, g_PICMinorVersion;
+
+// USB mouse packet: [0] buttons, [1] dx, [2] dy, [3] wheel (0xFF, 0x01 or 0), [4] 1 = a packet
+// waits. The mouse thread writes [0..3] and then sets [4]; Vexo_Uart_Read_Datax clears [4] and
+// takes the packet, again while [4] was set meanwhile, so the newest whole packet wins.
+extern std::atomic<uint8_t> Usb_Mouse[5];
+
+// One command byte to the front-panel controller: open, write, close. Dropped when the port
+// cannot be opened. Any thread.
+void UART_to_PIC(int wdata);
+// UART_to_PIC, then 5 ms.
+void Write_COM2(unsigned int wdata);
+// One byte to the key box (logged at level 2).
+void Write_COM3(unsigned int wdata);
+
+// Holds a port busy for a whole multi-byte command, so that another thread's bytes cannot fall
+// between its bytes; the holder's own writes go through. port 2: front panel, 1: key box.
+class Vexo_Uart_Sequence {
+public:
+    explicit Vexo_Uart_Sequence(int port);
+    ~Vexo_Uart_Sequence();
+    Vexo_Uart_Sequence(const Vexo_Uart_Sequence&) = delete;
+    Vexo_Uart_Sequence& operator=(const Vexo_Uart_Sequence&) = delete;
+
+private:
+    int port_;
+};
+
+// mode 2: front-panel port at 19200; mode 1: key-box port at the speed of peripheral_device.
 void Vexo_SetBoud(int mode);
+// Starts both readers, reads SN and the controller's identity, then the flash MAC block and
+// the driver version. Returns 0.
 int Vexo_Uart_Init(void);
 void Vexo_Uart_Cleanup(void);
-void Vexo_Uart_Read_Datax(const char* filename, int line, int mode);
-void UART_to_PIC(int wdata);
 
-// USB mouse reader thread body.
+// Reader threads and their byte state machines (key box: 1, front panel: 2).
+void* get_ttyS1(void* arg);
+void* get_ttyS2(void* arg);
+void proc_key1(unsigned char ch);
+void proc_key2(unsigned char ch);
+
+// Takes and clears the snapshot into *g_Tmp; len > 0 also takes one touch sample.
+void Copy(struct Kernel_To_User* g_Tmp, int len);
+// Publishes the newest input; mode 1 takes one touch sample. Main thread only.
+void Vexo_Uart_Read_Datax(const char* filename, int line, int mode);
+void vexo_proc_kb(void);
+
+// USB mouse reader thread body; never returns.
 void* vexo_usbmouse_data(void* arg);

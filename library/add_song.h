@@ -4,3 +4,23 @@
 // Saved picture of the recording page (592 200 bytes of platform memory), made at start-up.
 extern void* Preview_original_OSD;
 constexpr unsigned PREVIEW_ORIGINAL_OSD_BYTES = 592200;
+
+// One file of the USB recording source list (six rows a page).
+typedef struct _USB_Song_List {
+    char file_name[18];
+    char suffix[5];  // the extension without its dot
+    char file_path[256];
+    char record_select;
+    char dir_flag;  // non-zero for a directory
+} USB_SONG_LIST;
+constexpr int USB_LIST_ROWS = 256;
+
+// Recording tools' state, written on the main thread; the next-song thread reads it when it
+// picks a preview.
+extern int copy_disc_flag;           // non-zero while songs are recorded from a disc
+extern int usb_copy_flag;            // non-zero while songs are recorded from a USB disk
+extern signed char g_Preview_Flag;   // 1 while a recording or setup preview should play
+extern USB_SONG_LIST USB_LIST[USB_LIST_ROWS];
+extern int usb_list_total_count;
+extern int preview_npage;
+extern int OSDSongCursorIndex;

@@ -1,6 +1,7 @@
 #include <atomic>
 
 #include "platform/nexus_platform.h"
+#include "platform/plat_snapshot.h"
 
 namespace {
 std::atomic<bool> g_initialised{false};
@@ -15,4 +16,7 @@ NEXUS_Error NEXUS_Platform_Init_tagged(const NEXUS_PlatformSettings*) {
     return NEXUS_SUCCESS;
 }
 
-void NEXUS_Platform_Uninit(void) { g_initialised.store(false); }
+void NEXUS_Platform_Uninit(void) {
+    plat_teardown_begins();
+    g_initialised.store(false);
+}

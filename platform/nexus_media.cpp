@@ -1,48 +1,149 @@
+// What the media objects share: their lock, their worker threads, and the hand-over between
+// feeds (playback, playpump) and the decoders started on their PID channels.
+#include <atomic>
+
 #include "platform/nexus_media_impl.h"
 
-void NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle decoder) {
-    if (decoder) decoder->started = false;
-}
-void NEXUS_VideoDecoder_Close(NEXUS_VideoDecoderHandle decoder) { delete decoder; }
-NEXUS_VideoInput NEXUS_VideoDecoder_GetConnector(NEXUS_VideoDecoderHandle decoder) {
-    return decoder ? &decoder->connector : nullptr;
-}
-void NEXUS_VideoInput_Shutdown(NEXUS_VideoInput input) {
-    if (input) input->shut_down = true;
+namespace {
+std::atomic<bool> g_decoding{true};
 }
 
-void NEXUS_AudioDecoder_Stop(NEXUS_AudioDecoderHandle decoder) {
-    if (decoder) decoder->started = false;
-}
-void NEXUS_AudioDecoder_Close(NEXUS_AudioDecoderHandle decoder) { delete decoder; }
-NEXUS_AudioInput NEXUS_AudioDecoder_GetConnector(NEXUS_AudioDecoderHandle decoder,
-                                                 NEXUS_AudioDecoderConnectorType type) {
-    return decoder ? &decoder->connector[type] : nullptr;
-}
-NEXUS_AudioInput NEXUS_AudioMixer_GetConnector(NEXUS_AudioMixerHandle mixer) {
-    return mixer ? &mixer->connector : nullptr;
-}
-void NEXUS_AudioInput_Shutdown(NEXUS_AudioInput input) {
-    if (input) input->shut_down = true;
-}
-void NEXUS_AudioMixer_RemoveAllInputs(NEXUS_AudioMixerHandle mixer) {
-    if (mixer) mixer->inputs = 0;
-}
-void NEXUS_AudioMixer_Close(NEXUS_AudioMixerHandle mixer) { delete mixer; }
-
-// The outputs belong to the platform configuration, which has none open before the display
-// bring-up exists; their connectors are then null.
-NEXUS_AudioOutput NEXUS_SpdifOutput_GetConnector(NEXUS_SpdifOutputHandle) { return nullptr; }
-NEXUS_AudioOutput NEXUS_I2sOutput_GetConnector(NEXUS_I2sOutputHandle) { return nullptr; }
-NEXUS_AudioOutput NEXUS_HdmiOutput_GetAudioConnector(NEXUS_HdmiOutputHandle) { return nullptr; }
-void NEXUS_AudioOutput_RemoveAllInputs(NEXUS_AudioOutput output) {
-    if (output) output->inputs = 0;
+std::mutex& media_mutex() {
+    // Never destroyed: workers and callbacks may still run while the process exits.
+    static std::mutex* m = new std::mutex;
+    return *m;
 }
 
-void NEXUS_Playback_Stop(NEXUS_PlaybackHandle playback) {
-    if (playback) playback->started = false;
+void plat_media_set_decoding(bool on) { g_decoding.store(on); }
+bool plat_media_decoding() { return g_decoding.load(); }
+
+void MediaWorker::start(std::function<unsigned()> step) {
+    stop();
+    stop_ = false;
+    woken_ = false;
+    thread_ = std::thread([this, step = std::move(step)] {
+        std::unique_lock<std::mutex> lk(m_);
+        while (!stop_) {
+            lk.unlock();
+            unsigned wait_ms = step();
+            lk.lock();
+            if (!woken_) cv_.wait_for(lk, std::chrono::milliseconds(wait_ms), [this] { return stop_ || woken_; });
+            woken_ = false;
+        }
+    });
 }
-void NEXUS_Playback_Destroy(NEXUS_PlaybackHandle playback) { delete playback; }
-void NEXUS_FilePlay_Close(NEXUS_FilePlayHandle file) { delete file; }
-void NEXUS_Playpump_Close(NEXUS_PlaypumpHandle playpump) { delete playpump; }
-void NEXUS_StcChannel_Close(NEXUS_StcChannelHandle channel) { delete channel; }
+
+void MediaWorker::stop() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+}
+
+void MediaWorker::wake() {
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        woken_ = true;
+    }
+    cv_.notify_all();
+}
+
+NEXUS_VideoDecoder* video_decoder_slots[PLAT_VIDEO_DECODERS];
+NEXUS_AudioDecoder* audio_decoder_slots[PLAT_AUDIO_DECODERS];
+NEXUS_Playpump* playpump_slots[PLAT_PLAYPUMPS];
+
+std::vector<NEXUS_Playback*>& playback_list() {
+    static auto* list = new std::vector<NEXUS_Playback*>;
+    return *list;
+}
+
+void media_forget_stc(NEXUS_StcChannel* stc) {
+    for (NEXUS_VideoDecoder* d : video_decoder_slots)
+        if (d && d->start.stcChannel == stc) d->start.stcChannel = nullptr;
+    for (NEXUS_AudioDecoder* d : audio_decoder_slots)
+        if (d && d->start.stcChannel == stc) d->start.stcChannel = nullptr;
+    for (NEXUS_Playpump* p : playpump_slots)
+        if (p && p->stc == stc) p->stc = nullptr;
+    for (NEXUS_Playback* p : playback_list())
+        if (p->settings.stcChannel == stc) p->settings.stcChannel = nullptr;
+}
+
+NEXUS_PidChannel* pid_channel_open(std::vector<NEXUS_PidChannel*>& list, unsigned pid, NEXUS_PidType type,
+                                   NEXUS_Playback* playback, NEXUS_Playpump* playpump) {
+    NEXUS_PidChannel* ch = new NEXUS_PidChannel;
+    ch->pid = pid;
+    ch->type = type;
+    ch->playback = playback;
+    ch->playpump = playpump;
+    list.push_back(ch);
+    return ch;
+}
+
+void pid_channel_close(std::vector<NEXUS_PidChannel*>& list, NEXUS_PidChannel* channel) {
+    if (std::erase(list, channel) == 0) return;
+    decoders_forget_pid(channel);
+    delete channel;
+}
+
+void pid_channels_close_all(std::vector<NEXUS_PidChannel*>& list) {
+    for (NEXUS_PidChannel* ch : list) {
+        decoders_forget_pid(ch);
+        delete ch;
+    }
+    list.clear();
+}
+
+bool pid_feed_running(const NEXUS_PidChannel* pid) {
+    if (pid == nullptr) return false;
+    if (pid->playback) return pid->playback->state != NEXUS_PlaybackState_eStopped;
+    return pid->playpump && pid->playpump->started;
+}
+
+void decoders_deliver(NEXUS_Playpump* pump, const PesPacket& packet) {
+    for (NEXUS_VideoDecoder* d : video_decoder_slots) {
+        if (d && d->started && d->start.pidChannel && d->start.pidChannel->playpump == pump &&
+            d->start.pidChannel->pid == packet.number) {
+            d->packets.push_back(packet);
+            d->worker.wake();
+        }
+    }
+    for (NEXUS_AudioDecoder* d : audio_decoder_slots) {
+        if (d && d->started && packet.has_pts && d->start.pidChannel &&
+            d->start.pidChannel->playpump == pump && d->start.pidChannel->pid == packet.number) {
+            d->fed = true;
+            d->fed_pts = packet.pts45;
+        }
+    }
+}
+
+void decoders_flush_feed(NEXUS_Playpump* pump) {
+    for (NEXUS_VideoDecoder* d : video_decoder_slots) {
+        if (d && d->started && d->start.pidChannel && d->start.pidChannel->playpump == pump) {
+            d->packets.clear();
+            d->flushes++;
+            d->worker.wake();
+        }
+    }
+    for (NEXUS_AudioDecoder* d : audio_decoder_slots)
+        if (d && d->started && d->start.pidChannel && d->start.pidChannel->playpump == pump) d->fed = false;
+}
+
+NEXUS_StcChannel* decoders_stc_of(NEXUS_Playpump* pump) {
+    for (NEXUS_VideoDecoder* d : video_decoder_slots)
+        if (d && d->started && d->start.stcChannel && d->start.pidChannel && d->start.pidChannel->playpump == pump)
+            return d->start.stcChannel;
+    for (NEXUS_AudioDecoder* d : audio_decoder_slots)
+        if (d && d->started && d->start.stcChannel && d->start.pidChannel && d->start.pidChannel->playpump == pump)
+            return d->start.stcChannel;
+    return nullptr;
+}
+
+void decoders_forget_pid(NEXUS_PidChannel* pid) {
+    for (NEXUS_VideoDecoder* d : video_decoder_slots)
+        if (d && d->start.pidChannel == pid) d->start.pidChannel = nullptr;
+    for (NEXUS_AudioDecoder* d : audio_decoder_slots)
+        if (d && d->start.pidChannel == pid) d->start.pidChannel = nullptr;
+}

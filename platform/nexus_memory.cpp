@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/nexus_display_impl.h"
+#include "platform/nexus_audio_output.h"
 #include "platform/nexus_platform.h"
 
 struct NEXUS_Heap {
@@ -85,6 +87,8 @@ void plat_memory_keep_freed(bool keep) { g_keep_blocks.store(keep); }
 void NEXUS_Platform_GetConfiguration(NEXUS_PlatformConfiguration* config) {
     *config = NEXUS_PlatformConfiguration{};
     config->heap[0] = &g_heap0;
+    plat_video_outputs_configure(config);
+    plat_audio_outputs_configure(config);
 }
 
 void NEXUS_Memory_GetDefaultAllocationSettings(NEXUS_MemoryAllocationSettings* settings) {

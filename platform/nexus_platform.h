@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 typedef unsigned NEXUS_Error;
 #define NEXUS_SUCCESS 0u
@@ -12,6 +13,20 @@ typedef unsigned NEXUS_Error;
 #define NEXUS_NOT_SUPPORTED 4u
 
 #define NEXUS_MAX_HEAPS 4
+
+// A rectangle in pixels; a width and height of 0 stand for the whole surface where a call says so.
+struct NEXUS_Rect {
+    int16_t x, y;
+    uint16_t width, height;
+};
+
+// A callback of the platform: runs on a platform thread with the context and parameter given.
+typedef void (*NEXUS_Callback)(void* context, int param);
+struct NEXUS_CallbackDesc {
+    NEXUS_Callback callback;
+    void* context;
+    int param;
+};
 
 typedef struct NEXUS_Heap* NEXUS_HeapHandle;
 typedef struct NEXUS_HdmiOutput* NEXUS_HdmiOutputHandle;
@@ -75,3 +90,8 @@ void plat_memory_keep_freed(bool keep);
 // Register space end (exclusive) of the stand-in.
 constexpr uint32_t PLAT_REGISTER_SPACE = 0x01000000u;
 void plat_registers_reset();
+// Every register write since start (or the last reset), in order.
+struct PlatRegisterWrite {
+    uint32_t offset, value;
+};
+std::vector<PlatRegisterWrite> plat_registers_writes();

@@ -8,6 +8,7 @@ namespace {
 struct Registers {
     std::mutex m;
     std::unordered_map<uint32_t, uint32_t> values;
+    std::vector<PlatRegisterWrite> writes;
 };
 Registers& regs() {
     static Registers* r = new Registers;
@@ -20,6 +21,12 @@ bool valid(uint32_t offset) { return offset < PLAT_REGISTER_SPACE && (offset & 3
 void plat_registers_reset() {
     std::lock_guard<std::mutex> lk(regs().m);
     regs().values.clear();
+    regs().writes.clear();
+}
+
+std::vector<PlatRegisterWrite> plat_registers_writes() {
+    std::lock_guard<std::mutex> lk(regs().m);
+    return regs().writes;
 }
 
 NEXUS_Error NEXUS_Platform_ReadRegister(uint32_t offset, uint32_t* value) {
@@ -34,5 +41,6 @@ NEXUS_Error NEXUS_Platform_WriteRegister(uint32_t offset, uint32_t value) {
     if (!valid(offset)) return NEXUS_INVALID_PARAMETER;
     std::lock_guard<std::mutex> lk(regs().m);
     regs().values[offset] = value;
+    regs().writes.push_back({offset, value});
     return NEXUS_SUCCESS;
 }

@@ -1,5 +1,7 @@
 #include "platform/plat_fs.h"
 
+#include "platform/plat_devices.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -80,7 +82,13 @@ int plat_map_path(const char* machine_path, char* out, size_t n) {
 
 int plat_open(const char* path, int flags, int mode) {
     char host[PATH_MAX];
-    return map_or_fail(path, host) ? open(host, flags, mode) : -1;
+    if (!map_or_fail(path, host)) return -1;
+    // Device nodes made by mknod lead to their emulated device.
+    char type;
+    unsigned major, minor;
+    if (strncmp(path, "/dev/", 5) == 0 && plat_device_node(host, &type, &major, &minor))
+        return plat_device_connect(g_root, type, major, minor, flags);
+    return open(host, flags, mode);
 }
 
 FILE* plat_fopen(const char* path, const char* mode) {

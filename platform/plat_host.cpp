@@ -13,6 +13,7 @@
 #include "platform/bkni.h"
 #include "platform/plat_cmdserver.h"
 #include "platform/plat_fs.h"
+#include "platform/plat_snapshot.h"
 
 namespace {
 char g_snapshot_dir[PATH_MAX] = "";
@@ -83,6 +84,8 @@ int plat_host_init(int argc, char** argv) {
     if (make_dirs(root) != 0 || plat_set_root(root) != 0 || plat_prepare_root() != 0) bad("cannot use machine root", root);
     if (g_snapshot_dir[0] && make_dirs(g_snapshot_dir) != 0)
         bad("cannot make snapshot directory", g_snapshot_dir);
+    // Pictures of both screens on SIGUSR1 and at shutdown.
+    if (g_snapshot_dir[0] && plat_snapshot_start(g_snapshot_dir) != 0) bad("cannot start snapshots", g_snapshot_dir);
     if (plat_cmdserver_start() != 0) fprintf(stderr, "kvod: command server not started\n");
     atexit(plat_cmdserver_stop);
     if (g_run_for_s) {

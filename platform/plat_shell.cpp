@@ -3,6 +3,7 @@
 // shell, with their machine paths mapped under the root; anything else is only recorded.
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <glob.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/plat_cmdserver.h"
+#include "platform/plat_devices.h"
 #include "platform/plat_fs.h"
 #include "platform/plat_mount.h"
 
@@ -162,6 +164,21 @@ int spawn(const std::vector<std::string>& args, const std::vector<Redirect>& red
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// mknod PATH TYPE MAJOR MINOR: the node file of the device layer; there is no host node.
+int run_mknod(const std::vector<Token>& words, const std::string& line) {
+    unsigned major = 0, minor = 0;
+    char extra = 0;
+    if (words.size() != 5 || words[1].text.empty() || words[1].text[0] != '/' ||
+        (words[2].text != "c" && words[2].text != "b") ||
+        sscanf(words[3].text.c_str(), "%u%c", &major, &extra) != 1 ||
+        sscanf(words[4].text.c_str(), "%u%c", &minor, &extra) != 1) {
+        log_line("refused", line);
+        return 1;
+    }
+    log_line("run", line);
+    return plat_mknod(words[1].text.c_str(), words[2].text[0], major, minor) == 0 ? 0 : 1;
+}
+
 // Runs one simple command given as tokens [b, e).
 int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::string& line) {
     std::vector<Token> words;
@@ -192,6 +209,7 @@ int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::strin
     if (words.empty()) return 0;
     std::string cmd = words[0].text;
     std::string base = cmd.substr(cmd.rfind('/') + 1);
+    if (base == "mknod" && redirs.empty()) return run_mknod(words, line);
     if (!allowed(cmd)) {
         log_line("recorded", line);
         // Mounting is emulated on the machine's mount table; the rest only succeeds.

@@ -3,6 +3,6 @@
 #include "playback/vexo_player_tv.h"
 
 void* vexo_player_tv(void*) { UNBUILT(); return nullptr; }
-void* vexo_proc_next_song(void*) { UNBUILT(); return nullptr; }
 void Read_BBESetting(void) { UNBUILT(); }
 void Read_AudioEffect_Setting(void) { UNBUILT(); }
+void Set_HDMI_Hotplug(void) { UNBUILT(); }

@@ -7,7 +7,16 @@ std::atomic<char> g_Marquee_exit{0};
 std::atomic<int> g_Marquee_point{1};
 void* g_nextsong_addr;
 void* g_message_addr;
-unsigned short* g_GBKToBIG5Index;
-unsigned short* g_BIG5ToGBKIndex;
 signed char g_SetupFlag;
 int thread_flag;
+// Main thread only.
+uint16_t TVMenu;
+int SetupPageFlag;
+// Key dispatcher writes, the player and the TV marks read.
+uint8_t MuteFlag;
+// Main thread only.
+uint16_t ForService_Flag;
+// TV ordered-songs page: its ring index and row of the selection (-1 none) and page. Main thread.
+int InqueryPoint = -1;
+int InqueryPointI = -1;
+int IPage;

@@ -4,11 +4,6 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/vexo_proc_ir.h"
 
-void Open_FNT(void) { UNBUILT(); }
-void Close_FNT(void) { UNBUILT(); }
-void OpenGBKToBIG5Index(void) { UNBUILT(); }
-void OpenBIG5ToGBKIndex(void) { UNBUILT(); }
-void InitUCS2Conversion(void) { UNBUILT(); }
 // Until the marquee thread exists, its first task, loading the singers, runs here before
 // start-up goes on.
 int Marquee_thread_create(void) {
@@ -17,9 +12,14 @@ int Marquee_thread_create(void) {
     return 0;
 }
 void UpdateMessageContent(void) { UNBUILT(); }
-void TV_DrawLogoAnimation(void) { UNBUILT(); }
 void MTCheck_Job(void) { UNBUILT(); }
 void MTCheck_Timer(void) { UNBUILT(); }
 void vexo_proc_ir(void) { UNBUILT(); }
-void MTBox(int16_t, int16_t, int16_t, int16_t, uint32_t) { UNBUILT(); }
 void Read_BoxT26KeyValue(void) { UNBUILT(); }
+void UpdateNextSongContent(void) { UNBUILT(); }
+void TVShow_InqueryList(unsigned char) { UNBUILT(); }
+void SendIR(unsigned char) { UNBUILT(); }
+void MTShow_Public(void) { UNBUILT(); }
+void MTShow_Wechat(void) { UNBUILT(); }
+void MTShow_Pause(void) { UNBUILT(); }
+void MTShow_Mute(void) { UNBUILT(); }

@@ -3,27 +3,40 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/setup.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/text_convert.h"
+#include "tv_ui/tv_osd.h"
+
+// A guest has called for service and the service banner is up; main thread only.
+extern uint16_t ForService_Flag;
+
 // Marquee hand-over flags: the marquee thread and the shutdown read and write them.
 extern std::atomic<char> g_Marquee_Flag;
 extern std::atomic<char> g_Marquee_exit;
 extern std::atomic<int> g_Marquee_point;
 extern void* g_nextsong_addr;  // marquee surfaces' pixels, null until made
 extern void* g_message_addr;
-// GBK/BIG5 index tables in platform memory, null until loaded.
-extern unsigned short* g_GBKToBIG5Index;
-extern unsigned short* g_BIG5ToGBKIndex;
+// 1 while the remote's mute is on (key dispatcher writes, others read).
+extern uint8_t MuteFlag;
 
-void Open_FNT(void);
-void Close_FNT(void);
-void OpenGBKToBIG5Index(void);
-void OpenBIG5ToGBKIndex(void);
-void InitUCS2Conversion(void);
 int Marquee_thread_create(void);
 // Recomposes the marquee's message strip from the personal message (main thread).
 void UpdateMessageContent(void);
+// The logo animation in the TV's top-left corner while the marquee runs (main loop).
 void TV_DrawLogoAnimation(void);
+// TV status marks.
+void MTShow_Public(void);
+void MTShow_Wechat(void);
+void MTShow_Pause(void);
+void MTShow_Mute(void);
 void MTCheck_Job(void);
 void MTCheck_Timer(void);
 void vexo_proc_ir(void);
-// Fills the TV display between two corners (x2, y2 exclusive) with a colour.
-void MTBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint32_t color);
+// Renders the next ordered song(s) into the marquee's next-song text.
+void UpdateNextSongContent(void);
+// Draws the TV ordered-songs page: xmode 0 keeps the page, 1 next page, 2 previous page.
+void TVShow_InqueryList(unsigned char xmode);
+// Posts a key code to the player thread and waits until the player has taken it.
+void SendIR(unsigned char IR_KEY);

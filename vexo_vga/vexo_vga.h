@@ -1,14 +1,34 @@
 // Touch-screen framework and classic skin, as the core calls them.
 #pragma once
-
 #include "core/setup.h"
+#include "platform/nexus_display.h"
+
+// The touch screen's five full-screen 1280x720 work surfaces and their pixels; surface 0 is
+// null until the touch screen is built.
+struct VGA_Tbuf {
+    NEXUS_SurfaceHandle surface[5];
+    void* mem[5];
+};
+extern VGA_Tbuf g_tmp_tbuf;
 
 extern short VGA_Pip_Position[4][4];  // x, y, w, h of the video window per layout
 extern long long g_time_mouse;
 extern int g_vga_msg_start_flag;
 extern unsigned int g_WaitForTouchScreenData;
 extern int g_needed_show_flag;
+// Layout of the touch screen's video window (2 = full screen) and the one to go back to when
+// a mirroring mode ends; written by the key dispatcher and the TV-picture mirror.
 extern int g_pip_status;
+extern int g_pip_mode_back;
+
+// One blit of the 2-D engine under the blit lock, waiting until it is done. Surfaces are
+// passed by the address of their handle; dest (null: none) is the second input of a blend;
+// a source width and height of 0 mean the whole source; file and line name the caller in the
+// messages about a null source or output, when nothing is drawn.
+void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, int source_x, int source_y,
+                      int source_width, int source_height, NEXUS_SurfaceHandle* dest, int dest_x, int dest_y,
+                      int dest_width, int dest_height, NEXUS_SurfaceHandle* output, int output_x, int output_y,
+                      int output_width, int output_height, NEXUS_BlitColorOp colorOp, NEXUS_BlitAlphaOp alphaOp);
 // State of the current touch-screen song list (main thread): its rows and count, the search
 // type, the chart code ('1'..'9' charts, ';' new songs) and the typed letters.
 extern SONGDATA* g_SongBuffer;
@@ -48,3 +68,9 @@ int cloud_update_program(void);
 int unpack_cloud_ad(void);
 // Starts the Wi-Fi link job thread on thread_flag; 0, or -1 after "Can't create thread".
 int vexo_create_thread_check_link_status(void);
+// Keeps a drag on the touch-screen queue consistent with a ring change (4: the next-song
+// thread took the first waiting entry; 5: an entry went in before the dragged row; 6: the entry
+// at queue position index was removed).
+void Inquery_Slid(int xmode, int index);
+// Called after every change of the play-list ring, outside its lock: flags the queue views.
+void Vexo_VGA_Update_Inquery(void);

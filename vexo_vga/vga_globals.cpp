@@ -12,3 +12,5 @@ int VGA_SongListCount;
 int g_current_search_type;
 char g_VGA_Current_Top;
 char g_VGA_Spare_Input[21];
+int g_pip_mode_back;
+VGA_Tbuf g_tmp_tbuf;

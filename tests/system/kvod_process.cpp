@@ -16,14 +16,12 @@ namespace fs = std::filesystem;
 
 std::string kvod_binary() { return KVOD_BINARY; }
 
-namespace {
-std::string slurp(const std::string& path) {
+std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
-}  // namespace
 
 KvodProcess::KvodProcess(const std::vector<std::string>& args) {
     char tmpl[] = "/tmp/kvod-run-XXXXXX";
@@ -85,7 +83,7 @@ bool KvodProcess::wait_for_log(const std::string& text, int timeout_ms) {
 void KvodProcess::signal(int signo) { kill(pid_, signo); }
 
 double KvodProcess::cpu_seconds() const {
-    std::string stat = slurp("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat = read_file("/proc/" + std::to_string(pid_) + "/stat");
     // Fields after the command name in parentheses; utime and stime are the 12th and 13th.
     std::istringstream in(stat.substr(stat.rfind(')') + 2));
     std::string field;
@@ -97,5 +95,5 @@ double KvodProcess::cpu_seconds() const {
     return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
 }
 
-std::string KvodProcess::out() const { return slurp(scratch_ + ".out"); }
-std::string KvodProcess::err() const { return slurp(scratch_ + ".err"); }
+std::string KvodProcess::out() const { return read_file(scratch_ + ".out"); }
+std::string KvodProcess::err() const { return read_file(scratch_ + ".err"); }

@@ -32,3 +32,5 @@ private:
 };
 
 std::string kvod_binary();
+// A whole file; empty when missing.
+std::string read_file(const std::string& path);

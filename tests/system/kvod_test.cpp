@@ -6,6 +6,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "platform/plat_png.h"
 #include "system/kvod_process.h"
 
 namespace fs = std::filesystem;
@@ -44,26 +45,30 @@ TEST(Kvod, RejectsAnUnknownOption) {
 }
 
 TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
-    KvodProcess kvod({"--root", "m", "--run-for", "3"});
+    // Start-up alone takes about 3 s: the EQ preset, and the first catalogue load waiting twice
+    // a second for a second drive.
+    KvodProcess kvod({"--root", "m", "--run-for", "6"});
     EXPECT_EQ(kvod.wait(), 0);
     std::string err = kvod.err();
     EXPECT_TRUE(in_order(err, {
-        "unbuilt: Vexo_SetBoud", "unbuilt: Vexo_Uart_Init", "unbuilt: Read_BasicSetting",
-        "unbuilt: Platform_Initial", "unbuilt: video_format_switch", "unbuilt: Create_Surface",
-        "unbuilt: Show_BootLogo", "unbuilt: cloud_update_program", "unbuilt: RTC_Startup_Read",
-        "unbuilt: Set_YSS952_EQ", "unbuilt: unpack_cloud_ad", "unbuilt: Open_FNT",
-        "unbuilt: Open_VGA_FNT", "unbuilt: OpenGBKToBIG5Index", "unbuilt: InitUCS2Conversion",
-        "unbuilt: Open_Setup", "(Update_SongFile)", "g_local_song_cnt=0",
+        "no serial number from the front panel, using 000000000", "unbuilt: Flash_MAC_set",
+        "unbuilt: Get_BCM_Driver_VER", "basicsetting000000000.dat file, create default",
+        "(Platform_Initial): =================", "video_out_format = ", "g_surface_TV = 720 x 480",
+        "logo_karpo.raw fail!!!", "unbuilt: cloud_update_program", "unbuilt: RTC_Startup_Read",
+        "GEQ4 0.0 dB => 0xE5", "unbuilt: unpack_cloud_ad", "Open /mnt/vod_tolm/font/fnt32chs.txt fail",
+        "font_fp32 == NULL, font_fp48 == NULL", "unbuilt: Open_VGA_FNT",
+        "Open /mnt/vod_tolm/font/gbkbig5.ind fail", "Open /mnt/vod_tolm/font/big5gbk.ind fail",
+        "(Update_SongFile)", "g_local_song_cnt=0",
         "unbuilt: Marquee_thread_create", "Can't open /mnt/vod_tolm/singer_vexo.txt",
-        "unbuilt: UpdateMessageContent", "unbuilt: ReadVGACoordinate", "unbuilt: RTC_Boot_Setting_Check", "Can't find HDD VERSION",
+        "unbuilt: UpdateMessageContent", "unbuilt: ReadVGACoordinate", "unbuilt: RTC_Boot_Setting_Check",
+        "Can't find HDD VERSION",
         "open /mnt/vod_tolm/font/dic.txt failed", "unbuilt: Read_TopData", "match=0",
-        "unbuilt: Read_SystemVolume",
         "unbuilt: Vexo_Create_Mouse_Surface", "unbuilt: vga_3th_read_preview_icon",
         "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
-        "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat", "unbuilt: TV_DrawLogoAnimation",
-        "unbuilt: Vexo_Uart_Read_Datax", "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
+        "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat",
+        "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
         "unbuilt: Render_3D_ES20", "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
-        "unbuilt: Quit_3D_API", "Cleanup", "unbuilt: Close_FNT", "unbuilt: CDROM_Stop", "EXIT"}));
+        "unbuilt: Quit_3D_API", "Cleanup", "***********", "unbuilt: CDROM_Stop", "EXIT"}));
     EXPECT_TRUE(in_order(kvod.out(), {"SN:", "No /mnt/vod_tolm/message.txt found",
                                       "Can't read /mnt/vod_tolm/vexo directory information"}));
     // The machine lives under its root: nothing else appears in the working directory.
@@ -95,4 +100,94 @@ TEST(Kvod, IdleMainLoopUsesLittleProcessorTime) {
     // The machine's figure is under 5 % of a core (release build); this sanitizer build under a
     // parallel test run gets some slack. A loop that stopped pausing would use a whole core.
     EXPECT_LT(used / 4.0, 0.10) << "cpu seconds " << used;
+}
+
+TEST(Kvod, OpensTheFontsAndCodeTablesOfItsRoot) {
+    char tmpl[] = "/tmp/kvod-fonts-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path font_dir = fs::path(tmpl) / "mnt/vod_tolm/font";
+    fs::create_directories(font_dir);
+    // Sparse stand-ins of the right sizes: start-up only opens the fonts and reads the tables.
+    const std::pair<const char*, uintmax_t> files[] = {
+        {"fnt48chs.txt", 0}, {"fnt32chs.txt", 0}, {"fnt64cht.txt", 0}, {"fnt48cht.txt", 0},
+        {"fnt32cht.txt", 0}, {"fnt32kor.txt", 0}, {"fnt32latin.txt", 256 * 512},
+        {"fnt48latin.txt", 256 * 1152}, {"gbkbig5.ind", 65536}, {"big5gbk.ind", 65536}};
+    for (const auto& [name, size] : files) {
+        std::ofstream(font_dir / name).close();
+        fs::resize_file(font_dir / name, size);
+    }
+    KvodProcess kvod({"--root", tmpl, "--run-for", "4"});  // the EQ preset alone paces about 1 s
+    EXPECT_EQ(kvod.wait(), 0);
+    std::string err = kvod.err();
+    EXPECT_EQ(err.find("Open /mnt/vod_tolm/font/"), std::string::npos) << err;
+    EXPECT_EQ(err.find("font_fp32 == NULL"), std::string::npos);
+    EXPECT_TRUE(in_order(err, {"g_GBKToBIG5Index = ", "g_BIG5ToGBKIndex = ", "enter main loop", "***********"}));
+    fs::remove_all(tmpl);
+}
+
+namespace {
+// A machine root whose boot picture is red on the left half and blue on the right.
+std::string root_with_boot_picture() {
+    char tmpl[] = "/tmp/kvod-demo-XXXXXX";
+    std::string root = mkdtemp(tmpl);
+    fs::create_directories(root + "/mnt/vod_tolm/vexo/data");
+    std::vector<uint32_t> px(1280 * 720);
+    for (size_t i = 0; i < px.size(); i++) px[i] = (i % 1280) < 640 ? 0xFFFF0000u : 0xFF0000FFu;
+    std::ofstream(root + "/mnt/vod_tolm/vexo/data/logo_karpo.raw", std::ios::binary)
+        .write(reinterpret_cast<const char*>(px.data()), (std::streamsize)(px.size() * 4));
+    return root;
+}
+
+::testing::AssertionResult shows_boot_picture(const std::string& png, int width, int height) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0) return ::testing::AssertionFailure() << "cannot read " << png;
+    if (w != width || h != height) return ::testing::AssertionFailure() << png << " is " << w << "x" << h;
+    uint32_t left = px[(size_t)(h / 2) * w + w / 10], right = px[(size_t)(h / 2) * w + w - w / 10];
+    if (left != 0xFFFF0000u || right != 0xFF0000FFu)
+        return ::testing::AssertionFailure() << std::hex << png << ": left " << left << ", right " << right;
+    return ::testing::AssertionSuccess();
+}
+}  // namespace
+
+TEST(Kvod, ShutdownSnapshotShowsTheBootPictureOnBothScreens) {
+    std::string root = root_with_boot_picture();
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    const std::string snaps = kvod.scratch() + "/snaps/";
+    EXPECT_TRUE(shows_boot_picture(snaps + "tv-0001.png", 1920, 1080));
+    EXPECT_TRUE(shows_boot_picture(snaps + "touch-0001.png", 1280, 720));
+    EXPECT_EQ(entries(kvod.scratch() + "/snaps").size(), 2u);
+    // A second run into the same directory keeps the first pictures.
+    KvodProcess again({"--root", root, "--snapshot-dir", kvod.scratch() + "/snaps"});
+    ASSERT_TRUE(again.wait_for_log("enter main loop", 20000));
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.wait(), 0);
+    EXPECT_TRUE(shows_boot_picture(snaps + "tv-0002.png", 1920, 1080));
+    EXPECT_TRUE(fs::exists(snaps + "tv-0001.png"));
+    // The settings files of a new machine were made whole (serial number 000000000 without a
+    // front panel), the older shared setup file too.
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/basicsetting000000000.dat"), 26u);
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/setup000000000.dat"), 20u);
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/setup.dat"), 20u);
+    EXPECT_EQ(fs::file_size(root + "/mnt/vod_tolm/volume000000000.txt"), 3u);
+    fs::remove_all(root);
+}
+
+TEST(Kvod, SigusrOneWritesTheNextPairOfSnapshots) {
+    std::string root = root_with_boot_picture();
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    kvod.signal(SIGUSR1);
+    const std::string snaps = kvod.scratch() + "/snaps/";
+    for (int i = 0; i < 200 && !fs::exists(snaps + "touch-0001.png"); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    for (const char* name : {"tv-0001.png", "tv-0002.png"}) EXPECT_TRUE(shows_boot_picture(snaps + name, 1920, 1080));
+    for (const char* name : {"touch-0001.png", "touch-0002.png"})
+        EXPECT_TRUE(shows_boot_picture(snaps + name, 1280, 720));
+    fs::remove_all(root);
 }

@@ -34,7 +34,10 @@ TEST(KvodSideFiles, StartUpMovesTheF9ListAndRebuildsThePublicFile) {
         public_files++;
         std::string f = root.read("/mnt/vod_tolm/" + name);
         ASSERT_EQ(f.size(), 1002u) << name;
-        EXPECT_EQ(f.substr(0, 2), "\x01\x64");
+        // Start-up writes the switch on; the next-song thread then finds no playable entry and
+        // turns public play off again, so either may be on disk when the machine stops.
+        EXPECT_LE(f[0], 1);
+        EXPECT_EQ(f[1], '\x64');
         EXPECT_EQ(f.substr(2), std::string(1000, '\0'));
     }
     EXPECT_EQ(public_files, 1);

@@ -6,3 +6,9 @@ extern int vga_setup_flag;  // 1 while a touch-screen setup screen stack is open
 void vga_3th_init(int mode);
 void vga_3th_read_preview_icon(int mode);
 void VGA_3th_Update_Cloud_Downlist_Count(int animate);
+// Random-order copy of the 3-D queue page. Reload: No is the record of the song that starts
+// (next-song thread, g_inquery_mutex held by the caller). Reset: ends the random order after a
+// reordering edit. Add: the entry at ring index index was appended.
+void VGA_3th_Reload_PlayList_BackupData(char* No);
+void VGA_3th_Reset_PlayList_BackupData(void);
+void VGA_3th_Add_PlayList_BackupData(int index);

@@ -1,0 +1,7 @@
+// Board flash "/dev/brcm0": the MAC address block and the board driver's version.
+#pragma once
+
+// Brings the MAC address block up to date once SN is known (start-up).
+void Flash_MAC_set(void);
+// Reads the driver's version text into BCM_Driver_VER and prints it.
+void Get_BCM_Driver_VER(void);

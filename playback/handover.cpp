@@ -1,0 +1,66 @@
+// The hand-over between the next-song thread and the player, and its use by the tools that
+// hold the player between items.
+#include "platform/bkni.h"
+#include "playback/next_song.h"
+#include "playback/next_song_picks.h"
+#include "tv_ui/vexo_proc_ir.h"
+
+#include <cstdio>
+
+// Published with release order by its writers and read with acquire order (see next_song.h).
+std::atomic<char> g_song_play_status{1};
+// Next-song thread writes them before status 3; the player reads them after.
+char g_play_path[256];
+char g_video_type;
+char g_song_type;
+char g_current_vocal_type;
+short g_wav_flag;
+int g_dance_flag;
+char g_mp3_name[4];
+std::atomic<unsigned char> first_play{1};
+std::atomic<int> stop_flag{0};
+std::atomic<int> Device_Effect_Flag{0};
+
+namespace {
+constexpr unsigned char KEY_STOP = 25;
+}
+
+void next_song_publish_path(const char* path, char video_type) {
+    snprintf(g_play_path, sizeof g_play_path, "%s", path);
+    g_video_type = video_type;
+    g_song_play_status.store(3, std::memory_order_release);
+}
+
+void next_song_hand_over(const char* path, char video_type, char song_type, char vocal_type) {
+    g_song_type = song_type;
+    g_current_vocal_type = vocal_type;
+    next_song_publish_path(path, video_type);
+}
+
+void next_song_hand_over_filler(const char* path) { next_song_hand_over(path, 1, '8', 0); }
+
+void handover_wait_next_item(void) {
+    for (;;) {
+        // A tool may write 4 at any moment: ask only from the state just seen.
+        char seen = g_song_play_status.load(std::memory_order_acquire);
+        if (seen != 4 && g_song_play_status.compare_exchange_weak(seen, 1)) break;
+        BKNI_Sleep(1);
+    }
+    while (g_song_play_status.load(std::memory_order_acquire) != 3) BKNI_Sleep(1);
+}
+
+void handover_hold_player(void) {
+    for (;;) {
+        char seen = g_song_play_status.load(std::memory_order_acquire);
+        if ((seen == 0 || seen == 4) && g_song_play_status.compare_exchange_strong(seen, 4)) {
+            if (seen == 0) SendIR(KEY_STOP);
+            return;
+        }
+        BKNI_Sleep(1);
+    }
+}
+
+void handover_release_player(void) {
+    char held = 4;
+    if (!g_song_play_status.compare_exchange_strong(held, 1)) SendIR(KEY_STOP);
+}

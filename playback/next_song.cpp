@@ -1,0 +1,211 @@
+// The next-song thread: at switch-on the boot video, then for every request of the player the
+// next item of the play list, the filler while the list is empty, or the item of the mode on.
+#include "playback/next_song.h"
+
+#include <cctype>
+#include <cstring>
+#include <utility>
+
+#include "core/setup.h"
+#include "core/side_settings.h"
+#include "core/song_data.h"
+#include "core/vexo_debug.h"
+#include "library/add_song.h"
+#include "platform/bkni.h"
+#include "platform/plat_fs.h"
+#include "playback/next_song_picks.h"
+#include "playback/vexo_player_tv.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/tv_menu.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/vexo_vga.h"
+
+NextSongState next_song_state;
+std::atomic<bool> g_next_song_quit{false};
+SONGDATA PlayedList[PLAYED_LIST_MAX];
+uint16_t PlayedSong_Count;
+uint8_t OriginalF9_Flag;
+uint32_t Multi_PublicPlayNo;
+uint8_t F8_Flag;
+uint32_t F8_Song_Index;
+
+namespace {
+constexpr unsigned RING_PAUSE_US = 1000;
+
+void boot_step() {
+    g_play_path[0] = '\0';
+    char ad[256];
+    snprintf(ad, sizeof ad, "%s/adv_video0.avi", AD_VIDEO_DIR);
+    const char* path = plat_exists(ad) ? ad : plat_exists(BOOT_VIDEO) ? BOOT_VIDEO : nullptr;
+    if (path != nullptr) {
+        first_play = 2;  // before the status: the player reads it once it sees 3
+        next_song_hand_over(path, 2, '9', 0);
+    } else {
+        DPRINTF(2, " path = [%s] not found ================================ ", BOOT_VIDEO);
+    }
+    DPRINTF(1, " g_play_path = [%s] ================================ ", g_play_path);
+}
+
+// Steps to the next entry of the list, except for the first song ordered while the filler or
+// the boot video ran (it waits at g_cur_point) and the song an effect video went before.
+void advance_list() {
+    const bool hold = std::exchange(next_song_state.hold_current, false);
+    if (OrderSongCount == 0 || hold) return;
+    if (first_play != 0 && Multi_PublicPlayFlag != 1) {
+        first_play = 0;
+        return;
+    }
+    {
+        PlayListLock lock(0, RING_PAUSE_US);
+        play_list_step_locked();
+        DPRINTF(1, "OrderSongCount = %d", (int)OrderSongCount);
+        Inquery_Slid(4, 0);
+        Vexo_VGA_Update_Inquery();
+        VGA_3th_Reload_PlayList_BackupData(reinterpret_cast<char*>(&g_Play_List[g_cur_point]));
+    }
+    first_play = 0;
+}
+
+// Song types whose accompaniment lies on the first channel or track.
+bool standard_vocal(char type) {
+    switch (type) {
+    case '1': case '3': case '5': case '7': case '9': case 'F': case 'H': case 'J': return true;
+    default: return false;
+    }
+}
+
+char video_type_of(const char* ext) {
+    if (strcmp(ext, "wmv") == 0) return 3;
+    if (strcmp(ext, "avi") == 0) return 2;
+    if (strcmp(ext, "mp3") == 0 || strcmp(ext, "wav") == 0) return 4;
+    return 0;
+}
+
+// Hands over the list song at g_cur_point (copied into rec); false when it is on no drive.
+bool hand_over_list_song(SONGDATA* rec) {
+    {
+        // Producers rewrite the entry at g_cur_point when they insert in front.
+        PlayListLock lock(0, RING_PAUSE_US);
+        *rec = g_Play_List[g_cur_point];
+    }
+    char file[256];
+    const int ext = find_song_on_drives(rec->SongNo, file);
+    if (ext < 0) return false;
+    const char type = (char)toupper((unsigned char)rec->SongType);
+    if (type == 'J') {
+        memcpy(g_mp3_name, rec->MP3Background, 3);
+        g_mp3_name[3] = '\0';
+        DPRINTF(2, "g_mp3_name = %s", g_mp3_name);
+    }
+    g_dance_flag = rec->Dance >= '1' && rec->Dance <= '8' ? 1 : 0;
+    if (strcmp(SongType[ext], "wav") == 0) g_wav_flag = 1;
+    next_song_hand_over(file, video_type_of(SongType[ext]), type, standard_vocal(type) ? 0 : 1);
+    return true;
+}
+
+enum class Item { None, Filler, Effect, Song };
+
+Item choose_item(SONGDATA* rec) {
+    if (Multi_PublicPlayFlag == 0 && OrderSongCount == 0 && F9_Flag == 1) {
+        next_song_hand_over_filler(FILLER_VIDEO);
+        return Item::Filler;
+    }
+    if (usb_copy_flag != 0 || g_USB_Mode != 0) return Item::None;
+    const int effect_no = Device_Effect_Flag;
+    char effect[64];
+    snprintf(effect, sizeof effect, "/mnt/vod_tolm/effect%d.mpg", effect_no);
+    if (effect_no > 0 && F9_Flag == 0 && plat_exists(effect)) {
+        next_song_hand_over_filler(effect);
+        next_song_state.hold_current = true;  // the ordered song plays after it
+        return Item::Effect;
+    }
+    if (OrderSongCount == 0) {
+        // Nothing ordered (public play on in coin mode): never play the old entry again.
+        first_play = 1;
+        F9_Flag = 1;
+        next_song_hand_over_filler(FILLER_VIDEO);
+        return Item::Filler;
+    }
+    return hand_over_list_song(rec) ? Item::Song : Item::None;
+}
+
+// Hands the chosen item over; false when nothing was found, so that the next pick follows.
+bool item_step() {
+    NextSongState& st = next_song_state;
+    SONGDATA rec;
+    const Item item = choose_item(&rec);
+    st.last_preview = g_Preview_Flag;
+    if (Device_Effect_Flag != 0) Device_Effect_Flag = 0;
+    if (item == Item::None) return false;
+
+    if (item == Item::Song && F9_Flag == 0 && PlayedSong_Count < PLAYED_LIST_MAX) PlayedList[PlayedSong_Count++] = rec;
+    Show_Message = (F9_Flag == 1 || OrderSongCount == 0) && Message_Flag == 1 ? 1 : 0;
+    if (item == Item::Song && g_basic_setting.Coin_InputerFlag == '0' && Multi_PublicPlayFlag == 1)
+        Multi_PublicPlayNo = next_song_number_value(rec.SongNo);
+    st.last_f9 = F9_Flag;
+    DPRINTF(1,
+            "path = %s, Multi_PublicPlayFlag = %d\nOriginalF9_Flag = %d, F9_Flag = %d, OrderSongCount = %d, "
+            "Message_Flag = %d, Show_Message = %d, Multi_PublicPlayNo = %d",
+            g_play_path, Multi_PublicPlayFlag, OriginalF9_Flag, (int)F9_Flag, (int)OrderSongCount, Message_Flag,
+            Show_Message, (int)Multi_PublicPlayNo);
+    return true;
+}
+
+// One pick; true when it ended the pass.
+bool pick() {
+    DPRINTF(1, " OrderSongCount=%d============================ ", (int)OrderSongCount);
+    g_wav_flag = 0;
+    advance_list();
+    // A guest ordered during public play: it resumes with the following entry.
+    if (Multi_PublicPlayFlag == 1 && next_song_state.last_f9 == 1 && F9_Flag == 0) PublicPlay_Order += 1;
+    DPRINTF(1, " OrderSongCount=%d============================ ", (int)OrderSongCount);
+    OriginalF9_Flag = F9_Flag;
+
+    if ((g_SetupFlag != 0 && g_Preview_Flag != 0) || next_song_disc_mode()) {
+        next_song_pick_preview();
+        return true;
+    }
+    if (g_USB_Mode != 0) {
+        next_song_pick_usb_media();
+        return true;
+    }
+    if (F8_Flag == 1) {
+        next_song_pick_random();
+    } else if (g_basic_setting.Coin_InputerFlag == '0' && Multi_PublicPlayFlag == 1 && OrderSongCount == 0) {
+        next_song_pick_public();
+    } else if (OrderSongCount == 0) {
+        first_play = 1;
+        F9_Flag = 1;
+    }
+    return item_step();
+}
+}  // namespace
+
+uint32_t next_song_number_value(const char* song_no) {
+    uint32_t value = 0;
+    for (int i = 0; i < 8 && song_no[i] >= '0' && song_no[i] <= '9'; i++) value = value * 10 + (uint32_t)(song_no[i] - '0');
+    return value;
+}
+
+void next_song_pass(void) {
+    Get_MountCount(0);
+    if (!next_song_state.boot_done) {
+        boot_step();
+        next_song_state.boot_done = true;
+        return;
+    }
+    next_song_state.random_draws = 0;
+    // A song found on no drive ends no pass: the next pick drops it and goes on at once.
+    while (!pick()) {
+    }
+}
+
+void next_song_reset(void) { next_song_state = NextSongState{}; }
+
+void* vexo_proc_next_song(void*) {
+    while (!g_next_song_quit) {
+        if (g_song_play_status.load(std::memory_order_acquire) == 1) next_song_pass();
+        BKNI_Sleep(10);
+    }
+    return nullptr;
+}

@@ -1,0 +1,67 @@
+// The next-song thread and its hand-over to the player.
+//
+// The two threads meet only through g_song_play_status. The next-song thread writes the
+// hand-over values below and then stores 3 with release order; the player loads the status
+// with acquire order before it reads them. Status values: 0 an item runs (player); 1 the player
+// wants the next item (player, tools releasing a hold; start-up value); 2 a mode switch is under
+// way (USB media mode on leaving); 3 a path is ready (next-song thread); 4 hold, the player must
+// not ask for the next item (tools; the next-song thread when a preview has nothing to play).
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "core/setup.h"
+
+constexpr int PLAYED_LIST_MAX = 300;
+constexpr const char* FILLER_VIDEO = "/mnt/vod_tolm/conti0.mpg";
+constexpr const char* BOOT_VIDEO = "/mnt/vod_tolm/boot.mpg";
+constexpr const char* AD_VIDEO_DIR = "/mnt/vod_tolm/cloud_ad_krpo";
+// Song number of the add-song help video played on the setup's add and delete songs page.
+constexpr const char* SETUP_TEST_SONG = "33101009";
+
+extern std::atomic<char> g_song_play_status;
+
+// Hand-over values: written by the next-song thread before it stores status 3, read by the
+// player after it saw 3 (g_video_type is also rewritten by the player after a failed probe).
+extern char g_play_path[256];
+extern char g_video_type;           // 0 video, 1 filler/effect, 2 AVI/boot, 3 WMV, 4 MP3/WAV song, 5 PCM, 6 audio CD
+extern char g_song_type;            // SongType in upper case; '8' filler and effect, '9' boot video
+extern char g_current_vocal_type;   // 0 accompaniment on the first channel, 1 on the second
+extern short g_wav_flag;            // 1 when the song file found is a "wav"
+extern int g_dance_flag;            // 1 when the record's Dance byte is '1'..'8'
+extern char g_mp3_name[4];          // song type 'J': the MP3 background's three characters
+// 0 a list item plays; 1 the filler plays or nothing was played yet; 2 the boot video plays.
+// Written by the next-song thread before it publishes, and by the end-of-stream callback.
+extern std::atomic<unsigned char> first_play;
+// How the running item ends (player side): 0 playing, 1 next item, 2 the same path again.
+// Set by the end-of-stream callback and the player keys; reset by the player.
+extern std::atomic<int> stop_flag;
+// Positive while an atmosphere effect is being handed to the player; the touch-screen effect
+// buttons and the effect feeder set it, the next-song thread reads and clears it.
+extern std::atomic<int> Device_Effect_Flag;
+
+// Written by the next-song thread only; the played-songs views read them.
+extern SONGDATA PlayedList[PLAYED_LIST_MAX];
+extern uint16_t PlayedSong_Count;
+extern uint8_t OriginalF9_Flag;      // F9_Flag at the start of the last pick
+extern uint32_t Multi_PublicPlayNo;  // number of the public-play song last picked
+// Random play: switched by the TV keys (main thread); the index is the next-song thread's.
+extern uint8_t F8_Flag;
+extern uint32_t F8_Song_Index;
+
+// One pass of the thread: what it does when it finds status 1.
+void next_song_pass(void);
+// Forgets what earlier passes left (the boot step comes again). For tests.
+void next_song_reset(void);
+// Makes vexo_proc_next_song return after its current pass. For tests.
+extern std::atomic<bool> g_next_song_quit;
+
+// ---- The hand-over as the other parties use it ----
+// Player, after an item ended with stop_flag 1: waits while a tool holds it (4), asks for the
+// next item (1) and waits until it is ready (3).
+void handover_wait_next_item(void);
+// A tool that needs the player idle between items: waits for 0 or 4, writes 4 and, when an
+// item ran, posts the stop key.
+void handover_hold_player(void);
+// Ends a hold so that the next pick plays what the tool prepared: 1 when held, else the stop key.
+void handover_release_player(void);

@@ -1,0 +1,36 @@
+// Inside the next-song thread: the state it keeps across passes and the picks of its modes.
+#pragma once
+#include <cstdint>
+
+#include "library/disc.h"
+
+// Next-song thread only.
+struct NextSongState {
+    bool boot_done = false;        // the boot or advertisement video was handed over (or missing)
+    uint8_t last_f9 = 0;           // F9_Flag left by the previous pick
+    signed char last_preview = 0;  // g_Preview_Flag left by the previous pick
+    // An effect video went in front of the entry at g_cur_point: the next pick plays that entry
+    // instead of stepping past it.
+    bool hold_current = false;
+    int random_draws = 0;  // random songs drawn in this pass
+};
+extern NextSongState next_song_state;
+
+// Publishes a path with its video type: status 3 with release order, last.
+void next_song_publish_path(const char* path, char video_type);
+// Publishes an item with its song type and vocal convention.
+void next_song_hand_over(const char* path, char video_type, char song_type, char vocal_type);
+// The filler video: type 1, song type '8'.
+void next_song_hand_over_filler(const char* path);
+
+// Disc playback mode as the player sees it.
+inline bool next_song_disc_mode() { return g_DVD_Mode == 1 && g_USB_Mode == 0; }
+// Decimal value of a song number's leading digits (at most eight).
+uint32_t next_song_number_value(const char* song_no);
+
+// Mode picks that end the pass themselves.
+void next_song_pick_preview(void);    // setup test song, recording preview, disc
+void next_song_pick_usb_media(void);  // TV USB media mode
+// Mode picks that fill the ring (or ask for the filler) before the item step.
+void next_song_pick_random(void);
+void next_song_pick_public(void);

@@ -1,0 +1,196 @@
+// kvod-peer: plays the machine's front-panel controller, key box and USB mouse on this host,
+// for a kvod running under the same machine root (scripts/run starts it). It logs every
+// command the machine sends and takes commands to send keys, touches and mouse reports from a
+// control FIFO (docs/front_panel_link.md lists the frames).
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/peer_mouse.h"
+#include "platform/peer_panel.h"
+
+namespace {
+const char kUsage[] =
+    "usage: kvod-peer [options]\n"
+    "Plays the front panel (/dev/ttyS2), the key box (/dev/ttyS1) and a USB mouse for the\n"
+    "machine under the root; logs what the machine sends on standard output.\n"
+    "  --root DIR        machine root (default ./machine)\n"
+    "  --sn DIGITS       serial number the front panel reports (default 123456789)\n"
+    "  --usb-mouse       plug the USB mouse in at start\n"
+    "  --control FIFO    command FIFO (default ROOT/var/run/peer.fifo)\n"
+    "  --help            show this help\n"
+    "Commands, one a line (numbers decimal or 0x..):\n"
+    "  ir CODE | key CODE | mouse B DX DY | clock | learn B0 B1 B2 B3     front panel\n"
+    "  box-ir CODE | box-key CODE | box-mouse B DX DY | touch X Y [STATE]   key box\n"
+    "  wall KEY | fire V | reset V | box-learn B0 B1 B2 B3                  key box\n"
+    "  usb plug | usb unplug | usb B DX DY [WHEEL]                         USB mouse\n"
+    "  raw-panel BYTE... | raw-box BYTE...                                 any bytes\n";
+
+std::string hex(const std::vector<uint8_t>& bytes) {
+    std::string s;
+    char b[4];
+    for (uint8_t v : bytes) {
+        snprintf(b, sizeof b, "%02X ", v);
+        s += b;
+    }
+    if (!s.empty()) s.pop_back();
+    return s;
+}
+
+bool numbers(std::istringstream& in, std::vector<uint8_t>& out, size_t min, size_t max) {
+    std::string w;
+    while (in >> w) {
+        char* end = nullptr;
+        long v = strtol(w.c_str(), &end, 0);
+        if (*end != '\0' || v < -128 || v > 255) return false;
+        out.push_back((uint8_t)v);
+    }
+    return out.size() >= min && out.size() <= max;
+}
+
+// Runs one command line; false when it is not understood.
+bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse) {
+    std::istringstream in(line);
+    std::string cmd;
+    if (!(in >> cmd)) return true;
+    std::vector<uint8_t> v;
+    if (cmd == "usb") {
+        std::string w;
+        std::streampos at = in.tellg();
+        if (in >> w && (w == "plug" || w == "unplug")) return w == "plug" ? mouse.plug() == 0 : (mouse.unplug(), true);
+        in.clear();
+        in.seekg(at);
+        if (!numbers(in, v, 3, 4)) return false;
+        v.resize(4, 0);
+        return mouse.move(v[0], (int8_t)v[1], (int8_t)v[2], (int8_t)v[3]) == 0;
+    }
+    if (cmd == "clock") return panel.send_clock() == 0;
+    if (cmd == "touch") {
+        std::vector<long> t;
+        long x;
+        while (in >> x) t.push_back(x);
+        if (t.size() < 2 || t.size() > 3 || t[0] < 0 || t[0] > 65535 || t[1] < 0 || t[1] > 65535) return false;
+        return panel.send_touch((unsigned)t[0], (unsigned)t[1], t.size() == 3 ? (uint8_t)t[2] : 0x81) == 0;
+    }
+    if (cmd == "raw-panel" || cmd == "raw-box") {
+        if (!numbers(in, v, 1, 64)) return false;
+        return panel.send(cmd == "raw-panel" ? PeerPanel::FrontPanel : PeerPanel::KeyBox, v) == 0;
+    }
+    struct Simple {
+        const char* name;
+        PeerPanel::Link link;
+        uint8_t lead;
+        size_t count;
+    } const simple[] = {
+        {"ir", PeerPanel::FrontPanel, 0x8A, 1},  {"key", PeerPanel::FrontPanel, 0x8B, 1},
+        {"mouse", PeerPanel::FrontPanel, 0x8C, 3}, {"learn", PeerPanel::FrontPanel, 0xDA, 4},
+        {"box-ir", PeerPanel::KeyBox, 0x97, 1},   {"box-key", PeerPanel::KeyBox, 0x91, 1},
+        {"box-mouse", PeerPanel::KeyBox, 0x92, 3}, {"wall", PeerPanel::KeyBox, 0xD0, 1},
+        {"fire", PeerPanel::KeyBox, 0x94, 1},     {"reset", PeerPanel::KeyBox, 0x9B, 1},
+        {"box-learn", PeerPanel::KeyBox, 0xDA, 4},
+    };
+    for (const Simple& s : simple) {
+        if (cmd != s.name) continue;
+        if (!numbers(in, v, s.count, s.count)) return false;
+        v.insert(v.begin(), s.lead);
+        return panel.send(s.link, v) == 0;
+    }
+    return false;
+}
+
+[[noreturn]] void usage_error(const char* what) {
+    fprintf(stderr, "kvod-peer: %s\n%s", what, kUsage);
+    exit(2);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string root = "./machine", sn = "123456789", control;
+    bool usb = false;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usage_error("missing value");
+            return argv[++i];
+        };
+        if (a == "--help") {
+            fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--root") {
+            root = value();
+        } else if (a == "--sn") {
+            sn = value();
+        } else if (a == "--control") {
+            control = value();
+        } else if (a == "--usb-mouse") {
+            usb = true;
+        } else {
+            usage_error("unknown option");
+        }
+    }
+    if (control.empty()) control = root + "/var/run/peer.fifo";
+
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGINT);
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    int sfd = signalfd(-1, &stop, SFD_CLOEXEC);
+
+    PeerPanel panel(root);
+    PeerMouse mouse(root);
+    panel.set_identity(sn, "D83", 1, 0);
+    panel.on_command([](PeerPanel::Link link, const PeerPanel::Bytes& cmd) {
+        printf("%s <- %s\n", link == PeerPanel::FrontPanel ? "front panel" : "key box", hex(cmd).c_str());
+        fflush(stdout);
+    });
+    if (panel.start() != 0) {
+        fprintf(stderr, "kvod-peer: cannot make the serial links under %s: %s\n", root.c_str(), strerror(errno));
+        return 1;
+    }
+    if (usb && mouse.plug() != 0) fprintf(stderr, "kvod-peer: cannot plug the USB mouse\n");
+
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(control).parent_path(), ec);
+    unlink(control.c_str());
+    int cfd = (mkfifo(control.c_str(), 0600) == 0) ? open(control.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (cfd < 0) fprintf(stderr, "kvod-peer: no control FIFO at %s\n", control.c_str());
+    printf("front panel on %s, key box on %s; commands to %s\n", panel.tty_path(PeerPanel::FrontPanel).c_str(),
+           panel.tty_path(PeerPanel::KeyBox).c_str(), control.c_str());
+    fflush(stdout);
+
+    std::string pending;
+    for (;;) {
+        pollfd fds[2] = {{sfd, POLLIN, 0}, {cfd, POLLIN, 0}};
+        if (poll(fds, cfd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) break;
+        if (fds[0].revents) break;
+        if (cfd < 0 || !(fds[1].revents & POLLIN)) continue;
+        char buf[512];
+        ssize_t n = read(cfd, buf, sizeof buf);
+        if (n > 0) pending.append(buf, (size_t)n);
+        size_t nl;
+        while ((nl = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            if (!run(line, panel, mouse)) printf("not understood: %s\n", line.c_str());
+            fflush(stdout);
+        }
+        if (pending.size() > 4096) pending.clear();
+    }
+    if (cfd >= 0) close(cfd);
+    unlink(control.c_str());
+    mouse.unplug();
+    panel.stop();
+    return 0;
+}

@@ -1,0 +1,342 @@
+// make-fonts: renders the TV's bitmap font files and the GBK/BIG5 index tables from free fonts.
+//
+//   make-fonts OUTDIR [FILE...]
+//
+// Writes into OUTDIR every file of the font directory ("fnt48chs.txt" ... "big5gbk.ind"), or
+// only the FILEs named. Glyphs come from FreeType: a CJK font for GBK and BIG5, a Hangul font
+// for the Unified Hangul Code, a Latin font for the proportional Latin files; codes are mapped
+// to Unicode with glibc iconv. Each cell holds one byte per pixel: the body coverage (1..127)
+// and, around it, an outline of edge levels (0x81..0xFF). The font paths can be changed with
+// KVOD_FONT_CJK, KVOD_FONT_HANGUL and KVOD_FONT_LATIN.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <iconv.h>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tv_ui/osd_font_layout.h"
+
+using namespace osd_font;
+
+namespace {
+struct FontSource {
+    std::string path;
+    int index;
+};
+
+std::string env_or(const char* name, const char* fallback) {
+    const char* v = getenv(name);
+    return v && *v ? v : fallback;
+}
+
+FontSource cjk_font() { return {env_or("KVOD_FONT_CJK", "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"), 1}; }
+FontSource hangul_font() { return {env_or("KVOD_FONT_HANGUL", "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"), 0}; }
+FontSource latin_font() { return {env_or("KVOD_FONT_LATIN", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 0}; }
+
+// One code of a legacy encoding to its Unicode code point; 0 when it has none.
+class CodeMap {
+public:
+    explicit CodeMap(const char* encoding) : cd_(iconv_open("UTF-32LE", encoding)) {
+        if (cd_ == (iconv_t)-1) throw std::runtime_error(std::string("iconv has no ") + encoding);
+    }
+    ~CodeMap() { iconv_close(cd_); }
+    CodeMap(const CodeMap&) = delete;
+    CodeMap& operator=(const CodeMap&) = delete;
+    uint32_t operator()(uint32_t code, int bytes) const {
+        char in[2] = {(char)(bytes == 2 ? code >> 8 : code), (char)(code & 0xFF)};
+        char* src = bytes == 2 ? in : in + 1;
+        size_t in_left = (size_t)bytes;
+        uint32_t cp = 0;
+        char* dst = reinterpret_cast<char*>(&cp);
+        size_t out_left = sizeof cp;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd_, &src, &in_left, &dst, &out_left) == (size_t)-1 || in_left != 0 || out_left != 0) return 0;
+        return cp;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// Renders glyphs of one font into cells of the OSD font format.
+class Rasterizer {
+public:
+    // em_w x em_h is the pixel size of the em; edge the outline's radius in pixels.
+    Rasterizer(const std::vector<FontSource>& sources, int em_w, int em_h, int edge) : edge_(edge) {
+        if (FT_Init_FreeType(&lib_)) throw std::runtime_error("FreeType does not start");
+        for (const FontSource& s : sources) {
+            FT_Face face;
+            if (FT_New_Face(lib_, s.path.c_str(), s.index, &face)) throw std::runtime_error("cannot open " + s.path);
+            FT_Set_Pixel_Sizes(face, (FT_UInt)em_w, (FT_UInt)em_h);
+            faces_.push_back(face);
+        }
+        ascender_ = (int)std::lround(faces_[0]->size->metrics.ascender / 64.0);
+        descender_ = (int)std::lround(-faces_[0]->size->metrics.descender / 64.0);
+    }
+    // Puts the baseline of an h-pixel cell where the ink of the reference glyph is centred.
+    void centre_on(uint32_t reference, int h) {
+        if (FT_Load_Char(faces_[0], reference, FT_LOAD_RENDER)) return;
+        const FT_GlyphSlot g = faces_[0]->glyph;
+        baseline_ = (h - (int)g->bitmap.rows) / 2 + g->bitmap_top;
+    }
+    ~Rasterizer() {
+        for (FT_Face f : faces_) FT_Done_Face(f);
+        FT_Done_FreeType(lib_);
+    }
+    Rasterizer(const Rasterizer&) = delete;
+    Rasterizer& operator=(const Rasterizer&) = delete;
+
+    // Draws code point cp into a w x h cell. centred: the advance is centred in the cell, else
+    // the glyph starts after the edge and *width gets its advance with the edges. False when
+    // no face has the glyph or it has no ink.
+    bool render(uint32_t cp, int w, int h, bool centred, std::vector<uint8_t>& cell, int* width = nullptr) {
+        cell.assign((size_t)w * h, 0);
+        FT_Face face = nullptr;
+        for (FT_Face f : faces_)
+            if (FT_Get_Char_Index(f, cp)) {
+                face = f;
+                break;
+            }
+        if (!face || FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) return false;
+        const FT_GlyphSlot g = face->glyph;
+        const FT_Bitmap& bm = g->bitmap;
+        if (bm.width == 0 || bm.rows == 0 || bm.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+        int advance = (int)std::lround(g->advance.x / 64.0);
+        int x0 = centred ? (w - advance) / 2 + g->bitmap_left : edge_ + std::max(0, g->bitmap_left);
+        x0 = std::clamp(x0, std::min(edge_, w - (int)bm.width), std::max(edge_, w - edge_ - (int)bm.width));
+        int baseline = baseline_ ? baseline_ : edge_ + (h - 2 * edge_ - ascender_ - descender_) / 2 + ascender_;
+        int y0 = std::clamp(baseline - g->bitmap_top, 0, std::max(0, h - (int)bm.rows));
+        std::vector<uint8_t> cov((size_t)w * h, 0);
+        for (int r = 0; r < (int)bm.rows; r++)
+            for (int c = 0; c < (int)bm.width; c++) {
+                int x = x0 + c, y = y0 + r;
+                if (x >= 0 && x < w && y >= 0 && y < h) cov[(size_t)y * w + x] = bm.buffer[r * bm.pitch + c];
+            }
+        outline(cov, w, h, cell);
+        if (width) *width = std::min(w, std::max(x0 + (int)bm.width, advance) + edge_);
+        return true;
+    }
+
+private:
+    // Body levels from the coverage, edge levels from the coverage spread by the edge radius.
+    void outline(const std::vector<uint8_t>& cov, int w, int h, std::vector<uint8_t>& cell) const {
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                int v = cov[(size_t)y * w + x];
+                if (v >= 8) {
+                    cell[(size_t)y * w + x] = (uint8_t)std::max(1, v * 127 / 255);
+                    continue;
+                }
+                int spread = 0;
+                for (int dy = -edge_; dy <= edge_; dy++)
+                    for (int dx = -edge_; dx <= edge_; dx++) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || dx * dx + dy * dy > edge_ * edge_ + edge_) continue;
+                        spread = std::max(spread, (int)cov[(size_t)ny * w + nx]);
+                    }
+                if (spread >= 24) cell[(size_t)y * w + x] = (uint8_t)(EDGE_BIT | std::max(1, spread * 127 / 255));
+            }
+    }
+
+    FT_Library lib_;
+    std::vector<FT_Face> faces_;
+    int edge_, ascender_ = 0, descender_ = 0, baseline_ = 0;
+};
+
+int edge_for(uint32_t size) { return size >= 48 ? 2 : 1; }
+// Em of the full-width fonts: the ideographs nearly fill the cell inside the outline.
+int full_width_em(uint32_t size) { return (int)size - 2 * edge_for(size) - (int)size / 16; }
+// Reference glyphs whose ink is centred in the cell: 中 and 한.
+constexpr uint32_t CJK_REFERENCE = 0x4E2D, HANGUL_REFERENCE = 0xD55C;
+
+// Pixel size of the em that fits the face's ascender and descender into the cell.
+int em_for(const FontSource& src, uint32_t size) {
+    FT_Library lib;
+    FT_Face face;
+    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, src.path.c_str(), src.index, &face))
+        throw std::runtime_error("cannot open " + src.path);
+    double height = (face->ascender - face->descender) / (double)face->units_per_EM;
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+    return (int)std::floor((size - 2 * edge_for(size)) / height);
+}
+
+// An output file of a fixed size whose cells are written in place; the holes stay zero.
+class CellFile {
+public:
+    CellFile(const std::string& path, uint64_t size) : path_(path), tmp_(path + ".part") {
+        fd_ = open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd_ < 0 || ftruncate(fd_, (off_t)size) != 0) throw std::runtime_error("cannot write " + tmp_);
+    }
+    ~CellFile() {
+        if (fd_ >= 0) close(fd_);
+    }
+    CellFile(const CellFile&) = delete;
+    CellFile& operator=(const CellFile&) = delete;
+    void put(uint64_t offset, const std::vector<uint8_t>& cell) {
+        if (pwrite(fd_, cell.data(), cell.size(), (off_t)offset) != (ssize_t)cell.size())
+            throw std::runtime_error("cannot write " + tmp_);
+    }
+    void finish() {
+        if (close(fd_) != 0 || rename(tmp_.c_str(), path_.c_str()) != 0) throw std::runtime_error("cannot finish " + path_);
+        fd_ = -1;
+    }
+
+private:
+    std::string path_, tmp_;
+    int fd_;
+};
+
+// A GBK or Korean file: the layout's half cells for ASCII, its full cells for every code of the
+// encoding from its first double-byte code upward.
+void make_fixed(const std::string& path, uint32_t size, FixedLayout layout, const char* encoding,
+                const std::vector<FontSource>& sources, uint32_t reference) {
+    CellFile out(path, file_size(layout, size));
+    Rasterizer r(sources, full_width_em(size), full_width_em(size), edge_for(size));
+    r.centre_on(reference, (int)size);
+    std::vector<uint8_t> cell;
+    for (uint32_t c = 0x21; c <= 0x7E; c++)
+        if (r.render(c, (int)size / 2, (int)size, true, cell)) out.put(half_offset(size, (uint8_t)c), cell);
+    CodeMap map(encoding);
+    for (uint32_t k = layout.first_code; k <= 0xFFFF; k++)
+        if (uint32_t cp = map(k, 2); cp && r.render(cp, (int)size, (int)size, true, cell))
+            out.put(full_offset(layout, size, k), cell);
+    out.finish();
+}
+
+void make_gbk(const std::string& path, uint32_t size) {
+    make_fixed(path, size, GBK_LAYOUT, "GBK", {cjk_font()}, CJK_REFERENCE);
+}
+
+void make_korean(const std::string& path, uint32_t size) {
+    make_fixed(path, size, KOREAN_LAYOUT, "UHC", {hangul_font(), cjk_font()}, HANGUL_REFERENCE);
+}
+
+void make_big5(const std::string& path, uint32_t size) {
+    CellFile out(path, big5_file_size(size));
+    Rasterizer r({cjk_font()}, full_width_em(size), full_width_em(size), edge_for(size));
+    r.centre_on(CJK_REFERENCE, (int)size);
+    std::vector<uint8_t> cell;
+    for (uint32_t c = 0x21; c <= 0x7E; c++)
+        if (r.render(c, (int)size / 2, (int)size, true, cell)) out.put(c * half_cell(size), cell);
+    CodeMap big5("BIG5");
+    for (uint32_t lead = 0xA1; lead <= 0xF9; lead++)
+        for (uint32_t trail = 0x40; trail <= 0xFE; trail++) {
+            if (big5_trail_index((uint8_t)trail) < 0) continue;
+            uint32_t offset = big5_offset(size, big5_serial((uint8_t)lead, (uint8_t)trail), false);
+            uint32_t cp = big5(lead << 8 | trail, 2);
+            if (offset != BIG5_NO_CELL && cp && r.render(cp, (int)size, (int)size, true, cell)) out.put(offset, cell);
+        }
+    out.finish();
+}
+
+// Printable ASCII only; every other byte value is an empty cell of width 0.
+void make_latin(const std::string& path, uint32_t size) {
+    CellFile out(path, 256ull * half_cell(size));
+    const int cell_w = (int)latin_cell_width(size);
+    int em_h = em_for(latin_font(), size);
+    Rasterizer r({latin_font()}, (cell_w - 2 * edge_for(size)) * 10 / 11, em_h, edge_for(size));
+    std::vector<uint8_t> cell;
+    for (uint32_t c = 0x21; c <= 0x7E; c++) {
+        int width = 0;
+        if (!r.render(c, cell_w, (int)size, false, cell, &width)) continue;
+        cell[latin_width_byte(size)] = (uint8_t)width;
+        out.put(latin_offset(size, (uint8_t)c), cell);
+    }
+    out.finish();
+}
+
+// 32768 big-endian entries for the source codes 0x8000..0xFFFF.
+void make_index(const std::string& path, const char* from, const char* to) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == (iconv_t)-1) throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    std::vector<uint8_t> table(65536, 0);
+    for (uint32_t k = 0x8000; k <= 0xFFFF; k++) {
+        char in[2] = {(char)(k >> 8), (char)(k & 0xFF)}, res[8];
+        char *src = in, *dst = res;
+        size_t in_left = 2, out_left = sizeof res;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &src, &in_left, &dst, &out_left) == (size_t)-1 || in_left || sizeof res - out_left != 2) continue;
+        if ((uint8_t)res[0] < 0x80) continue;
+        table[(k - 0x8000) * 2] = (uint8_t)res[0];
+        table[(k - 0x8000) * 2 + 1] = (uint8_t)res[1];
+    }
+    iconv_close(cd);
+    CellFile out(path, table.size());
+    out.put(0, table);
+    out.finish();
+}
+
+struct Job {
+    const char* name;
+    std::function<void(const std::string&)> make;
+};
+
+const std::vector<Job>& jobs() {
+    static const std::vector<Job> all = {
+        {"fnt64cht.txt", [](const std::string& p) { make_big5(p, 64); }},
+        {"fnt48chs.txt", [](const std::string& p) { make_gbk(p, 48); }},
+        {"fnt48cht.txt", [](const std::string& p) { make_big5(p, 48); }},
+        {"fnt32chs.txt", [](const std::string& p) { make_gbk(p, 32); }},
+        {"fnt32cht.txt", [](const std::string& p) { make_big5(p, 32); }},
+        {"fnt32kor.txt", [](const std::string& p) { make_korean(p, 32); }},
+        {"fnt24chs.txt", [](const std::string& p) { make_gbk(p, 24); }},
+        {"fnt24cht.txt", [](const std::string& p) { make_big5(p, 24); }},
+        {"fnt32latin.txt", [](const std::string& p) { make_latin(p, 32); }},
+        {"fnt48latin.txt", [](const std::string& p) { make_latin(p, 48); }},
+        {"gbkbig5.ind", [](const std::string& p) { make_index(p, "GBK", "BIG5"); }},
+        {"big5gbk.ind", [](const std::string& p) { make_index(p, "BIG5", "GBK"); }},
+    };
+    return all;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') {
+        fprintf(stderr, "usage: make-fonts OUTDIR [FILE...]\nfiles:");
+        for (const Job& j : jobs()) fprintf(stderr, " %s", j.name);
+        fprintf(stderr, "\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::vector<const Job*> todo;
+    for (const Job& j : jobs()) {
+        bool wanted = argc == 2;
+        for (int i = 2; i < argc; i++) wanted |= strcmp(argv[i], j.name) == 0;
+        if (wanted) todo.push_back(&j);
+    }
+    if (todo.size() != (argc == 2 ? jobs().size() : (size_t)argc - 2)) {
+        fprintf(stderr, "make-fonts: unknown file name\n");
+        return 2;
+    }
+    // One job per thread, the largest first, as many at once as there are processors.
+    std::vector<std::thread> running;
+    std::atomic<size_t> next{0};
+    std::atomic<int> failed{0};
+    unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), (unsigned)todo.size()));
+    for (unsigned w = 0; w < workers; w++)
+        running.emplace_back([&] {
+            for (size_t i; (i = next++) < todo.size();) {
+                try {
+                    todo[i]->make(dir + "/" + todo[i]->name);
+                } catch (const std::exception& e) {
+                    fprintf(stderr, "make-fonts: %s: %s\n", todo[i]->name, e.what());
+                    failed++;
+                }
+            }
+        });
+    for (std::thread& t : running) t.join();
+    return failed ? 1 : 0;
+}

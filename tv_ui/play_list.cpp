@@ -1,0 +1,189 @@
+// The play-list ring, its lock and the edits of the TV side.
+#include "tv_ui/play_list.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "core/song_data.h"
+#include "core/vexo_debug.h"
+#include "platform/plat_clock.h"
+#include "tv_ui/tv_menu.h"
+#include "tv_ui/vexo_proc_ir.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/vexo_vga.h"
+
+SONGDATA g_Play_List[PLAY_LIST_ROWS];
+std::atomic<uint16_t> SONG_LIMIT{PLAY_LIST_ROWS};
+std::atomic<int32_t> g_cur_point{0};
+std::atomic<int32_t> g_save_point{0};
+std::atomic<uint16_t> OrderSongCount{0};
+pthread_mutex_t g_inquery_mutex = PTHREAD_MUTEX_INITIALIZER;
+DINDEX d2index;
+
+PlayListLock::PlayListLock(int site, unsigned pause_us) {
+    bool told = false;
+    while (pthread_mutex_trylock(&g_inquery_mutex) == EBUSY) {
+        if (site != 0 && !told) {
+            printf("__LINE__=%d\n", site);
+            told = true;
+        }
+        plat_sleep_us(pause_us);
+    }
+}
+
+PlayListLock::~PlayListLock() { pthread_mutex_unlock(&g_inquery_mutex); }
+
+int play_list_next(int index) { return index + 1 >= SONG_LIMIT ? 0 : index + 1; }
+
+int play_list_prev(int index) { return index <= 0 ? SONG_LIMIT - 1 : index - 1; }
+
+bool play_list_full(void) { return OrderSongCount >= SONG_LIMIT; }
+
+int play_list_position(int index) {
+    const int limit = SONG_LIMIT;
+    if (index < 0 || index >= limit) return -1;
+    int position = (index - g_cur_point + limit) % limit;
+    // A full ring has g_save_point = g_cur_point: every index holds an entry.
+    return position < OrderSongCount ? position : -1;
+}
+
+int play_list_append_locked(const SONGDATA* rec) {
+    const int index = g_save_point;
+    g_Play_List[index] = *rec;
+    g_save_point = play_list_next(index);
+    OrderSongCount += 1;
+    return index;
+}
+
+int play_list_insert_locked(const SONGDATA* rec) {
+    const int old = g_cur_point;
+    const int cur = play_list_prev(old);
+    g_cur_point = cur;
+    int index = cur;
+    if (OrderSongCount != 0) {
+        g_Play_List[cur] = g_Play_List[old];  // the playing song moves back one place
+        index = old;
+    }
+    g_Play_List[index] = *rec;
+    OrderSongCount += 1;
+    return index;
+}
+
+void play_list_remove_locked(int index) {
+    const int last = play_list_prev(g_save_point);
+    for (int i = index; i != last; i = play_list_next(i)) g_Play_List[i] = g_Play_List[play_list_next(i)];
+    g_save_point = last;
+    OrderSongCount -= 1;
+}
+
+void play_list_step_locked(void) {
+    OrderSongCount -= 1;
+    g_cur_point = play_list_next(g_cur_point);
+}
+
+int MTSearch_Song(const char* sno, unsigned char xmode) {
+    int index;
+    uint16_t before;
+    {
+        PlayListLock lock(__LINE__);
+        // Tested under the lock: two producers must not both see the last free entry.
+        if (play_list_full()) return -2;
+        const int position = search_song_by_no(g_SongData, (int)g_local_song_cnt, sno);
+        if (position < 0) {
+            fprintf(stderr, "Can't find song %.8s in %s\n", sno, "song_vexo.txt");
+            return -1;
+        }
+        SONGDATA rec = g_SongData[position];
+        d2index.aa = (uint16_t)position;
+        rec.LF[0] = (char)(d2index.aa & 0xFF);
+        rec.LF[1] = (char)(d2index.aa >> 8);
+        before = OrderSongCount;
+        index = xmode == 0 ? play_list_append_locked(&rec) : play_list_insert_locked(&rec);
+    }
+    Vexo_VGA_Update_Inquery();
+    if (xmode == 0) {
+        DPRINTF(1, "==========");
+        VGA_3th_Add_PlayList_BackupData(index);
+        if (before == 1) UpdateNextSongContent();
+    } else {
+        VGA_3th_Reset_PlayList_BackupData();
+        UpdateNextSongContent();
+    }
+    return 1;
+}
+
+namespace {
+bool is_next_song(int index) { return index == play_list_next(g_cur_point); }
+
+// The removal shared by delete and move-to-front; the caller holds the lock and has checked
+// that index is a waiting entry.
+void remove_selected_locked(int index) {
+    Inquery_Slid(6, play_list_position(index));
+    const bool was_next = is_next_song(index);
+    play_list_remove_locked(index);
+    DPRINTF(1, "g_cur_point = %d, InqueryPoint = %d", (int)g_cur_point, index);
+    if (was_next) UpdateNextSongContent();
+}
+}  // namespace
+
+void TV_ProcInqueryDel(char xmode) {
+    {
+        PlayListLock lock(__LINE__);
+        const int a = InqueryPoint;
+        // The selection may be stale (the next-song thread moved on) or empty.
+        if (play_list_position(a) < 1) {
+            DPRINTF(2, "InqueryPoint = %d is no waiting song", a);
+            return;
+        }
+        remove_selected_locked(a);
+        if (xmode == 1) {
+            InqueryPoint = -1;
+            InqueryPointI = -1;
+            TVShow_InqueryList(0);
+        }
+    }
+    Vexo_VGA_Update_Inquery();
+    VGA_3th_Reset_PlayList_BackupData();
+}
+
+void TV_ProcInqueryInsert(void) {
+    {
+        PlayListLock lock(__LINE__);
+        const int a = InqueryPoint;
+        if (is_next_song(a)) {
+            DPRINTF(3, "InqueryPoint = %d, g_cur_point = %d =======================================", a,
+                    (int)g_cur_point);
+            return;
+        }
+        if (play_list_position(a) < 2) {
+            DPRINTF(2, "InqueryPoint = %d is no waiting song", a);
+            return;
+        }
+        const SONGDATA rec = g_Play_List[a];
+        remove_selected_locked(a);
+        play_list_insert_locked(&rec);
+    }
+    Vexo_VGA_Update_Inquery();
+    VGA_3th_Reset_PlayList_BackupData();
+    UpdateNextSongContent();
+    InqueryPoint = -1;
+    InqueryPointI = -1;
+    IPage = 0;
+    if (TVMenu == 7) TVShow_InqueryList(0);
+}
+
+void play_list_keep_current(void) {
+    {
+        PlayListLock lock(__LINE__);
+        // With nothing playing from the list there is nothing to keep: the entry at
+        // g_cur_point is an old song and must not come back.
+        if (OrderSongCount == 0) return;
+        g_Play_List[0] = g_Play_List[g_cur_point];
+        OrderSongCount = 1;
+        g_cur_point = 0;
+        g_save_point = 1;
+    }
+    Vexo_VGA_Update_Inquery();
+    VGA_3th_Reset_PlayList_BackupData();
+    UpdateNextSongContent();
+}

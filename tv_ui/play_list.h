@@ -1,0 +1,70 @@
+// The play-list ring: every ordered song waits here until the next-song thread takes it.
+// Producers on the main thread (and the next-song thread for public and random play) append
+// or insert; the next-song thread is the only consumer.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <pthread.h>
+
+#include "core/setup.h"
+
+constexpr int PLAY_LIST_ROWS = 200;
+constexpr uint16_t PLAY_LIST_COIN_LIMIT = 24;
+
+// Catalogue position of the last song ordered by number, as the two bytes stored in an entry.
+typedef union {
+    uint16_t aa;
+    unsigned char bb[2];
+} DINDEX;
+
+// Storage of the ring; entries 0 .. SONG_LIMIT - 1 take part. Edited only under
+// g_inquery_mutex; the TV texts read the playing entry without it.
+extern SONGDATA g_Play_List[PLAY_LIST_ROWS];
+// Ring size and capacity: 200, or 24 in coin mode. Written by the main thread (setup, reset).
+extern std::atomic<uint16_t> SONG_LIMIT;
+// The counters change only under g_inquery_mutex. They are atomic because the next-song
+// thread and the TV texts read them without the lock.
+extern std::atomic<int32_t> g_cur_point;        // the playing entry (= g_save_point when empty)
+extern std::atomic<int32_t> g_save_point;       // the next free entry
+extern std::atomic<uint16_t> OrderSongCount;    // entries from g_cur_point up to g_save_point
+extern pthread_mutex_t g_inquery_mutex;
+// Main thread (and the next-song thread's public play), under g_inquery_mutex.
+extern DINDEX d2index;
+
+// Holds g_inquery_mutex for a scope, taken by polling as every editor does: while it is busy,
+// pause pause_us. A non-zero site is printed as "__LINE__=%d" once per wait.
+class PlayListLock {
+public:
+    explicit PlayListLock(int site, unsigned pause_us = 1);
+    ~PlayListLock();
+    PlayListLock(const PlayListLock&) = delete;
+    PlayListLock& operator=(const PlayListLock&) = delete;
+};
+
+// ---- Ring steps; the caller holds g_inquery_mutex ----
+int play_list_next(int index);  // the following index, wrapping at SONG_LIMIT
+int play_list_prev(int index);
+bool play_list_full(void);
+// Queue position of ring index (0 = the playing entry), or -1 when it holds no entry.
+int play_list_position(int index);
+// Stores rec behind the last entry; returns its ring index.
+int play_list_append_locked(const SONGDATA* rec);
+// Stores rec directly behind the playing entry (at the new g_cur_point when the list is
+// empty, so that it plays next without advancing); returns its ring index.
+int play_list_insert_locked(const SONGDATA* rec);
+// Removes the entry at ring index, closing the gap up to g_save_point.
+void play_list_remove_locked(int index);
+// The next-song thread's step to the next entry: one entry fewer, g_cur_point advanced.
+void play_list_step_locked(void);
+
+// ---- Edits of this subsystem ----
+// Orders the catalogue song with the eight-digit number sno: xmode 0 appends, 1 places it
+// behind the playing song. 1, -1 when no catalogue record has the number, -2 when full.
+int MTSearch_Song(const char* sno, unsigned char xmode);
+// Deletes the entry InqueryPoint selected on the TV ordered-songs page; xmode 1 also clears the
+// selection and redraws the page. A selection that is no waiting entry changes nothing.
+void TV_ProcInqueryDel(char xmode);
+// Moves the entry InqueryPoint so that it plays next.
+void TV_ProcInqueryInsert(void);
+// Keeps only the playing song (the service code of the number entry).
+void play_list_keep_current(void);
