@@ -125,6 +125,7 @@ double peak_rss_mb() {
 }
 
 void BM_LoadCatalogue(benchmark::State& state) {
+    const double start_rss = peak_rss_mb();  // the process before the tables exist
     machine();
     // The first load touches the new tables' pages for the first time (the wait for a second
     // drive costs nothing under the manual clock); it is shown apart.
@@ -139,6 +140,7 @@ void BM_LoadCatalogue(benchmark::State& state) {
     }
     // Peak before the byte reading below, which holds every file at once.
     state.counters["peak_rss_MB"] = peak_rss_mb();
+    state.counters["start_rss_MB"] = start_rss;
     const double read_ms = best_read_ms();
     state.counters["songs"] = g_local_song_cnt + g_CloudCount;
     state.counters["singers"] = g_TotalSinger;

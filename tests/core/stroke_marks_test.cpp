@@ -13,7 +13,6 @@ std::string strokes_of(const std::string& gbk) {
         key += (char)('0' + generated_strokes((uint16_t)((unsigned char)gbk[i] << 8 | (unsigned char)gbk[i + 1])));
     return key;
 }
-
 }  // namespace
 
 // A key holds the strokes of the leading Chinese characters of a name.
