@@ -180,6 +180,8 @@ void clear_loading_notice() {
 
 void Open_Singer(void) {
     Get_MountCount(0);
+    // The table keeps its block of 25 000 rows for good: the files fill at most 19 000 and the
+    // songs' singers the rest, on every load.
     if (g_SingerData == nullptr) {
         NEXUS_MemoryAllocationSettings settings;
         NEXUS_Memory_GetDefaultAllocationSettings(&settings);
