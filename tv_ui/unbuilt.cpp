@@ -8,6 +8,8 @@
 // start-up goes on.
 int Marquee_thread_create(void) {
     UNBUILT();
+    // Loading the singer table is the marquee thread's first job; without the thread, start-up
+    // loads it here so that the table is there.
     Open_Singer();
     return 0;
 }
