@@ -9,6 +9,7 @@
 #include "platform/nexus_media_impl.h"
 #include "platform/plat_clock.h"
 #include "platform/plat_fs.h"
+#include "platform/video_pipeline.h"
 
 namespace {
 constexpr unsigned END_CHECK_MS = 5;
@@ -88,6 +89,8 @@ NEXUS_FilePlayHandle NEXUS_FilePlay_OpenPosix(const char* dataFileName, const ch
     int fd = open(host, O_RDONLY);
     if (fd < 0) return nullptr;
     close(fd);
+    std::string name(dataFileName);
+    media_trace("FilePlay_Open", name.substr(name.rfind('/') + 1));
     return new NEXUS_FilePlay{host};
 }
 
@@ -166,8 +169,16 @@ NEXUS_Error NEXUS_Playback_Start(NEXUS_PlaybackHandle playback, NEXUS_FilePlayHa
         playback->generation++;
         if (playback->settings.playpump) playback->settings.playpump->playback = playback;
         set_clock(playback);
-        for (NEXUS_VideoDecoder* d : video_decoder_slots)
-            if (d && d->started && d->start.pidChannel && d->start.pidChannel->playback == playback) d->worker.wake();
+        for (NEXUS_VideoDecoder* d : video_decoder_slots) {
+            if (!d || !d->started || !d->start.pidChannel || d->start.pidChannel->playback != playback) continue;
+            // The stream's sequence header is known as soon as the feed starts.
+            const MediaTrack* track = info->track(d->start.pidChannel->pid);
+            if (track != nullptr && track->video) {
+                d->frame_rate = frame_rate_of(track->frame_rate);
+                d->progressive = track->progressive;
+            }
+            d->worker.wake();
+        }
     }
     playback->worker.start([playback] { return playback_step(playback); });
     return NEXUS_SUCCESS;

@@ -33,6 +33,8 @@ PlayerChainResult player_build_file_chain(const PlayerItem& it);
 PlayerChainResult player_build_disc_chain(void);
 // Item start, song loop and item end.
 void player_run_item(void);
+// The play-log step of an item's end: a list song played past half its length is counted.
+void player_log_play(void);
 // Tears the chain down in its fixed order.
 void player_tear_down(void);
 // Sets the HDMI and S/PDIF output volume for g_BBEVolume, not muted.

@@ -151,12 +151,7 @@ void item_end(void) {
     play_count++;
     player_log_uptime();
     song_restart = 1;
-    if (F9_Flag == 0 && stop_flag == 1 && g_SetupFlag == 0 && g_USB_Mode == 0 && it.start_scene == 0 &&
-        g_DVD_Mode == 0) {
-        uint32_t played = g_SongPlaySec, total = g_SongTotalSec;
-        DPRINTF(3, "song time = %d / %d", (int)played, (int)total);
-        if (played > total / 2) MTRec_Song();
-    }
+    player_log_play();
     fade_out();
     if (g_YSS915_Key != 0 && (stop_flag == 1 || it.start_scene != 0)) {
         g_YSS915_Key = 0;
@@ -168,6 +163,15 @@ void item_end(void) {
     }
 }
 }  // namespace
+
+void player_log_play(void) {
+    if (F9_Flag != 0 || stop_flag != 1 || g_SetupFlag != 0 || g_USB_Mode != 0 || g_player_item.start_scene != 0 ||
+        g_DVD_Mode != 0)
+        return;
+    uint32_t played = g_SongPlaySec, total = g_SongTotalSec;
+    DPRINTF(3, "song time = %d / %d", (int)played, (int)total);
+    if (played > total / 2) MTRec_Song();
+}
 
 void player_note_boot_time(void) { g_boot_ms = plat_clock_ms(); }
 
