@@ -101,7 +101,6 @@ TEST_F(MachineRoad, OrderedSongsPlayInOrderThenTheFiller) {
     Bytes end = cat({fade_bytes(50, 0), volume_pair(0)});
     Bytes want;
     for (int i = 0; i < 4; i++) want = cat({want, start, end});  // three songs and the filler
-    links.peer.wait_for_received(PeerPanel::FrontPanel, want.size(), 5000);
-    EXPECT_EQ(panel(), want);
+    EXPECT_EQ(panel_for(want), want);
 }
 }  // namespace

@@ -63,8 +63,8 @@ TEST_F(PlayerChain, ThreeAudioTracksOpenThreeDecodersTheOthersMuted) {
     for (const char* call : {"AudioMixer_AddInput audio0", "AudioMixer_AddInput audio1", "AudioMixer_AddInput audio2"})
         EXPECT_TRUE(has(t, call)) << call;
     // Two tracks (or more) make the sound processor reset its vocal channel: 0x9C, then 0x9A.
-    EXPECT_TRUE(wait_real([&] { return panel().size() >= 2; }, 5000));
-    EXPECT_EQ(panel(), (Bytes{0x9C, 0x9A}));
+    const Bytes reset = Bytes{0x9C, 0x9A};
+    EXPECT_EQ(panel_for(reset), reset);
 }
 
 TEST_F(PlayerChain, Mp3BackgroundIsItsOwnThenTheListInTurnThenTheFiller) {

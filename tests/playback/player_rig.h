@@ -141,6 +141,13 @@ struct PlayerRig : ::testing::Test {
         play_list_append_locked(&s);
     }
     Bytes panel() { return links.peer.received(PeerPanel::FrontPanel); }
+    // What the front panel received once it has had as many bytes as expected (the peer reads
+    // them on its own thread).
+    Bytes panel_for(const Bytes& expected) {
+        links.peer.wait_for_received(PeerPanel::FrontPanel, expected.size(), 5000);
+        usleep(20000);  // and nothing more comes
+        return panel();
+    }
 };
 
 // The front-panel bytes of a fade from one level to another in steps of 5 (without the closing

@@ -24,7 +24,8 @@ TEST_F(PlayerRun, StartAndEndSendTheExactFadeBytes) {
     start_player();
     play_item("song_2s.mpg", "/mnt/vod_tolm/conti0.mpg");
     ASSERT_TRUE(wait_status(1));
-    EXPECT_EQ(panel(), cat({{0x9D}, fade_bytes(0, 80), volume_pair(80), fade_bytes(80, 0), volume_pair(0)}));
+    const Bytes start_and_end = cat({{0x9D}, fade_bytes(0, 80), volume_pair(80), fade_bytes(80, 0), volume_pair(0)});
+    EXPECT_EQ(panel_for(start_and_end), start_and_end);
     EXPECT_EQ(g_BBEVolume, 80u);
     EXPECT_EQ(play_log(), "");
     NEXUS_AudioOutputSettings hdmi;
@@ -57,8 +58,9 @@ TEST_F(PlayerRun, OwnVolumeOfASongHoldsForTheFollowingSongs) {
         EXPECT_EQ(g_BBEVolume, c.volume);
         ASSERT_TRUE(wait_status(1));
         // Vocal on with a one-track song: 0x9D; then the fades.
-        EXPECT_EQ(panel(), cat({{0x9D}, fade_bytes(0, (int)c.volume), volume_pair((int)c.volume),
-                                fade_bytes((int)c.volume, 0), volume_pair(0)}));
+        const Bytes start_and_end = cat({{0x9D}, fade_bytes(0, (int)c.volume), volume_pair((int)c.volume),
+                                fade_bytes((int)c.volume, 0), volume_pair(0)});
+        EXPECT_EQ(panel_for(start_and_end), start_and_end);
     }
 }
 
@@ -68,7 +70,8 @@ TEST_F(PlayerRun, MuteSendsNoFadeAndKeepsTheVolume) {
     start_player();
     play_item("song_2s.mpg", "/mnt/vod_tolm/conti0.mpg");
     ASSERT_TRUE(wait_status(1));
-    EXPECT_EQ(panel(), (Bytes{0x9D}));
+    const Bytes vocal_only = Bytes{0x9D};
+    EXPECT_EQ(panel_for(vocal_only), vocal_only);
     EXPECT_EQ(g_BBEVolume, 80u);
 }
 
@@ -79,13 +82,15 @@ TEST_F(PlayerRun, BootVideoIsSilentAndTheNextItemFadesInToTheStartUpVolume) {
     first_play = 2;
     play_item("song_2s.mpg", "/mnt/vod_tolm/boot.mpg", 2, '9');
     ASSERT_TRUE(wait_status(1));
-    EXPECT_EQ(panel(), cat({{0x9D}, volume_pair(0), volume_pair(0)}));
+    const Bytes silent = cat({{0x9D}, volume_pair(0), volume_pair(0)});
+    EXPECT_EQ(panel_for(silent), silent);
     EXPECT_EQ(g_BBEVolume, 70u);  // restored by the boot video's end
     links.peer.clear_received();
     F9_Flag = 1;
     play_item("song_2s.mpg", "/mnt/vod_tolm/conti0.mpg");
     ASSERT_TRUE(wait_status(1));
-    EXPECT_EQ(panel(), cat({{0x9D}, fade_bytes(0, 70), volume_pair(70), fade_bytes(70, 0), volume_pair(0)}));
+    const Bytes faded = cat({{0x9D}, fade_bytes(0, 70), volume_pair(70), fade_bytes(70, 0), volume_pair(0)});
+    EXPECT_EQ(panel_for(faded), faded);
 }
 
 TEST_F(PlayerRun, PlayLogCountsSongsPlayedPastHalfTheirLength) {
