@@ -160,6 +160,9 @@ struct BootVideo : PlayerRig {
 };
 
 TEST_F(BootVideo, CoversTheTouchScreenUntilItsEnd) {
+    NEXUS_SurfaceMemory page;
+    ASSERT_EQ(NEXUS_Surface_GetMemory(g_surface_VGA, &page), NEXUS_SUCCESS);
+    memset(page.buffer, 0xFF, page.bufferSize);  // a page drawn on the touch screen
     start_player();
     first_play = 2;
     play_item("song_2s.mpg", "/mnt/vod_tolm/boot.mpg", 2, '9');
@@ -170,6 +173,10 @@ TEST_F(BootVideo, CoversTheTouchScreenUntilItsEnd) {
     EXPECT_EQ(ws.zorder, 3u);
     EXPECT_EQ(ws.position.width, 1280);
     EXPECT_EQ(plat_window_input_count(boot), 1);
+    // The touch screen's graphics are made transparent so that the video shows above the page.
+    const auto* px = static_cast<const uint32_t*>(page.buffer);
+    EXPECT_EQ(px[0], 0u);
+    EXPECT_EQ(px[page.bufferSize / 4 - 1], 0u);
     ASSERT_TRUE(wait_status(1));
     EXPECT_EQ(g_window_VGA_Preview, nullptr);
     EXPECT_EQ(first_play, 1);

@@ -8,4 +8,3 @@ void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
 void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
 void VGA_3th_Reset_PlayList_BackupData(void) { UNBUILT(); }
 void VGA_3th_Add_PlayList_BackupData(int) { UNBUILT(); }
-void vga_3th_surface_fill(NEXUS_SurfaceHandle*, const NEXUS_Rect*, uint32_t) { UNBUILT(); }
