@@ -42,6 +42,11 @@ void player_set_digital_volume(void);
 // The 0x9C, 300 ms, 0x9A, 2 ms sequence of the sound processor.
 void player_vocal_reset_sequence(void);
 
+// Stops and closes the second chain's playback, its file and playpump 1 (MP3 songs, previews).
+void player_close_second_playback(void);
+// Reads a playback's settings and points them at a playpump, the file's transport and a clock.
+void player_playback_feed(NEXUS_PlaybackHandle pb, NEXUS_PlaypumpHandle pump, NEXUS_StcChannelHandle stc,
+                          NEXUS_PlaybackSettings* settings);
 // The audio outputs of the board: I2S (towards the sound processor), HDMI and S/PDIF.
 NEXUS_AudioOutput player_i2s_output(void);
 NEXUS_AudioOutput player_hdmi_output(void);

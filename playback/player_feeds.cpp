@@ -112,10 +112,7 @@ PlayerChainResult start_second_chain(void) {
         DPRINTF(3, " g_BG_play_flag = %d ======================== ", (int)g_BG_play_flag);
         NEXUS_VideoDecoder_Stop(videoDecoder1);
         NEXUS_Playback_ClosePidChannel(playback2, videoPidChannel_preview);
-        NEXUS_Playback_Stop(playback2);
-        NEXUS_FilePlay_Close(file2);
-        NEXUS_Playback_Destroy(playback2);
-        NEXUS_Playpump_Close(playpump2);
+        player_close_second_playback();
         NEXUS_VideoInput_Shutdown(NEXUS_VideoDecoder_GetConnector(videoDecoder1));
         NEXUS_VideoDecoder_Close(videoDecoder1);
         NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);
@@ -124,9 +121,6 @@ PlayerChainResult start_second_chain(void) {
         videoDecoder1 = nullptr;
         videoPidChannel_preview = nullptr;
         g_window_VGA_Preview = nullptr;
-        file2 = nullptr;
-        playback2 = nullptr;
-        playpump2 = nullptr;
         stcChannel2 = nullptr;
         g_vga_preview_flag = 0;
         g_preview_playing = 0;
@@ -157,10 +151,7 @@ PlayerChainResult start_second_chain(void) {
         return CHAIN_SKIP;
     }
     NEXUS_PlaybackSettings ps;
-    NEXUS_Playback_GetSettings(playback2, &ps);
-    ps.playpump = playpump2;
-    ps.playpumpSettings.transportType = (NEXUS_TransportType)transportType;
-    ps.stcChannel = stcChannel2;
+    player_playback_feed(playback2, playpump2, stcChannel2, &ps);
     ps.endOfStreamCallback = NEXUS_CallbackDesc{playend_callback, event, 0};
     ps.endOfStreamAction = NEXUS_PlaybackLoopMode_ePause;
     NEXUS_Playback_SetSettings(playback2, &ps);
@@ -189,10 +180,7 @@ PlayerChainResult player_build_file_chain(const PlayerItem& it) {
         return CHAIN_SKIP;
     }
     NEXUS_PlaybackSettings ps;
-    NEXUS_Playback_GetSettings(playback, &ps);
-    ps.playpump = playpump;
-    ps.playpumpSettings.transportType = (NEXUS_TransportType)transportType;
-    ps.stcChannel = stcChannel;
+    player_playback_feed(playback, playpump, stcChannel, &ps);
     ps.stcTrick = transportType != NEXUS_TransportType_eMkv;
     DPRINTF(3, "playbackSettings.stcTrick = %d", (int)ps.stcTrick);
     const bool new_scene = it.scene && it.start_scene != it.old_scene;

@@ -56,14 +56,8 @@ void tear_down_feed(const PlayerItem& it, bool file_chain) {
 
 void tear_down_second_chain(void) {
     NEXUS_Playback_ClosePidChannel(playback2, audioPidChannel);
-    NEXUS_Playback_Stop(playback2);
-    NEXUS_FilePlay_Close(file2);
-    NEXUS_Playback_Destroy(playback2);
-    NEXUS_Playpump_Close(playpump2);
+    player_close_second_playback();
     NEXUS_StcChannel_Close(stcChannel2);
-    file2 = nullptr;
-    playback2 = nullptr;
-    playpump2 = nullptr;
     stcChannel2 = nullptr;
     g_second_decoder_start = 0;
 }
@@ -137,6 +131,24 @@ void tear_down_decoders(const PlayerItem& it) {
     audioMixer = nullptr;
 }
 }  // namespace
+
+void player_close_second_playback(void) {
+    NEXUS_Playback_Stop(playback2);
+    NEXUS_FilePlay_Close(file2);
+    NEXUS_Playback_Destroy(playback2);
+    NEXUS_Playpump_Close(playpump2);
+    file2 = nullptr;
+    playback2 = nullptr;
+    playpump2 = nullptr;
+}
+
+void player_playback_feed(NEXUS_PlaybackHandle pb, NEXUS_PlaypumpHandle pump, NEXUS_StcChannelHandle stc,
+                          NEXUS_PlaybackSettings* settings) {
+    NEXUS_Playback_GetSettings(pb, settings);
+    settings->playpump = pump;
+    settings->playpumpSettings.transportType = (NEXUS_TransportType)transportType;
+    settings->stcChannel = stc;
+}
 
 NEXUS_AudioOutput player_i2s_output(void) { return NEXUS_I2sOutput_GetConnector(platformConfig.outputs.i2s[0]); }
 NEXUS_AudioOutput player_hdmi_output(void) {

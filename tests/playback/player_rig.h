@@ -21,6 +21,7 @@
 #include "support/bringup.h"
 #include "support/serial_links.h"
 #include "support/test_media.h"
+#include "support/volume_bytes.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/vexo_proc_ir.h"
@@ -149,22 +150,3 @@ struct PlayerRig : ::testing::Test {
         return panel();
     }
 };
-
-// The front-panel bytes of a fade from one level to another in steps of 5 (without the closing
-// pair), as the player sends them.
-inline Bytes fade_bytes(int from, int to) {
-    Bytes out;
-    int level = from;
-    do {
-        level += to > level ? std::min(5, to - level) : -std::min(5, level - to);
-        out.push_back(0x81);
-        out.push_back((uint8_t)BBEVolumeTable[level / 5]);
-    } while (level != to);
-    return out;
-}
-inline Bytes volume_pair(int level) { return {0x81, (uint8_t)BBEVolumeTable[level / 5]}; }
-inline Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}

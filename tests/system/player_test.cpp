@@ -1,11 +1,9 @@
 // The whole machine plays: the boot video, then the filler again and again while nothing is
 // ordered, on both screens, with the front panel hearing each start and end; and it shuts down
 // cleanly while an item plays.
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 
 #include "platform/peer_common.h"
 #include "platform/peer_panel.h"
@@ -13,6 +11,7 @@
 #include "playback/vexo_player_tv.h"
 #include "support/test_media.h"
 #include "support/test_root.h"
+#include "support/volume_bytes.h"
 #include "system/kvod_process.h"
 
 namespace fs = std::filesystem;
@@ -23,24 +22,6 @@ size_t count_of(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
     return n;
-}
-
-Bytes fade(int from, int to) {
-    Bytes out;
-    int level = from;
-    do {
-        level += to > level ? std::min(5, to - level) : -std::min(5, level - to);
-        out.push_back(0x81);
-        out.push_back((uint8_t)BBEVolumeTable[level / 5]);
-    } while (level != to);
-    out.push_back(0x81);
-    out.push_back((uint8_t)BBEVolumeTable[to / 5]);
-    return out;
-}
-
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // Where a byte string first occurs in another from a position on; npos when it does not.
@@ -83,8 +64,7 @@ TEST(KvodPlayer, BootVideoThenTheFillerPlayOnBothScreensWithTheirVolumeBytes) {
     ASSERT_TRUE(kvod.wait_for_log("(player_build_chain): g_play_path = /mnt/vod_tolm/conti0.mpg", 1000));
     kvod.signal(SIGUSR1);
     const std::string snaps = kvod.scratch() + "/snaps/";
-    for (int i = 0; i < 200 && !fs::exists(snaps + "touch-0001.png"); i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    wait_for_file(snaps + "touch-0001.png", 10000);
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     const std::string log = kvod.err();
@@ -98,7 +78,8 @@ TEST(KvodPlayer, BootVideoThenTheFillerPlayOnBothScreensWithTheirVolumeBytes) {
     const int volume = std::stoi(log.substr(at + 14));
     // Each filler: the vocal channel (0x9D), a fade in to the volume and out to 0, each fade
     // closed by its pair; the fillers follow one another on the link.
-    const Bytes filler = Bytes{0x9D} + fade(0, volume) + fade(volume, 0);
+    const Bytes filler =
+        cat({{0x9D}, fade_bytes(0, volume), volume_pair(volume), fade_bytes(volume, 0), volume_pair(0)});
     const Bytes sent = peer.received(PeerPanel::FrontPanel);
     size_t first = find_bytes(sent, filler, 0);
     ASSERT_NE(first, std::string::npos) << hex(sent);
