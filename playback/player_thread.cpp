@@ -1,5 +1,7 @@
 // The player thread: its permanent objects, the loop over items and the hand-over to the
 // next-song thread.
+#include <csignal>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "core/platform_init.h"
@@ -104,6 +106,14 @@ int play(void) {
 }
 
 void* vexo_player_tv(void*) {
+    // The shutdown signals go to the other threads: a handler run on this thread (or on the
+    // platform threads it starts, which inherit the mask) would meet the media objects in the
+    // middle of a call and wait for this thread forever.
+    sigset_t shutdown;
+    sigemptyset(&shutdown);
+    sigaddset(&shutdown, SIGTERM);
+    sigaddset(&shutdown, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &shutdown, nullptr);
     g_player_running = true;
     play();
     g_player_running = false;
