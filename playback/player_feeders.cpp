@@ -33,7 +33,9 @@ FILE* reopen_at_start(FILE* old) {
     return f;
 }
 
-void vob_path(int n, char* path, size_t size) { snprintf(path, size, "%s/%s/%s", CDROM, VIDEO_TS, strvob[n].fname); }
+void vob_path(int n, char* path, size_t size) {
+    snprintf(path, size, "%s/%s/%.*s", CDROM, VIDEO_TS, (int)sizeof strvob[n].fname, strvob[n].fname);
+}
 
 // The current VOB of a disc title ran out: the next one of at least 2 MiB follows.
 void next_vob(size_t asked, size_t got) {
