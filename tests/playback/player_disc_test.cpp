@@ -63,7 +63,8 @@ TEST_F(DiscItem, PlaysThroughThePlaypumpWithItsTimeFromThePictures) {
     // Fast forward: audio stops, and the next step moves on 10 seconds and flushes the feed.
     plat_media_trace_record(true);
     g_DVD_Trick_Mode = 2;
-    EXPECT_TRUE(wait_real([] { return has_call("Playpump_Flush pump0"); }, 10000));
+    EXPECT_TRUE(wait_real([] { return has_call("Playpump_Flush pump0") && has_call("AudioDecoder_Stop audio0"); },
+                          10000));
     t = plat_media_trace();
     EXPECT_EQ(count(t, "AudioDecoder_Stop audio0"), 1u);
     g_DVD_Trick_Mode = 0;
