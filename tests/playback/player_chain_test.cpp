@@ -27,17 +27,7 @@ TEST_F(PlayerChain, TearDownOfAFileItemFollowsTheFixedOrder) {
                                       "FilePlay_Close song.mpg",
                                       "Playback_Destroy playback",
                                       "Playpump_Close pump0",
-                                      "AudioOutput_RemoveAllInputs spdif",
-                                      "AudioOutput_RemoveAllInputs hdmi",
-                                      "AudioOutput_RemoveAllInputs i2s",
-                                      "AudioInput_Shutdown mixer",
-                                      "AudioInput_Shutdown audio0",
-                                      "AudioDecoder_Close audio0",
-                                      "AudioInput_Shutdown pcm1",
-                                      "AudioPlayback_Close pcm1",
-                                      "AudioMixer_RemoveAllInputs mixer",
-                                      "AudioMixer_Close mixer",
-                                  }));
+                                  } + audio_tear_down));
 }
 
 TEST_F(PlayerChain, ThreeAudioTracksOpenThreeDecodersTheOthersMuted) {

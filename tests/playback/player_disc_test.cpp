@@ -85,17 +85,7 @@ TEST_F(DiscItem, PlaysThroughThePlaypumpWithItsTimeFromThePictures) {
                                       "Playpump_ClosePidChannel video",
                                       "Playpump_Stop pump0",
                                       "Playpump_Close pump0",
-                                      "AudioOutput_RemoveAllInputs spdif",
-                                      "AudioOutput_RemoveAllInputs hdmi",
-                                      "AudioOutput_RemoveAllInputs i2s",
-                                      "AudioInput_Shutdown mixer",
-                                      "AudioInput_Shutdown audio0",
-                                      "AudioDecoder_Close audio0",
-                                      "AudioInput_Shutdown pcm1",
-                                      "AudioPlayback_Close pcm1",
-                                      "AudioMixer_RemoveAllInputs mixer",
-                                      "AudioMixer_Close mixer",
-                                  }));
+                                  } + audio_tear_down));
     EXPECT_EQ(g_playpump_start, 0);
 }
 }  // namespace

@@ -26,6 +26,19 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/vexo_proc_ir.h"
 
+// The end of every tear-down of a decoder chain: the outputs, the mixer, audio decoder 0 and
+// the effect channel, in the player's order.
+inline const std::vector<std::string> audio_tear_down = {
+    "AudioOutput_RemoveAllInputs spdif", "AudioOutput_RemoveAllInputs hdmi", "AudioOutput_RemoveAllInputs i2s",
+    "AudioInput_Shutdown mixer",         "AudioInput_Shutdown audio0",       "AudioDecoder_Close audio0",
+    "AudioInput_Shutdown pcm1",          "AudioPlayback_Close pcm1",         "AudioMixer_RemoveAllInputs mixer",
+    "AudioMixer_Close mixer",
+};
+inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // Waits in real time (the manual clock moves only by the machine's sleeps).
 template <typename Pred>
 bool wait_real(Pred pred, int timeout_ms) {
