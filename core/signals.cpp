@@ -122,6 +122,8 @@ void Cleanup(void) {
     exec_command("umount -l /mnt/cdrom");
     sync();
 
+    // The player thread owns the decoder objects: it tears its item down and returns first.
+    if (!player_quiesce(3000)) DPRINTF(2, "the player did not stop");
     if (g_graphics2d != nullptr) NEXUS_Graphics2D_Close(g_graphics2d);
 
     if (g_video_start == 1) NEXUS_VideoDecoder_Stop(videoDecoder);

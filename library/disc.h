@@ -14,3 +14,52 @@ extern char clean_screen;
 
 void Check_DVDROM(void);
 void CDROM_Stop(void);
+
+#include <cstdint>
+
+// ---- Disc playback state shared with the player (disc code writes, the player reads and
+// steps it on its own thread; no lock) ----
+extern int CD_Flag;  // disc source: 1 raw sectors read by copy_disc, 2 a file on the mounted disc
+extern int64_t cdrom_song_start_addr;  // offset of the item in its file
+extern int64_t cdrom_song_end_addr;    // read count at which the item ends
+struct VOB {
+    char fname[20];
+    char path[100];
+    uint32_t size;
+    int vobflag;
+};
+extern VOB strvob[30];
+extern int vob_no, vob_num;
+extern uint32_t CellSector[32][2];  // first and last sector of each cell of a video CD
+extern uint32_t CurrentCell, CurrentSector;
+extern char g_DVD_Trick_Mode;  // 0 normal, 1 fast backward, 2 fast forward
+extern char g_DVD_RepeatMode;  // 1 repeat the current cell
+extern char g_DVD_Show_Time;   // 1 show the disc clock on the TV
+extern uint32_t g_DVD_TotalSec, g_DVD_cur_cell, g_DVD_cell_end_time;
+extern int g_DVD_cur_Timebase;
+struct SPU_Data {
+    uint32_t PTS;  // 90 kHz
+    uint32_t delay_ms;
+    uint32_t clear_ms;
+};
+extern SPU_Data spu_data[100];
+extern uint8_t spu_diaplay_index, spu_clear_index, spu_save_index;
+extern uint8_t subtitle_no;
+extern char subtitle_Language[32][20];
+
+// Ejects the disc and refreshes the drive status.
+void eject_cdrom(void);
+// Reads raw sectors of the current cell; 1 while the track goes on, 2 at a track end outside
+// disc mode, 0 on a read error. The bytes copied go to *bytesread.
+int copy_disc(unsigned char* buffer, int size, int* bytesread);
+void Parse_DVD_pack(unsigned char* addr, int size);
+void Get_SPUInfo(void);
+// USB media mode: moves file_index to the next playable file; 1 when one was found.
+int SearchAvailableFile(void);
+void Show_DVD_Subtitle(void);
+void Clear_DVD_Subtitle(void);
+void DVD_CellChanged(void);
+void DVD_SeekToSecond(uint32_t seek_sec);
+// The disc mode's key handler (player thread).
+void Proc_DVDModeIR(unsigned char IR_KEY);
+void Change_PreviewSong(void);

@@ -16,3 +16,17 @@ USB_SONG_LIST USB_LIST[USB_LIST_ROWS];
 int usb_list_total_count;
 int preview_npage;
 int OSDSongCursorIndex;
+// Disc playback state: the disc code and the player thread (see disc.h).
+int CD_Flag;
+int64_t cdrom_song_start_addr, cdrom_song_end_addr;
+VOB strvob[30];
+int vob_no, vob_num;
+uint32_t CellSector[32][2];
+uint32_t CurrentCell, CurrentSector;
+char g_DVD_Trick_Mode, g_DVD_RepeatMode, g_DVD_Show_Time;
+uint32_t g_DVD_TotalSec, g_DVD_cur_cell, g_DVD_cell_end_time;
+int g_DVD_cur_Timebase;
+SPU_Data spu_data[100];
+uint8_t spu_diaplay_index, spu_clear_index, spu_save_index;
+uint8_t subtitle_no;
+char subtitle_Language[32][20];

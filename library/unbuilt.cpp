@@ -4,3 +4,18 @@
 
 void Check_DVDROM(void) { UNBUILT(); }
 void CDROM_Stop(void) { UNBUILT(); }
+void eject_cdrom(void) { UNBUILT(); }
+int copy_disc(unsigned char*, int, int* bytesread) {
+    UNBUILT();
+    *bytesread = 0;
+    return 0;
+}
+void Parse_DVD_pack(unsigned char*, int) { UNBUILT(); }
+void Get_SPUInfo(void) { UNBUILT(); }
+int SearchAvailableFile(void) { UNBUILT(); return 0; }
+void Show_DVD_Subtitle(void) { UNBUILT(); }
+void Clear_DVD_Subtitle(void) { UNBUILT(); }
+void DVD_CellChanged(void) { UNBUILT(); }
+void DVD_SeekToSecond(uint32_t) { UNBUILT(); }
+void Proc_DVDModeIR(unsigned char) { UNBUILT(); }
+void Change_PreviewSong(void) { UNBUILT(); }

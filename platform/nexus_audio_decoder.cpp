@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/media_callbacks.h"
+#include "platform/media_trace.h"
 #include "platform/nexus_media_impl.h"
 
 namespace {
@@ -33,14 +34,19 @@ NEXUS_AudioDecoderHandle NEXUS_AudioDecoder_Open(unsigned index, const NEXUS_Aud
     NEXUS_AudioDecoder* d = new NEXUS_AudioDecoder;
     d->index = index;
     d->trick.rate = NEXUS_NORMAL_DECODE_RATE;
-    for (NEXUS_AudioInputObj& c : d->connector) c.owner = d;
+    for (NEXUS_AudioInputObj& c : d->connector) {
+        c.owner = d;
+        c.name = "audio" + std::to_string(index);
+    }
     audio_decoder_slots[index] = d;
+    media_trace("AudioDecoder_Open", d->connector[0].name);
     return d;
 }
 
 void NEXUS_AudioDecoder_Close(NEXUS_AudioDecoderHandle decoder) {
     if (decoder == nullptr) return;
     NEXUS_AudioDecoder_Stop(decoder);
+    media_trace("AudioDecoder_Close", decoder->connector[0].name);
     MediaLock lk(media_mutex());
     for (NEXUS_AudioInputObj& c : decoder->connector) audio_input_detach(&c);
     if (audio_decoder_slots[decoder->index] == decoder) audio_decoder_slots[decoder->index] = nullptr;
@@ -78,6 +84,7 @@ NEXUS_Error NEXUS_AudioDecoder_Start(NEXUS_AudioDecoderHandle decoder,
     if (decoder == nullptr || settings == nullptr || settings->pidChannel == nullptr) return NEXUS_INVALID_PARAMETER;
     MediaLock lk(media_mutex());
     if (decoder->started) return NEXUS_NOT_SUPPORTED;
+    media_trace("AudioDecoder_Start", decoder->connector[0].name);
     decoder->start = *settings;
     decoder->started = true;
     decoder->fed = false;
@@ -91,6 +98,7 @@ void NEXUS_AudioDecoder_Stop(NEXUS_AudioDecoderHandle decoder) {
     {
         MediaLock lk(media_mutex());
         if (!decoder->started) return;
+        media_trace("AudioDecoder_Stop", decoder->connector[0].name);
         decoder->held_pts = current_pts(decoder);
         decoder->started = false;
     }

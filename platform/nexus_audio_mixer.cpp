@@ -1,6 +1,7 @@
 // The audio mixer and the way audio inputs are taken off mixers and outputs.
 #include <algorithm>
 
+#include "platform/media_trace.h"
 #include "platform/nexus_media_impl.h"
 
 namespace {
@@ -27,6 +28,8 @@ NEXUS_AudioMixerHandle NEXUS_AudioMixer_Open(const NEXUS_AudioMixerSettings* set
     NEXUS_AudioMixer* m = new NEXUS_AudioMixer;
     if (settings) m->settings = *settings;
     m->connector.owner = m;
+    m->connector.name = "mixer";
+    media_trace("AudioMixer_Open", "mixer");
     MediaLock lk(media_mutex());
     open_mixers().push_back(m);
     return m;
@@ -34,6 +37,7 @@ NEXUS_AudioMixerHandle NEXUS_AudioMixer_Open(const NEXUS_AudioMixerSettings* set
 
 void NEXUS_AudioMixer_Close(NEXUS_AudioMixerHandle mixer) {
     if (mixer == nullptr) return;
+    media_trace("AudioMixer_Close", "mixer");
     MediaLock lk(media_mutex());
     std::erase(open_mixers(), mixer);
     audio_input_detach(&mixer->connector);
@@ -45,6 +49,7 @@ NEXUS_Error NEXUS_AudioMixer_AddInput(NEXUS_AudioMixerHandle mixer, NEXUS_AudioI
     if (mixer == nullptr || input == nullptr || input == &mixer->connector) return NEXUS_INVALID_PARAMETER;
     MediaLock lk(media_mutex());
     if (has(mixer->inputs, input)) return NEXUS_INVALID_PARAMETER;
+    media_trace("AudioMixer_AddInput", input->name);
     mixer->inputs.push_back(input);
     return NEXUS_SUCCESS;
 }
@@ -57,6 +62,7 @@ NEXUS_Error NEXUS_AudioMixer_RemoveInput(NEXUS_AudioMixerHandle mixer, NEXUS_Aud
 
 void NEXUS_AudioMixer_RemoveAllInputs(NEXUS_AudioMixerHandle mixer) {
     if (mixer == nullptr) return;
+    media_trace("AudioMixer_RemoveAllInputs", "mixer");
     MediaLock lk(media_mutex());
     mixer->inputs.clear();
 }
@@ -67,6 +73,7 @@ NEXUS_AudioInput NEXUS_AudioMixer_GetConnector(NEXUS_AudioMixerHandle mixer) {
 
 void NEXUS_AudioInput_Shutdown(NEXUS_AudioInput input) {
     if (input == nullptr) return;
+    media_trace("AudioInput_Shutdown", input->name);
     MediaLock lk(media_mutex());
     audio_input_detach(input);
 }

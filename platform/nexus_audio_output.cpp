@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/media_trace.h"
 #include "platform/nexus_media_impl.h"
 
 struct NEXUS_SpdifOutput {
@@ -79,6 +80,7 @@ NEXUS_Error NEXUS_AudioOutput_AddInput(NEXUS_AudioOutput output, NEXUS_AudioInpu
     if (std::find(output->inputs.begin(), output->inputs.end(), input) != output->inputs.end())
         return NEXUS_INVALID_PARAMETER;
     output->inputs.push_back(input);
+    media_trace("AudioOutput_AddInput", std::string(output->name) + " " + input->name);
     return NEXUS_SUCCESS;
 }
 
@@ -90,6 +92,7 @@ NEXUS_Error NEXUS_AudioOutput_RemoveInput(NEXUS_AudioOutput output, NEXUS_AudioI
 
 void NEXUS_AudioOutput_RemoveAllInputs(NEXUS_AudioOutput output) {
     if (output == nullptr) return;
+    media_trace("AudioOutput_RemoveAllInputs", output->name);
     MediaLock lk(media_mutex());
     output->inputs.clear();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/media_callbacks.h"
+#include "platform/media_trace.h"
 #include "platform/nexus_media_impl.h"
 #include "platform/plat_clock.h"
 
@@ -61,13 +62,16 @@ NEXUS_AudioPlaybackHandle NEXUS_AudioPlayback_Open(unsigned index, const NEXUS_A
     p->index = index;
     p->fifo.resize(settings && settings->fifoSize ? settings->fifoSize : DEFAULT_FIFO);
     p->connector.owner = p;
+    p->connector.name = "pcm" + std::to_string(index);
     g_open[index] = p;
+    media_trace("AudioPlayback_Open", p->connector.name);
     return p;
 }
 
 void NEXUS_AudioPlayback_Close(NEXUS_AudioPlaybackHandle playback) {
     if (playback == nullptr) return;
     NEXUS_AudioPlayback_Stop(playback);
+    media_trace("AudioPlayback_Close", playback->connector.name);
     MediaLock lk(media_mutex());
     audio_input_detach(&playback->connector);
     if (g_open[playback->index] == playback) g_open[playback->index] = nullptr;
@@ -91,6 +95,7 @@ NEXUS_Error NEXUS_AudioPlayback_Start(NEXUS_AudioPlaybackHandle playback,
     {
         MediaLock lk(media_mutex());
         if (playback->started) return NEXUS_NOT_SUPPORTED;
+        media_trace("AudioPlayback_Start", playback->connector.name);
         audio_playback_drain(playback);  // brings the clock up to now
         playback->start = *settings;
         playback->started = true;
@@ -106,6 +111,7 @@ void NEXUS_AudioPlayback_Stop(NEXUS_AudioPlaybackHandle playback) {
     {
         MediaLock lk(media_mutex());
         if (!playback->started) return;
+        media_trace("AudioPlayback_Stop", playback->connector.name);
         playback->started = false;
         playback->queued = playback->given = playback->write = 0;
     }

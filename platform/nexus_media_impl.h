@@ -81,6 +81,10 @@ struct NEXUS_Playback {
     MediaWorker worker;
 };
 uint32_t playback_position(const NEXUS_Playback* p);
+// "video", "audio" or "other", for the call record.
+inline const char* pid_type_name(NEXUS_PidType type) {
+    return type == NEXUS_PidType_eVideo ? "video" : type == NEXUS_PidType_eAudio ? "audio" : "other";
+}
 
 // PID channels of a feed (lock held): open one into the feed's list, close one or all. Decoders
 // started on a closed channel stop using it.
@@ -146,6 +150,7 @@ struct NEXUS_StripedSurface {
 // --- audio ---
 struct NEXUS_AudioInputObj {
     const void* owner = nullptr;
+    std::string name;  // for the call record
 };
 struct NEXUS_AudioOutputObj {
     const char* name = "";

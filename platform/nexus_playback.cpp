@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include "platform/media_callbacks.h"
+#include "platform/media_trace.h"
 #include "platform/nexus_media_impl.h"
 #include "platform/plat_clock.h"
 #include "platform/plat_fs.h"
+#include "platform/video_pipeline.h"
 
 namespace {
 constexpr unsigned END_CHECK_MS = 5;
@@ -87,10 +89,16 @@ NEXUS_FilePlayHandle NEXUS_FilePlay_OpenPosix(const char* dataFileName, const ch
     int fd = open(host, O_RDONLY);
     if (fd < 0) return nullptr;
     close(fd);
+    std::string name(dataFileName);
+    media_trace("FilePlay_Open", name.substr(name.rfind('/') + 1));
     return new NEXUS_FilePlay{host};
 }
 
-void NEXUS_FilePlay_Close(NEXUS_FilePlayHandle file) { delete file; }
+void NEXUS_FilePlay_Close(NEXUS_FilePlayHandle file) {
+    if (file == nullptr) return;
+    media_trace("FilePlay_Close", file->path.substr(file->path.rfind('/') + 1));
+    delete file;
+}
 
 NEXUS_PlaybackHandle NEXUS_Playback_Create(void) {
     NEXUS_Playback* p = new NEXUS_Playback;
@@ -101,6 +109,7 @@ NEXUS_PlaybackHandle NEXUS_Playback_Create(void) {
     p->info = std::make_shared<const MediaInfo>();
     MediaLock lk(media_mutex());
     playback_list().push_back(p);
+    media_trace("Playback_Create", "playback");
     return p;
 }
 
@@ -108,6 +117,7 @@ void NEXUS_Playback_Destroy(NEXUS_PlaybackHandle playback) {
     if (playback == nullptr) return;
     NEXUS_Playback_Stop(playback);
     NEXUS_Playback_CloseAllPidChannels(playback);
+    media_trace("Playback_Destroy", "playback");
     MediaLock lk(media_mutex());
     std::erase(playback_list(), playback);
     for (NEXUS_Playpump* pump : playpump_slots)
@@ -159,8 +169,16 @@ NEXUS_Error NEXUS_Playback_Start(NEXUS_PlaybackHandle playback, NEXUS_FilePlayHa
         playback->generation++;
         if (playback->settings.playpump) playback->settings.playpump->playback = playback;
         set_clock(playback);
-        for (NEXUS_VideoDecoder* d : video_decoder_slots)
-            if (d && d->started && d->start.pidChannel && d->start.pidChannel->playback == playback) d->worker.wake();
+        for (NEXUS_VideoDecoder* d : video_decoder_slots) {
+            if (!d || !d->started || !d->start.pidChannel || d->start.pidChannel->playback != playback) continue;
+            // The stream's sequence header is known as soon as the feed starts.
+            const MediaTrack* track = info->track(d->start.pidChannel->pid);
+            if (track != nullptr && track->video) {
+                d->frame_rate = frame_rate_of(track->frame_rate);
+                d->progressive = track->progressive;
+            }
+            d->worker.wake();
+        }
     }
     playback->worker.start([playback] { return playback_step(playback); });
     return NEXUS_SUCCESS;
@@ -172,6 +190,7 @@ void NEXUS_Playback_Stop(NEXUS_PlaybackHandle playback) {
     {
         MediaLock lk(media_mutex());
         if (playback->state == NEXUS_PlaybackState_eStopped) return;
+        media_trace("Playback_Stop", "playback");
         playback->state = NEXUS_PlaybackState_eStopped;
         playback->generation++;
         stc_hold(playback->settings.stcChannel, true);
@@ -243,6 +262,7 @@ NEXUS_PidChannelHandle NEXUS_Playback_OpenPidChannel(NEXUS_PlaybackHandle playba
 void NEXUS_Playback_ClosePidChannel(NEXUS_PlaybackHandle playback, NEXUS_PidChannelHandle channel) {
     if (playback == nullptr) return;
     MediaLock lk(media_mutex());
+    if (channel) media_trace("Playback_ClosePidChannel", pid_type_name(channel->type));
     pid_channel_close(playback->pids, channel);
 }
 

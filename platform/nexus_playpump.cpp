@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/media_callbacks.h"
+#include "platform/media_trace.h"
 #include "platform/nexus_media_impl.h"
 
 namespace {
@@ -89,6 +90,7 @@ NEXUS_PlaypumpHandle NEXUS_Playpump_Open(unsigned index, const NEXUS_PlaypumpOpe
     if (index >= PLAT_PLAYPUMPS || playpump_slots[index]) return nullptr;
     NEXUS_Playpump* p = new NEXUS_Playpump;
     p->index = index;
+    media_trace("Playpump_Open", "pump" + std::to_string(index));
     p->fifo.resize(settings && settings->fifoSize ? settings->fifoSize : DEFAULT_FIFO);
     p->settings.transportType = NEXUS_TransportType_eTs;
     p->settings.playRate = NEXUS_NORMAL_PLAY_SPEED;
@@ -100,6 +102,7 @@ void NEXUS_Playpump_Close(NEXUS_PlaypumpHandle playpump) {
     if (playpump == nullptr) return;
     NEXUS_Playpump_Stop(playpump);
     NEXUS_Playpump_CloseAllPidChannels(playpump);
+    media_trace("Playpump_Close", "pump" + std::to_string(playpump->index));
     MediaLock lk(media_mutex());
     if (playpump_slots[playpump->index] == playpump) playpump_slots[playpump->index] = nullptr;
     for (NEXUS_Playback* pb : playback_list())
@@ -125,6 +128,7 @@ NEXUS_Error NEXUS_Playpump_Start(NEXUS_PlaypumpHandle playpump) {
     {
         MediaLock lk(media_mutex());
         if (playpump->started || playpump->playback) return NEXUS_NOT_SUPPORTED;
+        media_trace("Playpump_Start", "pump" + std::to_string(playpump->index));
         playpump->started = true;
         playpump->paused = false;
         drop_data(playpump);
@@ -138,6 +142,7 @@ void NEXUS_Playpump_Stop(NEXUS_PlaypumpHandle playpump) {
     {
         MediaLock lk(media_mutex());
         if (!playpump->started) return;
+        media_trace("Playpump_Stop", "pump" + std::to_string(playpump->index));
         playpump->started = false;
         drop_data(playpump);
     }
@@ -147,6 +152,7 @@ void NEXUS_Playpump_Stop(NEXUS_PlaypumpHandle playpump) {
 
 NEXUS_Error NEXUS_Playpump_SetPause(NEXUS_PlaypumpHandle playpump, bool paused) {
     if (playpump == nullptr) return NEXUS_INVALID_PARAMETER;
+    media_trace(paused ? "Playpump_Pause" : "Playpump_Resume", "pump" + std::to_string(playpump->index));
     MediaLock lk(media_mutex());
     playpump->paused = paused;
     stc_hold(playpump->stc, paused);
@@ -156,6 +162,7 @@ NEXUS_Error NEXUS_Playpump_SetPause(NEXUS_PlaypumpHandle playpump, bool paused) 
 
 NEXUS_Error NEXUS_Playpump_Flush(NEXUS_PlaypumpHandle playpump) {
     if (playpump == nullptr) return NEXUS_INVALID_PARAMETER;
+    media_trace("Playpump_Flush", "pump" + std::to_string(playpump->index));
     MediaLock lk(media_mutex());
     drop_data(playpump);
     return NEXUS_SUCCESS;
@@ -213,6 +220,7 @@ NEXUS_PidChannelHandle NEXUS_Playpump_OpenPidChannel(NEXUS_PlaypumpHandle playpu
 void NEXUS_Playpump_ClosePidChannel(NEXUS_PlaypumpHandle playpump, NEXUS_PidChannelHandle channel) {
     if (playpump == nullptr) return;
     MediaLock lk(media_mutex());
+    if (channel) media_trace("Playpump_ClosePidChannel", pid_type_name(channel->type));
     pid_channel_close(playpump->pids, channel);
 }
 

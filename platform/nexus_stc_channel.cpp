@@ -1,3 +1,4 @@
+#include "platform/media_trace.h"
 #include "platform/nexus_media_impl.h"
 #include "platform/plat_clock.h"
 
@@ -41,11 +42,13 @@ NEXUS_StcChannelHandle NEXUS_StcChannel_Open(unsigned index, const NEXUS_StcChan
     else
         NEXUS_StcChannel_GetDefaultSettings(index, &stc->settings);
     g_open[index] = stc;
+    media_trace("StcChannel_Open", "stc" + std::to_string(index));
     return stc;
 }
 
 void NEXUS_StcChannel_Close(NEXUS_StcChannelHandle channel) {
     if (channel == nullptr) return;
+    media_trace("StcChannel_Close", "stc" + std::to_string(channel->index));
     MediaLock lk(media_mutex());
     if (g_open[channel->index] == channel) g_open[channel->index] = nullptr;
     media_forget_stc(channel);

@@ -1,4 +1,5 @@
 #include "platform/media_callbacks.h"
+#include "platform/media_trace.h"
 #include "platform/nexus_media_impl.h"
 #include "platform/video_pipeline.h"
 
@@ -10,6 +11,7 @@ NEXUS_VideoDecoderHandle NEXUS_VideoDecoder_Open(unsigned index, const NEXUS_Vid
     d->connector.decoder = d;
     d->trick.rate = NEXUS_NORMAL_DECODE_RATE;
     video_decoder_slots[index] = d;
+    media_trace("VideoDecoder_Open", "video" + std::to_string(index));
     return d;
 }
 
@@ -17,6 +19,7 @@ void NEXUS_VideoDecoder_Close(NEXUS_VideoDecoderHandle decoder) {
     if (decoder == nullptr) return;
     NEXUS_VideoDecoder_Stop(decoder);
     NEXUS_VideoInput_Shutdown(&decoder->connector);
+    media_trace("VideoDecoder_Close", "video" + std::to_string(decoder->index));
     MediaLock lk(media_mutex());
     if (video_decoder_slots[decoder->index] == decoder) video_decoder_slots[decoder->index] = nullptr;
     lk.unlock();
@@ -51,6 +54,7 @@ NEXUS_Error NEXUS_VideoDecoder_Start(NEXUS_VideoDecoderHandle decoder,
     {
         MediaLock lk(media_mutex());
         if (decoder->started) return NEXUS_NOT_SUPPORTED;
+        media_trace("VideoDecoder_Start", "video" + std::to_string(decoder->index));
         decoder->start = *settings;
         decoder->started = true;
         decoder->first_pts_passed = false;
@@ -69,6 +73,7 @@ void NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle decoder) {
     {
         MediaLock lk(media_mutex());
         if (!decoder->started) return;
+        media_trace("VideoDecoder_Stop", "video" + std::to_string(decoder->index));
         decoder->started = false;
         decoder->packets.clear();
         decoder->queued = 0;

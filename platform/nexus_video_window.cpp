@@ -1,6 +1,7 @@
 // Video windows: where the decoders' pictures appear on a display.
 #include <algorithm>
 
+#include "platform/media_trace.h"
 #include "platform/nexus_display_impl.h"
 
 namespace {
@@ -8,6 +9,11 @@ void show_locked(NEXUS_VideoWindow* window, const uint32_t* argb, int width, int
     window->frame.assign(argb, argb + (size_t)width * (size_t)height);
     window->frame_width = width;
     window->frame_height = height;
+}
+// "window<display>.<index>", for the call record.
+std::string window_name(const NEXUS_VideoWindow* window) {
+    unsigned display = window->display ? window->display->index : 0;
+    return "window" + std::to_string(display) + "." + std::to_string(window->index);
 }
 }  // namespace
 
@@ -23,12 +29,14 @@ NEXUS_VideoWindowHandle NEXUS_VideoWindow_Open(NEXUS_DisplayHandle display, unsi
     w->settings.alpha = 255;
     w->settings.autoMaster = true;
     display->windows[index] = w;
+    media_trace("VideoWindow_Open", window_name(w));
     return w;
 }
 
 void NEXUS_VideoWindow_Close(NEXUS_VideoWindowHandle window) {
     if (window == nullptr) return;
     std::lock_guard<std::mutex> lk(plat_display_mutex());
+    media_trace("VideoWindow_Close", window_name(window));
     if (window->display != nullptr && window->display->windows[window->index] == window)
         window->display->windows[window->index] = nullptr;
     delete window;
@@ -73,6 +81,7 @@ NEXUS_Error NEXUS_VideoWindow_RemoveInput(NEXUS_VideoWindowHandle window, NEXUS_
 void NEXUS_VideoWindow_RemoveAllInputs(NEXUS_VideoWindowHandle window) {
     if (window == nullptr) return;
     std::lock_guard<std::mutex> lk(plat_display_mutex());
+    media_trace("VideoWindow_RemoveAllInputs", window_name(window));
     window->inputs.clear();
     show_locked(window, nullptr, 0, 0);
 }
@@ -102,6 +111,7 @@ int plat_input_show_frame(NEXUS_VideoInput input, const uint32_t* argb, int widt
 void NEXUS_VideoInput_Shutdown(NEXUS_VideoInput input) {
     if (input == nullptr) return;
     std::lock_guard<std::mutex> lk(plat_display_mutex());
+    media_trace("VideoInput_Shutdown", "video");
     for (unsigned i = 0; i < NEXUS_NUM_DISPLAYS; i++) {
         NEXUS_Display* d = plat_display_at_locked(i);
         if (d == nullptr) continue;

@@ -32,6 +32,10 @@ AVCodecID codec_id_of(NEXUS_VideoCodec c) {
     }
 }
 
+
+unsigned wait_for(int32_t ahead45) { return (unsigned)std::clamp(ahead45 / 45, 1, 10); }
+}  // namespace
+
 NEXUS_VideoFrameRate frame_rate_of(double fps) {
     static const struct {
         double fps;
@@ -44,9 +48,6 @@ NEXUS_VideoFrameRate frame_rate_of(double fps) {
         if (fps > r.fps - 0.01 && fps < r.fps + 0.01) return r.rate;
     return NEXUS_VideoFrameRate_eUnknown;
 }
-
-unsigned wait_for(int32_t ahead45) { return (unsigned)std::clamp(ahead45 / 45, 1, 10); }
-}  // namespace
 
 VideoPipeline::VideoPipeline(NEXUS_VideoDecoder* decoder) : d_(decoder) {
     pkt_ = av_packet_alloc();

@@ -11,6 +11,9 @@
 
 #include "platform/nexus_media_impl.h"
 
+// The platform code of a frame rate in frames per second (unknown when none matches).
+NEXUS_VideoFrameRate frame_rate_of(double fps);
+
 struct AVCodecContext;
 struct AVCodecParserContext;
 struct AVFrame;

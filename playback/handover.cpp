@@ -39,14 +39,20 @@ void next_song_hand_over(const char* path, char video_type, char song_type, char
 
 void next_song_hand_over_filler(const char* path) { next_song_hand_over(path, 1, '8', 0); }
 
-void handover_wait_next_item(void) {
+bool handover_wait_next_item(const std::atomic<bool>* give_up) {
+    auto giving_up = [give_up] { return give_up != nullptr && give_up->load(); };
     for (;;) {
         // A tool may write 4 at any moment: ask only from the state just seen.
         char seen = g_song_play_status.load(std::memory_order_acquire);
         if (seen != 4 && g_song_play_status.compare_exchange_weak(seen, 1)) break;
+        if (giving_up()) return false;
         BKNI_Sleep(1);
     }
-    while (g_song_play_status.load(std::memory_order_acquire) != 3) BKNI_Sleep(1);
+    while (g_song_play_status.load(std::memory_order_acquire) != 3) {
+        if (giving_up()) return false;
+        BKNI_Sleep(1);
+    }
+    return true;
 }
 
 void handover_hold_player(void) {

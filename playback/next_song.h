@@ -58,8 +58,8 @@ extern std::atomic<bool> g_next_song_quit;
 
 // ---- The hand-over as the other parties use it ----
 // Player, after an item ended with stop_flag 1: waits while a tool holds it (4), asks for the
-// next item (1) and waits until it is ready (3).
-void handover_wait_next_item(void);
+// next item (1) and waits until it is ready (3). Gives up (false) once *give_up turns true.
+bool handover_wait_next_item(const std::atomic<bool>* give_up = nullptr);
 // A tool that needs the player idle between items: waits for 0 or 4, writes 4 and, when an
 // item ran, posts the stop key.
 void handover_hold_player(void);

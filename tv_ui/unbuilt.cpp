@@ -20,7 +20,8 @@ void vexo_proc_ir(void) { UNBUILT(); }
 void Read_BoxT26KeyValue(void) { UNBUILT(); }
 void UpdateNextSongContent(void) { UNBUILT(); }
 void TVShow_InqueryList(unsigned char) { UNBUILT(); }
-void SendIR(unsigned char) { UNBUILT(); }
+void MTProc_SongStart(void) { UNBUILT(); }
+void MTShow_Info(void) { UNBUILT(); }
 void MTShow_Public(void) { UNBUILT(); }
 void MTShow_Wechat(void) { UNBUILT(); }
 void MTShow_Pause(void) { UNBUILT(); }

@@ -23,6 +23,12 @@ std::string read_file(const std::string& path) {
     return ss.str();
 }
 
+bool wait_for_file(const std::string& path, int timeout_ms) {
+    for (int waited = 0; waited < timeout_ms && !std::filesystem::exists(path); waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::filesystem::exists(path);
+}
+
 KvodProcess::KvodProcess(const std::vector<std::string>& args) {
     char tmpl[] = "/tmp/kvod-run-XXXXXX";
     scratch_ = mkdtemp(tmpl);

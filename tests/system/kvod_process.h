@@ -34,3 +34,5 @@ private:
 std::string kvod_binary();
 // A whole file; empty when missing.
 std::string read_file(const std::string& path);
+// Waits until a file exists, up to timeout_ms; true when it does.
+bool wait_for_file(const std::string& path, int timeout_ms);

@@ -182,8 +182,7 @@ TEST(Kvod, SigusrOneWritesTheNextPairOfSnapshots) {
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
     kvod.signal(SIGUSR1);
     const std::string snaps = kvod.scratch() + "/snaps/";
-    for (int i = 0; i < 200 && !fs::exists(snaps + "touch-0001.png"); i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    wait_for_file(snaps + "touch-0001.png", 10000);
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     for (const char* name : {"tv-0001.png", "tv-0002.png"}) EXPECT_TRUE(shows_boot_picture(snaps + name, 1920, 1080));

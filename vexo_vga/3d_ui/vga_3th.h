@@ -12,3 +12,11 @@ void VGA_3th_Update_Cloud_Downlist_Count(int animate);
 void VGA_3th_Reload_PlayList_BackupData(char* No);
 void VGA_3th_Reset_PlayList_BackupData(void);
 void VGA_3th_Add_PlayList_BackupData(int index);
+
+#include <cstdint>
+
+#include "platform/nexus_display.h"
+
+// Fills a rectangle of a surface with an ARGB colour through the 2-D engine under the blit
+// lock and waits until it is done.
+void vga_3th_surface_fill(NEXUS_SurfaceHandle* surface, const NEXUS_Rect* rect, uint32_t color);

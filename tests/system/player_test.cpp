@@ -1,0 +1,90 @@
+// The whole machine plays: the boot video, then the filler again and again while nothing is
+// ordered, on both screens, with the front panel hearing each start and end; and it shuts down
+// cleanly while an item plays.
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "platform/peer_common.h"
+#include "platform/peer_panel.h"
+#include "platform/plat_png.h"
+#include "playback/vexo_player_tv.h"
+#include "support/test_media.h"
+#include "support/test_root.h"
+#include "support/volume_bytes.h"
+#include "system/kvod_process.h"
+
+namespace fs = std::filesystem;
+using Bytes = PeerPanel::Bytes;
+
+namespace {
+size_t count_of(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
+// Where a byte string first occurs in another from a position on; npos when it does not.
+size_t find_bytes(const Bytes& hay, const Bytes& needle, size_t from) {
+    auto it = std::search(hay.begin() + (long)std::min(from, hay.size()), hay.end(), needle.begin(), needle.end());
+    return it == hay.end() ? std::string::npos : (size_t)(it - hay.begin());
+}
+
+std::string hex(const Bytes& b) {
+    std::string out;
+    char x[4];
+    for (uint8_t c : b) {
+        snprintf(x, sizeof x, "%02X ", c);
+        out += x;
+    }
+    return out;
+}
+
+// A picture of a screen that is not one colour (a video frame, not an empty screen).
+bool shows_a_picture(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || px.empty()) return false;
+    for (uint32_t p : px)
+        if (p != px[0]) return true;
+    return false;
+}
+}  // namespace
+
+TEST(KvodPlayer, BootVideoThenTheFillerPlayOnBothScreensWithTheirVolumeBytes) {
+    TestRoot root;
+    put_media(root, "song_2s.mpg", "/mnt/vod_tolm/boot.mpg");
+    put_media(root, "song_2s.mpg", "/mnt/vod_tolm/conti0.mpg");
+    PeerPanel peer(root.dir());
+    ASSERT_EQ(peer.start(), 0);
+    KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
+
+    // The boot video and two fillers have ended; a third filler plays.
+    ASSERT_TRUE(peer_wait_until([&] { return count_of(kvod.err(), "exit player loop") >= 3; }, 60000)) << kvod.err();
+    ASSERT_TRUE(kvod.wait_for_log("(player_build_chain): g_play_path = /mnt/vod_tolm/conti0.mpg", 1000));
+    kvod.signal(SIGUSR1);
+    const std::string snaps = kvod.scratch() + "/snaps/";
+    wait_for_file(snaps + "touch-0001.png", 10000);
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    const std::string log = kvod.err();
+    EXPECT_NE(log.find("(player_build_chain): g_play_path = /mnt/vod_tolm/boot.mpg"), std::string::npos);
+    EXPECT_NE(log.find("player exit"), std::string::npos);
+    EXPECT_EQ(log.find("the player did not stop"), std::string::npos);
+
+    // The system volume the filler fades to, as the player logs it at each start.
+    size_t at = log.find("g_BBEVolume = ", log.find("/mnt/vod_tolm/conti0.mpg"));
+    ASSERT_NE(at, std::string::npos);
+    const int volume = std::stoi(log.substr(at + 14));
+    // Each filler: the vocal channel (0x9D), a fade in to the volume and out to 0, each fade
+    // closed by its pair; the fillers follow one another on the link.
+    const Bytes filler =
+        cat({{0x9D}, fade_bytes(0, volume), volume_pair(volume), fade_bytes(volume, 0), volume_pair(0)});
+    const Bytes sent = peer.received(PeerPanel::FrontPanel);
+    size_t first = find_bytes(sent, filler, 0);
+    ASSERT_NE(first, std::string::npos) << hex(sent);
+    EXPECT_EQ(find_bytes(sent, filler, first + filler.size()), first + filler.size()) << hex(sent);
+
+    EXPECT_TRUE(shows_a_picture(snaps + "tv-0001.png"));
+    EXPECT_TRUE(shows_a_picture(snaps + "touch-0001.png"));
+}
