@@ -57,15 +57,15 @@ struct Machine {
         // Generated in a child, so that the generator's memory stays out of the peak RSS.
         pid_t child = fork();
         if (child == 0) {
-            CatalogueSpec spec;
-            spec.data_songs = 60000;
-            spec.drive_songs = {80000, 40000};
-            spec.cloud_songs = 20000;
-            spec.server_new_songs = 500;
-            spec.singers = 15000;
-            spec.drive_singers = {4000};
-            spec.song_only_singers = 1500;
-            make_catalogue(spec);
+            CatalogueShape shape;
+            shape.data_songs = 60000;
+            shape.drive_songs = {80000, 40000};
+            shape.cloud_songs = 20000;
+            shape.server_new_songs = 500;
+            shape.singers = 15000;
+            shape.drive_singers = {4000};
+            shape.song_only_singers = 1500;
+            make_catalogue(shape);
             _exit(0);
         }
         int status = 0;

@@ -38,7 +38,7 @@ void pad(char* field, size_t width, const std::string& text) {
 
 class Generator {
 public:
-    explicit Generator(const CatalogueSpec& spec) : spec_(spec), rng_(spec.seed) {
+    explicit Generator(const CatalogueShape& shape) : spec_(shape), rng_(shape.seed) {
         std::string gbk = to_gbk(kCommon);
         for (size_t i = 0; i + 1 < gbk.size(); i += 2) chars_.push_back(gbk.substr(i, 2));
     }
@@ -69,7 +69,7 @@ public:
     }
 
 private:
-    const CatalogueSpec& spec_;
+    const CatalogueShape& spec_;
     std::mt19937 rng_;
     std::vector<std::string> chars_;
     std::vector<std::string> file_singers_;  // padded names, in the order they are written out
@@ -285,4 +285,4 @@ std::string to_gbk(const std::string& utf8) {
 
 int generated_strokes(uint16_t gbk_code) { return 1 + (int)(((uint32_t)gbk_code * 2654435761u) >> 16) % 30; }
 
-GeneratedCatalogue make_catalogue(const CatalogueSpec& spec) { return Generator(spec).run(); }
+GeneratedCatalogue make_catalogue(const CatalogueShape& shape) { return Generator(shape).run(); }

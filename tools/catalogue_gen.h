@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct CatalogueSpec {
+struct CatalogueShape {
     unsigned seed = 1;
     int data_songs = 100;            // songs in the data directory's two lists
     std::vector<int> drive_songs;    // songs on drive 2, drive 3, ... (drive 1 holds no lists)
@@ -32,7 +32,7 @@ struct GeneratedCatalogue {
 
 // Writes the catalogue under the machine root; returns what it wrote. Throws std::runtime_error
 // when a file cannot be written or iconv has no GBK.
-GeneratedCatalogue make_catalogue(const CatalogueSpec& spec);
+GeneratedCatalogue make_catalogue(const CatalogueShape& shape);
 
 // The stroke count the generated dictionary gives a GBK code (1 to 30).
 int generated_strokes(uint16_t gbk_code);

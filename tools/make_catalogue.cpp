@@ -34,22 +34,22 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CatalogueSpec spec;
+    CatalogueShape shape;
     const char* root = nullptr;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (i + 1 >= argc) return usage();
         const char* v = argv[++i];
         if (a == "--root") root = v;
-        else if (a == "--songs") spec.data_songs = atoi(v);
-        else if (a == "--drive-songs") spec.drive_songs = list_of(v);
-        else if (a == "--cloud") spec.cloud_songs = atoi(v);
-        else if (a == "--new") spec.server_new_songs = atoi(v);
-        else if (a == "--singers") spec.singers = atoi(v);
-        else if (a == "--drive-singers") spec.drive_singers = list_of(v);
-        else if (a == "--song-only") spec.song_only_singers = atoi(v);
-        else if (a == "--five-digit") spec.five_digit_percent = atoi(v);
-        else if (a == "--seed") spec.seed = (unsigned)strtoul(v, nullptr, 10);
+        else if (a == "--songs") shape.data_songs = atoi(v);
+        else if (a == "--drive-songs") shape.drive_songs = list_of(v);
+        else if (a == "--cloud") shape.cloud_songs = atoi(v);
+        else if (a == "--new") shape.server_new_songs = atoi(v);
+        else if (a == "--singers") shape.singers = atoi(v);
+        else if (a == "--drive-singers") shape.drive_singers = list_of(v);
+        else if (a == "--song-only") shape.song_only_singers = atoi(v);
+        else if (a == "--five-digit") shape.five_digit_percent = atoi(v);
+        else if (a == "--seed") shape.seed = (unsigned)strtoul(v, nullptr, 10);
         else return usage();
     }
     if (root == nullptr) return usage();
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        GeneratedCatalogue c = make_catalogue(spec);
+        GeneratedCatalogue c = make_catalogue(shape);
         printf("%d local songs, %d cloud songs, %zu singers in %zu files under %s\n", c.local_songs, c.cloud_songs,
                c.singers.size(), c.files.size(), root);
     } catch (const std::exception& e) {

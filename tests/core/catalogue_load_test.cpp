@@ -117,12 +117,12 @@ TEST(CatalogueLoad, WordCountsAreNormalised) {
 // blocks are in catalogue order, cloud rows carry 'S', and the tablet gets the local block.
 TEST(CatalogueLoad, GeneratedCatalogueLoadsWholeAndInOrder) {
     CatalogueMachine m;
-    CatalogueSpec spec;
-    spec.data_songs = 300;
-    spec.drive_songs = {200, 100};
-    spec.cloud_songs = 80;
-    spec.singers = 40;
-    GeneratedCatalogue made = make_catalogue(spec);
+    CatalogueShape shape;
+    shape.data_songs = 300;
+    shape.drive_songs = {200, 100};
+    shape.cloud_songs = 80;
+    shape.singers = 40;
+    GeneratedCatalogue made = make_catalogue(shape);
     Open_Song();
     EXPECT_EQ(read_cloud_song_list(), 80u);
     ASSERT_EQ(g_local_song_cnt, (uint32_t)made.local_songs);

@@ -80,12 +80,12 @@ inline SONGDATA make_song(const char* number, const char* name, char language = 
 // Drives 1 to drives (mounted, with empty song lists), the data directory with empty lists
 // and an empty singer file, and the stroke dictionary when asked for.
 inline void empty_catalogue(int drives, bool dictionary) {
-    CatalogueSpec spec;
-    spec.data_songs = 0;
-    spec.drive_songs.assign((size_t)drives - 1, 0);
-    spec.singers = 0;
-    spec.stroke_dictionary = dictionary;
-    make_catalogue(spec);
+    CatalogueShape shape;
+    shape.data_songs = 0;
+    shape.drive_songs.assign((size_t)drives - 1, 0);
+    shape.singers = 0;
+    shape.stroke_dictionary = dictionary;
+    make_catalogue(shape);
 }
 
 inline std::string bytes_of(const void* p, size_t n) { return std::string((const char*)p, n); }

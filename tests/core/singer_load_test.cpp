@@ -134,13 +134,13 @@ TEST(SingerLoad, ReloadWithManySongSingersStaysInsideTheTable) {
 // is not touched.
 TEST(SingerLoad, GeneratedCatalogueKeepsFileSingersInFileOrder) {
     CatalogueMachine m;
-    CatalogueSpec spec;
-    spec.data_songs = 2000;
-    spec.drive_songs = {1000};
-    spec.singers = 150;
-    spec.drive_singers = {50};
-    spec.song_only_singers = 30;
-    GeneratedCatalogue made = make_catalogue(spec);
+    CatalogueShape shape;
+    shape.data_songs = 2000;
+    shape.drive_songs = {1000};
+    shape.singers = 150;
+    shape.drive_singers = {50};
+    shape.song_only_singers = 30;
+    GeneratedCatalogue made = make_catalogue(shape);
     Open_Song();
     const std::string songs = bytes_of(g_SongData, g_local_song_cnt * sizeof(SONGDATA));
     Open_Singer();

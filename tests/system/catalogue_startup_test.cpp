@@ -10,14 +10,14 @@
 // the tablet copies of songs, singers and the server's new cloud songs.
 TEST(KvodCatalogue, StartUpLoadsTheCatalogueAndWritesTheTabletCopies) {
     TestRoot root;
-    CatalogueSpec spec;
-    spec.data_songs = 500;
-    spec.drive_songs = {300};
-    spec.cloud_songs = 40;
-    spec.server_new_songs = 5;
-    spec.singers = 60;
-    spec.song_only_singers = 10;
-    make_catalogue(spec);
+    CatalogueShape shape;
+    shape.data_songs = 500;
+    shape.drive_songs = {300};
+    shape.cloud_songs = 40;
+    shape.server_new_songs = 5;
+    shape.singers = 60;
+    shape.song_only_singers = 10;
+    make_catalogue(shape);
 
     KvodProcess kvod({"--root", root.dir()});
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err();
