@@ -88,3 +88,41 @@ TEST(KvodPlayer, BootVideoThenTheFillerPlayOnBothScreensWithTheirVolumeBytes) {
     EXPECT_TRUE(shows_a_picture(snaps + "tv-0001.png"));
     EXPECT_TRUE(shows_a_picture(snaps + "touch-0001.png"));
 }
+
+// The demo machine's public-play list: its three songs on drive 1 are found through the loaded
+// catalogue and the drive count, and play one after another, each with its start and end on
+// the front panel, until the machine is stopped.
+TEST(KvodPlayer, PublicPlaySongsFromTheCatalogueAndDrivePlayInTurn) {
+    TestRoot root;
+    const std::string make = std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs '" + root.dir() + "' >/dev/null";
+    ASSERT_EQ(system(make.c_str()), 0);
+    PeerPanel peer(root.dir());
+    ASSERT_EQ(peer.start(), 0);
+    KvodProcess kvod({"--root", root.dir()});
+
+    const char* songs[] = {"/mnt/net1/song/1/20/12001.mpg", "/mnt/net1/song/1/20/12002.mpg",
+                           "/mnt/net1/song/1/20/12003.mpg"};
+    const std::string built = "(player_build_chain): g_play_path = ";
+    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find(built + songs[2]) != std::string::npos; }, 60000))
+        << kvod.err();
+    // The third song has started; let it play into its loop before stopping the machine.
+    ASSERT_TRUE(peer_wait_until([&] { return count_of(kvod.err(), "exit player loop") >= 3; }, 20000));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    const std::string log = kvod.err();
+    size_t at = 0;
+    for (const char* song : songs) {
+        size_t found = log.find(built + song, at);
+        ASSERT_NE(found, std::string::npos) << song;
+        at = found;
+    }
+    EXPECT_EQ(log.find("can't open file"), std::string::npos);
+    EXPECT_NE(log.find("player exit"), std::string::npos);
+    // Every song start sends the vocal channel byte and every end fades to 0 with its pair.
+    const Bytes sent = peer.received(PeerPanel::FrontPanel);
+    EXPECT_GE(std::count(sent.begin(), sent.end(), (uint8_t)0x9D), 3) << hex(sent);
+    const Bytes silence = volume_pair(0);
+    size_t ends = 0;
+    for (size_t p = find_bytes(sent, silence, 0); p != std::string::npos; p = find_bytes(sent, silence, p + 1)) ends++;
+    EXPECT_GE(ends, 3u) << hex(sent);
+}
