@@ -12,16 +12,12 @@ void le32(std::string& out, uint32_t v) {
 }
 uint8_t bcd(unsigned v) { return (uint8_t)(((v / 10) << 4) | (v % 10)); }
 
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 }  // namespace
 
 std::string media_path(const std::string& name) { return std::string(KVOD_TEST_MEDIA) + "/" + name; }
 
 void put_media(const TestRoot& root, const std::string& name, const std::string& machine_path) {
-    root.write(machine_path, read_all(media_path(name)));
+    root.write(machine_path, read_host_file(media_path(name)));
 }
 
 std::string extract_picture(const std::string& clip, int n) {
@@ -39,7 +35,7 @@ std::string extract_picture(const std::string& clip, int n) {
 
 void write_cdxa(const std::string& program_stream, const std::string& out) {
     constexpr size_t PACK = 2324;  // of a 2352-byte sector
-    std::string ps = read_all(program_stream);
+    std::string ps = read_host_file(program_stream);
     size_t sectors = (ps.size() + PACK - 1) / PACK;
     std::string data;
     for (size_t s = 0; s < sectors; s++) {

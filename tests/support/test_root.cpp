@@ -32,12 +32,14 @@ void TestRoot::write(const std::string& machine_path, const std::string& bytes) 
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-std::string TestRoot::read(const std::string& machine_path) const {
-    std::ifstream in(host(machine_path), std::ios::binary);
+std::string read_host_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
+
+std::string TestRoot::read(const std::string& machine_path) const { return read_host_file(host(machine_path)); }
 
 bool TestRoot::exists(const std::string& machine_path) const { return fs::exists(host(machine_path)); }
 
@@ -59,9 +61,7 @@ std::string CaptureFd::finish() {
     fflush(nullptr);
     dup2(saved_, fd_);
     close(saved_);
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string bytes = read_host_file(path_);
     unlink(path_.c_str());
-    return ss.str();
+    return bytes;
 }

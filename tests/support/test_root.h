@@ -3,6 +3,9 @@
 #pragma once
 #include <string>
 
+// A host file's bytes, whole; empty when it cannot be read.
+std::string read_host_file(const std::string& path);
+
 class TestRoot {
 public:
     TestRoot();

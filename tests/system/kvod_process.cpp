@@ -16,13 +16,6 @@ namespace fs = std::filesystem;
 
 std::string kvod_binary() { return KVOD_BINARY; }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 bool wait_for_file(const std::string& path, int timeout_ms) {
     for (int waited = 0; waited < timeout_ms && !std::filesystem::exists(path); waited += 50)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -89,7 +82,7 @@ bool KvodProcess::wait_for_log(const std::string& text, int timeout_ms) {
 void KvodProcess::signal(int signo) { kill(pid_, signo); }
 
 double KvodProcess::cpu_seconds() const {
-    std::string stat = read_file("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat = read_host_file("/proc/" + std::to_string(pid_) + "/stat");
     // Fields after the command name in parentheses; utime and stime are the 12th and 13th.
     std::istringstream in(stat.substr(stat.rfind(')') + 2));
     std::string field;
@@ -101,5 +94,5 @@ double KvodProcess::cpu_seconds() const {
     return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
 }
 
-std::string KvodProcess::out() const { return read_file(scratch_ + ".out"); }
-std::string KvodProcess::err() const { return read_file(scratch_ + ".err"); }
+std::string KvodProcess::out() const { return read_host_file(scratch_ + ".out"); }
+std::string KvodProcess::err() const { return read_host_file(scratch_ + ".err"); }

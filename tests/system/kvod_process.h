@@ -1,5 +1,6 @@
 // Runs the kvod executable as its own process in a scratch directory, with its output in files.
 #pragma once
+#include "support/test_root.h"
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -32,7 +33,5 @@ private:
 };
 
 std::string kvod_binary();
-// A whole file; empty when missing.
-std::string read_file(const std::string& path);
 // Waits until a file exists, up to timeout_ms; true when it does.
 bool wait_for_file(const std::string& path, int timeout_ms);

@@ -47,7 +47,7 @@ TEST(Kvod, RejectsAnUnknownOption) {
 TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
     // Start-up alone takes about 3 s: the EQ preset, and the first catalogue load waiting twice
     // a second for a second drive.
-    KvodProcess kvod({"--root", "m", "--run-for", "6"});
+    KvodProcess kvod({"--root", "m", "--run-for", "8"});  // start-up takes about 3.5 s
     EXPECT_EQ(kvod.wait(), 0);
     std::string err = kvod.err();
     EXPECT_TRUE(in_order(err, {
@@ -116,7 +116,9 @@ TEST(Kvod, OpensTheFontsAndCodeTablesOfItsRoot) {
         std::ofstream(font_dir / name).close();
         fs::resize_file(font_dir / name, size);
     }
-    KvodProcess kvod({"--root", tmpl, "--run-for", "4"});  // the EQ preset alone paces about 1 s
+    KvodProcess kvod({"--root", tmpl});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err();
+    kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     std::string err = kvod.err();
     EXPECT_EQ(err.find("Open /mnt/vod_tolm/font/"), std::string::npos) << err;

@@ -95,7 +95,7 @@ TEST(KvodWithPeers, ThePeerToolOfScriptsRunAnswersAndCarriesKeys) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     EXPECT_NE(kvod.out().find("SN:555000111"), std::string::npos);
-    std::string said = read_file(log);
+    std::string said = read_host_file(log);
     fs::remove(log);
     EXPECT_NE(said.find("front panel <- A0\n"), std::string::npos) << said;
     EXPECT_NE(said.find("front panel <- B5 06 71 E5\n"), std::string::npos);
