@@ -15,11 +15,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/song_data.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/song_data.h"
 #include "platform/nexus_platform.h"
-#include "platform/plat_clock.h"
-#include "platform/plat_fs.h"
+#include "platform/host/plat_clock.h"
+#include "platform/host/plat_fs.h"
 #include "tools/catalogue_gen.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/nexus_display.h"
+#include "platform/display/nexus_display.h"
 
 namespace {
 struct Surface {

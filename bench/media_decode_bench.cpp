@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include "platform/plat_clock.h"
+#include "platform/host/plat_clock.h"
 #include "support/media_chain.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 #include "core/setup.h"
-#include "platform/plat_fs.h"
+#include "platform/host/plat_fs.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/osd_font_layout.h"
 

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <climits>
 
-#include "platform/plat_fs.h"
+#include "platform/host/plat_fs.h"
 
 static void BM_MapSongPath(benchmark::State& state) {
     plat_set_root("/tmp/kvod-bench-root");

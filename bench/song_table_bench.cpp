@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/song_data.h"
+#include "core/catalogue/song_data.h"
 
 namespace {
 constexpr int SONGS = 200000;

@@ -4,9 +4,9 @@
 #include <sys/ipc.h>
 #include <sys/msg.h>
 
-#include "core/vexo_debug.h"
-#include "platform/plat_clock.h"
-#include "platform/plat_cmdserver.h"
+#include "core/log/vexo_debug.h"
+#include "platform/host/plat_clock.h"
+#include "platform/host/plat_cmdserver.h"
 
 int command_msg_id = -1;
 // Ten minutes: unpacking an update package is the longest command the machine sends.

@@ -1,5 +1,5 @@
 // Globals of the system core whose services are defined in several files of this folder.
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 #include "core/setup.h"
 
 // Settings and catalogue: written at start-up and by the setup pages (main thread).

@@ -7,8 +7,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "core/vexo_debug.h"
-#include "platform/plat_fs.h"
+#include "core/log/vexo_debug.h"
+#include "platform/host/plat_fs.h"
 
 namespace {
 std::atomic<void (*)(void)> g_before_rename{nullptr};

@@ -1,10 +1,10 @@
 // Services of the system core that are not built yet: each logs once and returns the
 // neutral result its callers expect.
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 #include "core/setup.h"
 #include "core/unbuilt.h"
-#include "core/vexo_flash.h"
-#include "core/vexo_rtc.h"
+#include "core/boot/vexo_flash.h"
+#include "core/serial/vexo_rtc.h"
 #include "core/vexo_uart.h"
 
 void Read_TopData(int) { UNBUILT(); }

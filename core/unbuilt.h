@@ -2,7 +2,7 @@
 #pragma once
 #include <atomic>
 
-#include "core/vexo_debug.h"
+#include "core/log/vexo_debug.h"
 
 #define UNBUILT()                                                             \
     do {                                                                      \

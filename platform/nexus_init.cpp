@@ -1,7 +1,7 @@
 #include <atomic>
 
 #include "platform/nexus_platform.h"
-#include "platform/plat_snapshot.h"
+#include "platform/display/plat_snapshot.h"
 
 namespace {
 std::atomic<bool> g_initialised{false};

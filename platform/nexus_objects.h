@@ -1,4 +1,4 @@
 // All display and media objects of the platform library.
 #pragma once
-#include "platform/nexus_display.h"
-#include "platform/nexus_media.h"
+#include "platform/display/nexus_display.h"
+#include "platform/media/nexus_media.h"

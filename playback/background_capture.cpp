@@ -1,8 +1,8 @@
 // The touch screen's background picture: the current picture of the preview chain's video
 // decoder, destriped and scaled into a work surface of the touch screen.
-#include "core/platform_init.h"
-#include "core/vexo_debug.h"
-#include "platform/nexus_destripe.h"
+#include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
+#include "platform/display/nexus_destripe.h"
 #include "playback/player_time.h"
 #include "playback/vexo_player_tv.h"
 #include "vexo_vga/vexo_vga.h"

@@ -1,6 +1,6 @@
 // The hand-over between the next-song thread and the player, and its use by the tools that
 // hold the player between items.
-#include "platform/bkni.h"
+#include "platform/host/bkni.h"
 #include "playback/next_song.h"
 #include "playback/next_song_picks.h"
 #include "tv_ui/vexo_proc_ir.h"

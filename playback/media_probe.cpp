@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/vexo_debug.h"
-#include "platform/plat_fs.h"
+#include "core/log/vexo_debug.h"
+#include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/nexus_media.h"
+#include "platform/media/nexus_media.h"
 
 // The answer of the last probe. Written by Media_Probe and set_song_type_to_default on the
 // player thread (and by the USB media mode on the main thread while no item plays); read by

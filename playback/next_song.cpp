@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "core/setup.h"
-#include "core/side_settings.h"
-#include "core/song_data.h"
-#include "core/vexo_debug.h"
+#include "core/settings/side_settings.h"
+#include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
 #include "library/add_song.h"
-#include "platform/bkni.h"
-#include "platform/plat_fs.h"
+#include "platform/host/bkni.h"
+#include "platform/host/plat_fs.h"
 #include "playback/next_song_picks.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/play_list.h"

@@ -3,9 +3,9 @@
 // trick steps, and the disc mode's timed banners.
 #include <cstring>
 
-#include "core/vexo_debug.h"
+#include "core/log/vexo_debug.h"
 #include "library/disc.h"
-#include "platform/plat_clock.h"
+#include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
 #include "playback/player_time.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/nexus_media.h"
+#include "platform/media/nexus_media.h"
 
 // What the chain build found out about the item; player thread only.
 struct PlayerItem {

@@ -1,8 +1,8 @@
 // The platform's callbacks of the player: they run on the platform's callback thread and only
 // set events and flags (and close the boot window).
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 #include "core/setup.h"
-#include "core/vexo_debug.h"
+#include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
 #include "library/disc.h"
 #include "playback/next_song.h"

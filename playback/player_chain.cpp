@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/platform_init.h"
-#include "core/side_settings.h"
-#include "core/vexo_debug.h"
+#include "core/boot/platform_init.h"
+#include "core/settings/side_settings.h"
+#include "core/log/vexo_debug.h"
 #include "library/add_song.h"
 #include "library/disc.h"
-#include "platform/plat_fs.h"
+#include "platform/host/plat_fs.h"
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
 #include "playback/player.h"

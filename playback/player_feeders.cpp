@@ -3,9 +3,9 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "core/vexo_debug.h"
+#include "core/log/vexo_debug.h"
 #include "library/disc.h"
-#include "platform/plat_fs.h"
+#include "platform/host/plat_fs.h"
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"

@@ -2,13 +2,13 @@
 // fade-in, the song loop, and the end actions with the play log and the fade-out.
 #include <cstring>
 
-#include "core/play_log.h"
+#include "core/log/play_log.h"
 #include "core/setup.h"
-#include "core/vexo_debug.h"
+#include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
 #include "library/disc.h"
-#include "platform/plat_clock.h"
+#include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
 #include "playback/player_time.h"

@@ -1,7 +1,7 @@
 // Tearing an item's chain down, in the fixed order the platform needs, and the audio outputs
 // the chain connects to.
-#include "core/platform_init.h"
-#include "core/vexo_debug.h"
+#include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
 #include "library/disc.h"
 #include "playback/media_probe.h"

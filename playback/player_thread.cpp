@@ -4,9 +4,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include "core/platform_init.h"
-#include "core/vexo_debug.h"
-#include "platform/plat_clock.h"
+#include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
+#include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
 #include "playback/vexo_player_tv.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/bkni.h"
+#include "platform/host/bkni.h"
 #include "platform/nexus_objects.h"
 
 // ---- Objects of the player thread; only that thread (and Cleanup at shutdown) uses them ----

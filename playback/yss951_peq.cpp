@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/vexo_debug.h"
+#include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
-#include "platform/bkni.h"
+#include "platform/host/bkni.h"
 
 // Main thread only (see the header).
 int g_iFilterType;

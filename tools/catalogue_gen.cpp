@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 
 #include "core/setup.h"
-#include "core/song_data.h"
-#include "platform/plat_fs.h"
+#include "core/catalogue/song_data.h"
+#include "platform/host/plat_fs.h"
 
 namespace {
 // Common characters of song and singer names.

@@ -17,8 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/peer_mouse.h"
-#include "platform/peer_panel.h"
+#include "platform/peers/peer_mouse.h"
+#include "platform/peers/peer_panel.h"
 
 namespace {
 const char kUsage[] =

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "platform/plat_fs.h"
+#include "platform/host/plat_fs.h"
 #include "tools/catalogue_gen.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Keys handed to the player thread, and the front-panel vocal-channel command of an item.
-#include "core/vexo_debug.h"
+#include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
-#include "platform/bkni.h"
+#include "platform/host/bkni.h"
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 #include "core/setup.h"
-#include "core/vexo_debug.h"
-#include "platform/plat_fs.h"
+#include "core/log/vexo_debug.h"
+#include "platform/host/plat_fs.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"

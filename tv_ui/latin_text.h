@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/nexus_display.h"
+#include "platform/display/nexus_display.h"
 
 // Draws a message in the Latin font of f_mode (0: 16x32 cells, 1: 24x48) with its top-left
 // corner at (x_begin, y_begin) of any A8R8G8B8 surface; clipped to the surface. Opens and

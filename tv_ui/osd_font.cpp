@@ -7,9 +7,9 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "core/platform_init.h"
-#include "core/vexo_debug.h"
-#include "platform/plat_fs.h"
+#include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
+#include "platform/host/plat_fs.h"
 #include "tv_ui/osd_font_layout.h"
 
 FILE* g_FNT48CHS;

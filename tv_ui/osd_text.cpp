@@ -2,7 +2,7 @@
 // the BIG5 fonts), Korean and BIG5 strings.
 #include <cstring>
 
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 #include "core/setup.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/osd_font_layout.h"

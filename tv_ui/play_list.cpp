@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "core/song_data.h"
-#include "core/vexo_debug.h"
-#include "platform/plat_clock.h"
+#include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
+#include "platform/host/plat_clock.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/vexo_proc_ir.h"
 #include "vexo_vga/3d_ui/vga_3th.h"

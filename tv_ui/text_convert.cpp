@@ -4,9 +4,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/vexo_debug.h"
+#include "core/log/vexo_debug.h"
 #include "platform/nexus_platform.h"
-#include "platform/plat_fs.h"
+#include "platform/host/plat_fs.h"
 
 uint8_t* g_GBKToBIG5Index;
 uint8_t* g_BIG5ToGBKIndex;

@@ -3,8 +3,8 @@
 
 #include <mutex>
 
-#include "core/platform_init.h"
-#include "core/vexo_debug.h"
+#include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
 
 // Made once by the first save (any drawing thread), then only read.
 NEXUS_SurfaceHandle TV_original_OSD;

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/nexus_display.h"
+#include "platform/display/nexus_display.h"
 
 // Backup of saved OSD rectangles (same coordinates as on the OSD); made by the first save and
 // kept for the life of the process.

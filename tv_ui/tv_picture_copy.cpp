@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <sys/time.h>
 
-#include "core/platform_init.h"
-#include "core/vexo_debug.h"
+#include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
 #include "library/disc.h"
-#include "platform/plat_clock.h"
-#include "platform/plat_fs.h"
+#include "platform/host/plat_clock.h"
+#include "platform/host/plat_fs.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 #include "tv_ui/vexo_proc_ir.h"

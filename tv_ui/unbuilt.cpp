@@ -1,5 +1,5 @@
 // TV services that are not built yet: each logs once and returns a neutral result.
-#include "core/catalogue.h"
+#include "core/catalogue/catalogue.h"
 #include "core/unbuilt.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/vexo_proc_ir.h"

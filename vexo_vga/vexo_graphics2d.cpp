@@ -1,8 +1,8 @@
 // Every blit of the touch screen goes through here: one at a time, each finished on return.
 #include <cstdio>
 
-#include "core/platform_init.h"
-#include "platform/bkni.h"
+#include "core/boot/platform_init.h"
+#include "platform/host/bkni.h"
 #include "vexo_vga/vexo_vga.h"
 
 namespace {

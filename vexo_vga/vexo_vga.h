@@ -1,7 +1,7 @@
 // Touch-screen framework and classic skin, as the core calls them.
 #pragma once
 #include "core/setup.h"
-#include "platform/nexus_display.h"
+#include "platform/display/nexus_display.h"
 
 // The touch screen's five full-screen 1280x720 work surfaces and their pixels; surface 0 is
 // null until the touch screen is built.

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/vexo_debug.h"
-#include "platform/plat_cmdserver.h"
+#include "core/log/vexo_debug.h"
+#include "platform/host/plat_cmdserver.h"
 #include "support/test_root.h"
 
 namespace {

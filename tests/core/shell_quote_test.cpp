@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/shell_quote.h"
-#include "core/vexo_debug.h"
-#include "platform/plat_cmdserver.h"
+#include "core/log/vexo_debug.h"
+#include "platform/host/plat_cmdserver.h"
 #include "support/test_root.h"
 
 TEST(ShellQuote, MakesOneWordOfAnyText) {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/nexus_platform.h"
-#include "platform/plat_thread.h"
+#include "platform/host/plat_thread.h"
 
 TEST(PlatformMemory, AllocationsCountAgainstHeapZeroAndCanBeMadeToFail) {
     NEXUS_PlatformConfiguration config;

@@ -4,8 +4,8 @@
 // played past half their length, and the filler follows when the list is empty.
 #include <cstdio>
 
-#include "core/play_log.h"
-#include "core/song_data.h"
+#include "core/log/play_log.h"
+#include "core/catalogue/song_data.h"
 #include "playback/player_rig.h"
 #include "support/media_chain.h"
 

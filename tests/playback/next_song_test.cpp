@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/side_settings.h"
-#include "core/song_data.h"
+#include "core/settings/side_settings.h"
+#include "core/catalogue/song_data.h"
 #include "library/add_song.h"
 #include "library/disc.h"
-#include "platform/plat_clock.h"
+#include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/next_song_picks.h"
 #include "playback/vexo_player_tv.h"

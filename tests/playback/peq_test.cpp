@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "support/serial_links.h"
-#include "platform/plat_clock.h"
+#include "platform/host/plat_clock.h"
 #include "support/manual_clock.h"
 #include "playback/yss951_peq.h"
 

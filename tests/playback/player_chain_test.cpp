@@ -2,7 +2,7 @@
 // failures the player survives.
 #include <algorithm>
 
-#include "core/side_settings.h"
+#include "core/settings/side_settings.h"
 #include "playback/player_rig.h"
 #include "tv_ui/tv_menu.h"
 

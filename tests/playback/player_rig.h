@@ -8,13 +8,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 #include "core/setup.h"
-#include "core/side_settings.h"
+#include "core/settings/side_settings.h"
 #include "library/add_song.h"
 #include "library/disc.h"
-#include "platform/media_trace.h"
-#include "platform/plat_clock.h"
+#include "platform/media/media_trace.h"
+#include "platform/host/plat_clock.h"
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"

@@ -2,7 +2,7 @@
 // log rule; the callbacks and feeders the song loop relies on.
 #include <sys/stat.h>
 
-#include "core/play_log.h"
+#include "core/log/play_log.h"
 #include "playback/player.h"
 #include "playback/player_rig.h"
 #include "tv_ui/tv_menu.h"

@@ -1,7 +1,7 @@
 // Closes what the display bring-up and the surface creation of the machine made, so that the
 // next test in the same process starts with no displays, surfaces or engine.
 #pragma once
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 
 inline void close_bringup() {
     NEXUS_VideoWindow_Close(g_window_TV);

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/nexus_display_impl.h"
+#include "platform/display/nexus_display_impl.h"
 
 #include "support/test_media.h"
 

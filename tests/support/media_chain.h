@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/nexus_display.h"
-#include "platform/nexus_media.h"
+#include "platform/display/nexus_display.h"
+#include "platform/media/nexus_media.h"
 #include "support/test_root.h"
 
 struct MediaChain {

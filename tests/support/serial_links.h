@@ -4,13 +4,13 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "core/uart_link.h"
+#include "core/serial/uart_link.h"
 #include "core/vexo_main.h"
-#include "core/vexo_rtc.h"
+#include "core/serial/vexo_rtc.h"
 #include "core/vexo_uart.h"
-#include "platform/peer_common.h"
-#include "platform/peer_panel.h"
-#include "platform/plat_clock.h"
+#include "platform/peers/peer_common.h"
+#include "platform/peers/peer_panel.h"
+#include "platform/host/plat_clock.h"
 #include "support/test_root.h"
 #include "tv_ui/vexo_proc_ir.h"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/plat_fs.h"
+#include "platform/host/plat_fs.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
-#include "platform/plat_png.h"
+#include "platform/display/plat_png.h"
 #include "system/kvod_process.h"
 
 namespace fs = std::filesystem;

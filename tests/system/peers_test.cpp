@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/peer_common.h"
-#include "platform/peer_panel.h"
+#include "platform/peers/peer_common.h"
+#include "platform/peers/peer_panel.h"
 #include "system/kvod_process.h"
 
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "platform/peer_common.h"
-#include "platform/peer_panel.h"
-#include "platform/plat_png.h"
+#include "platform/peers/peer_common.h"
+#include "platform/peers/peer_panel.h"
+#include "platform/display/plat_png.h"
 #include "playback/vexo_player_tv.h"
 #include "support/test_media.h"
 #include "support/test_root.h"

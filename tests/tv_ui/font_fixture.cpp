@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 
 std::string solid_cell(int w, int h, uint8_t value) { return std::string((size_t)w * h, (char)value); }
 

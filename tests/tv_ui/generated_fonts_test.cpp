@@ -10,7 +10,7 @@
 #include "tv_ui/osd_font.h"
 #include "tv_ui/osd_font_layout.h"
 #include "tv_ui/text_convert.h"
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 
 using namespace osd_font;
 

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 #include "core/setup.h"
 #include "font_fixture.h"
 #include "playback/vexo_player_tv.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 #include "library/disc.h"
-#include "platform/plat_clock.h"
+#include "platform/host/plat_clock.h"
 #include "support/bringup.h"
 #include "support/test_root.h"
 #include "tv_ui/tv_menu.h"

@@ -1,5 +1,5 @@
 // Filling a rectangle of a touch-screen surface through the 2-D engine.
-#include "core/platform_init.h"
+#include "core/boot/platform_init.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 
 void vga_3th_surface_fill(NEXUS_SurfaceHandle* surface, const NEXUS_Rect* rect, uint32_t color) {

@@ -15,7 +15,7 @@ void VGA_3th_Add_PlayList_BackupData(int index);
 
 #include <cstdint>
 
-#include "platform/nexus_display.h"
+#include "platform/display/nexus_display.h"
 
 // Fills a rectangle of a surface with an ARGB colour through the 2-D engine under the blit
 // lock and waits until it is done.

@@ -1,0 +1,10 @@
+// The machine's process: the host entry takes kvod's own options, then the machine starts
+// and runs its main loop until a signal ends it.
+#include "core/vexo_main.h"
+#include "platform/host/plat_host.h"
+
+int main(int argc, char** argv) {
+    plat_host_init(argc, argv);
+    vexo_startup();
+    for (;;) vexo_main_loop_pass();
+}

@@ -1,0 +1,191 @@
+// Fatal signals and the orderly shutdown.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "core/boot/platform_init.h"
+#include "core/setup.h"
+#include "core/log/vexo_debug.h"
+#include "core/vexo_main.h"
+#include "core/vexo_uart.h"
+#include "gl/gl_3d.h"
+#include "library/add_song.h"
+#include "library/disc.h"
+#include "platform/host/bkni.h"
+#include "playback/vexo_player_tv.h"
+#include "tv_ui/vexo_proc_ir.h"
+#include "vexo_vga/vexo_vga.h"
+
+struct sigaction g_SignalAbort, g_SignalTermination, g_SignalInterrupt, g_SignalSegmentationFault,
+    g_SignalIllegalInstruction;
+
+namespace {
+// Exit status of Cleanup: 0 for an asked-for shutdown, 128 + signal after a crash, so that a
+// crash is never reported as success. Written by sig_handler before Cleanup runs.
+volatile sig_atomic_t g_exit_status = 0;
+
+struct Saved {
+    int signo;
+    struct sigaction* old;
+    const char* name;
+};
+const Saved kFatal[] = {
+    {SIGABRT, &g_SignalAbort, "SIGABRT"},
+    {SIGTERM, &g_SignalTermination, "SIGTERM"},
+    {SIGINT, &g_SignalInterrupt, "SIGINT"},
+    {SIGSEGV, &g_SignalSegmentationFault, "SIGSEGV"},
+    {SIGILL, &g_SignalIllegalInstruction, "SIGILL"},
+};
+
+// A vanished network peer must not end the machine: writes to it fail with EPIPE instead.
+int ignore_sigpipe() {
+    struct sigaction ign{};
+    ign.sa_handler = SIG_IGN;
+    sigemptyset(&ign.sa_mask);
+    return sigaction(SIGPIPE, &ign, nullptr);
+}
+
+template <typename T>
+void free_platform(T*& p) {
+    if (p != nullptr) {
+        NEXUS_Memory_Free(p);
+        p = nullptr;
+    }
+}
+
+void print_heap() {
+    NEXUS_PlatformConfiguration config;
+    NEXUS_Platform_GetConfiguration(&config);
+    NEXUS_MemoryStatus st{};
+    NEXUS_Heap_GetStatus(config.heap[0], &st);
+    printf("Heap size = %d, free = %d\n", (int)st.size, (int)st.free);
+}
+}  // namespace
+
+void Signal_Initial(void) {
+    struct sigaction act{};
+    act.sa_handler = sig_handler;
+    act.sa_flags = 0;
+    sigemptyset(&act.sa_mask);
+    for (const Saved& s : kFatal) {
+        sigaddset(&act.sa_mask, s.signo);
+        if (sigaction(s.signo, &act, s.old) < 0) DPRINTF(2, "Can't catch %s", s.name);
+    }
+    if (ignore_sigpipe() < 0) DPRINTF(2, "SIGPIPE");
+}
+
+void sig_handler(int signo) {
+    for (const Saved& s : kFatal) {
+        if (sigaction(s.signo, s.old, nullptr) < 0) DPRINTF(2, "sigaction");
+    }
+    if (ignore_sigpipe() < 0) DPRINTF(2, "test---sigaction");
+    if (signo == SIGSEGV || signo == SIGILL || signo == SIGABRT) g_exit_status = 128 + signo;
+    DPRINTF(2, "catch signal signo = %d", signo);
+    Cleanup();
+}
+
+void Cleanup(void) {
+    Quit_3D_API();
+
+    if (g_nextsong_addr != nullptr && g_message_addr != nullptr) {
+        g_Marquee_exit = 1;
+        if (g_Marquee_Flag != 0) {
+            DPRINTF(1, "g_Marquee_Flag = %d, g_Marquee_point = %d", (int)g_Marquee_Flag,
+                    (int)g_Marquee_point);
+            g_Marquee_Flag = 2;
+            while (g_Marquee_Flag != 0) {
+                BKNI_Sleep(100);
+                DPRINTF(1, "g_Marquee_Flag = %d, g_Marquee_point = %d", (int)g_Marquee_Flag,
+                        (int)g_Marquee_point);
+            }
+        }
+    }
+
+    DPRINTF(1, "Cleanup");
+    Close_FNT();
+
+    free_platform(g_GBKToBIG5Index);
+    free_platform(g_BIG5ToGBKIndex);
+    free_platform(g_SongData);
+    free_platform(g_SongData_For_Top_Or_Other);
+    free_platform(g_SingerData);
+    free_platform(Preview_original_OSD);
+    free_platform(g_StrokeSong);
+    free_platform(g_StrokeSinger);
+    if (g_ROMAN_FILE != nullptr) {
+        fclose(g_ROMAN_FILE);
+        g_ROMAN_FILE = nullptr;
+    }
+
+    CDROM_Stop();
+    exec_command("umount -l /mnt/cdrom");
+    sync();
+
+    // The player thread owns the decoder objects: it tears its item down and returns first.
+    if (!player_quiesce(3000)) DPRINTF(2, "the player did not stop");
+    if (g_graphics2d != nullptr) NEXUS_Graphics2D_Close(g_graphics2d);
+
+    if (g_video_start == 1) NEXUS_VideoDecoder_Stop(videoDecoder);
+    NEXUS_AudioDecoder_Stop(audioDecoder);
+    NEXUS_Playback_Stop(playback);
+    NEXUS_FilePlay_Close(file);
+    NEXUS_Playback_Destroy(playback);
+    NEXUS_Playpump_Close(playpump);
+    if (g_second_decoder_start == 1) {
+        NEXUS_Playback_Stop(playback2);
+        NEXUS_FilePlay_Close(file2);
+        NEXUS_Playback_Destroy(playback2);
+        NEXUS_Playpump_Close(playpump2);
+        NEXUS_StcChannel_Close(stcChannel2);
+    }
+
+    if (g_window_TV != nullptr) {
+        NEXUS_VideoWindow_RemoveAllInputs(g_window_TV);
+        NEXUS_VideoWindow_Close(g_window_TV);
+    }
+    if (g_window_VGA != nullptr) {
+        NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA);
+        NEXUS_VideoWindow_Close(g_window_VGA);
+    }
+
+    NEXUS_VideoInput_Shutdown(NEXUS_VideoDecoder_GetConnector(videoDecoder));
+    NEXUS_VideoDecoder_Close(videoDecoder);
+    NEXUS_AudioOutput_RemoveAllInputs(NEXUS_SpdifOutput_GetConnector(platformConfig.outputs.spdif[0]));
+    NEXUS_AudioOutput_RemoveAllInputs(NEXUS_I2sOutput_GetConnector(platformConfig.outputs.i2s[0]));
+    NEXUS_AudioOutput_RemoveAllInputs(NEXUS_HdmiOutput_GetAudioConnector(platformConfig.outputs.hdmi[0]));
+    NEXUS_AudioInput_Shutdown(NEXUS_AudioMixer_GetConnector(audioMixer));
+    NEXUS_AudioInput_Shutdown(
+        NEXUS_AudioDecoder_GetConnector(audioDecoder, NEXUS_AudioDecoderConnectorType_eStereo));
+    NEXUS_AudioDecoder_Close(audioDecoder);
+    NEXUS_AudioMixer_RemoveAllInputs(audioMixer);
+    NEXUS_AudioMixer_Close(audioMixer);
+
+    NEXUS_Display_Close(g_display_VGA);
+    NEXUS_Display_Close(g_display_TV);
+    NEXUS_StcChannel_Close(stcChannel);
+
+    if (g_surface_TV != nullptr) NEXUS_Surface_Destroy(g_surface_TV);
+    print_heap();
+    if (g_surface_VGA != nullptr) NEXUS_Surface_Destroy(g_surface_VGA);
+
+    Vexo_Create_Mouse_Surface(1);
+    Vexo_Create_Tmp_Vga_Surface(1);
+    Vexo_Create_Vga_Rotation_Surface(1);
+    Vexo_Create_Vga_Common_Ico_Surface(1);
+    Vexo_Create_Second(1);
+    Vexo_1st_ui_furface(1);
+    Vexo_Create_First(1);
+    Vexo_Create_Song_List_Surface(1);
+    Vexo_Create_Singer_List_Surface(1);
+    Vexo_Create_Show_Strings_Surface(1);
+    Vexo_Create_Show_Page_Surface(1);
+    Vexo_Create_Vga_Handwrite_Surface(1);
+    print_heap();
+
+    Vexo_Uart_Cleanup();
+    NEXUS_Platform_Uninit();
+    DPRINTF(1, "EXIT");
+    fflush(stdout);
+    exit(g_exit_status);
+}

@@ -1,0 +1,215 @@
+// Start-up of the machine and the main loop.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/boot/platform_init.h"
+#include "core/setup.h"
+#include "core/log/vexo_debug.h"
+#include "core/vexo_main.h"
+#include "core/serial/vexo_rtc.h"
+#include "core/vexo_uart.h"
+#include "gl/gl_3d.h"
+#include "library/add_song.h"
+#include "library/disc.h"
+#include "net/zav_thread_communication.h"
+#include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
+#include "platform/host/plat_fs.h"
+#include "playback/vexo_player_tv.h"
+#include "tv_ui/tv_menu.h"
+#include "tv_ui/vexo_proc_ir.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/vexo_vga.h"
+
+// Main thread only.
+struct timeval system_start;
+uint32_t Cloud_Song_Library_Version;
+char KernelVersion[25];
+
+namespace {
+void allocate(void** p, size_t bytes) {
+    NEXUS_MemoryAllocationSettings settings;
+    NEXUS_Memory_GetDefaultAllocationSettings(&settings);
+    NEXUS_Memory_Allocate(bytes, &settings, p);
+}
+
+void exit_on_failure(int result) {
+    if (result == -1) exit(-1);
+}
+
+bool classic_skin() { return g_SetupData.VGA_BG != 2; }
+}  // namespace
+
+void vexo_check_restart_marker(void) {
+    if (!plat_exists("/tmp/restart0")) return;
+    printf("no hdmi conneted, need restart main .... ");
+    fflush(stdout);
+    plat_remove("/tmp/restart0");
+    exec_command("echo restart > /tmp/restart");
+    sync();
+    if (plat_exists("/dev/sr0")) exit(0);
+    BKNI_Sleep(20000);
+}
+
+void vexo_startup_volume(void) {
+    g_BBEVolume = Multi_PublicPlayFlag == 1 ? (uint32_t)Multi_PublicPlayVolume : (uint32_t)g_SystemVolume;
+    if (g_BBEVolume > 100) g_BBEVolume = 100;
+    g_org_volume = g_BBEVolume;
+}
+
+void vexo_read_song_version(void) {
+    char path[] = "/mnt/vod_tolm/song_txt_version_krpo.txt";
+    uint32_t version[3] = {0, 0, 0};
+    if (read_song_txt_version_file(path, version) < 0) {
+        memset(version, 0, sizeof version);
+        create_song_txt_version_file(path, version);
+    }
+    Cloud_Song_Library_Version = version[0];
+}
+
+void vexo_startup(void) {
+    init_command_msg();
+    Signal_Initial();
+    Vexo_SetBoud(2);
+    Vexo_Uart_Init();
+    printf("SN:%s ===================", SN);
+    fflush(stdout);
+    Read_BasicSetting();
+
+    Platform_Initial();
+    video_format_switch(g_basic_setting.TV_format);
+    Create_Surface();
+    Show_BootLogo(0);
+
+    if (cloud_update_program() == 0) {
+        for (;;) BKNI_Sleep(5000);  // the new program runs after the restart
+    }
+
+    RTC_Startup_Read();
+    Set_YSS952_EQ();
+    vexo_check_restart_marker();
+
+    if (unpack_cloud_ad() == 1) Show_BootLogo(0);
+
+    Open_FNT();
+    Open_VGA_FNT();
+    OpenGBKToBIG5Index();
+    OpenBIG5ToGBKIndex();
+    VGA_OpenGBKToBIG5Index();
+    VGA_bak_OpenGBKToBIG5Index();
+    VGA_msg_OpenGBKToBIG5Index();
+    InitUCS2Conversion();
+
+    Open_Setup();
+    Change_Message();
+    Show_BootLogo(1);
+    Update_SongFile();
+
+    allocate((void**)&g_SongData, (size_t)SONG_TABLE_ROWS * sizeof(SONGDATA));
+    allocate((void**)&g_SongData_For_Top_Or_Other, (size_t)TOP_TABLE_ROWS * sizeof(SONGDATA));
+    allocate((void**)&g_SingerData, (size_t)SINGER_TABLE_ROWS * sizeof(SINGERDATA));
+    allocate(&Preview_original_OSD, PREVIEW_ORIGINAL_OSD_BYTES);
+
+    Open_Song();
+    read_cloud_song_list();
+    mark_server_new_song();
+    write_pad_cloud_new_song_file_from_mem();
+    exit_on_failure(Marquee_thread_create());
+
+    Message_Flag = (signed char)Read_Message();
+    if (Message_Flag == 1) Show_Message = 1;
+    Vexo_SetBoud(1);
+    Read_DIR("/mnt/vod_tolm/vexo");
+    ReadVGACoordinate();
+    Get_MountCount(0);
+    RTC_Boot_Setting_Check();
+    GetKernelVersion(KernelVersion, sizeof KernelVersion);
+
+    Read_HDD_Ver();
+    Roman_ReadDic();
+    make_pad_NewAddSong_file();
+    Read_TopData(0);
+    Open_99999();
+    Read_PublicSetting();
+    Read_BBESetting();
+    Read_AudioEffect_Setting();
+    Read_SystemVolume();
+    vexo_startup_volume();
+
+    Vexo_Create_Mouse_Surface(0);
+    exit_on_failure(vexo_create_thread_player());
+    exit_on_failure(vexo_create_thread_player_next_song());
+    vexo_read_song_version();
+    exit_on_failure(vexo_create_thread_ftp());
+    exit_on_failure(vexo_create_thread_read_usbmouse());
+    plat_gettimeofday(&system_start);
+
+    if (!classic_skin()) {
+        Vexo_Set_Pip_Position(VGA_Pip_Position[2][0], VGA_Pip_Position[2][1], VGA_Pip_Position[2][2],
+                              VGA_Pip_Position[2][3], 0);
+    }
+    Vexo_Read_Touch_Data();
+    Vexo_Create_Tmp_Vga_Surface(0);
+    if (classic_skin()) Vexo_Create_Vga_Rotation_Surface(0);
+    Vexo_Create_Vga_Common_Ico_Surface(0);
+    if (classic_skin()) {
+        Vexo_1st_ui_furface(0);
+        Vexo_Create_Song_List_Surface(0);
+    }
+    Vexo_Create_Singer_List_Surface(0);
+    if (classic_skin()) {
+        Vexo_Create_Show_Strings_Surface(0);
+        Vexo_Create_Show_Page_Surface(0);
+    }
+    Vexo_Create_Vga_Handwrite_Surface(0);
+    exit_on_failure(vexo_create_thread_vga_msg());
+
+    if (classic_skin()) Vexo_Create_First(0);
+    vga_3th_read_preview_icon(0);
+    init_OpenGL_ES20(0);
+    if (classic_skin()) {
+        Vexo_VGA_Init_Main(0);
+    } else {
+        vga_3th_init(0);
+        g_time_mouse = 1;
+    }
+    g_vga_msg_start_flag = 1;
+    if (classic_skin()) Vexo_Create_Second(0);
+
+    DPRINTF(4, " ============================================= ");
+    Get_MemoryStatus();
+    if (Multi_PublicPlayFlag == 1) F9_Flag = 1;
+    while (g_Marquee_Flag == 3 || g_Marquee_Flag == 4 || g_Marquee_Flag == 5) BKNI_Sleep(1);
+    Get_MemoryStatus();
+    DPRINTF(4, "enter main loop =============== ");
+
+    in_single_inpad_service(7779);
+    Check_DVDROM();
+    Read_BoxT26KeyValue();
+    UART_to_PIC(167);
+    VGA_3th_Update_Cloud_Downlist_Count(0);
+    create_thread_wechat();
+}
+
+void vexo_main_loop_pass(void) {
+    TV_DrawLogoAnimation();
+    MTCheck_Job();
+    MTCheck_Timer();
+    Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 1);
+    if (vga_setup_flag == 0) vexo_proc_ir();
+    if (g_WaitForTouchScreenData != 0) Vexo_Modifytouchsreen();
+    show_system_time(0);
+    if (g_SetupFlag != 0 || g_USB_Mode != 0 || g_DVD_Mode != 0) {
+        Disp_tv_vga();
+    } else {
+        vexo_proc_mouse(0);
+    }
+    if (g_needed_show_flag != 0 && g_pip_status != 2 && classic_skin()) Vexo_ReShow_Vga_Status();
+    RTC_Upadate_Display(1);
+    Render_3D_ES20();
+    if (vga_setup_flag == 0) palm();
+    zav_main_thread_communicate();
+    BKNI_Sleep(1);
+}

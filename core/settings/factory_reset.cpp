@@ -1,0 +1,72 @@
+// The factory reset of every settings file (the hidden reset code of the remote).
+#include <cstdio>
+#include <cstring>
+
+#include "core/setup.h"
+#include "core/settings/side_settings.h"
+#include "core/vexo_uart.h"
+#include "platform/host/bkni.h"
+#include "platform/host/plat_fs.h"
+#include "playback/vexo_player_tv.h"
+#include "tv_ui/vexo_proc_ir.h"
+#include "vexo_vga/vexo_vga.h"
+
+namespace {
+void remove_setting(const char* format) {
+    char path[96];
+    snprintf(path, sizeof path, format, "/mnt/vod_tolm", SN);
+    plat_remove(path);
+}
+}  // namespace
+
+void MTReset_System_Setting(void) {
+    const char coin = g_basic_setting.Coin_InputerFlag;
+    char path[96];
+    snprintf(path, sizeof path, "%s/basicsetting%s.dat", "/mnt/vod_tolm", SN);
+    printf("remove %s \n", path);
+    plat_remove(path);
+    Read_BasicSetting();
+    g_basic_setting.Coin_InputerFlag = coin;
+
+    UART_to_PIC(0x92);
+    if (coin == '1') {
+        SONG_LIMIT = 24;
+        BKNI_Sleep(2);
+        UART_to_PIC(0xAA);
+    } else {
+        SONG_LIMIT = 200;
+        UART_to_PIC(0xBB);
+    }
+    Save_BasicSetting();
+
+    remove_setting("%s/setup%s.dat");
+    Open_Setup();
+
+    remove_setting("%s/volume%s.txt");
+    Read_SystemVolume();  // makes the file anew with 100
+
+    g_BBEVolume = g_SystemVolume > 100 ? 100u : (uint32_t)g_SystemVolume;
+    g_org_volume = (uint32_t)g_SystemVolume;
+    if (F9_Flag == 0 && g_cur_point >= 0 && g_cur_point < (int32_t)(sizeof g_Play_List / sizeof g_Play_List[0])) {
+        // A song's own volume lowers the output volume.
+        unsigned char own = (unsigned char)g_Play_List[g_cur_point].Reserved[0];
+        if (own != ' ' && own < g_BBEVolume) g_BBEVolume = own > 100 ? 100u : own;
+    }
+    UART_to_PIC(0x81);
+    BKNI_Sleep(2);
+    UART_to_PIC(BBEVolumeTable[g_BBEVolume / 5]);
+    printf("[Use volume %d] BBE-VOL = %d \n", (int)g_BBEVolume, (int)BBEVolumeTable[g_BBEVolume / 5]);
+    BKNI_Sleep(10);
+
+    plat_remove("/mnt/vod_tolm/BBE.dat");
+    Read_BBESetting();
+
+    remove_setting("%s/password%s.dat");
+    memcpy(Password, KVOD_DEFAULT_SETUP_PASSWORD, sizeof Password);
+
+    ReadVGACoordinate();
+
+    Multi_PublicPlayFlag = 1;
+    Multi_PublicPlayVolume = 100;
+    Save_PublicSetting(1);
+}

@@ -1,0 +1,69 @@
+// The two one-value settings files: the system volume and the setup password.
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/safe_file.h"
+#include "core/setup.h"
+#include "platform/host/plat_fs.h"
+
+#ifndef KVOD_DEFAULT_SETUP_PASSWORD
+#error "KVOD_DEFAULT_SETUP_PASSWORD (six digits) comes from the build settings"
+#endif
+static_assert(sizeof(KVOD_DEFAULT_SETUP_PASSWORD) == 7, "the setup password has six digits");
+
+// Main thread only: the factory reset puts the default back.
+char Password[7] = KVOD_DEFAULT_SETUP_PASSWORD;
+
+namespace {
+void volume_path(char* out, size_t n) { snprintf(out, n, "%s/volume%s.txt", "/mnt/vod_tolm", SN); }
+void password_path(char* out, size_t n) { snprintf(out, n, "%s/password%s.dat", "/mnt/vod_tolm", SN); }
+}  // namespace
+
+void Read_SystemVolume(void) {
+    char path[96];
+    volume_path(path, sizeof path);
+    FILE* f = plat_fopen(path, "r");
+    if (f != nullptr) {
+        int volume = g_SystemVolume;
+        if (fscanf(f, "%d", &volume) == 1) g_SystemVolume = volume;
+        fclose(f);
+        sync();
+        if (g_SystemVolume < 0) g_SystemVolume = 0;
+        if (g_SystemVolume > 100) g_SystemVolume = 100;
+        g_SystemVolume -= g_SystemVolume % 5;
+        return;
+    }
+    g_SystemVolume = 100;
+    char text[8];
+    int len = snprintf(text, sizeof text, "%.3d", g_SystemVolume);
+    int rc = safe_replace_file(path, text, (size_t)len);
+    if (rc == SAFE_FILE_CREATE_FAILED) fprintf(stderr, "Can't create %s\n", path);
+    else if (rc != SAFE_FILE_OK) printf("Error while updating volume setting file");
+    sync();
+}
+
+int setup_password_load(char* private_password) {
+    char path[96];
+    password_path(path, sizeof path);
+    FILE* f = plat_fopen(path, "rb");
+    if (f == nullptr) {
+        fprintf(stderr, "can't find the %s file\n", path);
+        if (safe_replace_file(path, Password, 6) != SAFE_FILE_OK) {
+            fputs("Create default password file fail!!\n", stderr);
+            return -1;
+        }
+        sync();
+        f = plat_fopen(path, "rb");
+        if (f == nullptr) {
+            fprintf(stderr, "can't find the %s file\n", path);
+            return -1;
+        }
+    }
+    char stored[6];
+    size_t got = fread(stored, 1, sizeof stored, f);
+    memcpy(private_password, stored, got);
+    fclose(f);
+    sync();
+    return 0;
+}

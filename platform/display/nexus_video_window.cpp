@@ -1,0 +1,129 @@
+// Video windows: where the decoders' pictures appear on a display.
+#include <algorithm>
+
+#include "platform/media/media_trace.h"
+#include "platform/display/nexus_display_impl.h"
+
+namespace {
+void show_locked(NEXUS_VideoWindow* window, const uint32_t* argb, int width, int height) {
+    window->frame.assign(argb, argb + (size_t)width * (size_t)height);
+    window->frame_width = width;
+    window->frame_height = height;
+}
+// "window<display>.<index>", for the call record.
+std::string window_name(const NEXUS_VideoWindow* window) {
+    unsigned display = window->display ? window->display->index : 0;
+    return "window" + std::to_string(display) + "." + std::to_string(window->index);
+}
+}  // namespace
+
+NEXUS_VideoWindowHandle NEXUS_VideoWindow_Open(NEXUS_DisplayHandle display, unsigned index) {
+    if (display == nullptr || index >= NEXUS_NUM_VIDEO_WINDOWS) return nullptr;
+    std::lock_guard<std::mutex> lk(plat_display_mutex());
+    if (display->windows[index] != nullptr) return nullptr;
+    auto* w = new NEXUS_VideoWindow;
+    w->display = display;
+    w->index = index;
+    w->settings.visible = true;
+    w->settings.zorder = index;
+    w->settings.alpha = 255;
+    w->settings.autoMaster = true;
+    display->windows[index] = w;
+    media_trace("VideoWindow_Open", window_name(w));
+    return w;
+}
+
+void NEXUS_VideoWindow_Close(NEXUS_VideoWindowHandle window) {
+    if (window == nullptr) return;
+    std::lock_guard<std::mutex> lk(plat_display_mutex());
+    media_trace("VideoWindow_Close", window_name(window));
+    if (window->display != nullptr && window->display->windows[window->index] == window)
+        window->display->windows[window->index] = nullptr;
+    delete window;
+}
+
+void NEXUS_VideoWindow_GetSettings(NEXUS_VideoWindowHandle window, NEXUS_VideoWindowSettings* settings) {
+    plat_get_settings(window, &NEXUS_VideoWindow::settings, settings);
+}
+
+NEXUS_Error NEXUS_VideoWindow_SetSettings(NEXUS_VideoWindowHandle window, const NEXUS_VideoWindowSettings* settings) {
+    return plat_set_settings(window, &NEXUS_VideoWindow::settings, settings);
+}
+
+void NEXUS_VideoWindow_GetMadSettings(NEXUS_VideoWindowHandle window, NEXUS_VideoWindowMadSettings* settings) {
+    plat_get_settings(window, &NEXUS_VideoWindow::mad, settings);
+}
+
+NEXUS_Error NEXUS_VideoWindow_SetMadSettings(NEXUS_VideoWindowHandle window,
+                                             const NEXUS_VideoWindowMadSettings* settings) {
+    return plat_set_settings(window, &NEXUS_VideoWindow::mad, settings);
+}
+
+NEXUS_Error NEXUS_VideoWindow_AddInput(NEXUS_VideoWindowHandle window, NEXUS_VideoInput input) {
+    if (window == nullptr || input == nullptr) return NEXUS_INVALID_PARAMETER;
+    std::lock_guard<std::mutex> lk(plat_display_mutex());
+    if (std::find(window->inputs.begin(), window->inputs.end(), input) != window->inputs.end())
+        return NEXUS_INVALID_PARAMETER;
+    window->inputs.push_back(input);
+    return NEXUS_SUCCESS;
+}
+
+NEXUS_Error NEXUS_VideoWindow_RemoveInput(NEXUS_VideoWindowHandle window, NEXUS_VideoInput input) {
+    if (window == nullptr) return NEXUS_INVALID_PARAMETER;
+    std::lock_guard<std::mutex> lk(plat_display_mutex());
+    auto it = std::find(window->inputs.begin(), window->inputs.end(), input);
+    if (it == window->inputs.end()) return NEXUS_INVALID_PARAMETER;
+    window->inputs.erase(it);
+    if (window->inputs.empty()) show_locked(window, nullptr, 0, 0);
+    return NEXUS_SUCCESS;
+}
+
+void NEXUS_VideoWindow_RemoveAllInputs(NEXUS_VideoWindowHandle window) {
+    if (window == nullptr) return;
+    std::lock_guard<std::mutex> lk(plat_display_mutex());
+    media_trace("VideoWindow_RemoveAllInputs", window_name(window));
+    window->inputs.clear();
+    show_locked(window, nullptr, 0, 0);
+}
+
+void plat_window_show_frame(NEXUS_VideoWindowHandle window, const uint32_t* argb, int width, int height) {
+    if (window == nullptr || argb == nullptr || width <= 0 || height <= 0) return;
+    std::lock_guard<std::mutex> lk(plat_display_mutex());
+    show_locked(window, argb, width, height);
+}
+
+int plat_input_show_frame(NEXUS_VideoInput input, const uint32_t* argb, int width, int height) {
+    if (input == nullptr || argb == nullptr || width <= 0 || height <= 0) return 0;
+    std::lock_guard<std::mutex> lk(plat_display_mutex());
+    int shown = 0;
+    for (unsigned i = 0; i < NEXUS_NUM_DISPLAYS; i++) {
+        NEXUS_Display* d = plat_display_at_locked(i);
+        if (d == nullptr) continue;
+        for (NEXUS_VideoWindow* w : d->windows) {
+            if (w == nullptr || std::find(w->inputs.begin(), w->inputs.end(), input) == w->inputs.end()) continue;
+            show_locked(w, argb, width, height);
+            shown++;
+        }
+    }
+    return shown;
+}
+
+void NEXUS_VideoInput_Shutdown(NEXUS_VideoInput input) {
+    if (input == nullptr) return;
+    std::lock_guard<std::mutex> lk(plat_display_mutex());
+    media_trace("VideoInput_Shutdown", "video");
+    for (unsigned i = 0; i < NEXUS_NUM_DISPLAYS; i++) {
+        NEXUS_Display* d = plat_display_at_locked(i);
+        if (d == nullptr) continue;
+        for (NEXUS_VideoWindow* w : d->windows) {
+            if (w == nullptr || std::erase(w->inputs, input) == 0) continue;
+            if (w->inputs.empty()) show_locked(w, nullptr, 0, 0);
+        }
+    }
+}
+
+int plat_window_input_count(NEXUS_VideoWindowHandle window) {
+    if (window == nullptr) return 0;
+    std::lock_guard<std::mutex> lk(plat_display_mutex());
+    return (int)window->inputs.size();
+}

@@ -1,0 +1,179 @@
+#include "platform/host/plat_mount.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/host/plat_fs.h"
+
+namespace {
+constexpr int kMountFailure = 32;  // util-linux mount and umount
+constexpr int kNtfsFailure = 1;
+
+struct Entry {
+    std::string device, dir, type;
+};
+
+// Guards the read-modify-write of the table files.
+std::mutex g_table_lock;
+
+std::string read_file(const char* path) {
+    std::string text;
+    FILE* f = plat_fopen(path, "r");
+    if (f == nullptr) return text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    fclose(f);
+    return text;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::vector<std::string> w;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && blank(line[i])) i++;
+        size_t b = i;
+        while (i < line.size() && !blank(line[i])) i++;
+        if (i > b) w.push_back(line.substr(b, i - b));
+    }
+    return w;
+}
+
+// "/etc/mtab" is the machine's view; "/proc/mounts" stands in when a test wrote only that.
+std::vector<Entry> read_table() {
+    std::string text = plat_exists("/etc/mtab") ? read_file("/etc/mtab") : read_file("/proc/mounts");
+    std::vector<Entry> table;
+    size_t b = 0;
+    while (b < text.size()) {
+        size_t e = text.find('\n', b);
+        if (e == std::string::npos) e = text.size();
+        std::vector<std::string> w = words_of(text.substr(b, e - b));
+        if (w.size() >= 3) table.push_back({w[0], w[1], w[2]});
+        b = e + 1;
+    }
+    return table;
+}
+
+void write_table(const std::vector<Entry>& table) {
+    std::string text;
+    for (const Entry& e : table) {
+        text += e.device + " " + e.dir + " " + e.type + " rw,relatime";
+        if (e.type == "fuseblk") text += ",user_id=0,group_id=0,allow_other,blksize=4096";
+        text += " 0 0\n";
+    }
+    for (const char* path : {"/etc/mtab", "/proc/mounts"}) {
+        FILE* f = plat_fopen(path, "w");
+        if (f == nullptr) continue;
+        fwrite(text.data(), 1, text.size(), f);
+        fclose(f);
+    }
+}
+
+// The kernel knows a device when "/proc/partitions" names it.
+bool device_known(const std::string& device) {
+    if (device.rfind("/dev/", 0) != 0) return false;
+    std::string name = device.substr(5);
+    std::string text = read_file("/proc/partitions");
+    size_t b = 0;
+    while (b < text.size()) {
+        size_t e = text.find('\n', b);
+        if (e == std::string::npos) e = text.size();
+        std::vector<std::string> w = words_of(text.substr(b, e - b));
+        if (w.size() == 4 && w[3] == name) return true;
+        b = e + 1;
+    }
+    return false;
+}
+
+std::string file_system_of(const std::string& device) {
+    std::vector<std::string> w = words_of(read_file(device.c_str()));
+    return w.empty() ? "" : w[0];
+}
+
+bool is_directory(const std::string& path) {
+    struct stat st;
+    return plat_stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Both mounters: options first or anywhere, then the device and the mount point.
+int do_mount(bool ntfs3g, int argc, const char* const* argv) {
+    std::string wanted_type;
+    std::vector<std::string> operands;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if ((a == "-t" || a == "-o") && i + 1 < argc) {
+            if (a == "-t") wanted_type = argv[i + 1];
+            i++;
+        } else if (!a.empty() && a[0] == '-') {
+            continue;
+        } else {
+            operands.push_back(a);
+        }
+    }
+    const int failure = ntfs3g ? kNtfsFailure : kMountFailure;
+    if (operands.size() != 2) return failure;
+    const std::string& device = operands[0];
+    const std::string& dir = operands[1];
+    if (!device_known(device) || !is_directory(dir)) return failure;
+    std::string fs = file_system_of(device);
+    std::string type;
+    if (ntfs3g) {
+        if (!fs.empty() && fs != "ntfs") return failure;
+        type = "fuseblk";
+    } else {
+        if (!wanted_type.empty() && wanted_type != "auto" && !fs.empty() && wanted_type != fs) return failure;
+        type = !fs.empty() ? fs : (!wanted_type.empty() && wanted_type != "auto") ? wanted_type : "ntfs";
+    }
+    std::lock_guard<std::mutex> lk(g_table_lock);
+    std::vector<Entry> table = read_table();
+    for (const Entry& e : table) {
+        if (e.dir == dir || e.device == device) return failure;  // busy, or mounted elsewhere
+    }
+    table.push_back({device, dir, type});
+    write_table(table);
+    return 0;
+}
+
+int unmount(const std::string& target) {
+    std::lock_guard<std::mutex> lk(g_table_lock);
+    std::vector<Entry> table = read_table();
+    for (size_t i = table.size(); i-- > 0;) {
+        if (table[i].dir == target || table[i].device == target) {
+            table.erase(table.begin() + (long)i);
+            write_table(table);
+            return 0;
+        }
+    }
+    return -1;
+}
+}  // namespace
+
+int plat_mount_run(int argc, const char* const* argv) {
+    if (argc < 1 || argv[0] == nullptr) return -1;
+    std::string cmd = argv[0];
+    std::string base = cmd.substr(cmd.rfind('/') + 1);
+    if (base == "mount") return argc == 1 ? 0 : do_mount(false, argc, argv);
+    if (base == "ntfs-3g") return do_mount(true, argc, argv);
+    if (base != "umount") return -1;
+    std::string target;
+    for (int i = 1; i < argc; i++) {
+        if (argv[i][0] != '-') target = argv[i];
+    }
+    if (target.empty()) return kMountFailure;
+    return unmount(target) == 0 ? 0 : kMountFailure;
+}
+
+int plat_umount(const char* target) {
+    if (target == nullptr || unmount(target) != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return 0;
+}

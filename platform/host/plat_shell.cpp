@@ -1,0 +1,284 @@
+// The command server's shell: a small parser for the command lines the system sends
+// (words, quotes, globs, ";", "&&", "||", redirections). Allowed file tools run without a
+// shell, with their machine paths mapped under the root; anything else is only recorded.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <glob.h>
+#include <mutex>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/host/plat_cmdserver.h"
+#include "platform/host/plat_devices.h"
+#include "platform/host/plat_fs.h"
+#include "platform/host/plat_mount.h"
+
+extern char** environ;
+
+namespace {
+enum class Tok { Word, Seq, And, Or, Out, Append, In, ErrOut, ErrAppend, ErrToOut, Unsupported };
+
+struct Token {
+    Tok kind;
+    std::string text;
+    bool glob = false;  // an unquoted wildcard stands in the word
+};
+
+const char* const kAllowed[] = {"cp",  "mv",  "rm",     "mkdir", "cat",  "echo",  "ls", "tar",
+                                "bzip2", "md5sum", "sed", "grep", "sync", "touch", "chmod"};
+
+bool allowed(const std::string& name) {
+    std::string base = name.substr(name.rfind('/') + 1);
+    for (const char* a : kAllowed)
+        if (base == a) return true;
+    return false;
+}
+
+// Splits a line into tokens; false when it holds constructs this shell does not run
+// (pipes, background, substitutions, variables).
+bool tokenize(const std::string& s, std::vector<Token>& out) {
+    size_t i = 0;
+    while (i < s.size()) {
+        char c = s[i];
+        if (c == ' ' || c == '\t' || c == '\n') { i++; continue; }
+        auto op = [&](Tok k, size_t len) { out.push_back({k, s.substr(i, len)}); i += len; };
+        if (s.compare(i, 4, "2>&1") == 0) { op(Tok::ErrToOut, 4); continue; }
+        if (s.compare(i, 3, "2>>") == 0) { op(Tok::ErrAppend, 3); continue; }
+        if (s.compare(i, 2, "2>") == 0 && (i == 0 || s[i - 1] == ' ')) { op(Tok::ErrOut, 2); continue; }
+        if (s.compare(i, 2, "&&") == 0) { op(Tok::And, 2); continue; }
+        if (s.compare(i, 2, "||") == 0) { op(Tok::Or, 2); continue; }
+        if (s.compare(i, 2, ">>") == 0) { op(Tok::Append, 2); continue; }
+        if (c == ';') { op(Tok::Seq, 1); continue; }
+        if (c == '>') { op(Tok::Out, 1); continue; }
+        if (c == '<') { op(Tok::In, 1); continue; }
+        if (c == '|' || c == '&' || c == '`' || c == '$' || c == '(' || c == ')') return false;
+        Token w{Tok::Word, "", false};
+        while (i < s.size()) {
+            c = s[i];
+            if (c == ' ' || c == '\t' || c == '\n' || c == ';' || c == '>' || c == '<' ||
+                c == '|' || c == '&')
+                break;
+            if (c == '`' || c == '$' || c == '(' || c == ')') return false;
+            if (c == '\'') {
+                size_t e = s.find('\'', i + 1);
+                if (e == std::string::npos) return false;
+                w.text += s.substr(i + 1, e - i - 1);
+                i = e + 1;
+            } else if (c == '"') {
+                i++;
+                while (i < s.size() && s[i] != '"') {
+                    if (s[i] == '$' || s[i] == '`') return false;
+                    if (s[i] == '\\' && i + 1 < s.size()) i++;
+                    w.text += s[i++];
+                }
+                if (i >= s.size()) return false;
+                i++;
+            } else if (c == '\\' && i + 1 < s.size()) {
+                w.text += s[i + 1];
+                i += 2;
+            } else {
+                if (c == '*' || c == '?' || c == '[') w.glob = true;
+                w.text += c;
+                i++;
+            }
+        }
+        out.push_back(w);
+    }
+    return true;
+}
+
+std::mutex g_log_lock;
+
+void log_line(const char* what, const std::string& line) {
+    std::lock_guard<std::mutex> lk(g_log_lock);
+    FILE* f = plat_fopen(PLAT_COMMAND_LOG, "a");
+    if (f == nullptr) return;
+    fprintf(f, "%s: %s\n", what, line.c_str());
+    fclose(f);
+}
+
+bool has_dotdot(const std::string& p) {
+    return p == ".." || p.rfind("../", 0) == 0 || p.find("/../") != std::string::npos ||
+           (p.size() >= 3 && p.compare(p.size() - 3, 3, "/..") == 0);
+}
+
+// Maps one path argument; false when it would leave the root.
+bool map_arg(const std::string& arg, std::string& out) {
+    if (arg.empty() || arg[0] != '/') {
+        if (has_dotdot(arg)) return false;
+        out = arg;
+        return true;
+    }
+    char host[PATH_MAX];
+    if (plat_map_path(arg.c_str(), host, sizeof host) != 0) return false;
+    out = host;
+    return true;
+}
+
+// Expands a mapped wildcard word like sh: every match, or the word itself when none.
+void expand(const std::string& word, bool is_glob, std::vector<std::string>& args) {
+    glob_t g{};
+    if (is_glob && glob(word.c_str(), 0, nullptr, &g) == 0) {
+        for (size_t k = 0; k < g.gl_pathc; k++) args.push_back(g.gl_pathv[k]);
+    } else {
+        args.push_back(word);
+    }
+    if (is_glob) globfree(&g);
+}
+
+struct Redirect {
+    int fd;          // 0, 1 or 2
+    std::string path;  // mapped
+    int flags;
+};
+
+// Runs one simple command (argv already checked). Returns its exit status.
+int spawn(const std::vector<std::string>& args, const std::vector<Redirect>& redirs,
+          bool err_to_out) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addchdir_np(&fa, plat_root());
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    for (const Redirect& r : redirs) posix_spawn_file_actions_addopen(&fa, r.fd, r.path.c_str(), r.flags, 0644);
+    if (err_to_out) posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    char path_env[] = "PATH=/usr/bin:/bin";
+    char lang_env[] = "LC_ALL=C";
+    char* envp[] = {path_env, lang_env, nullptr};
+    pid_t pid;
+    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return 127;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return 127;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// mknod PATH TYPE MAJOR MINOR: the node file of the device layer; there is no host node.
+int run_mknod(const std::vector<Token>& words, const std::string& line) {
+    unsigned major = 0, minor = 0;
+    char extra = 0;
+    if (words.size() != 5 || words[1].text.empty() || words[1].text[0] != '/' ||
+        (words[2].text != "c" && words[2].text != "b") ||
+        sscanf(words[3].text.c_str(), "%u%c", &major, &extra) != 1 ||
+        sscanf(words[4].text.c_str(), "%u%c", &minor, &extra) != 1) {
+        log_line("refused", line);
+        return 1;
+    }
+    log_line("run", line);
+    return plat_mknod(words[1].text.c_str(), words[2].text[0], major, minor) == 0 ? 0 : 1;
+}
+
+// Runs one simple command given as tokens [b, e).
+int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::string& line) {
+    std::vector<Token> words;
+    std::vector<Redirect> redirs;
+    bool err_to_out = false;
+    for (size_t k = b; k < e; k++) {
+        Tok kind = t[k].kind;
+        if (kind == Tok::Word) { words.push_back(t[k]); continue; }
+        if (kind == Tok::ErrToOut) { err_to_out = true; continue; }
+        if (k + 1 >= e || t[k + 1].kind != Tok::Word) return 2;  // syntax error
+        std::string target;
+        if (!map_arg(t[k + 1].text, target) || t[k + 1].text.empty() || t[k + 1].text[0] != '/') {
+            // Relative redirection targets would land in the root's top; only machine
+            // paths are accepted.
+            if (t[k + 1].text != "/dev/null") {
+                log_line("refused", line);
+                return 1;
+            }
+        }
+        int fd = (kind == Tok::In) ? 0 : (kind == Tok::ErrOut || kind == Tok::ErrAppend) ? 2 : 1;
+        int flags = kind == Tok::In ? O_RDONLY
+                    : (kind == Tok::Append || kind == Tok::ErrAppend) ? O_WRONLY | O_CREAT | O_APPEND
+                                                                      : O_WRONLY | O_CREAT | O_TRUNC;
+        if (t[k + 1].text == "/dev/null") target = "/dev/null";
+        redirs.push_back({fd, target, flags});
+        k++;
+    }
+    if (words.empty()) return 0;
+    std::string cmd = words[0].text;
+    std::string base = cmd.substr(cmd.rfind('/') + 1);
+    if (base == "mknod" && redirs.empty()) return run_mknod(words, line);
+    if (!allowed(cmd)) {
+        log_line("recorded", line);
+        // Mounting is emulated on the machine's mount table; the rest only succeeds.
+        std::vector<const char*> argv;
+        for (const Token& w : words) argv.push_back(w.text.c_str());
+        int status = plat_mount_run((int)argv.size(), argv.data());
+        return status < 0 ? 0 : status;
+    }
+    std::vector<std::string> args{base};
+    if (base == "sed") args.push_back("--sandbox");  // no w, r or e commands inside scripts
+    // Text arguments that are not paths: echo's words, sed's script, grep's pattern and
+    // chmod's mode (the first operand, unless given with -e or -f).
+    bool first_operand_is_text = base == "sed" || base == "grep" || base == "chmod";
+    bool next_is_text = false;
+    for (size_t k = 1; k < words.size(); k++) {
+        const Token& w = words[k];
+        if (base == "echo" || next_is_text) {
+            args.push_back(w.text);
+            next_is_text = false;
+            continue;
+        }
+        if ((base == "sed" || base == "grep") && (w.text == "-e" || w.text == "-f")) {
+            first_operand_is_text = false;
+            args.push_back(w.text);
+            next_is_text = w.text == "-e";
+            continue;
+        }
+        if (!w.text.empty() && w.text[0] != '-' && first_operand_is_text) {
+            first_operand_is_text = false;
+            args.push_back(w.text);
+            continue;
+        }
+        std::string mapped;
+        size_t eq = w.text.find("=/");
+        if (w.text[0] == '-' && eq != std::string::npos) {
+            if (!map_arg(w.text.substr(eq + 1), mapped)) { log_line("refused", line); return 1; }
+            args.push_back(w.text.substr(0, eq + 1) + mapped);
+            continue;
+        }
+        if (!map_arg(w.text, mapped)) {
+            log_line("refused", line);
+            return 1;
+        }
+        expand(mapped, w.glob, args);
+    }
+    log_line("run", line);
+    return spawn(args, redirs, err_to_out);
+}
+}  // namespace
+
+int plat_shell_run(const char* line_c) {
+    std::string line = line_c ? line_c : "";
+    std::vector<Token> toks;
+    if (!tokenize(line, toks)) {
+        log_line("recorded", line);
+        return 0;
+    }
+    int status = 0;
+    Tok joiner = Tok::Seq;
+    size_t b = 0;
+    for (size_t k = 0; k <= toks.size(); k++) {
+        bool end = k == toks.size();
+        if (!end && toks[k].kind != Tok::Seq && toks[k].kind != Tok::And && toks[k].kind != Tok::Or)
+            continue;
+        bool run = joiner == Tok::Seq || (joiner == Tok::And && status == 0) ||
+                   (joiner == Tok::Or && status != 0);
+        if (run && k > b) status = run_simple(toks, b, k, line);
+        if (!end) joiner = toks[k].kind;
+        b = k + 1;
+    }
+    return status;
+}

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "core/log/vexo_debug.h"
+#include "support/test_root.h"
+
+// The log's exact bytes per level, as operators' tools and the serial console expect them.
+TEST(DebugLog, WritesTheHeaderColourMessageResetAndNewlinePerLevel) {
+    struct Case {
+        int level;
+        const char* bytes;
+    } cases[] = {
+        {0, ""},
+        {1, "\33[1;35m[f.cpp] 12 (fn): x=7\033[0m\n"},
+        {2, "\33[0;31m[f.cpp] 12 (fn): x=7\033[0m\n"},
+        {3, "\33[0;36m[f.cpp] 12 (fn): x=7\033[0m\n"},
+        {4, "\33[1;33m[f.cpp] 12 (fn): x=7\033[0m\n"},
+        {5, "x=7\033[0m\n"},
+    };
+    for (const Case& c : cases) {
+        CaptureFd err(2);
+        dprintf_impl("f.cpp", 12, "fn", c.level, "x=%d", 7);
+        EXPECT_EQ(err.finish(), c.bytes) << "level " << c.level;
+    }
+}
+
+TEST(DebugLog, LevelFourPrintsTheMemoryReportBetweenHeaderAndMessage) {
+    // Both streams into one file shows the order in which they were written.
+    CaptureFd out(1);
+    int saved_err = dup(2);
+    dup2(1, 2);
+    dprintf_impl("f.cpp", 3, "fn", 4, "msg");
+    dup2(saved_err, 2);
+    close(saved_err);
+    std::string all = out.finish();
+    size_t header = all.find("(fn): ");
+    size_t report = all.find("memory: size = ");
+    size_t msg = all.find("msg\033[0m\n");
+    ASSERT_NE(report, std::string::npos) << all;
+    EXPECT_LT(header, report);
+    EXPECT_LT(report, msg);
+}

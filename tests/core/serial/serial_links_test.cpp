@@ -1,0 +1,220 @@
+// Frames of the front-panel and key-box links, read by the machine's reader threads from real
+// pseudo-terminals, and the input Vexo_Uart_Read_Datax publishes from them.
+#include <functional>
+#include <fcntl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+#include "support/serial_links.h"
+#include "core/setup.h"
+#include "platform/host/plat_clock.h"
+
+namespace {
+std::vector<uint8_t> v(const uint8_t* p, size_t n) { return {p, p + n}; }
+}  // namespace
+
+TEST(SerialLinks, FramesArePublishedByTheirRules) {
+    SerialLinks links;
+    const uint8_t clock[7] = {0x10, 0x20, 0x12, 0x05, 0x03, 0x06, 0x24};
+    struct Case {
+        const char* what;
+        Bytes key_box, front_panel;
+        int mode;
+        std::function<void()> before, check;
+    } cases[] = {
+        {"front-panel remote key", {}, {0x8A, 0x0E}, 1, {}, [] { EXPECT_EQ(Box_IR, 0x0E); }},
+        {"a key-box remote key beats a front-panel one in the same snapshot", {0x97, 0x05}, {0x8A, 0x0E}, 1, {},
+         [] { EXPECT_EQ(Box_IR, 0x05); }},
+        {"wall key 0x44 is remote key 14, also over a key not yet taken", {0xD0, 0x44}, {}, 1,
+         [] { Box_IR = 3; },
+         [] {
+             EXPECT_EQ(Box_IR, 14);
+             EXPECT_EQ(Box_Wall_Borad, 0x44);
+         }},
+        {"a wall key outside the table changes no key", {0xD0, 0x99}, {}, 1, {},
+         [] {
+             EXPECT_EQ(Box_IR, 0);
+             EXPECT_EQ(Box_Wall_Borad, 0x99);
+         }},
+        {"0xAA then a lead byte: the frame is dropped and the byte is no lead", {0xAA, 0x97, 0x21}, {}, 1, {},
+         [] {
+             EXPECT_EQ(Box_IR, 0);
+             EXPECT_EQ(DataX, 0xFFFF);
+         }},
+        {"0xAA 0x55 touch frame; its eighth byte is taken and dropped",
+         {0xAA, 0x55, 0x34, 0x12, 0x78, 0x02, 0x81, 0x97, 0x97, 0x07}, {}, 1, {},
+         [] {
+             EXPECT_EQ(DataX, 0x1234);
+             EXPECT_EQ(DataY, 0x0278);
+             EXPECT_EQ(DataFlag, 0x81);
+             EXPECT_EQ(DataFlag1, 0);
+             EXPECT_EQ(Box_IR, 0x07);
+         }},
+        {"0x55 0x54 touch frame; bytes 7 to 9 are data", {0x55, 0x54, 0x84, 0x10, 0x00, 0x20, 0x00, 0xAA, 0x55, 0x93,
+                                                          0x97, 0x08},
+         {}, 1, {},
+         [] {
+             EXPECT_EQ(DataX, 16);
+             EXPECT_EQ(DataY, 32);
+             EXPECT_EQ(DataFlag2, 0x84);
+             EXPECT_EQ(DataFlag, 0);
+             EXPECT_EQ(Box_IR, 0x08);
+         }},
+        {"0x55 then not 0x54 drops the frame", {0x55, 0x53, 0x97, 0x09}, {}, 1, {},
+         [] {
+             EXPECT_EQ(DataX, 0xFFFF);
+             EXPECT_EQ(Box_IR, 0x09);
+         }},
+        {"short touch frame with state 0x82", {0x93, 0x20, 0x03, 0x58, 0x02, 0x82}, {}, 1, {},
+         [] {
+             EXPECT_EQ(DataX, 800);
+             EXPECT_EQ(DataY, 600);
+             EXPECT_EQ(DataFlag, 0);
+             EXPECT_EQ(DataFlag1, 0x82);
+         }},
+        {"mode 0 publishes no touch and leaves the ring", {0x93, 0x05, 0x00, 0x06, 0x00, 0x81}, {}, 0, {},
+         [] {
+             EXPECT_EQ(DataX, 0xFFFF);
+             EXPECT_EQ(DataY, 0xFFFF);
+             Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 1);
+             EXPECT_EQ(DataX, 5);
+             EXPECT_EQ(DataY, 6);
+         }},
+        {"a data byte equal to a lead byte is data", {}, {0x8A, 0x8B}, 1, {},
+         [] {
+             EXPECT_EQ(Box_IR, 0x8B);
+             EXPECT_EQ(Box_Key_Borad, 0);
+         }},
+        {"bytes outside a frame are dropped", {}, {0x00, 0x41, 0x22, 0x8A, 0x33}, 1, {},
+         [] { EXPECT_EQ(Box_IR, 0x33); }},
+        {"a clock frame with month 0 leaves RTC_TIME", {}, {0xC3, 0x10, 0x20, 0x12, 0x05, 0x03, 0x00, 0x24}, 0,
+         [] { memset(RTC_TIME, 0x11, sizeof RTC_TIME); },
+         [] { EXPECT_EQ(v(RTC_TIME, 7), Bytes(7, 0x11)); }},
+        {"a clock frame fills RTC_TIME", {}, {0xC3, 0x10, 0x20, 0x12, 0x05, 0x03, 0x06, 0x24}, 0, {},
+         [&] { EXPECT_EQ(v(RTC_TIME, 7), v(clock, 7)); }},
+        {"the key-box mouse report beats the front panel's", {0x92, 0x09, 0x05, 0xFD}, {0x8C, 0x0A, 0x01, 0x01}, 1,
+         {}, [] { EXPECT_EQ(v(Box_Mouse, 3), (Bytes{0x09, 0x05, 0xFD})); }},
+        {"the front-panel mouse report when the key box sent none", {}, {0x8C, 0x0A, 0x02, 0x02}, 1, {},
+         [] { EXPECT_EQ(v(Box_Mouse, 3), (Bytes{0x0A, 0x02, 0x02})); }},
+        {"a report not yet consumed stays", {0x92, 0x09, 0x05, 0xFD}, {}, 1,
+         [] { Box_Mouse[0] = 0x08, Box_Mouse[1] = 1, Box_Mouse[2] = 1; },
+         [] { EXPECT_EQ(v(Box_Mouse, 3), (Bytes{0x08, 0x01, 0x01})); }},
+        {"learned codes of either link", {}, {0xDA, 1, 2, 3, 4}, 1, {},
+         [] { EXPECT_EQ(v(Box_Study_Data, 4), (Bytes{1, 2, 3, 4})); }},
+        {"key-box answer, key and fire byte", {0x90, 0x12, 0x34, 0x91, 0x2A, 0x94, 0x01, 0xDA, 5, 6, 7, 8}, {}, 1,
+         {},
+         [] {
+             EXPECT_EQ(v(Box_SN, 2), (Bytes{0x12, 0x34}));
+             EXPECT_EQ(Box_Key_Borad, 0x2A);
+             EXPECT_EQ(Box_Fire, 1);
+             EXPECT_EQ(v(Box_Study_Data, 4), (Bytes{5, 6, 7, 8}));
+         }},
+        {"a reset byte takes the service banner down", {0x9B, 0x01}, {}, 1, [] { ForService_Flag = 1; },
+         [] {
+             EXPECT_EQ(ForService_Flag, 0);
+             EXPECT_EQ(Box_Reset_Flag, 1);
+         }},
+        {"a reset byte without the banner", {0x9B, 0x02}, {}, 1, [] { ForService_Flag = 0; },
+         [] { EXPECT_EQ(Box_Reset_Flag, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_serial_input();
+        if (c.before) c.before();
+        links.feed(PeerPanel::KeyBox, c.key_box);
+        links.feed(PeerPanel::FrontPanel, c.front_panel);
+        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, c.mode);
+        c.check();
+    }
+}
+
+TEST(SerialLinks, SixteenUnreadTouchSamplesMakeTheRingLookEmpty) {
+    SerialLinks links;
+    for (unsigned samples : {1u, 15u, 16u, 17u}) {
+        SCOPED_TRACE(samples);
+        reset_serial_input();
+        for (unsigned i = 0; i < samples; i++) links.feed(PeerPanel::KeyBox, {0x93, (uint8_t)(10 + i), 0, 20, 0, 0x81});
+        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 1);
+        if (samples % 16 == 0) {
+            EXPECT_EQ(DataX, 0xFFFF);
+        } else {
+            // The ring keeps the last samples % 16 of them, oldest first.
+            EXPECT_EQ(DataX, samples < 16 ? 10u : 10u + 16u);
+            EXPECT_EQ(DataFlag, 0x81);
+        }
+    }
+}
+
+TEST(SerialLinks, CommandBytesGoOutOneByOneAndTheKeyBoxAnswersItsQuery) {
+    SerialLinks links;
+    links.peer.set_box_sn(0x5A, 0xA5);
+    uint32_t taken = g_uart_bytes_taken[UART_KEY_BOX];
+    UART_to_PIC(0x1A7);  // the low byte
+    Write_COM2(0x81);
+    Write_COM3(0x90);
+    ASSERT_TRUE(links.peer.wait_for_received(PeerPanel::FrontPanel, 2, 2000));
+    ASSERT_TRUE(links.peer.wait_for_received(PeerPanel::KeyBox, 1, 2000));
+    EXPECT_EQ(links.peer.received(PeerPanel::FrontPanel), (Bytes{0xA7, 0x81}));
+    EXPECT_EQ(links.peer.received(PeerPanel::KeyBox), (Bytes{0x90}));
+    // The key box answers the query with its two bytes.
+    ASSERT_TRUE(peer_wait_until([=] { return g_uart_bytes_taken[UART_KEY_BOX] >= taken + 3; }, 2000));
+    Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
+    EXPECT_EQ(v(Box_SN, 2), (Bytes{0x5A, 0xA5}));
+    EXPECT_EQ(com2_use_flag, 0);
+    EXPECT_EQ(com3_use_flag, 0);
+}
+
+TEST(SerialLinks, AnotherThreadsByteNeverFallsInsideACommand) {
+    SerialLinks links(false);
+    std::thread other([] {
+        for (int i = 0; i < 20; i++) {
+            UART_to_PIC(0x9A);
+            plat_real_sleep_ms(1);
+        }
+    });
+    for (int round = 0; round < 5; round++) {
+        Vexo_Uart_Sequence hold(2);
+        for (int b : {0xB5, 0x06, 0x71, 0x81}) {
+            UART_to_PIC(b);
+            plat_real_sleep_ms(2);
+        }
+    }
+    other.join();
+    ASSERT_TRUE(links.peer.wait_for_received(PeerPanel::FrontPanel, 40, 2000));
+    Bytes got = links.peer.received(PeerPanel::FrontPanel);
+    int commands = 0;
+    for (size_t i = 0; i < got.size(); i++) {
+        if (got[i] != 0xB5) continue;
+        commands++;
+        ASSERT_LE(i + 4, got.size());
+        EXPECT_EQ(Bytes(got.begin() + (long)i, got.begin() + (long)i + 4), (Bytes{0xB5, 0x06, 0x71, 0x81}));
+    }
+    EXPECT_EQ(commands, 5);
+    EXPECT_EQ(com2_use_flag, 0);
+}
+
+TEST(SerialLinks, PortSpeedsFollowTheModeAndTheBasicSetting) {
+    SerialLinks links(false);
+    struct Case {
+        int mode;
+        char peripheral;
+        PeerPanel::Link link;
+        speed_t speed;
+    } cases[] = {{2, '0', PeerPanel::FrontPanel, B19200}, {1, '2', PeerPanel::KeyBox, B9600},
+                 {1, '3', PeerPanel::KeyBox, B57600}, {1, '1', PeerPanel::KeyBox, B19200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.peripheral);
+        g_basic_setting.peripheral_device = c.peripheral;
+        Vexo_SetBoud(c.mode);
+        int fd = open(links.peer.tty_path(c.link).c_str(), O_RDONLY | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        termios tio;
+        ASSERT_EQ(tcgetattr(fd, &tio), 0);
+        close(fd);
+        EXPECT_EQ(cfgetospeed(&tio), c.speed);
+        EXPECT_EQ(tio.c_cflag & (CSIZE | PARENB | CSTOPB), (tcflag_t)CS8);
+        EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
+    }
+    g_basic_setting.peripheral_device = 0;
+}

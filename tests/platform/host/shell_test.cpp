@@ -1,0 +1,52 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "platform/host/plat_cmdserver.h"
+#include "platform/host/plat_fs.h"
+#include "support/test_root.h"
+
+// What the command server's shell does with the lines the machine sends.
+TEST(CommandShell, RunsFileToolsUnderTheRootAndRecordsEverythingElse) {
+    TestRoot root;
+    root.write("/mnt/vod_tolm/a.txt", "alpha\n");
+    root.write("/proc/partitions", "   8        1    1000 sda1\n");
+    root.write("/mnt/net2/.keep", "");
+    struct Case {
+        const char* line;
+        int status;
+    } cases[] = {
+        {"echo restart > /tmp/restart", 0},
+        {"mkdir -p /mnt/net1/song && cp /mnt/vod_tolm/a.txt /mnt/net1/song/b.txt", 0},
+        {"cat /mnt/vod_tolm/missing.txt", 1},
+        {"cat /mnt/vod_tolm/missing.txt || echo fallback >> /tmp/or.txt", 0},
+        {"sed -i s/alpha/beta/ /mnt/net1/song/b.txt", 0},
+        {"reboot", 0},
+        {"mount -t vfat /dev/sda1 /mnt/net2", 0},
+        {"ls /mnt | grep net", 0},
+        {"cp /../../etc/hostname /tmp/host", 1},
+        {"rm -rf ../..", 1},
+        {"touch /mnt/vod_tolm/x1 /mnt/vod_tolm/x2; rm -f /mnt/vod_tolm/x*", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plat_shell_run(c.line), c.status) << c.line;
+
+    EXPECT_EQ(root.read("/tmp/restart"), "restart\n");
+    EXPECT_EQ(root.read("/mnt/net1/song/b.txt"), "beta\n");
+    EXPECT_EQ(root.read("/tmp/or.txt"), "fallback\n");
+    EXPECT_FALSE(root.exists("/tmp/host"));
+    EXPECT_FALSE(root.exists("/mnt/vod_tolm/x1"));
+    EXPECT_TRUE(root.exists("/mnt/vod_tolm/a.txt"));
+
+    std::string log = root.read(PLAT_COMMAND_LOG);
+    EXPECT_NE(log.find("recorded: reboot\n"), std::string::npos);
+    EXPECT_NE(log.find("recorded: mount -t vfat /dev/sda1 /mnt/net2\n"), std::string::npos);
+    EXPECT_NE(log.find("recorded: ls /mnt | grep net\n"), std::string::npos);
+    EXPECT_NE(log.find("refused: rm -rf ../..\n"), std::string::npos);
+}
+
+TEST(CommandShell, SedScriptsCannotWriteOrRunAnything) {
+    TestRoot root;
+    root.write("/f.txt", "x\n");
+    EXPECT_NE(plat_shell_run("sed -i 1e/bin/true /f.txt"), 0);
+    EXPECT_NE(plat_shell_run("sed -n w/tmp/kvod-sed-escape /f.txt"), 0);
+    EXPECT_FALSE(std::filesystem::exists("/tmp/kvod-sed-escape"));
+}
