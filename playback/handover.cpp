@@ -3,7 +3,8 @@
 #include "platform/host/bkni.h"
 #include "playback/next_song.h"
 #include "playback/next_song_picks.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/remote/key_injection.h"
+#include "tv_ui/text_convert.h"
 
 #include <cstdio>
 

@@ -11,7 +11,10 @@
 #include "playback/player_time.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd/marquee.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/tv_osd.h"
 
 namespace {
 constexpr uint32_t PTS_PER_SEC = 45000, PTS_PER_MS = 45;

@@ -7,7 +7,7 @@
 #include "library/disc.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/remote/key_injection.h"
 
 namespace {
 constexpr uint8_t KEY_STOP = 25, KEY_REPLAY = 27;

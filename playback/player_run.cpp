@@ -15,7 +15,12 @@
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/tv_menu.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/remote/key_injection.h"
 #include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/tv_osd.h"
 #include "vexo_vga/vexo_vga.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "playback/next_song.h"
 #include "playback/player.h"
 #include "playback/vexo_player_tv.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/remote/key_injection.h"
 
 namespace {
 constexpr uint8_t KEY_EJECT = 88;

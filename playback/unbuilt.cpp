@@ -1,7 +1,7 @@
 // Playback services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
 #include "playback/vexo_player_tv.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/remote/key_injection.h"
 
 void Read_BBESetting(void) { UNBUILT(); }
 void Read_AudioEffect_Setting(void) { UNBUILT(); }

@@ -6,7 +6,9 @@
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/tv_menu.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/remote/key_injection.h"
+#include "tv_ui/play_list.h"
 
 // Any thread posts a key; the player thread takes it and writes 0.
 std::atomic<uint8_t> g_ir_key_received{0};

@@ -12,7 +12,9 @@
 #include "tv_ui/osd_font.h"
 #include "tv_ui/osd_font_layout.h"
 #include "tv_ui/tv_menu.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/text_convert.h"
+#include "tv_ui/tv_osd.h"
 
 namespace {
 OsdPixels surface_pixels(NEXUS_SurfaceHandle surface) {

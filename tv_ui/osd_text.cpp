@@ -7,7 +7,7 @@
 #include "tv_ui/osd_font.h"
 #include "tv_ui/osd_font_layout.h"
 #include "tv_ui/text_convert.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/tv_osd.h"
 
 namespace {
 enum class Script { gbk, korean, big5 };

@@ -8,7 +8,8 @@
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_clock.h"
 #include "tv_ui/tv_menu.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd/marquee.h"
+#include "core/setup.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vexo_vga.h"
 

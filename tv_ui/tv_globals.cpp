@@ -1,5 +1,6 @@
 // Globals of the TV side read by the core.
 #include "tv_ui/tv_menu.h"
+#include "tv_ui/osd/marquee.h"
 #include "tv_ui/vexo_proc_ir.h"
 
 std::atomic<char> g_Marquee_Flag{0};

@@ -17,3 +17,5 @@ extern int InqueryPointI;
 extern int IPage;
 
 void Read_BoxT26KeyValue(void);
+// Draws the TV ordered-songs page: xmode 0 keeps the page, 1 next page, 2 previous page.
+void TVShow_InqueryList(unsigned char xmode);

@@ -35,3 +35,6 @@ void MTCursor(int x, int y, uint32_t color, int mode);
 // video full screen and scales the whole OSD onto the touch screen; else it only sets
 // g_TVtoVGA_Fresh. Does nothing before the touch screen's surfaces exist.
 void Shwo_TVContentOnHDSurface(void);
+
+// The logo animation in the TV's top-left corner while the marquee runs (main loop).
+void TV_DrawLogoAnimation(void);

@@ -9,7 +9,8 @@
 #include "platform/host/plat_fs.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd/marquee.h"
+#include "tv_ui/osd_font.h"
 #include "vexo_vga/vexo_vga.h"
 
 std::atomic<int> g_TVtoVGA_Fresh{0};

@@ -2,6 +2,8 @@
 #include "core/catalogue/catalogue.h"
 #include "core/unbuilt.h"
 #include "tv_ui/tv_menu.h"
+#include "tv_ui/osd/marquee.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/vexo_proc_ir.h"
 
 // Until the marquee thread exists, its first task, loading the singers, runs here before

@@ -14,7 +14,9 @@
 #include "library/disc.h"
 #include "platform/host/bkni.h"
 #include "playback/vexo_player_tv.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd/marquee.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/text_convert.h"
 #include "vexo_vga/vexo_vga.h"
 
 struct sigaction g_SignalAbort, g_SignalTermination, g_SignalInterrupt, g_SignalSegmentationFault,

@@ -7,7 +7,8 @@
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/latin_text.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/text_convert.h"
 #include "vexo_vga/vexo_vga.h"
 
 namespace {

@@ -19,7 +19,12 @@
 #include "platform/host/plat_fs.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/tv_menu.h"
+#include "tv_ui/osd/marquee.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/text_convert.h"
+#include "tv_ui/tv_osd.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vexo_vga.h"
 

@@ -13,7 +13,11 @@
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd/marquee.h"
+#include "core/setup.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/text_convert.h"
+#include "tv_ui/tv_osd.h"
 
 // Written by the singer loads (main thread, or the marquee thread before start-up ends).
 uint16_t g_TotalSinger;

@@ -8,6 +8,7 @@
 #include "core/serial/vexo_rtc.h"
 #include "core/vexo_uart.h"
 #include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/tv_osd.h"
 
 // Snapshot lock: guards g_Kernel_To_User, the touch ring and the identity answer. Held by a
 // reader only to store a completed frame and by Copy to take the snapshot.

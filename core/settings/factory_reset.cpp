@@ -8,7 +8,8 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "playback/vexo_player_tv.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/text_convert.h"
 #include "vexo_vga/vexo_vga.h"
 
 namespace {

@@ -12,7 +12,10 @@
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/latin_text.h"
 #include "tv_ui/tv_osd.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/text_convert.h"
 
 // Main thread only.
 char MP_Start[3] = "03";

@@ -9,7 +9,10 @@
 #include "core/settings/side_settings.h"
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_fs.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd/marquee.h"
+#include "core/setup.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/text_convert.h"
 
 namespace {
 constexpr const char* DATA_DIR = "/mnt/vod_tolm";

@@ -24,7 +24,9 @@
 #include "support/volume_bytes.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
+#include "tv_ui/remote/key_injection.h"
 #include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/text_convert.h"
 
 // The end of every tear-down of a decoder chain: the outputs, the mixer, audio decoder 0 and
 // the effect channel, in the player's order.

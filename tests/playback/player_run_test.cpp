@@ -4,6 +4,7 @@
 
 #include "core/log/play_log.h"
 #include "playback/player.h"
+#include "tv_ui/osd/banners.h"
 #include "playback/player_rig.h"
 #include "tv_ui/tv_menu.h"
 

@@ -10,7 +10,7 @@
 #include "tv_ui/osd_font.h"
 #include "tv_ui/osd_font_layout.h"
 #include "tv_ui/tv_menu.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/play_list.h"
 
 namespace {
 constexpr uint32_t WHITE = 0xFFFFFFFF, BLACK = 0xFF000000;

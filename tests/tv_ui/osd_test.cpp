@@ -10,7 +10,7 @@
 #include "support/test_root.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd/marquee.h"
 #include "vexo_vga/vexo_vga.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "core/setup.h"
 #include "playback/vexo_player_tv.h"
 #include "support/test_root.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/play_list.h"
 
 namespace {
 const std::string kBasic = "/mnt/vod_tolm/basicsetting123456789.dat";

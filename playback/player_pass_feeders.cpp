@@ -9,7 +9,8 @@
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
-#include "tv_ui/vexo_proc_ir.h"
+#include "tv_ui/remote/key_injection.h"
+#include "tv_ui/text_convert.h"
 
 namespace {
 constexpr size_t MAX_CHUNK = 0x8000;
