@@ -1,25 +1,22 @@
 // Touch-screen services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
+#include "core/boot/platform_init.h"
 #include "vexo_vga/vexo_vga.h"
 
 void Open_VGA_FNT(void) { UNBUILT(); }
 void VGA_OpenGBKToBIG5Index(void) { UNBUILT(); }
 void VGA_bak_OpenGBKToBIG5Index(void) { UNBUILT(); }
 void VGA_msg_OpenGBKToBIG5Index(void) { UNBUILT(); }
-int ReadVGACoordinate(void) { UNBUILT(); return -1; }
-void Vexo_Create_Mouse_Surface(int) { UNBUILT(); }
-void Vexo_Create_Tmp_Vga_Surface(int) { UNBUILT(); }
-void Vexo_Create_Vga_Rotation_Surface(int) { UNBUILT(); }
-void Vexo_Create_Vga_Common_Ico_Surface(int) { UNBUILT(); }
-void Vexo_1st_ui_furface(int) { UNBUILT(); }
-void Vexo_Create_Song_List_Surface(int) { UNBUILT(); }
-void Vexo_Create_Singer_List_Surface(int) { UNBUILT(); }
-void Vexo_Create_Show_Strings_Surface(int) { UNBUILT(); }
-void Vexo_Create_Show_Page_Surface(int) { UNBUILT(); }
-void Vexo_Create_Vga_Handwrite_Surface(int) { UNBUILT(); }
+void Vexo_Read_Second1(int, int) { UNBUILT(); }
 void Vexo_Create_First(int) { UNBUILT(); }
 void Vexo_Create_Second(int) { UNBUILT(); }
-void Vexo_VGA_Init_Main(int) { UNBUILT(); }
+// Until the main page is drawn, the touch screen shows the background of the first picture set.
+void Vexo_VGA_Init_Main(int) {
+    UNBUILT();
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_tmp_tbuf.surface[2], 0, 0, 1280, 720, nullptr, 0, 0, 0, 0,
+                     &g_surface_tbuf, 0, 0, 1280, 720, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+    update_disp(0, 0, 1280, 720);
+}
 void VGA_Make_SongList(int, int) {
     UNBUILT();
     g_SongBuffer = g_SongData_For_Top_Or_Other;

@@ -2,14 +2,10 @@
 #pragma once
 #include "core/setup.h"
 #include "platform/display/nexus_display.h"
-
-// The touch screen's five full-screen 1280x720 work surfaces and their pixels; surface 0 is
-// null until the touch screen is built.
-struct VGA_Tbuf {
-    NEXUS_SurfaceHandle surface[5];
-    void* mem[5];
-};
-extern VGA_Tbuf g_tmp_tbuf;
+#include "vexo_vga/frame/vga_coordinate.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_skin.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 extern short VGA_Pip_Position[4][4];  // x, y, w, h of the video window per layout
 extern long long g_time_mouse;
@@ -21,14 +17,6 @@ extern int g_needed_show_flag;
 extern int g_pip_status;
 extern int g_pip_mode_back;
 
-// One blit of the 2-D engine under the blit lock, waiting until it is done. Surfaces are
-// passed by the address of their handle; dest (null: none) is the second input of a blend;
-// a source width and height of 0 mean the whole source; file and line name the caller in the
-// messages about a null source or output, when nothing is drawn.
-void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, int source_x, int source_y,
-                      int source_width, int source_height, NEXUS_SurfaceHandle* dest, int dest_x, int dest_y,
-                      int dest_width, int dest_height, NEXUS_SurfaceHandle* output, int output_x, int output_y,
-                      int output_width, int output_height, NEXUS_BlitColorOp colorOp, NEXUS_BlitAlphaOp alphaOp);
 // State of the current touch-screen song list (main thread): its rows and count, the search
 // type, the chart code ('1'..'9' charts, ';' new songs) and the typed letters.
 extern SONGDATA* g_SongBuffer;
@@ -41,17 +29,19 @@ void Open_VGA_FNT(void);
 void VGA_OpenGBKToBIG5Index(void);
 void VGA_bak_OpenGBKToBIG5Index(void);
 void VGA_msg_OpenGBKToBIG5Index(void);
-int ReadVGACoordinate(void);
-void Vexo_Create_Mouse_Surface(int destroy);
-void Vexo_Create_Tmp_Vga_Surface(int destroy);
-void Vexo_Create_Vga_Rotation_Surface(int destroy);
-void Vexo_Create_Vga_Common_Ico_Surface(int destroy);
-void Vexo_1st_ui_furface(int destroy);
-void Vexo_Create_Song_List_Surface(int destroy);
-void Vexo_Create_Singer_List_Surface(int destroy);
-void Vexo_Create_Show_Strings_Surface(int destroy);
-void Vexo_Create_Show_Page_Surface(int destroy);
-void Vexo_Create_Vga_Handwrite_Surface(int destroy);
+// Page state the skin switch resets so that the next drawing is a first one: the carousel's
+// first drawing, the page painter's, the main page's mode (0 carousel, 1 and 2 path modes) and
+// the saved area under the page bar (main thread).
+extern int g_rotation_main_flag;
+extern int g_first_show_vga_flag;
+extern int g_First_mode_index;
+extern int save_bar_rang_flag;
+// Elements of the category pages: their count, and the ten 100x25 tip pictures.
+extern int g_Element;
+extern NEXUS_SurfaceHandle g_Element_Tip_Surface[10];
+extern NEXUS_SurfaceMemory g_Element_Tip_Mem[10];
+// Reloads the back-button animation of the category pages (the arguments play no part).
+void Vexo_Read_Second1(int element, int element_index);
 void Vexo_Create_First(int destroy);
 void Vexo_Create_Second(int destroy);
 void Vexo_VGA_Init_Main(int mode);

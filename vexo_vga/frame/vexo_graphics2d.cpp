@@ -1,14 +1,33 @@
 // Every blit of the touch screen goes through here: one at a time, each finished on return.
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 #include "core/boot/platform_init.h"
 #include "platform/host/bkni.h"
-#include "vexo_vga/vexo_vga.h"
+#include "vexo_vga/frame/vga_frame.h"
 
 namespace {
 // Rectangles are carried in the engine's 16-bit fields; larger values are cut.
 NEXUS_Rect rect(int x, int y, int width, int height) {
     return NEXUS_Rect{(int16_t)x, (int16_t)y, (uint16_t)width, (uint16_t)height};
+}
+
+// The bring-up normally creates the blit lock; when a blit comes first, two threads must not
+// both create one.
+std::mutex g_lock_creation;  // guards the lazy creation of g_graphics2d_mutex
+
+BKNI_MutexHandle blit_lock() {
+    std::atomic_ref<BKNI_MutexHandle> lock(g_graphics2d_mutex);
+    BKNI_MutexHandle held = lock.load(std::memory_order_acquire);
+    if (held != nullptr) return held;
+    std::lock_guard<std::mutex> creating(g_lock_creation);
+    held = lock.load(std::memory_order_acquire);
+    if (held == nullptr) {
+        BKNI_CreateMutex(&held);
+        lock.store(held, std::memory_order_release);
+    }
+    return held;
 }
 }  // namespace
 
@@ -16,7 +35,7 @@ void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, i
                       int source_width, int source_height, NEXUS_SurfaceHandle* dest, int dest_x, int dest_y,
                       int dest_width, int dest_height, NEXUS_SurfaceHandle* output, int output_x, int output_y,
                       int output_width, int output_height, NEXUS_BlitColorOp colorOp, NEXUS_BlitAlphaOp alphaOp) {
-    if (g_graphics2d_mutex == nullptr) BKNI_CreateMutex(&g_graphics2d_mutex);
+    BKNI_MutexHandle lock = blit_lock();
     NEXUS_Graphics2DBlitSettings bs;
     NEXUS_Graphics2D_GetDefaultBlitSettings(&bs);
     bool ready = true;
@@ -40,9 +59,10 @@ void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, i
         printf("***!!!%s>%d output surface null!!!***\n", file, line);
         ready = false;
     }
+    // Without a source or an output the engine has nothing to draw: the blit is skipped.
     if (!ready) return;
-    BKNI_AcquireMutex(g_graphics2d_mutex);
+    BKNI_AcquireMutex(lock);
     NEXUS_Graphics2D_Blit(g_graphics2d, &bs);
     while (NEXUS_Graphics2D_Checkpoint(g_graphics2d, nullptr) == NEXUS_GRAPHICS2D_BUSY) BKNI_Delay(1);
-    BKNI_ReleaseMutex(g_graphics2d_mutex);
+    BKNI_ReleaseMutex(lock);
 }

@@ -1,0 +1,249 @@
+// Writes the touch-screen skins of a demo or test machine: the pictures the touch framework
+// reads from "vexo/img<n>" (backgrounds, buttons, panels, label packs, each in the simplified,
+// "cht" and "english" variants where it has them), the cursor files of "vexo/data", and each
+// classic skin's "coordinate.txt" whose rectangles are the ones drawn on its pictures.
+//   make-skin DIR [SKIN...]   DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
+//                             (default all four; img4 holds the 3-D skin's simplified backgrounds)
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/skin_canvas.h"
+#include "tools/skin_layout.h"
+
+using namespace skin;
+
+namespace {
+struct Language {
+    const char* dir;  // "" simplified, "cht/", "english/"
+    int index;        // column of the caption tables: 0 simplified, 1 traditional, 2 English
+};
+const Language kLanguages[] = {{"", 0}, {"cht/", 1}, {"english/", 2}};
+
+struct Writer {
+    const Font& font;
+    std::string root;  // .../vexo
+};
+
+// A labelled button face: rounded panel, rim and centred caption.
+Canvas button(const Font& font, int w, int h, Argb face, const std::string& text) {
+    Canvas c(w, h);
+    c.rounded(1, 1, w - 2, h - 2, std::min(w, h) / 5, 0xFF202020);
+    c.rounded(3, 3, w - 6, h - 6, std::min(w, h) / 5, face);
+    c.caption(font, text, 4, 2, w - 8, h - 4, std::min(h / 2, 28), 0xFFFFFFFF);
+    return c;
+}
+
+Argb skin_tint(int n) {
+    static const Argb kTints[] = {0xFF1E3C78, 0xFF6A1E5A, 0xFF14584A, 0xFF5A4A14};
+    return kTints[(n - 1) % 4];
+}
+
+Argb darker(Argb c) { return 0xFF000000 | ((c >> 1) & 0x7F7F7F); }
+
+void title(const Font& font, Canvas& c, const std::string& text) {
+    c.fill(0, 0, 340, 56, 0x80000000);
+    c.caption(font, text, 8, 6, 324, 44, 30, 0xFFFFFFFF);
+}
+
+// The slots of the common-bar buttons, named faintly (the buttons are drawn over them).
+void common_bar(const Font& font, Canvas& c, int lang) {
+    c.fill(0, kCommonTop - 8, 1280, 720 - kCommonTop + 8, 0x60000000);
+    for (int i = 0; i < 10; i++) {
+        Box b = common_button(i);
+        c.frame(b.l, b.t, b.r - b.l, b.b - b.t, 2, 0x80FFFFFF);
+        c.caption(font, kCommonCaptions[i][lang], b.l, b.t, b.r - b.l, b.b - b.t, 22, 0x80FFFFFF);
+    }
+}
+
+// Page backgrounds: one.pcx the main page, two.pcx the category pages, three.pcx the list pages.
+void backgrounds(const Writer& w, const std::string& dir, int n, int lang, const char* skin_name[3]) {
+    const std::string pages[3][3] = {{"主页", "主頁", "main page"},
+                                     {"分类页", "分類頁", "category page"},
+                                     {"列表页", "列表頁", "list page"}};
+    const char* files[3] = {"one.pcx", "two.pcx", "three.pcx"};
+    for (int page = 0; page < 3; page++) {
+        Canvas c(1280, 720);
+        Argb tint = skin_tint(n);
+        c.vertical_gradient(tint, darker(darker(tint)));
+        title(w.font, c, std::string(skin_name[lang]) + " · " + pages[page][lang]);
+        if (page == 0) {
+            Rect v = main_video_window(n);
+            c.fill(v.x, v.y, v.w, v.h, 0xFF000000);
+            c.frame(v.x - 3, v.y - 3, v.w + 6, v.h + 6, 3, 0xFFE0E0E0);
+            c.frame(kCarousel.x, kCarousel.y, kCarousel.w, kCarousel.h, 1, 0x60FFFFFF);
+            const std::string carousel[3] = {"转盘", "轉盤", "carousel"};
+            c.caption(w.font, carousel[lang], kCarousel.x, kCarousel.y + kCarousel.h - 40, kCarousel.w, 36, 24,
+                      0x80FFFFFF);
+        } else if (page == 1) {
+            for (int e = 0; e < 9; e++) {
+                Point p = element_centre(e);
+                c.disc(p.x, p.y, 49, 0x50FFFFFF);
+                c.caption(w.font, std::to_string(e + 1), p.x - 49, p.y - 49, 98, 98, 40, 0xC0FFFFFF);
+            }
+        } else {
+            for (int row = 0; row < 9; row++)
+                c.fill(kListLeft, kListTop + row * kListPitch, 496, 32, row % 2 ? 0x30FFFFFF : 0x18FFFFFF);
+            c.fill(kPageBar.l, kPageBar.t, kPageBar.r - kPageBar.l, kPageBar.b - kPageBar.t, 0x40000000);
+            c.fill(876, 278, 382, 310, 0x50000000);
+            for (int k = 0; k < 26; k++) {
+                Box b = spare_key(k);
+                c.rounded(b.l, b.t, b.r - b.l, b.b - b.t, 8, 0x60FFFFFF);
+                c.caption(w.font, std::string(1, (char)('A' + k)), b.l, b.t, b.r - b.l, b.b - b.t, 28, 0xFFFFFFFF);
+            }
+        }
+        common_bar(w.font, c, lang);
+        c.write_raw(dir + files[page]);
+    }
+}
+
+void row_buttons(const Writer& w, const std::string& dir, int lang) {
+    for (int i = 0; i < 9; i++) {
+        const RowButton& b = kRowButtons[i];
+        button(w.font, b.w, b.h, 0xFF2E7D32 + (Argb)(i * 0x0A0000), b.caption[lang]).write_raw(dir + b.file);
+    }
+}
+
+void collection_panel(const Writer& w, const std::string& dir, int lang) {
+    const std::string names[3] = {"收藏 · 输入会员号", "收藏 · 輸入會員號", "Favourites · member number"};
+    Canvas c(617, 300);
+    c.rounded(0, 0, 617, 300, 24, 0xF0303848);
+    c.caption(w.font, names[lang], 20, 10, 577, 50, 30, 0xFFFFFFFF);
+    c.fill(40, 70, 537, 40, 0xFFFFFFFF);
+    c.write_raw(dir + "collection.pcx");
+}
+
+// The label packs: the common-bar tips (tip9, with tip91 the second tip's other look), the
+// input-method tabs (nav: five normal, then five lit) and the category pages' tip (tip8).
+void packs(const Writer& w, const std::string& dir, int lang) {
+    std::string tips, lit, nav;
+    for (int i = 0; i < 10; i++) button(w.font, 53, 32, 0xFF37474F, kCommonCaptions[i][lang]).append_raw(&tips);
+    write_file(dir + "data/tip9.dat", tips);
+    button(w.font, 53, 32, 0xFFC62828, kTip91Caption[lang]).append_raw(&lit);
+    write_file(dir + "data/tip91.dat", lit);
+    for (int i = 0; i < 10; i++) {
+        const NavTab& t = kNavTabs[i % 5];
+        button(w.font, t.w, t.h, i < 5 ? 0xFF455A64 : 0xFFF9A825, t.caption[lang]).append_raw(&nav);
+    }
+    write_file(dir + "data/nav.dat", nav);
+    const std::string tip8[3] = {"分类提示", "分類提示", "category tip"};
+    button(w.font, 100, 25, 0xFF6D4C41, tip8[lang]).write_raw(dir + "data/tip8.dat");
+}
+
+// Pictures of the skin directory itself, without a language variant.
+void skin_pictures(const Writer& w, const std::string& dir, int n) {
+    Canvas frame(132, 178);
+    frame.rounded(0, 0, 132, 178, 10, 0xFFECEFF1);
+    frame.fill(6, 6, 120, 142, 0xFFB0BEC5);
+    frame.disc(66, 55, 26, 0xFF78909C);
+    frame.rounded(26, 86, 80, 62, 30, 0xFF78909C);
+    frame.write_raw(dir + "singerbase.pcx");
+
+    Canvas bar(30, 70);
+    bar.rounded(0, 0, 30, 70, 12, 0xFFFFB300);
+    for (int y = 26; y <= 42; y += 8) bar.fill(8, y, 14, 2, 0xFF5D4037);
+    bar.write_raw(dir + "bar.pcx");
+
+    Canvas others(831, 120);
+    others.rounded(0, 0, 831, 120, 20, 0xE0263238);
+    for (int i = 0; i < 6; i++) others.frame(14 + i * 135, 8, 121, 104, 2, 0x80FFFFFF);
+    others.caption(w.font, "其他 Others", 0, 0, 831, 120, 40, 0x80FFFFFF);
+    others.write_raw(dir + "others.pcx");
+
+    // The base picture: opaque above, a soft glow below that the reader clears where faint.
+    Canvas base(606, 225);
+    for (int y = 0; y < 225; y++)
+        for (int x = 0; x < 606; x++) {
+            double dx = (x - 303) / 303.0, dy = (y - 112) / 112.0;
+            double d = std::sqrt(dx * dx + dy * dy);
+            int a = d >= 1 ? 0 : (int)(255 * (1 - d * d));
+            base.at(x, y) = (Argb)a << 24 | (skin_tint(n) & 0xFFFFFF);
+        }
+    base.caption(w.font, "base", 0, 60, 606, 100, 48, 0xFFFFFFFF);
+    base.write_raw(dir + "common/base.png");
+
+    char name[32];
+    for (int i = 0; i < 10; i++) {
+        snprintf(name, sizeof name, "common%02d.png", i + 1);
+        button(w.font, 80, 80, 0xFF1565C0, kCommonCaptions[i][0]).write_raw(dir + "common/" + name);
+    }
+    button(w.font, 80, 80, 0xFFAD1457, std::string(kCommonCaptions[1][0]) + "+").write_raw(dir + "common/common021.png");
+    button(w.font, 80, 80, 0xFFAD1457, std::string(kCommonCaptions[3][0]) + "+").write_raw(dir + "common/common041.png");
+}
+
+// Cursor files: 32x32, bytes alpha, red, green, blue, the alpha byte counting transparency
+// (0 opaque, 127 clear). An arrow; the second picture of a pair is the pointing one.
+void cursor(const std::string& path, Argb colour, bool pointing) {
+    std::string bytes;
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) {
+            bool edge = false, inside = false;
+            if (pointing) {
+                inside = (x >= 10 && x <= 16 && y <= 20) || (x >= 6 && x <= 24 && y >= 14 && y <= 28);
+                edge = inside && (x == 10 || x == 16 || x == 6 || x == 24 || y == 0 || y == 28);
+            } else {
+                inside = x <= y / 2 + 1 && y < 24 && x >= 0;
+                edge = inside && (x == 0 || x == y / 2 + 1 || y == 23);
+            }
+            Argb c = edge ? 0xFF000000 : colour;
+            bytes += (char)(inside ? 0 : 127);
+            bytes += (char)(c >> 16 & 0xFF);
+            bytes += (char)(c >> 8 & 0xFF);
+            bytes += (char)(c & 0xFF);
+        }
+    write_file(path, bytes);
+}
+
+void skin_directory(const Writer& w, int n) {
+    std::string dir = w.root + "/img" + std::to_string(n) + "/";
+    if (n == 4) {  // the 3-D skin's simplified-Chinese backgrounds only
+        const char* name[3] = {"3D皮肤 (img4)", "", ""};
+        backgrounds(w, dir, n, 0, name);
+        return;
+    }
+    std::string zh = n == 3 ? "3D皮肤" : "经典皮肤" + std::to_string(n);
+    std::string tw = n == 3 ? "3D皮膚" : "經典皮膚" + std::to_string(n);
+    std::string en = n == 3 ? "3-D skin" : "Classic skin " + std::to_string(n);
+    const char* names[3] = {zh.c_str(), tw.c_str(), en.c_str()};
+    for (const Language& l : kLanguages) {
+        std::string ldir = dir + l.dir;
+        if (n != 3 || l.index != 0) backgrounds(w, ldir, n, l.index, names);
+        row_buttons(w, ldir, l.index);
+        collection_panel(w, ldir, l.index);
+        packs(w, ldir, l.index);
+    }
+    skin_pictures(w, dir, n);
+    write_file(dir + "coordinate.txt", coordinate_text());
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) == "--help") {
+        fprintf(stderr, "usage: make-skin DIR [img1 img2 img3 img4]\n");
+        return argc < 2 ? 2 : 0;
+    }
+    std::vector<int> skins;
+    for (int i = 2; i < argc; i++) {
+        std::string a = argv[i];
+        if (a.size() != 4 || a.compare(0, 3, "img") != 0 || a[3] < '1' || a[3] > '4') {
+            fprintf(stderr, "make-skin: unknown skin %s\n", argv[i]);
+            return 2;
+        }
+        skins.push_back(a[3] - '0');
+    }
+    if (skins.empty()) skins = {1, 2, 3, 4};
+    try {
+        Font font;
+        Writer w{font, argv[1]};
+        for (int n : skins) skin_directory(w, n);
+        cursor(w.root + "/data/mouse", 0xFFFFFFFF, false);
+        cursor(w.root + "/data/mouse1", 0xFFFFEB3B, true);
+        cursor(w.root + "/data/mouse2", 0xFF80DEEA, false);
+        cursor(w.root + "/data/mouse3", 0xFFFF8A65, true);
+    } catch (const std::exception& e) {
+        fprintf(stderr, "make-skin: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,113 @@
+// Where the generated classic skin puts its keys, buttons and elements: drawn on the pictures
+// and written to "coordinate.txt", so the two always agree. Sizes are those the touch screen
+// reads the pictures with.
+#pragma once
+#include <cmath>
+#include <string>
+
+namespace skin {
+
+struct Rect {
+    int x, y, w, h;
+};
+struct Box {
+    int l, t, r, b;
+};
+struct Point {
+    int x, y;
+};
+
+constexpr int kCommonTop = 632;
+// Common-bar buttons 0 to 9, 80x80 along the bottom.
+inline Box common_button(int i) { return {40 + 122 * i, kCommonTop, 120 + 122 * i, kCommonTop + 80}; }
+// The main page's video window of skin n.
+inline Rect main_video_window(int n) { return n == 2 ? Rect{438, 7, 405, 232} : Rect{425, 7, 400, 225}; }
+constexpr Rect kCarousel{396, 212, 535, 300};
+// Elements of the category pages: centres on a grid of four columns.
+inline Point element_centre(int e) { return {200 + 250 * (e % 4), 200 + 150 * (e / 4)}; }
+constexpr int kListLeft = 60, kListTop = 110, kListPitch = 48;
+constexpr Box kPageBar{804, 110, 862, 552};
+// Letter keys A..Z of the search keypad, rows of seven.
+inline Box spare_key(int k) {
+    int l = 882 + (k % 7) * 54, t = 286 + (k / 7) * 56;
+    return {l, t, l + 48, t + 48};
+}
+// Digit keys: rows 0..8 the digits 1..9, row 9 the digit 0 under the 8.
+inline Box number_key(int k) {
+    int col = k == 9 ? 1 : k % 3, row = k == 9 ? 3 : k / 3;
+    int l = 900 + col * 110, t = 290 + row * 72;
+    return {l, t, l + 90, t + 60};
+}
+
+// Captions: simplified, traditional, English.
+struct RowButton {
+    const char* file;
+    int w, h;
+    const char* caption[3];
+};
+inline const RowButton kRowButtons[9] = {
+    {"insert.pcx", 70, 70, {"插播", "插播", "Insert"}},    {"shoucang.pcx", 70, 70, {"收藏", "收藏", "Fav"}},
+    {"geci.pcx", 70, 70, {"歌词", "歌詞", "Lyrics"}},      {"yulan.pcx", 70, 70, {"预览", "預覽", "Preview"}},
+    {"chongfu.pcx", 70, 70, {"重复", "重複", "Again"}},    {"shanchu.pcx", 70, 70, {"删除", "刪除", "Delete"}},
+    {"yibo.pcx", 85, 32, {"已播", "已播", "Played"}},      {"fancha.pcx", 70, 70, {"反查", "反查", "Singer"}},
+    {"zhuxiao.pcx", 85, 32, {"注销", "註銷", "Logout"}},
+};
+inline const char* const kCommonCaptions[10][3] = {
+    {"主页", "主頁", "Home"},   {"已点", "已點", "Queue"}, {"歌星", "歌星", "Singer"}, {"歌名", "歌名", "Song"},
+    {"排行", "排行", "Charts"}, {"新歌", "新歌", "New"},   {"语种", "語種", "Lang"},   {"收藏", "收藏", "Fav"},
+    {"切歌", "切歌", "Next"},   {"其他", "其他", "More"}};
+inline const char* const kTip91Caption[3] = {"已点!", "已點!", "Queue!"};
+struct NavTab {
+    int w, h;
+    const char* caption[3];
+};
+inline const NavTab kNavTabs[5] = {{80, 51, {"拼音", "拼音", "Pinyin"}},
+                                   {76, 51, {"笔画", "筆畫", "Stroke"}},
+                                   {76, 51, {"字数", "字數", "Words"}},
+                                   {76, 51, {"手写", "手寫", "Write"}},
+                                   {79, 51, {"韩文", "韓文", "Korean"}}};
+
+namespace detail {
+inline void row(std::string* out, int a, int b, int c, int d) {
+    *out += std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," + std::to_string(d) + "\n";
+}
+inline void boxes(std::string* out, const char* name, int count, Box (*at)(int)) {
+    *out += std::string("[") + name + "]\n";
+    for (int i = 0; i < count; i++) {
+        Box b = at(i);
+        row(out, b.l, b.t, b.r, b.b);
+    }
+}
+inline void elements(std::string* out, const char* name, int count) {
+    *out += std::string("[") + name + "]\n";
+    for (int i = 0; i < count; i++) row(out, element_centre(i).x, element_centre(i).y, 98, 98);
+}
+}  // namespace detail
+
+// The text of "coordinate.txt": every section with its full row count.
+inline std::string coordinate_text() {
+    std::string out;
+    detail::boxes(&out, "common", 10, common_button);
+    detail::boxes(&out, "common1", 10, common_button);
+    // 250 carousel frames of five items on an ellipse turning a little each frame, relative to
+    // the carousel's top-left.
+    out += "[main]\n";
+    for (int f = 0; f < 250; f++)
+        for (int k = 0; k < 5; k++) {
+            double a = 2 * M_PI * (k / 5.0 + f / 250.0);
+            int cx = (int)std::lround(267 + 190 * std::cos(a)), cy = (int)std::lround(150 + 90 * std::sin(a));
+            detail::row(&out, cx - 55, cy - 40, cx + 55, cy + 40);
+        }
+    detail::elements(&out, "singer", 8);
+    detail::boxes(&out, "spare", 26, spare_key);
+    detail::elements(&out, "language", 9);
+    detail::elements(&out, "lang1", 3);
+    detail::elements(&out, "advance", 4);
+    detail::boxes(&out, "number", 10, number_key);
+    detail::elements(&out, "songtype", 8);
+    detail::elements(&out, "dance", 8);
+    detail::elements(&out, "top", 7);
+    return out;
+}
+
+}  // namespace skin

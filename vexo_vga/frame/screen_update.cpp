@@ -1,0 +1,53 @@
+// Publication of the back buffer to the touch screen with the cursor drawn in, and the cursor's
+// moves. Each step is one locked blit; the sequences are meant for the main thread.
+#include "core/boot/platform_init.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_surface.h"
+#include "vexo_vga/vexo_vga.h"
+
+int g_cur_mousex, g_cur_mousey;
+int g_old_cur_mousex, g_old_cur_mousey;
+int g_chang_mouse_flag;
+
+namespace {
+constexpr int kScreenW = 1280, kScreenH = 720, kCursor = 32;
+
+NEXUS_SurfaceHandle* cursor_picture() { return g_chang_mouse_flag != 0 ? &g_mouse_surface1 : &g_mouse_surface; }
+
+void copy(NEXUS_SurfaceHandle* from, int fx, int fy, NEXUS_SurfaceHandle* to, int tx, int ty, int w, int h) {
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from, fx, fy, w, h, nullptr, 0, 0, 0, 0, to, tx, ty, w, h,
+                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+}
+
+// The cursor blended over the back-buffer block at the pointer, written to output.
+void blend_cursor(NEXUS_SurfaceHandle* output) {
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, cursor_picture(), 0, 0, kCursor, kCursor, &g_surface_tbuf,
+                     g_cur_mousex, g_cur_mousey, kCursor, kCursor, output, g_cur_mousex, g_cur_mousey, kCursor,
+                     kCursor, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+}
+
+// The cursor goes into the back buffer only for the copy to the screen; the block under it is
+// saved first and put back after.
+void publish(int x, int y, int w, int h) {
+    copy(&g_surface_tbuf, g_cur_mousex, g_cur_mousey, &g_mouse_surface_bak, 0, 0, kCursor, kCursor);
+    blend_cursor(&g_surface_tbuf);
+    copy(&g_surface_tbuf, x, y, &g_surface_VGA, x, y, w, h);
+    copy(&g_mouse_surface_bak, 0, 0, &g_surface_tbuf, g_cur_mousex, g_cur_mousey, kCursor, kCursor);
+}
+}  // namespace
+
+void update_disp(int x, int y, int w, int h) {
+    if (x < 0 || y < 0 || x + w > kScreenW || y + h > kScreenH || w <= 0 || h <= 0 || g_pip_status == 2) return;
+    publish(x, y, w, h);
+}
+
+void update_mouse_disp(int x, int y, int w, int h) {
+    if (x - kCursor < 0 || y - kCursor < 0 || x + w + kCursor > kScreenW || y + h + kCursor > kScreenH) return;
+    publish(x - kCursor, y - kCursor, w + 2 * kCursor, h + 2 * kCursor);
+}
+
+void Vexo_show_mouse(void) {
+    copy(&g_surface_tbuf, g_old_cur_mousex, g_old_cur_mousey, &g_surface_VGA, g_old_cur_mousex, g_old_cur_mousey,
+         kCursor, kCursor);
+    blend_cursor(&g_surface_VGA);
+}

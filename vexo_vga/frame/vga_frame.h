@@ -1,0 +1,27 @@
+// The locked blit of the touch screen and the publication of finished drawing with the cursor.
+#pragma once
+#include "platform/display/nexus_display.h"
+
+// One blit of the 2-D engine under g_graphics2d_mutex, waiting until it is done. Surfaces are
+// passed by the address of their handle; dest (null: none) is the second input of a blend;
+// a source width and height of 0 mean the whole source; file and line name the caller in the
+// messages about a null source or output, when nothing is drawn.
+void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, int source_x, int source_y,
+                      int source_width, int source_height, NEXUS_SurfaceHandle* dest, int dest_x, int dest_y,
+                      int dest_width, int dest_height, NEXUS_SurfaceHandle* output, int output_x, int output_y,
+                      int output_width, int output_height, NEXUS_BlitColorOp colorOp, NEXUS_BlitAlphaOp alphaOp);
+
+// Cursor state, written by the pointer dispatcher on the main thread: the position (top-left of
+// the 32x32 picture), where it was drawn last, and non-zero while over an active item (then
+// g_mouse_surface1 is drawn instead of g_mouse_surface).
+extern int g_cur_mousex, g_cur_mousey;
+extern int g_old_cur_mousex, g_old_cur_mousey;
+extern int g_chang_mouse_flag;
+
+// Publishes the back-buffer rectangle to the screen with the cursor drawn in; a rectangle not
+// wholly on the screen, an empty one, or any while the video fills the screen, is dropped.
+void update_disp(int x, int y, int w, int h);
+// The same for the rectangle grown by 32 pixels on every side (animations under the cursor).
+void update_mouse_disp(int x, int y, int w, int h);
+// Moves the cursor on the screen from the old to the current position.
+void Vexo_show_mouse(void);
