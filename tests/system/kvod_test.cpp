@@ -60,17 +60,18 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
         "Open /mnt/vod_tolm/font/gbkbig5.ind fail", "Open /mnt/vod_tolm/font/big5gbk.ind fail",
         "(Update_SongFile)", "g_local_song_cnt=0",
         "unbuilt: Marquee_thread_create", "Can't open /mnt/vod_tolm/singer_vexo.txt",
-        "unbuilt: UpdateMessageContent", "unbuilt: ReadVGACoordinate", "unbuilt: RTC_Boot_Setting_Check",
+        "unbuilt: UpdateMessageContent", "[coordinate_file.cpp,", "unbuilt: RTC_Boot_Setting_Check",
         "Can't find HDD VERSION",
         "open /mnt/vod_tolm/font/dic.txt failed", "unbuilt: Read_TopData", "match=0",
-        "unbuilt: Vexo_Create_Mouse_Surface", "unbuilt: vga_3th_read_preview_icon",
+        "[Vexo_Create_Mouse_Surface]", "unbuilt: vga_3th_read_preview_icon",
         "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
         "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat",
         "unbuilt: vexo_proc_ir", "unbuilt: vexo_proc_mouse",
         "unbuilt: Render_3D_ES20", "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
         "unbuilt: Quit_3D_API", "Cleanup", "***********", "unbuilt: CDROM_Stop", "EXIT"}));
     EXPECT_TRUE(in_order(kvod.out(), {"SN:", "No /mnt/vod_tolm/message.txt found",
-                                      "Can't read /mnt/vod_tolm/vexo directory information"}));
+                                      "Can't read /mnt/vod_tolm/vexo directory information",
+                                      "Read the Coordinate.txt failue"}));
     // The machine lives under its root: nothing else appears in the working directory.
     EXPECT_EQ(entries(kvod.scratch()), std::vector<std::string>{"m"});
     // The cdrom unmount reached the command server and was only recorded.
