@@ -151,9 +151,20 @@ std::string root_with_boot_picture() {
         return ::testing::AssertionFailure() << std::hex << png << ": left " << left << ", right " << right;
     return ::testing::AssertionSuccess();
 }
+// After start-up the touch screen shows the classic main page over the boot picture: without
+// skin pictures its background is opaque white.
+::testing::AssertionResult shows_main_page_without_skin(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0) return ::testing::AssertionFailure() << "cannot read " << png;
+    uint32_t left = px[(size_t)(h / 2) * w + w / 10], right = px[(size_t)(h / 2) * w + w - w / 10];
+    if (w != 1280 || h != 720 || left != 0xFFFFFFFFu || right != 0xFFFFFFFFu)
+        return ::testing::AssertionFailure() << std::hex << png << ": left " << left << ", right " << right;
+    return ::testing::AssertionSuccess();
+}
 }  // namespace
 
-TEST(Kvod, ShutdownSnapshotShowsTheBootPictureOnBothScreens) {
+TEST(Kvod, ShutdownSnapshotShowsBothScreens) {
     std::string root = root_with_boot_picture();
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
@@ -161,7 +172,7 @@ TEST(Kvod, ShutdownSnapshotShowsTheBootPictureOnBothScreens) {
     EXPECT_EQ(kvod.wait(), 0);
     const std::string snaps = kvod.scratch() + "/snaps/";
     EXPECT_TRUE(shows_boot_picture(snaps + "tv-0001.png", 1920, 1080));
-    EXPECT_TRUE(shows_boot_picture(snaps + "touch-0001.png", 1280, 720));
+    EXPECT_TRUE(shows_main_page_without_skin(snaps + "touch-0001.png"));
     EXPECT_EQ(entries(kvod.scratch() + "/snaps").size(), 2u);
     // A second run into the same directory keeps the first pictures.
     KvodProcess again({"--root", root, "--snapshot-dir", kvod.scratch() + "/snaps"});
@@ -189,7 +200,6 @@ TEST(Kvod, SigusrOneWritesTheNextPairOfSnapshots) {
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     for (const char* name : {"tv-0001.png", "tv-0002.png"}) EXPECT_TRUE(shows_boot_picture(snaps + name, 1920, 1080));
-    for (const char* name : {"touch-0001.png", "touch-0002.png"})
-        EXPECT_TRUE(shows_boot_picture(snaps + name, 1280, 720));
+    for (const char* name : {"touch-0001.png", "touch-0002.png"}) EXPECT_TRUE(shows_main_page_without_skin(snaps + name));
     fs::remove_all(root);
 }
