@@ -154,6 +154,19 @@ TEST_F(Dispatcher, NextReplayAndMenuKeys) {
     EXPECT_EQ(TVMenu, 0);
 }
 
+TEST_F(Dispatcher, VocalKeyWaitsForThePlayerOnlySoLong) {
+    ring({1});
+    CaptureFd err(2);
+    const uint64_t before = plat_clock_ms();
+    press(24);
+    const std::string log = err.finish();
+    EXPECT_EQ(g_ir_key_received, 24);  // nobody took it
+    EXPECT_GE(plat_clock_ms() - before, (uint64_t)PROC_IR_PLAYER_WAIT_MS);
+    EXPECT_NE(log.find("gave up waiting for the player to take the vocal key"), std::string::npos);
+    // The vocal-channel command follows all the same.
+    EXPECT_EQ(got(PeerPanel::FrontPanel, 1), Bytes{0x9D});
+}
+
 TEST_F(Dispatcher, AnUnreadableEjectRegisterNeverEjects) {
     // Idle passes: the register reads as released.
     press(0);
