@@ -68,14 +68,6 @@ uint32_t tv_pixel(const std::string& png, int x, int y) {
 
 bool is_blue(uint32_t argb) { return (argb & 0xFF) > 0xC0 && ((argb >> 8) & 0xFF) < 0x40 && ((argb >> 16) & 0xFF) < 0x40; }
 
-bool shows_a_picture(const std::string& png) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || px.empty()) return false;
-    for (uint32_t p : px)
-        if (p != px[0]) return true;
-    return false;
-}
 
 size_t count_from(const std::string& text, const std::string& what, size_t from) {
     size_t n = 0;

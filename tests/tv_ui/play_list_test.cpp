@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/song_records.h"
 #include "support/test_root.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
@@ -29,16 +30,7 @@ struct PlayList : ::testing::Test {
         g_SongData = catalogue.data();
         g_local_song_cnt = (uint32_t)n;
     }
-    static SONGDATA record(int no) {
-        SONGDATA s;
-        memset(&s, ' ', sizeof s);
-        char digits[12];
-        snprintf(digits, sizeof digits, "%08d", no);
-        memcpy(s.SongNo, digits, 8);
-        s.LF[0] = '\r';
-        s.LF[1] = '\n';
-        return s;
-    }
+    static SONGDATA record(int no) { return test_song_record(no); }
     static std::string number(int no) {
         char digits[12];
         snprintf(digits, sizeof digits, "%08d", no);

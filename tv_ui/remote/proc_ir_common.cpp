@@ -48,7 +48,7 @@ void proc_ir_redraw_banners(bool wechat) {
     if (MuteFlag == 1) MTShow_Mute();
 }
 
-void proc_ir_close_tv_display(bool wechat) {
+void proc_ir_clear_tv_display(void) {
     TV_FillSurface(0, 0, 720, 480, 0);
     MainMenu_Flag = 0;
     Show_AudioEffect_SetupMenu_Flag = 0;
@@ -59,6 +59,10 @@ void proc_ir_close_tv_display(bool wechat) {
     JOBStep1 = 0;
     Insert_Flag = 0;
     NLanguage = 0;
+}
+
+void proc_ir_close_tv_display(bool wechat) {
+    proc_ir_clear_tv_display();
     Start_Marquee();
     proc_ir_redraw_banners(wechat);
 }

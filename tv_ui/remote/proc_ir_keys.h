@@ -12,7 +12,9 @@ void proc_ir_playing_notice(void);
 void proc_ir_arm_menu_timeout(void);
 // Redraws the status banners: public play, the WeChat picture (wechat), service, pause, mute.
 void proc_ir_redraw_banners(bool wechat);
-// Clears the OSD and every menu and entry state, restarts the marquee and redraws the banners.
+// Clears the OSD and every menu, page and entry state.
+void proc_ir_clear_tv_display(void);
+// The same, then restarts the marquee and redraws the banners.
 void proc_ir_close_tv_display(bool wechat);
 
 // Front-panel volume: one pair, and the fades between 0 and a level.

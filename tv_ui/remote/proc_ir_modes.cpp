@@ -266,19 +266,11 @@ void proc_ir_microphone_key(void) {
 
 void Show_MIC_SetupMenu(void) {
     if (proc_ir_in_setup()) return;
-    TV_FillSurface(0, 0, 720, 480, 0);
     MT_Info_Flag = 0;
     Stop_Marquee();
     Show_BBE_SetupMenu_Flag = 0;
     Show_Message = 0;
-    MainMenu_Flag = 0;
-    TVMenu = 0;
-    IPage = 0;
-    number_entry_clear();
-    JOBFlag1 = 0;
-    JOBStep1 = 0;
-    Insert_Flag = 0;
-    NLanguage = 0;
+    proc_ir_clear_tv_display();
     AudioEffect_Timer = 1;
     AudioEffect_Timer_Flag = 1;
     Show_AudioEffect_SetupMenu();

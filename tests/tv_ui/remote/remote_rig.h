@@ -18,6 +18,7 @@
 #include "support/bringup.h"
 #include "support/manual_clock.h"
 #include "support/serial_links.h"
+#include "support/song_records.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
@@ -83,16 +84,7 @@ protected:
         main_3th.req_icon_switch_index = -1;
         ring({});
     }
-    static SONGDATA record(int no) {
-        SONGDATA s;
-        memset(&s, ' ', sizeof s);
-        char digits[12];
-        snprintf(digits, sizeof digits, "%08d", no);
-        memcpy(s.SongNo, digits, 8);
-        s.LF[0] = '\r';
-        s.LF[1] = '\n';
-        return s;
-    }
+    static SONGDATA record(int no) { return test_song_record(no); }
     // The ring from index 0 in queue order (the first song playing), 200 entries.
     static void ring(const std::vector<int>& songs, int limit = PLAY_LIST_ROWS) {
         memset(g_Play_List, ' ', sizeof g_Play_List);
