@@ -17,4 +17,5 @@ void show_system_time(int) { UNBUILT(); }
 unsigned char RTC_TIME[7];
 
 void Flash_MAC_set(void) { UNBUILT(); }
+char BCM_Driver_VER[64];
 void Get_BCM_Driver_VER(void) { UNBUILT(); }

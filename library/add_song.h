@@ -24,3 +24,8 @@ extern USB_SONG_LIST USB_LIST[USB_LIST_ROWS];
 extern int usb_list_total_count;
 extern int preview_npage;
 extern int OSDSongCursorIndex;
+
+// Remote-key handler of the recording pages.
+void Proc_AddDelSong_IR(unsigned char key);
+// Plays a recording preview, or the add-song help video on setup page 2.
+void MTUSB_Preview_Song(void);

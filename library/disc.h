@@ -63,3 +63,11 @@ void DVD_SeekToSecond(uint32_t seek_sec);
 // The disc mode's key handler (player thread).
 void Proc_DVDModeIR(unsigned char IR_KEY);
 void Change_PreviewSong(void);
+
+// 1 when the machine has no optical drive (Check_DVDROM sets it). Main thread.
+extern signed char g_N_Cdrom;
+// Checks the drive and disc and starts disc playback: 1 started, -1 a disc without a video
+// directory (browse it as media), -2 or -3 error shown and ejected, 0 no disc ready.
+int DVD_Mode_Entry(void);
+// The TV media mode on a USB disk or data disc at path; returns when the user leaves it.
+void Proc_USBMode(const char* path);

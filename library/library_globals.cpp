@@ -4,6 +4,7 @@
 
 int g_USB_Mode;
 char g_DVD_Mode;
+signed char g_N_Cdrom;
 void* Preview_original_OSD;
 char g_USB_file_list[USB_FILE_ROWS][256];
 int file_index;

@@ -19,6 +19,7 @@
 
 #include "platform/peers/peer_mouse.h"
 #include "platform/peers/peer_panel.h"
+#include "platform/peers/remote_keys.h"
 
 namespace {
 const char kUsage[] =
@@ -31,11 +32,15 @@ const char kUsage[] =
     "  --control FIFO    command FIFO (default ROOT/var/run/peer.fifo)\n"
     "  --help            show this help\n"
     "Commands, one a line (numbers decimal or 0x..):\n"
+    "  keys NAME...      remote keys by name or code, 0.2 s apart, e.g. keys 1 2 3 4 5 ok\n"
     "  ir CODE | key CODE | mouse B DX DY | clock | learn B0 B1 B2 B3     front panel\n"
     "  box-ir CODE | box-key CODE | box-mouse B DX DY | touch X Y [STATE]   key box\n"
     "  wall KEY | fire V | reset V | box-learn B0 B1 B2 B3                  key box\n"
     "  usb plug | usb unplug | usb B DX DY [WHEEL]                         USB mouse\n"
-    "  raw-panel BYTE... | raw-box BYTE...                                 any bytes\n";
+    "  raw-panel BYTE... | raw-box BYTE...                                 any bytes\n"
+    "Key names: 0-9 ok next vol+ vol- mute pause replay vocal setup menu ordered back delete\n"
+    "  insert up down left right page+ page- pitch+ pitch- pitch0 close sound mic singers types\n"
+    "  dance pinyin languages service usb disc light1-4 light-auto effect1-4\n";
 
 std::string hex(const std::vector<uint8_t>& bytes) {
     std::string s;
@@ -59,6 +64,29 @@ bool numbers(std::istringstream& in, std::vector<uint8_t>& out, size_t min, size
     return out.size() >= min && out.size() <= max;
 }
 
+// Remote keys by name (or code), sent as the front panel's remote-key frames. The machine takes
+// one key a main-loop pass, so they go out apart, as a person presses them.
+bool send_keys(std::istringstream& in, PeerPanel& panel) {
+    std::vector<uint8_t> codes;
+    std::string w;
+    while (in >> w) {
+        int code = remote_key_code(w);
+        if (code < 0) {
+            char* end = nullptr;
+            long v = strtol(w.c_str(), &end, 0);
+            if (*end != '\0' || v < 1 || v > 255) return false;
+            code = (int)v;
+        }
+        codes.push_back((uint8_t)code);
+    }
+    if (codes.empty()) return false;
+    for (size_t i = 0; i < codes.size(); i++) {
+        if (i > 0) usleep(200000);
+        if (panel.send_remote_key(codes[i]) != 0) return false;
+    }
+    return true;
+}
+
 // Runs one command line; false when it is not understood.
 bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse) {
     std::istringstream in(line);
@@ -76,6 +104,7 @@ bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse) {
         return mouse.move(v[0], (int8_t)v[1], (int8_t)v[2], (int8_t)v[3]) == 0;
     }
     if (cmd == "clock") return panel.send_clock() == 0;
+    if (cmd == "keys") return send_keys(in, panel);
     if (cmd == "touch") {
         std::vector<long> t;
         long x;

@@ -188,3 +188,25 @@ void play_list_keep_current(void) {
     VGA_3th_Reset_PlayList_BackupData();
     UpdateNextSongContent();
 }
+
+void play_list_set_limit(uint16_t limit) {
+    if (limit == 0 || limit > PLAY_LIST_ROWS) return;
+    {
+        PlayListLock lock(__LINE__);
+        if (limit == SONG_LIMIT) return;
+        const int keep = OrderSongCount < limit ? (int)OrderSongCount : (int)limit;
+        // The playing entry's record stays at the new g_cur_point even when the list is empty:
+        // its own volume is still read while it plays.
+        SONGDATA kept[PLAY_LIST_ROWS];
+        int from = g_cur_point;
+        for (int i = 0; i < (keep > 0 ? keep : 1); i++, from = play_list_next(from)) kept[i] = g_Play_List[from];
+        for (int i = 0; i < (keep > 0 ? keep : 1); i++) g_Play_List[i] = kept[i];
+        SONG_LIMIT = limit;
+        g_cur_point = 0;
+        g_save_point = keep % limit;
+        OrderSongCount = (uint16_t)keep;
+    }
+    Vexo_VGA_Update_Inquery();
+    VGA_3th_Reset_PlayList_BackupData();
+    UpdateNextSongContent();
+}

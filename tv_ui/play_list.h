@@ -20,7 +20,7 @@ typedef union {
 // Storage of the ring; entries 0 .. SONG_LIMIT - 1 take part. Edited only under
 // g_inquery_mutex; the TV texts read the playing entry without it.
 extern SONGDATA g_Play_List[PLAY_LIST_ROWS];
-// Ring size and capacity: 200, or 24 in coin mode. Written by the main thread (setup, reset).
+// Ring size and capacity: 200, or 24 in coin mode. Changed only by play_list_set_limit.
 extern std::atomic<uint16_t> SONG_LIMIT;
 // The counters change only under g_inquery_mutex. They are atomic because the next-song
 // thread and the TV texts read them without the lock.
@@ -68,3 +68,6 @@ void TV_ProcInqueryDel(char xmode);
 void TV_ProcInqueryInsert(void);
 // Keeps only the playing song (the service code of the number entry).
 void play_list_keep_current(void);
+// Changes SONG_LIMIT (200, or 24 in coin mode) in one locked step that leaves a valid ring: the
+// playing entry and the waiting ones that fit stay, in order, from index 0 on.
+void play_list_set_limit(uint16_t limit);

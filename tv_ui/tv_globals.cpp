@@ -1,5 +1,6 @@
 // Globals of the TV side read by the core.
 #include "tv_ui/tv_menu.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/vexo_proc_ir.h"
 
@@ -21,3 +22,16 @@ uint16_t ForService_Flag;
 int InqueryPoint = -1;
 int InqueryPointI = -1;
 int IPage;
+// Main thread only.
+uint8_t MainMenu_Flag;
+uint32_t g_ECMessage_Width;
+uint32_t MT_Info_Flag;
+char JOBFlagEC, JOBStepEC;
+uint32_t Clean_SecEC;
+uint32_t InputTimer;
+int64_t Multi_PublicPlayFlag_timeout;
+int IPages;
+signed char Insert_Flag;
+signed char NLanguage;
+uint32_t MyLove_Collect, TVMenu_R_Tmp, TVMenu_Love_Inquery, TVMenu_Love_Del;
+int LogOff_Mode;

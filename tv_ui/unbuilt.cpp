@@ -4,6 +4,7 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd/banners.h"
+#include "tv_ui/remote/key_injection.h"
 #include "tv_ui/vexo_proc_ir.h"
 
 // Until the marquee thread exists, its first task, loading the singers, runs here before
@@ -18,7 +19,6 @@ int Marquee_thread_create(void) {
 void UpdateMessageContent(void) { UNBUILT(); }
 void MTCheck_Job(void) { UNBUILT(); }
 void MTCheck_Timer(void) { UNBUILT(); }
-void vexo_proc_ir(void) { UNBUILT(); }
 void Read_BoxT26KeyValue(void) { UNBUILT(); }
 void UpdateNextSongContent(void) { UNBUILT(); }
 void TVShow_InqueryList(unsigned char) { UNBUILT(); }
@@ -28,3 +28,40 @@ void MTShow_Public(void) { UNBUILT(); }
 void MTShow_Wechat(void) { UNBUILT(); }
 void MTShow_Pause(void) { UNBUILT(); }
 void MTShow_Mute(void) { UNBUILT(); }
+void MTShow_Volume(void) { UNBUILT(); }
+void MTShow_Enter(char) { UNBUILT(); }
+void MTClean_tv_screen_job_ec(int) { UNBUILT(); }
+void Stop_Marquee(void) { UNBUILT(); }
+void Start_Marquee(void) { UNBUILT(); }
+void TVShow_Playing_Message(void) { UNBUILT(); }
+void TVShow_Service_Message(void) { UNBUILT(); }
+
+// TV song menus.
+void TVShow_MainMenu(void) { UNBUILT(); }
+void TVShow_SingerMenu(void) { UNBUILT(); }
+void TVShow_SpareMenu(void) { UNBUILT(); }
+void TVShow_LanguageMenu(void) { UNBUILT(); }
+void TVShow_SongTypeMenu(void) { UNBUILT(); }
+void TVShow_DanceMenu(void) { UNBUILT(); }
+void Proc_TVMainMenuInput(unsigned char) { UNBUILT(); }
+void Proc_TVSingerMenuInput(unsigned char) { UNBUILT(); }
+void Proc_TVSpareMenu(unsigned char) { UNBUILT(); }
+void Proc_TVLanguageMenuInput(unsigned char) { UNBUILT(); }
+void Proc_TVSongTypeMenu(unsigned char) { UNBUILT(); }
+void Proc_TVDanceMenu(unsigned char) { UNBUILT(); }
+void Proc_TVInquery(unsigned char) { UNBUILT(); }
+void Proc_TvMyLove(unsigned char) { UNBUILT(); }
+void Proc_TVSingerList(unsigned char) { UNBUILT(); }
+void Proc_TVWSpare(unsigned char) { UNBUILT(); }
+void Proc_TVQSpare(unsigned char) { UNBUILT(); }
+void Proc_TVChineseMenu(unsigned char) { UNBUILT(); }
+void Proc_TVEnglishMenu(unsigned char) { UNBUILT(); }
+void Proc_TVKoreaMenu(unsigned char) { UNBUILT(); }
+void Proc_TVOtherLanguage(unsigned char) { UNBUILT(); }
+void Proc_TVMyLoveList(unsigned char) { UNBUILT(); }
+void Proc_TVSongList(unsigned char) { UNBUILT(); }
+// Until the song-deletion tool is built, its keys go the setup menu's way.
+bool proc_ir_delete_tool(unsigned char) {
+    UNBUILT();
+    return false;
+}

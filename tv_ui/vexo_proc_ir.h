@@ -6,5 +6,27 @@
 extern uint16_t ForService_Flag;
 // 1 while the remote's mute is on (key dispatcher writes, others read).
 extern uint8_t MuteFlag;
+// 1 while a TV menu is on screen. Main thread only.
+extern uint8_t MainMenu_Flag;
+// Width of the right-aligned banner text of the Latin-script UI (0: none). Main thread only.
+extern uint32_t g_ECMessage_Width;
+// Alternative codes of the digits 0 to 9 that some remotes send.
+extern const uint8_t pc_key[10];
 
+// Handles at most one key of Box_IR (main loop, main thread).
 void vexo_proc_ir(void);
+// '0' + i when irkey is pc_key[i], else irkey unchanged.
+int vexo_change_to_pc(int irkey);
+// Opens the microphone effect page from the song screen.
+void Show_MIC_SetupMenu(void);
+// Cuts a GBK string so that the bytes from start, length long, do not end inside a two-byte
+// character: the straddling lead byte becomes a NUL (string ends there) or a space.
+void check_string_length(unsigned char* string, unsigned start, unsigned length);
+
+// Longest wait of a key for the player thread (vocal key, setup key); its expiry is logged.
+constexpr unsigned PROC_IR_PLAYER_WAIT_MS = 5000;
+
+// Score display time of the player; the setup key clears it. Main thread.
+extern uint32_t ShowScoreTime;
+// Multi_PublicPlayFlag kept while the setup is open. Main thread.
+extern unsigned char tmp_Multi_PublicPlayFlag;

@@ -64,3 +64,5 @@ int vexo_create_thread_check_link_status(void);
 void Inquery_Slid(int xmode, int index);
 // Called after every change of the play-list ring, outside its lock: flags the queue views.
 void Vexo_VGA_Update_Inquery(void);
+// Plays atmosphere sound n (1 to 4) through the player's effect channel.
+void proc_qifen(int n);

@@ -5,3 +5,5 @@
 void Flash_MAC_set(void);
 // Reads the driver's version text into BCM_Driver_VER and prints it.
 void Get_BCM_Driver_VER(void);
+// The driver version text, empty until read (main thread).
+extern char BCM_Driver_VER[64];

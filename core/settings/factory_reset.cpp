@@ -31,11 +31,11 @@ void MTReset_System_Setting(void) {
 
     UART_to_PIC(0x92);
     if (coin == '1') {
-        SONG_LIMIT = 24;
+        play_list_set_limit(PLAY_LIST_COIN_LIMIT);
         BKNI_Sleep(2);
         UART_to_PIC(0xAA);
     } else {
-        SONG_LIMIT = 200;
+        play_list_set_limit(PLAY_LIST_ROWS);
         UART_to_PIC(0xBB);
     }
     Save_BasicSetting();

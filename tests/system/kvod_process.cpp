@@ -1,5 +1,7 @@
 #include "system/kvod_process.h"
 
+#include "platform/display/plat_png.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -96,3 +98,12 @@ double KvodProcess::cpu_seconds() const {
 
 std::string KvodProcess::out() const { return read_host_file(scratch_ + ".out"); }
 std::string KvodProcess::err() const { return read_host_file(scratch_ + ".err"); }
+
+bool shows_a_picture(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || px.empty()) return false;
+    for (uint32_t p : px)
+        if (p != px[0]) return true;
+    return false;
+}

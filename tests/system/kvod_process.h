@@ -35,3 +35,5 @@ private:
 std::string kvod_binary();
 // Waits until a file exists, up to timeout_ms; true when it does.
 bool wait_for_file(const std::string& path, int timeout_ms);
+// A screen picture that is not one colour (a video frame, not an empty screen).
+bool shows_a_picture(const std::string& png);

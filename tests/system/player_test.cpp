@@ -40,15 +40,6 @@ std::string hex(const Bytes& b) {
     return out;
 }
 
-// A picture of a screen that is not one colour (a video frame, not an empty screen).
-bool shows_a_picture(const std::string& png) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || px.empty()) return false;
-    for (uint32_t p : px)
-        if (p != px[0]) return true;
-    return false;
-}
 }  // namespace
 
 TEST(KvodPlayer, BootVideoThenTheFillerPlayOnBothScreensWithTheirVolumeBytes) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/song_records.h"
 #include "support/test_root.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
@@ -29,16 +30,7 @@ struct PlayList : ::testing::Test {
         g_SongData = catalogue.data();
         g_local_song_cnt = (uint32_t)n;
     }
-    static SONGDATA record(int no) {
-        SONGDATA s;
-        memset(&s, ' ', sizeof s);
-        char digits[12];
-        snprintf(digits, sizeof digits, "%08d", no);
-        memcpy(s.SongNo, digits, 8);
-        s.LF[0] = '\r';
-        s.LF[1] = '\n';
-        return s;
-    }
+    static SONGDATA record(int no) { return test_song_record(no); }
     static std::string number(int no) {
         char digits[12];
         snprintf(digits, sizeof digits, "%08d", no);
@@ -179,6 +171,36 @@ TEST_F(PlayList, TvPageEditsKeepTheRingWhole) {
         EXPECT_EQ(queue(), c.after);
         EXPECT_EQ((int)g_cur_point, c.cur_after);
         EXPECT_EQ(InqueryPoint, c.selection_after == -2 ? selection : c.selection_after);
+        expect_invariants();
+    }
+}
+TEST_F(PlayList, ChangingTheLimitKeepsThePlayingSongAndTheWaitingOnesThatFit) {
+    std::vector<int> thirty;
+    for (int i = 1; i <= 30; i++) thirty.push_back(i);
+    const struct {
+        const char* name;
+        int limit_before, cur;
+        std::vector<int> before;
+        int limit_after;
+        std::vector<int> after;
+    } cases[] = {
+        {"coin mode keeps the first 24 of a wrapped queue", 200, 190, thirty, 24,
+         std::vector<int>(thirty.begin(), thirty.begin() + 24)},
+        {"a short queue wrapped in coin mode grows to 200", 24, 22, {1, 2, 3, 4}, 200, {1, 2, 3, 4}},
+        {"an empty list", 200, 150, {}, 24, {}},
+        {"exactly full", 200, 10, std::vector<int>(thirty.begin(), thirty.begin() + 24), 24,
+         std::vector<int>(thirty.begin(), thirty.begin() + 24)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ring(c.limit_before, c.cur, c.before);
+        play_list_set_limit((uint16_t)c.limit_after);
+        EXPECT_EQ((int)SONG_LIMIT, c.limit_after);
+        EXPECT_EQ(queue(), c.after);
+        expect_invariants();
+        // The next order lands behind the kept songs, or is refused when they fill the ring.
+        const int want = (int)c.after.size() < c.limit_after ? 1 : -2;
+        EXPECT_EQ(MTSearch_Song(number(300).c_str(), 0), want);
         expect_invariants();
     }
 }

@@ -18,3 +18,19 @@ void MTShow_Info(void);
 // (0 not started, 1 timing), start and duration in ms. Disc keys arm it, the player clears it.
 extern char JOBFlag1, JOBStep1;
 extern uint32_t Clean_Start, Clean_Sec;
+
+// The song information banner is shown (main thread).
+extern uint32_t MT_Info_Flag;
+// Volume bar, and the number-entry report: xmode 0 appended, 1 not found, 2 inserted.
+void MTShow_Volume(void);
+void MTShow_Enter(char xmode);
+// Clears the effect or service banner of a kind (1 and 3 banners, 2 and 4 scene picture).
+void MTClean_tv_screen_job_ec(int flag_ec);
+
+// Timed job of the effect and service banner: kind, step and duration in ms (main thread).
+extern char JOBFlagEC, JOBStepEC;
+extern uint32_t Clean_SecEC;
+// Pending multi-tap letter: 0 none (main thread).
+extern uint32_t InputTimer;
+// End time in ms of a timed public play, 0 none (main thread).
+extern int64_t Multi_PublicPlayFlag_timeout;

@@ -15,3 +15,7 @@ int Marquee_thread_create(void);
 void UpdateMessageContent(void);
 // Renders the next ordered song(s) into the marquee's next-song text.
 void UpdateNextSongContent(void);
+// Stops and restarts the scrolling (Start_Marquee does nothing in the setup or while a
+// touch-screen setup screen is open).
+void Stop_Marquee(void);
+void Start_Marquee(void);

@@ -17,3 +17,7 @@ extern std::atomic<uint8_t> g_ir_key_received;
 extern std::atomic<uint8_t> g_YSS915_Key;
 // 1 while the guide mode hears the microphone (timers write, the vocal command reads).
 extern std::atomic<uint8_t> g_MIC_ON;
+// One-second notice that an action is refused while songs are queued (blocks the caller).
+void TVShow_Playing_Message(void);
+// Draws the service-call banner.
+void TVShow_Service_Message(void);

@@ -8,3 +8,4 @@ void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
 void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
 void VGA_3th_Reset_PlayList_BackupData(void) { UNBUILT(); }
 void VGA_3th_Add_PlayList_BackupData(int) { UNBUILT(); }
+void vga_3th_comm_vol(int) { UNBUILT(); }

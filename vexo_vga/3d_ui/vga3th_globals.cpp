@@ -2,3 +2,5 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 
 int vga_setup_flag;
+signed char render_3d_on;
+vga_3th_main main_3th{-1};

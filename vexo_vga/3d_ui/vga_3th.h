@@ -20,3 +20,13 @@ void VGA_3th_Add_PlayList_BackupData(int index);
 // Fills a rectangle of a surface with an ARGB colour through the 2-D engine under the blit
 // lock and waits until it is done.
 void vga_3th_surface_fill(NEXUS_SurfaceHandle* surface, const NEXUS_Rect* rect, uint32_t color);
+
+// 1 while the 3-D renderer draws (main thread).
+extern signed char render_3d_on;
+// State of the 3-D main page; req_icon_switch_index is 0 or more while it switches an icon.
+struct vga_3th_main {
+    int req_icon_switch_index;
+};
+extern vga_3th_main main_3th;
+// Redraws the 3-D common bar's volume: 0 only redraw, 1 lower, 2 raise by 5.
+void vga_3th_comm_vol(int type);

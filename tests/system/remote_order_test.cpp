@@ -1,0 +1,144 @@
+// A guest at the remote: the demo machine with kvod-peer, whose FIFO carries the remote's keys
+// by name. Typing a song number and OK orders the song; it plays after the running item, with
+// its start and end on the front panel, is written to the play log, and the idle playing comes
+// back after it. Volume, pause and next keys act while it plays.
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/display/plat_png.h"
+#include "platform/peers/peer_common.h"
+#include "playback/vexo_player_tv.h"
+#include "support/test_root.h"
+#include "system/kvod_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kBuilt = "(player_build_chain): g_play_path = ";
+const std::string kGuestSong = "/mnt/net1/song/1/23/12345.mpg";
+
+// kvod-peer under a root, its standard output in a file.
+class PeerTool {
+public:
+    explicit PeerTool(const std::string& root) : log_(root + ".peer.log"), fifo_(root + "/var/run/peer.fifo") {
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string bin = KVOD_PEER_BINARY;
+        std::vector<std::string> args = {bin, "--root", root};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, bin.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        ready_ = pid_ > 0 &&
+                 peer_wait_until([&] { return fs::exists(fifo_) && fs::is_symlink(root + "/dev/ttyS2"); }, 10000);
+    }
+    ~PeerTool() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+        fs::remove(log_);
+    }
+    bool ready() const { return ready_; }
+    void say(const std::string& line) const { std::ofstream(fifo_) << line << "\n"; }
+    std::string log() const { return read_host_file(log_); }
+
+private:
+    std::string log_, fifo_;
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+// The TV picture's pixel at an OSD point (720x480 scaled onto the picture).
+uint32_t tv_pixel(const std::string& png, int x, int y) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || px.empty()) return 0;
+    return px[(size_t)(y * h / 480) * (size_t)w + (size_t)(x * w / 720)];
+}
+
+bool is_blue(uint32_t argb) { return (argb & 0xFF) > 0xC0 && ((argb >> 8) & 0xFF) < 0x40 && ((argb >> 16) & 0xFF) < 0x40; }
+
+
+size_t count_from(const std::string& text, const std::string& what, size_t from) {
+    size_t n = 0;
+    for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
+std::string hex_byte(unsigned v) {
+    char b[4];
+    snprintf(b, sizeof b, "%02X", v & 0xFF);
+    return b;
+}
+}  // namespace
+
+TEST(KvodRemote, AGuestOrdersASongByNumberAndItPlaysWithTheKeysActingOnIt) {
+    TestRoot root;
+    const std::string make = std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs '" + root.dir() + "' >/dev/null";
+    ASSERT_EQ(system(make.c_str()), 0);
+    PeerTool peer(root.dir());
+    ASSERT_TRUE(peer.ready());
+    KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
+    const std::string snaps = kvod.scratch() + "/snaps/";
+    auto logged = [&](const std::string& text, size_t from = 0) { return kvod.err().find(text, from) != std::string::npos; };
+
+    // Idle: the public-play songs run.
+    ASSERT_TRUE(peer_wait_until([&] { return logged(kBuilt + "/mnt/net1/song/1/20/1200"); }, 60000)) << kvod.err();
+
+    // The number appears on the TV as it is typed.
+    peer.say("keys 1 2 3 4 5");
+    ASSERT_TRUE(peer_wait_until([&] { return logged("IR_KEY = 0x35, Multi_PublicPlayFlag"); }, 10000));
+    kvod.signal(SIGUSR1);
+    ASSERT_TRUE(wait_for_file(snaps + "tv-0001.png", 10000));
+    EXPECT_TRUE(is_blue(tv_pixel(snaps + "tv-0001.png", 600, 290))) << std::hex << tv_pixel(snaps + "tv-0001.png", 600, 290);
+
+    // OK orders 00012345 and ends the idle item; the song plays next.
+    const size_t panel_before = peer.log().size();
+    peer.say("keys ok");
+    ASSERT_TRUE(peer_wait_until([&] { return logged(kBuilt + kGuestSong); }, 20000)) << kvod.err();
+    const size_t started = kvod.err().find(kBuilt + kGuestSong);
+    ASSERT_TRUE(peer_wait_until([&] { return logged("g_BBEVolume = ", started); }, 10000));
+    const size_t at = kvod.err().find("g_BBEVolume = ", started);
+    const int volume = std::stoi(kvod.err().substr(at + 14));
+    kvod.signal(SIGUSR1);
+    ASSERT_TRUE(wait_for_file(snaps + "tv-0002.png", 10000));
+    EXPECT_TRUE(shows_a_picture(snaps + "tv-0002.png"));
+
+    // Volume down: the front panel gets the lower level at once.
+    peer.say("keys vol-");
+    const std::string lower = "front panel <- 81 " + hex_byte(BBEVolumeTable[(volume - 5) / 5]) + "\n";
+    EXPECT_TRUE(peer_wait_until([&] { return peer.log().find(lower, panel_before) != std::string::npos; }, 10000))
+        << peer.log().substr(panel_before);
+    // Pause and play again: both go to the player.
+    peer.say("keys pause pause");
+    // (each press is logged by the dispatcher and by the hand-over to the player)
+    EXPECT_TRUE(peer_wait_until([&] { return count_from(kvod.err(), "IR_KEY = 0x59", started) >= 4; }, 10000));
+
+    // After the song, the idle playing comes back; next ends what runs then.
+    ASSERT_TRUE(peer_wait_until(
+        [&] { return kvod.err().find(kBuilt, kvod.err().find(kBuilt + kGuestSong) + 1) != std::string::npos; }, 30000))
+        << kvod.err();
+    peer.say("keys next");
+    EXPECT_TRUE(peer_wait_until([&] { return logged("IR_KEY = 0x19, Multi_PublicPlayFlag", started); }, 10000));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+
+    // The song's start (vocal channel) and end (fade to silence) reached the front panel.
+    const std::string panel = peer.log().substr(panel_before);
+    EXPECT_NE(panel.find("front panel <- 9D\n"), std::string::npos) << panel;
+    const std::string silence = "front panel <- 81 " + hex_byte(BBEVolumeTable[0]) + "\n";
+    EXPECT_NE(panel.find(silence + silence), std::string::npos) << panel;
+    // The play log holds the ordered song.
+    EXPECT_NE(root.read("/mnt/vod_tolm/song123456789_8.txt").find("00012345"), std::string::npos);
+    EXPECT_EQ(kvod.err().find("Press DVD-ROM eject key"), std::string::npos);
+}

@@ -1,0 +1,205 @@
+// The remote-key dispatcher: codes, modes and the sound keys as the front panel and key box
+// hear them.
+#include "tv_ui/remote/remote_rig.h"
+#include "core/log/vexo_debug.h"
+#include "support/volume_bytes.h"
+
+namespace {
+using Dispatcher = RemoteRig;
+
+TEST_F(Dispatcher, AlternativeDigitCodesArriveAsDigits) {
+    const struct {
+        uint8_t code;
+        const char* typed;
+    } cases[] = {{0x10, "2"}, {0x0D, "6"}, {0x4D, "0"}, {'7', "7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        number_entry_clear();
+        press(c.code);
+        EXPECT_STREQ(Enter_NO, c.typed);
+    }
+    EXPECT_EQ(vexo_change_to_pc(0x42), 0x42);
+}
+
+TEST_F(Dispatcher, VolumeUpAtTheTopWhileMutedOnlyLiftsTheMute) {
+    g_BBEVolume = 100;
+    MuteFlag = 1;
+    F9_Flag = 1;
+    press(2);
+    EXPECT_EQ(g_BBEVolume, 100u);
+    EXPECT_EQ(MuteFlag, 0);
+    EXPECT_EQ(g_ir_key_received, 98);
+    const Bytes want = cat({fade_bytes(0, 100), volume_pair(100)});
+    EXPECT_EQ(got(PeerPanel::FrontPanel, want.size()), want);
+}
+
+TEST_F(Dispatcher, VolumeKeysStepByFiveAndPostTheirKey) {
+    press(3);
+    EXPECT_EQ(g_BBEVolume, 45u);
+    EXPECT_EQ(g_org_volume, 45u);
+    EXPECT_EQ(g_ir_key_received, 3);
+    EXPECT_EQ(got(PeerPanel::FrontPanel, 2), volume_pair(45));
+    // Paused or in the setup the volume keys do nothing.
+    g_ir_key_received = 0;
+    g_paused_flag = true;
+    press(2);
+    g_paused_flag = false;
+    g_SetupFlag = 1;
+    press(2);
+    EXPECT_EQ(g_BBEVolume, 45u);
+    EXPECT_EQ(g_ir_key_received, 0);
+}
+
+TEST_F(Dispatcher, PitchKeysWalkTheProcessorsSteps) {
+    const struct {
+        const char* name;
+        uint8_t start, key;
+        int presses;
+        uint8_t end;
+    } cases[] = {
+        {"seven ups stop at 6", 0, 67, 7, 6},      {"one down from standard is 31", 0, 69, 1, 31},
+        {"six downs give 26", 0, 69, 6, 26},       {"further downs stay at 26", 0, 69, 9, 26},
+        {"up from 31 is standard", 31, 67, 1, 0},  {"down from a raised pitch", 3, 69, 1, 2},
+        {"up from a lowered pitch", 27, 67, 1, 28}, {"standard key", 29, 112, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_YSS915_Key = c.start;
+        for (int i = 0; i < c.presses; i++) press(c.key);
+        EXPECT_EQ(g_YSS915_Key, c.end);
+    }
+    // Every press sends 0xCD and the pitch; the last one here is the standard key.
+    const Bytes sent = got(PeerPanel::FrontPanel, 2 * (7 + 1 + 6 + 9 + 1 + 1 + 1 + 1));
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(Bytes(sent.end() - 2, sent.end()), (Bytes{0xCD, 0x00}));
+    EXPECT_EQ(JOBFlagEC, 1);
+    EXPECT_EQ(Clean_SecEC, 5000u);
+}
+
+TEST_F(Dispatcher, LightKeySendsItsModeToTheKeyBox) {
+    press(113);
+    EXPECT_EQ(got(PeerPanel::KeyBox, 2), (Bytes{0xD8, 0x00}));
+    links.peer.clear_received();
+    press(117);
+    EXPECT_EQ(got(PeerPanel::KeyBox, 2), (Bytes{0xD8, 0x04}));
+}
+
+TEST_F(Dispatcher, SetupKeyOpensThePasswordPageOnlyWithNothingQueued) {
+    const struct {
+        const char* name;
+        char coin;
+        std::vector<int> songs;
+        bool paused;
+        bool opens;
+    } cases[] = {
+        {"a queued song shows the notice only", '0', {1}, false, false},
+        {"in coin mode the playing song does not count", '1', {1}, false, true},
+        {"in coin mode two songs count", '1', {1, 2}, false, false},
+        {"paused it does nothing", '0', {}, true, false},
+        {"nothing queued opens the page", '0', {}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_keys_state();
+        g_basic_setting.Coin_InputerFlag = c.coin;
+        ring(c.songs);
+        g_paused_flag = c.paused;
+        press(71);
+        EXPECT_EQ(g_SetupFlag, c.opens ? 1 : 0);
+        // Opening the page pauses the running item.
+        EXPECT_EQ(g_ir_key_received, c.opens ? 89 : 0);
+    }
+}
+
+TEST_F(Dispatcher, DuringASceneSoundOnlyVolumeAndMuteAct) {
+    g_SceneMode = 2;
+    for (uint8_t key : {25, 27, 89, 71, 66}) {
+        press(key);
+        EXPECT_EQ(g_ir_key_received, 0) << (int)key;
+        EXPECT_EQ(g_SetupFlag, 0);
+        EXPECT_EQ(MainMenu_Flag, 0);
+    }
+    press(98);
+    EXPECT_EQ(g_ir_key_received, 98);
+    EXPECT_EQ(MuteFlag, 1);
+    g_ir_key_received = 0;
+    press(3);
+    EXPECT_EQ(g_ir_key_received, 3);
+}
+
+TEST_F(Dispatcher, InDiscPlaybackEveryKeyGoesToThePlayerWhenItsSlotIsFree) {
+    g_DVD_Mode = 1;
+    press(71);
+    EXPECT_EQ(g_ir_key_received, 71);
+    EXPECT_EQ(g_SetupFlag, 0);
+    press(25);  // the slot is busy: dropped
+    EXPECT_EQ(g_ir_key_received, 71);
+}
+
+TEST_F(Dispatcher, NextReplayAndMenuKeys) {
+    press(25);
+    EXPECT_EQ(g_ir_key_received, 25);
+    press(27);
+    EXPECT_EQ(g_ir_key_received, 27);
+    g_ir_key_received = 0;
+    type("12", 0);
+    press(73);  // singers menu: the entry ends, the menu time-out runs
+    EXPECT_EQ(MainMenu_Flag, 1);
+    EXPECT_EQ(TVMenu, 1);
+    EXPECT_EQ(Enter_Count, 0u);
+    EXPECT_EQ(JOBFlag1, 3);
+    EXPECT_EQ(Clean_Sec, 15000u);
+    press(80);  // close
+    EXPECT_EQ(MainMenu_Flag, 0);
+    EXPECT_EQ(TVMenu, 0);
+}
+
+TEST_F(Dispatcher, VocalKeyWaitsForThePlayerOnlySoLong) {
+    ring({1});
+    CaptureFd err(2);
+    const uint64_t before = plat_clock_ms();
+    press(24);
+    const std::string log = err.finish();
+    EXPECT_EQ(g_ir_key_received, 24);  // nobody took it
+    EXPECT_GE(plat_clock_ms() - before, (uint64_t)PROC_IR_PLAYER_WAIT_MS);
+    EXPECT_NE(log.find("gave up waiting for the player to take the vocal key"), std::string::npos);
+    // The vocal-channel command follows all the same.
+    EXPECT_EQ(got(PeerPanel::FrontPanel, 1), Bytes{0x9D});
+}
+
+TEST_F(Dispatcher, AnUnreadableEjectRegisterNeverEjects) {
+    // Idle passes: the register reads as released.
+    press(0);
+    EXPECT_EQ(Box_IR, 0);
+    // Held: bit 25 clear; the next pass handles key 210.
+    Write_REG(0x406644, 0);
+    press(0);
+    EXPECT_EQ(Box_IR, 210);
+    Write_REG(0x406644, 1u << 25);
+    Box_IR = 0;
+    press(0);
+    EXPECT_EQ(Box_IR, 0);
+}
+
+TEST(CheckStringLength, CutsBeforeATwoByteCharacterThatStraddlesTheEnd) {
+    const struct {
+        const char* name;
+        std::string text;
+        unsigned start, length;
+        std::string want;
+    } cases[] = {
+        {"lead byte at byte 18 ends the text after 17", std::string(17, 'a') + "\xB8\xE8", 0, 18,
+         std::string(17, 'a')},
+        {"a character that ends inside the text becomes a space", "ab\xB8\xE8" "cd", 0, 3, "ab \xE8" "cd"},
+        {"a whole character at the end stays", "a\xB8\xE8" "b", 0, 3, "a\xB8\xE8" "b"},
+        {"too short a string is left alone", "abc", 2, 5, "abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char formatted[32];
+        snprintf(formatted, sizeof formatted, "%.18s", c.text.c_str());
+        check_string_length(reinterpret_cast<unsigned char*>(formatted), c.start, c.length);
+        EXPECT_EQ(std::string(formatted), c.want);
+    }
+}
+}  // namespace

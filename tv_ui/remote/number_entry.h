@@ -1,0 +1,21 @@
+// Song-number entry of the remote: digits typed on the TV, OK or insert-first orders them.
+#pragma once
+#include <cstdint>
+
+// The number being typed (main thread only).
+extern char Enter_NO[9];
+extern uint32_t Enter_Count;
+extern uint8_t SongNOInputted;
+// Hidden service code: 1 after it was confirmed, until the next OK or insert-first key, and
+// the whole-second time of that confirmation.
+extern int set_service_flag;
+extern int flag_service_timeout;
+
+constexpr const char* SERVICE_CODE = "73164";
+constexpr const char* RANDOM_PLAY_NO = "99998";
+constexpr const char* PUBLIC_PLAY_NO = "99999";
+
+// Takes keys 21, 48 to 57, 81 and 85 of the plain song screen.
+void Proc_NOInput(unsigned char IR_KEY);
+// Empties the entry (Enter_Count, Enter_NO, SongNOInputted).
+void number_entry_clear(void);

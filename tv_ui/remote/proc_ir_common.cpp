@@ -1,0 +1,114 @@
+// What the dispatcher's key groups share: the queued-songs test, the TV display's closing and
+// its banners, the front-panel volume fades.
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "core/vexo_uart.h"
+#include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
+#include "playback/sound_pages.h"
+#include "playback/vexo_player_tv.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/osd/marquee.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/remote/key_injection.h"
+#include "tv_ui/remote/number_entry.h"
+#include "tv_ui/remote/proc_ir_keys.h"
+#include "tv_ui/tv_menu.h"
+#include "tv_ui/tv_osd.h"
+#include "tv_ui/vexo_proc_ir.h"
+
+namespace {
+constexpr unsigned char CMD_VOLUME = 0x81;
+constexpr uint32_t MENU_TIMEOUT_MS = 15000;
+}  // namespace
+
+bool proc_ir_in_setup(void) { return g_SetupFlag != 0; }
+
+bool proc_ir_songs_queued(void) {
+    const char coin = g_basic_setting.Coin_InputerFlag;
+    if (coin == '1') return OrderSongCount > 1;
+    return coin == '0' && F9_Flag == 0 && OrderSongCount != 0;
+}
+
+void proc_ir_playing_notice(void) {
+    if (Show_Message == 0 && MainMenu_Flag == 0 && Show_BBE_SetupMenu_Flag == 0) TVShow_Playing_Message();
+}
+
+void proc_ir_arm_menu_timeout(void) {
+    Clean_Sec = MENU_TIMEOUT_MS;
+    JOBStep1 = 0;
+    JOBFlag1 = 3;
+}
+
+void proc_ir_redraw_banners(bool wechat) {
+    if (F9_Flag == 1 || Multi_PublicPlayFlag != 0) MTShow_Public();
+    if (wechat) MTShow_Wechat();
+    if (ForService_Flag != 0) TVShow_Service_Message();
+    if (g_paused_flag) MTShow_Pause();
+    if (MuteFlag == 1) MTShow_Mute();
+}
+
+void proc_ir_clear_tv_display(void) {
+    TV_FillSurface(0, 0, 720, 480, 0);
+    MainMenu_Flag = 0;
+    Show_AudioEffect_SetupMenu_Flag = 0;
+    TVMenu = 0;
+    IPage = 0;
+    number_entry_clear();
+    JOBFlag1 = 0;
+    JOBStep1 = 0;
+    Insert_Flag = 0;
+    NLanguage = 0;
+}
+
+void proc_ir_close_tv_display(bool wechat) {
+    proc_ir_clear_tv_display();
+    Start_Marquee();
+    proc_ir_redraw_banners(wechat);
+}
+
+void proc_ir_send_volume(unsigned level) {
+    // The pair must not be split by another thread's front-panel bytes.
+    Vexo_Uart_Sequence hold(2);
+    Write_COM2(CMD_VOLUME);
+    BKNI_Sleep(2);
+    Write_COM2(BBEVolumeTable[level / 5]);
+}
+
+void proc_ir_fade_up(unsigned to) {
+    unsigned v = 0;
+    do {
+        v += std::min(5u, to - v);
+        proc_ir_send_volume(v);
+    } while (v < to);
+    proc_ir_send_volume(v);
+}
+
+void proc_ir_fade_down(unsigned from) {
+    unsigned v = from;
+    do {
+        v -= std::min(5u, v);
+        proc_ir_send_volume(v);
+    } while (v > 0);
+    proc_ir_send_volume(0);
+}
+
+void proc_ir_own_volume_limit(void) {
+    if (F9_Flag == 0) {
+        const unsigned char own = (unsigned char)g_Play_List[g_cur_point].Reserved[0];
+        if (own != ' ' && own < g_BBEVolume) g_BBEVolume = own;
+    }
+    if (g_BBEVolume > 100) g_BBEVolume = 100;
+}
+
+bool proc_ir_wait_for(bool (*done)(void), unsigned step_ms, const char* what) {
+    const uint64_t until = plat_clock_ms() + PROC_IR_PLAYER_WAIT_MS;
+    while (!done()) {
+        if (plat_clock_ms() >= until) {
+            DPRINTF(2, "gave up waiting for %s after %u ms", what, PROC_IR_PLAYER_WAIT_MS);
+            return false;
+        }
+        BKNI_Sleep(step_ms);
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+// Pieces of the remote-key dispatcher shared by its files (main thread only).
+#pragma once
+#include <cstdint>
+
+// In the setup (password page or setup menu).
+bool proc_ir_in_setup(void);
+// Songs count as queued: in coin mode more than the playing one, else any ordered song.
+bool proc_ir_songs_queued(void);
+// The playing notice for a refused key, unless a notice, a TV menu or the BBE page is up.
+void proc_ir_playing_notice(void);
+// The 15-second time-out that closes a TV menu or the number entry.
+void proc_ir_arm_menu_timeout(void);
+// Redraws the status banners: public play, the WeChat picture (wechat), service, pause, mute.
+void proc_ir_redraw_banners(bool wechat);
+// Clears the OSD and every menu, page and entry state.
+void proc_ir_clear_tv_display(void);
+// The same, then restarts the marquee and redraws the banners.
+void proc_ir_close_tv_display(bool wechat);
+
+// Front-panel volume: one pair, and the fades between 0 and a level.
+void proc_ir_send_volume(unsigned level);
+void proc_ir_fade_up(unsigned to);
+void proc_ir_fade_down(unsigned from);
+// A play-list entry's own volume lowers g_BBEVolume (pause and mute keys).
+void proc_ir_own_volume_limit(void);
+
+// Key groups.
+void proc_ir_volume_key(uint8_t key);
+void proc_ir_mute_key(void);
+void proc_ir_pause_key(void);
+void proc_ir_pitch_key(uint8_t key);
+void proc_ir_light_key(uint8_t key);
+void proc_ir_setup_key(void);
+void proc_ir_media_key(uint8_t key);
+void proc_ir_bbe_eject_key(uint8_t key);
+void proc_ir_vocal_key(void);
+void proc_ir_ordered_songs_key(void);
+void proc_ir_main_menu_key(void);
+void proc_ir_microphone_key(void);
+
+// Waits in steps of step_ms until done() or PROC_IR_PLAYER_WAIT_MS passed; false (logged with
+// what) when the time ran out.
+bool proc_ir_wait_for(bool (*done)(void), unsigned step_ms, const char* what);

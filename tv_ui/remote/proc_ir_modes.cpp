@@ -1,0 +1,277 @@
+// Keys that change the machine's mode: setup, disc and USB media, eject and the sound page,
+// vocal channel, ordered songs, main menu and the microphone page.
+#include <cstdio>
+
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "core/vexo_uart.h"
+#include "library/disc.h"
+#include "platform/host/bkni.h"
+#include "platform/host/plat_fs.h"
+#include "playback/next_song.h"
+#include "playback/sound_pages.h"
+#include "playback/vexo_player_tv.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/osd/marquee.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/remote/key_injection.h"
+#include "tv_ui/remote/number_entry.h"
+#include "tv_ui/remote/proc_ir_keys.h"
+#include "tv_ui/setup/setup_password.h"
+#include "tv_ui/tv_menu.h"
+#include "tv_ui/tv_osd.h"
+#include "tv_ui/vexo_proc_ir.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/vexo_vga.h"
+
+namespace {
+constexpr uint8_t KEY_DISC = 215;
+constexpr const char* CDROM_PATH = "/mnt/cdrom";
+
+// The 3-D skin is busy: drawing with a small video window, or switching a main-page icon.
+bool skin_busy(void) {
+    if (render_3d_on == 1 && g_pip_status != 2) return true;
+    return g_SetupData.VGA_BG == 2 && main_3th.req_icon_switch_index >= 0;
+}
+
+bool player_running(void) { return g_song_play_status == 0; }
+bool player_took_key(void) { return g_ir_key_received == 0; }
+bool player_paused(void) { return g_paused_flag; }
+bool restart_done(void) { return song_restart != 1; }
+
+void drop_pending_keys(void) {
+    for (int i = 0; i < 3; i++) {
+        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
+        Box_IR = 0;
+    }
+}
+
+// Disc playback from the password page or after no USB disk was found.
+void enter_disc(void) {
+    if (!proc_ir_wait_for(restart_done, 50, "the song restart"))
+        DPRINTF(1, "Key_Power = 0x%02x, song_restart = %d *******************", 14, (int)song_restart);
+    JOBFlag1 = 0;
+    JOBStep1 = 0;
+    const int rt = DVD_Mode_Entry();
+    if (rt > 0) {
+        g_SetupFlag = 0;
+        Stop_Marquee();
+        Shwo_TVContentOnHDSurface();
+        TV_FillSurface(0, 0, 720, 480, 0);
+        drop_pending_keys();
+        return;
+    }
+    DPRINTF(1, "rt = %d, MOUNT_CDROM_PATH = %s *******************", rt, CDROM_PATH);
+    if (rt == -1) {
+        if (!g_paused_flag) {
+            g_DVD_Mode = 0;
+            SendIR(89);
+            proc_ir_wait_for(player_paused, 1, "the pause");
+        }
+        g_DVD_Mode = 1;
+        g_SetupFlag = 0;
+        Shwo_TVContentOnHDSurface();
+        Proc_USBMode(CDROM_PATH);
+        CDROM_Stop();
+        BKNI_Sleep(1000);
+        exec_command("umount -f /mnt/cdrom");
+        sync();
+    }
+    g_DVD_Mode = 0;
+    if (g_SetupFlag == 1) {
+        number_entry_clear();
+        TVShow_Password();
+    } else {
+        TV_FillSurface(0, 0, 720, 480, 0);
+    }
+}
+
+bool drive_is_usb_disk(int n) {
+    char path[96];
+    snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/%s", n, "song_vexo.txt");
+    const bool list5 = plat_exists(path);
+    snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/%s", n, "song_vexo_8.txt");
+    const bool list8 = plat_exists(path);
+    snprintf(path, sizeof path, "/mnt/net%d/song", n);
+    return (!list5 && !list8) || !plat_exists(path);
+}
+
+void open_main_menu(void) {
+    TVMenu = 0;
+    TVShow_MainMenu();
+    MainMenu_Flag = 1;
+    Show_AudioEffect_SetupMenu_Flag = 0;
+    proc_ir_arm_menu_timeout();
+    NLanguage = 0;
+    number_entry_clear();
+}
+}  // namespace
+
+void proc_ir_setup_key(void) {
+    if (skin_busy()) return;
+    if (proc_ir_songs_queued()) {
+        proc_ir_playing_notice();
+        return;
+    }
+    if (Show_BBE_SetupMenu_Flag == 1) Show_BBE_SetupMenu_Flag = 0;
+    if (g_paused_flag || Multi_PublicPlayFlag_timeout > 0) return;
+    if (proc_ir_in_setup()) return;
+    if (!proc_ir_wait_for(player_running, 1, "the player to run an item"))
+        printf("%s %d : g_song_play_status = %d ===============\n", __FILE_NAME__, __LINE__, (int)g_song_play_status);
+    MainMenu_Flag = 0;
+    Show_AudioEffect_SetupMenu_Flag = 0;
+    Show_Message = 0;
+    SendIR(89);
+    ShowScoreTime = 0;
+    g_SetupFlag = 1;
+    AudioEffect_Timer = 0;
+    AudioEffect_Timer_Flag = 0;
+    JOBFlag1 = 0;
+    JOBStep1 = 0;
+    number_entry_clear();
+    Stop_Marquee();
+    TVShow_Password();
+    tmp_Multi_PublicPlayFlag = Multi_PublicPlayFlag;
+}
+
+void proc_ir_media_key(uint8_t key) {
+    if (skin_busy()) return;
+    if (g_pip_status != 2) {
+        g_pip_mode_back = g_pip_status;
+        Vexo_Set_Pip_Position(0, 0, 1280, 720, 1);
+        g_pip_status = 2;
+    }
+    if (g_N_Cdrom == 0) {
+        if ((key == KEY_DISC || key == 76) && (proc_ir_songs_queued() || g_SetupFlag == 2)) {
+            if (g_SetupFlag != 2) proc_ir_playing_notice();
+            return;
+        }
+        if (key == KEY_DISC || (key == 76 && g_SetupFlag == 1)) {
+            enter_disc();
+            return;
+        }
+    }
+    if (key == KEY_DISC) return;
+    if (proc_ir_songs_queued()) {
+        proc_ir_playing_notice();
+        return;
+    }
+    TVMenu = 0;
+    MainMenu_Flag = 0;
+    Show_AudioEffect_SetupMenu_Flag = 0;
+    if (Show_BBE_SetupMenu_Flag == 1) Show_BBE_SetupMenu_Flag = 0;
+    if (g_paused_flag) return;
+    Get_MountCount(0);
+    for (int n = 2; n <= g_MountCount; n++) {
+        if (drive_is_usb_disk(n)) {
+            char path[32];
+            snprintf(path, sizeof path, "/mnt/net%d", n);
+            Proc_USBMode(path);
+            return;
+        }
+        DPRINTF(1, "search /mnt/net%d maybe is HDD", n);
+    }
+    Box_IR = KEY_DISC;
+}
+
+void proc_ir_bbe_eject_key(uint8_t key) {
+    if (key == 210 && !proc_ir_in_setup() && proc_ir_songs_queued()) {
+        proc_ir_playing_notice();
+        return;
+    }
+    if (key == 210 || (key == 88 && g_SetupFlag == 1)) {
+        eject_cdrom();
+        return;
+    }
+    if (key != 88 || proc_ir_in_setup()) return;
+    if (Show_BBE_SetupMenu_Flag == 0) {
+        Stop_Marquee();
+        Show_BBE_SetupMenu();
+        return;
+    }
+    if (g_basic_setting.Audio_EffectFlag == '1') {
+        printf("Now must save all bbe setting \n");
+        Save_BBESetting(1);
+    } else {
+        printf("Now must save bbe switch \n");
+        Save_BBESetting(0);
+    }
+    MT_Info_Flag = 0;
+    Show_BBE_SetupMenu_Flag = 0;
+    proc_ir_close_tv_display(false);
+}
+
+void proc_ir_vocal_key(void) {
+    const bool setup_page = SetupPageFlag == 68 || (SetupPageFlag >= 800 && SetupPageFlag <= 809) ||
+                            (SetupPageFlag == 816 && sub_menu_nowpage == 1 &&
+                             (SetupIChoiceCount == 4 || SetupIChoiceCount == 5));
+    if (g_SetupFlag == 2 && setup_page) {
+        Proc_SetupMenu(24);
+        return;
+    }
+    if (g_paused_flag || OrderSongCount == 0) return;
+    g_ir_key_received = 24;
+    proc_ir_wait_for(player_took_key, 1, "the player to take the vocal key");
+    MTSwitch_Audio(1);
+}
+
+void proc_ir_ordered_songs_key(void) {
+    if (proc_ir_in_setup()) return;
+    Show_Message = 0;
+    MT_Info_Flag = 0;
+    Stop_Marquee();
+    if (Show_BBE_SetupMenu_Flag == 1) Show_BBE_SetupMenu_Flag = 0;
+    if (TVMenu != 7 || MainMenu_Flag == 0) {
+        IPage = 0;
+        TVMenu = 7;
+        number_entry_clear();
+        TVShow_InqueryList(0);
+        MainMenu_Flag = 1;
+        Show_AudioEffect_SetupMenu_Flag = 0;
+        proc_ir_arm_menu_timeout();
+        return;
+    }
+    if (OrderSongCount == 0) return;
+    if (IPage + 1 == IPages) {
+        MT_Info_Flag = 0;
+        IPages = 0;
+        proc_ir_close_tv_display(false);
+    } else {
+        TVShow_InqueryList(1);
+    }
+}
+
+void proc_ir_main_menu_key(void) {
+    MyLove_Collect = 0;
+    TVMenu_R_Tmp = 0;
+    LogOff_Mode = 0;
+    TVMenu_Love_Inquery = 0;
+    TVMenu_Love_Del = 0;
+    MT_Info_Flag = 0;
+    Stop_Marquee();
+    if (Show_BBE_SetupMenu_Flag == 1) Show_BBE_SetupMenu_Flag = 0;
+    if (proc_ir_in_setup()) return;
+    Show_Message = 0;
+    if (MainMenu_Flag == 0 || TVMenu == 7) open_main_menu();
+    else proc_ir_close_tv_display(true);
+}
+
+void proc_ir_microphone_key(void) {
+    if (SetupCount >= 0) {
+        if (SetupCount > 5) SetupCount = 1;
+        else if (AudioEffect_Timer_Flag != 0) SetupCount++;
+    }
+    Show_MIC_SetupMenu();
+}
+
+void Show_MIC_SetupMenu(void) {
+    if (proc_ir_in_setup()) return;
+    MT_Info_Flag = 0;
+    Stop_Marquee();
+    Show_BBE_SetupMenu_Flag = 0;
+    Show_Message = 0;
+    proc_ir_clear_tv_display();
+    AudioEffect_Timer = 1;
+    AudioEffect_Timer_Flag = 1;
+    Show_AudioEffect_SetupMenu();
+}
