@@ -98,9 +98,21 @@ TEST(KvodRemote, AGuestOrdersASongByNumberAndItPlaysWithTheKeysActingOnIt) {
     // The number appears on the TV as it is typed.
     peer.say("keys 1 2 3 4 5");
     ASSERT_TRUE(peer_wait_until([&] { return logged("IR_KEY = 0x35, Multi_PublicPlayFlag"); }, 10000));
-    kvod.signal(SIGUSR1);
-    ASSERT_TRUE(wait_for_file(snaps + "tv-0001.png", 10000));
-    EXPECT_TRUE(is_blue(tv_pixel(snaps + "tv-0001.png", 600, 290))) << std::hex << tv_pixel(snaps + "tv-0001.png", 600, 290);
+    // The key is logged before its echo is drawn: take pictures until the echo shows.
+    int shots = 0;
+    auto snapshot = [&] {
+        char name[32];
+        snprintf(name, sizeof name, "tv-%04d.png", ++shots);
+        kvod.signal(SIGUSR1);
+        return wait_for_file(snaps + name, 10000) ? snaps + name : std::string();
+    };
+    uint32_t echo = 0;
+    for (int tries = 0; tries < 20 && !is_blue(echo); ++tries) {
+        const std::string png = snapshot();
+        ASSERT_FALSE(png.empty());
+        echo = tv_pixel(png, 600, 290);
+    }
+    EXPECT_TRUE(is_blue(echo)) << std::hex << echo;
 
     // OK orders 00012345 and ends the idle item; the song plays next.
     const size_t panel_before = peer.log().size();
@@ -110,9 +122,9 @@ TEST(KvodRemote, AGuestOrdersASongByNumberAndItPlaysWithTheKeysActingOnIt) {
     ASSERT_TRUE(peer_wait_until([&] { return logged("g_BBEVolume = ", started); }, 10000));
     const size_t at = kvod.err().find("g_BBEVolume = ", started);
     const int volume = std::stoi(kvod.err().substr(at + 14));
-    kvod.signal(SIGUSR1);
-    ASSERT_TRUE(wait_for_file(snaps + "tv-0002.png", 10000));
-    EXPECT_TRUE(shows_a_picture(snaps + "tv-0002.png"));
+    const std::string playing = snapshot();
+    ASSERT_FALSE(playing.empty());
+    EXPECT_TRUE(shows_a_picture(playing));
 
     // Volume down: the front panel gets the lower level at once.
     peer.say("keys vol-");
