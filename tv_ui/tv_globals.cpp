@@ -12,6 +12,11 @@ signed char g_SetupFlag;
 int thread_flag;
 // Main thread only.
 uint16_t TVMenu;
+uint8_t MainMenu_Flag;
+// The effect and service banner's timed job (main thread; the player's volume refresh clears
+// the banner through it too).
+char JOBFlagEC, JOBStepEC;
+uint32_t Clean_SecEC;
 int SetupPageFlag;
 // Key dispatcher writes, the player and the TV marks read.
 uint8_t MuteFlag;

@@ -1,6 +1,8 @@
 // TV services that are not built yet: each logs once and returns a neutral result.
 #include "core/catalogue/catalogue.h"
 #include "core/unbuilt.h"
+#include "core/vexo_uart.h"
+#include "playback/effects/sound_effects.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd/banners.h"
@@ -18,7 +20,11 @@ int Marquee_thread_create(void) {
 void UpdateMessageContent(void) { UNBUILT(); }
 void MTCheck_Job(void) { UNBUILT(); }
 void MTCheck_Timer(void) { UNBUILT(); }
-void vexo_proc_ir(void) { UNBUILT(); }
+// A key is taken without effect, so that the next one can be published.
+void vexo_proc_ir(void) {
+    UNBUILT();
+    Box_IR = 0;
+}
 void Read_BoxT26KeyValue(void) { UNBUILT(); }
 void UpdateNextSongContent(void) { UNBUILT(); }
 void TVShow_InqueryList(unsigned char) { UNBUILT(); }
@@ -28,3 +34,10 @@ void MTShow_Public(void) { UNBUILT(); }
 void MTShow_Wechat(void) { UNBUILT(); }
 void MTShow_Pause(void) { UNBUILT(); }
 void MTShow_Mute(void) { UNBUILT(); }
+void MTClean_tv_screen_job_ec(int) { UNBUILT(); }
+void Start_Marquee(void) { UNBUILT(); }
+// Until the dispatcher opens it, the banner is drawn as it stands.
+void Show_MIC_SetupMenu(void) {
+    UNBUILT();
+    Show_AudioEffect_SetupMenu();
+}

@@ -8,3 +8,5 @@ extern uint16_t ForService_Flag;
 extern uint8_t MuteFlag;
 
 void vexo_proc_ir(void);
+// Opens the microphone effect banner on the item SetupCount.
+void Show_MIC_SetupMenu(void);
