@@ -31,6 +31,8 @@ PlayerChainResult player_build_chain(void);
 // The feed of the item once the decoders and the mixer stand: file playback or disc playpump.
 PlayerChainResult player_build_file_chain(const PlayerItem& it);
 PlayerChainResult player_build_disc_chain(void);
+// Opens the playpump's PID channel of an audio stream and starts audio decoder 0 on it.
+void player_start_fed_audio(unsigned pid, NEXUS_AudioCodec codec);
 // Item start, song loop and item end.
 void player_run_item(void);
 // The play-log step of an item's end: a list song played past half its length is counted.

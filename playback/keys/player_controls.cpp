@@ -52,19 +52,6 @@ void set_fed_paused(bool paused) {
             (int)g_paused_flag, (int)g_audio_start);
 }
 
-// Starts audio decoder 0 on the playpump with the given stream.
-void start_fed_audio(unsigned pid, NEXUS_AudioCodec codec) {
-    NEXUS_PlaypumpOpenPidChannelSettings pc;
-    NEXUS_Playpump_GetDefaultOpenPidChannelSettings(&pc);
-    pc.pidType = NEXUS_PidType_eAudio;
-    audioPidChannel = NEXUS_Playpump_OpenPidChannel(playpump, pid, &pc);
-    NEXUS_AudioDecoder_GetDefaultStartSettings(&audioProgram);
-    audioProgram.pidChannel = audioPidChannel;
-    audioProgram.codec = codec;
-    audioProgram.stcChannel = stcChannel;
-    NEXUS_AudioDecoder_Start(audioDecoder, &audioProgram);
-}
-
 void show_track_box(void) { TV_FillSurface(100, 200, 192, 48, BLUE); }
 
 void arm_osd_clearing(void) {
@@ -83,7 +70,7 @@ void DVDSwitch_Audio(void) {
         NEXUS_AudioDecoder_Stop(audioDecoder);
         current_track_no = (char)((current_track_no + 1) % audio_track_count);
         int t = current_track_no;
-        start_fed_audio((unsigned)audio_track_pid[t], (NEXUS_AudioCodec)audio_track_codec[t]);
+        player_start_fed_audio((unsigned)audio_track_pid[t], (NEXUS_AudioCodec)audio_track_codec[t]);
         DPRINTF(3, "audio_track_pid[%d] = 0x%x, codec = 0x%x", t, audio_track_pid[t], audio_track_codec[t]);
         show_track_box();
         char text[8];
@@ -154,11 +141,11 @@ void Player_Check_AudioCodec(char* path) {
             audio_track_codec[(int)current_track_no], dts_count);
     if (g_audio_start == 1) NEXUS_AudioDecoder_Stop(audioDecoder);
     if (n < 2) {
-        start_fed_audio(a_pid, a_codec);
+        player_start_fed_audio(a_pid, a_codec);
     } else {
         if (current_track_no >= n) current_track_no = 0;
         int t = current_track_no;
-        start_fed_audio((unsigned)audio_track_pid[t], (NEXUS_AudioCodec)audio_track_codec[t]);
+        player_start_fed_audio((unsigned)audio_track_pid[t], (NEXUS_AudioCodec)audio_track_codec[t]);
     }
     BKNI_Sleep(1);
     g_audio_start = 1;

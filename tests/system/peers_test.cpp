@@ -30,14 +30,9 @@ struct Root {
     }
     std::string dir;
 };
-}  // namespace
 
-TEST(KvodWithPeers, SerialNumberArrivesAndStartUpCommandsReachTheFrontPanelInOrder) {
-    Root root;
-    PeerPanel peer(root.dir);
-    peer.set_identity("987654321", "K58", 2, 1);
-    ASSERT_EQ(peer.start(), 0);
-    KvodProcess kvod({"--root", root.dir});
+// Lets the machine start up (its last start-up command is 0xA7), then shuts it down.
+void run_until_start_up_ends(KvodProcess& kvod, const PeerPanel& peer) {
     auto has_a7 = [&] {
         for (const Bytes& c : peer.commands())
             if (c == Bytes{0xA7}) return true;
@@ -46,6 +41,16 @@ TEST(KvodWithPeers, SerialNumberArrivesAndStartUpCommandsReachTheFrontPanelInOrd
     ASSERT_TRUE(peer_wait_until(has_a7, 30000)) << kvod.err();
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
+}
+}  // namespace
+
+TEST(KvodWithPeers, SerialNumberArrivesAndStartUpCommandsReachTheFrontPanelInOrder) {
+    Root root;
+    PeerPanel peer(root.dir);
+    peer.set_identity("987654321", "K58", 2, 1);
+    ASSERT_EQ(peer.start(), 0);
+    KvodProcess kvod({"--root", root.dir});
+    run_until_start_up_ends(kvod, peer);
 
     EXPECT_NE(kvod.out().find("SN:987654321 ==================="), std::string::npos);
     EXPECT_NE(kvod.err().find("front panel K58-2.1, SN 987654321"), std::string::npos);
@@ -113,14 +118,7 @@ TEST(KvodWithPeers, StartUpSendsTheSoundSettingsAndMakesTheirFiles) {
     peer.set_identity("987654321", "K58", 2, 1);
     ASSERT_EQ(peer.start(), 0);
     KvodProcess kvod({"--root", root.dir});
-    auto has_a7 = [&] {
-        for (const Bytes& c : peer.commands())
-            if (c == Bytes{0xA7}) return true;
-        return false;
-    };
-    ASSERT_TRUE(peer_wait_until(has_a7, 30000)) << kvod.err();
-    kvod.signal(SIGTERM);
-    EXPECT_EQ(kvod.wait(), 0);
+    run_until_start_up_ends(kvod, peer);
 
     const std::string data = root.dir + "/mnt/vod_tolm/";
     EXPECT_EQ(read_host_file(data + "BBE.dat"), std::string("\x01\x30\x00\x00\xFD\xFF\xFF\xFF\xFB\xFF\xFF\xFF", 12));

@@ -5,20 +5,11 @@
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
 #include "support/sound_rig.h"
+#include "support/wait_real.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
 
 namespace {
-// Waits in real time.
-template <typename Pred>
-bool wait_real(Pred pred, int timeout_ms) {
-    for (int waited = 0; waited < timeout_ms; waited += 1) {
-        if (pred()) return true;
-        usleep(1000);
-    }
-    return pred();
-}
-
 struct KeyInjection : SoundRig {
     void SetUp() override {
         SoundRig::SetUp();
