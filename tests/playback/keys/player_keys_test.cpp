@@ -3,6 +3,7 @@
 #include "playback/keys/player_keys.h"
 #include "playback/player.h"
 #include "playback/player_rig.h"
+#include "tv_ui/osd/banners.h"
 
 namespace {
 constexpr unsigned char KEY_VOL_UP = 2, KEY_VOL_DOWN = 3, KEY_VOCAL = 24, KEY_STOP = 25, KEY_REPLAY = 27,
@@ -185,6 +186,49 @@ TEST_F(PlayerKeys, AHoldEndsTheRunningItemAtOnce) {
     EXPECT_EQ(g_ir_key_received, 0);
     handover_release_player();
     EXPECT_TRUE(wait_status(1));
+}
+
+// In disc mode every key goes to the disc's handler; eject and leave end the item, and the
+// eject key stays posted for the tear-down.
+TEST_F(PlayerKeys, DiscModeKeysEndTheItemAndEjectStaysPosted) {
+    struct Case {
+        unsigned char key;
+        int stop;
+        unsigned char left;
+    };
+    g_DVD_Mode = 1;
+    for (const Case& c : {Case{88, 1, 88}, Case{127, 1, 0}, Case{KEY_STOP, 0, 0}, Case{KEY_MUTE, 0, 0}}) {
+        stop_flag = 0;
+        g_ir_key_received = c.key;
+        Proc_PlayerIR();
+        EXPECT_EQ(stop_flag, c.stop) << (int)c.key;
+        EXPECT_EQ(g_ir_key_received, c.left) << (int)c.key;
+    }
+    g_DVD_Mode = 0;
+    stop_flag = 0;
+    g_ir_key_received = 0;
+}
+
+// A one-track disc swaps the analog channel and shows which; the notice is cleared 3 s later.
+TEST_F(PlayerKeys, DiscAudioKeyOfAOneTrackDiscSwapsTheChannel) {
+    audio_track_count = 1;
+    g_video_type = 0;
+    JOBFlag1 = 0;
+    struct Case {
+        int before, after;
+        uint8_t sent;
+    };
+    for (const Case& c : {Case{1, 2, 0x9D}, Case{2, 1, 0x9C}}) {
+        g_audio_flag = c.before;
+        links.peer.clear_received();
+        DVDSwitch_Audio();
+        EXPECT_EQ(g_audio_flag, c.after);
+        EXPECT_EQ(panel_for({c.sent}), Bytes{c.sent});
+        EXPECT_EQ(static_cast<uint32_t*>(g_TV_surface_addr)[200 * 720 + 100], 0xFF0000FFu);
+        EXPECT_EQ(JOBFlag1, 1);
+        EXPECT_EQ(Clean_Sec, 3000u);
+    }
+    JOBFlag1 = 0;
 }
 
 // Pause holds the picture clock (the play time stands); resume lets it run on.
