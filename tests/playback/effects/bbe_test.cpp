@@ -157,3 +157,30 @@ TEST_F(Bbe, StartUpSendsTheSixMicrophonePairsBeforeTheStoredValues) {
     EXPECT_EQ(Delay_Effect_Value, 7);
 }
 }  // namespace
+
+namespace {
+using MicBanner = SoundRig;
+
+// Right on the volume item raises the level through the sound controls (switching the
+// microphone on from 0), redraws the banner and saves; back saves and closes it.
+TEST_F(MicBanner, ArrowsChangeTheItemAndBackSavesAndCloses) {
+    root.write("/mnt/vod_tolm/BBE.dat", "");  // the data directory
+    SetupCount = 1;
+    Mic1_Value = 0;
+    Show_AudioEffect_SetupMenu();
+    EXPECT_EQ(Show_AudioEffect_SetupMenu_Flag, 1);
+    EXPECT_EQ(tv(300, 61), 0xFFFFFFFFu);  // level 0: the white track only
+    Proc_AudioEffect_Setup(72);
+    EXPECT_EQ(Mic1_Value, 1);
+    EXPECT_EQ(AudioEffect_Timer_Flag, 1u);
+    const Bytes on = {0xAE, 0x10, 0xAE, 0xE0};
+    EXPECT_EQ(panel_for(on), on);
+    EXPECT_EQ(tv(314, 61), 0xFFFF0000u);  // a 15-pixel red bar
+    EXPECT_EQ(tv(315, 61), 0xFFFFFFFFu);
+    EXPECT_EQ(root.read("/mnt/vod_tolm/audio000000000.dat"), "-5,5,1,1,1,1,1,0");
+    Proc_AudioEffect_Setup(64);
+    EXPECT_EQ(Show_AudioEffect_SetupMenu_Flag, 0);
+    EXPECT_EQ(AudioEffect_Timer_Flag, 0u);
+    EXPECT_EQ(tv(314, 61), 0u);  // the TV cleared
+}
+}  // namespace
