@@ -3,6 +3,7 @@
 #include "platform/host/bkni.h"
 #include "playback/next_song.h"
 #include "playback/next_song_picks.h"
+#include "playback/vexo_player_tv.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/text_convert.h"
 
@@ -24,7 +25,15 @@ std::atomic<int> Device_Effect_Flag{0};
 
 namespace {
 constexpr unsigned char KEY_STOP = 25;
+
+// Ends the running item: the stop key is posted again until the player takes it, unless the
+// item ends on its own meanwhile (song_restart), so no stale stop key is left for the next one.
+void stop_running_item(void) {
+    while (!SendIR_Taken(KEY_STOP)) {
+        if (song_restart != 0) return;
+    }
 }
+}  // namespace
 
 void next_song_publish_path(const char* path, char video_type) {
     snprintf(g_play_path, sizeof g_play_path, "%s", path);
@@ -60,7 +69,7 @@ void handover_hold_player(void) {
     for (;;) {
         char seen = g_song_play_status.load(std::memory_order_acquire);
         if ((seen == 0 || seen == 4) && g_song_play_status.compare_exchange_strong(seen, 4)) {
-            if (seen == 0) SendIR(KEY_STOP);
+            if (seen == 0) stop_running_item();
             return;
         }
         BKNI_Sleep(1);
@@ -69,5 +78,5 @@ void handover_hold_player(void) {
 
 void handover_release_player(void) {
     char held = 4;
-    if (!g_song_play_status.compare_exchange_strong(held, 1)) SendIR(KEY_STOP);
+    if (!g_song_play_status.compare_exchange_strong(held, 1)) stop_running_item();
 }

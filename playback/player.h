@@ -31,17 +31,21 @@ PlayerChainResult player_build_chain(void);
 // The feed of the item once the decoders and the mixer stand: file playback or disc playpump.
 PlayerChainResult player_build_file_chain(const PlayerItem& it);
 PlayerChainResult player_build_disc_chain(void);
+// Opens the playpump's PID channel of an audio stream and starts audio decoder 0 on it.
+void player_start_fed_audio(unsigned pid, NEXUS_AudioCodec codec);
 // Item start, song loop and item end.
 void player_run_item(void);
 // The play-log step of an item's end: a list song played past half its length is counted.
 void player_log_play(void);
 // Tears the chain down in its fixed order.
 void player_tear_down(void);
-// Sets the HDMI and S/PDIF output volume for g_BBEVolume, not muted.
-void player_set_digital_volume(void);
+// Sets the HDMI and S/PDIF output volume for g_BBEVolume, muted or not.
+void player_set_digital_volume(bool muted = false);
 // The 0x9C, 300 ms, 0x9A, 2 ms sequence of the sound processor.
 void player_vocal_reset_sequence(void);
 
+// Closes the second chain's audio PID channel, playback, file, playpump 1 and STC channel 1.
+void player_tear_down_second_chain(void);
 // Stops and closes the second chain's playback, its file and playpump 1 (MP3 songs, previews).
 void player_close_second_playback(void);
 // Reads a playback's settings and points them at a playpump, the file's transport and a clock.

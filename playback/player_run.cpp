@@ -33,6 +33,7 @@ uint8_t tmp_volume;  // level last sent during a fade; 0 between items
 uint64_t g_boot_ms;
 
 void send_volume_byte(unsigned level) {
+    Vexo_Uart_Sequence hold(2);
     Write_COM2(CMD_VOLUME);
     BKNI_Sleep(2);
     Write_COM2(BBEVolumeTable[level / 5]);
@@ -161,6 +162,7 @@ void item_end(void) {
     if (g_YSS915_Key != 0 && (stop_flag == 1 || it.start_scene != 0)) {
         g_YSS915_Key = 0;
         printf("(%s %d) g_YSS915_Key = 0x%02x ***************************\n", __FILE_NAME__, __LINE__, 0);
+        Vexo_Uart_Sequence hold(2);
         Write_COM2(CMD_PITCH);
         BKNI_Delay(2000);
         Write_COM2(0);
@@ -186,12 +188,12 @@ void player_log_uptime(void) {
             (int)(ms / 1000), (long)(ms % 1000 / 10), (int)(ms / 60000), (int)play_count);
 }
 
-void player_set_digital_volume(void) {
+void player_set_digital_volume(bool muted) {
     for (NEXUS_AudioOutput output : {player_hdmi_output(), player_spdif_output()}) {
         NEXUS_AudioOutputSettings settings;
         NEXUS_AudioOutput_GetSettings(output, &settings);
         settings.leftVolume = settings.rightVolume = g_digital_volume_table[g_BBEVolume / 5];
-        settings.muted = false;
+        settings.muted = muted;
         NEXUS_AudioOutput_SetSettings(output, &settings);
     }
 }

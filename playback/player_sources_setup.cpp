@@ -283,7 +283,6 @@ PlayerChainResult player_build_disc_chain(void) {
         g_audio_start = 0;
         DPRINTF(3, "NEXUS_AudioCodec_eUnknown = %d\n", (int)NEXUS_AudioCodec_eUnknown);
     } else {
-        pc.pidType = NEXUS_PidType_eAudio;
         unsigned pid = a_pid;
         if (audio_track_count >= 2) {
             if (current_track_no >= audio_track_count) current_track_no = 0;
@@ -293,12 +292,7 @@ PlayerChainResult player_build_disc_chain(void) {
         } else {
             DPRINTF(3, "a_pid = 0x%x, a_codec = 0x%x", a_pid, (int)a_codec);
         }
-        audioPidChannel = NEXUS_Playpump_OpenPidChannel(playpump, pid, &pc);
-        NEXUS_AudioDecoder_GetDefaultStartSettings(&audioProgram);
-        audioProgram.pidChannel = audioPidChannel;
-        audioProgram.codec = a_codec;
-        audioProgram.stcChannel = stcChannel;
-        NEXUS_AudioDecoder_Start(audioDecoder, &audioProgram);
+        player_start_fed_audio(pid, a_codec);
         BKNI_Sleep(1);
         g_audio_start = 1;
         if (audio_track_count >= 2) player_vocal_reset_sequence();
@@ -306,4 +300,16 @@ PlayerChainResult player_build_disc_chain(void) {
     g_playpump_start = 1;
     DPRINTF(3, "g_playpump_start = %d, g_audio_start = %d", (int)g_playpump_start, (int)g_audio_start);
     return CHAIN_READY;
+}
+
+void player_start_fed_audio(unsigned pid, NEXUS_AudioCodec codec) {
+    NEXUS_PlaypumpOpenPidChannelSettings pc;
+    NEXUS_Playpump_GetDefaultOpenPidChannelSettings(&pc);
+    pc.pidType = NEXUS_PidType_eAudio;
+    audioPidChannel = NEXUS_Playpump_OpenPidChannel(playpump, pid, &pc);
+    NEXUS_AudioDecoder_GetDefaultStartSettings(&audioProgram);
+    audioProgram.pidChannel = audioPidChannel;
+    audioProgram.codec = codec;
+    audioProgram.stcChannel = stcChannel;
+    NEXUS_AudioDecoder_Start(audioDecoder, &audioProgram);
 }

@@ -54,14 +54,6 @@ void tear_down_feed(const PlayerItem& it, bool file_chain) {
     videoPidChannel = audioPidChannel = nullptr;
 }
 
-void tear_down_second_chain(void) {
-    NEXUS_Playback_ClosePidChannel(playback2, audioPidChannel);
-    player_close_second_playback();
-    NEXUS_StcChannel_Close(stcChannel2);
-    stcChannel2 = nullptr;
-    g_second_decoder_start = 0;
-}
-
 void tear_down_decoders(const PlayerItem& it) {
     const bool file_chain = playback != nullptr;
     if (g_video_start == 1 || g_playpump_start == 1) {
@@ -102,7 +94,7 @@ void tear_down_decoders(const PlayerItem& it) {
     NEXUS_Playpump_Close(playpump);
     playpump = nullptr;
     BKNI_Sleep(1);
-    if (g_second_decoder_start == 1) tear_down_second_chain();
+    if (g_second_decoder_start == 1) player_tear_down_second_chain();
 
     player_outputs_remove_all();
     NEXUS_AudioInput_Shutdown(NEXUS_AudioMixer_GetConnector(audioMixer));
@@ -131,6 +123,16 @@ void tear_down_decoders(const PlayerItem& it) {
     audioMixer = nullptr;
 }
 }  // namespace
+
+void player_tear_down_second_chain(void) {
+    NEXUS_Playback_ClosePidChannel(playback2, audioPidChannel);
+    audioPidChannel = nullptr;
+    player_close_second_playback();
+    NEXUS_StcChannel_Close(stcChannel2);
+    stcChannel2 = nullptr;
+    g_second_decoder_start = 0;
+}
+
 
 void player_close_second_playback(void) {
     NEXUS_Playback_Stop(playback2);
@@ -171,6 +173,7 @@ void player_outputs_remove_all(void) {
 }
 
 void player_vocal_reset_sequence(void) {
+    Vexo_Uart_Sequence hold(2);
     Write_COM2(0x9C);
     BKNI_Sleep(300);
     Write_COM2(0x9A);

@@ -13,6 +13,11 @@ signed char g_SetupFlag;
 int thread_flag;
 // Main thread only.
 uint16_t TVMenu;
+uint8_t MainMenu_Flag;
+// The effect and service banner's timed job (main thread; the player's volume refresh clears
+// the banner through it too).
+char JOBFlagEC, JOBStepEC;
+uint32_t Clean_SecEC;
 int SetupPageFlag;
 // Key dispatcher writes, the player and the TV marks read.
 uint8_t MuteFlag;
@@ -23,11 +28,7 @@ int InqueryPoint = -1;
 int InqueryPointI = -1;
 int IPage;
 // Main thread only.
-uint8_t MainMenu_Flag;
-uint32_t g_ECMessage_Width;
 uint32_t MT_Info_Flag;
-char JOBFlagEC, JOBStepEC;
-uint32_t Clean_SecEC;
 uint32_t InputTimer;
 int64_t Multi_PublicPlayFlag_timeout;
 int IPages;

@@ -7,6 +7,8 @@ extern signed char g_SetupFlag;  // 0 outside the setup, 1 password page, 2 setu
 // Job of the Wi-Fi link thread (2 connect as a client, 3 dongle removed); written before the
 // thread is started, read by it.
 extern int thread_flag;
+// 1 while a TV menu is on screen. Main thread.
+extern uint8_t MainMenu_Flag;
 // Code of the open TV menu screen (0 with a menu open: the main menu). Main thread.
 extern uint16_t TVMenu;
 // The open TV setup page (35 the song-deletion tool, 84 the clock page). Main thread.

@@ -1,6 +1,8 @@
 // TV services that are not built yet: each logs once and returns a neutral result.
 #include "core/catalogue/catalogue.h"
 #include "core/unbuilt.h"
+#include "core/vexo_uart.h"
+#include "playback/effects/sound_effects.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd/banners.h"
@@ -33,8 +35,6 @@ void MTShow_Enter(char) { UNBUILT(); }
 void MTClean_tv_screen_job_ec(int) { UNBUILT(); }
 void Stop_Marquee(void) { UNBUILT(); }
 void Start_Marquee(void) { UNBUILT(); }
-void TVShow_Playing_Message(void) { UNBUILT(); }
-void TVShow_Service_Message(void) { UNBUILT(); }
 
 // TV song menus.
 void TVShow_MainMenu(void) { UNBUILT(); }

@@ -53,9 +53,12 @@ void MTReset_System_Setting(void) {
         unsigned char own = (unsigned char)g_Play_List[g_cur_point].Reserved[0];
         if (own != ' ' && own < g_BBEVolume) g_BBEVolume = own > 100 ? 100u : own;
     }
-    UART_to_PIC(0x81);
-    BKNI_Sleep(2);
-    UART_to_PIC(BBEVolumeTable[g_BBEVolume / 5]);
+    {
+        Vexo_Uart_Sequence hold(2);  // the volume command whole
+        UART_to_PIC(0x81);
+        BKNI_Sleep(2);
+        UART_to_PIC(BBEVolumeTable[g_BBEVolume / 5]);
+    }
     printf("[Use volume %d] BBE-VOL = %d \n", (int)g_BBEVolume, (int)BBEVolumeTable[g_BBEVolume / 5]);
     BKNI_Sleep(10);
 

@@ -22,6 +22,7 @@
 #include "support/serial_links.h"
 #include "support/test_media.h"
 #include "support/volume_bytes.h"
+#include "support/wait_real.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/remote/key_injection.h"
@@ -41,15 +42,6 @@ inline std::vector<std::string> operator+(std::vector<std::string> a, const std:
     return a;
 }
 
-// Waits in real time (the manual clock moves only by the machine's sleeps).
-template <typename Pred>
-bool wait_real(Pred pred, int timeout_ms) {
-    for (int waited = 0; waited < timeout_ms; waited += 2) {
-        if (pred()) return true;
-        usleep(2000);
-    }
-    return pred();
-}
 
 struct PlayerRig : ::testing::Test {
     SerialLinks links{false};

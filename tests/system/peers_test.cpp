@@ -1,5 +1,6 @@
 // The whole machine against its serial peers: the front panel gives it its serial number and
 // receives the start-up commands; the peer tool of scripts/run carries keys to it.
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -29,14 +30,9 @@ struct Root {
     }
     std::string dir;
 };
-}  // namespace
 
-TEST(KvodWithPeers, SerialNumberArrivesAndStartUpCommandsReachTheFrontPanelInOrder) {
-    Root root;
-    PeerPanel peer(root.dir);
-    peer.set_identity("987654321", "K58", 2, 1);
-    ASSERT_EQ(peer.start(), 0);
-    KvodProcess kvod({"--root", root.dir});
+// Lets the machine start up (its last start-up command is 0xA7), then shuts it down.
+void run_until_start_up_ends(KvodProcess& kvod, const PeerPanel& peer) {
     auto has_a7 = [&] {
         for (const Bytes& c : peer.commands())
             if (c == Bytes{0xA7}) return true;
@@ -45,6 +41,16 @@ TEST(KvodWithPeers, SerialNumberArrivesAndStartUpCommandsReachTheFrontPanelInOrd
     ASSERT_TRUE(peer_wait_until(has_a7, 30000)) << kvod.err();
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
+}
+}  // namespace
+
+TEST(KvodWithPeers, SerialNumberArrivesAndStartUpCommandsReachTheFrontPanelInOrder) {
+    Root root;
+    PeerPanel peer(root.dir);
+    peer.set_identity("987654321", "K58", 2, 1);
+    ASSERT_EQ(peer.start(), 0);
+    KvodProcess kvod({"--root", root.dir});
+    run_until_start_up_ends(kvod, peer);
 
     EXPECT_NE(kvod.out().find("SN:987654321 ==================="), std::string::npos);
     EXPECT_NE(kvod.err().find("front panel K58-2.1, SN 987654321"), std::string::npos);
@@ -101,4 +107,32 @@ TEST(KvodWithPeers, ThePeerToolOfScriptsRunAnswersAndCarriesKeys) {
     EXPECT_NE(said.find("front panel <- B5 06 71 E5\n"), std::string::npos);
     EXPECT_NE(said.find("front panel <- A7\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(root.dir + "/dev/ttyS2"));  // the peer took its lines away
+}
+
+// A new machine makes its sound settings files and sends the factory BBE setting, then the six
+// microphone pairs, then the stored sound values, each command whole.
+TEST(KvodWithPeers, StartUpSendsTheSoundSettingsAndMakesTheirFiles) {
+    Root root;
+    fs::create_directories(root.dir + "/mnt/vod_tolm");  // the machine's data directory
+    PeerPanel peer(root.dir);
+    peer.set_identity("987654321", "K58", 2, 1);
+    ASSERT_EQ(peer.start(), 0);
+    KvodProcess kvod({"--root", root.dir});
+    run_until_start_up_ends(kvod, peer);
+
+    const std::string data = root.dir + "/mnt/vod_tolm/";
+    EXPECT_EQ(read_host_file(data + "BBE.dat"), std::string("\x01\x30\x00\x00\xFD\xFF\xFF\xFF\xFB\xFF\xFF\xFF", 12));
+    EXPECT_EQ(read_host_file(data + "audio987654321.dat"), "0,0,4,4,4,3,5,4");
+    const Bytes sent = peer.received(PeerPanel::FrontPanel);
+    auto find = [&](const Bytes& seq) {
+        auto it = std::search(sent.begin(), sent.end(), seq.begin(), seq.end());
+        return it == sent.end() ? -1L : (long)(it - sent.begin());
+    };
+    const long bbe = find({0x82, 22, 0x83, 26, 0x84, 7, 0x85, 9, 0x86});
+    const long mic = find({0xAE, 0xC4, 0xAB, 0x06, 0xAC, 0x09, 0xAE, 0xE0, 0xAE, 0x06, 0xAE, 0x5D});
+    // Without a file the defaults: treble 0, bass 0, then the microphone defaults.
+    const long values = find({0x83, 0, 0x82, 0, 0xAE, 0x04, 0xAF, 0x7C, 0xAE, 0x6C, 0xAE, 0xC6, 0xB0, 0x0C, 0xAB, 0x06});
+    EXPECT_GE(bbe, 0);
+    EXPECT_GT(mic, bbe);
+    EXPECT_GT(values, mic);
 }

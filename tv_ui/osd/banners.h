@@ -7,6 +7,12 @@ void MTShow_Public(void);
 void MTShow_Wechat(void);
 void MTShow_Pause(void);
 void MTShow_Mute(void);
+// Clears the effect or service banner of kind flag_ec (1, 3 the right-hand banner; 2, 4 the
+// scene picture).
+void MTClean_tv_screen_job_ec(int flag_ec);
+// Timed job of the effect and service banner: kind, step, duration in ms.
+extern char JOBFlagEC, JOBStepEC;
+extern uint32_t Clean_SecEC;
 // Timed jobs and timers of the main loop.
 void MTCheck_Job(void);
 void MTCheck_Timer(void);

@@ -11,6 +11,8 @@ extern void* g_nextsong_addr;  // marquee surfaces' pixels, null until made
 extern void* g_message_addr;
 
 int Marquee_thread_create(void);
+// Lets the marquee run again after a page covered the TV (main thread).
+void Start_Marquee(void);
 // Recomposes the marquee's message strip from the personal message (main thread).
 void UpdateMessageContent(void);
 // Renders the next ordered song(s) into the marquee's next-song text.

@@ -1,17 +1,26 @@
-// Keys for the player thread and the front panel's vocal-channel command.
+// Keys for the player thread, the front panel's vocal-channel command and two short TV notices.
 #pragma once
 #include <atomic>
 #include <cstdint>
 
 // Posts a key code to the player thread and waits until the player has taken it (at most
-// 500 waits of 2 ms; a key not taken stays posted).
+// 500 waits of 2 ms). A key the player did not take in that time is withdrawn, so it cannot
+// act later when nobody asks for it any more; a newer code posted meanwhile stays.
 void SendIR(unsigned char IR_KEY);
+// SendIR that tells whether the player took the key (true) or it was withdrawn or replaced
+// (false). For callers that need the key to act even late: they wait for the player and post
+// again.
+bool SendIR_Taken(unsigned char IR_KEY);
 // Sends the front-panel vocal-channel command of the running item; xmode 1 also shows the
 // information banner.
 void MTSwitch_Audio(unsigned char xmode);
+// One-second red notice that an action is refused while songs are queued (blocks its caller).
+void TVShow_Playing_Message(void);
+// The green service-call banner.
+void TVShow_Service_Message(void);
 
 // One-slot mailbox of key codes for the player thread: any thread posts, the player takes
-// it and writes 0.
+// it and writes 0; SendIR withdraws its own code with a compare-and-clear.
 extern std::atomic<uint8_t> g_ir_key_received;
 // Key (pitch) step of the sound processor: the pitch keys write it, the player resets it.
 extern std::atomic<uint8_t> g_YSS915_Key;

@@ -420,7 +420,9 @@ TEST_F(Settings, FactoryResetRewritesEverySettingsFile) {
     EXPECT_EQ(made.VGA_MP_STime, 3);
     EXPECT_EQ(root.read(kVolume), "100");
     EXPECT_FALSE(root.exists(kPassword));
-    EXPECT_FALSE(root.exists("/mnt/vod_tolm/BBE.dat"));
+    // Removed and made anew with the factory values.
+    EXPECT_EQ(root.read("/mnt/vod_tolm/BBE.dat"),
+              std::string("\x01\x30\x00\x00\xFD\xFF\xFF\xFF\xFB\xFF\xFF\xFF", 12));
     EXPECT_EQ(std::string(Password), default_password);
     EXPECT_EQ(g_BBEVolume, 40u);
     EXPECT_EQ(g_org_volume, 100u);

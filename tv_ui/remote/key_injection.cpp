@@ -1,0 +1,113 @@
+// Keys handed to the player thread, the front-panel vocal-channel command of an item, and the
+// playing and service notices.
+#include <cstring>
+
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "core/vexo_uart.h"
+#include "platform/host/bkni.h"
+#include "playback/media_probe.h"
+#include "playback/next_song.h"
+#include "playback/player.h"
+#include "playback/vexo_player_tv.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/latin_text.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/remote/key_injection.h"
+#include "tv_ui/tv_menu.h"
+#include "tv_ui/tv_osd.h"
+
+// Any thread posts a key; the player thread takes it and writes 0.
+std::atomic<uint8_t> g_ir_key_received{0};
+// Pitch keys (main thread) write it; the player resets it at an item's end.
+std::atomic<uint8_t> g_YSS915_Key{0};
+// Timers write it; the vocal command reads it.
+std::atomic<uint8_t> g_MIC_ON{0};
+// Main thread only.
+uint32_t g_ECMessage_Width;
+// Disc keys arm the job (player thread); the player's job check clears it.
+char JOBFlag1, JOBStep1;
+uint32_t Clean_Start, Clean_Sec;
+
+namespace {
+constexpr unsigned char VOCAL_LEFT = 0x9C, VOCAL_RIGHT = 0x9D, GUIDE_LEFT = 0x9E, GUIDE_RIGHT = 0x9F;
+constexpr int SENDIR_WAITS = 500;
+constexpr uint32_t WHITE = 0xFFFFFFFFu, BLACK = 0xFF000000u, RED = 0xFFFF0000u, GREEN = 0xFF00FE00u;
+
+bool latin_ui(void) { return g_SetupData.Language >= '3'; }
+
+unsigned char vocal_command(void) {
+    const bool standard = g_current_vocal_type == 0;
+    if (OrderSongCount == 0 || g_audio_flag == 1) return standard ? VOCAL_RIGHT : VOCAL_LEFT;
+    if (g_audio_flag == 2) return standard ? VOCAL_LEFT : VOCAL_RIGHT;
+    if (standard) return g_MIC_ON == 1 ? GUIDE_LEFT : VOCAL_RIGHT;
+    return g_MIC_ON == 1 ? GUIDE_RIGHT : VOCAL_LEFT;
+}
+}  // namespace
+
+bool SendIR_Taken(unsigned char IR_KEY) {
+    g_ir_key_received = IR_KEY;
+    int i = 0;
+    while (g_ir_key_received != 0 && i < SENDIR_WAITS) {
+        BKNI_Sleep(2);
+        i++;
+    }
+    // Withdraw our own code only: a newer code another thread posted meanwhile is kept.
+    uint8_t ours = IR_KEY;
+    bool withdrawn = g_ir_key_received.compare_exchange_strong(ours, 0);
+    DPRINTF(1, "i = %d, g_SetupFlag = 0x%x, TVMenu = %d, IR_KEY = 0x%02x", i, (unsigned)g_SetupFlag,
+            (int)TVMenu, IR_KEY);
+    if (withdrawn) DPRINTF(2, "key 0x%02x not taken by the player, withdrawn", IR_KEY);
+    return !withdrawn && ours == 0;
+}
+
+void SendIR(unsigned char IR_KEY) { SendIR_Taken(IR_KEY); }
+
+void MTSwitch_Audio(unsigned char xmode) {
+    if (audio_track_count < 2) {
+        if (g_song_type == 'J' || g_SceneMode > 0) {
+            player_vocal_reset_sequence();
+        } else {
+            Write_COM2(vocal_command());
+            BKNI_Sleep(10);
+        }
+    }
+    if (xmode == 1) MTShow_Info();
+}
+
+void TVShow_Playing_Message(void) {
+    const char* text = Tvset_film[4];
+    int x, width;
+    if (!latin_ui()) {
+        x = 200;
+        width = 220;
+    } else {
+        int w = Get_String_Length(0, text);
+        x = (720 - w) / 2 - 10;
+        width = w + 20;
+    }
+    TV_save_OSD(x, 150, width, 35);
+    TV_FillSurface(x, 150, width, 35, RED);
+    if (!latin_ui())
+        show_str32(232, 152, WHITE, BLACK, text);
+    else
+        Show_System_Message((uint16_t)(x + 10), 152, WHITE, BLACK, text, 0, __FILE_NAME__, __LINE__, __func__);
+    BKNI_Sleep(1000);
+    TV_restore_OSD(x, 150, width, 35);
+}
+
+void TVShow_Service_Message(void) {
+    if (g_ECMessage_Width != 0) TV_FillSurface(670 - (int)g_ECMessage_Width, 110, (int)g_ECMessage_Width, 38, 0);
+    const char* text = Tvset_service[0];
+    if (!latin_ui()) {
+        TV_FillSurface(470, 110, 124, 38, GREEN);
+        show_str32(475, 113, WHITE, BLACK, text);
+        return;
+    }
+    g_ECMessage_Width = (uint32_t)Get_String_Length(0, text);
+    int x = 670 - (int)g_ECMessage_Width;
+    TV_FillSurface(x, 110, (int)g_ECMessage_Width, 38, GREEN);
+    Show_System_Message((uint16_t)x, 113, WHITE, BLACK, text, 0, __FILE_NAME__, __LINE__, __func__);
+}

@@ -1,0 +1,16 @@
+// The nine karaoke sound values (music volume, BBE treble and bass, six microphone effects):
+// one operation changes, sends, shows and saves them, and their file "audio<SN>.dat".
+#pragma once
+
+// Non-zero while the sound panel of the 3-D skin shows its amplifier screen instead of its
+// karaoke screen (main thread writes; the player reads after a volume key).
+extern int cur_vol_cntl_scr;
+
+// Applies control code index (0..5 music volume, treble, bass in up/down pairs; 9..20 the
+// microphone values) in mode 0 one down, 1 one up, 2 default, 3 show only, 4 send only.
+// Main thread, and the player thread with code 0 mode 3.
+void VGA_proc_KARAOKE_Audio(char index, char mode);
+// Repairs out-of-range values and replaces "/mnt/vod_tolm/audio<SN>.dat" whole.
+void Save_KARAOKE_Audio_Value(void);
+// Reads the file and sends what it holds; without a file every value gets its default.
+void Load_KARAOKE_Audio_Value(void);
