@@ -36,6 +36,13 @@ int program_at(int fd, uint32_t address, const uint8_t data[256]) {
     return plat_flash_program(fd, req) == 256 ? 0 : -1;
 }
 
+// The device, or -1 after the message every caller prints.
+int open_flash() {
+    int fd = plat_flash_open("/dev/brcm0");
+    if (fd < 0) printf("open fail\n");
+    return fd;
+}
+
 void show_percent(int percent) {
     char text[8];
     snprintf(text, sizeof text, "%d%c", percent, '%');
@@ -82,11 +89,8 @@ int write_segments(int fd, FILE* image, long size, const Area& area) {
 }
 
 int update_image(const char* file_name, const Area& area) {
-    int fd = plat_flash_open("/dev/brcm0");
-    if (fd < 0) {
-        printf("open fail\n");
-        return -1;
-    }
+    int fd = open_flash();
+    if (fd < 0) return -1;
     FILE* image = file_name != nullptr ? plat_fopen(file_name, "rb") : nullptr;
     if (image == nullptr) {
         printf("open file:%s  fail\n", file_name != nullptr ? file_name : "");
@@ -128,11 +132,8 @@ void flash_mac_block(const uint8_t mac[6], uint8_t block[256]) {
 }
 
 void Flash_MAC_set(void) {
-    int fd = plat_flash_open("/dev/brcm0");
-    if (fd < 0) {
-        printf("open fail\n");
-        return;
-    }
+    int fd = open_flash();
+    if (fd < 0) return;
     uint8_t buf[24] = {};
     put_address(buf, kMacBlock);
     if (plat_flash_read(fd, buf, sizeof buf) != (long)sizeof buf) memset(buf, 0, sizeof buf);
@@ -151,11 +152,8 @@ void Flash_MAC_set(void) {
 }
 
 void Flash_MAC_get(unsigned char* buf) {
-    int fd = plat_flash_open("/dev/brcm0");
-    if (fd < 0) {
-        printf("open fail\n");
-        return;
-    }
+    int fd = open_flash();
+    if (fd < 0) return;
     uint8_t data[24] = {};
     put_address(data, kMacBlock);
     if (plat_flash_read(fd, data, sizeof data) == (long)sizeof data) memcpy(buf, data, 6);
@@ -164,13 +162,11 @@ void Flash_MAC_get(unsigned char* buf) {
 
 void Get_BCM_Driver_VER(void) {
     memset(BCM_Driver_VER, 0, sizeof BCM_Driver_VER);
-    int fd = plat_flash_open("/dev/brcm0");
+    int fd = open_flash();
     if (fd >= 0) {
         uint8_t buf[10] = {};
         if (plat_flash_read(fd, buf, sizeof buf) == (long)sizeof buf) memcpy(BCM_Driver_VER, buf, sizeof buf);
         plat_flash_close(fd);
-    } else {
-        printf("open fail\n");
     }
     printf("BCM_Driver_VER is: %s\n", BCM_Driver_VER);
 }
@@ -181,11 +177,8 @@ int Flash_CFE_update(char* file_name) { return update_image(file_name, {0x0, kMa
 
 // Reads through a descriptor of its own: the board's first 100 bytes.
 void Flash_test(void) {
-    int fd = plat_flash_open("/dev/brcm0");
-    if (fd < 0) {
-        printf("open fail\n");
-        return;
-    }
+    int fd = open_flash();
+    if (fd < 0) return;
     uint8_t buf[100] = {};
     if (plat_flash_read(fd, buf, sizeof buf) == (long)sizeof buf)
         for (int i = 0; i < 100; i++) printf("%02x: %02x \n", i, buf[i]);
