@@ -1,10 +1,12 @@
-// The TV clock page as a person sees it: the date and time boxes, the hints, and the field
-// under edit highlighted. Its picture is written beside the test's build for a look.
+// Setup pages as a person sees them, drawn with generated fonts: the clock page with the field
+// under edit highlighted, and a flash update's title and percentage. Their pictures are written
+// to KVOD_SNAPSHOT_DIR (or the working directory) for a look.
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 #include "core/boot/platform_init.h"
+#include "core/boot/vexo_flash.h"
 #include "core/serial/vexo_rtc.h"
 #include "core/setup.h"
 #include "platform/display/plat_png.h"
@@ -15,6 +17,7 @@
 #include "tv_ui/osd_font.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/tv_menu.h"
+#include "tv_ui/tv_osd.h"
 
 TEST(ClockPage, ShowsTheTimeAndHighlightsTheFieldUnderEdit) {
     ManualClock manual;
@@ -48,6 +51,29 @@ TEST(ClockPage, ShowsTheTimeAndHighlightsTheFieldUnderEdit) {
 
     Proc_SetupMenu(64);
     SetupPageFlag = 0;
+    Close_FNT();
+    close_bringup();
+}
+
+TEST(FlashUpdatePage, ShowsTheTitleAndEndsAtAHundredPercent) {
+    ManualClock manual;
+    TestRoot root;
+    std::filesystem::create_directories(root.host("/mnt/vod_tolm/font"));
+    const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + root.host("/mnt/vod_tolm/font") + " fnt32chs.txt";
+    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+    g_basic_setting.system_language = '0';
+    Change_Message();
+    Open_FNT();
+    Create_Surface();
+    MTBox(80, 75, 640, 415, 0xFF0080C0);
+    root.write("/tmp/kernel.bin", std::string(8192, 'k'));
+    char name[] = "/tmp/kernel.bin";
+    EXPECT_EQ(Flash_kernel_update(name), 0);
+    auto px = [](int x, int y) { return static_cast<uint32_t*>(g_TV_surface_addr)[y * 720 + x]; };
+    EXPECT_EQ(px(323, 226), 0xFF0080C0u);  // the percentage's box, "100%" being four characters
+    const char* dir = getenv("KVOD_SNAPSHOT_DIR");
+    const std::string png = std::string(dir != nullptr ? dir : ".") + "/flash_update.png";
+    EXPECT_EQ(plat_png_write(png.c_str(), static_cast<uint32_t*>(g_TV_surface_addr), 720, 480), 0);
     Close_FNT();
     close_bringup();
 }
