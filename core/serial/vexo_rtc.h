@@ -43,7 +43,7 @@ int rtc_month_days(int month, int year);
 int rtc_from_bcd(unsigned char b);
 unsigned char rtc_to_bcd(int v);
 
-// Pieces of the clock page shared with the setup menu's back key: the restart notice on the
+// Drawing steps of the clock page shared with the setup menu's back key: the restart notice on the
 // yellow message box, and the hint "press [Del]" on the page's own colour.
 void rtc_show_restart_notice(void);
 void rtc_show_setting_hint(void);
