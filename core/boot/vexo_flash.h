@@ -1,9 +1,26 @@
-// Board flash "/dev/brcm0": the MAC address block and the board driver's version.
+// Board flash "/dev/brcm0": the MAC address block, the board driver's version and the updates
+// of the boot loader, logo and kernel images. Main thread only.
 #pragma once
+#include <cstdint>
+
+// The driver's version text (10 characters and a NUL; empty when the device did not open).
+extern char BCM_Driver_VER[11];
 
 // Brings the MAC address block up to date once SN is known (start-up).
 void Flash_MAC_set(void);
+// Reads the first six bytes of the MAC block area into buf (nothing calls it).
+void Flash_MAC_get(unsigned char* buf);
 // Reads the driver's version text into BCM_Driver_VER and prints it.
 void Get_BCM_Driver_VER(void);
-// The driver version text, empty until read (main thread).
-extern char BCM_Driver_VER[64];
+// Write an image file into its flash area with a percentage on the TV: 0 when written, -1 when
+// the device or file cannot be opened, the file does not fit its area, or a flash step failed.
+int Flash_kernel_update(char* file_name);
+int Flash_Logo_update(char* file_name);
+int Flash_CFE_update(char* file_name);
+// Diagnostics without a caller.
+void Flash_test(void);
+void Flash_CFI_Read(void);
+
+// The MAC address derived from a nine-digit serial number, and the 256-byte block holding it.
+void flash_mac_from_sn(const char* sn, uint8_t mac[6]);
+void flash_mac_block(const uint8_t mac[6], uint8_t block[256]);

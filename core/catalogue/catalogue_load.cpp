@@ -12,6 +12,7 @@
 #include "net/zav_thread_communication.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
@@ -203,10 +204,7 @@ unsigned read_cloud_song_list(void) {
 }
 
 void make_pad_NewAddSong_file(void) {
-    g_current_search_type = 10;
-    g_VGA_Current_Top = ';';
-    memset(g_VGA_Spare_Input, 0, 11);
-    VGA_Make_SongList(10, 0);
+    VGA_3th_NewSong_Top();
     char path[64];
     snprintf(path, sizeof path, "%s/pad_%s", DATA_DIR, "NewAddSong.txt");
     int count = VGA_SongListCount > 0 && g_SongBuffer != nullptr ? VGA_SongListCount : 0;

@@ -51,18 +51,17 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
     EXPECT_EQ(kvod.wait(), 0);
     std::string err = kvod.err();
     EXPECT_TRUE(in_order(err, {
-        "no serial number from the front panel, using 000000000", "unbuilt: Flash_MAC_set",
-        "unbuilt: Get_BCM_Driver_VER", "basicsetting000000000.dat file, create default",
+        "no serial number from the front panel, using 000000000", "basicsetting000000000.dat file, create default",
         "(Platform_Initial): =================", "video_out_format = ", "g_surface_TV = 720 x 480",
-        "logo_karpo.raw fail!!!", "unbuilt: cloud_update_program", "unbuilt: RTC_Startup_Read",
+        "logo_karpo.raw fail!!!", "unbuilt: cloud_update_program", "RTC-> 20",
         "GEQ4 0.0 dB => 0xE5", "unbuilt: unpack_cloud_ad", "Open /mnt/vod_tolm/font/fnt32chs.txt fail",
         "font_fp32 == NULL, font_fp48 == NULL", "unbuilt: Open_VGA_FNT",
         "Open /mnt/vod_tolm/font/gbkbig5.ind fail", "Open /mnt/vod_tolm/font/big5gbk.ind fail",
         "(Update_SongFile)", "g_local_song_cnt=0",
         "unbuilt: Marquee_thread_create", "Can't open /mnt/vod_tolm/singer_vexo.txt",
-        "unbuilt: UpdateMessageContent", "[coordinate_file.cpp,", "unbuilt: RTC_Boot_Setting_Check",
+        "unbuilt: UpdateMessageContent", "[coordinate_file.cpp,",
         "Can't find HDD VERSION",
-        "open /mnt/vod_tolm/font/dic.txt failed", "unbuilt: Read_TopData", "match=0",
+        "open /mnt/vod_tolm/font/dic.txt failed", "SongSN[/mnt/vod_tolm/song000000000_8.txt.fold] not found", "match=0",
         "[Vexo_Create_Mouse_Surface]", "unbuilt: vga_3th_read_preview_icon",
         "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
         "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat",
@@ -71,7 +70,8 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
         "unbuilt: Quit_3D_API", "Cleanup", "***********", "unbuilt: CDROM_Stop", "EXIT"}));
     // The front-panel eject button reads as released on every idle pass.
     EXPECT_EQ(err.find("Press DVD-ROM eject key"), std::string::npos);
-    EXPECT_TRUE(in_order(kvod.out(), {"SN:", "No /mnt/vod_tolm/message.txt found",
+    EXPECT_TRUE(in_order(kvod.out(), {"MAC from Flash: ff:ff:ff:ff:ff:ff", "Now set the MAC ",
+                                      "BCM_Driver_VER is: BRCM-H1.00", "SN:", "No /mnt/vod_tolm/message.txt found",
                                       "Can't read /mnt/vod_tolm/vexo directory information",
                                       "Read the Coordinate.txt failue"}));
     // The machine lives under its root: nothing else appears in the working directory.

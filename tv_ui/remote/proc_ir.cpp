@@ -17,6 +17,7 @@
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/remote/number_entry.h"
 #include "tv_ui/remote/proc_ir_keys.h"
+#include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/setup_password.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"

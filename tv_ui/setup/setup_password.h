@@ -17,9 +17,6 @@ void setup_password_key_line(char* out, unsigned size, int n);
 // ---- TV setup menu services ----
 // Computes Rpwd for the key number.
 void Cal_RKey(int n);
-// Keys of the password page and of the setup menu.
+// Keys of the password page.
 void Proc_SetupPassword(unsigned char IR_KEY);
-void Proc_SetupMenu(char key);
-// Sub-page state of the setup menu read by the vocal key.
-extern int sub_menu_nowpage;
 extern int SetupIChoiceCount;

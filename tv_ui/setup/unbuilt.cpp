@@ -1,8 +1,12 @@
-// TV setup menu services that are not built yet: each logs once and returns a neutral result.
+// The TV setup menu is not built yet: only the clock page's keys are routed, as the whole
+// dispatcher will route them; everything else logs once and does nothing.
 #include <cstring>
 
+#include "core/serial/vexo_rtc.h"
 #include "core/unbuilt.h"
+#include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/setup_password.h"
+#include "tv_ui/tv_menu.h"
 
 // Main thread only.
 int sub_menu_nowpage;
@@ -14,4 +18,36 @@ void Cal_RKey(int) {
     memset(Rpwd, 0, sizeof Rpwd);
 }
 void Proc_SetupPassword(unsigned char) { UNBUILT(); }
-void Proc_SetupMenu(char) { UNBUILT(); }
+
+void Proc_SetupMenu(char key) {
+    if (key == 0) return;
+    if (SetupPageFlag == 84) {
+        switch (key) {
+            case 28: case 72: case 29: case 68: case 81: case 85:
+                RTC_Modify_Time(key);
+                return;
+            case 64:
+                Proc_TVSetup_Return();
+                return;
+            default:
+                return;
+        }
+    }
+    UNBUILT();
+}
+
+// Of the back key only the clock page's part: in the clock-setting mode the page stays with
+// its restart notice; an edit ends without writing and the page is drawn again.
+void Proc_TVSetup_Return(void) {
+    if (SetupPageFlag == 84 && Boot_RTC_Set == 1) {
+        rtc_show_restart_notice();
+        rtc_show_setting_hint();
+        return;
+    }
+    if (SetupPageFlag == 84 && RTCModify == 1) {
+        RTCModify = 0;
+        TVSetup_ShowRTCTime();
+        return;
+    }
+    UNBUILT();
+}

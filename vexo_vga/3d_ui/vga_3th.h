@@ -12,6 +12,9 @@ void VGA_3th_Update_Cloud_Downlist_Count(int animate);
 void VGA_3th_Reload_PlayList_BackupData(char* No);
 void VGA_3th_Reset_PlayList_BackupData(void);
 void VGA_3th_Add_PlayList_BackupData(int index);
+// The new-song list: g_SongBuffer holds its rows and VGA_SongListCount their number (main
+// thread).
+void VGA_3th_NewSong_Top(void);
 
 #include <cstdint>
 

@@ -1,0 +1,188 @@
+// The board flash: the MAC address block at start-up and the image updates of the setup menu.
+#include "core/boot/vexo_flash.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "platform/host/plat_flash.h"
+#include "platform/host/plat_fs.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/tv_osd.h"
+
+char BCM_Driver_VER[11];  // main thread only
+
+namespace {
+constexpr uint32_t kMacBlock = 0x80000;
+constexpr uint32_t kFlashEnd = PLAT_FLASH_SIZE;
+constexpr uint32_t kProgressColor = 0xFF0080C0;
+
+void put_address(uint8_t* buf, uint32_t address) {
+    for (int i = 0; i < 4; i++) buf[i] = (uint8_t)(address >> (8 * i));
+}
+
+int erase_at(int fd, uint32_t address, uint32_t length) {
+    uint8_t req[8] = {0x0A, 0x05, 0x05, 0x0A};
+    put_address(req + 4, address);
+    return plat_flash_erase(fd, req, length);
+}
+
+int program_at(int fd, uint32_t address, const uint8_t data[256]) {
+    uint8_t req[260];
+    put_address(req, address);
+    memcpy(req + 4, data, 256);
+    return plat_flash_program(fd, req) == 256 ? 0 : -1;
+}
+
+// The device, or -1 after the message every caller prints.
+int open_flash() {
+    int fd = plat_flash_open("/dev/brcm0");
+    if (fd < 0) printf("open fail\n");
+    return fd;
+}
+
+void show_percent(int percent) {
+    char text[8];
+    snprintf(text, sizeof text, "%d%c", percent, '%');
+    const int len = (int)strlen(text);
+    MTBox(355 - 8 * len, 224, 440 - 8 * len, 269, kProgressColor);
+    show_str32((uint16_t)(360 - 8 * len), 229, 0xFFFFFFFF, kProgressColor, text);
+    DPRINTF(3, "flash progress %s", text);
+}
+
+struct Area {
+    uint32_t start, end;  // end: where the next area begins
+    long min_size;
+};
+
+// Writes the image in 64 KiB segments, erasing each before its blocks.
+int write_segments(int fd, FILE* image, long size, const Area& area) {
+    uint8_t block[256];
+    long done = 0;
+    int shown = -1;
+    for (uint32_t address = area.start; done < size;) {
+        if (erase_at(fd, address, 0xD800) != 0) {
+            printf("flash erase fail at 0x%x\n", address);
+            return -1;
+        }
+        for (int i = 0; i < 256 && done < size; i++, address += 256) {
+            memset(block, 0xFF, sizeof block);  // what follows the image's end stays erased
+            const size_t got = fread(block, 1, sizeof block, image);
+            if (got == 0) {
+                printf("read image fail\n");
+                return -1;
+            }
+            if (program_at(fd, address, block) != 0) {
+                printf("flash program fail at 0x%x\n", address);
+                return -1;
+            }
+            done += (long)got;
+            if (got < sizeof block) continue;
+            const int percent = (int)(done * 100 / size);
+            if (percent != shown) show_percent(percent);
+            shown = percent;
+        }
+    }
+    return 0;
+}
+
+int update_image(const char* file_name, const Area& area) {
+    int fd = open_flash();
+    if (fd < 0) return -1;
+    FILE* image = file_name != nullptr ? plat_fopen(file_name, "rb") : nullptr;
+    if (image == nullptr) {
+        printf("open file:%s  fail\n", file_name != nullptr ? file_name : "");
+        plat_flash_close(fd);
+        return -1;
+    }
+    long size = fseek(image, 0, SEEK_END) == 0 ? ftell(image) : -1;
+    rewind(image);
+    // An image that does not fit would overwrite the next area: refuse it before any erase.
+    if (size < area.min_size || size > (long)(area.end - area.start)) {
+        printf("file size err\n");
+        fclose(image);
+        plat_flash_close(fd);
+        return -1;
+    }
+    const char* title = setup_umsg[23] != nullptr ? setup_umsg[23] : "";
+    show_str32((uint16_t)(360 - 8 * (int)strlen(title)), 179, 0xFFFFFFFF, kProgressColor, title);
+    int result = write_segments(fd, image, size, area);
+    fclose(image);
+    plat_flash_close(fd);
+    if (result == 0) show_percent(100);
+    return result;
+}
+}  // namespace
+
+void flash_mac_from_sn(const char* sn, uint8_t mac[6]) {
+    mac[0] = 0x4A;
+    mac[1] = (uint8_t)sn[0];
+    for (int i = 0; i < 4; i++) mac[2 + i] = (uint8_t)((sn[1 + 2 * i] & 0x0F) << 4 | (sn[2 + 2 * i] & 0x0F));
+}
+
+void flash_mac_block(const uint8_t mac[6], uint8_t block[256]) {
+    memset(block, 0, 256);
+    block[7] = 0x84;
+    for (int entry = 0; entry < 8; entry++) memcpy(block + 12 + 8 * entry, mac, 6);
+    unsigned sum = 0;
+    for (int i = 0; i < 140; i++) sum += block[i];
+    block[140] = block[141] = (uint8_t)sum;
+}
+
+void Flash_MAC_set(void) {
+    int fd = open_flash();
+    if (fd < 0) return;
+    uint8_t buf[24] = {};
+    put_address(buf, kMacBlock);
+    if (plat_flash_read(fd, buf, sizeof buf) != (long)sizeof buf) memset(buf, 0, sizeof buf);
+    printf("MAC from Flash: %02x:%02x:%02x:%02x:%02x:%02x \n", buf[12], buf[13], buf[14], buf[15], buf[16],
+           buf[17]);
+    uint8_t mac[6];
+    flash_mac_from_sn(SN, mac);
+    if (memcmp(buf + 12, mac, 6) != 0) {
+        printf("Now set the MAC ");
+        uint8_t block[256];
+        flash_mac_block(mac, block);
+        if (erase_at(fd, kMacBlock, 0x2000) != 0 || program_at(fd, kMacBlock, block) != 0)
+            DPRINTF(2, "MAC block not written");
+    }
+    plat_flash_close(fd);
+}
+
+void Flash_MAC_get(unsigned char* buf) {
+    int fd = open_flash();
+    if (fd < 0) return;
+    uint8_t data[24] = {};
+    put_address(data, kMacBlock);
+    if (plat_flash_read(fd, data, sizeof data) == (long)sizeof data) memcpy(buf, data, 6);
+    plat_flash_close(fd);
+}
+
+void Get_BCM_Driver_VER(void) {
+    memset(BCM_Driver_VER, 0, sizeof BCM_Driver_VER);
+    int fd = open_flash();
+    if (fd >= 0) {
+        uint8_t buf[10] = {};
+        if (plat_flash_read(fd, buf, sizeof buf) == (long)sizeof buf) memcpy(BCM_Driver_VER, buf, sizeof buf);
+        plat_flash_close(fd);
+    }
+    printf("BCM_Driver_VER is: %s\n", BCM_Driver_VER);
+}
+
+int Flash_kernel_update(char* file_name) { return update_image(file_name, {0x190000, kFlashEnd, 4096}); }
+int Flash_Logo_update(char* file_name) { return update_image(file_name, {0x90000, 0x190000, 256}); }
+int Flash_CFE_update(char* file_name) { return update_image(file_name, {0x0, kMacBlock, 256}); }
+
+// Reads through a descriptor of its own: the board's first 100 bytes.
+void Flash_test(void) {
+    int fd = open_flash();
+    if (fd < 0) return;
+    uint8_t buf[100] = {};
+    if (plat_flash_read(fd, buf, sizeof buf) == (long)sizeof buf)
+        for (int i = 0; i < 100; i++) printf("%02x: %02x \n", i, buf[i]);
+    plat_flash_close(fd);
+}
+
+void Flash_CFI_Read(void) {}
