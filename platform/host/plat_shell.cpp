@@ -138,6 +138,16 @@ struct Redirect {
     int flags;
 };
 
+// The file tools come from the system's own folders only, never from the caller's PATH.
+std::string tool_path(const std::string& name) {
+    static const char* const kToolDirs[] = {"/usr/bin", "/bin"};
+    for (const char* d : kToolDirs) {
+        std::string p = std::string(d) + "/" + name;
+        if (access(p.c_str(), X_OK) == 0) return p;
+    }
+    return {};
+}
+
 // Runs one simple command (argv already checked). Returns its exit status.
 int spawn(const std::vector<std::string>& args, const std::vector<Redirect>& redirs,
           bool err_to_out) {
@@ -153,8 +163,9 @@ int spawn(const std::vector<std::string>& args, const std::vector<Redirect>& red
     char path_env[] = "PATH=/usr/bin:/bin";
     char lang_env[] = "LC_ALL=C";
     char* envp[] = {path_env, lang_env, nullptr};
+    const std::string tool = tool_path(args[0]);
     pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp);
+    int rc = tool.empty() ? ENOENT : posix_spawn(&pid, tool.c_str(), &fa, nullptr, argv.data(), envp);
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return 127;
     int status = 0;
