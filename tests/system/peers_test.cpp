@@ -100,5 +100,35 @@ TEST(KvodWithPeers, ThePeerToolOfScriptsRunAnswersAndCarriesKeys) {
     EXPECT_NE(said.find("front panel <- A0\n"), std::string::npos) << said;
     EXPECT_NE(said.find("front panel <- B5 06 71 E5\n"), std::string::npos);
     EXPECT_NE(said.find("front panel <- A7\n"), std::string::npos);
+    EXPECT_NE(said.find("done: ir 0x0E\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(root.dir + "/dev/ttyS2"));  // the peer took its lines away
+}
+
+TEST(KvodWithPeers, AStartKilledInsideAnEqualiserCommandDoesNotCostTheNextOneItsSerialNumber) {
+    Root root;
+    PeerPanel peer(root.dir);
+    ASSERT_EQ(peer.start(), 0);
+    // What a start killed in its first equaliser band left: the head and two coefficient bytes.
+    const Bytes half{0xB5, 0x01, 0x41, 0x04, 0x09, 0x12, 0x34};
+    {
+        int fd = open((root.dir + "/dev/ttyS2").c_str(), O_WRONLY | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, half.data(), half.size()), (ssize_t)half.size());
+        close(fd);
+    }
+    ASSERT_TRUE(peer.wait_for_received(PeerPanel::FrontPanel, half.size(), 5000));
+    KvodProcess kvod({"--root", root.dir});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err();
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+
+    EXPECT_NE(kvod.out().find("SN:123456789"), std::string::npos) << kvod.out();
+    for (const auto& e : fs::recursive_directory_iterator(root.dir))
+        EXPECT_EQ(e.path().filename().string().find("000000000"), std::string::npos) << e.path();
+    // The panel saw the old command closed, then the request on its own.
+    const std::vector<Bytes> cmds = peer.commands();
+    ASSERT_GE(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0].size(), 25u);
+    EXPECT_TRUE(std::equal(half.begin(), half.end(), cmds[0].begin()));
+    EXPECT_EQ(cmds[1], Bytes{0xA0});
 }
