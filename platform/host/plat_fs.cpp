@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <linux/openat2.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -135,13 +136,26 @@ struct ParentDir {
     bool ok() const { return fd >= 0; }
 };
 
+// A link whose target is not inside the machine (a host device, say) reads as missing; say so.
+void say_if_link(const char* path) {
+    int saved = errno;
+    ParentDir p(path);
+    struct stat st;
+    if (p.ok() && fstatat(p.fd, p.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        fprintf(stderr, "kvod: %s links to nothing inside the machine; taken as missing\n", path);
+    errno = saved;
+}
+
 // Plain file I/O of the system only ever wants a regular file (or a folder when it asks for
 // one): a FIFO or device in its place would block or never end, so it is refused as missing.
 int open_checked(const char* path, int flags, int mode) {
     char rel[PATH_MAX];
     if (!relative_of(path, rel)) return -1;
     int fd = open_in_root(rel, flags | O_NONBLOCK, mode);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP) say_if_link(path);
+        return -1;
+    }
     struct stat st;
     bool want_dir = (flags & O_DIRECTORY) != 0 || (flags & O_PATH) != 0;
     if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (want_dir && S_ISDIR(st.st_mode)))) {
@@ -170,7 +184,10 @@ int flags_of_mode(const char* mode) {
 // A path opened only to look at it, links resolved inside the root.
 int open_path(const char* path) {
     char rel[PATH_MAX];
-    return relative_of(path, rel) ? open_in_root(rel, O_PATH, 0) : -1;
+    if (!relative_of(path, rel)) return -1;
+    int fd = open_in_root(rel, O_PATH, 0);
+    if (fd < 0 && (errno == ENOENT || errno == ELOOP)) say_if_link(path);
+    return fd;
 }
 
 int close_keeping_errno(int fd, int rc) {
@@ -277,4 +294,34 @@ int plat_truncate(const char* path, off_t length) {
 bool plat_exists(const char* path) {
     struct stat st;
     return plat_stat(path, &st) == 0;
+}
+
+bool plat_host_path_confined(const char* host_path) {
+    char root[PATH_MAX];
+    if (realpath(g_root, root) == nullptr) return false;
+    const size_t rlen = strlen(g_root);
+    if (strncmp(host_path, g_root, rlen) != 0 || (host_path[rlen] != '/' && host_path[rlen] != '\0')) return false;
+    auto inside = [&](const char* p) {
+        size_t n = strlen(root);
+        return strncmp(p, root, n) == 0 && (p[n] == '/' || p[n] == '\0');
+    };
+    // Walk the names below the root as the host will, following each link.
+    std::string cur = root;
+    const char* p = host_path + rlen;
+    while (*p) {
+        while (*p == '/') p++;
+        const char* seg = p;
+        while (*p && *p != '/') p++;
+        if (p == seg) break;
+        std::string next = cur + "/" + std::string(seg, (size_t)(p - seg));
+        struct stat st;
+        if (lstat(next.c_str(), &st) != 0) return true;  // nothing further exists to follow
+        if (S_ISLNK(st.st_mode)) {
+            char real[PATH_MAX];
+            if (realpath(next.c_str(), real) == nullptr || !inside(real)) return false;
+            next = real;
+        }
+        cur = next;
+    }
+    return true;
 }

@@ -108,18 +108,25 @@ bool has_dotdot(const std::string& p) {
            (p.size() >= 3 && p.compare(p.size() - 3, 3, "/..") == 0);
 }
 
+// The tools follow links on the host: a relative or expanded path must stay inside too.
+bool confined(const std::string& arg) {
+    if (!arg.empty() && arg[0] == '/') return plat_host_path_confined(arg.c_str());
+    return plat_host_path_confined((std::string(plat_root()) + "/" + arg).c_str());
+}
+
 // Maps one path argument; false when it would leave the root.
 bool map_arg(const std::string& arg, std::string& out) {
     if (arg.empty() || arg[0] != '/') {
         if (has_dotdot(arg)) return false;
         out = arg;
-        return true;
+        return confined(arg);
     }
     char host[PATH_MAX];
     if (plat_map_path(arg.c_str(), host, sizeof host) != 0) return false;
     out = host;
-    return true;
+    return plat_host_path_confined(host);
 }
+
 
 // Expands a mapped wildcard word like sh: every match, or the word itself when none.
 void expand(const std::string& word, bool is_glob, std::vector<std::string>& args) {
@@ -264,7 +271,14 @@ int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::strin
             log_line("refused", line);
             return 1;
         }
+        size_t first = args.size();
         expand(mapped, w.glob, args);
+        for (size_t k = first; k < args.size(); k++) {
+            if (!confined(args[k])) {
+                log_line("refused", line);
+                return 1;
+            }
+        }
     }
     log_line("run", line);
     return spawn(args, redirs, err_to_out);
