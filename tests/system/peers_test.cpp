@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/host/plat_fs.h"
 #include "platform/peers/peer_common.h"
 #include "platform/peers/peer_panel.h"
 #include "system/kvod_process.h"
+#include "tools/catalogue_gen.h"
 
 namespace fs = std::filesystem;
 using Bytes = PeerPanel::Bytes;
@@ -131,4 +133,33 @@ TEST(KvodWithPeers, AStartKilledInsideAnEqualiserCommandDoesNotCostTheNextOneIts
     EXPECT_EQ(cmds[0].size(), 25u);
     EXPECT_TRUE(std::equal(half.begin(), half.end(), cmds[0].begin()));
     EXPECT_EQ(cmds[1], Bytes{0xA0});
+}
+
+// A start killed after its first setup file and before the second, or before a rename: the
+// next start makes the missing file as the clean start did and clears the temporaries.
+TEST(KvodWithPeers, ARestartAfterAKilledFirstStartEndsLikeACleanOne) {
+    Root root;
+    PeerPanel peer(root.dir);
+    ASSERT_EQ(peer.start(), 0);
+    plat_set_root(root.dir.c_str());
+    CatalogueShape shape;
+    shape.data_songs = 50;
+    make_catalogue(shape);
+    const std::string data = root.dir + "/mnt/vod_tolm/";
+    auto run = [&] {
+        KvodProcess kvod({"--root", root.dir});
+        ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err();
+        kvod.signal(SIGTERM);
+        EXPECT_EQ(kvod.wait(), 0);
+    };
+    run();
+    const std::string older = read_host_file(data + "setup.dat");
+    ASSERT_EQ(older.size(), read_host_file(data + "setup123456789.dat").size());
+    ASSERT_TRUE(fs::exists(data + "pad_song_vexo.txt"));
+
+    fs::remove(data + "setup.dat");
+    std::ofstream(data + "pad_song_vexo.txt.tmp4194304") << std::string(1 << 20, 'x');
+    run();
+    EXPECT_EQ(read_host_file(data + "setup.dat"), older);
+    EXPECT_FALSE(fs::exists(data + "pad_song_vexo.txt.tmp4194304"));
 }
