@@ -3,6 +3,9 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,6 +15,48 @@
 
 namespace {
 std::atomic<void (*)(void)> g_before_rename{nullptr};
+
+// Temporaries being written now by this process; guarded by g_live_lock. Any other
+// "<file>.tmp<digits>" was left by a writer that was killed before its rename.
+std::mutex g_live_lock;
+std::set<std::string> g_live_temps;
+
+bool is_temp_of(const char* entry, const char* base) {
+    size_t n = strlen(base);
+    if (strncmp(entry, base, n) != 0 || strncmp(entry + n, ".tmp", 4) != 0) return false;
+    const char* d = entry + n + 4;
+    if (*d == '\0') return false;
+    for (; *d; d++) {
+        if (*d < '0' || *d > '9') return false;
+    }
+    return true;
+}
+
+// Removes what killed writers left of this file's temporaries (a drive list's is megabytes),
+// then claims tmp_path as live. Caller holds g_live_lock.
+void clear_stale_temps(const char* path) {
+    char dir[PATH_MAX];
+    snprintf(dir, sizeof dir, "%s", path);
+    char* slash = strrchr(dir, '/');
+    if (slash == nullptr) return;
+    const char* base = path + (slash - dir) + 1;
+    if (slash == dir) slash[1] = '\0';
+    else *slash = '\0';
+    DIR* d = plat_opendir(dir);
+    if (d == nullptr) return;
+    while (const dirent* e = readdir(d)) {
+        if (!is_temp_of(e->d_name, base)) continue;
+        std::string full = std::string(dir) + (slash == dir ? "" : "/") + e->d_name;
+        if (g_live_temps.count(full) == 0 && plat_unlink(full.c_str()) == 0)
+            DPRINTF(2, "removed stale %s", full.c_str());
+    }
+    closedir(d);
+}
+
+void release_temp(const char* tmp_path) {
+    std::lock_guard<std::mutex> lock(g_live_lock);
+    g_live_temps.erase(tmp_path);
+}
 
 // Makes the rename itself durable.
 void sync_directory_of(const char* path) {
@@ -38,9 +83,15 @@ SafeFileWriter::SafeFileWriter(const char* path) {
     }
     strcpy(path_, path);
     snprintf(tmp_path_, sizeof tmp_path_, "%s.tmp%ld", path_, (long)syscall(SYS_gettid));
+    {
+        std::lock_guard<std::mutex> lock(g_live_lock);
+        clear_stale_temps(path_);
+        g_live_temps.insert(tmp_path_);
+    }
     tmp_ = plat_fopen(tmp_path_, "wb");
     if (tmp_ == nullptr) {
         DPRINTF(2, "can't create %s", tmp_path_);
+        release_temp(tmp_path_);
         failed_ = true;
     }
 }
@@ -64,8 +115,10 @@ int SafeFileWriter::commit() {
     if (failed_ || plat_rename(tmp_path_, path_) != 0) {
         DPRINTF(2, "can't replace %s", path_);
         plat_remove(tmp_path_);
+        release_temp(tmp_path_);
         return -1;
     }
+    release_temp(tmp_path_);
     sync_directory_of(path_);
     return 0;
 }
@@ -75,6 +128,7 @@ void SafeFileWriter::discard() {
     fclose(tmp_);
     tmp_ = nullptr;
     plat_remove(tmp_path_);
+    release_temp(tmp_path_);
 }
 
 int safe_replace_file(const char* path, const void* data, size_t count) {
@@ -82,4 +136,10 @@ int safe_replace_file(const char* path, const void* data, size_t count) {
     if (w.file() == nullptr) return SAFE_FILE_CREATE_FAILED;
     if (!w.write(data, count) || w.commit() != 0) return SAFE_FILE_WRITE_FAILED;
     return SAFE_FILE_OK;
+}
+
+int safe_make_if_missing(const char* path, const void* data, size_t count) {
+    struct stat st;
+    if (plat_stat(path, &st) == 0) return 1;
+    return safe_replace_file(path, data, count);
 }

@@ -2,7 +2,8 @@
 // directory ("<path>.tmp<thread id>"), is flushed to the disk and then renamed over the old
 // name, so a failure or a power cut leaves either the old file or the new one, never half a
 // list. Each thread writes its own temporary, so two threads replacing the same file both
-// finish (the later rename wins).
+// finish (the later rename wins). A writer first removes the temporaries of its file that no
+// writer of this process holds: those were left by a kill before the rename.
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -39,6 +40,10 @@ constexpr int SAFE_FILE_WRITE_FAILED = -2;   // writing, syncing or renaming fai
 
 // Replaces the file at path with count bytes: SAFE_FILE_OK, or a failure (the old file is kept).
 int safe_replace_file(const char* path, const void* data, size_t count);
+
+// Makes the file with count bytes only when it is missing (a kill can fall between two files
+// that a first start makes): SAFE_FILE_OK when it was made, 1 when it was there, or a failure.
+int safe_make_if_missing(const char* path, const void* data, size_t count);
 
 // For tests: runs in commit() just before the rename (the new bytes are on the disk in the
 // temporary file), where a power cut is simulated. Null to remove.

@@ -242,11 +242,7 @@ private:
         if (spec_.server_new_songs > 0) write("/mnt/vod_tolm/newsong_server.txt", news);
     }
 
-    void write_dictionary() {
-        std::string bytes;
-        for (unsigned code = 0x8140; code <= 0xFEFE; code++) bytes += (char)generated_strokes((uint16_t)code);
-        write("/mnt/vod_tolm/font/sdic.dat", bytes);
-    }
+    void write_dictionary() { write("/mnt/vod_tolm/font/sdic.dat", generated_stroke_dictionary()); }
 
     // Drive k is partition 1 of disk k, mounted at /mnt/netk; the count file agrees.
     void write_mount_tables(int drives) {
@@ -281,6 +277,12 @@ std::string to_gbk(const std::string& utf8) {
     if (r == (size_t)-1) throw std::runtime_error("text not convertible to GBK");
     out.resize(out.size() - out_left);
     return out;
+}
+
+std::string generated_stroke_dictionary() {
+    std::string bytes;
+    for (unsigned code = 0x8140; code <= 0xFEFE; code++) bytes += (char)generated_strokes((uint16_t)code);
+    return bytes;
 }
 
 int generated_strokes(uint16_t gbk_code) { return 1 + (int)(((uint32_t)gbk_code * 2654435761u) >> 16) % 30; }

@@ -37,5 +37,8 @@ GeneratedCatalogue make_catalogue(const CatalogueShape& shape);
 // The stroke count the generated dictionary gives a GBK code (1 to 30).
 int generated_strokes(uint16_t gbk_code);
 
+// The stroke dictionary's bytes: one count a GBK code from 0x8140 to 0xFEFE.
+std::string generated_stroke_dictionary();
+
 // UTF-8 text as GBK bytes (iconv); throws when it cannot be converted.
 std::string to_gbk(const std::string& utf8);

@@ -213,6 +213,7 @@ int main(int argc, char** argv) {
             std::string line = pending.substr(0, nl);
             pending.erase(0, nl + 1);
             if (!run(line, panel, mouse)) printf("not understood: %s\n", line.c_str());
+            else if (line.find_first_not_of(" \t") != std::string::npos) printf("done: %s\n", line.c_str());
             fflush(stdout);
         }
         if (pending.size() > 4096) pending.clear();

@@ -1,5 +1,6 @@
 // make-catalogue: writes a generated catalogue into a machine root.
 //   make-catalogue --root DIR [--songs N] [--drive-songs N,N,...] [--cloud N] [--new N]
+//   make-catalogue --root DIR --stroke-dictionary   (only "font/sdic.dat", for the demo root)
 //                  [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT]
 //                  [--seed N]
 #include <cstdio>
@@ -25,10 +26,24 @@ std::vector<int> list_of(const char* text) {
     return v;
 }
 
+int write_stroke_dictionary() {
+    const char* path = "/mnt/vod_tolm/font/sdic.dat";
+    plat_mkdir("/mnt/vod_tolm");
+    plat_mkdir("/mnt/vod_tolm/font");
+    const std::string bytes = generated_stroke_dictionary();
+    FILE* f = plat_fopen(path, "wb");
+    if (f == nullptr || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || fclose(f) != 0) {
+        fprintf(stderr, "make-catalogue: can't write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 int usage() {
     fprintf(stderr,
             "usage: make-catalogue --root DIR [--songs N] [--drive-songs N,N,...] [--cloud N] [--new N]\n"
-            "       [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT] [--seed N]\n");
+            "       [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT] [--seed N]\n"
+            "       make-catalogue --root DIR --stroke-dictionary\n");
     return 2;
 }
 }  // namespace
@@ -36,8 +51,13 @@ int usage() {
 int main(int argc, char** argv) {
     CatalogueShape shape;
     const char* root = nullptr;
+    bool dictionary_only = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
+        if (a == "--stroke-dictionary") {
+            dictionary_only = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         const char* v = argv[++i];
         if (a == "--root") root = v;
@@ -58,6 +78,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "make-catalogue: can't use %s as the machine root\n", root);
         return 1;
     }
+    if (dictionary_only) return write_stroke_dictionary();
     try {
         GeneratedCatalogue c = make_catalogue(shape);
         printf("%d local songs, %d cloud songs, %zu singers in %zu files under %s\n", c.local_songs, c.cloud_songs,

@@ -65,10 +65,14 @@ int load_forward(const char* path, SONGDATA* out, int max_count, Form f, bool cr
     constexpr size_t BLOCK = 128;
     static thread_local char block[BLOCK * sizeof(SONGDATA_8)];
     const size_t size = form_size(f);
+    // Bounded by what is read, not by what is valid: a list of nothing but bad records ends too.
+    struct stat st;
+    size_t left = fstat(fileno(fp), &st) == 0 ? (size_t)st.st_size / size : 0;
     int n = 0;
     size_t got = BLOCK;
-    while (n < max_count && got == BLOCK) {
-        got = fread(block, size, BLOCK, fp);
+    while (n < max_count && got == BLOCK && left > 0) {
+        got = fread(block, size, left < BLOCK ? left : BLOCK, fp);
+        left -= got;
         for (size_t r = 0; r < got && n < max_count; r++) {
             const char* record = block + r * size;
             if (f != Form::eight) memcpy(raw_place(f, &out[n], nullptr), record, size);

@@ -22,6 +22,9 @@ constexpr int kAttempts = 4;
 constexpr unsigned kAnswerMs = 300;    // the answer takes about 8 ms at 19200 baud
 constexpr unsigned kReaderMs = 1000;   // the reader sets its port up right after it starts
 const char kUnknownSN[] = "000000000";
+// The longest command (a parametric equaliser band) and a byte that is no command's lead.
+constexpr int kLongestCommand = 25;
+constexpr int kNoLead = 0x00;
 
 // The controller is outside the machine: these waits run on real time, whatever the clock.
 template <typename Done>
@@ -55,10 +58,20 @@ void take_identity(const uint8_t answer[13]) {
     DPRINTF(1, "front panel %s-%d.%d, SN %s", PIC_NAME, g_PICMajorVersion, g_PICMinorVersion, SN);
 }
 
+// A start killed inside an equaliser command leaves the panel waiting for the rest of it, and
+// it frames by position: it would take the identity request as a coefficient. Enough bytes
+// that lead no command to finish the longest one close it; an idle panel ignores them.
+void close_open_command() {
+    for (int i = 1; i < kLongestCommand; i++) {
+        if (!vexo_pic_send(kNoLead)) return;
+    }
+}
+
 // Asks the front panel for its identity until it gives a valid serial number, a few times.
 void read_identity(bool reader_started) {
     if (reader_started)
         wait_real([] { return g_uart_link_state[UART_FRONT_PANEL] != UART_STARTING; }, kReaderMs);
+    close_open_command();
     for (int attempt = 1; attempt <= kAttempts; attempt++) {
         uint32_t seen = vexo_pic_identity_count();
         if (!vexo_pic_send(kIdentityRequest)) {

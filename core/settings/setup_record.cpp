@@ -172,6 +172,20 @@ void use_older_file() {
     printf("%s created\n", path);
 }
 
+// A first start killed between its two files left the older one unmade: make it now, as
+// that start would have.
+void make_older_if_missing() {
+    char path[64];
+    older_path(path, sizeof path);
+    int rc = safe_make_if_missing(path, &g_SetupData, sizeof g_SetupData);
+    if (rc == SAFE_FILE_OK) {
+        sync();
+        printf("%s created\n", path);
+    } else if (rc != 1) {
+        fprintf(stderr, "Can't create %s\n", path);
+    }
+}
+
 // Reads the per-machine file; false when it has to be made anew.
 bool use_machine_file(const char* path, bool* read_failed) {
     FILE* f = plat_fopen(path, "rb");
@@ -221,7 +235,10 @@ void Open_Setup(void) {
     char path[64];
     machine_path(path, sizeof path);
     bool read_failed = false;
-    if (use_machine_file(path, &read_failed)) return;
+    if (use_machine_file(path, &read_failed)) {
+        make_older_if_missing();
+        return;
+    }
     if (!read_failed) create_machine_file(path);
     use_older_file();
 }

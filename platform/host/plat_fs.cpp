@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -80,73 +83,245 @@ int plat_map_path(const char* machine_path, char* out, size_t n) {
     return (w < 0 || (size_t)w >= n) ? -1 : 0;
 }
 
+namespace {
+// The machine path relative to the root ("." for the root itself), for the *at calls.
+bool relative_of(const char* path, char* out) {
+    char host[PATH_MAX];
+    if (!map_or_fail(path, host)) return false;
+    const char* rel = host + strlen(g_root);
+    while (*rel == '/') rel++;
+    snprintf(out, PATH_MAX, "%s", *rel ? rel : ".");
+    return true;
+}
+
+// Device nodes lead to the board's devices (a peer's terminal lives outside the root).
+bool is_device_path(const char* path) { return strncmp(path, "/dev/", 5) == 0; }
+
+// Opens a path relative to the root with every link, absolute or "..", kept inside it.
+int open_in_root(const char* rel, int flags, int mode) {
+    int root = open(g_root, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0) return -1;
+    struct open_how how = {};
+    how.flags = (unsigned long long)(flags | O_CLOEXEC);
+    how.mode = (flags & (O_CREAT | O_TMPFILE)) ? (unsigned long long)mode : 0;
+    how.resolve = RESOLVE_IN_ROOT;
+    int fd = (int)syscall(SYS_openat2, root, rel, &how, sizeof how);
+    int saved = errno;
+    close(root);
+    errno = saved;
+    return fd;
+}
+
+// The folder holding a path's last name, opened inside the root, for the *at calls that
+// change a name (create, remove, rename) so a linked folder cannot lead them outside.
+struct ParentDir {
+    int fd = -1;
+    char name[PATH_MAX];
+    explicit ParentDir(const char* path) {
+        char rel[PATH_MAX];
+        if (!relative_of(path, rel)) return;
+        char* slash = strrchr(rel, '/');
+        if (slash == nullptr) {
+            snprintf(name, sizeof name, "%s", rel);
+            fd = open_in_root(".", O_PATH | O_DIRECTORY, 0);
+        } else {
+            *slash = '\0';
+            snprintf(name, sizeof name, "%s", slash + 1);
+            fd = open_in_root(rel, O_PATH | O_DIRECTORY, 0);
+        }
+    }
+    ~ParentDir() {
+        if (fd >= 0) close(fd);
+    }
+    bool ok() const { return fd >= 0; }
+};
+
+// A link whose target is not inside the machine (a host device, say) reads as missing; say so.
+void say_if_link(const char* path) {
+    int saved = errno;
+    ParentDir p(path);
+    struct stat st;
+    if (p.ok() && fstatat(p.fd, p.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        fprintf(stderr, "kvod: %s links to nothing inside the machine; taken as missing\n", path);
+    errno = saved;
+}
+
+// Plain file I/O of the system only ever wants a regular file (or a folder when it asks for
+// one): a FIFO or device in its place would block or never end, so it is refused as missing.
+int open_checked(const char* path, int flags, int mode) {
+    char rel[PATH_MAX];
+    if (!relative_of(path, rel)) return -1;
+    int fd = open_in_root(rel, flags | O_NONBLOCK, mode);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP) say_if_link(path);
+        return -1;
+    }
+    struct stat st;
+    bool want_dir = (flags & O_DIRECTORY) != 0 || (flags & O_PATH) != 0;
+    if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (want_dir && S_ISDIR(st.st_mode)))) {
+        close(fd);
+        fprintf(stderr, "kvod: %s is not a regular file; taken as missing\n", path);
+        errno = ENOENT;
+        return -1;
+    }
+    if (!(flags & O_NONBLOCK) && !(flags & O_PATH)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int flags_of_mode(const char* mode) {
+    bool plus = strchr(mode, '+') != nullptr;
+    int flags = plus ? O_RDWR : 0;
+    switch (mode[0]) {
+    case 'r': flags |= plus ? 0 : O_RDONLY; break;
+    case 'w': flags |= (plus ? 0 : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags |= (plus ? 0 : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return -1;
+    }
+    if (strchr(mode, 'x') != nullptr) flags |= O_EXCL;
+    return flags;
+}
+
+// A path opened only to look at it, links resolved inside the root.
+int open_path(const char* path) {
+    char rel[PATH_MAX];
+    if (!relative_of(path, rel)) return -1;
+    int fd = open_in_root(rel, O_PATH, 0);
+    if (fd < 0 && (errno == ENOENT || errno == ELOOP)) say_if_link(path);
+    return fd;
+}
+
+int close_keeping_errno(int fd, int rc) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return rc;
+}
+}  // namespace
+
 int plat_open(const char* path, int flags, int mode) {
     char host[PATH_MAX];
     if (!map_or_fail(path, host)) return -1;
-    // Device nodes made by mknod lead to their emulated device.
-    char type;
-    unsigned major, minor;
-    if (strncmp(path, "/dev/", 5) == 0 && plat_device_node(host, &type, &major, &minor))
-        return plat_device_connect(g_root, type, major, minor, flags);
-    return open(host, flags, mode);
+    if (is_device_path(path)) {
+        // Device nodes made by mknod lead to their emulated device.
+        char type;
+        unsigned major, minor;
+        if (plat_device_node(host, &type, &major, &minor))
+            return plat_device_connect(g_root, type, major, minor, flags);
+        return open(host, flags, mode);
+    }
+    return open_checked(path, flags, mode);
 }
 
 FILE* plat_fopen(const char* path, const char* mode) {
+    int flags = mode ? flags_of_mode(mode) : -1;
+    if (flags < 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
     char host[PATH_MAX];
-    return map_or_fail(path, host) ? fopen(host, mode) : nullptr;
+    if (!map_or_fail(path, host)) return nullptr;
+    // Node files under "/dev" are read and written as files; only plat_open reaches devices.
+    int fd = is_device_path(path) ? open(host, flags | O_CLOEXEC, 0644) : open_checked(path, flags, 0644);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, mode);
+    if (f == nullptr) close(fd);
+    return f;
 }
 
 int plat_stat(const char* path, struct stat* st) {
     char host[PATH_MAX];
-    return map_or_fail(path, host) ? stat(host, st) : -1;
+    if (!map_or_fail(path, host)) return -1;
+    if (is_device_path(path)) return stat(host, st);
+    int fd = open_path(path);
+    return fd < 0 ? -1 : close_keeping_errno(fd, fstat(fd, st));
 }
 
 int plat_access(const char* path, int amode) {
     char host[PATH_MAX];
-    return map_or_fail(path, host) ? access(host, amode) : -1;
+    if (!map_or_fail(path, host)) return -1;
+    if (is_device_path(path)) return access(host, amode);
+    int fd = open_path(path);
+    return fd < 0 ? -1 : close_keeping_errno(fd, faccessat(fd, "", amode, AT_EMPTY_PATH));
 }
 
 DIR* plat_opendir(const char* path) {
-    char host[PATH_MAX];
-    return map_or_fail(path, host) ? opendir(host) : nullptr;
+    char rel[PATH_MAX];
+    if (!relative_of(path, rel)) return nullptr;
+    int fd = open_in_root(rel, O_RDONLY | O_DIRECTORY, 0);
+    if (fd < 0) return nullptr;
+    DIR* d = fdopendir(fd);
+    if (d == nullptr) close_keeping_errno(fd, 0);
+    return d;
 }
 
 int plat_remove(const char* path) {
-    char host[PATH_MAX];
-    return map_or_fail(path, host) ? remove(host) : -1;
+    ParentDir p(path);
+    if (!p.ok()) return -1;
+    if (unlinkat(p.fd, p.name, 0) == 0) return 0;
+    return errno == EISDIR ? unlinkat(p.fd, p.name, AT_REMOVEDIR) : -1;
 }
 
 int plat_unlink(const char* path) {
-    char host[PATH_MAX];
-    return map_or_fail(path, host) ? unlink(host) : -1;
+    ParentDir p(path);
+    return p.ok() ? unlinkat(p.fd, p.name, 0) : -1;
 }
 
 int plat_rename(const char* from, const char* to) {
-    char hf[PATH_MAX], ht[PATH_MAX];
-    return (map_or_fail(from, hf) && map_or_fail(to, ht)) ? rename(hf, ht) : -1;
+    ParentDir a(from), b(to);
+    return (a.ok() && b.ok()) ? renameat(a.fd, a.name, b.fd, b.name) : -1;
 }
 
 int plat_mkdir(const char* path, int mode) {
-    char host[PATH_MAX];
-    return map_or_fail(path, host) ? mkdir(host, (mode_t)mode) : -1;
+    ParentDir p(path);
+    return p.ok() ? mkdirat(p.fd, p.name, (mode_t)mode) : -1;
 }
 
 int plat_rmdir(const char* path) {
-    char host[PATH_MAX];
-    return map_or_fail(path, host) ? rmdir(host) : -1;
+    ParentDir p(path);
+    return p.ok() ? unlinkat(p.fd, p.name, AT_REMOVEDIR) : -1;
 }
 
 int plat_statfs(const char* path, struct statfs* st) {
-    char host[PATH_MAX];
-    return map_or_fail(path, host) ? statfs(host, st) : -1;
+    int fd = open_path(path);
+    return fd < 0 ? -1 : close_keeping_errno(fd, fstatfs(fd, st));
 }
 
 int plat_truncate(const char* path, off_t length) {
-    char host[PATH_MAX];
-    return map_or_fail(path, host) ? truncate(host, length) : -1;
+    int fd = plat_open(path, O_WRONLY);
+    return fd < 0 ? -1 : close_keeping_errno(fd, ftruncate(fd, length));
 }
 
 bool plat_exists(const char* path) {
     struct stat st;
     return plat_stat(path, &st) == 0;
+}
+
+bool plat_host_path_confined(const char* host_path) {
+    char root[PATH_MAX];
+    if (realpath(g_root, root) == nullptr) return false;
+    const size_t rlen = strlen(g_root);
+    if (strncmp(host_path, g_root, rlen) != 0 || (host_path[rlen] != '/' && host_path[rlen] != '\0')) return false;
+    auto inside = [&](const char* p) {
+        size_t n = strlen(root);
+        return strncmp(p, root, n) == 0 && (p[n] == '/' || p[n] == '\0');
+    };
+    // Walk the names below the root as the host will, following each link.
+    std::string cur = root;
+    const char* p = host_path + rlen;
+    while (*p) {
+        while (*p == '/') p++;
+        const char* seg = p;
+        while (*p && *p != '/') p++;
+        if (p == seg) break;
+        std::string next = cur + "/" + std::string(seg, (size_t)(p - seg));
+        struct stat st;
+        if (lstat(next.c_str(), &st) != 0) return true;  // nothing further exists to follow
+        if (S_ISLNK(st.st_mode)) {
+            char real[PATH_MAX];
+            if (realpath(next.c_str(), real) == nullptr || !inside(real)) return false;
+            next = real;
+        }
+        cur = next;
+    }
+    return true;
 }

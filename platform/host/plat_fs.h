@@ -33,5 +33,10 @@ int plat_rmdir(const char* path);
 int plat_statfs(const char* path, struct statfs* st);
 int plat_truncate(const char* path, off_t length);
 
+// True when a host path under the root stays inside it as the host resolves it: no link on
+// the way (the last name included) leads outside the root or nowhere. For tools that run on
+// host paths (the command server's), which the *at wrappers do not cover.
+bool plat_host_path_confined(const char* host_path);
+
 // True when the machine path names an existing file or directory.
 bool plat_exists(const char* path);

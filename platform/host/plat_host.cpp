@@ -50,6 +50,14 @@ int make_dirs(const char* dir) {
     }
     return (mkdir(buf, 0755) == 0 || errno == EEXIST) ? 0 : -1;
 }
+// The root folder itself, never its parents: a mistyped --root is said, not quietly built.
+int make_root(const char* dir) {
+    struct stat st;
+    if (stat(dir, &st) == 0) return S_ISDIR(st.st_mode) ? 0 : -1;
+    if (mkdir(dir, 0755) != 0) return -1;
+    fprintf(stderr, "kvod: machine root %s did not exist; made it empty\n", dir);
+    return 0;
+}
 }  // namespace
 
 const char* plat_snapshot_dir() { return g_snapshot_dir; }
@@ -81,7 +89,7 @@ int plat_host_init(int argc, char** argv) {
             bad("unknown option", a);
         }
     }
-    if (make_dirs(root) != 0 || plat_set_root(root) != 0 || plat_prepare_root() != 0) bad("cannot use machine root", root);
+    if (make_root(root) != 0 || plat_set_root(root) != 0 || plat_prepare_root() != 0) bad("cannot use machine root", root);
     if (g_snapshot_dir[0] && make_dirs(g_snapshot_dir) != 0)
         bad("cannot make snapshot directory", g_snapshot_dir);
     // Pictures of both screens on SIGUSR1 and at shutdown.

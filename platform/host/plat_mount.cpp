@@ -25,9 +25,11 @@ std::string read_file(const char* path) {
     std::string text;
     FILE* f = plat_fopen(path, "r");
     if (f == nullptr) return text;
+    // The tables are a few lines; an endless file in their place is cut, never read for ever.
+    constexpr size_t kMaxTable = 1 << 20;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    while (text.size() < kMaxTable && (n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
     fclose(f);
     return text;
 }

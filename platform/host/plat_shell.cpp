@@ -108,18 +108,25 @@ bool has_dotdot(const std::string& p) {
            (p.size() >= 3 && p.compare(p.size() - 3, 3, "/..") == 0);
 }
 
+// The tools follow links on the host: a relative or expanded path must stay inside too.
+bool confined(const std::string& arg) {
+    if (!arg.empty() && arg[0] == '/') return plat_host_path_confined(arg.c_str());
+    return plat_host_path_confined((std::string(plat_root()) + "/" + arg).c_str());
+}
+
 // Maps one path argument; false when it would leave the root.
 bool map_arg(const std::string& arg, std::string& out) {
     if (arg.empty() || arg[0] != '/') {
         if (has_dotdot(arg)) return false;
         out = arg;
-        return true;
+        return confined(arg);
     }
     char host[PATH_MAX];
     if (plat_map_path(arg.c_str(), host, sizeof host) != 0) return false;
     out = host;
-    return true;
+    return plat_host_path_confined(host);
 }
+
 
 // Expands a mapped wildcard word like sh: every match, or the word itself when none.
 void expand(const std::string& word, bool is_glob, std::vector<std::string>& args) {
@@ -138,6 +145,16 @@ struct Redirect {
     int flags;
 };
 
+// The file tools come from the system's own folders only, never from the caller's PATH.
+std::string tool_path(const std::string& name) {
+    static const char* const kToolDirs[] = {"/usr/bin", "/bin"};
+    for (const char* d : kToolDirs) {
+        std::string p = std::string(d) + "/" + name;
+        if (access(p.c_str(), X_OK) == 0) return p;
+    }
+    return {};
+}
+
 // Runs one simple command (argv already checked). Returns its exit status.
 int spawn(const std::vector<std::string>& args, const std::vector<Redirect>& redirs,
           bool err_to_out) {
@@ -153,8 +170,9 @@ int spawn(const std::vector<std::string>& args, const std::vector<Redirect>& red
     char path_env[] = "PATH=/usr/bin:/bin";
     char lang_env[] = "LC_ALL=C";
     char* envp[] = {path_env, lang_env, nullptr};
+    const std::string tool = tool_path(args[0]);
     pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp);
+    int rc = tool.empty() ? ENOENT : posix_spawn(&pid, tool.c_str(), &fa, nullptr, argv.data(), envp);
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return 127;
     int status = 0;
@@ -253,7 +271,14 @@ int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::strin
             log_line("refused", line);
             return 1;
         }
+        size_t first = args.size();
         expand(mapped, w.glob, args);
+        for (size_t k = first; k < args.size(); k++) {
+            if (!confined(args[k])) {
+                log_line("refused", line);
+                return 1;
+            }
+        }
     }
     log_line("run", line);
     return spawn(args, redirs, err_to_out);

@@ -145,6 +145,8 @@ void PeerPanel::take(Link link, uint8_t byte) {
         if (link == KeyBox) {
             done = {byte};
             memcpy(box_sn, box_sn_, sizeof box_sn);
+        } else if (pending_.empty() && byte == 0x00) {
+            return;  // leads no command: the machine closes a command a killed start left open with these
         } else {
             pending_.push_back(byte);
             size_t need = command_length(pending_[0]);

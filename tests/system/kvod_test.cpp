@@ -44,6 +44,17 @@ TEST(Kvod, RejectsAnUnknownOption) {
     EXPECT_NE(kvod.err().find("unknown option"), std::string::npos);
 }
 
+TEST(Kvod, AMissingRootIsSaidAndNoParentOfItIsMade) {
+    KvodProcess deep({"--root", "no/such/root"});
+    EXPECT_EQ(deep.wait(), 2);
+    EXPECT_NE(deep.err().find("cannot use machine root: no/such/root"), std::string::npos) << deep.err();
+    EXPECT_FALSE(std::filesystem::exists(deep.scratch() + "/no"));
+
+    KvodProcess made({"--root", "new", "--run-for", "1"});
+    EXPECT_EQ(made.wait(), 0);
+    EXPECT_NE(made.err().find("kvod: machine root new did not exist; made it empty"), std::string::npos);
+}
+
 TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
     // Start-up alone takes about 3 s: the EQ preset, and the first catalogue load waiting twice
     // a second for a second drive.

@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/host/plat_fs.h"
 #include "platform/peers/peer_common.h"
 #include "platform/peers/peer_panel.h"
 #include "system/kvod_process.h"
+#include "tools/catalogue_gen.h"
 
 namespace fs = std::filesystem;
 using Bytes = PeerPanel::Bytes;
@@ -106,6 +108,7 @@ TEST(KvodWithPeers, ThePeerToolOfScriptsRunAnswersAndCarriesKeys) {
     EXPECT_NE(said.find("front panel <- A0\n"), std::string::npos) << said;
     EXPECT_NE(said.find("front panel <- B5 06 71 E5\n"), std::string::npos);
     EXPECT_NE(said.find("front panel <- A7\n"), std::string::npos);
+    EXPECT_NE(said.find("done: ir 0x0E\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(root.dir + "/dev/ttyS2"));  // the peer took its lines away
 }
 
@@ -135,4 +138,62 @@ TEST(KvodWithPeers, StartUpSendsTheSoundSettingsAndMakesTheirFiles) {
     EXPECT_GE(bbe, 0);
     EXPECT_GT(mic, bbe);
     EXPECT_GT(values, mic);
+}
+
+TEST(KvodWithPeers, AStartKilledInsideAnEqualiserCommandDoesNotCostTheNextOneItsSerialNumber) {
+    Root root;
+    PeerPanel peer(root.dir);
+    ASSERT_EQ(peer.start(), 0);
+    // What a start killed in its first equaliser band left: the head and two coefficient bytes.
+    const Bytes half{0xB5, 0x01, 0x41, 0x04, 0x09, 0x12, 0x34};
+    {
+        int fd = open((root.dir + "/dev/ttyS2").c_str(), O_WRONLY | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, half.data(), half.size()), (ssize_t)half.size());
+        close(fd);
+    }
+    ASSERT_TRUE(peer.wait_for_received(PeerPanel::FrontPanel, half.size(), 5000));
+    KvodProcess kvod({"--root", root.dir});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err();
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+
+    EXPECT_NE(kvod.out().find("SN:123456789"), std::string::npos) << kvod.out();
+    for (const auto& e : fs::recursive_directory_iterator(root.dir))
+        EXPECT_EQ(e.path().filename().string().find("000000000"), std::string::npos) << e.path();
+    // The panel saw the old command closed, then the request on its own.
+    const std::vector<Bytes> cmds = peer.commands();
+    ASSERT_GE(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0].size(), 25u);
+    EXPECT_TRUE(std::equal(half.begin(), half.end(), cmds[0].begin()));
+    EXPECT_EQ(cmds[1], Bytes{0xA0});
+}
+
+// A start killed after its first setup file and before the second, or before a rename: the
+// next start makes the missing file as the clean start did and clears the temporaries.
+TEST(KvodWithPeers, ARestartAfterAKilledFirstStartEndsLikeACleanOne) {
+    Root root;
+    PeerPanel peer(root.dir);
+    ASSERT_EQ(peer.start(), 0);
+    plat_set_root(root.dir.c_str());
+    CatalogueShape shape;
+    shape.data_songs = 50;
+    make_catalogue(shape);
+    const std::string data = root.dir + "/mnt/vod_tolm/";
+    auto run = [&] {
+        KvodProcess kvod({"--root", root.dir});
+        ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err();
+        kvod.signal(SIGTERM);
+        EXPECT_EQ(kvod.wait(), 0);
+    };
+    run();
+    const std::string older = read_host_file(data + "setup.dat");
+    ASSERT_EQ(older.size(), read_host_file(data + "setup123456789.dat").size());
+    ASSERT_TRUE(fs::exists(data + "pad_song_vexo.txt"));
+
+    fs::remove(data + "setup.dat");
+    std::ofstream(data + "pad_song_vexo.txt.tmp4194304") << std::string(1 << 20, 'x');
+    run();
+    EXPECT_EQ(read_host_file(data + "setup.dat"), older);
+    EXPECT_FALSE(fs::exists(data + "pad_song_vexo.txt.tmp4194304"));
 }

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -245,6 +246,16 @@ TEST_F(Settings, ANewSetupRecordHoldsOnlyValuesTheReadRulesAccept) {
     EXPECT_EQ(text.find("Error"), std::string::npos) << text;
 }
 
+TEST_F(Settings, AFirstStartKilledBetweenItsTwoSetupFilesEndsLikeACleanOne) {
+    g_basic_setting.system_language = '0';
+    Open_Setup();
+    const std::string clean_older = root.read(kOlderSetup), clean_machine = root.read(kSetup);
+    std::filesystem::remove(root.host(kOlderSetup));  // the kill fell after the first file
+    Open_Setup();
+    EXPECT_EQ(root.read(kOlderSetup), clean_older);
+    EXPECT_EQ(root.read(kSetup), clean_machine);
+}
+
 TEST_F(Settings, EachSetupRepairRuleWithItsMessage) {
     root.write("/mnt/vod_tolm/vexo/img3/.keep", "");
     struct Case {
@@ -377,8 +388,15 @@ TEST_F(Settings, SaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
     struct stat st {};
     ASSERT_EQ(stat(left[0].c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 26);
+    // The next save clears what the killed writer left, and only that.
+    root.write(std::string(kBasic) + ".tmp4194304", std::string(1 << 20, 'x'));
+    root.write(std::string(kBasic) + ".tmp12.keep", "k");
+    root.write(std::string(kBasic) + ".tmpx", "k");
     Save_BasicSetting();
     EXPECT_EQ(root.read(kBasic)[21], 3);
+    EXPECT_EQ(temporaries(root, kBasic).size(), 2u);  // the two below, not temporaries
+    EXPECT_TRUE(root.exists(std::string(kBasic) + ".tmp12.keep"));
+    EXPECT_TRUE(root.exists(std::string(kBasic) + ".tmpx"));
 }
 
 TEST_F(Settings, SafeReplaceReportsAFileThatCannotBeMade) {

@@ -1,8 +1,11 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
+#include "platform/host/plat_cmdserver.h"
 #include "platform/host/plat_fs.h"
 #include "support/test_root.h"
 
@@ -67,4 +70,47 @@ TEST(MachineRoot, WrappersWorkInsideTheRootOnly) {
     EXPECT_EQ(plat_statfs("/tmp", &sf), 0);
     EXPECT_EQ(plat_remove("/tmp/moved"), 0);
     EXPECT_FALSE(plat_exists("/tmp/moved"));
+}
+
+// A link inside the root that points out of it (a drive folder linked to a host folder) leads
+// nowhere: neither the wrappers nor the command server's tools reach the host folder. A link
+// to a machine path ("/mnt/vod_tolm") is taken inside the root, as on the machine.
+TEST(MachineRoot, LinksAreResolvedInsideTheRoot) {
+    TestRoot root;
+    char tmpl[] = "/tmp/kvod-outside-XXXXXX";
+    const std::string outside = mkdtemp(tmpl);
+    root.write("/mnt/vod_tolm/a.txt", "alpha");
+    FILE* k = fopen((outside + "/keep").c_str(), "w");
+    ASSERT_NE(k, nullptr);
+    fputs("kept", k);
+    fclose(k);
+    std::filesystem::create_symlink(outside, root.host("/mnt/net1"));
+    std::filesystem::create_symlink("/mnt/vod_tolm", root.host("/mnt/alias"));
+    std::filesystem::create_symlink(outside + "/new", root.host("/mnt/vod_tolm/dangling"));
+
+    EXPECT_EQ(plat_fopen("/mnt/net1/new", "w"), nullptr);
+    EXPECT_EQ(plat_fopen("/mnt/vod_tolm/dangling", "w"), nullptr);
+    EXPECT_EQ(plat_mkdir("/mnt/net1/dir"), -1);
+    EXPECT_EQ(plat_rename("/mnt/vod_tolm/a.txt", "/mnt/net1/a.txt"), -1);
+    EXPECT_EQ(plat_remove("/mnt/net1/keep"), -1);
+    EXPECT_EQ(plat_truncate("/mnt/net1/keep", 0), -1);
+    EXPECT_FALSE(plat_exists("/mnt/net1/keep"));
+    for (const char* line : {"touch /mnt/net1/new", "cp /mnt/vod_tolm/a.txt /mnt/net1/", "rm -f /mnt/net1/keep",
+                             "touch /mnt/vod_tolm/dangling", "echo x > /mnt/net1/new", "rm -f /mnt/*/keep"})
+        EXPECT_EQ(plat_shell_run(line), 1) << line;
+
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(outside))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"keep"});
+    EXPECT_EQ(read_host_file(outside + "/keep"), "kept");
+    std::filesystem::remove_all(outside);
+
+    FILE* f = plat_fopen("/mnt/alias/a.txt", "r");
+    ASSERT_NE(f, nullptr);
+    char buf[8] = {};
+    EXPECT_EQ(fread(buf, 1, sizeof buf, f), 5u);
+    fclose(f);
+    // The host's tools would follow it to the host's own folder: refused.
+    EXPECT_EQ(plat_shell_run("cp /mnt/alias/a.txt /tmp/b.txt"), 1);
 }

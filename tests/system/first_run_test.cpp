@@ -1,0 +1,108 @@
+// scripts/run as a new user runs it: a fresh root of their choosing gets the demo machine, the
+// run prints no failure, its pictures land under that root, and a stop for the script stops
+// kvod and its peer together.
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/peers/peer_common.h"
+#include "support/test_root.h"
+#include "system/kvod_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Lines a healthy machine prints that hold one of the words (none so far).
+const std::vector<std::string> kHealthyLines = {};
+
+pid_t start_run(const std::vector<std::string>& args, const std::string& out) {
+    std::vector<std::string> all = {std::string(KVOD_SOURCE_DIR) + "/scripts/run"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_text = {"KVOD_BUILD_DIR=" + fs::path(KVOD_BINARY).parent_path().string()};
+    for (char** e = environ; *e; ++e)
+        if (strncmp(*e, "KVOD_BUILD_DIR=", 15) != 0) env_text.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+int finish(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = (char)tolower((unsigned char)c);
+    return s;
+}
+
+// Processes whose command line names the root: kvod or its peer left behind.
+int processes_naming(const std::string& root) {
+    int n = 0;
+    if (DIR* d = opendir("/proc")) {
+        while (dirent* e = readdir(d)) {
+            if (!isdigit((unsigned char)e->d_name[0])) continue;
+            std::string cmd = read_host_file(std::string("/proc/") + e->d_name + "/cmdline");
+            if (cmd.find(root) != std::string::npos && cmd.find("scripts/run") == std::string::npos) n++;
+        }
+        closedir(d);
+    }
+    return n;
+}
+}  // namespace
+
+TEST(FirstRun, AFreshRootRunsCleanAndAStopReachesKvodAndItsPeer) {
+    char tmpl[] = "/tmp/kvod-first-run-XXXXXX";
+    const std::string root = std::string(mkdtemp(tmpl)) + "/machine", out = root + ".out";
+    pid_t run = start_run({"--root", root, "--run-for", "12"}, out);
+    ASSERT_GT(run, 0);
+    EXPECT_EQ(finish(run), 0) << read_host_file(out);
+    const std::string said = read_host_file(out);
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string l = lower(line);
+        if (l.find("fail") == std::string::npos && l.find("error") == std::string::npos) continue;
+        bool healthy = false;
+        for (const std::string& h : kHealthyLines) healthy = healthy || line.find(h) != std::string::npos;
+        EXPECT_TRUE(healthy) << line;
+    }
+    EXPECT_NE(said.find("enter main loop"), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0001.png"));
+    EXPECT_TRUE(fs::exists(root + "/snapshots/touch-0001.png"));
+    EXPECT_NE(read_host_file(root + "/var/log/peers.log").find("front panel <- A0"), std::string::npos);
+
+    // Again on the same root, stopped from outside: kvod shuts down and the peer goes with it.
+    run = start_run({"--root", root}, out);
+    ASSERT_GT(run, 0);
+    ASSERT_TRUE(peer_wait_until([&] { return read_host_file(out).find("enter main loop") != std::string::npos; },
+                                60000))
+        << read_host_file(out);
+    kill(run, SIGTERM);
+    EXPECT_EQ(finish(run), 0) << read_host_file(out);
+    EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0002.png"));  // kvod's own shutdown picture
+    EXPECT_EQ(processes_naming(root), 0);
+    EXPECT_FALSE(fs::exists(root + "/dev/ttyS2"));
+    fs::remove_all(fs::path(root).parent_path());
+}
