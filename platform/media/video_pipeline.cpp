@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/nexus_video_window.h"
+#include "platform/host/plat_clock.h"
 #include "platform/media/decoded_picture.h"
 #include "platform/media/media_callbacks.h"
 
@@ -32,7 +33,9 @@ AVCodecID codec_id_of(NEXUS_VideoCodec c) {
 }
 
 
-unsigned wait_for(int32_t ahead45) { return (unsigned)std::clamp(ahead45 / 45, 1, 10); }
+// Until the next picture is due: a jump of the clock (start, seek, trick state, flush) wakes the
+// worker, so it need not look sooner. A manual clock moves without waking it: look often.
+unsigned wait_for(int32_t ahead45) { return (unsigned)std::clamp(ahead45 / 45, 1, plat_clock_is_manual() ? 10 : 50); }
 }  // namespace
 
 NEXUS_VideoFrameRate frame_rate_of(double fps) {
