@@ -72,14 +72,14 @@ void reach_end(NEXUS_Playback* p) {
 // waking it: look often.
 unsigned playback_step(NEXUS_Playback* p) {
     MediaLock lk(media_mutex());
-    if (p->state != NEXUS_PlaybackState_ePlaying || p->at_end) return plat_clock_is_manual() ? END_CHECK_MS : LONGEST_WAIT_MS;
+    const bool manual = plat_clock_is_manual();
+    if (p->state != NEXUS_PlaybackState_ePlaying || p->at_end) return manual ? END_CHECK_MS : LONGEST_WAIT_MS;
     uint32_t position = playback_position(p);
     if (position >= p->info->duration_ms) {
         reach_end(p);
         return END_CHECK_MS;
     }
-    if (plat_clock_is_manual()) return END_CHECK_MS;
-    return std::clamp(p->info->duration_ms - position, 1u, LONGEST_WAIT_MS);
+    return manual ? END_CHECK_MS : std::clamp(p->info->duration_ms - position, 1u, LONGEST_WAIT_MS);
 }
 }  // namespace
 
