@@ -1,5 +1,5 @@
-// What a song's video costs: a 720x480 MPEG-2 clip decoded in real time and handed to the
-// two video windows (TV and touch screen), as a share of one core.
+// What a song's video costs: a 720x480 MPEG-2 clip decoded in real time and handed to one
+// video window (TV) or two (TV and touch screen), as a share of one core.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -23,7 +23,8 @@ static void BM_DecodeAndShow720x480Mpeg2(benchmark::State& state) {
     for (auto _ : state) {
         chain.start_video(0xE0, NEXUS_VideoCodec_eMpeg2);
         NEXUS_VideoWindow_AddInput(screens.tv, NEXUS_VideoDecoder_GetConnector(chain.video));
-        NEXUS_VideoWindow_AddInput(screens.touch, NEXUS_VideoDecoder_GetConnector(chain.video));
+        if (state.range(0) == 2)
+            NEXUS_VideoWindow_AddInput(screens.touch, NEXUS_VideoDecoder_GetConnector(chain.video));
         chain.start();
         double cpu0 = cpu_seconds();
         uint64_t t0 = plat_real_ms();
@@ -35,4 +36,12 @@ static void BM_DecodeAndShow720x480Mpeg2(benchmark::State& state) {
     state.counters["pictures"] = st.numDisplayed;
     state.counters["dropped"] = st.numDisplayDrops;
 }
-BENCHMARK(BM_DecodeAndShow720x480Mpeg2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeAndShow720x480Mpeg2)
+    ->ArgName("windows")
+    ->Args({1})
+    ->Args({2})
+    ->Args({1})  // twice each, interleaved, so a change of the host's load shows
+    ->Args({2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

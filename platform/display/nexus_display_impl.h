@@ -1,9 +1,11 @@
 // Inside of the stand-in's display objects; only platform/ includes this.
 #pragma once
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/display/nexus_display.h"
+#include "platform/display/plat_video_picture.h"
 
 struct NEXUS_Surface {
     NEXUS_SurfaceCreateSettings create;
@@ -22,8 +24,7 @@ struct NEXUS_VideoWindow {
     NEXUS_VideoWindowSettings settings{};
     NEXUS_VideoWindowMadSettings mad{};
     std::vector<NEXUS_VideoInput> inputs;
-    std::vector<uint32_t> frame;  // last picture shown
-    int frame_width = 0, frame_height = 0;
+    std::shared_ptr<PlatVideoPicture> picture;  // last picture shown, shared with the decoder
 };
 
 struct NEXUS_Display {

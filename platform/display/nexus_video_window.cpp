@@ -5,10 +5,8 @@
 #include "platform/display/nexus_display_impl.h"
 
 namespace {
-void show_locked(NEXUS_VideoWindow* window, const uint32_t* argb, int width, int height) {
-    window->frame.assign(argb, argb + (size_t)width * (size_t)height);
-    window->frame_width = width;
-    window->frame_height = height;
+void show_locked(NEXUS_VideoWindow* window, std::shared_ptr<PlatVideoPicture> picture) {
+    window->picture = std::move(picture);
 }
 // "window<display>.<index>", for the call record.
 std::string window_name(const NEXUS_VideoWindow* window) {
@@ -74,7 +72,7 @@ NEXUS_Error NEXUS_VideoWindow_RemoveInput(NEXUS_VideoWindowHandle window, NEXUS_
     auto it = std::find(window->inputs.begin(), window->inputs.end(), input);
     if (it == window->inputs.end()) return NEXUS_INVALID_PARAMETER;
     window->inputs.erase(it);
-    if (window->inputs.empty()) show_locked(window, nullptr, 0, 0);
+    if (window->inputs.empty()) show_locked(window, nullptr);
     return NEXUS_SUCCESS;
 }
 
@@ -83,17 +81,19 @@ void NEXUS_VideoWindow_RemoveAllInputs(NEXUS_VideoWindowHandle window) {
     std::lock_guard<std::mutex> lk(plat_display_mutex());
     media_trace("VideoWindow_RemoveAllInputs", window_name(window));
     window->inputs.clear();
-    show_locked(window, nullptr, 0, 0);
+    show_locked(window, nullptr);
 }
 
 void plat_window_show_frame(NEXUS_VideoWindowHandle window, const uint32_t* argb, int width, int height) {
-    if (window == nullptr || argb == nullptr || width <= 0 || height <= 0) return;
+    if (window == nullptr) return;
+    auto picture = PlatVideoPicture::from_argb(argb, width, height);
+    if (picture == nullptr) return;
     std::lock_guard<std::mutex> lk(plat_display_mutex());
-    show_locked(window, argb, width, height);
+    show_locked(window, std::move(picture));
 }
 
-int plat_input_show_frame(NEXUS_VideoInput input, const uint32_t* argb, int width, int height) {
-    if (input == nullptr || argb == nullptr || width <= 0 || height <= 0) return 0;
+int plat_input_show_picture(NEXUS_VideoInput input, const std::shared_ptr<PlatVideoPicture>& picture) {
+    if (input == nullptr || picture == nullptr) return 0;
     std::lock_guard<std::mutex> lk(plat_display_mutex());
     int shown = 0;
     for (unsigned i = 0; i < NEXUS_NUM_DISPLAYS; i++) {
@@ -101,7 +101,7 @@ int plat_input_show_frame(NEXUS_VideoInput input, const uint32_t* argb, int widt
         if (d == nullptr) continue;
         for (NEXUS_VideoWindow* w : d->windows) {
             if (w == nullptr || std::find(w->inputs.begin(), w->inputs.end(), input) == w->inputs.end()) continue;
-            show_locked(w, argb, width, height);
+            show_locked(w, picture);
             shown++;
         }
     }
@@ -117,9 +117,15 @@ void NEXUS_VideoInput_Shutdown(NEXUS_VideoInput input) {
         if (d == nullptr) continue;
         for (NEXUS_VideoWindow* w : d->windows) {
             if (w == nullptr || std::erase(w->inputs, input) == 0) continue;
-            if (w->inputs.empty()) show_locked(w, nullptr, 0, 0);
+            if (w->inputs.empty()) show_locked(w, nullptr);
         }
     }
+}
+
+std::shared_ptr<PlatVideoPicture> plat_window_picture(NEXUS_VideoWindowHandle window) {
+    if (window == nullptr) return nullptr;
+    std::lock_guard<std::mutex> lk(plat_display_mutex());
+    return window->picture;
 }
 
 int plat_window_input_count(NEXUS_VideoWindowHandle window) {

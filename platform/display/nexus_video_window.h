@@ -2,6 +2,7 @@
 // into its rectangle, at its z-order and alpha.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/nexus_platform.h"
 
@@ -41,11 +42,14 @@ NEXUS_Error NEXUS_VideoWindow_RemoveInput(NEXUS_VideoWindowHandle window, NEXUS_
 void NEXUS_VideoWindow_RemoveAllInputs(NEXUS_VideoWindowHandle window);
 
 // --- inside the stand-in: how the decoders hand pictures to the windows they feed ---
-// Shows one decoded picture (ARGB8888, width x height, rows of 4 x width bytes) in a video
-// window; the window scales it to its own rectangle when the screen is composed. The
-// picture is copied. Any thread.
+class PlatVideoPicture;
+// Shows one picture (ARGB8888, width x height, rows of 4 x width bytes, copied) in a video
+// window; the window scales it to its own rectangle when the screen is composed. Any thread.
 void plat_window_show_frame(NEXUS_VideoWindowHandle window, const uint32_t* argb, int width, int height);
-// The same for every window that has the input added; returns the number of windows.
-int plat_input_show_frame(NEXUS_VideoInput input, const uint32_t* argb, int width, int height);
+// Shows a decoder's picture in every window that has the input added, sharing it (nothing is
+// converted or copied); returns the number of windows. Any thread.
+int plat_input_show_picture(NEXUS_VideoInput input, const std::shared_ptr<PlatVideoPicture>& picture);
+// The picture a window shows now (null when none); read its pixels through it.
+std::shared_ptr<PlatVideoPicture> plat_window_picture(NEXUS_VideoWindowHandle window);
 // Number of inputs added to the window (0 for null).
 int plat_window_input_count(NEXUS_VideoWindowHandle window);

@@ -51,9 +51,11 @@ bool compose_locked(NEXUS_Display* d, PlatPicture* out) {
 
     std::vector<Layer> layers;
     for (NEXUS_VideoWindow* win : d->windows) {
-        if (win == nullptr || !win->settings.visible || win->frame.empty()) continue;
-        int fw = win->frame_width, fh = win->frame_height;
-        layers.push_back({win->settings.zorder, 0, win->frame.data(), fw, fh, NEXUS_Rect{0, 0, (uint16_t)fw, (uint16_t)fh},
+        if (win == nullptr || !win->settings.visible || win->picture == nullptr) continue;
+        const uint32_t* pixels = win->picture->pixels();  // converted here, once, if no one has yet
+        if (pixels == nullptr) continue;
+        int fw = win->picture->width(), fh = win->picture->height();
+        layers.push_back({win->settings.zorder, 0, pixels, fw, fh, NEXUS_Rect{0, 0, (uint16_t)fw, (uint16_t)fh},
                           whole_or(win->settings.position, w, h), win->settings.alpha});
     }
     NEXUS_Surface* fb = d->framebuffer;

@@ -10,7 +10,7 @@
 
 namespace {
 constexpr size_t DEFAULT_FIFO = 64 * 1024;
-constexpr unsigned CALLBACK_CHECK_MS = 5;
+constexpr unsigned CALLBACK_CHECK_MS = 5, EMPTY_CHECK_MS = 50;
 
 NEXUS_AudioPlayback* g_open[PLAT_AUDIO_PLAYBACKS];  // guarded by media_mutex()
 
@@ -24,9 +24,12 @@ unsigned playback_step(NEXUS_AudioPlayback* p) {
     bool freed = p->started && p->queued < p->reported;
     p->reported = p->queued;
     NEXUS_CallbackDesc cb = p->start.dataCallback;
+    // Nothing queued, nothing can free up until a write, which wakes the worker. A manual clock
+    // moves without waking it: look often.
+    bool empty = p->queued == 0 && !plat_clock_is_manual();
     lk.unlock();
     if (freed) media_callback_fire(p, cb);
-    return CALLBACK_CHECK_MS;
+    return empty ? EMPTY_CHECK_MS : CALLBACK_CHECK_MS;
 }
 }  // namespace
 
@@ -164,6 +167,7 @@ NEXUS_Error NEXUS_AudioPlayback_WriteComplete(NEXUS_AudioPlaybackHandle playback
     playback->queued += amount;
     playback->reported = playback->queued;
     playback->given = 0;
+    if (amount > 0) playback->worker.wake();
     return NEXUS_SUCCESS;
 }
 

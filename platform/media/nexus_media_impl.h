@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display/plat_video_picture.h"
 #include "platform/media/media_demux.h"
 #include "platform/media/nexus_media.h"
 #include "platform/media/pes_demux.h"
@@ -111,11 +112,6 @@ struct NEXUS_Playpump {
 };
 
 // --- video ---
-struct Picture {
-    std::vector<uint32_t> argb;
-    unsigned width = 0, height = 0;
-};
-
 struct NEXUS_VideoInputObj {
     NEXUS_VideoDecoder* decoder = nullptr;
 };
@@ -135,7 +131,7 @@ struct NEXUS_VideoDecoder {
     unsigned decoded = 0, displayed = 0, drops = 0;
     NEXUS_VideoFrameRate frame_rate = NEXUS_VideoFrameRate_eUnknown;
     bool progressive = true;
-    std::shared_ptr<const Picture> picture;  // on show
+    std::shared_ptr<PlatVideoPicture> picture;  // on show, as the windows have it
     // Packets from a playpump, and flushes asked for.
     std::deque<PesPacket> packets;
     unsigned flushes = 0;
@@ -144,7 +140,7 @@ struct NEXUS_VideoDecoder {
 };
 
 struct NEXUS_StripedSurface {
-    std::shared_ptr<const Picture> picture;
+    std::shared_ptr<PlatVideoPicture> picture;
 };
 
 // --- audio ---

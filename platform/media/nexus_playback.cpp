@@ -12,7 +12,7 @@
 #include "platform/media/video_pipeline.h"
 
 namespace {
-constexpr unsigned END_CHECK_MS = 5;
+constexpr unsigned END_CHECK_MS = 5, LONGEST_WAIT_MS = 50;
 
 bstream_mpeg_type container_of(NEXUS_TransportType t) {
     switch (t) {
@@ -37,9 +37,12 @@ std::unique_ptr<MediaDemux> open_media(const std::string& path, NEXUS_TransportT
     return d ? std::move(d) : MediaDemux::open_path(path, bstream_mpeg_type_unknown);
 }
 
+// The playback's clock jumps (start, seek, loop): the decoders it feeds look at once.
 void set_clock(NEXUS_Playback* p) {
     stc_set(p->settings.stcChannel, p->info->start_pts45 + playback_position(p) * 45u,
             p->state == NEXUS_PlaybackState_ePlaying);
+    for (NEXUS_VideoDecoder* d : video_decoder_slots)
+        if (d && d->started && d->start.pidChannel && d->start.pidChannel->playback == p) d->worker.wake();
 }
 
 // End of the file: loop, hold or let the stream run dry, and report it.
@@ -65,11 +68,18 @@ void reach_end(NEXUS_Playback* p) {
     media_callback_fire(p, p->settings.endOfStreamCallback);
 }
 
+// Looks again when the end is due; Play and Seek wake it sooner. A manual clock moves without
+// waking it: look often.
 unsigned playback_step(NEXUS_Playback* p) {
     MediaLock lk(media_mutex());
-    if (p->state == NEXUS_PlaybackState_ePlaying && !p->at_end && playback_position(p) >= p->info->duration_ms)
+    const bool manual = plat_clock_is_manual();
+    if (p->state != NEXUS_PlaybackState_ePlaying || p->at_end) return manual ? END_CHECK_MS : LONGEST_WAIT_MS;
+    uint32_t position = playback_position(p);
+    if (position >= p->info->duration_ms) {
         reach_end(p);
-    return END_CHECK_MS;
+        return END_CHECK_MS;
+    }
+    return manual ? END_CHECK_MS : std::clamp(p->info->duration_ms - position, 1u, LONGEST_WAIT_MS);
 }
 }  // namespace
 
@@ -177,7 +187,6 @@ NEXUS_Error NEXUS_Playback_Start(NEXUS_PlaybackHandle playback, NEXUS_FilePlayHa
                 d->frame_rate = frame_rate_of(track->frame_rate);
                 d->progressive = track->progressive;
             }
-            d->worker.wake();
         }
     }
     playback->worker.start([playback] { return playback_step(playback); });
@@ -219,6 +228,7 @@ NEXUS_Error NEXUS_Playback_Play(NEXUS_PlaybackHandle playback) {
         playback->base_us = plat_clock_us();
         playback->state = NEXUS_PlaybackState_ePlaying;
         if (!playback->at_end) stc_hold(playback->settings.stcChannel, false);
+        playback->worker.wake();  // its end is due again
     }
     return NEXUS_SUCCESS;
 }
@@ -232,6 +242,7 @@ NEXUS_Error NEXUS_Playback_Seek(NEXUS_PlaybackHandle playback, uint32_t position
     playback->at_end = false;
     playback->generation++;
     set_clock(playback);
+    playback->worker.wake();
     return NEXUS_SUCCESS;
 }
 

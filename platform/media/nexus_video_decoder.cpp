@@ -149,15 +149,16 @@ void NEXUS_StripedSurface_Destroy(NEXUS_StripedSurfaceHandle surface) { delete s
 
 NEXUS_Error NEXUS_StripedSurface_GetStatus(NEXUS_StripedSurfaceHandle surface, NEXUS_StripedSurfaceStatus* status) {
     if (surface == nullptr || status == nullptr) return NEXUS_INVALID_PARAMETER;
-    status->width = surface->picture->width;
-    status->height = surface->picture->height;
+    status->width = (unsigned)surface->picture->width();
+    status->height = (unsigned)surface->picture->height();
     return NEXUS_SUCCESS;
 }
 
 const uint32_t* plat_striped_surface_pixels(NEXUS_StripedSurfaceHandle surface, unsigned* width,
                                             unsigned* height) {
     if (surface == nullptr) return nullptr;
-    if (width) *width = surface->picture->width;
-    if (height) *height = surface->picture->height;
-    return surface->picture->argb.data();
+    const uint32_t* pixels = surface->picture->pixels();  // converted on the first read
+    if (width) *width = pixels ? (unsigned)surface->picture->width() : 0;
+    if (height) *height = pixels ? (unsigned)surface->picture->height() : 0;
+    return pixels;
 }

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/display/nexus_video_window.h"
+#include "platform/host/plat_clock.h"
+#include "platform/media/decoded_picture.h"
 #include "platform/media/media_callbacks.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
-// Pictures larger than the biggest window are scaled down when converted.
-constexpr unsigned MAX_WIDTH = 1280, MAX_HEIGHT = 720;
 // Pictures decoded and dropped at most per turn when far behind, so a turn stays short.
 constexpr int MAX_DROPS_PER_TURN = 30;
 constexpr uint32_t DEFAULT_FRAME_45K = 1501;  // 29.97 Hz
@@ -33,7 +33,9 @@ AVCodecID codec_id_of(NEXUS_VideoCodec c) {
 }
 
 
-unsigned wait_for(int32_t ahead45) { return (unsigned)std::clamp(ahead45 / 45, 1, 10); }
+// Until the next picture is due: a jump of the clock (start, seek, trick state, flush) wakes the
+// worker, so it need not look sooner. A manual clock moves without waking it: look often.
+unsigned wait_for(int32_t ahead45) { return (unsigned)std::clamp(ahead45 / 45, 1, plat_clock_is_manual() ? 10 : 50); }
 }  // namespace
 
 NEXUS_VideoFrameRate frame_rate_of(double fps) {
@@ -60,7 +62,6 @@ VideoPipeline::~VideoPipeline() {
     av_packet_free(&pkt_);
     av_frame_free(&pending_);
     av_frame_free(&shown_);
-    sws_freeContext(sws_);
 }
 
 VideoPipeline::Turn VideoPipeline::read_turn() {
@@ -202,6 +203,7 @@ void VideoPipeline::close_codec() {
     parser_ = nullptr;
     parsed_.clear();
     have_pending_ = false;
+    converter_.reset();  // a new stream gets its own
 }
 
 // The playback jumped (start, seek, loop): find the picture at the clock again.
@@ -314,30 +316,23 @@ unsigned VideoPipeline::present_due(const Turn& t) {
     return have_pending_ ? wait_for((int32_t)(pending_pts_ - t.stc)) : 5;
 }
 
+// Hands the picture to the windows as decoded: it is converted only if something reads it.
 void VideoPipeline::show(uint32_t pts) {
-    unsigned w = (unsigned)shown_->width, h = (unsigned)shown_->height;
-    if (w == 0 || h == 0) return;
-    double scale = std::min({1.0, (double)MAX_WIDTH / w, (double)MAX_HEIGHT / h});
-    unsigned ow = std::max(1u, (unsigned)(w * scale)), oh = std::max(1u, (unsigned)(h * scale));
-    sws_ = sws_getCachedContext(sws_, (int)w, (int)h, (AVPixelFormat)shown_->format, (int)ow, (int)oh,
-                                AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (sws_ == nullptr) return;
-    auto picture = std::make_shared<Picture>();
-    picture->argb.resize((size_t)ow * oh);
-    picture->width = ow;
-    picture->height = oh;
-    uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(picture->argb.data()), nullptr, nullptr, nullptr};
-    int stride[4] = {(int)ow * 4, 0, 0, 0};
-    sws_scale(sws_, shown_->data, shown_->linesize, 0, (int)h, dst, stride);
+    int w = shown_->width, h = shown_->height;
+    if (w <= 0 || h <= 0) return;
+    if (converter_ == nullptr || !picture_converter_fits(*converter_, w, h, shown_->format))
+        converter_ = picture_converter_make(w, h, shown_->format);
+    std::shared_ptr<PlatVideoPicture> picture = decoded_picture_make(shown_, converter_);
+    if (picture == nullptr) return;
     {
         MediaLock lk(media_mutex());
         d_->picture = picture;
         d_->pts = pts;
-        d_->width = w;
-        d_->height = h;
+        d_->width = (unsigned)w;
+        d_->height = (unsigned)h;
         d_->displayed++;
     }
-    plat_input_show_frame(&d_->connector, picture->argb.data(), (int)picture->width, (int)picture->height);
+    plat_input_show_picture(&d_->connector, picture);
     first_picture_seen(pts);
 }
 

@@ -18,7 +18,7 @@ struct AVCodecContext;
 struct AVCodecParserContext;
 struct AVFrame;
 struct AVPacket;
-struct SwsContext;
+class PictureConverter;
 
 class VideoPipeline {
 public:
@@ -88,6 +88,6 @@ private:
     bool preroll_ = false;  // the first picture after a start or seek shows at once
     uint32_t pending_pts_ = 0, last_pts_ = 0;
     int64_t time_num_ = 1, time_den_ = 45000;  // the codec's time stamps in seconds per unit
-    SwsContext* sws_ = nullptr;
+    std::shared_ptr<PictureConverter> converter_;  // for the stream's pictures of the current size
 };
 

@@ -108,8 +108,10 @@ TwoScreens::~TwoScreens() {
 }
 
 std::vector<uint32_t> TwoScreens::picture(NEXUS_VideoWindowHandle window, int* width, int* height) {
-    std::lock_guard<std::mutex> lk(plat_display_mutex());
-    if (width) *width = window->frame_width;
-    if (height) *height = window->frame_height;
-    return window->frame;
+    std::shared_ptr<PlatVideoPicture> picture = plat_window_picture(window);
+    const uint32_t* pixels = picture ? picture->pixels() : nullptr;
+    if (width) *width = pixels ? picture->width() : 0;
+    if (height) *height = pixels ? picture->height() : 0;
+    if (pixels == nullptr) return {};
+    return std::vector<uint32_t>(pixels, pixels + (size_t)picture->width() * (size_t)picture->height());
 }
