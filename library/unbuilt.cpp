@@ -1,5 +1,6 @@
 // Disc and USB media services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
+#include "library/add_song.h"
 #include "library/disc.h"
 
 void Check_DVDROM(void) { UNBUILT(); }
@@ -19,3 +20,4 @@ void DVD_CellChanged(void) { UNBUILT(); }
 void DVD_SeekToSecond(uint32_t) { UNBUILT(); }
 void Proc_DVDModeIR(unsigned char) { UNBUILT(); }
 void Change_PreviewSong(void) { UNBUILT(); }
+void MTCopy_Show_Cursor(int, int) { UNBUILT(); }

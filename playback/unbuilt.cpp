@@ -11,6 +11,6 @@ void Proc_PlayerIR(void) {
     g_ir_key_received = 0;
 }
 void Proc_PlayerPreview(void) { UNBUILT(); }
-void CalculateScore(void) { UNBUILT(); }
 void Player_Check_AudioCodec(char*) { UNBUILT(); }
 void Player_Flush(void) { UNBUILT(); }
+void Save_AudioEffect_Setting(int) { UNBUILT(); }

@@ -21,3 +21,18 @@ uint16_t ForService_Flag;
 int InqueryPoint = -1;
 int InqueryPointI = -1;
 int IPage;
+// TV setup text pages. Main thread.
+int SetupIChoiceCount;
+uint16_t TVSetup_NInputPoint;
+uint8_t TVSeup_SpareInputChange_Flag;
+char Personalized_Msg[5][21];
+// Menu and number-entry state of the key handlers. Main thread.
+uint8_t MainMenu_Flag;
+int Enter_Count;
+char Enter_NO[9];
+uint8_t SongNOInputted;
+uint8_t Insert_Flag;
+uint8_t NLanguage;
+int NStep, NInput, OrgInput;
+uint8_t play_recorded_song;
+SONGDATA g_Play_Record;

@@ -4,6 +4,7 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd/banners.h"
+#include "tv_ui/remote/key_injection.h"
 #include "tv_ui/vexo_proc_ir.h"
 
 // Until the marquee thread exists, its first task, loading the singers, runs here before
@@ -16,15 +17,11 @@ int Marquee_thread_create(void) {
     return 0;
 }
 void UpdateMessageContent(void) { UNBUILT(); }
-void MTCheck_Job(void) { UNBUILT(); }
-void MTCheck_Timer(void) { UNBUILT(); }
 void vexo_proc_ir(void) { UNBUILT(); }
 void Read_BoxT26KeyValue(void) { UNBUILT(); }
 void UpdateNextSongContent(void) { UNBUILT(); }
 void TVShow_InqueryList(unsigned char) { UNBUILT(); }
-void MTProc_SongStart(void) { UNBUILT(); }
-void MTShow_Info(void) { UNBUILT(); }
-void MTShow_Public(void) { UNBUILT(); }
-void MTShow_Wechat(void) { UNBUILT(); }
-void MTShow_Pause(void) { UNBUILT(); }
-void MTShow_Mute(void) { UNBUILT(); }
+void Stop_Marquee(void) { UNBUILT(); }
+void Start_Marquee(void) { UNBUILT(); }
+void Restart_Marquee(void) { UNBUILT(); }
+void TVShow_Service_Message(void) { UNBUILT(); }

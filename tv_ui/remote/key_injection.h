@@ -9,6 +9,8 @@ void SendIR(unsigned char IR_KEY);
 // Sends the front-panel vocal-channel command of the running item; xmode 1 also shows the
 // information banner.
 void MTSwitch_Audio(unsigned char xmode);
+// The service-call banner (main thread).
+void TVShow_Service_Message(void);
 
 // One-slot mailbox of key codes for the player thread: any thread posts, the player takes
 // it and writes 0.
