@@ -76,10 +76,10 @@ TEST(KvodPlayer, BootVideoThenTheFillerPlayOnBothScreensWithTheirVolumeBytes) {
     size_t at = log.find("g_BBEVolume = ", log.find("/mnt/vod_tolm/conti0.mpg"));
     ASSERT_NE(at, std::string::npos);
     const int volume = std::stoi(log.substr(at + 14));
-    // Each filler: the vocal channel (0x9D), a fade in to the volume and out to 0, each fade
-    // closed by its pair; the fillers follow one another on the link.
-    const Bytes filler =
-        cat({{0x9D}, fade_bytes(0, volume), volume_pair(volume), fade_bytes(volume, 0), volume_pair(0)});
+    // Each filler: the vocal channel (0x9D), a fade in to the volume, the song start's pair and a
+    // fade out to 0, each fade closed by its pair; the fillers follow one another on the link.
+    const Bytes filler = cat({{0x9D}, fade_bytes(0, volume), volume_pair(volume), volume_pair(volume),
+                              fade_bytes(volume, 0), volume_pair(0)});
     const Bytes sent = peer.received(PeerPanel::FrontPanel);
     size_t first = find_bytes(sent, filler, 0);
     ASSERT_NE(first, std::string::npos) << hex(sent);
