@@ -87,6 +87,13 @@ TEST(KvodPlayer, BootVideoThenTheFillerPlayOnBothScreensWithTheirVolumeBytes) {
 
     EXPECT_TRUE(shows_a_picture(snaps + "tv-0001.png"));
     EXPECT_TRUE(shows_a_picture(snaps + "touch-0001.png"));
+    // Each filler start shows the TV's information strip: its blue bar over the video, above the
+    // text (OSD (300, 31) on the 1920x1080 picture).
+    int w = 0, h = 0;
+    std::vector<uint32_t> tv;
+    ASSERT_EQ(plat_png_read((snaps + "tv-0001.png").c_str(), &w, &h, &tv), 0);
+    ASSERT_EQ(w, 1920);
+    EXPECT_EQ(tv[(size_t)70 * w + 800] & 0xFFFFFFu, 0x0000FFu);
 }
 
 // The demo machine's public-play list: its three songs on drive 1 are found through the loaded
