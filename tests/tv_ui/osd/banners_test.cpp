@@ -1,5 +1,9 @@
 // The information and number-entry strips, the status marks and their conditions.
+#include <atomic>
 #include <cstring>
+#include <thread>
+
+#include "platform/host/plat_clock.h"
 
 #include "tv_ui/font_fixture.h"
 #include "tv_ui/osd/banner_rig.h"
@@ -166,4 +170,23 @@ TEST_F(Banners, VolumeBannerClampsAndArmsThePageJob) {
     MTShow_Volume();
     EXPECT_TRUE(fills().empty());
     EXPECT_EQ(JOBFlag1, 3);
+}
+
+// The song start draws from the player thread while the main thread draws: a banner waits for
+// the drawing turn another thread holds.
+TEST_F(Banners, ABannerWaitsForAnotherThreadsDrawingTurn) {
+    std::atomic<bool> done{false};
+    std::thread other;
+    {
+        OsdDrawTurn held(g_osd_draw_mutex);
+        other = std::thread([&] {
+            MTShow_Pause();
+            done = true;
+        });
+        for (int i = 0; i < 100 && !done; i++) plat_real_sleep_ms(1);
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(fills().empty());
+    }
+    other.join();
+    EXPECT_EQ(fills().size(), 1u);
 }
