@@ -12,6 +12,8 @@ bool banner_public_play(void);
 void banner_clear_osd(void);
 // Arms the banner job of the given kind with the banners' 5000 ms.
 void banner_arm_job(char kind);
+// Closes the TV menus and the number entry and drops the banner job.
+void banner_close_menus(void);
 // Redraws the status marks after a clear: public play, WeChat and service unless in the USB
 // media mode, then pause and mute.
 void banner_redraw_marks(bool usb_mode);

@@ -76,6 +76,19 @@ void banner_arm_job(char kind) {
     JOBFlag1 = kind;
 }
 
+void banner_close_menus(void) {
+    MainMenu_Flag = 0;
+    TVMenu = 0;
+    IPage = 0;
+    Enter_Count = 0;
+    Enter_NO[0] = 0;
+    SongNOInputted = 0;
+    JOBFlag1 = 0;
+    JOBStep1 = 0;
+    Insert_Flag = 0;
+    NLanguage = 0;
+}
+
 void banner_redraw_marks(bool usb_mode) {
     OsdDrawTurn turn(g_osd_draw_mutex);
     if (!usb_mode) {

@@ -49,17 +49,8 @@ void scene_notice(void) {
 
 // Closes every TV menu as the page job ends.
 void close_menus(void) {
-    IPage = 0;
-    Enter_Count = 0;
-    Enter_NO[0] = 0;
-    SongNOInputted = 0;
-    MainMenu_Flag = 0;
+    banner_close_menus();
     MT_Info_Flag = 0;
-    JOBStep1 = 0;
-    JOBFlag1 = 0;
-    TVMenu = 0;
-    Insert_Flag = 0;
-    NLanguage = 0;
     if (Show_Message == 2) Show_Message = 3;
 }
 

@@ -43,19 +43,13 @@ bool drive_check(uint32_t now) {
 }
 
 void close_effect_page(void) {
+    {
+        OsdDrawTurn turn(g_osd_draw_mutex);
+        banner_clear_osd();
+    }
+    banner_close_menus();
+    Start_Marquee();  // outside the drawing turn: it may wait for the marquee thread
     OsdDrawTurn turn(g_osd_draw_mutex);
-    banner_clear_osd();
-    MainMenu_Flag = 0;
-    TVMenu = 0;
-    IPage = 0;
-    Enter_Count = 0;
-    Enter_NO[0] = 0;
-    SongNOInputted = 0;
-    JOBFlag1 = 0;
-    JOBStep1 = 0;
-    Insert_Flag = 0;
-    NLanguage = 0;
-    Start_Marquee();
     if (banner_public_play()) MTShow_Public();
     if (ForService_Flag != 0) {
         TV_FillSurface(470, 110, 124, 38, 0xFF00FE00u);
