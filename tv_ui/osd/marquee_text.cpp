@@ -26,14 +26,17 @@ bool read_chs_cell(long offset, uint8_t* cell, size_t bytes) {
     return ok;
 }
 
-// The traditional glyph of a GBK code in the traditional UIs, when the code has one.
+// The traditional glyph of a GBK code in the traditional UIs, when the code has one (a cell
+// the traditional font cannot give stays empty). false: the code takes the simplified font.
 bool read_big5_cell(unsigned code, uint8_t* cell) {
     if (g_SetupData.Language != '1' && g_SetupData.Language != '2') return false;
     unsigned big5 = GBKToBIG5((uint8_t)(code >> 8), (uint8_t)code);
     if (big5 == 0) return false;
     std::lock_guard<std::mutex> lk(g_font_mutex);  // the glyph buffer is shared
-    if (DOSD_getpat_f32((uint8_t)(big5 >> 8), (uint8_t)big5) != 0) return false;
-    memcpy(cell, g_font_buff, 32 * ROWS);
+    if (DOSD_getpat_f32((uint8_t)(big5 >> 8), (uint8_t)big5) == 0)
+        memcpy(cell, g_font_buff, 32 * ROWS);
+    else
+        memset(cell, 0, 32 * ROWS);
     return true;
 }
 }  // namespace

@@ -5,7 +5,9 @@
 #include "tv_ui/font_fixture.h"
 #include "tv_ui/osd/banner_rig.h"
 #include "tv_ui/osd/marquee.h"
+#include "tv_ui/osd_font.h"
 #include "tv_ui/osd_font_layout.h"
+#include "tv_ui/text_convert.h"
 
 namespace {
 using namespace osd_font;
@@ -55,6 +57,26 @@ TEST_F(Wechat, StripRendererWalksCellsAndLeavesOutWhatDoesNotFit) {
     EXPECT_EQ(at(85, 5), 0u);
     Fill_Marquee_Message(5, 0xFFFFFFFF, 0xFF000000, "A", strip);
     EXPECT_EQ(at(85, 5), WHITE_BODY);
+}
+
+// In the traditional UIs a GBK code with a BIG5 equivalent takes the traditional glyph.
+TEST_F(Wechat, StripRendererTakesTraditionalGlyphsInTheTraditionalUis) {
+    std::string index(CODE_INDEX_BYTES, '\0');
+    index[(0xB0A1 - 0x8000) * 2] = '\xA4';
+    index[(0xB0A1 - 0x8000) * 2 + 1] = '\xA4';
+    root.write("/mnt/vod_tolm/font/gbkbig5.ind", index);
+    write_font(root, "/mnt/vod_tolm/font/fnt32cht.txt", big5_file_size(32),
+               {{big5_offset(32, big5_serial(0xA4, 0xA4), false), solid_cell(32, 32, 0x7F)}});
+    Open_FNT();
+    OpenGBKToBIG5Index();
+    for (char l : {'0', '2'}) {
+        g_SetupData.Language = l;
+        Fill_Marquee_Message(0, 0xFFFFFFFF, 0xFF000000, "\xB0\xA1", strip);
+        EXPECT_EQ(at(10, 5), l == '2' ? WHITE_BODY : 0xFF000000u | 0x7F7F7Fu) << l;
+    }
+    Close_FNT();
+    NEXUS_Memory_Free(g_GBKToBIG5Index);
+    g_GBKToBIG5Index = nullptr;
 }
 
 TEST_F(Wechat, PictureOnlyWithTheSettingAndAFreshId) {
