@@ -3,6 +3,7 @@
 
 #include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
+#include "library/add_song.h"
 #include "support/manual_clock.h"
 #include "tv_ui/osd/banner_rig.h"
 
@@ -200,4 +201,42 @@ TEST_F(TimedJobs, ListNoteClearsAfter5000Ms) {
     TVSelectSongTime = (int64_t)tv_clock_ms();
     ASSERT_NE(timer_passes_until([] { return TVSelectSongTime == 0; }, 6000), 0u);
     EXPECT_TRUE(has_fill(fills(), {60, 300, 500, 32, 0}));
+}
+
+// On the personal-message page the red cursor moves behind the row's text; the old place is
+// painted back in the field's yellow.
+TEST_F(TimedJobs, MultiTapOnTheMessagePageMovesTheCursorToTheRowsEnd) {
+    SetupPageFlag = 68;
+    TVSeup_SpareInputChange_Flag = 4;
+    SetupIChoiceCount = 2;
+    snprintf(Personalized_Msg[1], sizeof Personalized_Msg[1], "%s", "ABC");
+    TVSetup_NInputPoint = 2;
+    InputTimer = 1;
+    ASSERT_NE(timer_passes_until([] { return InputTimer == 0; }, 3000), 0u);
+    const std::vector<Fill> f = fills();
+    EXPECT_TRUE(has_fill(f, {136 + 32, 160 + 31, 16, 4, 0xFFFFFF00}));
+    EXPECT_TRUE(has_fill(f, {136 + 48, 160 + 31, 16, 4, 0xFFFF0000}));
+    EXPECT_EQ(TVSetup_NInputPoint, 3);
+    EXPECT_EQ(Box_IR, 0);  // no key for the dispatcher
+    SetupPageFlag = 0;
+    TVSeup_SpareInputChange_Flag = 0;
+    TVSetup_NInputPoint = 0;
+}
+
+// The recording tools' field moves on by one character, never past its end.
+TEST_F(TimedJobs, MultiTapInTheRecordingToolsStopsAtTheFieldsEnd) {
+    struct Case {
+        int status, count, want;
+    } cases[] = {{3, 5, 6}, {3, 10, 10}, {2, 10, 11}, {2, 20, 20}};
+    copy_disc_flag = 1;
+    roman_sec = 0;
+    for (const Case& c : cases) {
+        USER_INPUT_STATUS = c.status;
+        Enter_Count = c.count;
+        InputTimer = 1;
+        ASSERT_NE(timer_passes_until([] { return InputTimer == 0; }, 3000), 0u);
+        EXPECT_EQ(Enter_Count, c.want) << c.status << "/" << c.count;
+    }
+    copy_disc_flag = 0;
+    USER_INPUT_STATUS = 0;
 }
