@@ -18,8 +18,8 @@ uint32_t g_org_volume;
 unsigned char Multi_PublicPlayFlag;
 int Multi_PublicPlayVolume;
 signed char Message_Flag;
-// Written by the next-song thread at every item; the TV side reads it.
-unsigned char Show_Message;
+// Written by the next-song thread at every item and by the TV's song start and jobs.
+std::atomic<unsigned char> Show_Message{0};
 char* g_StrokeSong;
 char* g_StrokeSinger;
 FILE* g_ROMAN_FILE;

@@ -125,7 +125,9 @@ extern uint32_t g_org_volume;
 extern unsigned char Multi_PublicPlayFlag;
 extern int Multi_PublicPlayVolume;
 extern signed char Message_Flag;
-extern unsigned char Show_Message;
+// Personal message: 1 to show at the next song start, 2 shown, 3 cleared. The next-song and
+// player threads and the main thread's jobs write it.
+extern std::atomic<unsigned char> Show_Message;
 extern char* g_StrokeSong;
 extern char* g_StrokeSinger;
 extern FILE* g_ROMAN_FILE;

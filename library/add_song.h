@@ -1,5 +1,6 @@
 // Song library tools, as the core uses them.
 #pragma once
+#include <cstdint>
 
 // Saved picture of the recording page (592 200 bytes of platform memory), made at start-up.
 extern void* Preview_original_OSD;
@@ -24,8 +25,12 @@ extern USB_SONG_LIST USB_LIST[USB_LIST_ROWS];
 extern int usb_list_total_count;
 extern int preview_npage;
 extern int OSDSongCursorIndex;
-
-// Remote-key handler of the recording pages.
-void Proc_AddDelSong_IR(unsigned char key);
-// Plays a recording preview, or the add-song help video on setup page 2.
-void MTUSB_Preview_Song(void);
+// Text entry of the recording tools (main thread): pinyin state (below 1 plain entry), field
+// kind (2 twenty characters, 3 ten), input mode (4 symbols), symbols offered, pinyin letters.
+extern int roman_sec;
+extern int USER_INPUT_STATUS;
+extern int INPUTMODE_SELECT_STATUS;
+extern int symbol_count;
+extern uint8_t eng_input_count;
+// Draws (display 1) or removes (0) the recording tools' text cursor.
+void MTCopy_Show_Cursor(int display, int use_font);

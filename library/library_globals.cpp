@@ -31,3 +31,9 @@ SPU_Data spu_data[100];
 uint8_t spu_diaplay_index, spu_clear_index, spu_save_index;
 uint8_t subtitle_no;
 char subtitle_Language[32][20];
+// Recording tools' text entry (main thread).
+int roman_sec;
+int USER_INPUT_STATUS;
+int INPUTMODE_SELECT_STATUS;
+int symbol_count;
+uint8_t eng_input_count;

@@ -14,5 +14,9 @@ int read_song_txt_version_file(const char* path, void* buf);
 int create_song_txt_version_file(const char* path, void* data);
 void in_single_inpad_service(int port);
 int create_thread_wechat(void);
+// The machine's pairing id at the WeChat relay as text, empty until the relay sent one; 1 once
+// the id is older than 120 s. The WeChat client writes both; the TV banners read them.
+extern char g_wechat_bind_id[16];
+extern std::atomic<bool> g_wechat_id_time_out;
 void palm(void);
 void zav_main_thread_communicate(void);

@@ -147,7 +147,7 @@ bool item_step() {
             "path = %s, Multi_PublicPlayFlag = %d\nOriginalF9_Flag = %d, F9_Flag = %d, OrderSongCount = %d, "
             "Message_Flag = %d, Show_Message = %d, Multi_PublicPlayNo = %d",
             g_play_path, Multi_PublicPlayFlag, OriginalF9_Flag, (int)F9_Flag, (int)OrderSongCount, Message_Flag,
-            Show_Message, (int)Multi_PublicPlayNo);
+            (int)Show_Message, (int)Multi_PublicPlayNo);
     return true;
 }
 

@@ -32,6 +32,7 @@ constexpr unsigned FORCED_24HZ = 24000;
 uint8_t tmp_volume;  // level last sent during a fade; 0 between items
 uint64_t g_boot_ms;
 
+// A whole command: no other writer's byte falls between the pair.
 void send_volume_byte(unsigned level) {
     Vexo_Uart_Sequence hold(2);
     Write_COM2(CMD_VOLUME);

@@ -5,4 +5,3 @@
 #include "tv_ui/remote/key_injection.h"
 
 void Proc_PlayerPreview(void) { UNBUILT(); }
-void CalculateScore(void) { UNBUILT(); }

@@ -14,10 +14,6 @@ int thread_flag;
 // Main thread only.
 uint16_t TVMenu;
 uint8_t MainMenu_Flag;
-// The effect and service banner's timed job (main thread; the player's volume refresh clears
-// the banner through it too).
-char JOBFlagEC, JOBStepEC;
-uint32_t Clean_SecEC;
 int SetupPageFlag;
 // Key dispatcher writes, the player and the TV marks read.
 uint8_t MuteFlag;
@@ -28,9 +24,6 @@ int InqueryPoint = -1;
 int InqueryPointI = -1;
 int IPage;
 // Main thread only.
-uint32_t MT_Info_Flag;
-uint32_t InputTimer;
-int64_t Multi_PublicPlayFlag_timeout;
 int IPages;
 signed char Insert_Flag;
 signed char NLanguage;

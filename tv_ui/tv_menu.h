@@ -18,6 +18,13 @@ extern int InqueryPoint;
 extern int InqueryPointI;
 extern int IPage;
 
+// Text pages of the TV setup (main thread): highlighted row (from 1), character position in
+// the row's field, input mode (4 multi-tap letters), the personal message being edited.
+extern int SetupIChoiceCount;
+extern uint16_t TVSetup_NInputPoint;
+extern uint8_t TVSeup_SpareInputChange_Flag;
+extern char Personalized_Msg[5][21];
+
 void Read_BoxT26KeyValue(void);
 // Draws the TV ordered-songs page: xmode 0 keeps the page, 1 next page, 2 previous page.
 void TVShow_InqueryList(unsigned char xmode);

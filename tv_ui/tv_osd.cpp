@@ -6,6 +6,7 @@
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 
+std::recursive_mutex g_osd_draw_mutex;
 // Made once by the first save (any drawing thread), then only read.
 NEXUS_SurfaceHandle TV_original_OSD;
 

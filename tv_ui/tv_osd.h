@@ -4,6 +4,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/display/nexus_display.h"
 
@@ -13,6 +14,14 @@ extern NEXUS_SurfaceHandle TV_original_OSD;
 // 1: the TV picture changed and the touch screen's picture-in-picture window must copy it
 // (set by the TV drawing, cleared by the copy and by Shwo_TVContentOnHDSurface).
 extern std::atomic<int> g_TVtoVGA_Fresh;
+
+// The OSD drawing lock: the main thread, the player thread's song-start display and score,
+// the WeChat client and the marquee draw on the same OSD, so each holds this for one whole
+// banner (or frame), never while waiting for the marquee or another thread. Recursive: a
+// banner redraws the marks inside its own turn. Order: after g_inquery_mutex, before
+// g_graphics2d_mutex and the font locks.
+extern std::recursive_mutex g_osd_draw_mutex;
+using OsdDrawTurn = std::lock_guard<std::recursive_mutex>;
 
 // Coordinates are OSD pixels (the machine's signed 16-bit values, taken as int); a rectangle
 // must lie wholly inside 720x480 with both sides at least 1, else it is refused with a log line

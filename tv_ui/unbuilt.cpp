@@ -19,20 +19,9 @@ int Marquee_thread_create(void) {
     return 0;
 }
 void UpdateMessageContent(void) { UNBUILT(); }
-void MTCheck_Job(void) { UNBUILT(); }
-void MTCheck_Timer(void) { UNBUILT(); }
 void Read_BoxT26KeyValue(void) { UNBUILT(); }
 void UpdateNextSongContent(void) { UNBUILT(); }
 void TVShow_InqueryList(unsigned char) { UNBUILT(); }
-void MTProc_SongStart(void) { UNBUILT(); }
-void MTShow_Info(void) { UNBUILT(); }
-void MTShow_Public(void) { UNBUILT(); }
-void MTShow_Wechat(void) { UNBUILT(); }
-void MTShow_Pause(void) { UNBUILT(); }
-void MTShow_Mute(void) { UNBUILT(); }
-void MTShow_Volume(void) { UNBUILT(); }
-void MTShow_Enter(char) { UNBUILT(); }
-void MTClean_tv_screen_job_ec(int) { UNBUILT(); }
 void Stop_Marquee(void) { UNBUILT(); }
 void Start_Marquee(void) { UNBUILT(); }
 
@@ -65,3 +54,4 @@ bool proc_ir_delete_tool(unsigned char) {
     UNBUILT();
     return false;
 }
+void Restart_Marquee(void) { UNBUILT(); }

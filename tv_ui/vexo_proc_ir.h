@@ -2,14 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "core/setup.h"
+
 // A guest has called for service and the service banner is up; main thread only.
 extern uint16_t ForService_Flag;
 // 1 while the remote's mute is on (key dispatcher writes, others read).
 extern uint8_t MuteFlag;
 // 1 while a TV menu is on screen. Main thread only.
 extern uint8_t MainMenu_Flag;
-// Width of the right-aligned banner text of the Latin-script UI (0: none). Main thread only.
-extern uint32_t g_ECMessage_Width;
 // Alternative codes of the digits 0 to 9 that some remotes send.
 extern const uint8_t pc_key[10];
 

@@ -95,9 +95,9 @@ TEST_F(MachineRoad, OrderedSongsPlayInOrderThenTheFiller) {
     EXPECT_EQ(root.read(path), expected);
     EXPECT_NE(expected.find("00012002"), std::string::npos);
 
-    // Every start of a one-track song sends the vocal channel and a fade to 50; every end a fade
-    // to 0.
-    Bytes start = cat({{0x9D}, fade_bytes(0, 50), volume_pair(50)});
+    // Every start of a one-track song sends the vocal channel, a fade to 50 and the song start's
+    // pair; every end a fade to 0.
+    Bytes start = cat({{0x9D}, fade_bytes(0, 50), volume_pair(50), volume_pair(50)});
     Bytes end = cat({fade_bytes(50, 0), volume_pair(0)});
     Bytes want;
     for (int i = 0; i < 4; i++) want = cat({want, start, end});  // three songs and the filler

@@ -52,8 +52,9 @@ TEST_F(PlayerChain, ThreeAudioTracksOpenThreeDecodersTheOthersMuted) {
     Trace t = plat_media_trace();
     for (const char* call : {"AudioMixer_AddInput audio0", "AudioMixer_AddInput audio1", "AudioMixer_AddInput audio2"})
         EXPECT_TRUE(has(t, call)) << call;
-    // Two tracks (or more) make the sound processor reset its vocal channel: 0x9C, then 0x9A.
-    const Bytes reset = Bytes{0x9C, 0x9A};
+    // Two tracks (or more) make the sound processor reset its vocal channel: 0x9C, then 0x9A;
+    // then the song start's volume, level 0 here.
+    const Bytes reset = cat({{0x9C, 0x9A}, volume_pair(0)});
     EXPECT_EQ(panel_for(reset), reset);
 }
 

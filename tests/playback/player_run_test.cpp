@@ -18,14 +18,15 @@ struct PlayerRun : PlayerRig {
 };
 
 // The filler at a system volume of 80: the vocal channel of a one-track item (0x9D with an
-// empty list), a fade from 0 to 80 and its closing pair; at the end a fade to 0 and its closing
-// pair. Nothing is counted for the filler.
+// empty list), a fade from 0 to 80 and its closing pair, the song start's volume pair; at the
+// end a fade to 0 and its closing pair. Nothing is counted for the filler.
 TEST_F(PlayerRun, StartAndEndSendTheExactFadeBytes) {
-    g_BBEVolume = 80;
+    g_BBEVolume = g_org_volume = 80;
     start_player();
     play_item("song_2s.mpg", "/mnt/vod_tolm/conti0.mpg");
     ASSERT_TRUE(wait_status(1));
-    const Bytes start_and_end = cat({{0x9D}, fade_bytes(0, 80), volume_pair(80), fade_bytes(80, 0), volume_pair(0)});
+    const Bytes start_and_end =
+        cat({{0x9D}, fade_bytes(0, 80), volume_pair(80), volume_pair(80), fade_bytes(80, 0), volume_pair(0)});
     EXPECT_EQ(panel_for(start_and_end), start_and_end);
     EXPECT_EQ(g_BBEVolume, 80u);
     EXPECT_EQ(play_log(), "");
@@ -34,16 +35,17 @@ TEST_F(PlayerRun, StartAndEndSendTheExactFadeBytes) {
     EXPECT_EQ(hdmi.leftVolume, g_digital_volume_table[16]);
 }
 
-// A song's own volume byte lowers the system volume, which the following songs keep; a space
-// leaves it.
-TEST_F(PlayerRun, OwnVolumeOfASongHoldsForTheFollowingSongs) {
+// A song's own volume byte lowers its fade-in and its start; the fade-in of the next song keeps
+// the lowered level, and its start brings back the saved volume.
+TEST_F(PlayerRun, OwnVolumeOfASongLowersItAndTheNextStartBringsTheSavedVolumeBack) {
     struct Case {
         const char* no;
         char own;
-        unsigned volume;  // g_BBEVolume while it plays
+        unsigned faded;   // level of the fade-in
+        unsigned volume;  // g_BBEVolume after the song start
     };
-    const Case cases[] = {{"00011111", ' ', 80}, {"00022222", 60, 60}, {"00033333", ' ', 60}};
-    g_BBEVolume = 80;
+    const Case cases[] = {{"00011111", ' ', 80, 80}, {"00022222", 60, 60, 60}, {"00033333", ' ', 60, 80}};
+    g_BBEVolume = g_org_volume = 80;
     F9_Flag = 0;
     g_audio_flag = 1;
     start_player();
@@ -58,20 +60,21 @@ TEST_F(PlayerRun, OwnVolumeOfASongHoldsForTheFollowingSongs) {
         play_item("song_2s.mpg", std::string("/mnt/net1/") + c.no + ".mpg");
         EXPECT_EQ(g_BBEVolume, c.volume);
         ASSERT_TRUE(wait_status(1));
-        // Vocal on with a one-track song: 0x9D; then the fades.
-        const Bytes start_and_end = cat({{0x9D}, fade_bytes(0, (int)c.volume), volume_pair((int)c.volume),
-                                fade_bytes((int)c.volume, 0), volume_pair(0)});
+        // Vocal on with a one-track song: 0x9D; the fade-in, the song start's pair, the fade-out.
+        const Bytes start_and_end = cat({{0x9D}, fade_bytes(0, (int)c.faded), volume_pair((int)c.faded),
+                                         volume_pair((int)c.volume), fade_bytes((int)c.volume, 0), volume_pair(0)});
         EXPECT_EQ(panel_for(start_and_end), start_and_end);
     }
 }
 
+// Muted: no fade; the song start sends the silent level.
 TEST_F(PlayerRun, MuteSendsNoFadeAndKeepsTheVolume) {
-    g_BBEVolume = 80;
+    g_BBEVolume = g_org_volume = 80;
     MuteFlag = 1;
     start_player();
     play_item("song_2s.mpg", "/mnt/vod_tolm/conti0.mpg");
     ASSERT_TRUE(wait_status(1));
-    const Bytes vocal_only = Bytes{0x9D};
+    const Bytes vocal_only = cat({{0x9D}, volume_pair(0)});
     EXPECT_EQ(panel_for(vocal_only), vocal_only);
     EXPECT_EQ(g_BBEVolume, 80u);
 }
@@ -90,7 +93,8 @@ TEST_F(PlayerRun, BootVideoIsSilentAndTheNextItemFadesInToTheStartUpVolume) {
     F9_Flag = 1;
     play_item("song_2s.mpg", "/mnt/vod_tolm/conti0.mpg");
     ASSERT_TRUE(wait_status(1));
-    const Bytes faded = cat({{0x9D}, fade_bytes(0, 70), volume_pair(70), fade_bytes(70, 0), volume_pair(0)});
+    const Bytes faded =
+        cat({{0x9D}, fade_bytes(0, 70), volume_pair(70), volume_pair(70), fade_bytes(70, 0), volume_pair(0)});
     EXPECT_EQ(panel_for(faded), faded);
 }
 

@@ -67,10 +67,10 @@ TEST(KvodPlayer, BootVideoThenTheFillerPlayOnBothScreensWithTheirVolumeBytes) {
     size_t at = log.find("g_BBEVolume = ", log.find("/mnt/vod_tolm/conti0.mpg"));
     ASSERT_NE(at, std::string::npos);
     const int volume = std::stoi(log.substr(at + 14));
-    // Each filler: the vocal channel (0x9D), a fade in to the volume and out to 0, each fade
-    // closed by its pair; the fillers follow one another on the link.
-    const Bytes filler =
-        cat({{0x9D}, fade_bytes(0, volume), volume_pair(volume), fade_bytes(volume, 0), volume_pair(0)});
+    // Each filler: the vocal channel (0x9D), a fade in to the volume, the song start's pair and a
+    // fade out to 0, each fade closed by its pair; the fillers follow one another on the link.
+    const Bytes filler = cat({{0x9D}, fade_bytes(0, volume), volume_pair(volume), volume_pair(volume),
+                              fade_bytes(volume, 0), volume_pair(0)});
     const Bytes sent = peer.received(PeerPanel::FrontPanel);
     size_t first = find_bytes(sent, filler, 0);
     ASSERT_NE(first, std::string::npos) << hex(sent);
@@ -78,6 +78,13 @@ TEST(KvodPlayer, BootVideoThenTheFillerPlayOnBothScreensWithTheirVolumeBytes) {
 
     EXPECT_TRUE(shows_a_picture(snaps + "tv-0001.png"));
     EXPECT_TRUE(shows_a_picture(snaps + "touch-0001.png"));
+    // Each filler start shows the TV's information strip: its blue bar over the video, above the
+    // text (OSD (300, 31) on the 1920x1080 picture).
+    int w = 0, h = 0;
+    std::vector<uint32_t> tv;
+    ASSERT_EQ(plat_png_read((snaps + "tv-0001.png").c_str(), &w, &h, &tv), 0);
+    ASSERT_EQ(w, 1920);
+    EXPECT_EQ(tv[(size_t)70 * w + 800] & 0xFFFFFFu, 0x0000FFu);
 }
 
 // The demo machine's public-play list: its three songs on drive 1 are found through the loaded

@@ -1,42 +1,69 @@
 // TV status banners and marks, the song-start display and the main loop's timed jobs.
+// Every banner takes g_osd_draw_mutex (tv_ui/tv_osd.h) while it draws; none holds it while it
+// waits for the marquee.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
-// TV status marks.
+// ---- Banners (main thread; the song-start hook on the player thread; the WeChat picture also
+// on the WeChat client's thread) ----
+// The information strip: tone and vocal channel of the playing item.
+void MTShow_Info(void);
+// The number-entry result: xmode 0 appended, 1 no such song, 2 inserted to play next.
+void MTShow_Enter(char xmode);
+// Status marks, redrawn from their flags after every clear.
 void MTShow_Public(void);
-void MTShow_Wechat(void);
 void MTShow_Pause(void);
 void MTShow_Mute(void);
-// Clears the effect or service banner of kind flag_ec (1, 3 the right-hand banner; 2, 4 the
-// scene picture).
+// The operator's five-line personal message between songs.
+void MTShow_Message(void);
+// The volume banner of the remote's volume keys.
+void MTShow_Volume(void);
+// The WeChat pairing picture with its id (drawn only with the WeChat setting 2), and its
+// removal (WeChat client's thread).
+void MTShow_Wechat(void);
+void clear_tv_wechat_icon(void);
+// Clears the effect or service banner of a kind of the effect-banner job (1 to 4).
 void MTClean_tv_screen_job_ec(int flag_ec);
-// Timed job of the effect and service banner: kind, step, duration in ms.
-extern char JOBFlagEC, JOBStepEC;
-extern uint32_t Clean_SecEC;
-// Timed jobs and timers of the main loop.
+// The song-start hook, run by the player thread when an item starts.
+void MTProc_SongStart(void);
+
+// ---- Timed jobs and timers (main loop) ----
 void MTCheck_Job(void);
 void MTCheck_Timer(void);
-// TV song-start display and the information banner (player thread, main thread).
-void MTProc_SongStart(void);
-void MTShow_Info(void);
 
-// Timed OSD job of the disc mode: job (1 track, 2 subtitle language, 3 repeat mode), step
-// (0 not started, 1 timing), start and duration in ms. Disc keys arm it, the player clears it.
-extern char JOBFlag1, JOBStep1;
-extern uint32_t Clean_Start, Clean_Sec;
+// The clock of the timed jobs and timers: the platform's monotonic milliseconds, so setting
+// the time of day never fires or freezes a job. Whoever arms Multi_PublicPlayFlag_timeout or
+// TVSelectSongTime takes "now" from here.
+uint64_t tv_clock_ms(void);
+// The same clock cut to the 32 bits of the job times; compare by unsigned difference only.
+inline uint32_t tv_clock_ms32(void) { return (uint32_t)tv_clock_ms(); }
 
-// The song information banner is shown (main thread).
-extern uint32_t MT_Info_Flag;
-// Volume bar, and the number-entry report: xmode 0 appended, 1 not found, 2 inserted.
-void MTShow_Volume(void);
-void MTShow_Enter(char xmode);
-// Clears the effect or service banner of a kind (1 and 3 banners, 2 and 4 scene picture).
-void MTClean_tv_screen_job_ec(int flag_ec);
+// Banner job (1 clear the strip, 3 clear the page and close the TV menus; in the disc mode the
+// disc banners' job), its step (0 armed, 1 running), start and display time in ms. A job is
+// armed by writing the time, the step and the kind in that order. Written by the main and
+// player threads; each is one atomic store.
+extern std::atomic<char> JOBFlag1, JOBStep1;
+extern std::atomic<uint32_t> Clean_Start, Clean_Sec;
+// Effect-banner job: 1 effect or service banner, 2 scene picture with marquee restart, 3 audio
+// effect banner (wider), 4 scene picture. Main thread.
+extern std::atomic<char> JOBFlagEC, JOBStepEC;
+extern std::atomic<uint32_t> Clean_StartEC, Clean_SecEC;
+// Width in pixels of the effect banner's text in the Latin-script UI (its writers set it).
+extern std::atomic<uint32_t> g_ECMessage_Width;
+// 1 while the information or number-entry strip is up; the marquee is not restarted then.
+extern std::atomic<uint32_t> MT_Info_Flag;
 
-// Timed job of the effect and service banner: kind, step and duration in ms (main thread).
-extern char JOBFlagEC, JOBStepEC;
-extern uint32_t Clean_SecEC;
-// Pending multi-tap letter: 0 none (main thread).
-extern uint32_t InputTimer;
-// End time in ms of a timed public play, 0 none (main thread).
+// ---- Timers (main thread, unless said) ----
+// Microphone-effect page time-out: 1 and 1 arm it, flag 2 runs.
+extern uint32_t AudioEffect_Timer, AudioEffect_Timer_Flag;
+// Start of the current microphone window (0 none).
+extern uint32_t MICStartTime;
+// End of a timed public play on tv_clock_ms (0 none).
 extern int64_t Multi_PublicPlayFlag_timeout;
+// Multi-tap entry: 1 a letter was just typed, then the time of the last pass, 0 none.
+extern uint32_t InputTimer;
+// When the TV song lists showed their ordering note, on tv_clock_ms (0 none).
+extern int64_t TVSelectSongTime;
+// 1 when a multi-tap letter was committed by time.
+extern uint8_t TimeOut;

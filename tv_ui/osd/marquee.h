@@ -2,6 +2,9 @@
 // picture, and the texts it shows.
 #pragma once
 #include <atomic>
+#include <cstdint>
+
+#include "platform/display/nexus_display.h"
 
 // Marquee hand-over flags: the marquee thread and the shutdown read and write them.
 extern std::atomic<char> g_Marquee_Flag;
@@ -17,7 +20,10 @@ void Start_Marquee(void);
 void UpdateMessageContent(void);
 // Renders the next ordered song(s) into the marquee's next-song text.
 void UpdateNextSongContent(void);
-// Stops and restarts the scrolling (Start_Marquee does nothing in the setup or while a
-// touch-screen setup screen is open).
+// Stop, start and restart the scrolling; Stop and Start wait while the thread loads singers.
 void Stop_Marquee(void);
-void Start_Marquee(void);
+void Restart_Marquee(void);
+// Draws a GBK string into a strip surface from cell x (16 pixels a cell), 32-pixel glyphs of
+// "fnt32chs.txt" (BIG5 glyphs in the traditional UI); characters past the width are not drawn.
+void Fill_Marquee_Message(int x, uint32_t word_color, uint32_t edge_color, const char* text,
+                          NEXUS_SurfaceHandle target_surface);

@@ -25,11 +25,6 @@ std::atomic<uint8_t> g_ir_key_received{0};
 std::atomic<uint8_t> g_YSS915_Key{0};
 // Timers write it; the vocal command reads it.
 std::atomic<uint8_t> g_MIC_ON{0};
-// Main thread only.
-uint32_t g_ECMessage_Width;
-// Disc keys arm the job (player thread); the player's job check clears it.
-char JOBFlag1, JOBStep1;
-uint32_t Clean_Start, Clean_Sec;
 
 namespace {
 constexpr unsigned char VOCAL_LEFT = 0x9C, VOCAL_RIGHT = 0x9D, GUIDE_LEFT = 0x9E, GUIDE_RIGHT = 0x9F;
