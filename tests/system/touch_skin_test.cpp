@@ -47,11 +47,12 @@ TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCurso
     for (int y = 0; y < 720; y++)
         for (int x = 0; x < 1280; x++) {
             bool same = (shown[(size_t)y * 1280 + x] & 0xFFFFFF) == (drawn[(size_t)y * 1280 + x] & 0xFFFFFF);
-            if (!same && (x >= 32 || y >= 32)) differ++;
-            if (!same && x < 32 && y < 32) cursor++;
+            const bool under_cursor = x >= 623 && x < 655 && y >= 343 && y < 375;
+            if (!same && !under_cursor) differ++;
+            if (!same && under_cursor) cursor++;
         }
     EXPECT_EQ(differ, 0) << "outside the cursor the screen is the background";
-    EXPECT_GT(cursor, 50) << "the cursor is drawn at the top-left";
+    EXPECT_GT(cursor, 50) << "the cursor is drawn at its start point";
     fs::remove_all(root);
 }
 }  // namespace

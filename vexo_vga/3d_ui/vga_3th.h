@@ -20,3 +20,15 @@ void VGA_3th_Add_PlayList_BackupData(int index);
 // Fills a rectangle of a surface with an ARGB colour through the 2-D engine under the blit
 // lock and waits until it is done.
 void vga_3th_surface_fill(NEXUS_SurfaceHandle* surface, const NEXUS_Rect* rect, uint32_t color);
+
+// Per-pass dispatcher of the 3-D skin: the pointer source (0 none, 1 serial touch, 2 mouse),
+// the event code (9 press, 8 release, 10 right button) and the key-board key of this pass.
+void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag);
+extern int g_msflag, g_tpflag, g_keyflag;  // main thread
+// Takes touch reports until none is pending (main thread).
+void Flush_uart_data(void);
+// Queue and favourites pages of the 3-D skin and their refresh after a play-list change.
+void VGA_3th_Order_Proc(void);
+void VGA_3th_Favor_Proc(void);
+void VGA_3th_Update_PlayList(void);
+void VGA_3th_Update_SongCount(void);

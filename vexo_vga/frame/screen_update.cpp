@@ -5,8 +5,8 @@
 #include "vexo_vga/frame/vga_surface.h"
 #include "vexo_vga/vexo_vga.h"
 
-int g_cur_mousex, g_cur_mousey;
-int g_old_cur_mousex, g_old_cur_mousey;
+int g_cur_mousex = 623, g_cur_mousey = 343;
+int g_old_cur_mousex = 623, g_old_cur_mousey = 343;
 int g_chang_mouse_flag;
 
 namespace {
