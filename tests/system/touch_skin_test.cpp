@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/display/plat_png.h"
+#include "platform/peers/peer_mouse.h"
+#include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 
@@ -23,6 +25,26 @@ std::string root_with_classic_skin() {
     for (const char* cursor : {"mouse", "mouse1"})
         fs::copy_file(std::string(KVOD_TEST_SKIN) + "/data/" + cursor, vexo + "/data/" + cursor);
     return root;
+}
+
+// The pixels of a touch-screen picture that differ from the skin's main-page background lie
+// in the 32x32 cursor square at (x, y), and some do.
+::testing::AssertionResult cursor_alone_at(const std::string& png, int x, int y) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> shown;
+    if (plat_png_read(png.c_str(), &w, &h, &shown) != 0 || w * h != 1280 * 720)
+        return ::testing::AssertionFailure() << "no picture " << png;
+    const std::string background = read_host_file(std::string(KVOD_TEST_SKIN) + "/img1/one.pcx");
+    auto drawn = reinterpret_cast<const uint32_t*>(background.data());
+    int inside = 0, outside = 0;
+    for (int py = 0; py < 720; py++)
+        for (int px = 0; px < 1280; px++) {
+            const size_t i = (size_t)py * 1280 + px;
+            if ((shown[i] & 0xFFFFFF) == (drawn[i] & 0xFFFFFF)) continue;
+            (px >= x && px < x + 32 && py >= y && py < y + 32 ? inside : outside)++;
+        }
+    if (inside > 50 && outside == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << inside << " changed pixels under the cursor, " << outside << " elsewhere";
 }
 
 TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCursor) {
@@ -53,6 +75,44 @@ TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCurso
         }
     EXPECT_EQ(differ, 0) << "outside the cursor the screen is the background";
     EXPECT_GT(cursor, 50) << "the cursor is drawn at its start point";
+    fs::remove_all(root);
+}
+
+// Touches of the serial panel and packets of the USB mouse, sent by the peers that kvod-peer
+// plays, move the cursor on the touch screen.
+TEST(TouchSkin, TouchesAndMouseMovesMoveTheCursor) {
+    std::string root = root_with_classic_skin();
+    PeerPanel panel(root);
+    ASSERT_EQ(panel.start(), 0);
+    PeerMouse mouse(root);
+    ASSERT_EQ(mouse.plug(), 0);
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    int shot = 0;
+    // Takes pictures until the cursor stands alone at (x, y); the last picture decides.
+    auto cursor_reaches = [&](int x, int y) {
+        ::testing::AssertionResult last = ::testing::AssertionFailure();
+        for (int tries = 0; tries < 20 && !last; tries++) {
+            kvod.signal(SIGUSR1);
+            char name[32];
+            snprintf(name, sizeof name, "/snaps/touch-%04d.png", ++shot);
+            if (!wait_for_file(kvod.scratch() + name, 10000)) break;
+            last = cursor_alone_at(kvod.scratch() + name, x, y);
+        }
+        return last;
+    };
+    ASSERT_TRUE(cursor_reaches(623, 343)) << "the cursor starts in the middle";
+    ASSERT_EQ(panel.send_screen_touch(200, 150, 0x81), 0);
+    ASSERT_EQ(panel.send_screen_touch(200, 150, 0x84), 0);
+    EXPECT_TRUE(kvod.wait_for_log("release mouse", 10000));
+    EXPECT_TRUE(cursor_reaches(200, 150));
+    ASSERT_TRUE(kvod.wait_for_log("now read the usbmouse data", 20000));
+    ASSERT_EQ(mouse.move(0x08, 40, 0, 0), 0);
+    EXPECT_TRUE(cursor_reaches(240, 150));
+    ASSERT_EQ(mouse.move(0x28, 0, -30, 0), 0);  // the mouse moved towards the user: down
+    EXPECT_TRUE(cursor_reaches(240, 180));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
     fs::remove_all(root);
 }
 }  // namespace

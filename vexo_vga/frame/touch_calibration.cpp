@@ -49,12 +49,6 @@ void vga_map_touch(unsigned raw_x, unsigned raw_y, int* x, int* y) {
     map_axis(raw_y, Rs232_touch_y, Rs232_touch_y_y, Rs232_touch_type, 720, y);
 }
 
-void vga_touch_raw_for(int x, int y, unsigned* raw_x, unsigned* raw_y) {
-    // The smallest raw value that the uncalibrated scale maps onto the point.
-    *raw_x = (unsigned)(((long long)x * 409600 + 127999) / 128000);
-    *raw_y = (unsigned)(((long long)y * 409600 + 71999) / 72000);
-}
-
 void touch_calibration_path(char* out, size_t size) { snprintf(out, size, "/mnt/vod_tolm/ts/ts%s.txt", SN); }
 
 void Vexo_Read_Touch_Data(void) {

@@ -62,8 +62,6 @@ long long vga_now_ms();
 // Maps a raw panel sample to the screen with the calibration; an axis below its offset keeps
 // the value passed in.
 void vga_map_touch(unsigned raw_x, unsigned raw_y, int* x, int* y);
-// The raw sample an uncalibrated panel reports for a screen point (the peer's inverse).
-void vga_touch_raw_for(int x, int y, unsigned* raw_x, unsigned* raw_y);
 
 // Classic event handling of one touch or mouse move, after the cursor was updated.
 void vga_pointer_classic_event(void);

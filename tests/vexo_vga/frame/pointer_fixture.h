@@ -7,6 +7,7 @@
 
 #include "core/setup.h"
 #include "core/vexo_uart.h"
+#include "platform/peers/peer_panel.h"
 #include "playback/vexo_player_tv.h"
 #include "support/manual_clock.h"
 #include "vexo_vga/frame/touch_fixture.h"
@@ -94,7 +95,7 @@ protected:
     // One touch sample of an uncalibrated panel at a screen point, served by one pass.
     static void touch(int x, int y, bool release = false) {
         unsigned rx, ry;
-        vga_touch_raw_for(x, y, &rx, &ry);
+        peer_touch_raw(x, y, &rx, &ry);
         raw_touch(rx, ry, release);
     }
     static void raw_touch(unsigned rx, unsigned ry, bool release = false) {
