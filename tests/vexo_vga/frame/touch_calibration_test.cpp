@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "platform/display/plat_png.h"
 #include "strings/vexo_all_strings.h"
 #include "vexo_vga/frame/pointer_fixture.h"
 #include "vexo_vga/frame/touch_calibration.h"
@@ -13,6 +14,7 @@ constexpr int kCentres[4][2] = {{320, 240}, {960, 240}, {320, 480}, {960, 480}};
 // the screen once the touches queued before the dot were drained; a dot without a sample times
 // out.
 struct Panel {
+    std::vector<uint32_t> seen;  // the screen when the second dot was answered
     std::array<int, 4> raw_x{}, raw_y{};
     std::array<bool, 4> touches{true, true, true, true};
     int touched = -1;  // the last dot answered
@@ -41,6 +43,7 @@ void scripted_read(void) {
         return;
     }
     if (!g_panel.touches[k]) return;
+    if (k == 1) g_panel.seen.assign(static_cast<uint32_t*>(g_VGA_surface_addr), static_cast<uint32_t*>(g_VGA_surface_addr) + 1280 * 720);
     DataX = (uint16_t)g_panel.raw_x[k];
     DataY = (uint16_t)g_panel.raw_y[k];
     g_panel.touched = k;
@@ -164,6 +167,25 @@ TEST_F(Calibration, ATimeOutOrAFlatAxisBringsThePreviousValuesBack) {
             EXPECT_FALSE(std::filesystem::exists(file)) << c.what;
         }
     }
+}
+
+TEST_F(Calibration, TheDotsStandOnTheSkinsPictureAndThePageComesBack) {
+    std::filesystem::remove_all(root.host("/mnt/vod_tolm"));
+    use_generated_skin();
+    g_SetupData.Language = '2';
+    for (int i = 0; i < 1280 * 720; i++) back()[i] = 0xFF336699u;
+    linear_panel(200, 2.9, 300, 4.8);
+    run();
+    ASSERT_EQ(g_panel.seen.size(), 1280u * 720u);
+    const std::string picture = read_host_file(std::string(KVOD_TEST_SKIN) + "/data/english/jiaoping.pcx");
+    ASSERT_EQ(picture.size(), 1280u * 720u * 4u);
+    auto drawn = reinterpret_cast<const uint32_t*>(picture.data());
+    for (int at : {0, 100 * 1280 + 100, 719 * 1280 + 1279}) EXPECT_EQ(g_panel.seen[at], drawn[at]);
+    EXPECT_EQ(g_panel.seen[240 * 1280 + 960], 0xFFFF0000u) << "the second dot, full red";
+    EXPECT_EQ(g_panel.seen[240 * 1280 + 320], drawn[240 * 1280 + 320]) << "the first dot is gone";
+    EXPECT_EQ(screen()[100 * 1280 + 100], 0xFF336699u) << "the page is back";
+    const char* keep = getenv("KVOD_KEEP_PICTURES");
+    if (keep != nullptr) plat_png_write((std::string(keep) + "/calibration.png").c_str(), g_panel.seen.data(), 1280, 720);
 }
 
 TEST_F(Calibration, AFileWithAScaleOfZeroIsUncalibrated) {
