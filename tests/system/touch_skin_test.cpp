@@ -1,9 +1,11 @@
 // The whole machine on the generated classic skin: what the touch screen shows after start-up.
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/plat_png.h"
@@ -11,6 +13,7 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "tools/skin_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -36,15 +39,23 @@ std::string root_with_classic_skin() {
         return ::testing::AssertionFailure() << "no picture " << png;
     const std::string background = read_host_file(std::string(KVOD_TEST_SKIN) + "/img1/one.pcx");
     auto drawn = reinterpret_cast<const uint32_t*>(background.data());
-    int inside = 0, outside = 0;
+    // The video window shows whatever the TV shows; it is left out.
+    const skin::Rect video = skin::main_video_window(1);
+    int inside = 0, outside = 0, ox = -1, oy = -1;
     for (int py = 0; py < 720; py++)
         for (int px = 0; px < 1280; px++) {
             const size_t i = (size_t)py * 1280 + px;
             if ((shown[i] & 0xFFFFFF) == (drawn[i] & 0xFFFFFF)) continue;
-            (px >= x && px < x + 32 && py >= y && py < y + 32 ? inside : outside)++;
+            if (px >= x && px < x + 32 && py >= y && py < y + 32) {
+                inside++;
+            } else if (!(px >= video.x && px < video.x + video.w && py >= video.y && py < video.y + video.h)) {
+                outside++;
+                ox = px, oy = py;
+            }
         }
     if (inside > 50 && outside == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << inside << " changed pixels under the cursor, " << outside << " elsewhere";
+    return ::testing::AssertionFailure() << inside << " changed pixels under the cursor, " << outside
+                                         << " elsewhere (last at " << ox << "," << oy << ")";
 }
 
 TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCursor) {
@@ -88,16 +99,41 @@ TEST(TouchSkin, TouchesAndMouseMovesMoveTheCursor) {
     ASSERT_EQ(mouse.plug(), 0);
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
-    int shot = 0;
-    // Takes pictures until the cursor stands alone at (x, y); the last picture decides.
+    // The newest touch-screen picture after one more SIGUSR1 (signals sent close together may
+    // give one picture), or "" when none comes.
+    const std::string snaps = kvod.scratch() + "/snaps";
+    auto picture = [&]() -> std::string {
+        auto newest = [&] {
+            std::string last;
+            std::error_code ec;
+            if (fs::exists(snaps, ec))
+                for (const auto& e : fs::directory_iterator(snaps, ec)) {
+                    const std::string name = e.path().filename().string();
+                    if (name.rfind("touch-", 0) == 0 && name > last) last = name;
+                }
+            return last;
+        };
+        const std::string before = newest();
+        kvod.signal(SIGUSR1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            const std::string now = newest();
+            if (now != before) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the writer finish
+                return snaps + "/" + now;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return "";
+    };
+    // Takes pictures until the cursor stands alone at (x, y), for up to 30 s; the last picture
+    // decides.
     auto cursor_reaches = [&](int x, int y) {
-        ::testing::AssertionResult last = ::testing::AssertionFailure();
-        for (int tries = 0; tries < 20 && !last; tries++) {
-            kvod.signal(SIGUSR1);
-            char name[32];
-            snprintf(name, sizeof name, "/snaps/touch-%04d.png", ++shot);
-            if (!wait_for_file(kvod.scratch() + name, 10000)) break;
-            last = cursor_alone_at(kvod.scratch() + name, x, y);
+        ::testing::AssertionResult last = ::testing::AssertionFailure() << "no picture";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!last && std::chrono::steady_clock::now() < until) {
+            const std::string png = picture();
+            if (!png.empty()) last = cursor_alone_at(png, x, y);
         }
         return last;
     };

@@ -52,10 +52,6 @@ void fill(NEXUS_SurfaceHandle s, int w, int h, uint32_t argb) {
     for (int i = 0; i < w * h; i++) p[i] = argb;
 }
 
-void copy(NEXUS_SurfaceHandle* from, int fx, int fy, NEXUS_SurfaceHandle* to, int tx, int ty, int w, int h) {
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from, fx, fy, w, h, nullptr, 0, 0, 0, 0, to, tx, ty, w, h,
-                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
-}
 
 // Pauses the strip thread; false when it did not answer in time (it may not run).
 bool pause_strip(void) {
@@ -90,14 +86,14 @@ void show_picture(void) {
     NEXUS_Surface_Flush(g_surface_VGA);
 }
 
-void draw_dot(Work& w, int x, int y) { copy(&w.dot, 0, 0, &g_surface_VGA, x, y, kDot, kDot); }
-void save_dot(Work& w, int x, int y) { copy(&g_surface_VGA, x, y, &w.dot_back, 0, 0, kDot, kDot); }
-void restore_dot(Work& w, int x, int y) { copy(&w.dot_back, 0, 0, &g_surface_VGA, x, y, kDot, kDot); }
-void erase_digit(Work& w) { copy(&w.digit_back, 0, 0, &g_surface_VGA, kDigitX, kDigitY, kDigitW, kDigitH); }
+void draw_dot(Work& w, int x, int y) { vga_copy(&w.dot, 0, 0, &g_surface_VGA, x, y, kDot, kDot); }
+void save_dot(Work& w, int x, int y) { vga_copy(&g_surface_VGA, x, y, &w.dot_back, 0, 0, kDot, kDot); }
+void restore_dot(Work& w, int x, int y) { vga_copy(&w.dot_back, 0, 0, &g_surface_VGA, x, y, kDot, kDot); }
+void erase_digit(Work& w) { vga_copy(&w.digit_back, 0, 0, &g_surface_VGA, kDigitX, kDigitY, kDigitW, kDigitH); }
 
 void show_digit(Work& w, int digit) {
     const char text[2] = {(char)('0' + digit), 0};
-    copy(&w.digit_back, 0, 0, &w.digit, 0, 0, kDigitW, kDigitH);
+    vga_copy(&w.digit_back, 0, 0, &w.digit, 0, 0, kDigitW, kDigitH);
     show_str32v_string(kYellow, kBlue, text, pixels(w.digit), pixels(w.digit_back), kDigitW);
     NEXUS_Surface_Flush(w.digit);
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &w.digit, 0, 0, kDigitW, kDigitH, &g_surface_VGA, kDigitX, kDigitY,
@@ -111,11 +107,11 @@ void show_message(const char* text) {
     const int len = (int)strlen(text), w = 16 * len, x = 640 - 8 * len;
     if (len == 0) return;
     NEXUS_SurfaceHandle back = make_surface(w, kDigitH), out = make_surface(w, kDigitH);
-    copy(&g_surface_VGA, x, kDigitY, &back, 0, 0, w, kDigitH);
-    copy(&back, 0, 0, &out, 0, 0, w, kDigitH);
+    vga_copy(&g_surface_VGA, x, kDigitY, &back, 0, 0, w, kDigitH);
+    vga_copy(&back, 0, 0, &out, 0, 0, w, kDigitH);
     show_str32v_string(kYellow, kBlue, text, pixels(out), pixels(back), w);
     NEXUS_Surface_Flush(out);
-    copy(&out, 0, 0, &g_surface_VGA, x, kDigitY, w, kDigitH);
+    vga_copy(&out, 0, 0, &g_surface_VGA, x, kDigitY, w, kDigitH);
     NEXUS_Surface_Destroy(back);
     NEXUS_Surface_Destroy(out);
     BKNI_Sleep(2000);
@@ -202,7 +198,7 @@ void restore_screen(void) {
                          0, 0, 1280, 720, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
         return;
     }
-    copy(&g_surface_tbuf, 0, 0, &g_surface_VGA, 0, 0, 1280, 720);
+    vga_copy(&g_surface_tbuf, 0, 0, &g_surface_VGA, 0, 0, 1280, 720);
     if (g_SetupData.VGA_BG != 2) {
         g_TVtoVGA_Fresh = 1;
         Disp_tv_vga();
@@ -251,7 +247,7 @@ void Vexo_Modifytouchsreen(void) {
     show_picture();
     Work w{make_surface(kDot, kDot), make_surface(kDot, kDot), make_surface(kDigitW, kDigitH),
            make_surface(kDigitW, kDigitH)};
-    copy(&g_surface_VGA, kDigitX, kDigitY, &w.digit_back, 0, 0, kDigitW, kDigitH);
+    vga_copy(&g_surface_VGA, kDigitX, kDigitY, &w.digit_back, 0, 0, kDigitW, kDigitH);
     calibrate(w);
     restore_screen();
     set_video_visible(true);

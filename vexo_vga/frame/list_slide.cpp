@@ -65,21 +65,7 @@ void strips(const Area& a, int dx, int dy, int scale_w, int scale_h) {
     }
 }
 
-void copy(NEXUS_SurfaceHandle* from, int fx, int fy, NEXUS_SurfaceHandle* to, int tx, int ty, int w, int h) {
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from, fx, fy, w, h, nullptr, 0, 0, 0, 0, to, tx, ty, w, h,
-                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
-}
 
-// The area to the screen with the cursor drawn in, the back buffer left without it.
-void publish_area(const Area& a) {
-    const int cx = g_cur_mousex, cy = g_cur_mousey;
-    copy(&g_surface_tbuf, cx, cy, &g_mouse_surface_bak, 0, 0, 32, 32);
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, g_chang_mouse_flag != 0 ? &g_mouse_surface1 : &g_mouse_surface, 0, 0,
-                     32, 32, &g_surface_tbuf, cx, cy, 32, 32, &g_surface_tbuf, cx, cy, 32, 32,
-                     NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
-    copy(&g_surface_tbuf, a.x, a.y, &g_surface_VGA, a.x, a.y, a.w, a.h);
-    copy(&g_mouse_surface_bak, 0, 0, &g_surface_tbuf, cx, cy, 32, 32);
-}
 }  // namespace
 
 void Singer_Song_slide(int mode, int delta_x, int delta_y, int scale_w, int scale_h) {
@@ -87,7 +73,7 @@ void Singer_Song_slide(int mode, int delta_x, int delta_y, int scale_w, int scal
     const Area& a = kAreas[mode == 0 ? 0 : 1];
     if ((mode == 0 ? VGA_SingerListCount : VGA_SongListCount) == 0) return;
     if (std::abs(delta_x) > a.w || std::abs(delta_y) > a.h) return;
-    copy(&g_tmp_tbuf.surface[0], a.x, a.y, &g_surface_tbuf, a.x, a.y, a.w, a.h);
+    vga_copy(&g_tmp_tbuf.surface[0], a.x, a.y, &g_surface_tbuf, a.x, a.y, a.w, a.h);
     strips(a, delta_x, delta_y, scale_w, scale_h);
-    publish_area(a);
+    update_disp(a.x, a.y, a.w, a.h);  // with the cursor drawn in
 }

@@ -32,31 +32,27 @@ std::atomic<int> g_drag_active;
 int g_drag_row, g_drawn, g_edge;
 long long g_last_turn;
 
-void copy(NEXUS_SurfaceHandle* from, int fx, int fy, NEXUS_SurfaceHandle* to, int tx, int ty, int w, int h) {
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from, fx, fy, w, h, nullptr, 0, 0, 0, 0, to, tx, ty, w, h,
-                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
-}
 
 NEXUS_SurfaceHandle* scratch() { return &g_slide_area[0].surface; }
 
 // The screen behind the dragged picture back into the back buffer and onto the screen.
 void put_back(void) {
     const int* r = g_inquery_old_rect;
-    copy(scratch(), 0, 0, &g_surface_tbuf, r[0], r[1], r[2], r[3]);
+    vga_copy(scratch(), 0, 0, &g_surface_tbuf, r[0], r[1], r[2], r[3]);
     update_mouse_disp(r[0], r[1], r[2], r[3]);
-    copy(&g_surface_tbuf, r[0], r[1], &g_surface_VGA, r[0], r[1], kRowW, kRowH);
+    vga_copy(&g_surface_tbuf, r[0], r[1], &g_surface_VGA, r[0], r[1], kRowW, kRowH);
 }
 
 void draw_at(int tx, int ty, int w, int sx) {
-    copy(&g_surface_tbuf, tx, ty, scratch(), 0, 0, w, kRowH);
-    copy(scratch(), sx, kRowH, &g_surface_tbuf, tx, ty, w, kRowH);
+    vga_copy(&g_surface_tbuf, tx, ty, scratch(), 0, 0, w, kRowH);
+    vga_copy(scratch(), sx, kRowH, &g_surface_tbuf, tx, ty, w, kRowH);
     update_mouse_disp(tx, ty, w, kRowH);
 }
 
 // A row band of the page background, from 5 px above the row's top.
 void restore_row_band(int row) {
     const int x = VGA_SongList_P[row][0], y = VGA_SongList_P[row][1] - 5;
-    copy(&g_tmp_tbuf.surface[0], x, y, &g_surface_tbuf, x, y, kRowW, 49);
+    vga_copy(&g_tmp_tbuf.surface[0], x, y, &g_surface_tbuf, x, y, kRowW, 49);
     update_mouse_disp(x, y, kRowW, 49);
 }
 
@@ -71,8 +67,8 @@ void pick_up(void) {
     if (r < 0 || r >= VGA_Inquery_SongCLimit || position == 0) return;
     g_drag_active = 1;
     const int x = VGA_SongList_P[r][0], y = VGA_SongList_P[r][1];
-    copy(&g_surface_tbuf, x, y, scratch(), 0, 0, kRowW, kRowH);
-    copy(&g_surface_tbuf, x, y, scratch(), 0, kRowH, kRowW, kRowH);
+    vga_copy(&g_surface_tbuf, x, y, scratch(), 0, 0, kRowW, kRowH);
+    vga_copy(&g_surface_tbuf, x, y, scratch(), 0, kRowH, kRowW, kRowH);
     g_inquery_start_rect[0] = g_inquery_rect[0] = g_inquery_old_rect[0] = g_cur_mousex;
     g_inquery_start_rect[1] = g_inquery_rect[1] = g_inquery_old_rect[1] = g_cur_mousey;
     g_drawn = 0;
@@ -147,13 +143,13 @@ void fly_away(int row, bool right) {
         h -= 3;
         DPRINTF(1, "case 3: tmp_x=%d,tmp_y=%d,tmp_w=%d,tmp_h=%d \n", x, y, w, h);
         if (frame > 1) {
-            copy(scratch(), 0, 0, &g_surface_tbuf, old[0], old[1], old[2], old[3]);
+            vga_copy(scratch(), 0, 0, &g_surface_tbuf, old[0], old[1], old[2], old[3]);
             update_mouse_disp(old[0], old[1], old[2], old[3]);
         }
         if (frame == 11) break;
         const int rx = VGA_SongList_P[row][0], ry = VGA_SongList_P[row][1];
-        copy(&g_tmp_tbuf.surface[0], rx, ry, &g_surface_tbuf, rx, ry, kRowW, 44);
-        copy(&g_surface_tbuf, x, y, scratch(), 0, 0, w, h);
+        vga_copy(&g_tmp_tbuf.surface[0], rx, ry, &g_surface_tbuf, rx, ry, kRowW, 44);
+        vga_copy(&g_surface_tbuf, x, y, scratch(), 0, 0, w, h);
         const int sx = right ? 0 : kRowW - w, sw = right ? kRowW : w;
         Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, scratch(), sx, kRowH, sw, kRowH, nullptr, 0, 0, 0, 0,
                          &g_surface_tbuf, x, y, w, h, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);

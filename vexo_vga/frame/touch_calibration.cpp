@@ -69,28 +69,22 @@ void Vexo_Read_Touch_Data(void) {
     }
 }
 
+namespace {
+// One axis from the raw values at two dot centres span pixels apart, the first at screen
+// coordinate first: the raw value at 0 and the raw step per pixel (16.16), and the direction.
+void calibrate_axis(int a, int b, int span, int first, int* offset, int* scale, int* type) {
+    const int low = a <= b ? a : b;
+    const int step = (a <= b ? b - a : a - b) * 65536 / span;
+    *offset = low * 65536 - step * first;
+    *scale = step;
+    *type = a <= b ? 0 : 1;
+}
+}  // namespace
+
 bool touch_calibration_compute(int left, int right, int top, int bottom) {
     if (left == right || top == bottom) return false;
-    if (left <= right) {
-        Rs232_touch_x_x = (right - left) * 65536 / 640;
-        Rs232_touch_x = left * 65536 - Rs232_touch_x_x * 320;
-        Rs232_touch_type1 = 0;
-    } else {
-        const int d = (left - right) * 65536 / 640;
-        Rs232_touch_x = right * 65536 - d * 320;
-        Rs232_touch_x_x = d;
-        Rs232_touch_type1 = 1;
-    }
-    if (top <= bottom) {
-        Rs232_touch_y_y = (bottom - top) * 65536 / 240;
-        Rs232_touch_y = top * 65536 - Rs232_touch_y_y * 240;
-        Rs232_touch_type = 0;
-    } else {
-        const int d = (top - bottom) * 65536 / 240;
-        Rs232_touch_y = bottom * 65536 - d * 240;
-        Rs232_touch_y_y = d;
-        Rs232_touch_type = 1;
-    }
+    calibrate_axis(left, right, 640, 320, &Rs232_touch_x, &Rs232_touch_x_x, &Rs232_touch_type1);
+    calibrate_axis(top, bottom, 240, 240, &Rs232_touch_y, &Rs232_touch_y_y, &Rs232_touch_type);
     return true;
 }
 
