@@ -1,4 +1,4 @@
-// Pieces of the touch calibration shared by the calibration screen and its tests.
+// What the calibration screen and its tests share of the touch calibration.
 #pragma once
 #include <cstddef>
 
