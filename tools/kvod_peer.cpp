@@ -35,6 +35,7 @@ const char kUsage[] =
     "  keys NAME...      remote keys by name or code, 0.2 s apart, e.g. keys 1 2 3 4 5 ok\n"
     "  ir CODE | key CODE | mouse B DX DY | clock | learn B0 B1 B2 B3     front panel\n"
     "  box-ir CODE | box-key CODE | box-mouse B DX DY | touch X Y [STATE]   key box\n"
+    "  press X Y | move X Y | release X Y     a touch at screen X Y (1280x720), uncalibrated\n"
     "  wall KEY | fire V | reset V | box-learn B0 B1 B2 B3                  key box\n"
     "  usb plug | usb unplug | usb B DX DY [WHEEL]                         USB mouse\n"
     "  raw-panel BYTE... | raw-box BYTE...                                 any bytes\n"
@@ -111,6 +112,12 @@ bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse) {
         while (in >> x) t.push_back(x);
         if (t.size() < 2 || t.size() > 3 || t[0] < 0 || t[0] > 65535 || t[1] < 0 || t[1] > 65535) return false;
         return panel.send_touch((unsigned)t[0], (unsigned)t[1], t.size() == 3 ? (uint8_t)t[2] : 0x81) == 0;
+    }
+    if (cmd == "press" || cmd == "move" || cmd == "release") {
+        long x, y;
+        if (!(in >> x >> y) || x < 0 || x > 1279 || y < 0 || y > 719) return false;
+        const uint8_t state = cmd == "press" ? 0x81 : (cmd == "move" ? 0x82 : 0x84);
+        return panel.send_screen_touch((int)x, (int)y, state) == 0;
     }
     if (cmd == "raw-panel" || cmd == "raw-box") {
         if (!numbers(in, v, 1, 64)) return false;

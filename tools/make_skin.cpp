@@ -1,6 +1,7 @@
 // Writes the touch-screen skins of a demo or test machine: the pictures the touch framework
 // reads from "vexo/img<n>" (backgrounds, buttons, panels, label packs, each in the simplified,
-// "cht" and "english" variants where it has them), the cursor files of "vexo/data", and each
+// "cht" and "english" variants where it has them), the cursor files and the calibration
+// picture "jiaoping.pcx" (with its "cht" and "english" variants) of "vexo/data", and each
 // classic skin's "coordinate.txt" whose rectangles are the ones drawn on its pictures.
 //   make-skin DIR [SKIN...]   DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
 //                             (default all four; img4 holds the 3-D skin's simplified backgrounds)
@@ -195,6 +196,23 @@ void cursor(const std::string& path, Argb colour, bool pointing) {
     write_file(path, bytes);
 }
 
+// The calibration screen: a caption and rings where the four dots of the calibration appear.
+void calibration_pictures(const Writer& w) {
+    const char* kCaptions[3] = {"触摸屏校准：请依次点击红点", "觸控螢幕校準：請依次點擊紅點", "Touch screen calibration: touch each red dot"};
+    const int kCentres[4][2] = {{320, 240}, {960, 240}, {320, 480}, {960, 480}};
+    for (const Language& l : kLanguages) {
+        Canvas c(1280, 720);
+        c.vertical_gradient(0xFF203040, 0xFF101820);
+        c.caption(w.font, kCaptions[l.index], 140, 80, 1000, 60, 36, 0xFFFFFFFF);
+        for (const auto& p : kCentres) {
+            c.frame(p[0] - 20, p[1] - 20, 40, 40, 2, 0x80FFFFFF);
+            c.fill(p[0] - 30, p[1], 60, 1, 0x60FFFFFF);
+            c.fill(p[0], p[1] - 30, 1, 60, 0x60FFFFFF);
+        }
+        c.write_raw(w.root + "/data/" + l.dir + "jiaoping.pcx");
+    }
+}
+
 void skin_directory(const Writer& w, int n) {
     std::string dir = w.root + "/img" + std::to_string(n) + "/";
     if (n == 4) {  // the 3-D skin's simplified-Chinese backgrounds only
@@ -241,6 +259,7 @@ int main(int argc, char** argv) {
         cursor(w.root + "/data/mouse1", 0xFFFFEB3B, true);
         cursor(w.root + "/data/mouse2", 0xFF80DEEA, false);
         cursor(w.root + "/data/mouse3", 0xFFFF8A65, true);
+        calibration_pictures(w);
     } catch (const std::exception& e) {
         fprintf(stderr, "make-skin: %s\n", e.what());
         return 1;

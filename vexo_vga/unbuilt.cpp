@@ -1,7 +1,7 @@
 // Touch-screen services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
 #include "core/boot/platform_init.h"
-#include "vexo_vga/vexo_vga.h"
+#include "vexo_vga/vga_pages.h"
 
 void Open_VGA_FNT(void) { UNBUILT(); }
 void VGA_OpenGBKToBIG5Index(void) { UNBUILT(); }
@@ -23,11 +23,8 @@ void VGA_Make_SongList(int, int) {
     VGA_SongListCount = 0;
 }
 void Vexo_Set_Pip_Position(int, int, int, int, int) { UNBUILT(); }
-void Vexo_Read_Touch_Data(void) { UNBUILT(); }
 void* vexo_vga_scolling(void*) { UNBUILT(); return nullptr; }
 int Disp_tv_vga(void) { UNBUILT(); return 0; }
-void vexo_proc_mouse(int) { UNBUILT(); }
-void Vexo_Modifytouchsreen(void) { UNBUILT(); }
 void Vexo_ReShow_Vga_Status(void) { UNBUILT(); }
 int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
@@ -35,3 +32,27 @@ int vexo_create_thread_check_link_status(void) { UNBUILT(); return 0; }
 void Inquery_Slid(int, int) { UNBUILT(); }
 void Vexo_VGA_Update_Inquery(void) { UNBUILT(); }
 void proc_qifen(int) { UNBUILT(); }
+
+// Pages, gestures and drawing the pointer dispatcher calls.
+void Vexo_Proc_Common_Mouse(void) { UNBUILT(); }
+void Vexo_Proc_Common(void) { UNBUILT(); }
+void Song_Select_Move_Proc(int) { UNBUILT(); }
+void Vexo_VGA_Select_Song(int, int) { UNBUILT(); }
+void Show_Inquery_SongList(int) { UNBUILT(); }
+void Disp_preview_tip(int) { UNBUILT(); }
+void Preview_Exit(void) { UNBUILT(); }
+void VGA_BG_Video_set(int, int, int) { UNBUILT(); }
+void vga_anim_preview_fly(void) { UNBUILT(); }
+void vga_anim_button_frames(void) { UNBUILT(); }
+void vga_anim_preview_open(void) { UNBUILT(); }
+void XingXing_disp(void) { UNBUILT(); }
+void Vexo_show32font_strings(int, int, const char*, int, int) { UNBUILT(); }
+void show_str32v_string(unsigned, unsigned, const char*, void*, const void*, int) { UNBUILT(); }
+void Vexo_VGA_Proc_Main(void) { UNBUILT(); }
+void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }
+void Vexo_VGA_Proc_Inquery(void) { UNBUILT(); }
+void Vexo_VGA_Proc_Collection_Slist(void) { UNBUILT(); }
+void Vexo_Rotation_Main(void) { UNBUILT(); }
+void Vexo_Check_HandWrite_Time(void) { UNBUILT(); }
+void Vexo_VGA_Collection_Add(int) { UNBUILT(); }
+void Vexo_VGA_Init_Collection(int) { UNBUILT(); }

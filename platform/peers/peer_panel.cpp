@@ -292,6 +292,19 @@ int PeerPanel::send_learned_code(Link link, const uint8_t code[4]) {
     return send(link, {0xDA, code[0], code[1], code[2], code[3]});
 }
 
+int PeerPanel::send_screen_touch(int x, int y, uint8_t state) {
+    unsigned rx, ry;
+    peer_touch_raw(x, y, &rx, &ry);
+    return send_touch(rx, ry, state);
+}
+
+void peer_touch_raw(int x, int y, unsigned* raw_x, unsigned* raw_y) {
+    x = x < 0 ? 0 : (x > 1279 ? 1279 : x);
+    y = y < 0 ? 0 : (y > 719 ? 719 : y);
+    *raw_x = (unsigned)(((long long)x * 409600 + 127999) / 128000);
+    *raw_y = (unsigned)(((long long)y * 409600 + 71999) / 72000);
+}
+
 int PeerPanel::send_touch(unsigned x, unsigned y, uint8_t state) {
     return send(KeyBox, {0x93, (uint8_t)(x & 0xFF), (uint8_t)(x >> 8), (uint8_t)(y & 0xFF), (uint8_t)(y >> 8), state});
 }

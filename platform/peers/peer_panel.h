@@ -81,6 +81,9 @@ public:
     int send_reset(uint8_t value) { return send(KeyBox, {0x9B, value}); }
     // A touch sample in the key box's short form (0x93); state 0x81, 0x82 or 0x84.
     int send_touch(unsigned x, unsigned y, uint8_t state);
+    // A touch at a screen point of the 1280x720 monitor as an uncalibrated panel reports it:
+    // press (0x81), move while pressed (0x82) or release (0x84).
+    int send_screen_touch(int x, int y, uint8_t state);
 
 private:
     struct Tty {
@@ -111,3 +114,7 @@ private:
     uint8_t clock_[7] = {};
     uint8_t box_sn_[2] = {0x01, 0x02};
 };
+
+// The raw sample (0..4095 per axis) that an uncalibrated panel reports for a screen point: the
+// smallest value the machine's raw x 1280 / 4096 and raw x 720 / 4096 scale maps onto it.
+void peer_touch_raw(int x, int y, unsigned* raw_x, unsigned* raw_y);

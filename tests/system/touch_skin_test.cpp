@@ -1,14 +1,19 @@
 // The whole machine on the generated classic skin: what the touch screen shows after start-up.
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/plat_png.h"
+#include "platform/peers/peer_mouse.h"
+#include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "tools/skin_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +28,34 @@ std::string root_with_classic_skin() {
     for (const char* cursor : {"mouse", "mouse1"})
         fs::copy_file(std::string(KVOD_TEST_SKIN) + "/data/" + cursor, vexo + "/data/" + cursor);
     return root;
+}
+
+// The pixels of a touch-screen picture that differ from the skin's main-page background lie
+// in the 32x32 cursor square at (x, y), and some do.
+::testing::AssertionResult cursor_alone_at(const std::string& png, int x, int y) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> shown;
+    if (plat_png_read(png.c_str(), &w, &h, &shown) != 0 || w * h != 1280 * 720)
+        return ::testing::AssertionFailure() << "no picture " << png;
+    const std::string background = read_host_file(std::string(KVOD_TEST_SKIN) + "/img1/one.pcx");
+    auto drawn = reinterpret_cast<const uint32_t*>(background.data());
+    // The video window shows whatever the TV shows; it is left out.
+    const skin::Rect video = skin::main_video_window(1);
+    int inside = 0, outside = 0, ox = -1, oy = -1;
+    for (int py = 0; py < 720; py++)
+        for (int px = 0; px < 1280; px++) {
+            const size_t i = (size_t)py * 1280 + px;
+            if ((shown[i] & 0xFFFFFF) == (drawn[i] & 0xFFFFFF)) continue;
+            if (px >= x && px < x + 32 && py >= y && py < y + 32) {
+                inside++;
+            } else if (!(px >= video.x && px < video.x + video.w && py >= video.y && py < video.y + video.h)) {
+                outside++;
+                ox = px, oy = py;
+            }
+        }
+    if (inside > 50 && outside == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << inside << " changed pixels under the cursor, " << outside
+                                         << " elsewhere (last at " << ox << "," << oy << ")";
 }
 
 TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCursor) {
@@ -47,11 +80,75 @@ TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCurso
     for (int y = 0; y < 720; y++)
         for (int x = 0; x < 1280; x++) {
             bool same = (shown[(size_t)y * 1280 + x] & 0xFFFFFF) == (drawn[(size_t)y * 1280 + x] & 0xFFFFFF);
-            if (!same && (x >= 32 || y >= 32)) differ++;
-            if (!same && x < 32 && y < 32) cursor++;
+            const bool under_cursor = x >= 623 && x < 655 && y >= 343 && y < 375;
+            if (!same && !under_cursor) differ++;
+            if (!same && under_cursor) cursor++;
         }
     EXPECT_EQ(differ, 0) << "outside the cursor the screen is the background";
-    EXPECT_GT(cursor, 50) << "the cursor is drawn at the top-left";
+    EXPECT_GT(cursor, 50) << "the cursor is drawn at its start point";
+    fs::remove_all(root);
+}
+
+// Touches of the serial panel and packets of the USB mouse, sent by the peers that kvod-peer
+// plays, move the cursor on the touch screen.
+TEST(TouchSkin, TouchesAndMouseMovesMoveTheCursor) {
+    std::string root = root_with_classic_skin();
+    PeerPanel panel(root);
+    ASSERT_EQ(panel.start(), 0);
+    PeerMouse mouse(root);
+    ASSERT_EQ(mouse.plug(), 0);
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    // The newest touch-screen picture after one more SIGUSR1 (signals sent close together may
+    // give one picture), or "" when none comes.
+    const std::string snaps = kvod.scratch() + "/snaps";
+    auto picture = [&]() -> std::string {
+        auto newest = [&] {
+            std::string last;
+            std::error_code ec;
+            if (fs::exists(snaps, ec))
+                for (const auto& e : fs::directory_iterator(snaps, ec)) {
+                    const std::string name = e.path().filename().string();
+                    if (name.rfind("touch-", 0) == 0 && name > last) last = name;
+                }
+            return last;
+        };
+        const std::string before = newest();
+        kvod.signal(SIGUSR1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            const std::string now = newest();
+            if (now != before) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the writer finish
+                return snaps + "/" + now;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return "";
+    };
+    // Takes pictures until the cursor stands alone at (x, y), for up to 30 s; the last picture
+    // decides.
+    auto cursor_reaches = [&](int x, int y) {
+        ::testing::AssertionResult last = ::testing::AssertionFailure() << "no picture";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!last && std::chrono::steady_clock::now() < until) {
+            const std::string png = picture();
+            if (!png.empty()) last = cursor_alone_at(png, x, y);
+        }
+        return last;
+    };
+    ASSERT_TRUE(cursor_reaches(623, 343)) << "the cursor starts in the middle";
+    ASSERT_EQ(panel.send_screen_touch(200, 150, 0x81), 0);
+    ASSERT_EQ(panel.send_screen_touch(200, 150, 0x84), 0);
+    EXPECT_TRUE(kvod.wait_for_log("release mouse", 10000));
+    EXPECT_TRUE(cursor_reaches(200, 150));
+    ASSERT_TRUE(kvod.wait_for_log("now read the usbmouse data", 20000));
+    ASSERT_EQ(mouse.move(0x08, 40, 0, 0), 0);
+    EXPECT_TRUE(cursor_reaches(240, 150));
+    ASSERT_EQ(mouse.move(0x28, 0, -30, 0), 0);  // the mouse moved towards the user: down
+    EXPECT_TRUE(cursor_reaches(240, 180));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
     fs::remove_all(root);
 }
 }  // namespace

@@ -9,3 +9,14 @@ void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
 void VGA_3th_Reset_PlayList_BackupData(void) { UNBUILT(); }
 void VGA_3th_Add_PlayList_BackupData(int) { UNBUILT(); }
 void vga_3th_comm_vol(int) { UNBUILT(); }
+// Until the 3-D dispatcher exists it only records the pass's input.
+void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag) {
+    UNBUILT();
+    g_tpflag = touch_screen_flag;
+    g_msflag = (int)msflag;
+    g_keyflag = (int)keyflag;
+}
+void VGA_3th_Order_Proc(void) { UNBUILT(); }
+void VGA_3th_Favor_Proc(void) { UNBUILT(); }
+void VGA_3th_Update_PlayList(void) { UNBUILT(); }
+void VGA_3th_Update_SongCount(void) { UNBUILT(); }

@@ -33,3 +33,14 @@ struct vga_3th_main {
 extern vga_3th_main main_3th;
 // Redraws the 3-D common bar's volume: 0 only redraw, 1 lower, 2 raise by 5.
 void vga_3th_comm_vol(int type);
+// Per-pass dispatcher of the 3-D skin: the pointer source (0 none, 1 serial touch, 2 mouse),
+// the event code (9 press, 8 release, 10 right button) and the key-board key of this pass.
+void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag);
+extern int g_msflag, g_tpflag, g_keyflag;  // main thread
+// Takes touch reports until none is pending (main thread).
+void Flush_uart_data(void);
+// Queue and favourites pages of the 3-D skin and their refresh after a play-list change.
+void VGA_3th_Order_Proc(void);
+void VGA_3th_Favor_Proc(void);
+void VGA_3th_Update_PlayList(void);
+void VGA_3th_Update_SongCount(void);

@@ -5,8 +5,8 @@
 #include "vexo_vga/frame/vga_surface.h"
 #include "vexo_vga/vexo_vga.h"
 
-int g_cur_mousex, g_cur_mousey;
-int g_old_cur_mousex, g_old_cur_mousey;
+int g_cur_mousex = 623, g_cur_mousey = 343;
+int g_old_cur_mousex = 623, g_old_cur_mousey = 343;
 int g_chang_mouse_flag;
 
 namespace {
@@ -14,10 +14,6 @@ constexpr int kScreenW = 1280, kScreenH = 720, kCursor = 32;
 
 NEXUS_SurfaceHandle* cursor_picture() { return g_chang_mouse_flag != 0 ? &g_mouse_surface1 : &g_mouse_surface; }
 
-void copy(NEXUS_SurfaceHandle* from, int fx, int fy, NEXUS_SurfaceHandle* to, int tx, int ty, int w, int h) {
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from, fx, fy, w, h, nullptr, 0, 0, 0, 0, to, tx, ty, w, h,
-                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
-}
 
 // The cursor blended over the back-buffer block at the pointer, written to output.
 void blend_cursor(NEXUS_SurfaceHandle* output) {
@@ -29,10 +25,10 @@ void blend_cursor(NEXUS_SurfaceHandle* output) {
 // The cursor goes into the back buffer only for the copy to the screen; the block under it is
 // saved first and put back after.
 void publish(int x, int y, int w, int h) {
-    copy(&g_surface_tbuf, g_cur_mousex, g_cur_mousey, &g_mouse_surface_bak, 0, 0, kCursor, kCursor);
+    vga_copy(&g_surface_tbuf, g_cur_mousex, g_cur_mousey, &g_mouse_surface_bak, 0, 0, kCursor, kCursor);
     blend_cursor(&g_surface_tbuf);
-    copy(&g_surface_tbuf, x, y, &g_surface_VGA, x, y, w, h);
-    copy(&g_mouse_surface_bak, 0, 0, &g_surface_tbuf, g_cur_mousex, g_cur_mousey, kCursor, kCursor);
+    vga_copy(&g_surface_tbuf, x, y, &g_surface_VGA, x, y, w, h);
+    vga_copy(&g_mouse_surface_bak, 0, 0, &g_surface_tbuf, g_cur_mousex, g_cur_mousey, kCursor, kCursor);
 }
 }  // namespace
 
@@ -47,7 +43,7 @@ void update_mouse_disp(int x, int y, int w, int h) {
 }
 
 void Vexo_show_mouse(void) {
-    copy(&g_surface_tbuf, g_old_cur_mousex, g_old_cur_mousey, &g_surface_VGA, g_old_cur_mousex, g_old_cur_mousey,
+    vga_copy(&g_surface_tbuf, g_old_cur_mousex, g_old_cur_mousey, &g_surface_VGA, g_old_cur_mousex, g_old_cur_mousey,
          kCursor, kCursor);
     blend_cursor(&g_surface_VGA);
 }

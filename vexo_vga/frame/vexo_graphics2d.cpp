@@ -66,3 +66,9 @@ void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, i
     while (NEXUS_Graphics2D_Checkpoint(g_graphics2d, nullptr) == NEXUS_GRAPHICS2D_BUSY) BKNI_Delay(1);
     BKNI_ReleaseMutex(lock);
 }
+
+void vga_copy(NEXUS_SurfaceHandle* from, int from_x, int from_y, NEXUS_SurfaceHandle* to, int to_x, int to_y, int w,
+              int h) {
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from, from_x, from_y, w, h, nullptr, 0, 0, 0, 0, to, to_x, to_y, w, h,
+                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+}

@@ -11,6 +11,10 @@ void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, i
                       int dest_width, int dest_height, NEXUS_SurfaceHandle* output, int output_x, int output_y,
                       int output_width, int output_height, NEXUS_BlitColorOp colorOp, NEXUS_BlitAlphaOp alphaOp);
 
+// One plain copy of a rectangle between surfaces (same size), through Vexo_Graphics2Dx.
+void vga_copy(NEXUS_SurfaceHandle* from, int from_x, int from_y, NEXUS_SurfaceHandle* to, int to_x, int to_y, int w,
+              int h);
+
 // Cursor state, written by the pointer dispatcher on the main thread: the position (top-left of
 // the 32x32 picture), where it was drawn last, and non-zero while over an active item (then
 // g_mouse_surface1 is drawn instead of g_mouse_surface).

@@ -1,0 +1,71 @@
+// Pages, list state and drawing services of the touch screen that the pointer dispatcher calls.
+// Many are still least versions (vexo_vga/unbuilt.cpp); the globals are the pages' state.
+#pragma once
+#include <atomic>
+
+#include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/vexo_vga.h"
+
+// ---- common bar, list pages and their gestures (main thread) ----
+void Vexo_Proc_Common_Mouse(void);    // hit test of the common bar, video and preview windows
+void Vexo_Proc_Common(void);          // action of the common bar
+void Song_Select_Move_Proc(int end);  // steps (0) or ends (1) the ordered-song fly animations
+void Vexo_VGA_Select_Song(int index, int xmode);
+void vexo_vga_slide(void);  // finishes the page turn that ends a slide
+void Show_Inquery_SongList(int xmode);
+void Disp_preview_tip(int show);
+void Preview_Exit(void);
+void VGA_BG_Video_set(int from, int to, int mode);
+// Pass animations: preview flight, common-bar button frames, preview opening, sparkles.
+void vga_anim_preview_fly(void);
+void vga_anim_button_frames(void);
+void vga_anim_preview_open(void);
+void XingXing_disp(void);
+// Text renderers of the touch screen.
+void Vexo_show32font_strings(int x, int y, const char* text, int mode, int flag);
+// A 32-pixel text into addr (pitch width_area pixels) with outlines blended over backgroud.
+void show_str32v_string(unsigned color, unsigned color2, const char* text, void* addr, const void* backgroud,
+                        int width_area);
+
+// Page handlers that identify pages.
+void Vexo_VGA_Proc_Main(void);
+void Vexo_VGA_Proc_Singer1(void);
+void Vexo_VGA_Proc_Inquery(void);
+void Vexo_VGA_Proc_Collection_Slist(void);
+void Vexo_Rotation_Main(void);
+void Vexo_Check_HandWrite_Time(void);
+// Queue edits of the ordered-songs page: xmode 5 moves position index >> 12 to index & 0xFFF,
+// 6 deletes position index >> 12; each takes g_inquery_mutex.
+void Vexo_VGA_Proc_Inquery_Song(int index, int xmode);
+// The same two edits for a caller that holds g_inquery_mutex; false when refused (position 0
+// or beyond the list). The caller refreshes the views after releasing the lock.
+bool inquery_move_locked(int from, int to);
+bool inquery_delete_locked(int position);
+// The views of the queue after an edit (outside the lock).
+void inquery_views_changed(void);
+void Vexo_VGA_Collection_Add(int index);
+void Vexo_VGA_Init_Collection(int entry);
+
+// Page state (main thread unless noted).
+extern int g_song_change, g_singer_change;  // the list must be rebuilt
+extern int g_vga_picture_index;             // picture set of the page (3: list pages)
+extern int g_vga_navigation_flag;           // list input method (0 handwriting)
+extern int g_DataIndex, g_stroke_flag;
+extern int g_First_direction, g_pic_name_index, First_Pos_index;
+extern int g_first_show_element;
+extern int g_other_pop_flag;
+extern int g_BG_File_flag;
+extern int pip_open_flag;
+extern int g_needed_reshow_inquery;  // set without a lock by the editors of the play list
+extern int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
+extern int VGA_Current_Page, VGA_SingerListCount;
+extern int* search_song_result;
+extern char g_registration_flag, g_registration_mode;
+extern int g_collection_tmp_index;
+// Preview window of the list pages.
+extern int g_preview_x, g_preview_y, g_preview_offsetx, g_preview_offsety;
+extern int g_preview_tipx, g_preview_tipy;
+extern int g_preview_slide_flag, g_preview_needed_auto_slide, g_proc_preview_flag;
+extern int g_preview_song_index, g_preview_sindex_bak;
+// Strip thread pause hand-over: a page writes 1, the thread answers 3; 2 lets it go on.
+extern std::atomic<int> g_control_msg;
