@@ -38,15 +38,6 @@ void read_bubbles() {
     }
 }
 
-void tese_pack_path(char* out, size_t size) {
-    int n = vga_skin_number();
-    switch (g_SetupData.Language) {
-    case '2': snprintf(out, size, "/mnt/vod_tolm/vexo/img%d/english/tese.pcx", n); break;
-    case '3': snprintf(out, size, "/mnt/vod_tolm/vexo/img%d_german/tese.pcx", n); break;
-    case '1': snprintf(out, size, "/mnt/vod_tolm/vexo/img%d/cht/tese.pcx", n); break;
-    default: snprintf(out, size, "/mnt/vod_tolm/vexo/img%d/tese.pcx", n); break;
-    }
-}
 }  // namespace
 
 void vga_3th_read_tese_icon(int flag) {
@@ -62,7 +53,7 @@ void vga_3th_read_tese_icon(int flag) {
         return;
     }
     char path[256];
-    tese_pack_path(path, sizeof path);
+    pack_path_skin(path, sizeof path, "tese.pcx", "/english/", "_german/");
     IconPack p(path);
     if (!p.ok()) {
         pack_log_missing(nullptr, false);

@@ -45,15 +45,6 @@ void read_card_blocks(FILE* f) {
     }
 }
 
-void top_icon_path(char* out, size_t size) {
-    int n = vga_skin_number();
-    switch (g_SetupData.Language) {
-    case '2': snprintf(out, size, "/mnt/vod_tolm/vexo/img%d_english/top_icon.pcx", n); break;
-    case '3': snprintf(out, size, "/mnt/vod_tolm/vexo/img%d_german/top_icon.pcx", n); break;
-    case '1': snprintf(out, size, "/mnt/vod_tolm/vexo/img%d/cht/top_icon.pcx", n); break;
-    default: snprintf(out, size, "/mnt/vod_tolm/vexo/img%d/top_icon.pcx", n); break;
-    }
-}
 }  // namespace
 
 void vga_3th_top_song_names(int chart) {
@@ -118,7 +109,7 @@ void vga_3gh_read_top_icon(int flag) {
     top_song.total = 8;
     top_song.cur_top_index = 0;
     char path[256];
-    top_icon_path(path, sizeof path);
+    pack_path_skin(path, sizeof path, "top_icon.pcx", "_english/", "_german/");
     {
         IconPack p(path);
         if (p.ok()) {

@@ -7,9 +7,6 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 
 namespace {
-void skin_path(char* out, size_t size, const char* name) {
-    snprintf(out, size, "/mnt/vod_tolm/vexo/img%d/%s", vga_skin_number(), name);
-}
 
 void read_letter_pack(IconPack& p) {
     p.rects(&singer.pingyin_d[0], &singer.pingyin_d[1]);
@@ -47,7 +44,7 @@ void letter_layout() {
 
 void read_delete_keys() {
     char path[256];
-    skin_path(path, sizeof path, "pingyin_del.pcx");
+    vga_path_s(path, sizeof path, "pingyin_del.pcx");
     IconPack p(path);
     if (!p.ok()) {
         pack_log_missing(path, false);
@@ -72,7 +69,7 @@ void vga_3th_read_pybar(int flag) {
         return;
     }
     char path[256];
-    skin_path(path, sizeof path, "singer_pingyin.pcx");
+    vga_path_s(path, sizeof path, "singer_pingyin.pcx");
     {
         IconPack p(path);
         if (p.ok())

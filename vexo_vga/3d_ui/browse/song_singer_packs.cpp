@@ -7,7 +7,6 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 
 namespace {
-constexpr const char* kDataDir = "/mnt/vod_tolm";
 
 // Nine tiles of w x h in three rows over W x H, the spare room shared out as two gaps each way.
 void song_grid(int x0, int y0, int w, int h, int W, int H) {
@@ -34,18 +33,12 @@ void song_base_pictures(IconPack& p, int w, int h) {
         for (int j = 0; j < 2; j++) p.picture(&song.base_surface[j][c], Rect{0, 0, w, h});
 }
 
-void skin_path(char* out, size_t size, const char* name) {
-    snprintf(out, size, "%s/vexo/img%d/%s", kDataDir, vga_skin_number(), name);
-}
 }  // namespace
 
 void vga_3th_read_song_baseicon(int flag) {
     if (flag == 1) {
         for (Surface& s : song.sl_base) pack_free(&s);
-        for (Singer_Slide& s : Slide_buf) {
-            if (s.surface != nullptr) NEXUS_Surface_Destroy(s.surface);
-            s = Singer_Slide{};
-        }
+        for (Singer_Slide& s : Slide_buf) pack_free(&s);
         for (auto& state : song.op_sur)
             for (auto& lang : state)
                 for (auto& h : lang) pack_free(&h);
@@ -120,16 +113,13 @@ void vga_3th_songdisp_surface(int flag) {
 
 void vga_3th_read_singer_baseicon(int flag) {
     if (flag == 1) {
-        for (Singer_Slide& s : singer.buf) {
-            if (s.surface != nullptr) NEXUS_Surface_Destroy(s.surface);
-            s = Singer_Slide{};
-        }
+        for (Singer_Slide& s : singer.buf) pack_free(&s);
         for (int i = 0; i < singer.total && i < 12; i++) pack_free(&g_Singer_Surface[i]);
         pack_log_end();
         return;
     }
     char path[256];
-    skin_path(path, sizeof path, "singerbase.pcx");
+    vga_path_s(path, sizeof path, "singerbase.pcx");
     DPRINTF(1, "%s", path);
     {
         IconPack p(path);

@@ -27,6 +27,14 @@ void pack_path(char* out, size_t size, const char* name, bool german_variant) {
     }
 }
 
+void pack_path_skin(char* out, size_t size, const char* name, const char* english, const char* german) {
+    const char* sub = g_SetupData.Language == '1'   ? "/cht/"
+                      : g_SetupData.Language == '2' ? english
+                      : g_SetupData.Language == '3' ? german
+                                                    : "/";
+    snprintf(out, size, "%s/vexo/img%d%s%s", kDataDir, vga_skin_number(), sub, name);
+}
+
 Surface pack_surface(int w, int h) {
     Surface s{};
     if (!side_ok(w) || !side_ok(h)) return s;
@@ -48,6 +56,11 @@ void pack_free(Surface* s) {
 void pack_free(NEXUS_SurfaceHandle* h) {
     if (*h != nullptr) NEXUS_Surface_Destroy(*h);
     *h = nullptr;
+}
+
+void pack_free(Singer_Slide* s) {
+    if (s->surface != nullptr) NEXUS_Surface_Destroy(s->surface);
+    *s = Singer_Slide{};
 }
 
 IconPack::IconPack(const char* path) : f_(plat_fopen(path, "rb")) {

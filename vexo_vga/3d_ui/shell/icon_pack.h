@@ -10,12 +10,18 @@
 // img_new/german/ when the pack has a German variant, else img_new/. name may hold a subfolder.
 void pack_path(char* out, size_t size, const char* name, bool german_variant);
 
+// A pack in the skin directory's own language folders: img<n><sub>name, sub being "/cht/" for
+// '1', english for '2', german for '3' and "/" otherwise (the chart and special-category packs
+// keep English and German in folders beside img<n>, such as "_english/").
+void pack_path_skin(char* out, size_t size, const char* name, const char* english, const char* german);
+
 // A surface of w x h pixels in A8R8G8B8 with its memory mapped, or a null handle when a side is
 // not 1..65535 (the sizes come from the pack unchecked) or creation fails.
 Surface pack_surface(int w, int h);
 // Destroys a surface the packs made and zeroes its handle; nothing when it is 0 already.
 void pack_free(Surface* s);
 void pack_free(NEXUS_SurfaceHandle* h);
+void pack_free(Singer_Slide* s);
 
 // One open pack, read front to back. The line buffer starts with the path, so a text line the
 // file does not have parses the previous line again (or nothing while the path is there).
