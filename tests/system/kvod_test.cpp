@@ -63,7 +63,7 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
         "unbuilt: UpdateMessageContent", "[coordinate_file.cpp,", "unbuilt: RTC_Boot_Setting_Check",
         "Can't find HDD VERSION",
         "open /mnt/vod_tolm/font/dic.txt failed", "unbuilt: Read_TopData", "match=0",
-        "[Vexo_Create_Mouse_Surface]", "unbuilt: vga_3th_read_preview_icon",
+        "[Vexo_Create_Mouse_Surface]", "Open [/mnt/vod_tolm/vexo/img_new/preview_icon.pcx] ERROR",
         "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
         "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat",
         "unbuilt: vexo_proc_mouse",
