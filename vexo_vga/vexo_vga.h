@@ -21,6 +21,8 @@ extern int g_pip_mode_back;
 // type, the chart code ('1'..'9' charts, ';' new songs) and the typed letters.
 extern SONGDATA* g_SongBuffer;
 extern int VGA_SongListCount;
+// Rows of the current list: indices into g_SongBuffer, in list order.
+extern uint32_t search_song_result[200000];
 extern int g_current_search_type;
 extern char g_VGA_Current_Top;
 extern char g_VGA_Spare_Input[21];

@@ -9,6 +9,7 @@ int g_needed_show_flag;
 int g_pip_status;
 SONGDATA* g_SongBuffer;
 int VGA_SongListCount;
+uint32_t search_song_result[200000];
 int g_current_search_type;
 char g_VGA_Current_Top;
 char g_VGA_Spare_Input[21];

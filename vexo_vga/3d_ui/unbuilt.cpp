@@ -3,7 +3,6 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 
 void vga_3th_init(int) { UNBUILT(); }
-void vga_3th_read_preview_icon(int) { UNBUILT(); }
 void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
 void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
 void VGA_3th_Reset_PlayList_BackupData(void) { UNBUILT(); }
@@ -20,3 +19,11 @@ void VGA_3th_Order_Proc(void) { UNBUILT(); }
 void VGA_3th_Favor_Proc(void) { UNBUILT(); }
 void VGA_3th_Update_PlayList(void) { UNBUILT(); }
 void VGA_3th_Update_SongCount(void) { UNBUILT(); }
+// Until the letter-bar picture is drawn, the bar is its placement moved 60 left and 15 down.
+int get_pinyin_bar_rect(Rect* rect) {
+    UNBUILT();
+    *rect = singer.pingyin_d[1];
+    rect->x -= 60;
+    rect->y += 15;
+    return 0;
+}

@@ -1,6 +1,36 @@
-// Globals of the 3-D skin read by the core.
+// Globals of the 3-D skin: the page-state records (main thread only).
 #include "vexo_vga/3d_ui/vga_3th.h"
 
 int vga_setup_flag;
 signed char render_3d_on;
-vga_3th_main main_3th{-1};
+vga_3th_main main_3th = [] {
+    vga_3th_main m{};
+    m.req_icon_switch_index = -1;
+    return m;
+}();
+vga_3th_comm comm;
+MODE_SELECT_S mode_select;
+MTV_S mtv;
+vga_3th_song song;
+Singer_Slide Slide_buf[3];
+Surface g_songname_surface, g_songpic_surface;
+horizon_bar_s h_bar;
+vga_3th_singer singer;
+NEXUS_SurfaceHandle g_Singer_Surface[12];
+PINGYIN_S pingyin;
+TOP_SONG_S top_song;
+top_up_down_s up_down;
+top_base_s top_base;
+Surface top_singer[18];
+Surface g_TopPicture_Surface[9];
+TESE_S tese;
+int TeseTypeFlag;
+Rect wuqu_rect[11], wuqu_rect_c[11];
+Surface wuqu_surface[11];
+SEARCH_S_ search;
+ORDER_SONG_S order_song;
+ORDER_Del order_del;
+CLOUD_DOWN_ cloud_down;
+ORDER_CLOUD_S order_cloud;
+Surface preview_surface[2];
+Surface background_surface;

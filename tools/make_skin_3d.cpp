@@ -1,0 +1,165 @@
+// Writes the 3-D skin's icon packs into a machine's "vexo" directory: every pack of the shell,
+// the queue pages, the browsing pages and the search panel, in each language directory its
+// rules read (img3/cht, img3/english, img_new, img_new/german, img3_english, img3_german), the
+// special-category pictures, the chart pictures with their embedded PCX cards, and the common
+// bar's buttons with "coordinate.txt". Each picture names what it is.
+//   make-skin-3d DIR     DIR is the machine's "/mnt/vod_tolm/vexo"
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/skin3d_gen.h"
+
+using namespace skin;
+
+namespace {
+
+// ---- the shell ----
+void shell(const Font& f, const std::string& root) {
+    for (const char* name : {"main_cate.pcx", "main_cate_cloud.pcx"}) {
+        const bool cloud = name[9] == '_';
+        emit(f, root, kPlain, name, [&](Gen& g) {
+            Words tabs[4] = {{"主页", "主頁", "Home", "Start"},
+                             {"精选", "精選", "Picks", "Auswahl"},
+                             {"特色", "特色", "Specials", "Spezial"},
+                             {"云端", "雲端", "Cloud", "Cloud"}};
+            int first = cloud ? 3 : 0, count = cloud ? 1 : 3;
+            for (int i = first; i < first + count; i++) g.w.line({160 + 200 * i, 80, 180, 48});
+            for (int i = first; i < first + count; i++) g.pic(180, 48, g.t(tabs[i]), i).pic(180, 48, g.t(tabs[i]), i, true);
+        });
+    }
+    emit(f, root, kNeutral, "preview_icon.pcx", [](Gen& g) {
+        Words tip = {"预览", "預覽", "Preview", "Vorschau"};
+        g.pic(411, 241, g.t(tip), 3);
+    });
+    emit(f, root, kNeutral, "background_icon.pcx", [](Gen& g) {
+        Canvas c(1280, 720);
+        c.vertical_gradient(0xFF14284A, 0xFF050A14);
+        c.caption(g.font, "3D", 0, 300, 1280, 120, 100, 0x30FFFFFF);
+        std::string bytes;
+        c.append_raw(&bytes);
+        g.w.raw(bytes);
+    });
+    for (const Target& t : kPlain) {
+        std::string coords;
+        for (int i = 0; i < 19; i++) coords += std::to_string(10 + 66 * i) + ",652,62,62,\n";
+        coords += "980,560,200,40\n";
+        write_file(root + "/" + t.dir + "button1/coordinate.txt", coords);
+        Words button = {"按钮", "按鈕", "Button", "Taste"};
+        for (int i = 0; i < 19; i++)
+            for (int state = 0; state < 2; state++) {
+                Gen g{f, root, t.lang, {}};
+                g.pic(62, 62, g.t(button, i), i, state == 1);
+                write_file(root + "/" + t.dir + "button1/" + std::to_string(i) + "_" + std::to_string(state) + ".pcx",
+                           g.w.bytes());
+            }
+        Gen g{f, root, t.lang, {}};
+        Words vol = {"音量", "音量", "Volume", "Lautstärke"};
+        g.pic(200, 40, g.t(vol), 4).pic(200, 40, g.t(vol), 4, true).pic(24, 59, "|", 4);
+        write_file(root + "/" + t.dir + "button1/vol.pcx", g.w.bytes());
+    }
+    emit(f, root, kNeutral, "mode_select.pcx", [](Gen& g) {
+        for (int i = 0; i < 4; i++) g.w.line({1100, 80 + 50 * i, 120, 44, 1100, 80 + 50 * i, 120, 44});
+        for (int i = 0; i < 4; i++) g.pic(120, 44, i % 2 ? "3D" : "2D", i).pic(120, 44, i % 2 ? "3D" : "2D", i, true);
+    });
+    emit(f, root, kNeutral, "mode_icon.pcx", [](Gen& g) {
+        g.w.line({1100, 130, 120, 44, 1100, 130, 120, 44});
+        g.pic(120, 44, "2D/3D", 5);
+    });
+    emit(f, root, kNeutral, "mtv_icon.pcx", [](Gen& g) {
+        const char* names[6] = {"MTV", "|<", ">", ">|", "bar", "dot"};
+        for (int i = 0; i < 6; i++) g.w.line({200 + 110 * i, 560, 100, 40});
+        for (int i = 0; i < 6; i++) g.pic(100, 40, names[i], i);
+    });
+}
+
+// ---- the queue pages ----
+void queue(const Font& f, const std::string& root) {
+    emit(f, root, kPlain, "new_order_icon.pcx", [](Gen& g) {
+        Words name = {"已点", "已點", "Ordered", "Bestellt"};
+        std::vector<std::array<int, 4>> d(11);
+        d[0] = {240, 120, 800, 480};
+        d[1] = {260, 130, 150, 40};
+        d[2] = {420, 130, 150, 40};
+        for (int i = 3; i <= 6; i++) d[i] = {600 + 100 * (i - 3), 130, 90, 40};
+        d[7] = {900, 0, 60, 36};
+        d[8] = {960, 0, 60, 36};
+        d[9] = {260, 560, 300, 30};
+        d[10] = {260, 0, 40, 40};
+        for (auto& r : d) g.w.line({r[0], r[1], r[2], r[3], r[0], r[1], r[2], r[3]});
+        for (int i = 0; i < 8; i++) g.w.line({260, 180 + 48 * i, 760, 44, 260, 180 + 48 * i, 760, 44});
+        g.pic(d[0].data(), g.t(name)).pic(d[0].data(), g.t(name), 1);
+        g.pic(d[1].data(), g.t(name), 2).pic(d[1].data(), g.t(name), 2, true).pic(d[9].data(), "page", 3);
+        for (int i = 0; i < 4; i++) g.pic(d[3 + i].data(), g.t(kPressed, i), 4, true);
+        for (int i = 0; i < 4; i++) g.pic(d[7].data(), g.t(kTab, 4 + i), 5, i >= 2);
+        for (int i = 0; i < 4; i++) g.pic(d[3].data(), g.t(kTab, 8 + i), 0, i >= 2);
+        g.pic(d[10].data(), "+", 1);
+    });
+    emit(f, root, kPlain, "cloud_downlist_icon.pcx", [](Gen& g) {
+        Words name = {"下载队列", "下載隊列", "Downloads", "Downloads"};
+        rect_lines(g, 9, [](int i) {
+            return std::vector<int>{260 + 90 * i, 130, 84, 40, 260 + 90 * i, 130, 84, 40};
+        });
+        rect_lines(g, 6, [](int i) { return std::vector<int>{260, 180 + 60 * i, 760, 56, 260, 180 + 60 * i, 760, 56}; });
+        rect_lines(g, 4, [](int i) { return std::vector<int>{260 + 190 * i, 560, 180, 30}; });
+        for (int i = 0; i < 9; i++) g.pic(84, 40, g.t(name, i), i).pic(84, 40, g.t(name, i), i, true);
+    });
+    emit(f, root, kPlain, "cloud_down_icon.pcx", [](Gen& g) {
+        Words name = {"云端歌曲", "雲端歌曲", "Cloud songs", "Cloud-Lieder"};
+        rect_lines(g, 4, [](int i) {
+            return i == 3 ? std::vector<int>{10, 10, 40, 40} : std::vector<int>{60 + 10 * i, 120, 180 - 20 * i, 400 - 80 * i};
+        });
+        rect_lines(g, 2, [](int) { return std::vector<int>{1080, 120, 120, 40}; });
+        for (int i = 0; i < 4; i++) g.w.text_line(std::to_string(1080) + "," + std::to_string(180 + 50 * i) + ",120,44 ");
+        rect_lines(g, 4, [](int) { return std::vector<int>{0, 0, 240, 140, 0, 0, 240, 140}; });
+        g.w.line({0, 0, 240, 140}).line({10, 10, 200, 30, 10, 60, 200, 30});
+        rect_lines(g, 11, [](int i) { return std::vector<int>{10, 10 + 34 * i, 160, 30}; });
+        g.w.line({0, 0, 160, 30});
+        const int base[4][2] = {{180, 400}, {160, 320}, {140, 240}, {40, 40}};
+        for (int i = 0; i < 4; i++) g.pic(base[i][0], base[i][1], g.t(name, i), i);
+        g.pic(120, 40, g.t(name), 1).pic(120, 40, g.t(name), 1, true);
+        for (int i = 0; i < 4; i++) {
+            g.pic(120, 44, g.t(kTab, i), 2).pic(120, 44, g.t(kTab, i), 2, true);
+            if (i == 1) g.pic(120, 44, "-", 0);
+        }
+        for (int i = 0; i < 4; i++) g.pic(240, 140, g.t(name, i), 3).pic(240, 140, g.t(name, i), 3, true);
+        g.pic(240, 140, "--", 0).pic(160, 30, "*", 4, true);
+    });
+    emit(f, root, kGerman, "song_vga_del_icon.pcx", [](Gen& g) {
+        g.w.line({4, 4, 36, 36});
+        g.pic(36, 36, "X", 1);
+    });
+    emit(f, root, kGerman, "song_vga_del.pcx", [](Gen& g) {
+        Words name = {"删歌", "刪歌", "Delete", "Löschen"};
+        g.w.line({240, 110, 800, 500});
+        rect_lines(g, 4, [](int i) {
+            return i == 3 ? std::vector<int>{700, 8, 40, 40, 700, 8, 40, 40}
+                          : std::vector<int>{40 + 200 * i, 430, 160, 50, 40 + 200 * i, 430, 160, 50};
+        });
+        rect_lines(g, 6, [](int i) { return std::vector<int>{20, 40 + 62 * i, 760, 56, 20, 40 + 62 * i, 760, 56}; });
+        g.pic(800, 500, g.t(name), 5);
+        for (int i = 0; i < 4; i++) {
+            int w = i == 3 ? 40 : 160, h = i == 3 ? 40 : 50;
+            g.pic(w, h, g.t(name, i), i).pic(w, h, g.t(name, i), i, true);
+        }
+    });
+}
+}  // namespace
+
+namespace skin {
+void browse(const Font& f, const std::string& root);
+}
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: make-skin-3d DIR\n");
+        return 2;
+    }
+    Font font;
+    shell(font, argv[1]);
+    queue(font, argv[1]);
+    browse(font, argv[1]);
+    return 0;
+}

@@ -1,0 +1,151 @@
+// The 3-D skin generator's packs of the song, singer, chart, special-category, dance and search
+// pages.
+#include "tools/pcx_encode.h"
+#include "tools/skin3d_gen.h"
+
+namespace skin {
+namespace {
+Words kSong = {"歌曲", "歌曲", "Song", "Lied"};
+Words kSinger = {"歌星", "歌星", "Singer", "Sänger"};
+Words kChart = {"排行榜", "排行榜", "Chart", "Hitliste"};
+Words kSpecial = {"特色", "特色", "Special", "Spezial"};
+Words kDance = {"舞曲", "舞曲", "Dance", "Tanz"};
+Words kSearch = {"搜索", "搜索", "Search", "Suche"};
+Words kDelete = {"删除", "刪除", "Delete", "Löschen"};
+Words kDisc = {"唱片", "唱片", "Disc", "Platte"};
+const char kChartCodes[8] = {'1', '2', '3', '8', '4', '5', '6', '7'};
+
+void songs(const Font& f, const std::string& root) {
+    emit(f, root, kGerman, "new_song_base.pcx", [](Gen& g) {
+        g.w.line({100, 150, 300, 130, 1080, 420}).line({8, 8});
+        g.w.line({100, 10, 190, 30, 100, 50, 150, 26, 100, 50, 150, 26});
+        g.w.line({200, 90, 40, 32, 200, 90, 40, 32}).line({250, 90, 40, 32, 250, 90, 40, 32}).line({150, 90, 40, 32});
+        for (int l = 0; l < 2; l++)
+            for (int j = 0; j < 4; j++) g.pic(40, 32, l ? "♥" : "▶", j).pic(40, 32, l ? "♥" : "▶", j, true);
+        for (int p = 0; p < 4; p++)
+            for (int j = 0; j < 2; j++) g.pic(40, 32, "◎", p, j == 1);
+        for (int p = 0; p < 4; p++)
+            for (int j = 0; j < 2; j++) g.pic(300, 130, g.t(kSong, p), p, j == 1);
+    });
+    emit(f, root, kGerman, "song_class.pcx", [](Gen& g) {
+        rect_lines(g, 11, [](int i) {
+            return i == 10 ? std::vector<int>{100, 100, 1000, 40, 100, 100, 1000, 40}
+                           : std::vector<int>{100 + 100 * i, 100, 96, 40, 100 + 100 * i, 100, 96, 40};
+        });
+        for (int i = 0; i < 11; i++) {
+            int w = i == 10 ? 1000 : 96;
+            if (i < 10) g.pic(w, 40, g.t(kTab, i), i);
+            g.pic(w, 40, g.t(kTab, i), i, true);
+        }
+    });
+}
+
+void singers(const Font& f, const std::string& root) {
+    emit(f, root, kSkin, "singerbase.pcx", [](Gen& g) { g.w.line({0, 0, 132, 172}).line({81, 188, 1032, 394}); });
+    emit(f, root, kGerman, "singer_class.pcx", [](Gen& g) {
+        rect_lines(g, 11, [](int i) { return std::vector<int>{60, 130 + 44 * i, 120, 40, 60, 130 + 44 * i, 120, 40}; });
+        for (int i = 0; i < 11; i++) g.pic(120, 40, g.t(kSinger, i), i, true);
+    });
+    emit(f, root, kSkin, "singer_pingyin.pcx", [](Gen& g) {
+        g.w.line({0, 0, 60, 60, 1200, 150, 70, 420});
+        rect_lines(g, 26, [](int) { return std::vector<int>{0, 0, 30, 30, 0, 0, 60, 60}; });
+        for (int e = 1; e < 6; e++) g.pic(70, 420, "A-Z", e);
+        for (int i = 0; i < 26; i++) g.pic(60, 60, std::string(1, (char)('A' + i)), i);
+    });
+    emit(f, root, kSkin, "pingyin_del.pcx", [](Gen& g) {
+        rect_lines(g, 6, [](int) { return std::vector<int>{320, 720, 240, 40, 320, 720, 240, 40}; });
+        for (int i = 0; i < 6; i++) g.pic(240, 40, g.t(kDelete, i), i);
+    });
+    emit(f, root, kNeutral, "singer_other.pcx", [](Gen& g) {
+        Words back = {"返回", "返回", "Back", "Zurück"};
+        g.w.line({20, 100, 80, 40, 20, 100, 80, 40});
+        g.pic(80, 40, g.t(back), 1).pic(80, 40, g.t(back), 1, true);
+    });
+    emit(f, root, kNeutral, "page_hscroll.pcx", [](Gen& g) {
+        const int r[5][4] = {{340, 590, 600, 20}, {300, 585, 30, 30}, {950, 585, 30, 30}, {340, 588, 60, 24},
+                             {560, 560, 160, 24}};
+        for (auto& x : r) g.w.line({x[0], x[1], x[2], x[3], x[0], x[1], x[2], x[3]});
+        g.pic(r[0], "", 0).pic(r[1], "<", 1).pic(r[1], "<", 1, true).pic(r[2], ">", 1).pic(r[2], ">", 1, true);
+        g.pic(r[3], "=", 2);
+    });
+}
+
+void charts(const Font& f, const std::string& root) {
+    emit(f, root, {{"img_new/", 0}}, "newtop_disk/top_singer.pcx", [](Gen& g) {
+        for (int i = 0; i < 18; i++) g.pic(130, 131, g.t(kSinger, i), i);
+    });
+    emit(f, root, kPlain, "newtop_disk/top_disk.pcx", [](Gen& g) {
+        for (int i = 0; i < 9; i++) g.pic(357, 232, g.t(kChart, i), i);
+    });
+    emit(f, root, kNeutral, "newtop_disk/up_down.pcx", [](Gen& g) {
+        g.w.line({360, 630, 60, 40, 860, 630, 60, 40});
+        g.pic(60, 40, "▲", 1, true).pic(60, 40, "▼", 1, true);
+    });
+    for (char code : kChartCodes)
+        emit(f, root, kPlain, std::string("newtop_disk/top_disk_sl_") + code + ".pcx",
+             [&](Gen& g) { g.pic(567, 566, g.t(kChart, code - '0'), code - '0'); });
+    const std::vector<Target> top = {{"img3_english/", 2}, {"img3_german/", 3}, {"img3/cht/", 1}, {"img3/", 0}};
+    emit(f, root, top, "top_icon.pcx", [](Gen& g) {
+        rect_lines(g, 20, [](int i) {
+            std::vector<int> r = i < 8    ? std::vector<int>{50 + 90 * i, 200, 300, 200}
+                                 : i < 11 ? std::vector<int>{500 + 40 * (i - 8), 600, 30, 30}
+                                 : i == 11 ? std::vector<int>{0, 0, 120, 120}
+                                           : std::vector<int>{20, 20 + 22 * (i - 12), 260, 20};
+            r.insert(r.end(), r.begin(), r.end());
+            return r;
+        });
+        std::vector<std::string> cards;
+        for (int i = 0; i < 8; i++) {
+            Canvas c(300, 200);
+            c.vertical_gradient(kTints[i % 6], 0xFF101010);
+            c.caption(g.font, g.t(kChart, kChartCodes[i] - '0'), 10, 60, 280, 80, 40, 0xFFFFFFFF);
+            cards.push_back(pcx_encode(c));
+            g.w.line({(int)cards.back().size()});
+        }
+        g.pic(300, 200, "", 0).pic(30, 30, "<", 1).pic(30, 30, ">", 1).pic(30, 30, "•", 2).pic(120, 120, g.t(kDisc), 3);
+        for (const std::string& card : cards) g.w.raw(card);
+    });
+}
+
+void specials(const Font& f, const std::string& root) {
+    const std::vector<Target> tese = {{"img3/english/", 2}, {"img3_german/", 3}, {"img3/cht/", 1}, {"img3/", 0}};
+    emit(f, root, tese, "tese.pcx", [](Gen& g) {
+        rect_lines(g, 20, [](int i) {
+            int x = 140 + 200 * (i % 5), y = 150 + 110 * (i / 5);
+            return std::vector<int>{x, y, 180, 100, x, y, 180, 100};
+        });
+        for (int i = 0; i < 20; i++) g.pic(180, 100, g.t(kSpecial, i + 1), i, true).pic(180, 100, g.t(kSpecial, i + 1), i);
+    });
+    const struct {
+        const char* dir;
+        int lang, w, h;
+    } bubbles[] = {{"img3/cht/special/", 1, 200, 200}, {"img3/english/special/", 2, 168, 182},
+                   {"img3/special/", 0, 200, 200}};
+    for (const auto& b : bubbles)
+        for (int i = 1; i <= 20; i++) {
+            char name[16];
+            snprintf(name, sizeof name, "%02d.raw", i);
+            emit(f, root, {{b.dir, b.lang}}, name, [&](Gen& g) { g.pic(b.w, b.h, g.t(kSpecial, i), i); });
+        }
+    emit(f, root, kPlain, "wuqu_icon.pcx", [](Gen& g) {
+        rect_lines(g, 11, [](int i) { return std::vector<int>{100 + 100 * i, 110, 96, 40, 100 + 100 * i, 110, 96, 40}; });
+        for (int i = 0; i < 11; i++) g.pic(96, 40, g.t(kDance, i), i);
+    });
+    emit(f, root, kGerman, "search_icon.pcx", [](Gen& g) {
+        g.w.line({240, 515, 800, 165});
+        rect_lines(g, 4, [](int i) { return std::vector<int>{260 + 190 * i, 570, 180, 50, 260 + 190 * i, 570, 180, 50}; });
+        g.pic(800, 165, g.t(kSearch), 5);
+        for (int s = 0; s < 2; s++)
+            for (int i = 0; i < 4; i++) g.pic(180, 50, g.t(kSearch, i), i, s == 1);
+    });
+}
+}  // namespace
+
+void browse(const Font& f, const std::string& root) {
+    songs(f, root);
+    singers(f, root);
+    charts(f, root);
+    specials(f, root);
+}
+
+}  // namespace skin
