@@ -37,6 +37,8 @@ struct NEXUS_Display {
 // Guards every display, window and output: settings, inputs, pictures and framebuffers. The
 // screen composition holds it while it reads them.
 std::mutex& plat_display_mutex();
+// Guards the platform heap (allocation, free, status). For tests that hold it.
+std::mutex& plat_heap_mutex();
 
 // A settings record of a display object read or written under the display lock; reading a
 // null object gives an all-zero record, writing one fails.
