@@ -16,9 +16,11 @@ std::atomic<uint8_t> g_ir_key_received{0};
 std::atomic<uint8_t> g_YSS915_Key{0};
 // Timers write it; the vocal command reads it.
 std::atomic<uint8_t> g_MIC_ON{0};
-// Disc keys arm the job (player thread); the player's job check clears it.
-char JOBFlag1, JOBStep1;
-uint32_t Clean_Start, Clean_Sec;
+// Disc keys arm the job (main thread) and the player's job check times and clears it: the
+// job, its step and its start are atomics; the duration is set by the keys before the job.
+std::atomic<char> JOBFlag1{0}, JOBStep1{0};
+std::atomic<uint32_t> Clean_Start{0};
+uint32_t Clean_Sec;
 
 namespace {
 constexpr unsigned char VOCAL_LEFT = 0x9C, VOCAL_RIGHT = 0x9D, GUIDE_LEFT = 0x9E, GUIDE_RIGHT = 0x9F;

@@ -1,5 +1,6 @@
 // TV status banners and marks, the song-start display and the main loop's timed jobs.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 // TV status marks.
@@ -16,5 +17,6 @@ void MTShow_Info(void);
 
 // Timed OSD job of the disc mode: job (1 track, 2 subtitle language, 3 repeat mode), step
 // (0 not started, 1 timing), start and duration in ms. Disc keys arm it, the player clears it.
-extern char JOBFlag1, JOBStep1;
-extern uint32_t Clean_Start, Clean_Sec;
+extern std::atomic<char> JOBFlag1, JOBStep1;
+extern std::atomic<uint32_t> Clean_Start;
+extern uint32_t Clean_Sec;
