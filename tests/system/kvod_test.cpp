@@ -44,10 +44,19 @@ TEST(Kvod, RejectsAnUnknownOption) {
     EXPECT_NE(kvod.err().find("unknown option"), std::string::npos);
 }
 
-TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
-    // Start-up alone takes about 3 s: the EQ preset, and the first catalogue load waiting twice
-    // a second for a second drive.
-    KvodProcess kvod({"--root", "m", "--run-for", "8"});  // start-up takes about 3.5 s
+// A shutdown asked for at any moment of the start-up ends it cleanly and soon.
+TEST(Kvod, RunForEndsTheMachineThroughTheSignalPathEvenDuringStartUp) {
+    KvodProcess kvod({"--root", "m", "--run-for", "1"});
+    EXPECT_EQ(kvod.wait(), 0);
+    EXPECT_TRUE(in_order(kvod.err(), {"catch signal signo = 15", "Cleanup", "EXIT"}));
+}
+
+TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
+    // Start-up alone takes about 3 s (more under the sanitizers on a loaded machine): the EQ
+    // preset, and the first catalogue load waiting twice a second for a second drive.
+    KvodProcess kvod({"--root", "m"});
+    ASSERT_TRUE(kvod.wait_for_log("unbuilt: zav_main_thread_communicate", 60000)) << kvod.err();
+    kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     std::string err = kvod.err();
     EXPECT_TRUE(in_order(err, {
@@ -71,8 +80,10 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
         "unbuilt: Quit_3D_API", "Cleanup", "***********", "unbuilt: CDROM_Stop", "EXIT"}));
     EXPECT_TRUE(in_order(kvod.out(), {"SN:", "No /mnt/vod_tolm/message.txt found",
                                       "Can't read /mnt/vod_tolm/vexo directory information"}));
-    // The machine lives under its root: nothing else appears in the working directory.
+    // The machine lives under its root: nothing else appears in the working directory, its
+    // home or its temporary directory.
     EXPECT_EQ(entries(kvod.scratch()), std::vector<std::string>{"m"});
+    EXPECT_EQ(kvod.written_outside(), std::vector<std::string>{});
     // The cdrom unmount reached the command server and was only recorded.
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(
                               *std::make_unique<std::ifstream>(kvod.scratch() + "/m/var/log/command_server.log")),
