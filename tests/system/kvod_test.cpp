@@ -108,9 +108,9 @@ TEST(Kvod, IdleMainLoopUsesLittleProcessorTime) {
     double used = kvod.cpu_seconds() - before;
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
-    // The machine's figure is under 5 % of a core (release build); this sanitizer build under a
-    // parallel test run gets some slack. A loop that stopped pausing would use a whole core.
-    EXPECT_LT(used / 4.0, 0.10) << "cpu seconds " << used;
+    // The machine's figure is under 5 % of a core (release build); this sanitizer build on two
+    // loaded cores reaches 8 %. A loop that stopped pausing would use a whole core.
+    EXPECT_LT(used / 4.0, 0.25) << "cpu seconds " << used;
 }
 
 TEST(Kvod, OpensTheFontsAndCodeTablesOfItsRoot) {
