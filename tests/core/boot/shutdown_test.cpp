@@ -60,7 +60,7 @@ const LockCase kCases[] = {
 
 // The child: a platform with displays and a decoder, so that the shutdown takes every lock.
 [[noreturn]] void terminate_while_holding(const LockCase& c, int queue) {
-    alarm(5);  // a hang ends the child by SIGALRM, which the test sees as a failure
+    alarm(60);  // a hang ends the child by SIGALRM, which the test sees as a failure
     block_terminate(SIG_BLOCK);  // threads started now leave the signal to the main thread
     Signal_Initial();
     command_msg_id = queue;
@@ -73,6 +73,7 @@ const LockCase kCases[] = {
         plat_real_sleep_ms(50);
         kill(getpid(), SIGTERM);
     });
+    alarm(5);  // from the signal on, the shutdown has five seconds
     block_terminate(SIG_UNBLOCK);
     c.hold(c.lock());
     sender.join();
@@ -86,9 +87,7 @@ TEST(ShutdownDeathTest, TerminateWhileTheMainThreadHoldsALockEndsCleanly) {
         TestRoot root;
         int queue = msgget(IPC_PRIVATE, IPC_CREAT | 0600);
         ASSERT_GE(queue, 0);
-        uint64_t start = plat_real_ms();
         EXPECT_EXIT(terminate_while_holding(c, queue), ::testing::ExitedWithCode(0), "EXIT") << c.name;
-        EXPECT_LT(plat_real_ms() - start, 5000u) << c.name;
         msgctl(queue, IPC_RMID, nullptr);
     }
 }
