@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -5,12 +6,16 @@
 #include <sys/msg.h>
 
 #include "core/log/vexo_debug.h"
+#include "core/vexo_main.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_cmdserver.h"
 
 int command_msg_id = -1;
 // Ten minutes: unpacking an update package is the longest command the machine sends.
 unsigned g_exec_command_timeout_ms = 600000;
+// Once a shutdown is requested a command gets this much longer, so that the caller's lock is
+// let go and the shutdown's own commands still reach the server.
+constexpr unsigned kShutdownGraceMs = 1000;
 
 namespace {
 constexpr long kRequest = 902;
@@ -47,8 +52,13 @@ int exec_command(const char* comm) {
 
     // The server is an outside process: wait on real time, not on the machine's clock.
     uint64_t deadline = plat_real_ms() + g_exec_command_timeout_ms;
+    bool cut = false;
     unsigned pause = 1;
     for (;;) {
+        if (!cut && vexo_shutdown_requested()) {
+            cut = true;
+            deadline = std::min(deadline, plat_real_ms() + kShutdownGraceMs);
+        }
         ssize_t n = msgrcv(command_msg_id, &reply, kPayload, kReply, IPC_NOWAIT);
         if (n >= 0) {
             if (n >= 4 && (size_t)(n - 4) >= len && memcmp(reply.content, request.content, len) == 0)

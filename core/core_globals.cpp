@@ -14,8 +14,9 @@ uint32_t g_CloudCount;
 std::atomic<char> g_MountCount{0};
 int g_SystemVolume = 100;
 uint32_t g_org_volume;
-// The next-song thread also writes it: it switches public play off when nothing can be played.
-unsigned char Multi_PublicPlayFlag;
+// The settings (main thread) and the next-song thread write it (it switches public play off
+// when nothing can be played): an atomic.
+std::atomic<unsigned char> Multi_PublicPlayFlag{0};
 int Multi_PublicPlayVolume;
 signed char Message_Flag;
 // Written by the next-song thread at every item and by the TV's song start and jobs.

@@ -122,7 +122,8 @@ extern uint32_t g_CloudCount;
 extern std::atomic<char> g_MountCount;
 extern int g_SystemVolume;
 extern uint32_t g_org_volume;
-extern unsigned char Multi_PublicPlayFlag;
+// Atomic: the main thread (settings) and the next-song thread (public play off) write it.
+extern std::atomic<unsigned char> Multi_PublicPlayFlag;
 extern int Multi_PublicPlayVolume;
 extern signed char Message_Flag;
 // Personal message: 1 to show at the next song start, 2 shown, 3 cleared. The next-song and

@@ -1,6 +1,7 @@
 // Start-up, main loop and shutdown of the machine.
 #pragma once
 #include <csignal>
+#include <pthread.h>
 #include <cstdint>
 #include <sys/time.h>
 
@@ -12,16 +13,36 @@ extern uint32_t Cloud_Song_Library_Version;
 extern char KernelVersion[25];
 
 void Signal_Initial(void);
+// Terminate and interrupt only record a shutdown request; a crash signal runs Cleanup at once.
 void sig_handler(int signo);
-// Orderly shutdown; ends the process (status 0, or non-zero after a crash signal).
+// Orderly shutdown; ends the process (status 0, or non-zero after a crash signal). Runs on the
+// main thread at a safe point, or on a crashing thread.
 [[noreturn]] void Cleanup(void);
+
+// ---- The shutdown request ----
+// True once a shutdown was asked for (any thread may ask). Every long wait of the machine
+// checks it and ends early, so that the main thread reaches its next safe point in time.
+bool vexo_shutdown_requested(void);
+// Records a request; safe inside a signal handler. The first request's signal counts.
+void vexo_request_shutdown(int signo);
+// Main thread only, where it holds no lock: runs Cleanup when a shutdown was requested.
+void vexo_shutdown_point(void);
+// Sleeps ms on the machine's clock in short slices; false when a shutdown request cut it short.
+bool vexo_sleep_unless_shutdown(unsigned ms);
+// Starts the watchdog that ends the process when a requested shutdown takes too long (once).
+void vexo_shutdown_init(void);
 
 // Starts a thread of the machine: SCHED_RR policy with inherited scheduling, joinable, no
 // argument, handle not kept. On failure prints failure, "[file,line]" and the system error
 // text, and returns -1.
-int vexo_start_thread(void* (*body)(void*), const char* failure, const char* file, int line);
+// `kept`, when given, receives the handle of a thread that Cleanup joins.
+int vexo_start_thread(void* (*body)(void*), const char* failure, const char* file, int line,
+                      pthread_t* kept = nullptr);
 int vexo_create_thread_player(void);
 int vexo_create_thread_player_next_song(void);
+// Asks the next-song thread to end after its pass and joins it within timeout_ms (real time);
+// true when it ended or never ran.
+bool vexo_stop_thread_next_song(unsigned timeout_ms);
 int vexo_create_thread_vga_msg(void);
 int vexo_create_thread_read_usbmouse(void);
 int vexo_create_thread_ftp(void);

@@ -34,3 +34,8 @@ extern int symbol_count;
 extern uint8_t eng_input_count;
 // Draws (display 1) or removes (0) the recording tools' text cursor.
 void MTCopy_Show_Cursor(int display, int use_font);
+
+// Remote-key handler of the recording pages.
+void Proc_AddDelSong_IR(unsigned char key);
+// Plays a recording preview, or the add-song help video on setup page 2.
+void MTUSB_Preview_Song(void);

@@ -1,5 +1,6 @@
 // The hand-over between the next-song thread and the player, and its use by the tools that
 // hold the player between items.
+#include "core/vexo_main.h"
 #include "platform/host/bkni.h"
 #include "playback/next_song.h"
 #include "playback/next_song_picks.h"
@@ -67,6 +68,8 @@ bool handover_wait_next_item(const std::atomic<bool>* give_up) {
 
 void handover_hold_player(void) {
     for (;;) {
+        // The main thread must reach its shutdown point: a stuck player ends the wait.
+        if (vexo_shutdown_requested()) return;
         char seen = g_song_play_status.load(std::memory_order_acquire);
         if ((seen == 0 || seen == 4) && g_song_play_status.compare_exchange_strong(seen, 4)) {
             if (seen == 0) stop_running_item();

@@ -83,11 +83,7 @@ char video_type_of(const char* ext) {
 
 // Hands over the list song at g_cur_point (copied into rec); false when it is on no drive.
 bool hand_over_list_song(SONGDATA* rec) {
-    {
-        // Producers rewrite the entry at g_cur_point when they insert in front.
-        PlayListLock lock(0, RING_PAUSE_US);
-        *rec = g_Play_List[g_cur_point];
-    }
+    *rec = play_list_current(RING_PAUSE_US);
     char file[256];
     const int ext = find_song_on_drives(rec->SongNo, file);
     if (ext < 0) return false;
@@ -146,7 +142,7 @@ bool item_step() {
     DPRINTF(1,
             "path = %s, Multi_PublicPlayFlag = %d\nOriginalF9_Flag = %d, F9_Flag = %d, OrderSongCount = %d, "
             "Message_Flag = %d, Show_Message = %d, Multi_PublicPlayNo = %d",
-            g_play_path, Multi_PublicPlayFlag, OriginalF9_Flag, (int)F9_Flag, (int)OrderSongCount, Message_Flag,
+            g_play_path, (int)Multi_PublicPlayFlag, OriginalF9_Flag, (int)F9_Flag, (int)OrderSongCount, Message_Flag,
             (int)Show_Message, (int)Multi_PublicPlayNo);
     return true;
 }

@@ -56,13 +56,13 @@ std::atomic<signed char> g_SceneMode{0};
 std::atomic<char> song_restart{1};
 std::atomic<char> g_update_playsong_flag{0};
 
-// Volume controls and start-up write it; the player reads it.
-uint32_t g_BBEVolume;
+// Volume controls and start-up (main thread) and the player's fade write it: an atomic.
+std::atomic<uint32_t> g_BBEVolume{0};
 // The next-song thread and the producers of the ring write it; the other threads read it.
 std::atomic<uint8_t> F9_Flag{0};
 // Written by the player, the vocal keys, the sound panel (main thread) and the next-song
-// thread's public play; the TV text reads it.
-int g_audio_flag;
+// thread's public play; the TV text reads it. An atomic.
+std::atomic<int> g_audio_flag{0};
 const uint16_t BBEVolumeTable[25] = {6,   112, 130, 151, 158, 163, 167, 170, 172, 175, 177, 179, 181,
                                      183, 184, 185, 186, 188, 189, 190, 191, 0,   0,   0,   0};
 const int16_t g_digital_volume_table[21] = {-32767, -3800, -3600, -3400, -3200, -3000, -2800,

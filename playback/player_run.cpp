@@ -44,7 +44,7 @@ void send_volume_byte(unsigned level) {
 unsigned fade_target(void) {
     if (F9_Flag == 1) return g_BBEVolume;
     if (first_play == 2) return 0;
-    unsigned char own = (unsigned char)g_Play_List[g_cur_point].Reserved[0];
+    unsigned char own = (unsigned char)play_list_current().Reserved[0];
     return own != ' ' && own < 100 ? own : 100;
 }
 

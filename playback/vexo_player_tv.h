@@ -61,12 +61,12 @@ extern std::atomic<int> g_vga_preview_flag;
 extern std::atomic<int> g_BG_play_flag;
 
 // System volume 0..100 (steps of 5), written by the volume controls.
-extern uint32_t g_BBEVolume;
+extern std::atomic<uint32_t> g_BBEVolume;  // atomic: the main thread and the player write it
 // 1 while filler or public-play items play, 0 once a guest orders. The next-song thread and
 // the producers write it; the player and the TV texts read it.
 extern std::atomic<uint8_t> F9_Flag;
 // Vocal mode of the running item: 1 vocal on, 2 accompaniment, 4 guide vocal.
-extern int g_audio_flag;
+extern std::atomic<int> g_audio_flag;  // atomic: see its definition
 // Selected audio track of a several-track item (player thread, vocal key).
 extern char current_track_no;
 // Front-panel volume byte for each level g_BBEVolume / 5 (entries 0 to 20 used; 0 is mute).

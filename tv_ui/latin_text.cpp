@@ -64,8 +64,8 @@ int row_of(const char* const* table, int first, int last, const char* message, i
 void show_info_strip(uint32_t word_color, uint32_t edge_color, char f_mode) {
     const char* tone = msg[5];
     bool empty = OrderSongCount == 0;
-    if (!empty && F9_Flag != 1 && g_cur_point >= 0 && g_cur_point < 200) {
-        char t = g_Play_List[g_cur_point].SongTone;
+    if (!empty && F9_Flag != 1) {
+        char t = play_list_current().SongTone;
         tone = t == 'F' ? msg[4] : t == 'M' ? msg[3] : msg[5];
     }
     char text[256];

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
@@ -21,6 +22,19 @@ std::atomic<uint16_t> OrderSongCount{0};
 pthread_mutex_t g_inquery_mutex = PTHREAD_MUTEX_INITIALIZER;
 DINDEX d2index;
 
+namespace {
+// Whether this thread holds g_inquery_mutex through a PlayListLock.
+thread_local bool t_ring_held = false;
+
+SONGDATA copy_current() {
+    const int32_t cur = g_cur_point;
+    if (cur >= 0 && cur < PLAY_LIST_ROWS) return g_Play_List[cur];
+    SONGDATA blank;
+    memset(&blank, ' ', sizeof blank);
+    return blank;
+}
+}  // namespace
+
 PlayListLock::PlayListLock(int site, unsigned pause_us) {
     bool told = false;
     while (pthread_mutex_trylock(&g_inquery_mutex) == EBUSY) {
@@ -30,9 +44,19 @@ PlayListLock::PlayListLock(int site, unsigned pause_us) {
         }
         plat_sleep_us(pause_us);
     }
+    t_ring_held = true;
 }
 
-PlayListLock::~PlayListLock() { pthread_mutex_unlock(&g_inquery_mutex); }
+PlayListLock::~PlayListLock() {
+    t_ring_held = false;
+    pthread_mutex_unlock(&g_inquery_mutex);
+}
+
+SONGDATA play_list_current(unsigned pause_us) {
+    if (t_ring_held) return copy_current();
+    PlayListLock lock(0, pause_us);
+    return copy_current();
+}
 
 int play_list_next(int index) { return index + 1 >= SONG_LIMIT ? 0 : index + 1; }
 

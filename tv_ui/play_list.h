@@ -17,8 +17,8 @@ typedef union {
     unsigned char bb[2];
 } DINDEX;
 
-// Storage of the ring; entries 0 .. SONG_LIMIT - 1 take part. Edited only under
-// g_inquery_mutex; the TV texts read the playing entry without it.
+// Storage of the ring; entries 0 .. SONG_LIMIT - 1 take part. Edited and read only under
+// g_inquery_mutex (play_list_current copies the playing entry).
 extern SONGDATA g_Play_List[PLAY_LIST_ROWS];
 // Ring size and capacity: 200, or 24 in coin mode. Changed only by play_list_set_limit.
 extern std::atomic<uint16_t> SONG_LIMIT;
@@ -40,6 +40,11 @@ public:
     PlayListLock(const PlayListLock&) = delete;
     PlayListLock& operator=(const PlayListLock&) = delete;
 };
+
+// A copy of the playing entry, taken under g_inquery_mutex (insert-first rewrites that entry).
+// The only way to read it outside the ring's editors; a thread that already holds the lock
+// through PlayListLock gets its copy without taking it again.
+SONGDATA play_list_current(unsigned pause_us = 1);
 
 // ---- Ring steps; the caller holds g_inquery_mutex ----
 int play_list_next(int index);  // the following index, wrapping at SONG_LIMIT

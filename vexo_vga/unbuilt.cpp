@@ -29,8 +29,6 @@ void Vexo_ReShow_Vga_Status(void) { UNBUILT(); }
 int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
 int vexo_create_thread_check_link_status(void) { UNBUILT(); return 0; }
-void Inquery_Slid(int, int) { UNBUILT(); }
-void Vexo_VGA_Update_Inquery(void) { UNBUILT(); }
 void proc_qifen(int) { UNBUILT(); }
 
 // Pages, gestures and drawing the pointer dispatcher calls.

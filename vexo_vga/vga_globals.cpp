@@ -35,7 +35,6 @@ int pip_open_flag;
 int g_needed_reshow_inquery;
 int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 int VGA_Current_Page, VGA_SingerListCount;
-int* search_song_result;
 char g_registration_flag, g_registration_mode;
 int g_collection_tmp_index;
 int g_preview_x, g_preview_y, g_preview_offsetx, g_preview_offsety;

@@ -59,7 +59,6 @@ extern int pip_open_flag;
 extern int g_needed_reshow_inquery;  // set without a lock by the editors of the play list
 extern int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 extern int VGA_Current_Page, VGA_SingerListCount;
-extern int* search_song_result;
 extern char g_registration_flag, g_registration_mode;
 extern int g_collection_tmp_index;
 // Preview window of the list pages.

@@ -13,6 +13,7 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd_font.h"
@@ -26,6 +27,11 @@ namespace {
 // Exit status of Cleanup: 0 for an asked-for shutdown, 128 + signal after a crash, so that a
 // crash is never reported as success. Written by sig_handler before Cleanup runs.
 volatile sig_atomic_t g_exit_status = 0;
+
+// Limits of the waits for the threads that read what Cleanup frees.
+constexpr unsigned kMarqueeStopMs = 3000;
+constexpr unsigned kNextSongStopMs = 2000;
+constexpr unsigned kPlayerStopMs = 3000;
 
 struct Saved {
     int signo;
@@ -66,6 +72,7 @@ void print_heap() {
 }  // namespace
 
 void Signal_Initial(void) {
+    vexo_shutdown_init();
     struct sigaction act{};
     act.sa_handler = sig_handler;
     act.sa_flags = 0;
@@ -81,32 +88,53 @@ void sig_handler(int signo) {
     for (const Saved& s : kFatal) {
         if (sigaction(s.signo, s.old, nullptr) < 0) DPRINTF(2, "sigaction");
     }
-    if (ignore_sigpipe() < 0) DPRINTF(2, "test---sigaction");
-    if (signo == SIGSEGV || signo == SIGILL || signo == SIGABRT) g_exit_status = 128 + signo;
-    DPRINTF(2, "catch signal signo = %d", signo);
-    Cleanup();
+    if (ignore_sigpipe() < 0) {
+        DPRINTF(2, "test---sigaction");
+        return;
+    }
+    vexo_request_shutdown(signo);
+    // A crashed thread cannot go on: it tries the clean-up itself, under the watchdog's limit.
+    if (signo == SIGSEGV || signo == SIGILL || signo == SIGABRT) {
+        g_exit_status = 128 + signo;
+        DPRINTF(2, "catch signal signo = %d", signo);
+        Cleanup();
+    }
 }
 
-void Cleanup(void) {
-    Quit_3D_API();
-
-    if (g_nextsong_addr != nullptr && g_message_addr != nullptr) {
-        g_Marquee_exit = 1;
-        if (g_Marquee_Flag != 0) {
-            DPRINTF(1, "g_Marquee_Flag = %d, g_Marquee_point = %d", (int)g_Marquee_Flag,
-                    (int)g_Marquee_point);
-            g_Marquee_Flag = 2;
-            while (g_Marquee_Flag != 0) {
-                BKNI_Sleep(100);
-                DPRINTF(1, "g_Marquee_Flag = %d, g_Marquee_point = %d", (int)g_Marquee_Flag,
-                        (int)g_Marquee_point);
-            }
+namespace {
+// The marquee thread draws with the fonts: it is told to stop and waited for, within a limit.
+bool stop_marquee() {
+    if (g_nextsong_addr == nullptr || g_message_addr == nullptr) return true;
+    g_Marquee_exit = 1;
+    if (g_Marquee_Flag == 0) return true;
+    DPRINTF(1, "g_Marquee_Flag = %d, g_Marquee_point = %d", (int)g_Marquee_Flag, (int)g_Marquee_point);
+    g_Marquee_Flag = 2;
+    // Real time: the shutdown may run while a test holds the manual clock.
+    for (unsigned waited = 0; g_Marquee_Flag != 0; waited += 100) {
+        if (waited >= kMarqueeStopMs) {
+            DPRINTF(2, "the marquee did not stop");
+            return false;
         }
+        plat_real_sleep_ms(100);
+        DPRINTF(1, "g_Marquee_Flag = %d, g_Marquee_point = %d", (int)g_Marquee_Flag, (int)g_Marquee_point);
     }
+    return true;
+}
 
-    DPRINTF(1, "Cleanup");
+// Every thread that reads the fonts, the catalogue, the stroke or the code tables stops before
+// they are freed. False when one did not: then the tables stay (the process ends anyway).
+bool stop_table_readers() {
+    bool marquee = stop_marquee();
+    bool next_song = vexo_stop_thread_next_song(kNextSongStopMs);
+    if (!next_song) DPRINTF(2, "the next-song thread did not stop");
+    // The player draws the song-start banners and owns the decoder objects.
+    bool player = player_quiesce(kPlayerStopMs);
+    if (!player) DPRINTF(2, "the player did not stop");
+    return marquee && next_song && player;
+}
+
+void free_tables() {
     Close_FNT();
-
     free_platform(g_GBKToBIG5Index);
     free_platform(g_BIG5ToGBKIndex);
     free_platform(g_SongData);
@@ -119,13 +147,24 @@ void Cleanup(void) {
         fclose(g_ROMAN_FILE);
         g_ROMAN_FILE = nullptr;
     }
+}
+}  // namespace
+
+void Cleanup(void) {
+    Quit_3D_API();
+    bool stopped = stop_table_readers();
+
+    DPRINTF(1, "Cleanup");
+    if (stopped) {
+        free_tables();
+    } else {
+        DPRINTF(2, "tables kept: a thread that reads them still runs");
+    }
 
     CDROM_Stop();
     exec_command("umount -l /mnt/cdrom");
     sync();
 
-    // The player thread owns the decoder objects: it tears its item down and returns first.
-    if (!player_quiesce(3000)) DPRINTF(2, "the player did not stop");
     if (g_graphics2d != nullptr) NEXUS_Graphics2D_Close(g_graphics2d);
 
     if (g_video_start == 1) NEXUS_VideoDecoder_Stop(videoDecoder);

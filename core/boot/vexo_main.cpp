@@ -55,7 +55,7 @@ void vexo_check_restart_marker(void) {
     exec_command("echo restart > /tmp/restart");
     sync();
     if (plat_exists("/dev/sr0")) exit(0);
-    BKNI_Sleep(20000);
+    vexo_sleep_unless_shutdown(20000);
 }
 
 void vexo_startup_volume(void) {
@@ -79,6 +79,7 @@ void vexo_startup(void) {
     Signal_Initial();
     Vexo_SetBoud(2);
     Vexo_Uart_Init();
+    vexo_shutdown_point();
     printf("SN:%s ===================", SN);
     fflush(stdout);
     Read_BasicSetting();
@@ -87,14 +88,19 @@ void vexo_startup(void) {
     video_format_switch(g_basic_setting.TV_format);
     Create_Surface();
     Show_BootLogo(0);
+    vexo_shutdown_point();
 
     if (cloud_update_program() == 0) {
-        for (;;) BKNI_Sleep(5000);  // the new program runs after the restart
+        // The new program runs after the restart; only a shutdown request ends the wait.
+        while (vexo_sleep_unless_shutdown(5000)) {
+        }
     }
+    vexo_shutdown_point();
 
     RTC_Startup_Read();
     Set_YSS952_EQ();
     vexo_check_restart_marker();
+    vexo_shutdown_point();
 
     if (unpack_cloud_ad() == 1) Show_BootLogo(0);
 
@@ -106,11 +112,13 @@ void vexo_startup(void) {
     VGA_bak_OpenGBKToBIG5Index();
     VGA_msg_OpenGBKToBIG5Index();
     InitUCS2Conversion();
+    vexo_shutdown_point();
 
     Open_Setup();
     Change_Message();
     Show_BootLogo(1);
     Update_SongFile();
+    vexo_shutdown_point();
 
     allocate((void**)&g_SongData, (size_t)SONG_TABLE_ROWS * sizeof(SONGDATA));
     allocate((void**)&g_SongData_For_Top_Or_Other, (size_t)TOP_TABLE_ROWS * sizeof(SONGDATA));
@@ -121,6 +129,7 @@ void vexo_startup(void) {
     read_cloud_song_list();
     mark_server_new_song();
     write_pad_cloud_new_song_file_from_mem();
+    vexo_shutdown_point();
     exit_on_failure(Marquee_thread_create());
 
     Message_Flag = (signed char)Read_Message();
@@ -130,6 +139,7 @@ void vexo_startup(void) {
     ReadVGACoordinate();
     Get_MountCount(0);
     RTC_Boot_Setting_Check();
+    vexo_shutdown_point();
     GetKernelVersion(KernelVersion, sizeof KernelVersion);
 
     Read_HDD_Ver();
@@ -142,6 +152,7 @@ void vexo_startup(void) {
     Read_AudioEffect_Setting();
     Read_SystemVolume();
     vexo_startup_volume();
+    vexo_shutdown_point();
 
     Vexo_Create_Mouse_Surface(0);
     exit_on_failure(vexo_create_thread_player());
@@ -150,6 +161,7 @@ void vexo_startup(void) {
     exit_on_failure(vexo_create_thread_ftp());
     exit_on_failure(vexo_create_thread_read_usbmouse());
     plat_gettimeofday(&system_start);
+    vexo_shutdown_point();
 
     if (!classic_skin()) {
         Vexo_Set_Pip_Position(VGA_Pip_Position[2][0], VGA_Pip_Position[2][1], VGA_Pip_Position[2][2],
@@ -170,6 +182,7 @@ void vexo_startup(void) {
     }
     Vexo_Create_Vga_Handwrite_Surface(0);
     exit_on_failure(vexo_create_thread_vga_msg());
+    vexo_shutdown_point();
 
     if (classic_skin()) Vexo_Create_First(0);
     vga_3th_read_preview_icon(0);
@@ -182,11 +195,14 @@ void vexo_startup(void) {
     }
     g_vga_msg_start_flag = 1;
     if (classic_skin()) Vexo_Create_Second(0);
+    vexo_shutdown_point();
 
     DPRINTF(4, " ============================================= ");
     Get_MemoryStatus();
     if (Multi_PublicPlayFlag == 1) F9_Flag = 1;
-    while (g_Marquee_Flag == 3 || g_Marquee_Flag == 4 || g_Marquee_Flag == 5) BKNI_Sleep(1);
+    while ((g_Marquee_Flag == 3 || g_Marquee_Flag == 4 || g_Marquee_Flag == 5) && !vexo_shutdown_requested())
+        BKNI_Sleep(1);
+    vexo_shutdown_point();
     Get_MemoryStatus();
     DPRINTF(4, "enter main loop =============== ");
 
@@ -196,9 +212,11 @@ void vexo_startup(void) {
     UART_to_PIC(167);
     VGA_3th_Update_Cloud_Downlist_Count(0);
     create_thread_wechat();
+    vexo_shutdown_point();
 }
 
 void vexo_main_loop_pass(void) {
+    vexo_shutdown_point();
     TV_DrawLogoAnimation();
     MTCheck_Job();
     MTCheck_Timer();

@@ -68,9 +68,7 @@ void MTRec_Song(void) {
         fclose(fp);
         return;
     }
-    // The player thread reads the playing entry; its producers never rewrite the entry at
-    // g_cur_point while it plays.
-    const SONGDATA& song = g_Play_List[g_cur_point];
+    const SONGDATA song = play_list_current();
     if (fwrite(song.SongNo, 1, 8, fp) == 8)
         DPRINTF(3, "%.5s is recorded in %s\n", song.SongNo, path);
     else

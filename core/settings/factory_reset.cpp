@@ -48,9 +48,9 @@ void MTReset_System_Setting(void) {
 
     g_BBEVolume = g_SystemVolume > 100 ? 100u : (uint32_t)g_SystemVolume;
     g_org_volume = (uint32_t)g_SystemVolume;
-    if (F9_Flag == 0 && g_cur_point >= 0 && g_cur_point < (int32_t)(sizeof g_Play_List / sizeof g_Play_List[0])) {
+    if (F9_Flag == 0) {
         // A song's own volume lowers the output volume.
-        unsigned char own = (unsigned char)g_Play_List[g_cur_point].Reserved[0];
+        unsigned char own = (unsigned char)play_list_current().Reserved[0];
         if (own != ' ' && own < g_BBEVolume) g_BBEVolume = own > 100 ? 100u : own;
     }
     {

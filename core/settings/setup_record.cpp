@@ -122,11 +122,13 @@ void fields_from_copies() {
     if (strcmp(MP_Start, "00") == 0) strcpy(MP_Start, "03");
     g_SetupData.Hot_Song_Num = (uint32_t)atoi(HS_Num);
     g_SetupData.VGA_MP_STime = (unsigned char)atoi(MP_Start);
-    g_SetupData.VGA_MP_Delay = (unsigned char)atoi(MP_Delay);
-    if (g_SetupData.VGA_MP_Delay < 5) {
-        g_SetupData.VGA_MP_Delay = 5;
+    // Tested before it is narrowed to its byte: "-1" must give 5, not 255.
+    int delay = atoi(MP_Delay);
+    if (delay < 5) {
+        delay = 5;
         strcpy(MP_Delay, "05");
     }
+    g_SetupData.VGA_MP_Delay = (unsigned char)delay;
     if (!valid_max_volume(max_volume)) max_volume = 'F';
     if (ir_type != 1 && ir_type != 2) ir_type = 1;
     if (useL59 != 0 && useL59 != 1) useL59 = 0;

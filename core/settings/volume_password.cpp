@@ -18,6 +18,22 @@ char Password[7] = KVOD_DEFAULT_SETUP_PASSWORD;
 namespace {
 void volume_path(char* out, size_t n) { snprintf(out, n, "%s/volume%s.txt", "/mnt/vod_tolm", SN); }
 void password_path(char* out, size_t n) { snprintf(out, n, "%s/password%s.dat", "/mnt/vod_tolm", SN); }
+
+// The file's first decimal number, read as "%d" would but saturating far beyond 0..100, so
+// that a number outside int still clamps to the nearer end. False when there is none.
+bool read_volume_number(FILE* f, int* out) {
+    int c = fgetc(f);
+    while (c == ' ' || (c >= '\t' && c <= '\r')) c = fgetc(f);
+    bool negative = c == '-';
+    if (c == '-' || c == '+') c = fgetc(f);
+    if (c < '0' || c > '9') return false;
+    int value = 0;
+    for (; c >= '0' && c <= '9'; c = fgetc(f)) {
+        if (value < 1000) value = value * 10 + (c - '0');
+    }
+    *out = negative ? -value : value;
+    return true;
+}
 }  // namespace
 
 void Read_SystemVolume(void) {
@@ -26,7 +42,7 @@ void Read_SystemVolume(void) {
     FILE* f = plat_fopen(path, "r");
     if (f != nullptr) {
         int volume = g_SystemVolume;
-        if (fscanf(f, "%d", &volume) == 1) g_SystemVolume = volume;
+        if (read_volume_number(f, &volume)) g_SystemVolume = volume;
         fclose(f);
         sync();
         if (g_SystemVolume < 0) g_SystemVolume = 0;

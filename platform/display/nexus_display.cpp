@@ -99,13 +99,13 @@ NEXUS_Error NEXUS_Display_SetSettings(NEXUS_DisplayHandle display, const NEXUS_D
 }
 
 void NEXUS_Display_GetGraphicsSettings(NEXUS_DisplayHandle display, NEXUS_GraphicsSettings* settings) {
-    plat_get_settings(display, &NEXUS_Display::graphics, settings);
+    plat_get_settings(plat_display_mutex(), display, &NEXUS_Display::graphics, settings);
 }
 
 NEXUS_Error NEXUS_Display_SetGraphicsSettings(NEXUS_DisplayHandle display, const NEXUS_GraphicsSettings* settings) {
-    return plat_set_settings(display, &NEXUS_Display::graphics, settings);
+    return plat_set_settings(plat_display_mutex(), display, &NEXUS_Display::graphics, settings);
 }
 
 NEXUS_Error NEXUS_Display_SetGraphicsFramebuffer(NEXUS_DisplayHandle display, NEXUS_SurfaceHandle framebuffer) {
-    return plat_set_settings(display, &NEXUS_Display::framebuffer, &framebuffer);
+    return plat_set_settings(plat_display_mutex(), display, &NEXUS_Display::framebuffer, &framebuffer);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/display/nexus_display.h"
 #include "platform/display/plat_video_picture.h"
+#include "platform/plat_settings.h"
 
 struct NEXUS_Surface {
     NEXUS_SurfaceCreateSettings create;
@@ -38,25 +39,9 @@ struct NEXUS_Display {
 // Guards every display, window and output: settings, inputs, pictures and framebuffers. The
 // screen composition holds it while it reads them.
 std::mutex& plat_display_mutex();
+// Guards the platform heap (allocation, free, status). For tests that hold it.
+std::mutex& plat_heap_mutex();
 
-// A settings record of a display object read or written under the display lock; reading a
-// null object gives an all-zero record, writing one fails.
-template <class Object, class Record>
-void plat_get_settings(const Object* object, Record Object::*field, Record* out) {
-    if (object == nullptr) {
-        *out = Record{};
-        return;
-    }
-    std::lock_guard<std::mutex> lk(plat_display_mutex());
-    *out = object->*field;
-}
-template <class Object, class Record>
-NEXUS_Error plat_set_settings(Object* object, Record Object::*field, const Record* in) {
-    if (object == nullptr || in == nullptr) return NEXUS_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lk(plat_display_mutex());
-    object->*field = *in;
-    return NEXUS_SUCCESS;
-}
 // The open display with that index, or null (display lock held).
 NEXUS_Display* plat_display_at_locked(unsigned index);
 // Drops a surface that is about to go from every display showing it.

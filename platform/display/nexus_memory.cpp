@@ -36,6 +36,11 @@ Blocks& blocks() {
     static Blocks* b = new Blocks;
     return *b;
 }
+}  // namespace
+
+std::mutex& plat_heap_mutex() { return blocks().m; }
+
+namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 std::atomic<bool> g_keep_blocks{false};

@@ -107,20 +107,20 @@ NEXUS_Error NEXUS_HdmiOutput_GetStatus(NEXUS_HdmiOutputHandle output, NEXUS_Hdmi
 }
 
 void NEXUS_HdmiOutput_GetSettings(NEXUS_HdmiOutputHandle output, NEXUS_HdmiOutputSettings* settings) {
-    plat_get_settings(output, &NEXUS_HdmiOutput::settings, settings);
+    plat_get_settings(plat_display_mutex(), output, &NEXUS_HdmiOutput::settings, settings);
 }
 
 NEXUS_Error NEXUS_HdmiOutput_SetSettings(NEXUS_HdmiOutputHandle output, const NEXUS_HdmiOutputSettings* settings) {
-    return plat_set_settings(output, &NEXUS_HdmiOutput::settings, settings);
+    return plat_set_settings(plat_display_mutex(), output, &NEXUS_HdmiOutput::settings, settings);
 }
 
 void NEXUS_ComponentOutput_GetSettings(NEXUS_ComponentOutputHandle output, NEXUS_ComponentOutputSettings* settings) {
-    plat_get_settings(output, &NEXUS_ComponentOutput::settings, settings);
+    plat_get_settings(plat_display_mutex(), output, &NEXUS_ComponentOutput::settings, settings);
 }
 
 NEXUS_Error NEXUS_ComponentOutput_SetSettings(NEXUS_ComponentOutputHandle output,
                                               const NEXUS_ComponentOutputSettings* settings) {
-    return plat_set_settings(output, &NEXUS_ComponentOutput::settings, settings);
+    return plat_set_settings(plat_display_mutex(), output, &NEXUS_ComponentOutput::settings, settings);
 }
 
 void plat_hdmi_set_monitor(const PlatHdmiMonitor& monitor, bool notify) {

@@ -41,20 +41,20 @@ void NEXUS_VideoWindow_Close(NEXUS_VideoWindowHandle window) {
 }
 
 void NEXUS_VideoWindow_GetSettings(NEXUS_VideoWindowHandle window, NEXUS_VideoWindowSettings* settings) {
-    plat_get_settings(window, &NEXUS_VideoWindow::settings, settings);
+    plat_get_settings(plat_display_mutex(), window, &NEXUS_VideoWindow::settings, settings);
 }
 
 NEXUS_Error NEXUS_VideoWindow_SetSettings(NEXUS_VideoWindowHandle window, const NEXUS_VideoWindowSettings* settings) {
-    return plat_set_settings(window, &NEXUS_VideoWindow::settings, settings);
+    return plat_set_settings(plat_display_mutex(), window, &NEXUS_VideoWindow::settings, settings);
 }
 
 void NEXUS_VideoWindow_GetMadSettings(NEXUS_VideoWindowHandle window, NEXUS_VideoWindowMadSettings* settings) {
-    plat_get_settings(window, &NEXUS_VideoWindow::mad, settings);
+    plat_get_settings(plat_display_mutex(), window, &NEXUS_VideoWindow::mad, settings);
 }
 
 NEXUS_Error NEXUS_VideoWindow_SetMadSettings(NEXUS_VideoWindowHandle window,
                                              const NEXUS_VideoWindowMadSettings* settings) {
-    return plat_set_settings(window, &NEXUS_VideoWindow::mad, settings);
+    return plat_set_settings(plat_display_mutex(), window, &NEXUS_VideoWindow::mad, settings);
 }
 
 NEXUS_Error NEXUS_VideoWindow_AddInput(NEXUS_VideoWindowHandle window, NEXUS_VideoInput input) {

@@ -61,16 +61,11 @@ NEXUS_AudioInput NEXUS_AudioDecoder_GetConnector(NEXUS_AudioDecoderHandle decode
 }
 
 void NEXUS_AudioDecoder_GetSettings(NEXUS_AudioDecoderHandle decoder, NEXUS_AudioDecoderSettings* settings) {
-    MediaLock lk(media_mutex());
-    *settings = decoder->settings;
+    plat_get_settings(media_mutex(), decoder, &NEXUS_AudioDecoder::settings, settings);
 }
 
-NEXUS_Error NEXUS_AudioDecoder_SetSettings(NEXUS_AudioDecoderHandle decoder,
-                                           const NEXUS_AudioDecoderSettings* settings) {
-    if (decoder == nullptr || settings == nullptr) return NEXUS_INVALID_PARAMETER;
-    MediaLock lk(media_mutex());
-    decoder->settings = *settings;
-    return NEXUS_SUCCESS;
+NEXUS_Error NEXUS_AudioDecoder_SetSettings(NEXUS_AudioDecoderHandle decoder, const NEXUS_AudioDecoderSettings* settings) {
+    return plat_set_settings(media_mutex(), decoder, &NEXUS_AudioDecoder::settings, settings);
 }
 
 void NEXUS_AudioDecoder_GetDefaultStartSettings(NEXUS_AudioDecoderStartSettings* settings) {

@@ -63,15 +63,11 @@ int plat_audio_output_input_count(NEXUS_AudioOutput output) {
 }
 
 void NEXUS_AudioOutput_GetSettings(NEXUS_AudioOutput output, NEXUS_AudioOutputSettings* settings) {
-    MediaLock lk(media_mutex());
-    *settings = output ? output->settings : NEXUS_AudioOutputSettings{};
+    plat_get_settings(media_mutex(), output, &NEXUS_AudioOutputObj::settings, settings);
 }
 
 NEXUS_Error NEXUS_AudioOutput_SetSettings(NEXUS_AudioOutput output, const NEXUS_AudioOutputSettings* settings) {
-    if (output == nullptr || settings == nullptr) return NEXUS_INVALID_PARAMETER;
-    MediaLock lk(media_mutex());
-    output->settings = *settings;
-    return NEXUS_SUCCESS;
+    return plat_set_settings(media_mutex(), output, &NEXUS_AudioOutputObj::settings, settings);
 }
 
 NEXUS_Error NEXUS_AudioOutput_AddInput(NEXUS_AudioOutput output, NEXUS_AudioInput input) {
@@ -149,6 +145,5 @@ void NEXUS_I2sOutput_Close(NEXUS_I2sOutputHandle output) {
 }
 
 void NEXUS_I2sOutput_GetSettings(NEXUS_I2sOutputHandle output, NEXUS_I2sOutputSettings* settings) {
-    MediaLock lk(media_mutex());
-    *settings = output->settings;
+    plat_get_settings(media_mutex(), output, &NEXUS_I2sOutput::settings, settings);
 }

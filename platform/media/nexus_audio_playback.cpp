@@ -123,16 +123,11 @@ void NEXUS_AudioPlayback_Stop(NEXUS_AudioPlaybackHandle playback) {
 }
 
 void NEXUS_AudioPlayback_GetSettings(NEXUS_AudioPlaybackHandle playback, NEXUS_AudioPlaybackSettings* settings) {
-    MediaLock lk(media_mutex());
-    *settings = playback->settings;
+    plat_get_settings(media_mutex(), playback, &NEXUS_AudioPlayback::settings, settings);
 }
 
-NEXUS_Error NEXUS_AudioPlayback_SetSettings(NEXUS_AudioPlaybackHandle playback,
-                                            const NEXUS_AudioPlaybackSettings* settings) {
-    if (playback == nullptr || settings == nullptr) return NEXUS_INVALID_PARAMETER;
-    MediaLock lk(media_mutex());
-    playback->settings = *settings;
-    return NEXUS_SUCCESS;
+NEXUS_Error NEXUS_AudioPlayback_SetSettings(NEXUS_AudioPlaybackHandle playback, const NEXUS_AudioPlaybackSettings* settings) {
+    return plat_set_settings(media_mutex(), playback, &NEXUS_AudioPlayback::settings, settings);
 }
 
 NEXUS_Error NEXUS_AudioPlayback_GetStatus(NEXUS_AudioPlaybackHandle playback, NEXUS_AudioPlaybackStatus* status) {

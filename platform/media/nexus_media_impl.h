@@ -20,6 +20,7 @@
 #include "platform/media/media_demux.h"
 #include "platform/media/nexus_media.h"
 #include "platform/media/pes_demux.h"
+#include "platform/plat_settings.h"
 
 std::mutex& media_mutex();
 using MediaLock = std::unique_lock<std::mutex>;

@@ -137,11 +137,11 @@ void NEXUS_Playback_Destroy(NEXUS_PlaybackHandle playback) {
 }
 
 void NEXUS_Playback_GetSettings(NEXUS_PlaybackHandle playback, NEXUS_PlaybackSettings* settings) {
-    MediaLock lk(media_mutex());
-    *settings = playback->settings;
+    plat_get_settings(media_mutex(), playback, &NEXUS_Playback::settings, settings);
 }
 
 NEXUS_Error NEXUS_Playback_SetSettings(NEXUS_PlaybackHandle playback, const NEXUS_PlaybackSettings* settings) {
+    // Not the shared setter: a running playback takes the new clock under the same lock.
     if (playback == nullptr || settings == nullptr) return NEXUS_INVALID_PARAMETER;
     MediaLock lk(media_mutex());
     playback->settings = *settings;

@@ -112,15 +112,11 @@ void NEXUS_Playpump_Close(NEXUS_PlaypumpHandle playpump) {
 }
 
 void NEXUS_Playpump_GetSettings(NEXUS_PlaypumpHandle playpump, NEXUS_PlaypumpSettings* settings) {
-    MediaLock lk(media_mutex());
-    *settings = playpump->settings;
+    plat_get_settings(media_mutex(), playpump, &NEXUS_Playpump::settings, settings);
 }
 
 NEXUS_Error NEXUS_Playpump_SetSettings(NEXUS_PlaypumpHandle playpump, const NEXUS_PlaypumpSettings* settings) {
-    if (playpump == nullptr || settings == nullptr) return NEXUS_INVALID_PARAMETER;
-    MediaLock lk(media_mutex());
-    playpump->settings = *settings;
-    return NEXUS_SUCCESS;
+    return plat_set_settings(media_mutex(), playpump, &NEXUS_Playpump::settings, settings);
 }
 
 NEXUS_Error NEXUS_Playpump_Start(NEXUS_PlaypumpHandle playpump) {

@@ -31,16 +31,11 @@ NEXUS_VideoInput NEXUS_VideoDecoder_GetConnector(NEXUS_VideoDecoderHandle decode
 }
 
 void NEXUS_VideoDecoder_GetSettings(NEXUS_VideoDecoderHandle decoder, NEXUS_VideoDecoderSettings* settings) {
-    MediaLock lk(media_mutex());
-    *settings = decoder->settings;
+    plat_get_settings(media_mutex(), decoder, &NEXUS_VideoDecoder::settings, settings);
 }
 
-NEXUS_Error NEXUS_VideoDecoder_SetSettings(NEXUS_VideoDecoderHandle decoder,
-                                           const NEXUS_VideoDecoderSettings* settings) {
-    if (decoder == nullptr || settings == nullptr) return NEXUS_INVALID_PARAMETER;
-    MediaLock lk(media_mutex());
-    decoder->settings = *settings;
-    return NEXUS_SUCCESS;
+NEXUS_Error NEXUS_VideoDecoder_SetSettings(NEXUS_VideoDecoderHandle decoder, const NEXUS_VideoDecoderSettings* settings) {
+    return plat_set_settings(media_mutex(), decoder, &NEXUS_VideoDecoder::settings, settings);
 }
 
 void NEXUS_VideoDecoder_GetDefaultStartSettings(NEXUS_VideoDecoderStartSettings* settings) {

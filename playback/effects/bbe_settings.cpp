@@ -17,7 +17,6 @@ uint8_t BBE_Switch_Flag = 1;
 uint8_t BBE_Default_Value = '0';
 uint8_t Surround_Sound = 0;
 int Bass_Value = 5, Treble_Value = -5;
-uint8_t Show_BBE_SetupMenu_Flag, Show_AudioEffect_SetupMenu_Flag;
 int SetupCount;
 uint32_t AudioEffect_Timer, AudioEffect_Timer_Flag;
 // Main thread (the panel, the file, the TV keys); the tablet service's writes are single ints.

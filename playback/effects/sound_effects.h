@@ -2,6 +2,7 @@
 // the file "/mnt/vod_tolm/BBE.dat", the TV's BBE page and microphone banner, and the command
 // tables. Main thread (start-up, the remote keys, the setup menus) unless said otherwise.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 // The BBE record as "BBE.dat" holds it (12 bytes, little-endian).
@@ -22,7 +23,7 @@ extern uint8_t BBE_Default_Value;  // '0' factory, '1' customer values
 extern uint8_t Surround_Sound;     // 0 off, 1 effect one
 extern int Bass_Value, Treble_Value;  // -7..7; also the sound panel's music bass and treble
 // Pages shown (main thread writes; the TV banners and the timers read).
-extern uint8_t Show_BBE_SetupMenu_Flag, Show_AudioEffect_SetupMenu_Flag;
+extern std::atomic<uint8_t> Show_BBE_SetupMenu_Flag, Show_AudioEffect_SetupMenu_Flag;
 // Selected row of whichever page is open (1..5 BBE, 1..6 microphone).
 extern int SetupCount;
 // The microphone banner's auto-close timer: flag 1 armed, 2 running (keys arm, timers run).

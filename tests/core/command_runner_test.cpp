@@ -51,6 +51,9 @@ TEST_F(WithServer, DiscardsAStaleReplyBeforeSending) {
 
 TEST_F(WithServer, ConcurrentCallersEachGetTheirOwnStatus) {
     root.write("/mnt/ok.txt", "x");
+    // Without the runner's lock a caller could wait for a reply another one took: fail fast.
+    unsigned saved = g_exec_command_timeout_ms;
+    g_exec_command_timeout_ms = 5000;
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; t++) {
@@ -63,6 +66,7 @@ TEST_F(WithServer, ConcurrentCallersEachGetTheirOwnStatus) {
         });
     }
     for (auto& th : threads) th.join();
+    g_exec_command_timeout_ms = saved;
     EXPECT_EQ(wrong.load(), 0);
 }
 

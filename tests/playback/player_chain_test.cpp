@@ -15,10 +15,17 @@ struct PlayerChain : PlayerRig {};
 
 TEST_F(PlayerChain, TearDownOfAFileItemFollowsTheFixedOrder) {
     start_player();
+    // Recorded from the hand-over: on a loaded machine the short item may begin ending before
+    // the test sees it run. The tear-down is what follows the item's last start.
+    plat_media_trace_record(true);
     play_item("mpeg2_ps.mpg", "/mnt/net1/song.mpg");
-    plat_media_trace_record(true);  // from here on: the end of the item
     ASSERT_TRUE(wait_status(1));
-    EXPECT_EQ(plat_media_trace(), (Trace{
+    Trace t = plat_media_trace();
+    auto last = std::find(t.rbegin(), t.rend(), "VideoDecoder_Stop video0");
+    ASSERT_NE(last, t.rend());
+    auto video_stop = std::prev(last.base());
+    ASSERT_NE(video_stop, t.begin());
+    EXPECT_EQ(Trace(video_stop - 1, t.end()), (Trace{
                                       "AudioPlayback_Stop pcm1",                // the effect channel
                                       "VideoDecoder_Stop video0",
                                       "AudioDecoder_Stop audio0",

@@ -149,11 +149,16 @@ struct PlayerRig : ::testing::Test {
         play_list_append_locked(&s);
     }
     Bytes panel() { return links.peer.received(PeerPanel::FrontPanel); }
-    // What the front panel received once it has had as many bytes as expected (the peer reads
-    // them on its own thread).
+    // What the front panel received up to now. The peer reads on its own thread, so the test
+    // sends a marker byte down the same link after the player's bytes: once the marker is in,
+    // everything the player sent before it is too, and nothing else can still be on the way.
     Bytes panel_for(const Bytes& expected) {
-        links.peer.wait_for_received(PeerPanel::FrontPanel, expected.size(), 5000);
-        usleep(20000);  // and nothing more comes
-        return panel();
+        constexpr unsigned char kMarker = 0xEE;
+        UART_to_PIC(kMarker);
+        links.peer.wait_for_received(PeerPanel::FrontPanel, expected.size() + 1, 5000);
+        wait_real([&] { Bytes b = panel(); return !b.empty() && b.back() == kMarker; }, 5000);
+        Bytes got = panel();
+        if (!got.empty() && got.back() == kMarker) got.pop_back();
+        return got;
     }
 };

@@ -41,10 +41,19 @@ KvodProcess::KvodProcess(const std::vector<std::string>& args) {
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     // Threads still running at exit make leak reports noise, not findings, for this process.
+    // A fresh home and temporary directory of its own: what appears there was written outside
+    // the machine root.
+    fs::create_directories(scratch_ + ".home");
+    fs::create_directories(scratch_ + ".tmp");
     std::vector<std::string> env_store;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env_store.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+        std::string v(*e);
+        if (v.rfind("ASAN_OPTIONS=", 0) != 0 && v.rfind("HOME=", 0) != 0 && v.rfind("TMPDIR=", 0) != 0)
+            env_store.push_back(v);
+    }
     env_store.push_back("ASAN_OPTIONS=detect_leaks=0");
+    env_store.push_back("HOME=" + scratch_ + ".home");
+    env_store.push_back("TMPDIR=" + scratch_ + ".tmp");
     std::vector<char*> envp;
     for (std::string& e : env_store) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -61,6 +70,17 @@ KvodProcess::~KvodProcess() {
     fs::remove_all(scratch_, ec);
     fs::remove(scratch_ + ".out", ec);
     fs::remove(scratch_ + ".err", ec);
+    fs::remove_all(scratch_ + ".home", ec);
+    fs::remove_all(scratch_ + ".tmp", ec);
+}
+
+std::vector<std::string> KvodProcess::written_outside() const {
+    std::vector<std::string> found;
+    for (const std::string& dir : {scratch_ + ".home", scratch_ + ".tmp"}) {
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(dir, ec)) found.push_back(e.path().string());
+    }
+    return found;
 }
 
 int KvodProcess::wait() {

@@ -20,6 +20,9 @@ public:
     // Processor seconds (user + system) the running process has used so far.
     double cpu_seconds() const;
 
+    // Files and directories the run made in its own HOME and TMPDIR (fresh for each run).
+    std::vector<std::string> written_outside() const;
+
     std::string out() const;
     std::string err() const;
     const std::string& scratch() const { return scratch_; }

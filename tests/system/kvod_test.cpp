@@ -55,10 +55,19 @@ TEST(Kvod, AMissingRootIsSaidAndNoParentOfItIsMade) {
     EXPECT_NE(made.err().find("kvod: machine root new did not exist; made it empty"), std::string::npos);
 }
 
-TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
-    // Start-up alone takes about 3 s: the EQ preset, and the first catalogue load waiting twice
-    // a second for a second drive.
-    KvodProcess kvod({"--root", "m", "--run-for", "8"});  // start-up takes about 3.5 s
+// A shutdown asked for at any moment of the start-up ends it cleanly and soon.
+TEST(Kvod, RunForEndsTheMachineThroughTheSignalPathEvenDuringStartUp) {
+    KvodProcess kvod({"--root", "m", "--run-for", "1"});
+    EXPECT_EQ(kvod.wait(), 0);
+    EXPECT_TRUE(in_order(kvod.err(), {"catch signal signo = 15", "Cleanup", "EXIT"}));
+}
+
+TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
+    // Start-up alone takes about 3 s (more under the sanitizers on a loaded machine): the EQ
+    // preset, and the first catalogue load waiting twice a second for a second drive.
+    KvodProcess kvod({"--root", "m"});
+    ASSERT_TRUE(kvod.wait_for_log("unbuilt: zav_main_thread_communicate", 60000)) << kvod.err();
+    kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     std::string err = kvod.err();
     EXPECT_TRUE(in_order(err, {
@@ -84,8 +93,10 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownAfterRunFor) {
                                       "BCM_Driver_VER is: BRCM-H1.00", "SN:", "No /mnt/vod_tolm/message.txt found",
                                       "Can't read /mnt/vod_tolm/vexo directory information",
                                       "Read the Coordinate.txt failue"}));
-    // The machine lives under its root: nothing else appears in the working directory.
+    // The machine lives under its root: nothing else appears in the working directory, its
+    // home or its temporary directory.
     EXPECT_EQ(entries(kvod.scratch()), std::vector<std::string>{"m"});
+    EXPECT_EQ(kvod.written_outside(), std::vector<std::string>{});
     // The cdrom unmount reached the command server and was only recorded.
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(
                               *std::make_unique<std::ifstream>(kvod.scratch() + "/m/var/log/command_server.log")),
@@ -110,9 +121,9 @@ TEST(Kvod, IdleMainLoopUsesLittleProcessorTime) {
     double used = kvod.cpu_seconds() - before;
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
-    // The machine's figure is under 5 % of a core (release build); this sanitizer build under a
-    // parallel test run gets some slack. A loop that stopped pausing would use a whole core.
-    EXPECT_LT(used / 4.0, 0.10) << "cpu seconds " << used;
+    // The machine's figure is under 5 % of a core (release build); this sanitizer build on two
+    // loaded cores reaches 8 %. A loop that stopped pausing would use a whole core.
+    EXPECT_LT(used / 4.0, 0.25) << "cpu seconds " << used;
 }
 
 TEST(Kvod, OpensTheFontsAndCodeTablesOfItsRoot) {

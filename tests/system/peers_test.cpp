@@ -46,16 +46,21 @@ void run_until_start_up_ends(KvodProcess& kvod, const PeerPanel& peer) {
 }
 }  // namespace
 
-TEST(KvodWithPeers, SerialNumberArrivesAndStartUpCommandsReachTheFrontPanelInOrder) {
+TEST(KvodWithPeers, SerialNumberArrivesNamesTheMachineFilesAndStartUpCommandsReachTheFrontPanelInOrder) {
     Root root;
     PeerPanel peer(root.dir);
-    peer.set_identity("987654321", "K58", 2, 1);
+    peer.set_identity("123456789", "K58", 2, 1);
     ASSERT_EQ(peer.start(), 0);
+    fs::create_directories(root.dir + "/mnt/vod_tolm");  // the data directory of a machine
     KvodProcess kvod({"--root", root.dir});
     run_until_start_up_ends(kvod, peer);
 
-    EXPECT_NE(kvod.out().find("SN:987654321 ==================="), std::string::npos);
-    EXPECT_NE(kvod.err().find("front panel K58-2.1, SN 987654321"), std::string::npos);
+    EXPECT_NE(kvod.out().find("SN:123456789 ==================="), std::string::npos);
+    EXPECT_NE(kvod.err().find("front panel K58-2.1, SN 123456789"), std::string::npos);
+    // The per-machine settings files carry the serial number the front panel gave.
+    for (const char* name : {"basicsetting123456789.dat", "setup123456789.dat"})
+        EXPECT_TRUE(fs::exists(root.dir + "/mnt/vod_tolm/" + name)) << name;
+    EXPECT_FALSE(fs::exists(root.dir + "/mnt/vod_tolm/basicsetting000000000.dat"));
     // The identity request, the equaliser preset and 0xA7, in this order (the clock's
     // commands may come between them).
     std::vector<Bytes> seen;

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <atomic>
+#include <thread>
+
+#include "platform/host/plat_clock.h"
 
 #include "support/song_records.h"
 #include "support/test_root.h"
@@ -205,3 +209,25 @@ TEST_F(PlayList, ChangingTheLimitKeepsThePlayingSongAndTheWaitingOnesThatFit) {
     }
 }
 }  // namespace
+
+// The playing entry is copied under the ring's lock: a reader waits for an editor that holds
+// it, and an editor that reads it under its own lock does not wait for itself.
+TEST_F(PlayList, CurrentEntryIsCopiedUnderTheRingLock) {
+    ring(PLAY_LIST_ROWS, 7, {11, 12});
+    std::atomic<bool> copied{false};
+    std::thread reader;
+    {
+        PlayListLock lock(0);
+        EXPECT_EQ(number_of(play_list_current()), 11);  // same thread: no second lock
+        reader = std::thread([&] {
+            EXPECT_EQ(number_of(play_list_current()), 13);
+            copied = true;
+        });
+        // Time for a reader that ignored the lock to take the old entry.
+        for (int i = 0; i < 50 && !copied; i++) plat_real_sleep_ms(1);
+        EXPECT_FALSE(copied.load());
+        g_Play_List[7] = record(13);  // an insert in front rewrites the entry
+    }
+    reader.join();
+    EXPECT_TRUE(copied.load());
+}

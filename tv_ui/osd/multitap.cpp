@@ -1,4 +1,5 @@
 // Multi-tap commits of the recording tools and the TV setup's text pages.
+#include "tv_ui/remote/number_entry.h"
 #include "tv_ui/osd/multitap.h"
 
 #include <algorithm>

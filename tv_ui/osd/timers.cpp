@@ -8,6 +8,7 @@
 #include "library/add_song.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
+#include "tv_ui/remote/number_entry.h"
 #include "tv_ui/osd/banner_draw.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"

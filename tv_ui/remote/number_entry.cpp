@@ -8,7 +8,7 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
-#include "playback/sound_pages.h"
+#include "playback/effects/sound_effects.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd/banners.h"

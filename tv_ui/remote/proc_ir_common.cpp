@@ -5,7 +5,7 @@
 #include "core/vexo_uart.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
-#include "playback/sound_pages.h"
+#include "playback/effects/sound_effects.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"

@@ -9,7 +9,7 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
-#include "playback/sound_pages.h"
+#include "playback/effects/sound_effects.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"

@@ -94,6 +94,7 @@ TEST(SignalDeathTest, CleanupEndsWithZeroOnTerminateAndNonZeroOnACrash) {
             {
                 Signal_Initial();
                 raise(c.signo);
+                vexo_shutdown_point();  // terminate and interrupt end here, at the safe point
                 exit(3);
             },
             ::testing::ExitedWithCode(c.status), "EXIT")

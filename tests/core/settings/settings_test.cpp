@@ -256,6 +256,21 @@ TEST_F(Settings, AFirstStartKilledBetweenItsTwoSetupFilesEndsLikeACleanOne) {
     EXPECT_EQ(root.read(kSetup), clean_machine);
 }
 
+// The delay is tested before it is cut to its byte: a negative copy becomes 5, in the file
+// and in the text beside it.
+TEST_F(Settings, ANegativeDelayIsSavedAsFive) {
+    g_basic_setting.system_language = '0';
+    for (const char* delay : {"-1", "-9", "4"}) {
+        Open_Setup();
+        strcpy(MP_Delay, delay);
+        Save_Setup(0);
+        SETUPDATA saved;
+        memcpy(&saved, root.read(kSetup).data(), 20);
+        EXPECT_EQ(saved.VGA_MP_Delay, 5) << delay;
+        EXPECT_STREQ(MP_Delay, "05") << delay;
+    }
+}
+
 TEST_F(Settings, EachSetupRepairRuleWithItsMessage) {
     root.write("/mnt/vod_tolm/vexo/img3/.keep", "");
     struct Case {
@@ -339,7 +354,9 @@ TEST_F(Settings, VolumeIsClampedAndLoweredToAMultipleOfFive) {
     const struct {
         const char* file;
         int volume;
-    } cases[] = {{"37", 35}, {"250", 100}, {"-4", 0}, {"100", 100}, {"005", 5}, {"junk", 100}};
+    } cases[] = {{"37", 35}, {"250", 100}, {"-4", 0}, {"100", 100}, {"005", 5}, {"junk", 100},
+                 // beyond int: clamped, not undefined
+                 {"2147483648", 100}, {"99999999999999999999", 100}, {"-2147483649", 0}, {" \n+60", 60}};
     for (auto c : cases) {
         root.write(kVolume, c.file);
         g_SystemVolume = 100;

@@ -75,6 +75,7 @@ struct Shot {
     Pixels pixels;
     unsigned width = 0, height = 0;
     int picture = -1;  // its number in the clip
+    uint32_t held_ms = 0;  // the position the playback was paused at
 };
 
 // Plays until the position reaches ms, pauses, and captures the picture once the decoder
@@ -83,6 +84,7 @@ Shot shoot_at(MediaChain& chain, uint32_t ms) {
     Shot shot;
     if (!eventually([&] { return position(chain.playback) >= ms; })) return shot;
     NEXUS_Playback_Pause(chain.playback);
+    shot.held_ms = position(chain.playback);
     uint32_t stc = chain.stc_now();
     if (!eventually([&] { return stc - chain.video_status().pts < (uint32_t)kPictureTime; })) return shot;
     shot.pixels = capture(chain.video, &shot.width, &shot.height);
@@ -115,13 +117,13 @@ TEST(MediaVideo, PlayingClipShowsItsPictureOfTheMomentInTheWindows) {
     Pixels in_tv(TwoScreens::picture(tv, &tv_width)), in_touch(TwoScreens::picture(touch, nullptr, &touch_height));
 
     // Each picture is the clip's picture of the moment the clock stood at, as the ffmpeg tool
-    // decodes it; the moments are 0.2 s and 1.5 s, give or take the test's own delays.
+    // decodes it; the moments are 0.2 s and 1.5 s, or later where a loaded machine paused late.
     EXPECT_EQ(early.width, 720u);
     EXPECT_EQ(early.height, 480u);
     EXPECT_GE(early.picture, picture_at(200));
-    EXPECT_LE(early.picture, picture_at(200) + 12);
+    EXPECT_LE(early.picture, picture_at(early.held_ms) + 12);
     EXPECT_GE(later.picture, picture_at(1500));
-    EXPECT_LE(later.picture, picture_at(1500) + 12);
+    EXPECT_LE(later.picture, picture_at(later.held_ms) + 12);
     EXPECT_LT(difference(early.pixels, from_bytes(extract_picture("mpeg2_ps.mpg", early.picture))), 2.0);
     EXPECT_LT(difference(later.pixels, from_bytes(extract_picture("mpeg2_ps.mpg", later.picture))), 2.0);
     // The red level tells the time (255 * t / 3): the two differ.

@@ -15,6 +15,7 @@
 #include "strings/vexo_all_strings.h"
 #include "support/bringup.h"
 #include "support/test_root.h"
+#include "tv_ui/remote/number_entry.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"

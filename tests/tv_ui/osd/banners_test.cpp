@@ -5,6 +5,7 @@
 
 #include "platform/host/plat_clock.h"
 
+#include "tv_ui/remote/number_entry.h"
 #include "tv_ui/font_fixture.h"
 #include "tv_ui/osd/banner_rig.h"
 #include "tv_ui/osd/banner_texts.h"

@@ -5,6 +5,7 @@
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
 #include "support/manual_clock.h"
+#include "tv_ui/remote/number_entry.h"
 #include "tv_ui/osd/banner_rig.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "playback/next_song.h"
-#include "playback/sound_pages.h"
+#include "playback/effects/sound_effects.h"
 #include "playback/vexo_player_tv.h"
 #include "support/bringup.h"
 #include "support/manual_clock.h"

@@ -1,0 +1,100 @@
+// The shutdown request. The signal handler only records it (an atomic and a byte down a pipe,
+// both safe inside a handler); the main thread runs Cleanup at its next safe point (a pass of
+// the main loop or a start-up step), where it holds no lock that Cleanup takes. A watchdog
+// thread reads the pipe and ends the process if the shutdown has not finished in time.
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include "core/log/vexo_debug.h"
+#include "core/vexo_main.h"
+#include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
+
+namespace {
+// Signal of the first request, 0 while none; written by the handler on any thread.
+std::atomic<int> g_request_signo{0};
+// Read end [0] for the watchdog, write end [1] for the handler; made once on the main thread.
+int g_wake[2] = {-1, -1};
+// The watchdog is started once, by the first Signal_Initial (main thread).
+std::atomic<bool> g_watchdog_started{false};
+
+// A crash leaves the process in an unknown state: its clean-up gets less time.
+constexpr unsigned kCrashLimitMs = 3000;
+constexpr unsigned kRequestLimitMs = 10000;
+
+bool is_crash(int signo) { return signo == SIGSEGV || signo == SIGILL || signo == SIGABRT; }
+
+void write_text(const char* text) {
+    ssize_t n = write(STDERR_FILENO, text, strlen(text));
+    (void)n;
+}
+
+// Never stopped: it lives as long as the process and is the last resort that ends it.
+void* watchdog(void*) {
+    unsigned char signo = 0;
+    for (;;) {
+        ssize_t n = read(g_wake[0], &signo, 1);
+        if (n == 1) break;
+        if (n < 0 && errno == EINTR) continue;
+        return nullptr;  // pipe gone: nothing left to watch
+    }
+    // Real time: a test may hold the machine's manual clock still.
+    plat_real_sleep_ms(is_crash(signo) ? kCrashLimitMs : kRequestLimitMs);
+    write_text("shutdown did not finish in time\n");
+    _exit(128 + signo);
+}
+
+void start_watchdog() {
+    if (g_watchdog_started.exchange(true)) return;
+    if (pipe2(g_wake, O_CLOEXEC) != 0) {
+        DPRINTF(2, "no shutdown watchdog: %s", strerror(errno));
+        return;
+    }
+    // Signals go to the other threads: the handler must never run on the watchdog.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    pthread_t t;
+    if (pthread_create(&t, nullptr, watchdog, nullptr) == 0) {
+        pthread_detach(t);
+    } else {
+        DPRINTF(2, "no shutdown watchdog");
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+}  // namespace
+
+void vexo_shutdown_init(void) { start_watchdog(); }
+
+void vexo_request_shutdown(int signo) {
+    int none = 0;
+    if (!g_request_signo.compare_exchange_strong(none, signo)) return;
+    if (g_wake[1] >= 0) {
+        unsigned char b = (unsigned char)signo;
+        ssize_t n = write(g_wake[1], &b, 1);
+        (void)n;
+    }
+}
+
+bool vexo_shutdown_requested(void) { return g_request_signo.load(std::memory_order_acquire) != 0; }
+
+void vexo_shutdown_point(void) {
+    if (!vexo_shutdown_requested()) return;
+    DPRINTF(2, "catch signal signo = %d", g_request_signo.load());
+    Cleanup();
+}
+
+bool vexo_sleep_unless_shutdown(unsigned ms) {
+    constexpr unsigned kSlice = 100;
+    for (unsigned slept = 0; slept < ms; slept += kSlice) {
+        if (vexo_shutdown_requested()) return false;
+        BKNI_Sleep(ms - slept < kSlice ? ms - slept : kSlice);
+    }
+    return !vexo_shutdown_requested();
+}
