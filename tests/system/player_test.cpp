@@ -105,6 +105,16 @@ TEST(KvodPlayer, PublicPlaySongsFromTheCatalogueAndDrivePlayInTurn) {
         << kvod.err();
     // The third song has started; let it play into its loop before stopping the machine.
     ASSERT_TRUE(peer_wait_until([&] { return count_of(kvod.err(), "exit player loop") >= 3; }, 20000));
+    // The loop's end is logged before the fade to silence: wait for the third fade's bytes.
+    const Bytes silence = volume_pair(0);
+    auto fades = [&] {
+        const Bytes sent = peer.received(PeerPanel::FrontPanel);
+        size_t ends = 0;
+        for (size_t p = find_bytes(sent, silence, 0); p != std::string::npos; p = find_bytes(sent, silence, p + 1))
+            ends++;
+        return ends;
+    };
+    EXPECT_TRUE(peer_wait_until([&] { return fades() >= 3; }, 20000));
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     const std::string log = kvod.err();
@@ -119,8 +129,5 @@ TEST(KvodPlayer, PublicPlaySongsFromTheCatalogueAndDrivePlayInTurn) {
     // Every song start sends the vocal channel byte and every end fades to 0 with its pair.
     const Bytes sent = peer.received(PeerPanel::FrontPanel);
     EXPECT_GE(std::count(sent.begin(), sent.end(), (uint8_t)0x9D), 3) << hex(sent);
-    const Bytes silence = volume_pair(0);
-    size_t ends = 0;
-    for (size_t p = find_bytes(sent, silence, 0); p != std::string::npos; p = find_bytes(sent, silence, p + 1)) ends++;
-    EXPECT_GE(ends, 3u) << hex(sent);
+    EXPECT_GE(fades(), 3u) << hex(sent);
 }

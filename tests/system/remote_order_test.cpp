@@ -122,9 +122,14 @@ TEST(KvodRemote, AGuestOrdersASongByNumberAndItPlaysWithTheKeysActingOnIt) {
     ASSERT_TRUE(peer_wait_until([&] { return logged("g_BBEVolume = ", started); }, 10000));
     const size_t at = kvod.err().find("g_BBEVolume = ", started);
     const int volume = std::stoi(kvod.err().substr(at + 14));
-    const std::string playing = snapshot();
-    ASSERT_FALSE(playing.empty());
-    EXPECT_TRUE(shows_a_picture(playing));
+    // The item's start is logged before its first frame is shown: take pictures until it shows.
+    bool picture = false;
+    for (int tries = 0; tries < 20 && !picture; ++tries) {
+        const std::string playing = snapshot();
+        ASSERT_FALSE(playing.empty());
+        picture = shows_a_picture(playing);
+    }
+    EXPECT_TRUE(picture);
 
     // Volume down: the front panel gets the lower level at once.
     peer.say("keys vol-");

@@ -19,6 +19,7 @@
 
 namespace {
 constexpr unsigned char CMD_VOLUME = 0x81;
+constexpr unsigned char KEY_PAUSE = 89;
 constexpr uint32_t MENU_TIMEOUT_MS = 15000;
 }  // namespace
 
@@ -109,6 +110,18 @@ bool proc_ir_wait_for(bool (*done)(void), unsigned step_ms, const char* what) {
             return false;
         }
         BKNI_Sleep(step_ms);
+    }
+    return true;
+}
+
+bool proc_ir_pause_player(void) {
+    const uint64_t until = plat_clock_ms() + PROC_IR_PLAYER_WAIT_MS;
+    while (!SendIR_Taken(KEY_PAUSE)) {
+        if (g_paused_flag) return true;
+        if (plat_clock_ms() >= until) {
+            DPRINTF(2, "the player did not take the pause in %u ms", PROC_IR_PLAYER_WAIT_MS);
+            return false;
+        }
     }
     return true;
 }

@@ -41,3 +41,7 @@ void proc_ir_microphone_key(void);
 // Waits in steps of step_ms until done() or PROC_IR_PLAYER_WAIT_MS passed; false (logged with
 // what) when the time ran out.
 bool proc_ir_wait_for(bool (*done)(void), unsigned step_ms, const char* what);
+// Pauses the running item for a page that needs it still: a pause key the player did not take
+// (it was between items) is posted again until taken, for up to PROC_IR_PLAYER_WAIT_MS; false
+// (logged) when it never was. Stops posting once the item is paused, so it never toggles back.
+bool proc_ir_pause_player(void);

@@ -66,8 +66,7 @@ void enter_disc(void) {
     if (rt == -1) {
         if (!g_paused_flag) {
             g_DVD_Mode = 0;
-            SendIR(89);
-            proc_ir_wait_for(player_paused, 1, "the pause");
+            if (proc_ir_pause_player()) proc_ir_wait_for(player_paused, 1, "the pause");
         }
         g_DVD_Mode = 1;
         g_SetupFlag = 0;
@@ -122,7 +121,7 @@ void proc_ir_setup_key(void) {
     MainMenu_Flag = 0;
     Show_AudioEffect_SetupMenu_Flag = 0;
     Show_Message = 0;
-    SendIR(89);
+    proc_ir_pause_player();
     ShowScoreTime = 0;
     g_SetupFlag = 1;
     AudioEffect_Timer = 0;

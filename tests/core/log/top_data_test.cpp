@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/log/play_log.h"
@@ -156,16 +157,39 @@ TEST_F(TopData, AFullTableCountsOnlyTheSongsItHolds) {
     EXPECT_EQ(t.find("00010001"), std::string::npos);
 }
 
+namespace {
+// Turns the totals into a directory just before the first rename, so their replacement fails
+// while the charts after it are written.
+std::string g_totals_host;
+bool g_totals_blocked;
+void block_totals_once() {
+    if (g_totals_blocked) return;
+    g_totals_blocked = true;
+    unlink(g_totals_host.c_str());
+    mkdir(g_totals_host.c_str(), 0755);
+}
+}  // namespace
+
 TEST_F(TopData, PlaysAreKeptUntilTheTotalsHoldThem) {
-    // Totals that cannot be replaced (a directory stands in the file's place).
+    // Totals that cannot even be opened (a directory stands in their place) stop the rebuild.
     ASSERT_EQ(mkdir(root.host(kDir).c_str(), 0755) == 0 || errno == EEXIST, true);
-    ASSERT_EQ(mkdir(root.host(kDir + "totaltop_8.txt").c_str(), 0755), 0);
-    root.write(kLog, "0001000200010002");
+    g_totals_host = root.host(kDir + "totaltop_8.txt");
+    ASSERT_EQ(mkdir(g_totals_host.c_str(), 0755), 0);
+    root.write(kLog, "00010002");
     Read_TopData(1);
+    EXPECT_EQ(root.read(kLog + ".fold"), "00010002");
+    EXPECT_FALSE(root.exists(kDir + "top_8.txt"));
+    ASSERT_EQ(rmdir(g_totals_host.c_str()), 0);
+    // Totals that are read but cannot be replaced: the charts show the plays, which are kept.
+    root.write(kLog, "00010002");
+    g_totals_blocked = false;
+    safe_file_set_before_rename_hook(block_totals_once);
+    Read_TopData(1);
+    safe_file_set_before_rename_hook(nullptr);
     EXPECT_EQ(root.read(kLog + ".fold"), "0001000200010002");
     EXPECT_EQ(chart(root, "top_8.txt"), std::vector<std::string>{"00010002"});
     // Once the totals can be written, the kept plays are counted once, with the new ones.
-    ASSERT_EQ(rmdir(root.host(kDir + "totaltop_8.txt").c_str()), 0);
+    ASSERT_EQ(rmdir(g_totals_host.c_str()), 0);
     root.write(kLog, "00010002");
     Read_TopData(0);
     EXPECT_EQ(totals(), record(3, "00010002"));

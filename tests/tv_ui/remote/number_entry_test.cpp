@@ -12,10 +12,11 @@ TEST_F(NumberEntry, FiveDigitsAndOkOrderThePaddedNumberAndEndTheFiller) {
     type("12345", 0);
     EXPECT_STREQ(Enter_NO, "12345");
     EXPECT_EQ(Clean_Sec, 15000u);
+    PlayerStandIn player;
     press(81);
     EXPECT_EQ(queue(), std::vector<int>{12345});
     EXPECT_EQ(F9_Flag, 0);
-    EXPECT_EQ(g_ir_key_received, 25);  // posted to end the filler
+    EXPECT_EQ(player.taken(), std::vector<int>{25});  // the player ends the filler
     EXPECT_EQ(Enter_Count, 0u);
     expect_valid_ring();
 }

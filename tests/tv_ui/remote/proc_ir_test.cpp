@@ -104,11 +104,22 @@ TEST_F(Dispatcher, SetupKeyOpensThePasswordPageOnlyWithNothingQueued) {
         g_basic_setting.Coin_InputerFlag = c.coin;
         ring(c.songs);
         g_paused_flag = c.paused;
+        PlayerStandIn player;
         press(71);
         EXPECT_EQ(g_SetupFlag, c.opens ? 1 : 0);
         // Opening the page pauses the running item.
-        EXPECT_EQ(g_ir_key_received, c.opens ? 89 : 0);
+        EXPECT_EQ(player.taken(), c.opens ? std::vector<int>{89} : std::vector<int>{});
     }
+}
+
+// A player between items takes no key for a while: the pause is posted again until it is
+// taken, once, so the page never opens over a running item.
+TEST_F(Dispatcher, SetupKeyPausesAPlayerThatTakesTheKeyLate) {
+    PlayerStandIn player(1500);
+    press(71);
+    EXPECT_EQ(g_SetupFlag, 1);
+    EXPECT_EQ(player.taken(), std::vector<int>{89});
+    EXPECT_EQ(g_ir_key_received, 0);
 }
 
 TEST_F(Dispatcher, DuringASceneSoundOnlyVolumeAndMuteAct) {

@@ -1,10 +1,15 @@
 // The TV side's key handling on its own: the machine's surfaces, the front panel and key box
 // played on pseudo-terminals, a small catalogue and ring, the manual clock, and no player
-// thread (keys posted for the player stay posted).
+// thread (keys posted directly stay posted; SendIR withdraws its key after its wait), unless a
+// test starts the stand-in player below.
 #pragma once
 #include <cstring>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "core/boot/platform_init.h"
@@ -122,4 +127,41 @@ protected:
         links.peer.wait_for_received(link, count, 5000);
         return links.peer.received(link);
     }
+};
+
+// A stand-in for the player thread: takes the posted keys, from late_ms of real time on, and
+// records them. The clock runs in real time meanwhile, so SendIR's one-second wait is a real
+// one that the stand-in can meet. The test's thread stops it (destructor) before the rig ends.
+class PlayerStandIn {
+public:
+    explicit PlayerStandIn(unsigned late_ms = 0) : start_(plat_real_ms() + late_ms) {
+        plat_clock_set_manual(false);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~PlayerStandIn() {
+        stop_ = true;
+        thread_.join();
+        plat_clock_set_manual(true);
+    }
+    std::vector<int> taken() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return taken_;
+    }
+
+private:
+    void run() {
+        while (!stop_) {
+            const uint8_t key = plat_real_ms() >= start_ ? g_ir_key_received.exchange(0) : 0;
+            if (key != 0) {
+                std::lock_guard<std::mutex> hold(lock_);
+                taken_.push_back(key);
+            }
+            usleep(1000);
+        }
+    }
+    const uint64_t start_;
+    std::atomic<bool> stop_{false};
+    std::mutex lock_;
+    std::vector<int> taken_;  // guarded by lock_
+    std::thread thread_;
 };
