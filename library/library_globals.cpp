@@ -1,5 +1,6 @@
 // Globals of the disc, USB media and recording tools read by the core.
 #include "library/add_song.h"
+#include "library/delete_tool.h"
 #include "library/disc.h"
 
 int g_USB_Mode;
@@ -31,3 +32,7 @@ SPU_Data spu_data[100];
 uint8_t spu_diaplay_index, spu_clear_index, spu_save_index;
 uint8_t subtitle_no;
 char subtitle_Language[32][20];
+// Song-deletion tool state (main thread only).
+uint8_t new_delete_method;
+uint8_t new_delete_process;
+uint16_t delete_list_select;

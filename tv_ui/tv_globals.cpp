@@ -35,3 +35,10 @@ signed char Insert_Flag;
 signed char NLanguage;
 uint32_t MyLove_Collect, TVMenu_R_Tmp, TVMenu_Love_Inquery, TVMenu_Love_Del;
 int LogOff_Mode;
+uint8_t g_registration_flag;
+// The TV text input line (main thread only).
+char WInput[21];
+int NInput_Point;
+char NInput, OrgInput;
+uint8_t NStep;
+uint8_t WSpare_Mode;

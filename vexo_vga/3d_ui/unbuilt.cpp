@@ -9,3 +9,7 @@ void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
 void VGA_3th_Reset_PlayList_BackupData(void) { UNBUILT(); }
 void VGA_3th_Add_PlayList_BackupData(int) { UNBUILT(); }
 void vga_3th_comm_vol(int) { UNBUILT(); }
+NEXUS_SurfaceHandle get_qr_surface(int*, int*) {
+    UNBUILT();
+    return nullptr;
+}

@@ -30,3 +30,7 @@ struct vga_3th_main {
 extern vga_3th_main main_3th;
 // Redraws the 3-D common bar's volume: 0 only redraw, 1 lower, 2 raise by 5.
 void vga_3th_comm_vol(int type);
+
+// A new surface with the pairing QR picture, its size in width and height; null when the
+// picture cannot be made. The caller destroys the surface.
+NEXUS_SurfaceHandle get_qr_surface(int* width, int* height);
