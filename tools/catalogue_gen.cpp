@@ -140,7 +140,7 @@ private:
         pad(s.SongName, sizeof s.SongName, name);
         pad(s.Singer, sizeof s.Singer, singer_for_song());
         s.Country = (char)('1' + serial % 9);
-        for (char& c : s.SingerWord) c = (char)('A' + pick(26));
+        for (char& c : s.SingerWord) c = (char)('a' + pick(26));
         s.SongCnt = (char)('0' + std::min(words, 9));
         s.SongTone = "MFX"[serial % 3];
         s.Dance = (char)('1' + serial % 8);
@@ -220,7 +220,7 @@ private:
                      per_category[category]++ % 1000);
             bytes.append(sno, 4);
             bytes += name;
-            bytes += (char)('A' + pick(26));
+            bytes += (char)('a' + pick(26));  // the singer's initials, in lower case
             bytes += "\r\n";
             out_.singers.push_back(name);
         }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/menus/menu_screen.h"
@@ -95,6 +96,7 @@ void choose_singer(int r) {
         if (NSinger[k] == 0) NSinger[k] = ' ';
     NSinger[10] = 0;
     Make_SongList(1, ChineseMenu_Type);
+    DPRINTF(2, "NSinger = [%s] SongListCount = %d", NSinger, SongListCount);
     if (SongListCount == 0) {
         tv_menu_nothing_found(false, false);
         return;
