@@ -130,9 +130,11 @@ void build_strokes(void) {
     const int n = tv_stroke_digits(TV_SpellInput, digits, STROKE_SONG_KEY);
     const char* keys = g_StrokeSong;
     if (keys == nullptr) return;
+    // The key first: most songs fail on its first byte without their record being read.
     scan_songs(
         [&](uint32_t i) {
-            return g_SongData[i].Language != '6' && memcmp(keys + (size_t)i * STROKE_SONG_KEY, digits, n) == 0;
+            const char* key = keys + (size_t)i * STROKE_SONG_KEY;
+            return (n == 0 || key[0] == digits[0]) && memcmp(key, digits, n) == 0 && g_SongData[i].Language != '6';
         },
         counted_always);
     if (TVMenu == 23) DPRINTF(2, "SongListCount = %d SongTPage = %d \n", SongListCount, page_count(SongListCount));
@@ -220,7 +222,8 @@ void Make_SingerListSpare(void) {
     scan_singers([n](uint32_t i) {
         const SINGERDATA& s = g_SingerData[i];
         if (s.sno[0] == '0') return true;
-        return n <= (int)sizeof s.spare && memcmp(s.spare, TV_SpellInput, n) == 0;
+        if (n > (int)sizeof s.spare || (n > 0 && s.spare[0] != TV_SpellInput[0])) return false;
+        return memcmp(s.spare, TV_SpellInput, n) == 0;
     });
     for (char& c : TV_SpellInput) c = (char)toupper((unsigned char)c);
     if (TVMenu == 21) set_singer_paging();
