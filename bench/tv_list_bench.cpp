@@ -16,44 +16,21 @@
 #include "platform/host/plat_fs.h"
 #include "platform/nexus_platform.h"
 #include "tools/catalogue_gen.h"
+#include "bench_machine.h"
 #include "tv_ui/menus/tv_lists.h"
 #include "tv_ui/tv_menu.h"
 
 namespace {
-void* platform_block(size_t bytes) {
-    NEXUS_MemoryAllocationSettings settings;
-    NEXUS_Memory_GetDefaultAllocationSettings(&settings);
-    void* p = nullptr;
-    NEXUS_Memory_Allocate(bytes, &settings, &p);
-    return p;
-}
-
 struct Machine {
     std::string root;
     Machine() {
         const char* parent = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string tmpl = std::string(parent) + "/kvod-bench-XXXXXX";
-        if (mkdtemp(tmpl.data()) == nullptr) abort();
-        root = tmpl;
-        plat_set_root(root.c_str());
-        plat_prepare_root();
-        pid_t child = fork();
-        if (child == 0) {
-            CatalogueShape shape;
-            shape.data_songs = 80000;
-            shape.drive_songs = {80000, 40000};
-            shape.singers = 15000;
-            shape.drive_singers = {4000};
-            make_catalogue(shape);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (status != 0) abort();
-        plat_clock_set_manual(true);
-        g_SongData = (SONGDATA*)platform_block((size_t)SONG_TABLE_ROWS * sizeof(SONGDATA));
-        g_SongData_For_Top_Or_Other = (SONGDATA*)platform_block((size_t)TOP_TABLE_ROWS * sizeof(SONGDATA));
-        g_SingerData = (SINGERDATA*)platform_block((size_t)SINGER_TABLE_ROWS * sizeof(SINGERDATA));
+        CatalogueShape shape;
+        shape.data_songs = 80000;
+        shape.drive_songs = {80000, 40000};
+        shape.singers = 15000;
+        shape.drive_singers = {4000};
+        root = bench_make_machine(parent, shape);
         Open_Song();
         Open_Singer();
     }

@@ -173,6 +173,16 @@ void build_spell(unsigned char type) {
     }
 }
 
+// Song type or dance: the record's field equals the chosen kind, and the word count the type.
+void build_kind(char SONGDATA::*field, char kind, unsigned char type) {
+    scan_songs(
+        [=](uint32_t i) {
+            const SONGDATA& s = g_SongData[i];
+            return s.*field == kind && (type == '0' || (unsigned char)s.SongCnt == type);
+        },
+        counted_by_delete_method);
+}
+
 // Marked for deletion in a list (bit 4) or by the page's other mark (bit 5).
 void build_marked(void) {
     scan_songs([](uint32_t i) { return ((unsigned char)g_SongData[i].Reserved[1] & 0x30) != 0; }, counted_always);
@@ -241,22 +251,8 @@ void Make_SongList(char xmode, unsigned char type) {
     case 3:
         scan_songs([type](uint32_t i) { return language_match(g_SongData[i], type); }, counted_by_delete_method);
         break;
-    case 4:
-        scan_songs(
-            [type](uint32_t i) {
-                const SONGDATA& s = g_SongData[i];
-                return s.SongMode == NSongTypeMenu && (type == '0' || (unsigned char)s.SongCnt == type);
-            },
-            counted_by_delete_method);
-        break;
-    case 5:
-        scan_songs(
-            [type](uint32_t i) {
-                const SONGDATA& s = g_SongData[i];
-                return s.Dance == NDanceMenu && (type == '0' || (unsigned char)s.SongCnt == type);
-            },
-            counted_by_delete_method);
-        break;
+    case 4: build_kind(&SONGDATA::SongMode, NSongTypeMenu, type); break;
+    case 5: build_kind(&SONGDATA::Dance, NDanceMenu, type); break;
     case 8: build_marked(); return;
     case 9: tv_delete_history_window(); return;
     default: break;
