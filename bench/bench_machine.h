@@ -42,3 +42,12 @@ inline std::string bench_make_machine(const char* parent, const CatalogueShape& 
     g_SingerData = (SINGERDATA*)bench_platform_block((size_t)SINGER_TABLE_ROWS * sizeof(SINGERDATA));
     return tmpl;
 }
+
+// The generated root, removed with everything in it at the end of the process.
+struct BenchRoot {
+    std::string dir;
+    ~BenchRoot() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};

@@ -36,7 +36,7 @@ const char* const kReadFiles[] = {
 
 // The machine: generated once per process, tables allocated as start-up does.
 struct Machine {
-    std::string root;
+    BenchRoot root;
     Machine() {
         // The root lies in memory (tmpfs) unless KVOD_BENCH_DIR names another parent: then the
         // figures include the disk's flush of the tablet files each load writes.
@@ -50,11 +50,7 @@ struct Machine {
         shape.singers = 15000;
         shape.drive_singers = {4000};
         shape.song_only_singers = 1500;
-        root = bench_make_machine(parent, shape);
-    }
-    ~Machine() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        root.dir = bench_make_machine(parent, shape);
     }
 };
 

@@ -22,7 +22,7 @@
 
 namespace {
 struct Machine {
-    std::string root;
+    BenchRoot root;
     Machine() {
         const char* parent = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
         CatalogueShape shape;
@@ -30,13 +30,9 @@ struct Machine {
         shape.drive_songs = {80000, 40000};
         shape.singers = 15000;
         shape.drive_singers = {4000};
-        root = bench_make_machine(parent, shape);
+        root.dir = bench_make_machine(parent, shape);
         Open_Song();
         Open_Singer();
-    }
-    ~Machine() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 };
 
