@@ -21,6 +21,7 @@
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "tools/catalogue_gen.h"
+#include "bench_machine.h"
 
 namespace {
 // The files one load reads.
@@ -33,52 +34,23 @@ const char* const kReadFiles[] = {
     "/mnt/vod_tolm/font/sdic.dat",
 };
 
-void* platform_block(size_t bytes) {
-    NEXUS_MemoryAllocationSettings settings;
-    NEXUS_Memory_GetDefaultAllocationSettings(&settings);
-    void* p = nullptr;
-    NEXUS_Memory_Allocate(bytes, &settings, &p);
-    return p;
-}
-
 // The machine: generated once per process, tables allocated as start-up does.
 struct Machine {
-    std::string root;
+    BenchRoot root;
     Machine() {
         // The root lies in memory (tmpfs) unless KVOD_BENCH_DIR names another parent: then the
         // figures include the disk's flush of the tablet files each load writes.
         const char* parent = getenv("KVOD_BENCH_DIR");
         if (parent == nullptr || *parent != '/') parent = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string tmpl = std::string(parent) + "/kvod-bench-XXXXXX";
-        if (mkdtemp(tmpl.data()) == nullptr) abort();
-        root = tmpl;
-        plat_set_root(root.c_str());
-        plat_prepare_root();
-        // Generated in a child, so that the generator's memory stays out of the peak RSS.
-        pid_t child = fork();
-        if (child == 0) {
-            CatalogueShape shape;
-            shape.data_songs = 60000;
-            shape.drive_songs = {80000, 40000};
-            shape.cloud_songs = 20000;
-            shape.server_new_songs = 500;
-            shape.singers = 15000;
-            shape.drive_singers = {4000};
-            shape.song_only_singers = 1500;
-            make_catalogue(shape);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (status != 0) abort();
-        plat_clock_set_manual(true);  // the first load's wait for a second drive costs nothing
-        g_SongData = (SONGDATA*)platform_block((size_t)SONG_TABLE_ROWS * sizeof(SONGDATA));
-        g_SongData_For_Top_Or_Other = (SONGDATA*)platform_block((size_t)TOP_TABLE_ROWS * sizeof(SONGDATA));
-        g_SingerData = (SINGERDATA*)platform_block((size_t)SINGER_TABLE_ROWS * sizeof(SINGERDATA));
-    }
-    ~Machine() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        CatalogueShape shape;
+        shape.data_songs = 60000;
+        shape.drive_songs = {80000, 40000};
+        shape.cloud_songs = 20000;
+        shape.server_new_songs = 500;
+        shape.singers = 15000;
+        shape.drive_singers = {4000};
+        shape.song_only_singers = 1500;
+        root.dir = bench_make_machine(parent, shape);
     }
 };
 

@@ -1,5 +1,6 @@
 // Globals of the disc, USB media and recording tools read by the core.
 #include "library/add_song.h"
+#include "library/delete_tool.h"
 #include "library/disc.h"
 
 int g_USB_Mode;
@@ -37,3 +38,7 @@ int USER_INPUT_STATUS;
 int INPUTMODE_SELECT_STATUS;
 int symbol_count;
 uint8_t eng_input_count;
+// Song-deletion tool state (main thread only).
+uint8_t new_delete_method;
+uint8_t new_delete_process;
+uint16_t delete_list_select;

@@ -1,6 +1,7 @@
 // Disc and USB media services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
 #include "library/add_song.h"
+#include "library/delete_tool.h"
 #include "library/disc.h"
 
 void Check_DVDROM(void) { UNBUILT(); }
@@ -25,3 +26,6 @@ int DVD_Mode_Entry(void) { UNBUILT(); return 0; }
 void Proc_USBMode(const char*) { UNBUILT(); }
 void Proc_AddDelSong_IR(unsigned char) { UNBUILT(); }
 void MTUSB_Preview_Song(void) { UNBUILT(); }
+void MTDelete_Show_Menu(void) { UNBUILT(); }
+void MTDelete_Show_NoListMsg(int) { UNBUILT(); }
+void MTDelete_Show_SelectCount(void) { UNBUILT(); }

@@ -12,6 +12,7 @@
 #include "core/setup.h"
 #include "core/catalogue/song_data.h"
 #include "platform/host/plat_fs.h"
+#include "tools/stroke_classes.h"
 
 namespace {
 // Common characters of song and singer names.
@@ -139,7 +140,7 @@ private:
         pad(s.SongName, sizeof s.SongName, name);
         pad(s.Singer, sizeof s.Singer, singer_for_song());
         s.Country = (char)('1' + serial % 9);
-        for (char& c : s.SingerWord) c = (char)('A' + pick(26));
+        for (char& c : s.SingerWord) c = (char)('a' + pick(26));
         s.SongCnt = (char)('0' + std::min(words, 9));
         s.SongTone = "MFX"[serial % 3];
         s.Dance = (char)('1' + serial % 8);
@@ -219,7 +220,7 @@ private:
                      per_category[category]++ % 1000);
             bytes.append(sno, 4);
             bytes += name;
-            bytes += (char)('A' + pick(26));
+            bytes += (char)('a' + pick(26));  // the singer's initials, in lower case
             bytes += "\r\n";
             out_.singers.push_back(name);
         }
@@ -242,7 +243,12 @@ private:
         if (spec_.server_new_songs > 0) write("/mnt/vod_tolm/newsong_server.txt", news);
     }
 
-    void write_dictionary() { write("/mnt/vod_tolm/font/sdic.dat", generated_stroke_dictionary()); }
+    void write_dictionary() {
+        std::string bytes;
+        const std::vector<uint8_t>& classes = stroke_class_table();
+        bytes.assign(classes.begin(), classes.end());
+        write("/mnt/vod_tolm/font/sdic.dat", bytes);
+    }
 
     // Drive k is partition 1 of disk k, mounted at /mnt/netk; the count file agrees.
     void write_mount_tables(int drives) {
@@ -285,6 +291,6 @@ std::string generated_stroke_dictionary() {
     return bytes;
 }
 
-int generated_strokes(uint16_t gbk_code) { return 1 + (int)(((uint32_t)gbk_code * 2654435761u) >> 16) % 30; }
+int generated_strokes(uint16_t gbk_code) { return stroke_class(gbk_code); }
 
 GeneratedCatalogue make_catalogue(const CatalogueShape& shape) { return Generator(shape).run(); }

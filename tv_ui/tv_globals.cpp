@@ -29,9 +29,8 @@ signed char Insert_Flag;
 signed char NLanguage;
 uint32_t MyLove_Collect, TVMenu_R_Tmp, TVMenu_Love_Inquery, TVMenu_Love_Del;
 int LogOff_Mode;
-// Multi-tap entry state (main thread) and the recorded song's record (recording tools write,
+// The recorded song's record (recording tools write,
 // the song-start hook reads).
-int NStep, NInput, OrgInput;
 uint8_t play_recorded_song;
 SONGDATA g_Play_Record;
 // TV setup text pages: the edit point, the changed mark and the personal message being
@@ -39,3 +38,9 @@ SONGDATA g_Play_Record;
 uint16_t TVSetup_NInputPoint;
 uint8_t TVSeup_SpareInputChange_Flag;
 char Personalized_Msg[5][21];
+// The TV text input line (main thread only).
+char WInput[21];
+int NInput_Point;
+char NInput, OrgInput;
+uint8_t NStep;
+uint8_t WSpare_Mode;

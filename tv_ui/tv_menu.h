@@ -60,5 +60,26 @@ void Proc_TVKoreaMenu(unsigned char IR_KEY);
 void Proc_TVOtherLanguage(unsigned char IR_KEY);
 void Proc_TVMyLoveList(unsigned char IR_KEY);
 void Proc_TVSongList(unsigned char IR_KEY);
+// The initials and stroke screens (codes 21, 23) and the quick-spell screen (code 22).
+void TVShow_WSpare(void);
+void TVShow_QSpare(void);
+// Pages (xmode 1 next, 2 previous, 0 none) and draws the singer list of category s1.
+void TVShow_SingerList(int s1, char xmode);
+// Draws the song list (xmode as for the singer list).
+void TVShow_SongList(int xmode);
+// Favourites: the login screen, and the list of a member (xmode as for the singer list).
+void TVShow_Mylove(void);
+void TVShow_MyLoveList(int xmode);
+// 1 while a member number is logged in to the favourites (main thread).
+extern char g_registration_flag;
+// The letter of a multi-tap key press (NStep is the step before this press).
+unsigned char MTABC_Input(char IR_KEY);
 // The song-deletion tool's turn at the keys while SetupPageFlag is 35: true when it took the key.
 bool proc_ir_delete_tool(unsigned char IR_KEY);
+
+// The TV text input line, shared by the spell search and the TV setup editors (main thread).
+extern char WInput[21];         // lower-case letters, or GBK stroke characters (2 bytes each)
+extern int NInput_Point;        // letter index 0..9, or byte index 0..20 for strokes
+extern char NInput, OrgInput;   // the last key, and the key of the letter being cycled (0 none)
+extern uint8_t NStep;           // multi-tap step of the current key
+extern uint8_t WSpare_Mode;     // target of the initials and stroke search: 0 songs, 1 singers

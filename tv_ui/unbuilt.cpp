@@ -26,29 +26,23 @@ void Stop_Marquee(void) { UNBUILT(); }
 void Start_Marquee(void) { UNBUILT(); }
 
 // TV song menus.
-void TVShow_MainMenu(void) { UNBUILT(); }
-void TVShow_SingerMenu(void) { UNBUILT(); }
-void TVShow_SpareMenu(void) { UNBUILT(); }
 void TVShow_LanguageMenu(void) { UNBUILT(); }
 void TVShow_SongTypeMenu(void) { UNBUILT(); }
 void TVShow_DanceMenu(void) { UNBUILT(); }
-void Proc_TVMainMenuInput(unsigned char) { UNBUILT(); }
-void Proc_TVSingerMenuInput(unsigned char) { UNBUILT(); }
-void Proc_TVSpareMenu(unsigned char) { UNBUILT(); }
 void Proc_TVLanguageMenuInput(unsigned char) { UNBUILT(); }
 void Proc_TVSongTypeMenu(unsigned char) { UNBUILT(); }
 void Proc_TVDanceMenu(unsigned char) { UNBUILT(); }
 void Proc_TVInquery(unsigned char) { UNBUILT(); }
 void Proc_TvMyLove(unsigned char) { UNBUILT(); }
-void Proc_TVSingerList(unsigned char) { UNBUILT(); }
-void Proc_TVWSpare(unsigned char) { UNBUILT(); }
-void Proc_TVQSpare(unsigned char) { UNBUILT(); }
 void Proc_TVChineseMenu(unsigned char) { UNBUILT(); }
 void Proc_TVEnglishMenu(unsigned char) { UNBUILT(); }
 void Proc_TVKoreaMenu(unsigned char) { UNBUILT(); }
 void Proc_TVOtherLanguage(unsigned char) { UNBUILT(); }
 void Proc_TVMyLoveList(unsigned char) { UNBUILT(); }
 void Proc_TVSongList(unsigned char) { UNBUILT(); }
+void TVShow_SongList(int) { UNBUILT(); }
+void TVShow_Mylove(void) { UNBUILT(); }
+void TVShow_MyLoveList(int) { UNBUILT(); }
 // Until the song-deletion tool is built, its keys go the setup menu's way.
 bool proc_ir_delete_tool(unsigned char) {
     UNBUILT();

@@ -16,8 +16,6 @@ extern const uint8_t pc_key[10];
 // Handles at most one key of Box_IR (main loop, main thread).
 void vexo_proc_ir(void);
 
-// Multi-tap letter entry: press count, key and original key. Main thread.
-extern int NStep, NInput, OrgInput;
 // A recorded song plays (its record in g_Play_Record instead of the ring's): the recording
 // tools write it, the song-start hook on the player thread reads it.
 extern uint8_t play_recorded_song;

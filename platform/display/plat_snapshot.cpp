@@ -53,9 +53,11 @@ int highest_number(const char* dir) {
 void write_screen(PlatScreen screen, const char* name, int number) {
     PlatPicture picture;
     if (!plat_screen_picture(screen, &picture)) return;
-    char path[PATH_MAX + 32];
+    char path[PATH_MAX + 32], part[PATH_MAX + 48];
     snprintf(path, sizeof path, "%s/%s-%04d.png", g_dir, name, number);
-    if (plat_png_write(path, picture.pixels.data(), picture.width, picture.height) != 0)
+    // Written under a hidden name and renamed: whoever waits for the picture never reads half of it.
+    snprintf(part, sizeof part, "%s/.%s-%04d.png.part", g_dir, name, number);
+    if (plat_png_write(part, picture.pixels.data(), picture.width, picture.height) != 0 || rename(part, path) != 0)
         fprintf(stderr, "kvod: cannot write %s\n", path);
 }
 }  // namespace

@@ -16,47 +16,13 @@
 #include "playback/vexo_player_tv.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/peer_tool.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 const std::string kBuilt = "(player_build_chain): g_play_path = ";
 const std::string kGuestSong = "/mnt/net1/song/1/23/12345.mpg";
-
-// kvod-peer under a root, its standard output in a file.
-class PeerTool {
-public:
-    explicit PeerTool(const std::string& root) : log_(root + ".peer.log"), fifo_(root + "/var/run/peer.fifo") {
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::string bin = KVOD_PEER_BINARY;
-        std::vector<std::string> args = {bin, "--root", root};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, bin.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&fa);
-        ready_ = pid_ > 0 &&
-                 peer_wait_until([&] { return fs::exists(fifo_) && fs::is_symlink(root + "/dev/ttyS2"); }, 10000);
-    }
-    ~PeerTool() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-        fs::remove(log_);
-    }
-    bool ready() const { return ready_; }
-    void say(const std::string& line) const { std::ofstream(fifo_) << line << "\n"; }
-    std::string log() const { return read_host_file(log_); }
-
-private:
-    std::string log_, fifo_;
-    pid_t pid_ = -1;
-    bool ready_ = false;
-};
 
 // The TV picture's pixel at an OSD point (720x480 scaled onto the picture).
 uint32_t tv_pixel(const std::string& png, int x, int y) {

@@ -27,3 +27,7 @@ int get_pinyin_bar_rect(Rect* rect) {
     rect->y += 15;
     return 0;
 }
+NEXUS_SurfaceHandle get_qr_surface(int*, int*) {
+    UNBUILT();
+    return nullptr;
+}

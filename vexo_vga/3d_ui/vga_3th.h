@@ -385,3 +385,7 @@ extern const char top_3th_index[8];
 // After a chart's list was built: caps VGA_SongListCount at 8 and takes those songs' names (at
 // most 20 bytes) and language bytes into the chart's row of top_song.
 void vga_3th_top_song_names(int chart);
+
+// A new surface with the pairing QR picture, its size in width and height; null when the
+// picture cannot be made. The caller destroys the surface.
+NEXUS_SurfaceHandle get_qr_surface(int* width, int* height);

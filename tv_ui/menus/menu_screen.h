@@ -1,0 +1,35 @@
+// What every TV menu screen shares: the normal and deletion layouts, the text renderers of the
+// UI languages, cut items and the no-data notice. Main thread only.
+#pragma once
+#include <cstdint>
+
+namespace tv_menu {
+constexpr uint32_t TRANSPARENT = 0, PANEL = 0x50000000, DELETE_PANEL = 0xFF0080C0;
+constexpr uint32_t RED = 0xFFFF0000, WHITE = 0xFFFFFFFF, BLACK = 0xFF000000, BLUE = 0xFF0000FF;
+constexpr uint32_t YELLOW = 0xFFFFFF00;
+}  // namespace tv_menu
+
+// The song-deletion page of the library tools is using the menus (SetupPageFlag 35).
+bool tv_menu_deleting(void);
+// The Latin-script UI (setup language '3' and up).
+bool tv_menu_latin(void);
+// The panel of the layout: normal clears the whole OSD first when clear_osd, then fills the
+// translucent panel; deletion draws the panel and title boxes and clears nothing.
+void tv_menu_frame(bool clear_osd);
+// The title at the layout's place and colours; typed text (literal) always in the bitmap font.
+void tv_menu_title(const char* text, bool literal = false);
+// A text of the UI tables: bitmap font, or the Latin renderer in the Latin UI.
+void tv_menu_text(int x, int y, uint32_t color, uint32_t edge, const char* text);
+// A menu item (blue on white edge) from the UI tables.
+void tv_menu_item(int x, int y, const char* text);
+// Fixed literals, typed input, list rows and page numbers: always the bitmap font.
+void tv_menu_literal(int x, int y, uint32_t color, uint32_t edge, const char* text);
+// A table row without its "1." prefix.
+const char* tv_menu_untagged(const char* row);
+// text cut as "%.<precision>s\n" into a 16-byte buffer, without the newline.
+void tv_menu_cut(char (&out)[16], int precision, const char* text);
+// The red no-data notice for about 300 ms of input polls (a key ends it early and is dropped);
+// width 170, or the text's width plus 10 in the Latin UI when measure is set.
+void tv_menu_no_data(const char* text, bool measure);
+// The no-singer (singers) or no-song notice: the deletion page's own, or the no-data notice.
+void tv_menu_nothing_found(bool singers, bool measure);
