@@ -29,7 +29,17 @@ std::string TestRoot::host(const std::string& machine_path) const { return dir_ 
 void TestRoot::write(const std::string& machine_path, const std::string& bytes) const {
     fs::path p = host(machine_path);
     fs::create_directories(p.parent_path());
+    fs::remove(p);
     std::ofstream(p, std::ios::binary) << bytes;
+}
+
+void place_build_tree(const std::string& from, const std::string& to) {
+    fs::create_directories(fs::path(to).parent_path());
+    std::error_code ec;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
+    if (!ec) return;
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
 }
 
 std::string read_host_file(const std::string& path) {

@@ -16,7 +16,8 @@ public:
     const std::string& dir() const { return dir_; }
     // Host path of a machine path.
     std::string host(const std::string& machine_path) const;
-    // Writes a file at a machine path, making its directories.
+    // Writes a file at a machine path, making its directories; an existing file is replaced, not
+    // written through (it may be a hard link to the build's files).
     void write(const std::string& machine_path, const std::string& bytes) const;
     // Reads a machine file whole; empty when missing.
     std::string read(const std::string& machine_path) const;
@@ -25,6 +26,12 @@ public:
 private:
     std::string dir_;
 };
+
+// Places a read-only tree of the build (the generated skins) at a host path inside a machine root
+// as real files: the machine's file access stays inside its root and refuses a symbolic link
+// leading out of it. Hard links keep this fast; a copy serves across file systems. The files are
+// the build's own, so tests replace them (TestRoot::write does) and never write into them.
+void place_build_tree(const std::string& from, const std::string& to);
 
 // Everything a file descriptor receives while the object lives (stdout or stderr).
 class CaptureFd {

@@ -21,8 +21,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Lines a healthy machine prints that hold one of the words (none so far).
-const std::vector<std::string> kHealthyLines = {};
+// Whole lines a healthy machine prints that hold one of the words. A new machine has no BBE
+// settings file yet: the reader says so in its own words, then writes the factory values.
+const std::vector<std::string> kHealthyLines = {"read bbe.dat error"};
 
 pid_t start_run(const std::vector<std::string>& args, const std::string& out) {
     std::vector<std::string> all = {std::string(KVOD_SOURCE_DIR) + "/scripts/run"};
@@ -85,7 +86,7 @@ TEST(FirstRun, AFreshRootRunsCleanAndAStopReachesKvodAndItsPeer) {
         const std::string l = lower(line);
         if (l.find("fail") == std::string::npos && l.find("error") == std::string::npos) continue;
         bool healthy = false;
-        for (const std::string& h : kHealthyLines) healthy = healthy || line.find(h) != std::string::npos;
+        for (const std::string& h : kHealthyLines) healthy = healthy || line == h;
         EXPECT_TRUE(healthy) << line;
     }
     EXPECT_NE(said.find("enter main loop"), std::string::npos) << said;

@@ -23,10 +23,8 @@ std::string root_with_classic_skin() {
     char tmpl[] = "/tmp/kvod-skin-XXXXXX";
     std::string root = mkdtemp(tmpl);
     std::string vexo = root + "/mnt/vod_tolm/vexo";
-    fs::create_directories(vexo + "/data");
-    for (const char* skin : {"img1", "img2"}) fs::create_directory_symlink(std::string(KVOD_TEST_SKIN) + "/" + skin, vexo + "/" + skin);
-    for (const char* cursor : {"mouse", "mouse1"})
-        fs::copy_file(std::string(KVOD_TEST_SKIN) + "/data/" + cursor, vexo + "/data/" + cursor);
+    for (const char* part : {"img1", "img2", "data/mouse", "data/mouse1"})
+        place_build_tree(std::string(KVOD_TEST_SKIN) + "/" + part, vexo + "/" + part);
     return root;
 }
 

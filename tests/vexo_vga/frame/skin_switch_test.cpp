@@ -27,7 +27,7 @@ protected:
         return std::vector<uint32_t>(p, p + m.bufferSize / 4);
     }
     void lose_every_picture() {
-        std::filesystem::remove(root.host("/mnt/vod_tolm/vexo"));
+        std::filesystem::remove_all(root.host("/mnt/vod_tolm/vexo"));
         std::filesystem::create_directories(root.host("/mnt/vod_tolm/vexo/img1"));
     }
 };

@@ -40,10 +40,7 @@ protected:
     }
 
     // The machine's "vexo" directory becomes the generated skins of the build.
-    void use_generated_skin() {
-        std::filesystem::create_directories(root.host("/mnt/vod_tolm"));
-        std::filesystem::create_directory_symlink(KVOD_TEST_SKIN, root.host("/mnt/vod_tolm/vexo"));
-    }
+    void use_generated_skin() { place_build_tree(KVOD_TEST_SKIN, root.host("/mnt/vod_tolm/vexo")); }
 
     static uint32_t* screen() { return static_cast<uint32_t*>(g_VGA_surface_addr); }
     static uint32_t* back() { return static_cast<uint32_t*>(g_tbuf); }
