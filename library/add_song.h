@@ -32,10 +32,6 @@ extern int USER_INPUT_STATUS;
 extern int INPUTMODE_SELECT_STATUS;
 extern int symbol_count;
 extern uint8_t eng_input_count;
-// Remote-key handler of the recording pages.
-void Proc_AddDelSong_IR(unsigned char key);
-// Plays a recording preview, or the add-song help video on setup page 2.
-void MTUSB_Preview_Song(void);
 // Draws (display 1) or removes (0) the recording tools' text cursor.
 void MTCopy_Show_Cursor(int display, int use_font);
 

@@ -21,10 +21,6 @@ void DVD_CellChanged(void) { UNBUILT(); }
 void DVD_SeekToSecond(uint32_t) { UNBUILT(); }
 void Proc_DVDModeIR(unsigned char) { UNBUILT(); }
 void Change_PreviewSong(void) { UNBUILT(); }
-int DVD_Mode_Entry(void) { UNBUILT(); return 0; }
-void Proc_USBMode(const char*) { UNBUILT(); }
-void Proc_AddDelSong_IR(unsigned char) { UNBUILT(); }
-void MTUSB_Preview_Song(void) { UNBUILT(); }
 void MTCopy_Show_Cursor(int, int) { UNBUILT(); }
 int DVD_Mode_Entry(void) { UNBUILT(); return 0; }
 void Proc_USBMode(const char*) { UNBUILT(); }

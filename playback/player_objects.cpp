@@ -70,3 +70,5 @@ const int16_t g_digital_volume_table[21] = {-32767, -3800, -3600, -3400, -3200, 
                                             -1200,  -1000, -800,  -600,  -400,  -200,  0};
 // Player thread writes, the TV status marks read.
 bool g_paused_flag;
+// BBE and microphone pages: main thread writes, the banners read.
+std::atomic<uint8_t> Show_BBE_SetupMenu_Flag{0}, Show_AudioEffect_SetupMenu_Flag{0};

@@ -25,13 +25,6 @@ int InqueryPointI = -1;
 int IPage;
 // Main thread only.
 int IPages;
-int NStep, NInput, OrgInput;
-uint8_t play_recorded_song;
-SONGDATA g_Play_Record;
-// TV setup text entry (main thread): cursor, changed mark, the personalised messages.
-uint16_t TVSetup_NInputPoint;
-uint8_t TVSeup_SpareInputChange_Flag;
-char Personalized_Msg[5][21];
 signed char Insert_Flag;
 signed char NLanguage;
 uint32_t MyLove_Collect, TVMenu_R_Tmp, TVMenu_Love_Inquery, TVMenu_Love_Del;

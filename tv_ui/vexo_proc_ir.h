@@ -10,11 +10,6 @@ extern uint16_t ForService_Flag;
 extern uint8_t MuteFlag;
 // 1 while a TV menu is on screen. Main thread only.
 extern uint8_t MainMenu_Flag;
-// Multi-tap letter entry: press count, key and original key. Main thread only.
-extern int NStep, NInput, OrgInput;
-// A recorded song plays (its record in g_Play_Record instead of the ring's). Main thread only.
-extern uint8_t play_recorded_song;
-extern SONGDATA g_Play_Record;
 // Alternative codes of the digits 0 to 9 that some remotes send.
 extern const uint8_t pc_key[10];
 

@@ -20,7 +20,6 @@
 #include "tv_ui/remote/number_entry.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
-#include "tv_ui/remote/number_entry.h"
 #include "tv_ui/vexo_proc_ir.h"
 
 namespace {

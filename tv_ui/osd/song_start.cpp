@@ -17,7 +17,6 @@
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
-#include "tv_ui/remote/number_entry.h"
 #include "tv_ui/vexo_proc_ir.h"
 #include "vexo_vga/vexo_vga.h"
 

@@ -17,7 +17,6 @@
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
-#include "tv_ui/remote/number_entry.h"
 #include "tv_ui/vexo_proc_ir.h"
 
 // Main thread only, unless the declaration says otherwise.

@@ -18,7 +18,6 @@
 #include "tv_ui/remote/number_entry.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/play_list.h"
-#include "tv_ui/remote/number_entry.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
