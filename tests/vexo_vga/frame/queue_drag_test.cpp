@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/host/plat_clock.h"
+#include "support/player_stand_in.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
 #include "vexo_vga/frame/pointer_fixture.h"
@@ -97,12 +98,17 @@ TEST_F(QueueDrag, ADropReordersAndTheFirstRowMakesTheSongPlayNext) {
             for (int p = 0; p < 12; p++) memcpy(g_Play_List[(g_cur_point + p) % SONG_LIMIT].SongNo, number(p).data(), 8);
         }
         g_ir_key_received = 0;
-        pick(c.from);
-        drag_to(320, row_y(3));
-        drag_to(320, row_y(c.to_row));
-        drop();
+        std::vector<int> taken;
+        {
+            PlayerStandIn player;  // takes the key that ends the playing song
+            pick(c.from);
+            drag_to(320, row_y(3));
+            drag_to(320, row_y(c.to_row));
+            drop();
+            taken = player.taken();
+        }
         EXPECT_EQ(queue(), c.want) << c.what;
-        EXPECT_EQ((int)g_ir_key_received, c.key) << c.what;
+        EXPECT_EQ(taken, c.key ? std::vector<int>{c.key} : std::vector<int>{}) << c.what;
     }
     EXPECT_EQ(start.size(), 12u);
 }
