@@ -3,10 +3,6 @@
 #include "core/boot/platform_init.h"
 #include "vexo_vga/vexo_vga.h"
 
-void Open_VGA_FNT(void) { UNBUILT(); }
-void VGA_OpenGBKToBIG5Index(void) { UNBUILT(); }
-void VGA_bak_OpenGBKToBIG5Index(void) { UNBUILT(); }
-void VGA_msg_OpenGBKToBIG5Index(void) { UNBUILT(); }
 void Vexo_Read_Second1(int, int) { UNBUILT(); }
 void Vexo_Create_First(int) { UNBUILT(); }
 void Vexo_Create_Second(int) { UNBUILT(); }
@@ -24,14 +20,12 @@ void VGA_Make_SongList(int, int) {
 }
 void Vexo_Set_Pip_Position(int, int, int, int, int) { UNBUILT(); }
 void Vexo_Read_Touch_Data(void) { UNBUILT(); }
-void* vexo_vga_scolling(void*) { UNBUILT(); return nullptr; }
 int Disp_tv_vga(void) { UNBUILT(); return 0; }
 void vexo_proc_mouse(int) { UNBUILT(); }
 void Vexo_Modifytouchsreen(void) { UNBUILT(); }
 void Vexo_ReShow_Vga_Status(void) { UNBUILT(); }
 int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
-int vexo_create_thread_check_link_status(void) { UNBUILT(); return 0; }
 void Inquery_Slid(int, int) { UNBUILT(); }
 void Vexo_VGA_Update_Inquery(void) { UNBUILT(); }
 void proc_qifen(int) { UNBUILT(); }

@@ -3,7 +3,7 @@
 
 short VGA_Pip_Position[4][4];
 long long g_time_mouse;
-int g_vga_msg_start_flag;
+std::atomic<int> g_vga_msg_start_flag{0};
 unsigned int g_WaitForTouchScreenData;
 int g_needed_show_flag;
 int g_pip_status;

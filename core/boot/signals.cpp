@@ -105,6 +105,8 @@ void Cleanup(void) {
     }
 
     DPRINTF(1, "Cleanup");
+    // The strip draws with the blitter and its surfaces, both released below.
+    vga_strip_stop(1000);
     Close_FNT();
 
     free_platform(g_GBKToBIG5Index);

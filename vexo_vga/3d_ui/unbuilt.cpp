@@ -9,3 +9,8 @@ void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
 void VGA_3th_Reset_PlayList_BackupData(void) { UNBUILT(); }
 void VGA_3th_Add_PlayList_BackupData(int) { UNBUILT(); }
 void vga_3th_comm_vol(int) { UNBUILT(); }
+// Until the icon bar is built: where area 2 of the strip ends with its stored width.
+int vga_3th_strip_icon_x(void) {
+    UNBUILT();
+    return 290 + 368 + 10;
+}

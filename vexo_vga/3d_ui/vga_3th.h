@@ -30,3 +30,10 @@ struct vga_3th_main {
 extern vga_3th_main main_3th;
 // Redraws the 3-D common bar's volume: 0 only redraw, 1 lower, 2 raise by 5.
 void vga_3th_comm_vol(int type);
+
+// The message written on the 3-D handwriting pad (at most 40 GBK bytes) and how many times the
+// touch screen's strip scrolls it. Main thread writes them before flagging the strip's rebuild.
+extern char g_HWMsg_Input[41];
+extern char g_hw_msg_show_count;
+// Left x of icon 12 of the 3-D common icon bar (comm.pos_s[12].x): the strip ends 10 pixels before it.
+int vga_3th_strip_icon_x(void);
