@@ -54,9 +54,11 @@ void sleep_answering(unsigned ms) {
     g_control_msg.compare_exchange_strong(one, 3);
 }
 
-// Step 2: no text yet and none asked for, or the video fills the screen.
+// Step 2: no text yet and none asked for, or the video fills the screen. Polled every 10 ms,
+// one pass's time: a page still waits at most a pass, and an idle machine, where the strip
+// holds for good, does not wake a thousand times a second.
 void hold() {
-    while (!stopping() && ((!g_built && g_need_update_vga_msg != 1) || g_pip_status == 2)) sleep_answering(1);
+    while (!stopping() && ((!g_built && g_need_update_vga_msg != 1) || g_pip_status == 2)) sleep_answering(10);
 }
 
 // Step 3: a page's pause request is answered and waited out.

@@ -66,28 +66,43 @@ uint32_t edge_blend(uint32_t bg, uint32_t edge, int level) {
     return vga_font::Get_Edge_Color(bg, edge, (uint8_t)level, (uint8_t)(edge >> 16), (uint8_t)(edge >> 8), (uint8_t)edge);
 }
 
-void draw_cell(const Renderer& r, const Target& t, const OsdInk& ink, const uint8_t* cell, int cell_w, int x) {
-    for (int j = 0; j < r.size; j++) {
+// One pixel by the renderer's rule: d the destination, b the background at the same index.
+template <Rule R>
+inline void put_pixel(uint32_t& d, uint32_t b, uint8_t v, const OsdInk& ink, uint32_t edge) {
+    const int level = v & 0x7F;
+    const bool body = level != 0 && !(v & osd_font::EDGE_BIT);
+    const bool outline = level != 0 && (v & osd_font::EDGE_BIT);
+    if constexpr (R == Rule::ordinary) {
+        if (body) d = ink.body[level];
+        else if (!outline) d = 0;
+        else if (d != 0) d = edge_blend(b, edge, level);
+        else d = (uint32_t)(2 * level) << 24 | (edge & 0x00FFFFFFu);
+    } else if constexpr (R == Rule::msg) {
+        d = body ? ink.body[level] : 0;
+    } else if constexpr (R == Rule::page) {
+        d = body ? edge_blend(b, edge, level) : b;
+    } else {
+        d = body ? edge_blend(0xFF000000u, edge, std::max(level, 95)) : 0;
+    }
+}
+
+template <Rule R>
+void draw_cell_by(const Target& t, int rows, const OsdInk& ink, const uint8_t* cell, int cell_w, int x) {
+    for (int j = 0; j < rows; j++) {
         const size_t row = (size_t)(t.y + j) * t.pitch + t.x + x;
-        for (int i = 0; i < cell_w; i++) {
-            const uint8_t v = cell[j * cell_w + i];
-            const int level = v & 0x7F;
-            uint32_t& d = t.addr[row + i];
-            const uint32_t b = t.background ? t.background[row + i] : d;
-            const bool body = level != 0 && !(v & osd_font::EDGE_BIT);
-            const bool edge = level != 0 && (v & osd_font::EDGE_BIT);
-            switch (r.rule) {
-            case Rule::ordinary:
-                if (body) d = ink.body[level];
-                else if (!edge) d = 0;
-                else if (d != 0) d = edge_blend(b, t.color2, level);
-                else d = (uint32_t)(2 * level) << 24 | (t.color2 & 0x00FFFFFFu);
-                break;
-            case Rule::msg: d = body ? ink.body[level] : 0; break;
-            case Rule::page: d = body ? edge_blend(b, t.color2, level) : b; break;
-            case Rule::back: d = body ? edge_blend(0xFF000000u, t.color2, std::max(level, 95)) : 0; break;
-            }
-        }
+        uint32_t* d = t.addr + row;
+        const uint32_t* b = t.background ? t.background + row : d;
+        const uint8_t* src = cell + j * cell_w;
+        for (int i = 0; i < cell_w; i++) put_pixel<R>(d[i], b[i], src[i], ink, t.color2);
+    }
+}
+
+void draw_cell(const Renderer& r, const Target& t, const OsdInk& ink, const uint8_t* cell, int cell_w, int x) {
+    switch (r.rule) {
+    case Rule::ordinary: draw_cell_by<Rule::ordinary>(t, r.size, ink, cell, cell_w, x); break;
+    case Rule::msg: draw_cell_by<Rule::msg>(t, r.size, ink, cell, cell_w, x); break;
+    case Rule::page: draw_cell_by<Rule::page>(t, r.size, ink, cell, cell_w, x); break;
+    case Rule::back: draw_cell_by<Rule::back>(t, r.size, ink, cell, cell_w, x); break;
     }
 }
 
