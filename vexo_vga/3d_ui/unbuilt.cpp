@@ -14,3 +14,11 @@ int vga_3th_strip_icon_x(void) {
     UNBUILT();
     return 290 + 368 + 10;
 }
+NEXUS_SurfaceHandle* vga_3th_song_text_surface(void) {
+    UNBUILT();
+    return nullptr;
+}
+int str_to_buf(int, char*, unsigned, unsigned, char) {
+    UNBUILT();
+    return 0;
+}

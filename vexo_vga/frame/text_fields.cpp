@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/boot/platform_init.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vexo_vga.h"
 
 int g_save_background_flag1, g_save_background_flag2, g_save_background_flag3, g_save_background_flag4;
@@ -90,4 +91,20 @@ void Vexo_show24font_page(int x, int y, int, const char* strings) {
     if (w > 0) update_disp(x, y, w, LABEL_H);
     if (w != LABEL_W) update_disp(x + w, y, LABEL_W - w, LABEL_H);
     update_disp(left, top, page_bar_width(), page_bar_height());
+}
+
+void vga_word_to_surface(char* string, uint32_t color, Rect rects, int word_size, int mode) {
+    NEXUS_SurfaceHandle* text = vga_3th_song_text_surface();
+    if (!string || !text || !*text) return;
+    NEXUS_SurfaceCreateSettings cs;
+    NEXUS_Surface_GetCreateSettings(*text, &cs);
+    string[vga_text_fit(string, cs.width / 16)] = '\0';
+    const int w = str_to_buf(32, string, color, 0, '1');
+    if (w <= 0) return;
+    const int scaled = w * word_size / 32;
+    const int x = (mode & 1) ? rects.x + rects.w / 2 - scaled / 2 : rects.x;
+    const int y = (mode & 2) ? rects.y + rects.h / 2 - word_size / 2 : rects.y;
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, text, 0, 0, w, 32, &g_surface_tbuf, x, y, scaled, word_size,
+                     &g_surface_tbuf, x, y, scaled, word_size, NEXUS_BlitColorOp_eUseSourceAlpha,
+                     NEXUS_BlitAlphaOp_eCombine);
 }
