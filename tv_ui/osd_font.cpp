@@ -149,18 +149,21 @@ const Big5Font FONT48{g_FNT48CHT, 48, "g_FNT48CHT"};
 const Big5Font FONT32{g_FNT32CHT, 32, "g_FNT32CHT"};
 }  // namespace
 
-int osd_font_read(FILE* fp, uint32_t offset, uint32_t n) {
-    // One system call per cell: the stdio buffer would be refilled after every seek anyway.
-    n = std::min<uint32_t>(n, FONT_BUFF_SIZE);
+int osd_font_pread(FILE* fp, uint32_t offset, uint32_t n, uint8_t* out) {
+    // One system call per cell, and no shared file position: threads may read one file at once.
     uint32_t got = 0;
     while (got < n) {
-        ssize_t r = pread(fileno(fp), g_font_buff + got, n - got, (off_t)offset + got);
+        ssize_t r = pread(fileno(fp), out + got, n - got, (off_t)offset + got);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return got ? (int)got : -1;
         if (r == 0) break;
         got += (uint32_t)r;
     }
     return (int)got;
+}
+
+int osd_font_read(FILE* fp, uint32_t offset, uint32_t n) {
+    return osd_font_pread(fp, offset, std::min<uint32_t>(n, FONT_BUFF_SIZE), g_font_buff);
 }
 
 void Open_FNT(void) {

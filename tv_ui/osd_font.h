@@ -60,6 +60,8 @@ int DOSD_fread_f64(unsigned posi, uint16_t mode);
 // Reads n bytes at offset of a font file into g_font_buff (caller holds g_font_mutex) without
 // moving the file's position; the number of bytes read, -1 on an error.
 int osd_font_read(FILE* fp, uint32_t offset, uint32_t n);
+// The same into out (n bytes); any thread, no lock needed.
+int osd_font_pread(FILE* fp, uint32_t offset, uint32_t n, uint8_t* out);
 
 // An edge pixel of level color_level laid over bg_color.
 uint32_t Get_Edge_Color(uint32_t bg_color, uint32_t edge_color, uint8_t color_level, uint8_t edge_r,

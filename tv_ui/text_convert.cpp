@@ -13,11 +13,7 @@ uint8_t* g_BIG5ToGBKIndex;
 iconv_t g_gbk2utf8 = (iconv_t)-1;
 iconv_t g_utf82gbk = (iconv_t)-1;
 
-namespace {
-// Serialises the two descriptors: they keep shift state between calls.
-std::mutex g_convert_mutex;
-
-void load_index(uint8_t*& table, const char* path, const char* name) {
+void code_index_load(uint8_t*& table, const char* path, const char* name) {
     if (table) {
         NEXUS_Memory_Free(table);
         table = nullptr;
@@ -40,11 +36,15 @@ void load_index(uint8_t*& table, const char* path, const char* name) {
     fclose(fp);
 }
 
-unsigned lookup(const uint8_t* table, uint8_t cd1, uint8_t cd2) {
+unsigned code_index_lookup(const uint8_t* table, uint8_t cd1, uint8_t cd2) {
     if (!table || cd1 < 0x80) return 0;
     size_t at = ((cd1 * 256u + cd2) - 0x8000u) * 2;
     return table[at] * 256u + table[at + 1];
 }
+
+namespace {
+// Serialises the two descriptors: they keep shift state between calls.
+std::mutex g_convert_mutex;
 
 int convert(iconv_t cd, const char* path, char* out_path) {
     char in[ZAV_CONVERT_BUFFER];
@@ -65,11 +65,11 @@ int convert(iconv_t cd, const char* path, char* out_path) {
 }
 }  // namespace
 
-void OpenGBKToBIG5Index(void) { load_index(g_GBKToBIG5Index, "/mnt/vod_tolm/font/gbkbig5.ind", "g_GBKToBIG5Index"); }
-void OpenBIG5ToGBKIndex(void) { load_index(g_BIG5ToGBKIndex, "/mnt/vod_tolm/font/big5gbk.ind", "g_BIG5ToGBKIndex"); }
+void OpenGBKToBIG5Index(void) { code_index_load(g_GBKToBIG5Index, "/mnt/vod_tolm/font/gbkbig5.ind", "g_GBKToBIG5Index"); }
+void OpenBIG5ToGBKIndex(void) { code_index_load(g_BIG5ToGBKIndex, "/mnt/vod_tolm/font/big5gbk.ind", "g_BIG5ToGBKIndex"); }
 
-unsigned GBKToBIG5(uint8_t cd1, uint8_t cd2) { return lookup(g_GBKToBIG5Index, cd1, cd2); }
-unsigned BIG5ToGBK(uint8_t cd1, uint8_t cd2) { return lookup(g_BIG5ToGBKIndex, cd1, cd2); }
+unsigned GBKToBIG5(uint8_t cd1, uint8_t cd2) { return code_index_lookup(g_GBKToBIG5Index, cd1, cd2); }
+unsigned BIG5ToGBK(uint8_t cd1, uint8_t cd2) { return code_index_lookup(g_BIG5ToGBKIndex, cd1, cd2); }
 
 void InitUCS2Conversion(void) {
     if (g_utf82gbk == (iconv_t)-1) g_utf82gbk = iconv_open("GBK", "UTF-8");

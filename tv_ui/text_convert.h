@@ -23,6 +23,12 @@ void OpenBIG5ToGBKIndex(void);
 unsigned GBKToBIG5(uint8_t cd1, uint8_t cd2);
 unsigned BIG5ToGBK(uint8_t cd1, uint8_t cd2);
 
+// Loads an index file into table (freeing an earlier copy), logging "<name> = %p"; a missing
+// file leaves it null, a short one leaves the rest of the codes unmapped.
+void code_index_load(uint8_t*& table, const char* path, const char* name);
+// The entry of cd1 cd2 in a loaded table; 0 for a null table or cd1 below 0x80.
+unsigned code_index_lookup(const uint8_t* table, uint8_t cd1, uint8_t cd2);
+
 void InitUCS2Conversion(void);
 // Size of the work buffers of the string conversions.
 constexpr size_t ZAV_CONVERT_BUFFER = 4096;

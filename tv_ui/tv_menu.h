@@ -7,6 +7,10 @@ extern signed char g_SetupFlag;  // 0 outside the setup, 1 password page, 2 setu
 // Job of the Wi-Fi link thread (2 connect as a client, 3 dongle removed); written before the
 // thread is started, read by it.
 extern int thread_flag;
+// 1 while the TV setup menu lists the Wi-Fi networks to choose from. Main thread.
+extern int SetupIChoiceCountSub;
+// Thread body of the Wi-Fi link job chosen by thread_flag; it ends its thread when done.
+void* Check_Link_Status(void* arg);
 // 1 while a TV menu is on screen. Main thread.
 extern uint8_t MainMenu_Flag;
 // Code of the open TV menu screen (0 with a menu open: the main menu). Main thread.

@@ -3,10 +3,6 @@
 #include "core/boot/platform_init.h"
 #include "vexo_vga/vga_pages.h"
 
-void Open_VGA_FNT(void) { UNBUILT(); }
-void VGA_OpenGBKToBIG5Index(void) { UNBUILT(); }
-void VGA_bak_OpenGBKToBIG5Index(void) { UNBUILT(); }
-void VGA_msg_OpenGBKToBIG5Index(void) { UNBUILT(); }
 void Vexo_Read_Second1(int, int) { UNBUILT(); }
 void Vexo_Create_First(int) { UNBUILT(); }
 void Vexo_Create_Second(int) { UNBUILT(); }
@@ -23,12 +19,10 @@ void VGA_Make_SongList(int, int) {
     VGA_SongListCount = 0;
 }
 void Vexo_Set_Pip_Position(int, int, int, int, int) { UNBUILT(); }
-void* vexo_vga_scolling(void*) { UNBUILT(); return nullptr; }
 int Disp_tv_vga(void) { UNBUILT(); return 0; }
 void Vexo_ReShow_Vga_Status(void) { UNBUILT(); }
 int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
-int vexo_create_thread_check_link_status(void) { UNBUILT(); return 0; }
 void proc_qifen(int) { UNBUILT(); }
 
 // Pages, gestures and drawing the pointer dispatcher calls.
@@ -44,8 +38,6 @@ void vga_anim_preview_fly(void) { UNBUILT(); }
 void vga_anim_button_frames(void) { UNBUILT(); }
 void vga_anim_preview_open(void) { UNBUILT(); }
 void XingXing_disp(void) { UNBUILT(); }
-void Vexo_show32font_strings(int, int, const char*, int, int) { UNBUILT(); }
-void show_str32v_string(unsigned, unsigned, const char*, void*, const void*, int) { UNBUILT(); }
 void Vexo_VGA_Proc_Main(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Inquery(void) { UNBUILT(); }

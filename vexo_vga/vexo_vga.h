@@ -1,15 +1,22 @@
 // Touch-screen framework and classic skin, as the core calls them.
 #pragma once
+#include <atomic>
+
 #include "core/setup.h"
 #include "platform/display/nexus_display.h"
 #include "vexo_vga/frame/vga_coordinate.h"
+#include "vexo_vga/frame/vga_font.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_skin.h"
+#include "vexo_vga/frame/vga_strip.h"
 #include "vexo_vga/frame/vga_surface.h"
+#include "vexo_vga/frame/vga_text.h"
 
 extern short VGA_Pip_Position[4][4];  // x, y, w, h of the video window per layout
 extern long long g_time_mouse;
-extern int g_vga_msg_start_flag;
+// 0 holds the strip: the main thread sets 1 once the first page is up, the 3-D skin clears
+// and sets it around a page change; the strip thread reads it.
+extern std::atomic<int> g_vga_msg_start_flag;
 extern unsigned int g_WaitForTouchScreenData;
 extern int g_needed_show_flag;
 // Layout of the touch screen's video window (2 = full screen) and the one to go back to when
@@ -27,10 +34,6 @@ extern int g_current_search_type;
 extern char g_VGA_Current_Top;
 extern char g_VGA_Spare_Input[21];
 
-void Open_VGA_FNT(void);
-void VGA_OpenGBKToBIG5Index(void);
-void VGA_bak_OpenGBKToBIG5Index(void);
-void VGA_msg_OpenGBKToBIG5Index(void);
 // Page state the skin switch resets so that the next drawing is a first one: the carousel's
 // first drawing, the page painter's, the main page's mode (0 carousel, 1 and 2 path modes) and
 // the saved area under the page bar (main thread).
@@ -51,15 +54,12 @@ void Vexo_VGA_Init_Main(int mode);
 void VGA_Make_SongList(int searchtype, int words_count);
 void Vexo_Set_Pip_Position(int x, int y, int width, int height, int mode);
 void Vexo_Read_Touch_Data(void);
-void* vexo_vga_scolling(void* arg);
 int Disp_tv_vga(void);
 void vexo_proc_mouse(int mode);
 void Vexo_Modifytouchsreen(void);
 void Vexo_ReShow_Vga_Status(void);
 int cloud_update_program(void);
 int unpack_cloud_ad(void);
-// Starts the Wi-Fi link job thread on thread_flag; 0, or -1 after "Can't create thread".
-int vexo_create_thread_check_link_status(void);
 // Keeps a drag on the touch-screen queue consistent with a ring change (4: the next-song
 // thread took the first waiting entry; 5: an entry went in before the dragged row; 6: the entry
 // at queue position index was removed).

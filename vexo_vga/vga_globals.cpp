@@ -3,7 +3,7 @@
 
 short VGA_Pip_Position[4][4];
 long long g_time_mouse;
-int g_vga_msg_start_flag;
+std::atomic<int> g_vga_msg_start_flag{0};
 unsigned int g_WaitForTouchScreenData;
 int g_needed_show_flag;
 int g_pip_status;
@@ -24,7 +24,6 @@ NEXUS_SurfaceMemory g_Element_Tip_Mem[10];
 
 // Page state of the classic skin (main thread unless its declaration says otherwise).
 int g_song_change, g_singer_change;
-int g_vga_picture_index;
 int g_vga_navigation_flag;
 int g_DataIndex, g_stroke_flag;
 int g_First_direction = 1, g_pic_name_index, First_Pos_index;
@@ -41,4 +40,3 @@ int g_preview_x, g_preview_y, g_preview_offsetx, g_preview_offsety;
 int g_preview_tipx, g_preview_tipy;
 int g_preview_slide_flag, g_preview_needed_auto_slide, g_proc_preview_flag;
 int g_preview_song_index, g_preview_sindex_bak;
-std::atomic<int> g_control_msg;

@@ -1,6 +1,7 @@
 // Pages, list state and drawing services of the touch screen that the pointer dispatcher calls.
 // Many are still least versions (vexo_vga/unbuilt.cpp); the globals are the pages' state.
 #pragma once
+#include "vexo_vga/frame/vga_text.h"
 #include <atomic>
 
 #include "vexo_vga/frame/vga_pointer.h"
@@ -21,11 +22,6 @@ void vga_anim_preview_fly(void);
 void vga_anim_button_frames(void);
 void vga_anim_preview_open(void);
 void XingXing_disp(void);
-// Text renderers of the touch screen.
-void Vexo_show32font_strings(int x, int y, const char* text, int mode, int flag);
-// A 32-pixel text into addr (pitch width_area pixels) with outlines blended over backgroud.
-void show_str32v_string(unsigned color, unsigned color2, const char* text, void* addr, const void* backgroud,
-                        int width_area);
 
 // Page handlers that identify pages.
 void Vexo_VGA_Proc_Main(void);

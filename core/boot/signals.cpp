@@ -18,6 +18,7 @@
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/text_convert.h"
+#include "vexo_vga/frame/vga_strip.h"
 #include "vexo_vga/vexo_vga.h"
 
 struct sigaction g_SignalAbort, g_SignalTermination, g_SignalInterrupt, g_SignalSegmentationFault,
@@ -124,13 +125,16 @@ bool stop_marquee() {
 // Every thread that reads the fonts, the catalogue, the stroke or the code tables stops before
 // they are freed. False when one did not: then the tables stay (the process ends anyway).
 bool stop_table_readers() {
+    // The strip draws with the fonts, the blitter and its surfaces.
+    bool strip = vga_strip_stop(1000);
+    if (!strip) DPRINTF(2, "the now-playing strip did not stop");
     bool marquee = stop_marquee();
     bool next_song = vexo_stop_thread_next_song(kNextSongStopMs);
     if (!next_song) DPRINTF(2, "the next-song thread did not stop");
     // The player draws the song-start banners and owns the decoder objects.
     bool player = player_quiesce(kPlayerStopMs);
     if (!player) DPRINTF(2, "the player did not stop");
-    return marquee && next_song && player;
+    return strip && marquee && next_song && player;
 }
 
 void free_tables() {

@@ -75,7 +75,7 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
         "(Platform_Initial): =================", "video_out_format = ", "g_surface_TV = 720 x 480",
         "logo_karpo.raw fail!!!", "unbuilt: cloud_update_program", "RTC-> 20",
         "GEQ4 0.0 dB => 0xE5", "unbuilt: unpack_cloud_ad", "Open /mnt/vod_tolm/font/fnt32chs.txt fail",
-        "font_fp32 == NULL, font_fp48 == NULL", "unbuilt: Open_VGA_FNT",
+        "font_fp32 == NULL, font_fp48 == NULL", "Open /mnt/vod_tolm/font/fnt24cht.txt fail",
         "Open /mnt/vod_tolm/font/gbkbig5.ind fail", "Open /mnt/vod_tolm/font/big5gbk.ind fail",
         "(Update_SongFile)", "g_local_song_cnt=0",
         "unbuilt: Marquee_thread_create", "Can't open /mnt/vod_tolm/singer_vexo.txt",
@@ -134,7 +134,7 @@ TEST(Kvod, OpensTheFontsAndCodeTablesOfItsRoot) {
     // Sparse stand-ins of the right sizes: start-up only opens the fonts and reads the tables.
     const std::pair<const char*, uintmax_t> files[] = {
         {"fnt48chs.txt", 0}, {"fnt32chs.txt", 0}, {"fnt64cht.txt", 0}, {"fnt48cht.txt", 0},
-        {"fnt32cht.txt", 0}, {"fnt32kor.txt", 0}, {"fnt32latin.txt", 256 * 512},
+        {"fnt32cht.txt", 0}, {"fnt24cht.txt", 0}, {"fnt32kor.txt", 0}, {"fnt32latin.txt", 256 * 512},
         {"fnt48latin.txt", 256 * 1152}, {"gbkbig5.ind", 65536}, {"big5gbk.ind", 65536}};
     for (const auto& [name, size] : files) {
         std::ofstream(font_dir / name).close();

@@ -6,15 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/font_files.h"
 #include "support/test_root.h"
-
-// A cell of w x h bytes, every byte the same value.
-std::string solid_cell(int w, int h, uint8_t value);
-
-// Writes a file of total bytes at a machine path, holding the given cells at their offsets and
-// zeros (a sparse hole) elsewhere.
-void write_font(const TestRoot& root, const std::string& machine_path, uint64_t total,
-                const std::vector<std::pair<uint64_t, std::string>>& cells);
 
 // Points the TV surface's pixels at a 720x480 buffer of its own, cleared, for its lifetime.
 struct TvPixels {

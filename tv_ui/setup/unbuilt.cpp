@@ -11,11 +11,17 @@
 // Main thread only.
 int sub_menu_nowpage;
 int SetupIChoiceCount;
+int SetupIChoiceCountSub;
 
 // Until the setup menu derives it, no recovery code is accepted.
 void Cal_RKey(int) {
     UNBUILT();
     memset(Rpwd, 0, sizeof Rpwd);
+}
+// The link job ends at once; thread_flag stays as the watch left it.
+void* Check_Link_Status(void*) {
+    UNBUILT();
+    return nullptr;
 }
 void Proc_SetupPassword(unsigned char) { UNBUILT(); }
 

@@ -31,3 +31,16 @@ NEXUS_SurfaceHandle get_qr_surface(int*, int*) {
     UNBUILT();
     return nullptr;
 }
+// Until the icon bar is built: where area 2 of the strip ends with its stored width.
+int vga_3th_strip_icon_x(void) {
+    UNBUILT();
+    return 290 + 368 + 10;
+}
+NEXUS_SurfaceHandle* vga_3th_song_text_surface(void) {
+    UNBUILT();
+    return nullptr;
+}
+int str_to_buf(int, char*, unsigned, unsigned, char) {
+    UNBUILT();
+    return 0;
+}

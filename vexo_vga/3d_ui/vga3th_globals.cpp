@@ -34,3 +34,5 @@ CLOUD_DOWN_ cloud_down;
 ORDER_CLOUD_S order_cloud;
 Surface preview_surface[2];
 Surface background_surface;
+char g_HWMsg_Input[41];
+char g_hw_msg_show_count = 5;

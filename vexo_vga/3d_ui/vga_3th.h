@@ -389,3 +389,15 @@ void vga_3th_top_song_names(int chart);
 // A new surface with the pairing QR picture, its size in width and height; null when the
 // picture cannot be made. The caller destroys the surface.
 NEXUS_SurfaceHandle get_qr_surface(int* width, int* height);
+
+// The message written on the 3-D handwriting pad (at most 40 GBK bytes) and how many times the
+// touch screen's strip scrolls it. Main thread writes them before flagging the strip's rebuild.
+extern char g_HWMsg_Input[41];
+extern char g_hw_msg_show_count;
+// Left x of icon 12 of the 3-D common icon bar (comm.pos_s[12].x): the strip ends 10 pixels before it.
+int vga_3th_strip_icon_x(void);
+// The 3-D song list's shared text surface (its first one), or null before the list exists.
+NEXUS_SurfaceHandle* vga_3th_song_text_surface(void);
+// Removes trailing spaces of string in place, clears the text surface and renders string into
+// it in the 32- or 24-pixel font (Korean for language '6'); the text's width, w x bytes / 2.
+int str_to_buf(int w, char* string, unsigned color1, unsigned color2, char language);

@@ -12,6 +12,7 @@
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/tv_osd.h"
+#include "vexo_vga/frame/vga_text.h"
 #include "vexo_vga/frame/touch_calibration.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"
@@ -94,7 +95,7 @@ void erase_digit(Work& w) { vga_copy(&w.digit_back, 0, 0, &g_surface_VGA, kDigit
 void show_digit(Work& w, int digit) {
     const char text[2] = {(char)('0' + digit), 0};
     vga_copy(&w.digit_back, 0, 0, &w.digit, 0, 0, kDigitW, kDigitH);
-    show_str32v_string(kYellow, kBlue, text, pixels(w.digit), pixels(w.digit_back), kDigitW);
+    show_str32v_string(kYellow, kBlue, text, static_cast<uint32_t*>(pixels(w.digit)), static_cast<const uint32_t*>(pixels(w.digit_back)), kDigitW);
     NEXUS_Surface_Flush(w.digit);
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &w.digit, 0, 0, kDigitW, kDigitH, &g_surface_VGA, kDigitX, kDigitY,
                      kDigitW, kDigitH, &g_surface_VGA, kDigitX, kDigitY, kDigitW, kDigitH,
@@ -109,7 +110,7 @@ void show_message(const char* text) {
     NEXUS_SurfaceHandle back = make_surface(w, kDigitH), out = make_surface(w, kDigitH);
     vga_copy(&g_surface_VGA, x, kDigitY, &back, 0, 0, w, kDigitH);
     vga_copy(&back, 0, 0, &out, 0, 0, w, kDigitH);
-    show_str32v_string(kYellow, kBlue, text, pixels(out), pixels(back), w);
+    show_str32v_string(kYellow, kBlue, text, static_cast<uint32_t*>(pixels(out)), static_cast<const uint32_t*>(pixels(back)), w);
     NEXUS_Surface_Flush(out);
     vga_copy(&out, 0, 0, &g_surface_VGA, x, kDigitY, w, kDigitH);
     NEXUS_Surface_Destroy(back);
