@@ -12,6 +12,7 @@
 #include "core/setup.h"
 #include "core/catalogue/song_data.h"
 #include "platform/host/plat_fs.h"
+#include "tools/stroke_classes.h"
 
 namespace {
 // Common characters of song and singer names.
@@ -244,7 +245,8 @@ private:
 
     void write_dictionary() {
         std::string bytes;
-        for (unsigned code = 0x8140; code <= 0xFEFE; code++) bytes += (char)generated_strokes((uint16_t)code);
+        const std::vector<uint8_t>& classes = stroke_class_table();
+        bytes.assign(classes.begin(), classes.end());
         write("/mnt/vod_tolm/font/sdic.dat", bytes);
     }
 
@@ -283,6 +285,6 @@ std::string to_gbk(const std::string& utf8) {
     return out;
 }
 
-int generated_strokes(uint16_t gbk_code) { return 1 + (int)(((uint32_t)gbk_code * 2654435761u) >> 16) % 30; }
+int generated_strokes(uint16_t gbk_code) { return stroke_class(gbk_code); }
 
 GeneratedCatalogue make_catalogue(const CatalogueShape& shape) { return Generator(shape).run(); }

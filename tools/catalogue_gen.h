@@ -34,7 +34,8 @@ struct GeneratedCatalogue {
 // when a file cannot be written or iconv has no GBK.
 GeneratedCatalogue make_catalogue(const CatalogueShape& shape);
 
-// The stroke count the generated dictionary gives a GBK code (1 to 30).
+// The byte the generated dictionary holds for a GBK code: the class 1 to 5 of the character's
+// first stroke, 0 for a character the stroke dictionary lacks (tools/stroke_classes.h).
 int generated_strokes(uint16_t gbk_code);
 
 // UTF-8 text as GBK bytes (iconv); throws when it cannot be converted.
