@@ -1,7 +1,7 @@
 // make-catalogue: writes a generated catalogue into a machine root.
 //   make-catalogue --root DIR [--songs N] [--drive-songs N,N,...] [--cloud N] [--new N]
 //                  [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT]
-//                  [--seed N]
+//                  [--drive-new N] [--seed N]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +28,8 @@ std::vector<int> list_of(const char* text) {
 int usage() {
     fprintf(stderr,
             "usage: make-catalogue --root DIR [--songs N] [--drive-songs N,N,...] [--cloud N] [--new N]\n"
-            "       [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT] [--seed N]\n");
+            "       [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT]\n"
+            "       [--drive-new N] [--seed N]\n");
     return 2;
 }
 }  // namespace
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         else if (a == "--drive-singers") shape.drive_singers = list_of(v);
         else if (a == "--song-only") shape.song_only_singers = atoi(v);
         else if (a == "--five-digit") shape.five_digit_percent = atoi(v);
+        else if (a == "--drive-new") shape.drive_new_songs = atoi(v);
         else if (a == "--seed") shape.seed = (unsigned)strtoul(v, nullptr, 10);
         else return usage();
     }

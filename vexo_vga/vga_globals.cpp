@@ -1,4 +1,5 @@
 // Globals of the touch-screen framework read by the core.
+#include "vexo_vga/classic/key_light.h"
 #include "vexo_vga/vexo_vga.h"
 
 short VGA_Pip_Position[4][4];
@@ -20,3 +21,5 @@ int save_bar_rang_flag;
 int g_Element;
 NEXUS_SurfaceHandle g_Element_Tip_Surface[10];
 NEXUS_SurfaceMemory g_Element_Tip_Mem[10];
+int g_old_light_index = -1;        // main thread
+int g_old_other_light_index = -1;  // main thread

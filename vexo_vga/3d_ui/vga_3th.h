@@ -30,3 +30,8 @@ struct vga_3th_main {
 extern vga_3th_main main_3th;
 // Redraws the 3-D common bar's volume: 0 only redraw, 1 lower, 2 raise by 5.
 void vga_3th_comm_vol(int type);
+// Page state of the 3-D singer page; total is its number of singer cells (at most 16).
+struct vga_3th_singer {
+    int total;
+};
+extern vga_3th_singer singer;
