@@ -67,10 +67,11 @@ struct ListMachine {
         g_VGA_Current_Language = g_VGA_Current_Songtype = g_VGA_Current_Dance = 0;
         g_old_light_index = -1;
         g_collection_song_count = 0;
+        g_SongData_For_Top_Or_Other = (SONGDATA*)allocate(TOP_TABLE_ROWS * sizeof(SONGDATA));
         write_class_dictionary();
     }
     ~ListMachine() {
-        for (void** p : {(void**)&g_SongData, (void**)&g_SingerData, (void**)&g_StrokeSong, (void**)&g_StrokeSinger}) {
+        for (void** p : {(void**)&g_SongData, (void**)&g_SingerData, (void**)&g_SongData_For_Top_Or_Other, (void**)&g_StrokeSong, (void**)&g_StrokeSinger}) {
             NEXUS_Memory_Free(*p);
             *p = nullptr;
         }
