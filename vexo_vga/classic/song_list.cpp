@@ -1,5 +1,6 @@
 // The song search of the touch screen: a search type chooses the table and the candidates, the
 // page's input method narrows them, and the closing steps reset the page and the key masks.
+#include <cstddef>
 #include <cstring>
 
 #include "core/catalogue/catalogue.h"
@@ -24,6 +25,34 @@ char Ftp_Search_Type;
 namespace {
 constexpr char KOREAN = '6';
 
+// Typed initials against the initials field of a record (SongWord, or SingerWord while the
+// search looks at singers), lower-cased; a prefix, or anywhere with the SearchSong setting.
+struct InitialsQuery {
+    size_t offset;
+    int size;
+    int len;
+    bool anywhere;
+};
+
+InitialsQuery initials_query(int length) {
+    const bool singer = Ftp_Search_Type == 1;
+    return {singer ? offsetof(SONGDATA, SingerWord) : offsetof(SONGDATA, SongWord),
+            singer ? (int)sizeof(SONGDATA::SingerWord) : (int)sizeof(SONGDATA::SongWord), length,
+            g_basic_setting.SearchSong != 0};
+}
+
+inline bool initials_match(const SONGDATA& r, const InitialsQuery& q) {
+    if (q.len > q.size || q.len < 0) return false;
+    const char* field = (const char*)&r + q.offset;
+    const int last_start = q.anywhere ? q.size - q.len : 0;
+    for (int start = 0; start <= last_start; start++) {
+        int k = 0;
+        while (k < q.len && song_list_lower(field[start + k]) == g_VGA_Spare_Input[k]) k++;
+        if (k == q.len) return true;
+    }
+    return false;
+}
+
 // What one build looks at: the table and range, and how the typed input is read.
 struct Search {
     int type;
@@ -36,6 +65,7 @@ struct Search {
     int method;
     int len;
     int words_count;
+    InitialsQuery initials;
 };
 
 bool is_candidate(const Search& s, const SONGDATA& r) {
@@ -53,15 +83,19 @@ bool is_candidate(const Search& s, const SONGDATA& r) {
     }
 }
 
-// Strokes computed from the name: character k must be double-byte and of class code k.
+// Strokes computed from the name: character k must be double-byte and of class code k. Every
+// typed stroke is looked up without an early exit: the loop length stays the same for every
+// song, so the pass runs without mispredicted branches.
 bool strokes_of_name(const char* name, int name_bytes, int n) {
     if (n > name_bytes / 2) return false;
+    unsigned miss = 0;
     for (int k = 0; k < n; k++) {
-        const unsigned char lead = (unsigned char)name[2 * k];
-        if (lead < 0x80) return false;
-        if (g_stroke[lead | (unsigned char)name[2 * k + 1] << 8] != (unsigned char)g_VGA_Bihua_Input[k]) return false;
+        // Two name bytes read as a little-endian number are the character's index in g_stroke.
+        uint16_t ch;
+        memcpy(&ch, name + 2 * k, 2);
+        miss |= ((ch & 0x80u) ^ 0x80u) | (unsigned)(g_stroke[ch] ^ (unsigned char)g_VGA_Bihua_Input[k]);
     }
-    return true;
+    return miss == 0;
 }
 
 bool passes_strokes(const Search& s, const SONGDATA& r, uint32_t i) {
@@ -87,7 +121,7 @@ bool passes_input(const Search& s, const SONGDATA& r, uint32_t i) {
     switch (s.method) {
     case 0: return s.len == 0 || passes_handwriting(s, r);
     case 1: return s.len == 0 || passes_strokes(s, r, i);
-    case 2: return s.len == 0 || Search_Song_Bypingyin(i, s.len) == 1;
+    case 2: return s.len == 0 || initials_match(r, s.initials);
     case 3: {
         if (s.words_count == 0) return true;
         const int cnt = (unsigned char)r.SongCnt;
@@ -165,18 +199,7 @@ bool Is_dance(char type) {
 }
 
 int Search_Song_Bypingyin(unsigned index, int length) {
-    const SONGDATA& r = g_SongBuffer[index];
-    const char* field = Ftp_Search_Type == 1 ? r.SingerWord : r.SongWord;
-    const int size = Ftp_Search_Type == 1 ? (int)sizeof r.SingerWord : (int)sizeof r.SongWord;
-    if (length > size || length < 0) return 0;
-    const char* typed = g_VGA_Spare_Input;
-    const int last_start = g_basic_setting.SearchSong == 0 ? 0 : size - length;
-    for (int start = 0; start <= last_start; start++) {
-        int k = 0;
-        while (k < length && song_list_lower(field[start + k]) == typed[k]) k++;
-        if (k == length) return 1;
-    }
-    return 0;
+    return initials_match(g_SongBuffer[index], initials_query(length)) ? 1 : 0;
 }
 
 void VGA_Make_SongList(int searchtype, int words_count) {
@@ -190,6 +213,7 @@ void VGA_Make_SongList(int searchtype, int words_count) {
         if (choose_table(s)) {
             g_SongBuffer = const_cast<SONGDATA*>(s.table);
             s.len = (int)strnlen(g_VGA_Spare_Input, sizeof g_VGA_Spare_Input);
+            s.initials = initials_query(s.len);
             s.stroke_rows = searchtype == 1 || searchtype == 3 || searchtype == 7 || searchtype == 8 ||
                             searchtype == 9 || searchtype == 15 || searchtype == 20;
             s.korean_never = searchtype == 2 || searchtype == 10 || searchtype == 11 || searchtype == 12 ||
