@@ -23,7 +23,7 @@
 NextSongState next_song_state;
 std::atomic<bool> g_next_song_quit{false};
 SONGDATA PlayedList[PLAYED_LIST_MAX];
-uint16_t PlayedSong_Count;
+std::atomic<uint16_t> PlayedSong_Count;
 uint8_t OriginalF9_Flag;
 uint32_t Multi_PublicPlayNo;
 uint8_t F8_Flag;
@@ -134,7 +134,11 @@ bool item_step() {
     if (Device_Effect_Flag != 0) Device_Effect_Flag = 0;
     if (item == Item::None) return false;
 
-    if (item == Item::Song && F9_Flag == 0 && PlayedSong_Count < PLAYED_LIST_MAX) PlayedList[PlayedSong_Count++] = rec;
+    const uint16_t played = PlayedSong_Count.load(std::memory_order_relaxed);
+    if (item == Item::Song && F9_Flag == 0 && played < PLAYED_LIST_MAX) {
+        PlayedList[played] = rec;
+        PlayedSong_Count.store(played + 1, std::memory_order_release);
+    }
     Show_Message = (F9_Flag == 1 || OrderSongCount == 0) && Message_Flag == 1 ? 1 : 0;
     if (item == Item::Song && g_basic_setting.Coin_InputerFlag == '0' && Multi_PublicPlayFlag == 1)
         Multi_PublicPlayNo = next_song_number_value(rec.SongNo);

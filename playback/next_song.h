@@ -40,9 +40,10 @@ extern std::atomic<int> stop_flag;
 // buttons and the effect feeder set it, the next-song thread reads and clears it.
 extern std::atomic<int> Device_Effect_Flag;
 
-// Written by the next-song thread only; the played-songs views read them.
+// Written by the next-song thread only; the played-songs views read them. The count is raised
+// (release) after the record is stored, so a reader that loads it (acquire) sees whole records.
 extern SONGDATA PlayedList[PLAYED_LIST_MAX];
-extern uint16_t PlayedSong_Count;
+extern std::atomic<uint16_t> PlayedSong_Count;
 extern uint8_t OriginalF9_Flag;      // F9_Flag at the start of the last pick
 extern uint32_t Multi_PublicPlayNo;  // number of the public-play song last picked
 // Random play: switched by the TV keys (main thread); the index is the next-song thread's.

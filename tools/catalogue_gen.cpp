@@ -77,6 +77,7 @@ private:
     std::vector<std::string> song_only_;
     size_t singer_cursor_ = 0;
     int next5_ = 0, next8_ = 0, song_serial_ = 0;
+    std::string shared_new_;  // a new song of one drive that the next drive lists as new too
     GeneratedCatalogue out_;
 
     int pick(int n) { return (int)(rng_() % (unsigned)n); }
@@ -186,11 +187,14 @@ private:
     }
 
     void write_lists(const std::string& dir, int songs) {
-        std::string five, eight;
+        std::string five, eight, new5, new8;
         for (int i = 0; i < songs; i++) {
             const int serial = song_serial_++;
             const bool short_form = pick(100) < spec_.five_digit_percent;
             SONGDATA s = song(short_form, serial);
+            const int news = spec_.drive_new_songs;
+            if (short_form && (int)(new5.size() / sizeof(SONGDATA_5)) < news) new5.append((const char*)&s + 3, sizeof(SONGDATA_5));
+            if (!short_form && (int)(new8.size() / sizeof s) < news) new8.append((const char*)&s, sizeof s);
             if (short_form) {
                 five.append((const char*)&s + 3, sizeof(SONGDATA_5));
             } else {
@@ -207,6 +211,14 @@ private:
         out_.local_songs += songs;
         write(dir + "/song_vexo.txt", five);
         write(dir + "/song_vexo_8.txt", eight);
+        if (spec_.drive_new_songs > 0 && songs > 0 && dir != "/mnt/vod_tolm") write_new_songs(dir, new5, new8);
+    }
+
+    void write_new_songs(const std::string& dir, const std::string& new5, std::string new8) {
+        if (!shared_new_.empty()) new8 = shared_new_ + new8;
+        else if (!new8.empty()) shared_new_ = new8.substr(0, sizeof(SONGDATA));
+        write(dir + "/NewAddSong_8.txt", new8);
+        write(dir + "/NewAddSong.txt", new5);
     }
 
     void write_singer_file(const std::string& path, int count) {

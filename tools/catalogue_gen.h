@@ -19,6 +19,10 @@ struct CatalogueShape {
     std::vector<int> drive_singers;  // singers in the singer files of drive 2, 3, ...
     int song_only_singers = 0;       // singers that only songs name (no singer file has them)
     bool stroke_dictionary = true;   // "/mnt/vod_tolm/font/sdic.dat"
+    // New songs of each drive with songs: up to this many of its eight-digit songs in
+    // "NewAddSong_8.txt" and of its five-digit songs in "NewAddSong.txt"; the first new song of
+    // the first such drive is listed as new on the next one too.
+    int drive_new_songs = 0;
 };
 
 struct GeneratedCatalogue {

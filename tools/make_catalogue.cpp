@@ -2,7 +2,7 @@
 //   make-catalogue --root DIR [--songs N] [--drive-songs N,N,...] [--cloud N] [--new N]
 //   make-catalogue --root DIR --stroke-dictionary   (only "font/sdic.dat", for the demo root)
 //                  [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT]
-//                  [--seed N]
+//                  [--drive-new N] [--seed N]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +42,8 @@ int write_stroke_dictionary() {
 int usage() {
     fprintf(stderr,
             "usage: make-catalogue --root DIR [--songs N] [--drive-songs N,N,...] [--cloud N] [--new N]\n"
-            "       [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT] [--seed N]\n"
+            "       [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT]\n"
+            "       [--drive-new N] [--seed N]\n"
             "       make-catalogue --root DIR --stroke-dictionary\n");
     return 2;
 }
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         else if (a == "--drive-singers") shape.drive_singers = list_of(v);
         else if (a == "--song-only") shape.song_only_singers = atoi(v);
         else if (a == "--five-digit") shape.five_digit_percent = atoi(v);
+        else if (a == "--drive-new") shape.drive_new_songs = atoi(v);
         else if (a == "--seed") shape.seed = (unsigned)strtoul(v, nullptr, 10);
         else return usage();
     }

@@ -2,6 +2,8 @@
 #include "core/unbuilt.h"
 #include "core/boot/platform_init.h"
 #include "vexo_vga/vga_pages.h"
+#include "vexo_vga/classic/key_light.h"
+#include "vexo_vga/vexo_vga.h"
 
 void Vexo_Read_Second1(int, int) { UNBUILT(); }
 void Vexo_Create_First(int) { UNBUILT(); }
@@ -13,10 +15,9 @@ void Vexo_VGA_Init_Main(int) {
                      &g_surface_tbuf, 0, 0, 1280, 720, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
     update_disp(0, 0, 1280, 720);
 }
-void VGA_Make_SongList(int, int) {
+void Vexo_Show_Light_Ico(int, int index) {
     UNBUILT();
-    g_SongBuffer = g_SongData_For_Top_Or_Other;
-    VGA_SongListCount = 0;
+    if (index == -2) g_old_light_index = -1;
 }
 void Vexo_Set_Pip_Position(int, int, int, int, int) { UNBUILT(); }
 int Disp_tv_vga(void) { UNBUILT(); return 0; }

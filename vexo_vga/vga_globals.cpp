@@ -1,5 +1,7 @@
 // Globals of the touch-screen framework read by the core.
 #include "vexo_vga/vga_pages.h"
+#include "vexo_vga/classic/key_light.h"
+#include "vexo_vga/vexo_vga.h"
 
 short VGA_Pip_Position[4][4];
 long long g_time_mouse;
@@ -9,7 +11,6 @@ int g_needed_show_flag;
 int g_pip_status;
 SONGDATA* g_SongBuffer;
 int VGA_SongListCount;
-uint32_t search_song_result[200000];
 int g_current_search_type;
 char g_VGA_Current_Top;
 char g_VGA_Spare_Input[21];
@@ -24,7 +25,6 @@ NEXUS_SurfaceMemory g_Element_Tip_Mem[10];
 
 // Page state of the classic skin (main thread unless its declaration says otherwise).
 int g_song_change, g_singer_change;
-int g_vga_navigation_flag;
 int g_DataIndex, g_stroke_flag;
 int g_First_direction = 1, g_pic_name_index, First_Pos_index;
 int g_first_show_element;
@@ -33,10 +33,11 @@ int g_BG_File_flag;
 int pip_open_flag;
 int g_needed_reshow_inquery;
 int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
-int VGA_Current_Page, VGA_SingerListCount;
 char g_registration_flag, g_registration_mode;
 int g_collection_tmp_index;
 int g_preview_x, g_preview_y, g_preview_offsetx, g_preview_offsety;
 int g_preview_tipx, g_preview_tipy;
 int g_preview_slide_flag, g_preview_needed_auto_slide, g_proc_preview_flag;
 int g_preview_song_index, g_preview_sindex_bak;
+int g_old_light_index = -1;        // main thread
+int g_old_other_light_index = -1;  // main thread

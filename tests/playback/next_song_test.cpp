@@ -249,11 +249,11 @@ TEST_F(NextSong, PlayedListKeepsTheFirst300) {
     order(song("00000002"));
     request();
     request();
-    EXPECT_EQ(PlayedSong_Count, PLAYED_LIST_MAX);
+    EXPECT_EQ(PlayedSong_Count.load(), PLAYED_LIST_MAX);
     EXPECT_EQ(played(PLAYED_LIST_MAX - 1), "00000001");
     request();  // the filler is never recorded
     EXPECT_EQ(g_play_path, FILLER);
-    EXPECT_EQ(PlayedSong_Count, PLAYED_LIST_MAX);
+    EXPECT_EQ(PlayedSong_Count.load(), PLAYED_LIST_MAX);
 }
 
 TEST_F(NextSong, CoinModeRingWrapsAt24) {
@@ -307,7 +307,7 @@ TEST_F(NextSong, PublicPlayTakesTheNextEntryAfterTheSongJustPlayed) {
     EXPECT_EQ((int)F9_Flag, 1);
     EXPECT_EQ(Multi_PublicPlayNo, 22u);
     EXPECT_EQ((int)OrderSongCount, 1);
-    EXPECT_EQ(PlayedSong_Count, 0);
+    EXPECT_EQ(PlayedSong_Count.load(), 0);
 
     // The next request wraps round to entry 0.
     EXPECT_EQ(request(), 3);

@@ -17,6 +17,7 @@ TEST(KvodCatalogue, StartUpLoadsTheCatalogueAndWritesTheTabletCopies) {
     shape.server_new_songs = 5;
     shape.singers = 60;
     shape.song_only_singers = 10;
+    shape.drive_new_songs = 3;
     make_catalogue(shape);
 
     KvodProcess kvod({"--root", root.dir()});
@@ -27,6 +28,11 @@ TEST(KvodCatalogue, StartUpLoadsTheCatalogueAndWritesTheTabletCopies) {
     EXPECT_NE(kvod.err().find("g_local_song_cnt=800"), std::string::npos);
     EXPECT_EQ(root.read("/mnt/vod_tolm/pad_song_vexo.txt").size(), 800u * 68);
     EXPECT_EQ(root.read("/mnt/vod_tolm/pad_newsong_server.txt").size(), 5u * 173);
+    // The new songs of the drive, its long list's and then its short list's.
+    const size_t new_songs = root.read("/mnt/net2/vod_tolm/NewAddSong_8.txt").size() / 68 +
+                             root.read("/mnt/net2/vod_tolm/NewAddSong.txt").size() / 65;
+    EXPECT_GT(new_songs, 0u);
+    EXPECT_EQ(root.read("/mnt/vod_tolm/pad_NewAddSong.txt").size(), new_songs * 68);
     std::string singers = root.read("/mnt/vod_tolm/pad_singer_vexo.txt");
     EXPECT_GT(singers.size(), 0u);
     EXPECT_EQ(singers.size() % 17, 0u);

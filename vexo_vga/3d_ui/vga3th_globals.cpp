@@ -15,7 +15,12 @@ vga_3th_song song;
 Singer_Slide Slide_buf[3];
 Surface g_songname_surface, g_songpic_surface;
 horizon_bar_s h_bar;
-vga_3th_singer singer;
+// Until the 3-D singer page lays out its cells, a page holds its most, 16 (main thread).
+vga_3th_singer singer = [] {
+    vga_3th_singer s{};
+    s.total = 16;
+    return s;
+}();
 NEXUS_SurfaceHandle g_Singer_Surface[12];
 PINGYIN_S pingyin;
 TOP_SONG_S top_song;

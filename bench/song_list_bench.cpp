@@ -1,0 +1,128 @@
+// The touch screen's list builders over a full catalogue (200 000 songs, 25 000 singers), each
+// beside the floor: one plain pass over the same records comparing the bytes the search reads.
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/catalogue/catalogue.h"
+#include "vexo_vga/classic/song_list.h"
+#include "vexo_vga/vexo_vga.h"
+
+namespace {
+constexpr int SONGS = 200000;
+constexpr int SINGERS = 25000;
+
+struct Catalogue {
+    std::vector<SONGDATA> songs = std::vector<SONGDATA>(SONGS);
+    std::vector<SINGERDATA> singers = std::vector<SINGERDATA>(SINGERS);
+
+    Catalogue() {
+        std::mt19937 rng(7);
+        auto letter = [&] { return (char)('A' + rng() % 26); };
+        // Level-one GBK characters: lead B0..D7, trail A1..FE.
+        auto hanzi = [&](char* out) {
+            out[0] = (char)(0xB0 + rng() % 40);
+            out[1] = (char)(0xA1 + rng() % 94);
+        };
+        for (SINGERDATA& s : singers) {
+            memset(&s, ' ', sizeof s);
+            s.sno[0] = (char)('1' + rng() % 9);
+            for (int k = 0; k < 6; k += 2) hanzi(s.sname + k);
+            for (int k = 0; k < 3; k++) s.spare[k] = letter();
+        }
+        for (SONGDATA& r : songs) {
+            memset(&r, ' ', sizeof r);
+            memcpy(r.SongNo, "10000000", 8);
+            r.Language = '1';
+            r.SongCnt = (char)('1' + rng() % 9);
+            for (int k = 0; k < 8; k += 2) hanzi(r.SongName + k);
+            memcpy(r.Singer, singers[rng() % SINGERS].sname, 10);
+            for (int k = 0; k < 4; k++) r.SongWord[k] = letter();
+        }
+        g_SongData = songs.data();
+        g_local_song_cnt = SONGS;
+        g_CloudCount = 0;
+        g_SingerData = singers.data();
+        g_TotalSinger = SINGERS;
+    }
+};
+
+Catalogue& catalogue() {
+    static Catalogue c;
+    return c;
+}
+
+void type(int method, const char* text, const char* strokes = "") {
+    g_vga_navigation_flag = method;
+    memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+    strcpy(g_VGA_Spare_Input, text);
+    memset(g_VGA_Bihua_Input, 0, sizeof g_VGA_Bihua_Input);
+    strcpy(g_VGA_Bihua_Input, strokes);
+}
+
+void BM_FloorSongWordTwoBytes(benchmark::State& state) {
+    const Catalogue& c = catalogue();
+    for (auto _ : state) {
+        int n = 0;
+        for (const SONGDATA& r : c.songs) n += r.SongWord[0] == 'A' && r.SongWord[1] == 'B';
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_FloorSongWordTwoBytes)->Unit(benchmark::kMicrosecond);
+
+void BM_SongListLettersAb(benchmark::State& state) {
+    catalogue();
+    type(2, "ab");
+    for (auto _ : state) VGA_Make_SongList(2, 0);
+    state.counters["listed"] = VGA_SongListCount;
+}
+BENCHMARK(BM_SongListLettersAb)->Unit(benchmark::kMicrosecond);
+
+void BM_SongListThreeStrokes(benchmark::State& state) {
+    catalogue();
+    type(1, "\xD2\xBB\xD2\xBB\xD2\xBB", "131");  // three stroke glyphs typed
+    for (auto _ : state) VGA_Make_SongList(2, 0);
+    state.counters["listed"] = VGA_SongListCount;
+}
+BENCHMARK(BM_SongListThreeStrokes)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorSingerTenBytes(benchmark::State& state) {
+    const Catalogue& c = catalogue();
+    const char* wanted = c.singers[12345].sname;
+    for (auto _ : state) {
+        int n = 0;
+        for (const SONGDATA& r : c.songs) n += memcmp(r.Singer, wanted, 10) == 0;
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_FloorSingerTenBytes)->Unit(benchmark::kMicrosecond);
+
+void BM_SongListOfOneSinger(benchmark::State& state) {
+    const Catalogue& c = catalogue();
+    memcpy(g_VGA_NSinger, c.singers[12345].sname, 10);
+    type(2, "");
+    for (auto _ : state) VGA_Make_SongList(1, 0);
+    state.counters["listed"] = VGA_SongListCount;
+}
+BENCHMARK(BM_SongListOfOneSinger)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorSingerInitials(benchmark::State& state) {
+    const Catalogue& c = catalogue();
+    for (auto _ : state) {
+        int n = 0;
+        for (const SINGERDATA& s : c.singers) n += s.spare[0] == 'A' && s.spare[1] == 'B';
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_FloorSingerInitials)->Unit(benchmark::kMicrosecond);
+
+void BM_SingerListLettersAb(benchmark::State& state) {
+    catalogue();
+    g_VGA_Current_Singer_Type = '8';
+    type(2, "ab");
+    for (auto _ : state) VGA_Make_SingerList(0);
+    state.counters["listed"] = VGA_SingerListCount;
+}
+BENCHMARK(BM_SingerListLettersAb)->Unit(benchmark::kMicrosecond);
+}  // namespace
