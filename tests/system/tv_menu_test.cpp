@@ -48,26 +48,33 @@ TEST(KvodTvMenus, AGuestOpensASingersSongsFromTheRemote) {
     KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
     const std::string snaps = kvod.scratch() + "/snaps/";
     auto logged = [&](const std::string& text) { return kvod.err().find(text) != std::string::npos; };
-    auto snapshot = [&](int n) {
+    int shots = 0;
+    auto snapshot = [&] {
         kvod.signal(SIGUSR1);
         char name[32];
-        snprintf(name, sizeof name, "tv-%04d.png", n);
+        snprintf(name, sizeof name, "tv-%04d.png", ++shots);
         EXPECT_TRUE(wait_for_file(snaps + name, 10000));
         return snaps + name;
+    };
+    // A key is logged before its screen is drawn: pictures are taken until one shows it.
+    auto shows = [&](auto&& seen) {
+        for (int tries = 0; tries < 20; tries++)
+            if (seen(TvPicture(snapshot()))) return true;
+        return false;
     };
     ASSERT_TRUE(peer_wait_until([&] { return logged(kIdle); }, 60000)) << kvod.err();
 
     // The main menu: the service icon on the panel, the items in blue.
     peer.say("keys menu");
     ASSERT_TRUE(peer_wait_until([&] { return logged("IR_KEY = 0x42, Multi_PublicPlayFlag"); }, 10000));
-    const TvPicture main_menu(snapshot(1));
-    EXPECT_TRUE(is_gold(main_menu.at(66, 221))) << std::hex << main_menu.at(66, 221);
-    EXPECT_TRUE(main_menu.has(130, 44, 300, 76, is_blue));
+    EXPECT_TRUE(shows([](const TvPicture& main_menu) {
+        return is_gold(main_menu.at(66, 221)) && main_menu.has(130, 44, 300, 76, is_blue);
+    }));
 
     // '1' singers, '8' every singer: the list shows the demo's singer.
     peer.say("keys 1 8");
     ASSERT_TRUE(peer_wait_until([&] { return logged("TVMenu = 1, IR_KEY = 0x38"); }, 10000));
-    EXPECT_TRUE(TvPicture(snapshot(2)).has(90, 70, 300, 102, is_blue));
+    EXPECT_TRUE(shows([](const TvPicture& list) { return list.has(90, 70, 300, 102, is_blue); }));
 
     // The singer's row opens the list of his four songs (code 181).
     peer.say("keys 1");
@@ -81,7 +88,7 @@ TEST(KvodTvMenus, AGuestOpensASingersSongsFromTheRemote) {
     ASSERT_TRUE(peer_wait_until([&] { return logged("TVMenu = 21, IR_KEY = 0x51"); }, 10000));
     peer.say("keys down");
     EXPECT_TRUE(peer_wait_until([&] { return logged("TVMenu = 24, IR_KEY = 0x1d"); }, 10000)) << kvod.err();
-    EXPECT_TRUE(TvPicture(snapshot(3)).has(90, 70, 300, 102, is_blue));
+    EXPECT_TRUE(shows([](const TvPicture& found) { return found.has(90, 70, 300, 102, is_blue); }));
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
 }

@@ -199,8 +199,14 @@ TEST_F(TopData, PlaysAreKeptUntilTheTotalsHoldThem) {
 TEST_F(TopData, APlayCountedDuringTheRebuildWaitsForTheNextOne) {
     g_Play_List[g_cur_point] = song("00010003", '1', '0');
     root.write(kLog, "00010002");
-    // The player counts a song while the new totals are being saved.
-    safe_file_set_before_rename_hook([] { MTRec_Song(); });
+    // The player counts a song while the new totals are being saved (once: the charts that
+    // follow are saved the same way).
+    static bool counted;
+    counted = false;
+    safe_file_set_before_rename_hook([] {
+        if (!counted) MTRec_Song();
+        counted = true;
+    });
     Read_TopData(1);
     safe_file_set_before_rename_hook(nullptr);
     EXPECT_EQ(totals(), record(1, "00010002"));
