@@ -255,12 +255,7 @@ private:
         if (spec_.server_new_songs > 0) write("/mnt/vod_tolm/newsong_server.txt", news);
     }
 
-    void write_dictionary() {
-        std::string bytes;
-        const std::vector<uint8_t>& classes = stroke_class_table();
-        bytes.assign(classes.begin(), classes.end());
-        write("/mnt/vod_tolm/font/sdic.dat", bytes);
-    }
+    void write_dictionary() { write("/mnt/vod_tolm/font/sdic.dat", generated_stroke_dictionary()); }
 
     // Drive k is partition 1 of disk k, mounted at /mnt/netk; the count file agrees.
     void write_mount_tables(int drives) {
@@ -298,9 +293,8 @@ std::string to_gbk(const std::string& utf8) {
 }
 
 std::string generated_stroke_dictionary() {
-    std::string bytes;
-    for (unsigned code = 0x8140; code <= 0xFEFE; code++) bytes += (char)generated_strokes((uint16_t)code);
-    return bytes;
+    const std::vector<uint8_t>& classes = stroke_class_table();
+    return std::string(classes.begin(), classes.end());
 }
 
 int generated_strokes(uint16_t gbk_code) { return stroke_class(gbk_code); }
