@@ -52,6 +52,8 @@ PlayListLock::~PlayListLock() {
     pthread_mutex_unlock(&g_inquery_mutex);
 }
 
+bool play_list_lock_held(void) { return t_ring_held; }
+
 SONGDATA play_list_current(unsigned pause_us) {
     if (t_ring_held) return copy_current();
     PlayListLock lock(0, pause_us);
@@ -161,11 +163,12 @@ void TV_ProcInqueryDel(char xmode) {
             return;
         }
         remove_selected_locked(a);
-        if (xmode == 1) {
-            InqueryPoint = -1;
-            InqueryPointI = -1;
-            TVShow_InqueryList(0);
-        }
+    }
+    // Redrawn after the lock is let go: the view copies what it shows under the lock itself.
+    if (xmode == 1) {
+        InqueryPoint = -1;
+        InqueryPointI = -1;
+        TVShow_InqueryList(0);
     }
     Vexo_VGA_Update_Inquery();
     VGA_3th_Reset_PlayList_BackupData();

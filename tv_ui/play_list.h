@@ -41,6 +41,10 @@ public:
     PlayListLock& operator=(const PlayListLock&) = delete;
 };
 
+// Whether this thread holds g_inquery_mutex through a PlayListLock: a reader that may be called
+// from inside an edit takes the lock only when this is false.
+bool play_list_lock_held(void);
+
 // A copy of the playing entry, taken under g_inquery_mutex (insert-first rewrites that entry).
 // The only way to read it outside the ring's editors; a thread that already holds the lock
 // through PlayListLock gets its copy without taking it again.

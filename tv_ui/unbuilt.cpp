@@ -21,23 +21,11 @@ int Marquee_thread_create(void) {
 void UpdateMessageContent(void) { UNBUILT(); }
 void Read_BoxT26KeyValue(void) { UNBUILT(); }
 void UpdateNextSongContent(void) { UNBUILT(); }
-void TVShow_InqueryList(unsigned char) { UNBUILT(); }
 void Stop_Marquee(void) { UNBUILT(); }
 void Start_Marquee(void) { UNBUILT(); }
 
 // TV song menus.
-void TVShow_LanguageMenu(void) { UNBUILT(); }
-void TVShow_SongTypeMenu(void) { UNBUILT(); }
-void TVShow_DanceMenu(void) { UNBUILT(); }
-void Proc_TVLanguageMenuInput(unsigned char) { UNBUILT(); }
-void Proc_TVSongTypeMenu(unsigned char) { UNBUILT(); }
-void Proc_TVDanceMenu(unsigned char) { UNBUILT(); }
-void Proc_TVInquery(unsigned char) { UNBUILT(); }
 void Proc_TvMyLove(unsigned char) { UNBUILT(); }
-void Proc_TVChineseMenu(unsigned char) { UNBUILT(); }
-void Proc_TVEnglishMenu(unsigned char) { UNBUILT(); }
-void Proc_TVKoreaMenu(unsigned char) { UNBUILT(); }
-void Proc_TVOtherLanguage(unsigned char) { UNBUILT(); }
 void Proc_TVMyLoveList(unsigned char) { UNBUILT(); }
 void Proc_TVSongList(unsigned char) { UNBUILT(); }
 void TVShow_SongList(int) { UNBUILT(); }
