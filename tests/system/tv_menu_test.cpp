@@ -3,35 +3,10 @@
 // and a singer's row open that singer's song list; initials find the singer too.
 #include <gtest/gtest.h>
 
-#include "platform/display/plat_png.h"
-#include "system/kvod_process.h"
-#include "system/peer_tool.h"
+#include "system/tv_picture.h"
 
 namespace {
 const std::string kIdle = "(player_build_chain): g_play_path = /mnt/net1/song/1/20/1200";
-
-// A TV picture, read with OSD coordinates (720x480 scaled onto the picture).
-struct TvPicture {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    explicit TvPicture(const std::string& png) {
-        // The file may still be being written when it appears.
-        peer_wait_until([&] { return plat_png_read(png.c_str(), &w, &h, &px) == 0 && !px.empty(); }, 10000);
-    }
-    uint32_t at(int x, int y) const {
-        return px.empty() ? 0 : px[(size_t)(y * h / 480) * (size_t)w + (size_t)(x * w / 720)];
-    }
-    // Any pixel of a colour in the rectangle.
-    bool has(int x0, int y0, int x1, int y1, bool (*ink)(uint32_t)) const {
-        for (int y = y0; y < y1; y++)
-            for (int x = x0; x < x1; x++)
-                if (ink(at(x, y))) return true;
-        return false;
-    }
-};
-int channel(uint32_t argb, int shift) { return (int)((argb >> shift) & 0xFF); }
-bool is_gold(uint32_t p) { return channel(p, 16) > 0xC0 && channel(p, 8) > 0x80 && channel(p, 0) < 0x70; }
-bool is_blue(uint32_t p) { return channel(p, 0) > 0xC0 && channel(p, 8) < 0x40 && channel(p, 16) < 0x40; }
 
 void run(const std::string& command) { ASSERT_EQ(system(command.c_str()), 0) << command; }
 }  // namespace
@@ -46,22 +21,9 @@ TEST(KvodTvMenus, AGuestOpensASingersSongsFromTheRemote) {
     PeerTool peer(root.dir());
     ASSERT_TRUE(peer.ready());
     KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
-    const std::string snaps = kvod.scratch() + "/snaps/";
     auto logged = [&](const std::string& text) { return kvod.err().find(text) != std::string::npos; };
-    int shots = 0;
-    auto snapshot = [&] {
-        kvod.signal(SIGUSR1);
-        char name[32];
-        snprintf(name, sizeof name, "tv-%04d.png", ++shots);
-        EXPECT_TRUE(wait_for_file(snaps + name, 10000));
-        return snaps + name;
-    };
-    // A key is logged before its screen is drawn: pictures are taken until one shows it.
-    auto shows = [&](auto&& seen) {
-        for (int tries = 0; tries < 20; tries++)
-            if (seen(TvPicture(snapshot()))) return true;
-        return false;
-    };
+    TvShots tv(kvod);
+    auto shows = [&](auto&& seen) { return tv.shows(seen); };
     ASSERT_TRUE(peer_wait_until([&] { return logged(kIdle); }, 60000)) << kvod.err();
 
     // The main menu: the service icon on the panel, the items in blue.

@@ -76,6 +76,19 @@ void back_to_main_menu(void) {
     TVMenu = 0;
     TVShow_MainMenu();
 }
+
+// Song type (mode 4, list codes 410..490) or dance (mode 5, 510..580): keys '1'..last choose
+// the kind and open its songs; back is the main menu.
+void choose_kind(uint8_t key, uint8_t last, char& kind, char xmode) {
+    if (key == KEY_BACK) {
+        back_to_main_menu();
+        return;
+    }
+    if (key < '1' || key > last) return;
+    ChineseMenu_Type = '0';
+    kind = (char)key;
+    tv_menu_open_song_list(xmode, '0', (uint16_t)((xmode * 10 + key - '0') * 10));
+}
 }  // namespace
 
 bool tv_menu_build_songs(char xmode, unsigned char type) {
@@ -150,24 +163,10 @@ void Proc_TVChineseMenu(unsigned char IR_KEY) {
 
 void Proc_TVSongTypeMenu(unsigned char IR_KEY) {
     Stop_Marquee();
-    if (IR_KEY == KEY_BACK) {
-        back_to_main_menu();
-        return;
-    }
-    if (IR_KEY < '1' || IR_KEY > '9') return;
-    ChineseMenu_Type = '0';
-    NSongTypeMenu = (char)IR_KEY;
-    tv_menu_open_song_list(4, '0', (uint16_t)((40 + IR_KEY - '0') * 10));
+    choose_kind(IR_KEY, '9', NSongTypeMenu, 4);
 }
 
 void Proc_TVDanceMenu(unsigned char IR_KEY) {
     Stop_Marquee();
-    if (IR_KEY == KEY_BACK) {
-        back_to_main_menu();
-        return;
-    }
-    if (IR_KEY < '1' || IR_KEY > '8') return;
-    ChineseMenu_Type = '0';
-    NDanceMenu = (char)IR_KEY;
-    tv_menu_open_song_list(5, '0', (uint16_t)((50 + IR_KEY - '0') * 10));
+    choose_kind(IR_KEY, '8', NDanceMenu, 5);
 }

@@ -1,0 +1,62 @@
+// The TV's pictures of a running kvod, read with OSD coordinates, and the pictures taken on
+// SIGUSR1 until one shows what a key should have drawn.
+#pragma once
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/display/plat_png.h"
+#include "system/kvod_process.h"
+#include "system/peer_tool.h"
+
+// A TV picture, read with OSD coordinates (720x480 scaled onto the picture).
+struct TvPicture {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    explicit TvPicture(const std::string& png) {
+        // The file may still be being written when it appears.
+        peer_wait_until([&] { return plat_png_read(png.c_str(), &w, &h, &px) == 0 && !px.empty(); }, 10000);
+    }
+    uint32_t at(int x, int y) const {
+        return px.empty() ? 0 : px[(size_t)(y * h / 480) * (size_t)w + (size_t)(x * w / 720)];
+    }
+    // Any pixel of a colour in the rectangle.
+    bool has(int x0, int y0, int x1, int y1, bool (*ink)(uint32_t)) const {
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+                if (ink(at(x, y))) return true;
+        return false;
+    }
+};
+inline int tv_channel(uint32_t argb, int shift) { return (int)((argb >> shift) & 0xFF); }
+inline bool is_gold(uint32_t p) { return tv_channel(p, 16) > 0xC0 && tv_channel(p, 8) > 0x80 && tv_channel(p, 0) < 0x70; }
+inline bool is_blue(uint32_t p) { return tv_channel(p, 0) > 0xC0 && tv_channel(p, 8) < 0x40 && tv_channel(p, 16) < 0x40; }
+inline bool is_red(uint32_t p) { return tv_channel(p, 16) > 0xC0 && tv_channel(p, 8) < 0x40 && tv_channel(p, 0) < 0x40; }
+
+// Numbered TV pictures of kvod run with "--snapshot-dir snaps".
+class TvShots {
+public:
+    explicit TvShots(KvodProcess& kvod) : kvod_(kvod), dir_(kvod.scratch() + "/snaps/") {}
+    std::string take() {
+        kvod_.signal(SIGUSR1);
+        char name[32];
+        snprintf(name, sizeof name, "tv-%04d.png", ++shots_);
+        EXPECT_TRUE(wait_for_file(dir_ + name, 10000));
+        return dir_ + name;
+    }
+    // A key is logged before its screen is drawn: pictures are taken until one shows it.
+    template <class Seen>
+    bool shows(Seen&& seen) {
+        for (int tries = 0; tries < 20; tries++)
+            if (seen(TvPicture(take()))) return true;
+        return false;
+    }
+
+private:
+    KvodProcess& kvod_;
+    std::string dir_;
+    int shots_ = 0;
+};
