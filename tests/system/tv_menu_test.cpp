@@ -5,26 +5,16 @@
 
 #include "system/tv_picture.h"
 
-namespace {
-const std::string kIdle = "(player_build_chain): g_play_path = /mnt/net1/song/1/20/1200";
-
-void run(const std::string& command) { ASSERT_EQ(system(command.c_str()), 0) << command; }
-}  // namespace
-
 TEST(KvodTvMenus, AGuestOpensASingersSongsFromTheRemote) {
     TestRoot root;
-    const std::string dir = "'" + root.dir() + "'";
-    run(std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs " + dir + " >/dev/null");
-    run(std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-pictures " + dir + "/mnt/vod_tolm/vexo");
-    run("mkdir -p " + dir + "/mnt/vod_tolm/font && " + KVOD_MAKE_FONTS + " " + dir +
-        "/mnt/vod_tolm/font fnt32chs.txt >/dev/null");
+    ASSERT_TRUE(make_tv_demo_root(root, true));
     PeerTool peer(root.dir());
     ASSERT_TRUE(peer.ready());
     KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
     auto logged = [&](const std::string& text) { return kvod.err().find(text) != std::string::npos; };
     TvShots tv(kvod);
     auto shows = [&](auto&& seen) { return tv.shows(seen); };
-    ASSERT_TRUE(peer_wait_until([&] { return logged(kIdle); }, 60000)) << kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return logged(kTvIdle); }, 60000)) << kvod.err();
 
     // The main menu: the service icon on the panel, the items in blue.
     peer.say("keys menu");

@@ -6,10 +6,7 @@
 #include "system/tv_picture.h"
 
 namespace {
-const std::string kIdle = "(player_build_chain): g_play_path = /mnt/net1/song/1/20/1200";
 const std::string kGuestSong = "(player_build_chain): g_play_path = /mnt/net1/song/1/23/12345.mpg";
-
-void run(const std::string& command) { ASSERT_EQ(system(command.c_str()), 0) << command; }
 
 // Rows of the view: row r's text lies in y 75 + 35·r .. 107 + 35·r from x 83.
 bool row_has(const TvPicture& tv, int r, bool (*ink)(uint32_t)) { return tv.has(83, 75 + 35 * r, 380, 107 + 35 * r, ink); }
@@ -17,16 +14,13 @@ bool row_has(const TvPicture& tv, int r, bool (*ink)(uint32_t)) { return tv.has(
 
 TEST(KvodTvOrderedView, AGuestSelectsAndDeletesAnOrderedSong) {
     TestRoot root;
-    const std::string dir = "'" + root.dir() + "'";
-    run(std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs " + dir + " >/dev/null");
-    run("mkdir -p " + dir + "/mnt/vod_tolm/font && " + KVOD_MAKE_FONTS + " " + dir +
-        "/mnt/vod_tolm/font fnt32chs.txt >/dev/null");
+    ASSERT_TRUE(make_tv_demo_root(root, false));
     PeerTool peer(root.dir());
     ASSERT_TRUE(peer.ready());
     KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
     auto logged = [&](const std::string& text) { return kvod.err().find(text) != std::string::npos; };
     TvShots tv(kvod);
-    ASSERT_TRUE(peer_wait_until([&] { return logged(kIdle); }, 60000)) << kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return logged(kTvIdle); }, 60000)) << kvod.err();
 
     // Song 12345 four times: one plays (held by pause while the guest looks), three wait. Digits
     // are taken only while the song is not paused.

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -11,6 +12,27 @@
 #include "platform/display/plat_png.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
+
+// What kvod logs when the demo machine idles: the public-play songs run.
+inline const std::string kTvIdle = "(player_build_chain): g_play_path = /mnt/net1/song/1/20/1200";
+
+// The demo machine's songs and the TV's 32-pixel font in a root, and with pictures the main
+// menu's service icon. False (with the command in the test's failure) when a generator failed.
+inline bool make_tv_demo_root(const TestRoot& root, bool pictures) {
+    const std::string dir = "'" + root.dir() + "'";
+    std::vector<std::string> commands = {
+        std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs " + dir + " >/dev/null",
+        "mkdir -p " + dir + "/mnt/vod_tolm/font && " + KVOD_MAKE_FONTS + " " + dir +
+            "/mnt/vod_tolm/font fnt32chs.txt >/dev/null"};
+    if (pictures) commands.push_back(std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-pictures " + dir + "/mnt/vod_tolm/vexo");
+    for (const std::string& command : commands) {
+        if (system(command.c_str()) != 0) {
+            ADD_FAILURE() << command;
+            return false;
+        }
+    }
+    return true;
+}
 
 // A TV picture, read with OSD coordinates (720x480 scaled onto the picture).
 struct TvPicture {
