@@ -7,6 +7,7 @@
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "core/vexo_main.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
@@ -16,7 +17,7 @@
 #include "vexo_vga/vexo_vga.h"
 
 char g_play_preview_path[256];
-unsigned g_bg_start_wait_ms = 10000, g_bg_stop_wait_ms = 3000;
+unsigned g_bg_start_wait_ms = 3000, g_bg_stop_wait_ms = 3000;
 
 namespace {
 constexpr int offset_h = 82;  // the common bar's strip at the bottom of the screen
@@ -38,13 +39,13 @@ bool background_file(char* path, size_t size) {
     return false;
 }
 
-// Waits in steps of step_us while busy() holds, at most limit_ms of the platform clock; false
-// (logged with what) when the limit ran out.
+// Waits in steps of step_us while busy() holds, at most limit_ms of the platform clock and not
+// past a shutdown request; false (logged with what) when the limit ran out.
 template <typename Busy>
 bool wait_player(Busy busy, unsigned step_us, unsigned limit_ms, const char* what) {
     const uint64_t until = plat_clock_ms() + limit_ms;
     while (busy()) {
-        if (plat_clock_ms() >= until) {
+        if (plat_clock_ms() >= until || vexo_shutdown_requested()) {
             DPRINTF(2, "the player did not answer %s within %u ms", what, limit_ms);
             return false;
         }
@@ -62,7 +63,7 @@ void start_playing(const char* path) {
     g_vga_preview_flag = 1;
     wait_player([] { return g_vga_preview_flag == 1 || first_play == 2; }, 10000, g_bg_start_wait_ms,
                 "the background video's start");
-    BKNI_Sleep(500);
+    vexo_sleep_unless_shutdown(500);
 }
 
 // The common bar comes back over the strip the advertisement page restarted the video under.
