@@ -16,6 +16,7 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vexo_vga.h"
 
+// Main thread writes it before it sets g_vga_preview_flag to 1; the player reads it after.
 char g_play_preview_path[256];
 unsigned g_bg_start_wait_ms = 3000, g_bg_stop_wait_ms = 3000;
 

@@ -11,6 +11,7 @@
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/vga_pages.h"
 
+// Cleanup (main thread) sets it; the picture worker reads it.
 std::atomic<bool> g_songlist_pic_stop{false};
 
 namespace {
