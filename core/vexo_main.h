@@ -38,6 +38,9 @@ void vexo_shutdown_init(void);
 // `kept`, when given, receives the handle of a thread that Cleanup joins.
 int vexo_start_thread(void* (*body)(void*), const char* failure, const char* file, int line,
                       pthread_t* kept = nullptr);
+// Joins a thread kept by vexo_start_thread within timeout_ms of real time; false when it did not
+// end in time (the thread is then left running).
+bool vexo_join_thread(pthread_t thread, unsigned timeout_ms);
 int vexo_create_thread_player(void);
 int vexo_create_thread_player_next_song(void);
 // Asks the next-song thread to end after its pass and joins it within timeout_ms (real time);

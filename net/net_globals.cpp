@@ -6,3 +6,5 @@ std::mutex cloud_diff_mutex;
 // WeChat client writes them, the TV banners and the marquee read them.
 char g_wechat_bind_id[16];
 std::atomic<bool> g_wechat_id_time_out{false};
+// The automatic song deletion's state: running, finished (tip still to remove). Main thread.
+bool Del_Start_Flag, Del_End_Tip_Flag;

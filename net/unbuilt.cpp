@@ -1,6 +1,7 @@
 // Network services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
 #include "net/zav_thread_communication.h"
+#include "vexo_vga/3d_ui/vga_3th_pages.h"
 
 void* Ftp_thread_run(void*) { UNBUILT(); return nullptr; }
 int read_song_txt_version_file(const char*, void*) { UNBUILT(); return -1; }
@@ -9,3 +10,4 @@ void in_single_inpad_service(int) { UNBUILT(); }
 int create_thread_wechat(void) { UNBUILT(); return 0; }
 void palm(void) { UNBUILT(); }
 void zav_main_thread_communicate(void) { UNBUILT(); }
+void Auto_Del_Vga_Tip(int) { UNBUILT(); }

@@ -42,6 +42,23 @@ void shell(const Font& f, const std::string& root) {
         c.append_raw(&bytes);
         g.w.raw(bytes);
     });
+    // The main page's frame: 321 rows of 1246 pixels whose bytes are red, green, blue, alpha; a
+    // rounded border round a see-through middle where the carousel turns.
+    {
+        Canvas c(1246, 321);
+        c.rounded(0, 0, 1246, 321, 24, 0xC0203860);
+        for (int y = 12; y < 309; y++)
+            for (int x = 12; x < 1234; x++) c.at(x, y) = 0x30000000;
+        c.frame(6, 6, 1234, 309, 3, 0xFFE0B040);
+        c.caption(f, "KVOD 3D", 1000, 280, 220, 30, 22, 0xFFE0B040);
+        std::string bytes;
+        for (int y = 0; y < 321; y++)
+            for (int x = 0; x < 1246; x++) {
+                const Argb p = c.at(x, y);
+                bytes += {(char)(p >> 16), (char)(p >> 8), (char)p, (char)(p >> 24)};
+            }
+        write_file(root + "/img3/main_frame.pcx", bytes);
+    }
     for (const Target& t : kPlain) {
         std::string coords;
         for (int i = 0; i < 19; i++) coords += std::to_string(10 + 66 * i) + ",652,62,62,\n";

@@ -56,11 +56,13 @@ extern int g_needed_reshow_inquery;  // set without a lock by the editors of the
 extern int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 extern int VGA_Current_Page, VGA_SingerListCount;
 extern char g_registration_flag, g_registration_mode;
+extern char g_Register_Number[12];  // the logged-in member number, digits and a NUL
 extern int g_collection_tmp_index;
 // Preview window of the list pages.
 extern int g_preview_x, g_preview_y, g_preview_offsetx, g_preview_offsety;
 extern int g_preview_tipx, g_preview_tipy;
 extern int g_preview_slide_flag, g_preview_needed_auto_slide, g_proc_preview_flag;
+extern int g_preview_width_step;  // the preview window grows while it is below 80
 extern int g_preview_song_index, g_preview_sindex_bak;
 // Strip thread pause hand-over: a page writes 1, the thread answers 3; 2 lets it go on.
 extern std::atomic<int> g_control_msg;

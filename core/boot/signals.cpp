@@ -18,6 +18,7 @@
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/text_convert.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_strip.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -129,12 +130,14 @@ bool stop_table_readers() {
     bool strip = vga_strip_stop(1000);
     if (!strip) DPRINTF(2, "the now-playing strip did not stop");
     bool marquee = stop_marquee();
+    // The picture worker of the 3-D lists searches the catalogue.
+    bool pictures = vexo_songlist_pic_stop(1000);
     bool next_song = vexo_stop_thread_next_song(kNextSongStopMs);
     if (!next_song) DPRINTF(2, "the next-song thread did not stop");
     // The player draws the song-start banners and owns the decoder objects.
     bool player = player_quiesce(kPlayerStopMs);
     if (!player) DPRINTF(2, "the player did not stop");
-    return strip && marquee && next_song && player;
+    return strip && marquee && pictures && next_song && player;
 }
 
 void free_tables() {

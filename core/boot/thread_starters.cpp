@@ -55,6 +55,10 @@ int vexo_create_thread_player_next_song(void) {
 bool vexo_stop_thread_next_song(unsigned timeout_ms) {
     if (!g_next_song_started.exchange(false)) return true;
     g_next_song_quit = true;
+    return vexo_join_thread(g_next_song_thread, timeout_ms);
+}
+
+bool vexo_join_thread(pthread_t thread, unsigned timeout_ms) {
     struct timespec deadline;
     clock_gettime(CLOCK_REALTIME, &deadline);
     deadline.tv_sec += timeout_ms / 1000;
@@ -63,7 +67,7 @@ bool vexo_stop_thread_next_song(unsigned timeout_ms) {
         deadline.tv_sec++;
         deadline.tv_nsec -= 1000000000L;
     }
-    return pthread_timedjoin_np(g_next_song_thread, nullptr, &deadline) == 0;
+    return pthread_timedjoin_np(thread, nullptr, &deadline) == 0;
 }
 
 int vexo_create_thread_vga_msg(void) {

@@ -65,6 +65,8 @@ void Read_DIR(const char* search_path) {
     DIR* d = plat_opendir(search_path);
     if (d == nullptr) {
         printf("Can't read %s directory information\n", search_path);
+        // No skin directory at all is no skin: the 3-D skin's loaders would end the program.
+        g_SetupData.VGA_BG = 0;
         return;
     }
     while (g_VGA_BG_Count < VGA_BG_MAX) {

@@ -251,6 +251,18 @@ void privatise(Input& in, int cx0, int cx1, int cy0, int cy1, int out_w, int out
     in.y0 = by0;
 }
 
+// ARGB <-> ABGR: the red and blue bytes change places.
+inline uint32_t swap_red_blue(uint32_t p) { return (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16; }
+
+bool other_format(NEXUS_SurfaceHandle in, NEXUS_SurfaceHandle out) {
+    return in->create.pixelFormat != out->create.pixelFormat;
+}
+
+// An input in the other pixel format is read through a private copy in the output's format.
+void convert(std::vector<uint32_t>& store) {
+    for (uint32_t& p : store) p = swap_red_blue(p);
+}
+
 bool same_rect(NEXUS_Rect a, NEXUS_Rect b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -312,15 +324,18 @@ NEXUS_Error NEXUS_Graphics2D_Fill(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     NEXUS_SurfaceHandle s = fs->surface;
     NEXUS_Rect r = resolve(s, fs->rect);
     record({PlatG2dRecord::fill, s, r, nullptr, {}, fs->color, fs->colorOp, fs->alphaOp});
+    // The colour is ARGB: a fill of an ABGR surface stores it in that surface's order.
+    const uint32_t color =
+        s->create.pixelFormat == NEXUS_PixelFormat_eA8_B8_G8_R8 ? swap_red_blue(fs->color) : fs->color;
     int x0 = std::max<int>(r.x, 0), x1 = std::min<int>(r.x + r.width, s->create.width);
     int y0 = std::max<int>(r.y, 0), y1 = std::min<int>(r.y + r.height, s->create.height);
     bool plain = fs->colorOp == NEXUS_FillOp_eCopy && fs->alphaOp == NEXUS_FillOp_eCopy;
     for (int y = y0; y < y1; y++) {
         uint32_t* p = s->pixels + (size_t)y * s->create.width;
         if (plain) {
-            std::fill(p + x0, p + x1, fs->color);
+            std::fill(p + x0, p + x1, color);
         } else {
-            for (int x = x0; x < x1; x++) p[x] = fill_pixel(fs->color, p[x], fs->colorOp, fs->alphaOp);
+            for (int x = x0; x < x1; x++) p[x] = fill_pixel(color, p[x], fs->colorOp, fs->alphaOp);
         }
     }
     return NEXUS_SUCCESS;
@@ -359,10 +374,14 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     int n = cx1 - cx0;
 
     std::vector<uint32_t> src_store, dst_store;
-    if (bs->source.surface == out_s) privatise(src, cx0, cx1, cy0, cy1, o.width, o.height, src_store);
+    const bool src_other = other_format(bs->source.surface, out_s);
+    if (bs->source.surface == out_s || src_other) privatise(src, cx0, cx1, cy0, cy1, o.width, o.height, src_store);
+    if (src_other) convert(src_store);
     bool d_scaled = has_dest && (dst.rect.width != o.width || dst.rect.height != o.height);
-    if (has_dest && bs->dest.surface == out_s && (d_scaled || !same_rect(dst.rect, o)))
+    const bool dst_other = has_dest && other_format(bs->dest.surface, out_s);
+    if (dst_other || (has_dest && bs->dest.surface == out_s && (d_scaled || !same_rect(dst.rect, o))))
         privatise(dst, cx0, cx1, cy0, cy1, o.width, o.height, dst_store);
+    if (dst_other) convert(dst_store);
 
     bool s_scaled_x = src.rect.width != o.width;
     bool d_scaled_x = has_dest && dst.rect.width != o.width;

@@ -86,7 +86,7 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
         "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
         "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat",
         "unbuilt: Render_3D_ES20", "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
-        "unbuilt: Quit_3D_API", "Cleanup", "***********", "unbuilt: CDROM_Stop", "EXIT"}));
+        "(Quit_3D_API)", "Cleanup", "***********", "unbuilt: CDROM_Stop", "EXIT"}));
     // The front-panel eject button reads as released on every idle pass.
     EXPECT_EQ(err.find("Press DVD-ROM eject key"), std::string::npos);
     EXPECT_TRUE(in_order(kvod.out(), {"MAC from Flash: ff:ff:ff:ff:ff:ff", "Now set the MAC ",

@@ -46,6 +46,9 @@ TEST(KvodPlayer, BootVideoThenTheFillerPlayOnBothScreensWithTheirVolumeBytes) {
     TestRoot root;
     put_media(root, "song_2s.mpg", "/mnt/vod_tolm/boot.mpg");
     put_media(root, "song_2s.mpg", "/mnt/vod_tolm/conti0.mpg");
+    // The classic skin: its main page shows the touch screen's video through its window.
+    for (const char* part : {"img1", "img2", "data/mouse", "data/mouse1"})
+        place_build_tree(std::string(KVOD_TEST_SKIN) + "/" + part, root.host("/mnt/vod_tolm/vexo/") + part);
     PeerPanel peer(root.dir());
     ASSERT_EQ(peer.start(), 0);
     KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});

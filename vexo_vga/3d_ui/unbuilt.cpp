@@ -1,20 +1,13 @@
 // 3-D skin services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
+#include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 
-void vga_3th_init(int) { UNBUILT(); }
 void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
 void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
 void VGA_3th_Reset_PlayList_BackupData(void) { UNBUILT(); }
 void VGA_3th_Add_PlayList_BackupData(int) { UNBUILT(); }
 void vga_3th_comm_vol(int) { UNBUILT(); }
-// Until the 3-D dispatcher exists it only records the pass's input.
-void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag) {
-    UNBUILT();
-    g_tpflag = touch_screen_flag;
-    g_msflag = (int)msflag;
-    g_keyflag = (int)keyflag;
-}
 void VGA_3th_Order_Proc(void) { UNBUILT(); }
 void VGA_3th_Favor_Proc(void) { UNBUILT(); }
 void VGA_3th_Update_PlayList(void) { UNBUILT(); }
@@ -44,3 +37,33 @@ int str_to_buf(int, char*, unsigned, unsigned, char) {
     UNBUILT();
     return 0;
 }
+// Shared drawing, logo, progress and preview steps.
+void Draw_Song_Progress(void) { UNBUILT(); }
+void Draw_Mtv_Song_Progress(void) { UNBUILT(); }
+void VGA_DrawLogoAnimation(void) { UNBUILT(); }
+void vga_3th_preview_proc(void) { UNBUILT(); }
+// Main page, common bar and scene panel.
+void vga_3th_init_main(int) { UNBUILT(); }
+void vga_3th_proc_main_mouse(void) { UNBUILT(); }
+void vga_3th_timer_main(void) { UNBUILT(); }
+void vga_3th_common(void) { UNBUILT(); }
+void show_comm_icon(int) { UNBUILT(); }
+void vga_3th_digital_vol(void) {}
+void VGA_3th_CHANGJING_init(int) { UNBUILT(); }
+// Browsing pages.
+void VGA_3th_Init_Singer_Song_List(int) { UNBUILT(); }
+void VGA_3th_Init_Tese(int) { UNBUILT(); }
+void VGA_3th_Tese_Proc(void) { UNBUILT(); }
+void VGA_3th_Init_Top(int) { UNBUILT(); }
+void VGA_3th_TOP_effect(void) { UNBUILT(); }
+void vexo_songlist_proc(void) { UNBUILT(); }
+// Until the list pictures are made the worker only waits for the stop request (real time: a test's
+// manual clock would make a sleep loop spin).
+void* vexo_songlist_proc_pic(void*) {
+    UNBUILT();
+    while (!g_songlist_pic_stop) plat_real_sleep_ms(10);
+    return nullptr;
+}
+// Favourites pictures.
+void VGA_3th_Favor_buf_read(int) { UNBUILT(); }
+void VGA_3th_Favor_order_read(int) { UNBUILT(); }

@@ -26,8 +26,8 @@ void vga_3th_surface_fill(NEXUS_SurfaceHandle* surface, const NEXUS_Rect* rect, 
 
 #include "vexo_vga/frame/vga_surface.h"
 
-// 1 while the 3-D renderer draws (main thread).
-extern signed char render_3d_on;
+// The render-mode state shared with the render thread.
+#include "gl/render_mode.h"
 
 // ---- page-state records of the 3-D skin (main thread only; the icon packs fill them) ----
 // State of the 3-D main page; req_icon_switch_index is 0 or more while it switches an icon.
@@ -401,3 +401,6 @@ NEXUS_SurfaceHandle* vga_3th_song_text_surface(void);
 // Removes trailing spaces of string in place, clears the text surface and renders string into
 // it in the 32- or 24-pixel font (Korean for language '6'); the text's width, w x bytes / 2.
 int str_to_buf(int w, char* string, unsigned color1, unsigned color2, char language);
+
+#include "vexo_vga/3d_ui/vga_3th_pages.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"

@@ -65,11 +65,14 @@ TEST_F(SideFiles, SkinDirectoriesAreCountedInOrder) {
     EXPECT_EQ(g_VGA_BG_Count, 2);
     EXPECT_EQ(g_SetupData.VGA_BG, 0);
 
+    // Without the directory there is no skin either: the 3-D skin is not kept.
     TestRoot none;
+    g_SetupData.VGA_BG = 2;
     testing::internal::CaptureStdout();
     Read_DIR("/mnt/vod_tolm/vexo");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Can't read /mnt/vod_tolm/vexo directory information\n");
     EXPECT_EQ(g_VGA_BG_Count, 0);
+    EXPECT_EQ(g_SetupData.VGA_BG, 0);
 }
 
 TEST_F(SideFiles, Mp3BackgroundsThatExist) {

@@ -8,9 +8,12 @@ namespace {
 struct Surface {
     NEXUS_SurfaceHandle h = nullptr;
     int w, hgt;
-    Surface(int width, int height, std::vector<uint32_t> pixels = {}) : w(width), hgt(height) {
+    Surface(int width, int height, std::vector<uint32_t> pixels = {},
+            NEXUS_PixelFormat format = NEXUS_PixelFormat_eA8_R8_G8_B8)
+        : w(width), hgt(height) {
         NEXUS_SurfaceCreateSettings cs;
         NEXUS_Surface_GetDefaultCreateSettings(&cs);
+        cs.pixelFormat = format;
         cs.width = (uint16_t)width;
         cs.height = (uint16_t)height;
         h = NEXUS_Surface_Create(&cs);
@@ -294,4 +297,40 @@ TEST(Graphics2D, WideBlendsMatchTheFormulasWithEveryVectorWidth) {
         }
     }
     plat_graphics2d_set_simd(2);
+}
+
+// A picture whose bytes are R, G, B, A in memory (ABGR words) meets ARGB surfaces through the
+// engine: copies and blends convert the inputs to the output's order, fills store the colour in it.
+TEST(Graphics2D, ABGRSurfacesAreConvertedByBlitsAndFills) {
+    Engine e;
+    constexpr NEXUS_PixelFormat kAbgr = NEXUS_PixelFormat_eA8_B8_G8_R8;
+    Surface abgr(2, 1, {0xFF332211, 0x80302010}, kAbgr);  // bytes 11 22 33 FF: red 0x11, blue 0x33
+    Surface argb(2, 1);
+    NEXUS_Graphics2DBlitSettings bs;
+    NEXUS_Graphics2D_GetDefaultBlitSettings(&bs);
+    bs.source.surface = abgr.h;
+    bs.output.surface = argb.h;
+    ASSERT_EQ(NEXUS_Graphics2D_Blit(e.g, &bs), NEXUS_SUCCESS);
+    EXPECT_EQ(argb.all(), (std::vector<uint32_t>{0xFF112233, 0x80102030}));
+    // And back: an ARGB source written into the ABGR picture.
+    Surface back(2, 1, {}, kAbgr);
+    bs.source.surface = argb.h;
+    bs.output.surface = back.h;
+    ASSERT_EQ(NEXUS_Graphics2D_Blit(e.g, &bs), NEXUS_SUCCESS);
+    EXPECT_EQ(back.all(), abgr.all());
+    // A blend with the ABGR picture as the second input.
+    Surface top(2, 1, {0x00000000, 0x00000000});
+    bs.source.surface = top.h;
+    bs.dest.surface = abgr.h;
+    bs.output.surface = argb.h;
+    bs.colorOp = NEXUS_BlitColorOp_eUseSourceAlpha;
+    bs.alphaOp = NEXUS_BlitAlphaOp_eCopyDest;
+    ASSERT_EQ(NEXUS_Graphics2D_Blit(e.g, &bs), NEXUS_SUCCESS);
+    EXPECT_EQ(argb.all(), (std::vector<uint32_t>{0xFF112233, 0x80102030}));
+    NEXUS_Graphics2DFillSettings fs;
+    NEXUS_Graphics2D_GetDefaultFillSettings(&fs);
+    fs.surface = back.h;
+    fs.color = 0xFFAABBCC;
+    ASSERT_EQ(NEXUS_Graphics2D_Fill(e.g, &fs), NEXUS_SUCCESS);
+    EXPECT_EQ(back.at(0, 0), 0xFFCCBBAAu);
 }

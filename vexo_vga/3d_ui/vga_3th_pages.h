@@ -1,0 +1,76 @@
+// What the shell of the 3-D skin calls of its pages, panels and shared drawing, and the page
+// state it reads or resets. Main thread only; handlers are compared by identity.
+#pragma once
+#include <atomic>
+
+#include "vexo_vga/frame/vga_surface.h"
+
+// ---- shared drawing and the logo, progress and preview steps ----
+void Draw_Song_Progress(void);
+void Draw_Mtv_Song_Progress(void);
+void VGA_DrawLogoAnimation(void);
+void vga_3th_preview_proc(void);
+
+// ---- main page, common bar, scene panel ----
+void vga_3th_init_main(int entry);
+void vga_3th_proc_main_mouse(void);
+void vga_3th_timer_main(void);
+void vga_3th_common(void);
+void show_comm_icon(int index);
+void vga_3th_digital_vol(void);
+void VGA_3th_CHANGJING_init(int entry);
+// 1 while the advanced service page's notes picture covers the touch screen.
+extern int g_fuwu_adv_disp;
+// The advertisement gallery's button pictures, freed when the skin reloads.
+extern NEXUS_SurfaceHandle ADV_Surface[9];
+
+// ---- browsing pages ----
+void VGA_3th_Init_Singer_Song_List(int entry);
+void VGA_3th_Init_Tese(int entry);
+void VGA_3th_Tese_Proc(void);
+void VGA_3th_Init_Top(int entry);
+void VGA_3th_TOP_effect(void);
+// Per pass: composes list pages whose pictures are ready.
+void vexo_songlist_proc(void);
+// The picture worker's body (started once by the shell); it ends soon after the stop request.
+void* vexo_songlist_proc_pic(void* arg);
+extern std::atomic<bool> g_songlist_pic_stop;  // set by Cleanup (vexo_songlist_pic_stop)
+// The singer pages' full-page pictures, frame and cells.
+extern NEXUS_SurfaceHandle g_SingerPicture_Surface[3];
+extern NEXUS_SurfaceHandle g_SingerBase_Surface;
+// The three song pages (current, previous, next): pointers into singer.buf, null before a list.
+extern Singer_Slide* g_Song_Page_Current;
+extern Singer_Slide* g_Song_Page_Up;
+extern Singer_Slide* g_Song_Page_Dn;
+// Pictures of the favourite-categories page.
+extern Surface g_fancier_buf[8];
+
+// ---- queue, favourites, members ----
+// The favourites page and its login dialog.
+struct COLLECTION_S {
+    bool key_state[32];
+    bool inputflag;
+    int state;
+    int order_state;
+    Surface login_buf[14];
+    Rect login_c[14], login_d[14];
+    Surface favor_buf[9];
+    Rect favor_c[15], favor_d[15];
+    Surface favor_order[7];
+    Rect favor_order_c[18], favor_order_d[18];
+    Rect favor_py_c[52], favor_py_d[52];
+};
+extern COLLECTION_S collection;
+void VGA_3th_Favor_buf_read(int xmode);
+void VGA_3th_Favor_order_read(int xmode);
+// 1 while a member login opened by a collect action is pending.
+extern int g_registration_flag_prev;
+// The ordered-songs page's video view: its second window and the picture under it.
+extern int g_mtv_pip_flag;
+extern Rect g_second_pip[3];
+extern Surface g_second_pip_base;
+extern int g_second_pip_x, g_second_pip_y, g_second_pip_w, g_second_pip_h;
+
+// ---- automatic song deletion ----
+extern bool Del_Start_Flag, Del_End_Tip_Flag;
+void Auto_Del_Vga_Tip(int mode);
