@@ -1,6 +1,7 @@
 // 3-D skin services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/frame/vga_frame.h"
 
 void vga_3th_init(int) { UNBUILT(); }
 void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
@@ -43,4 +44,12 @@ NEXUS_SurfaceHandle* vga_3th_song_text_surface(void) {
 int str_to_buf(int, char*, unsigned, unsigned, char) {
     UNBUILT();
     return 0;
+}
+// Until the 3-D skin's shared drawing is built, the widgets' hit test with the same rule.
+bool valid_range(Rect rect) {
+    UNBUILT();
+    const bool inside = rect.x < g_cur_mousex && g_cur_mousex < rect.x + rect.w && rect.y < g_cur_mousey &&
+                        g_cur_mousey < rect.y + rect.h;
+    if (inside) g_chang_mouse_flag = 1;
+    return inside;
 }

@@ -19,12 +19,14 @@ void VGA_3th_NewSong_Top(void);
 #include <cstdint>
 
 #include "platform/display/nexus_display.h"
-
-// Fills a rectangle of a surface with an ARGB colour through the 2-D engine under the blit
-// lock and waits until it is done.
-void vga_3th_surface_fill(NEXUS_SurfaceHandle* surface, const NEXUS_Rect* rect, uint32_t color);
-
 #include "vexo_vga/frame/vga_surface.h"
+
+// Fills a rectangle of a surface with an ARGB colour (colour and alpha copied) through the 2-D
+// engine under the blit lock and waits until it is done. The rectangle is passed on unclipped.
+void vga_3th_surface_fill(NEXUS_SurfaceHandle* surface, struct Rect rect, unsigned int color);
+// True when the pointer (g_cur_mousex, g_cur_mousey) lies strictly inside rect (the border
+// misses); a hit also sets g_chang_mouse_flag to 1 for the hand cursor.
+bool valid_range(struct Rect rect);
 
 // 1 while the 3-D renderer draws (main thread).
 extern signed char render_3d_on;
