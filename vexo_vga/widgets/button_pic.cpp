@@ -7,7 +7,7 @@ namespace {
 // Highlight image, screen area, touch area: the tail every picture button record shares.
 int read_hili_and_areas(FILE* fp, NEXUS_SurfaceHandle* hili, Rect* hili_area, Rect* scr, Rect* touch) {
     if ((*hili = widget_read_image(fp, hili_area)) == nullptr) return -1;
-    if (read_rect(scr, fp) != 0 || read_rect(touch, fp) != 0) return -1;
+    if (widget_read_area(fp, scr) != 0 || widget_read_area(fp, touch) != 0) return -1;
     return 0;
 }
 
@@ -176,8 +176,8 @@ int init_pic_array_button_style1(pic_array_button_stru* button_ptr, int state_co
     if (state_count <= 0 || state_count > PIC_ARRAY_MAX_STATES) return -1;
     b->state_count = state_count;
     b->state = init_state;
-    if (read_rect(&b->src_area, fp) != 0 || read_rect(&b->hili_src_area, fp) != 0 || read_rect(&b->scr_area, fp) != 0 ||
-        read_rect(&b->touch_area, fp) != 0)
+    if (widget_read_area(fp, &b->src_area) != 0 || widget_read_area(fp, &b->hili_src_area) != 0 || widget_read_area(fp, &b->scr_area) != 0 ||
+        widget_read_area(fp, &b->touch_area) != 0)
         return -1;
     b->dst_sur = surface;
     b->dst_area = widget_cut(b->scr_area, rect_ptr);

@@ -5,7 +5,7 @@
 
 namespace {
 // Alignment, text size, borders and colours: the six values after the areas. The text size
-// divides nothing but sizes the caption surface, so it is bounded like a font size.
+// is bounded like a font size, the borders like coordinates.
 int read_caption_values(text_button_stru* b, FILE* fp) {
     int align, size, h_border, v_border;
     unsigned color, border;
@@ -14,6 +14,7 @@ int read_caption_values(text_button_stru* b, FILE* fp) {
         widget_read_color(fp, &border) != 0)
         return -1;
     if (size <= 0 || size > WIDGET_MAX_FONT_SIZE) return -1;
+    if (h_border < 0 || h_border > WIDGET_MAX_COORD || v_border < 0 || v_border > WIDGET_MAX_COORD) return -1;
     b->align = (unsigned)align;
     b->text_size = (unsigned)size;
     b->h_border = (unsigned)h_border;
@@ -24,7 +25,7 @@ int read_caption_values(text_button_stru* b, FILE* fp) {
 }
 
 int read_areas_and_caption(text_button_stru* b, FILE* fp, char* text) {
-    if (read_rect(&b->scr_area, fp) != 0 || read_rect(&b->touch_area, fp) != 0 || read_caption_values(b, fp) != 0)
+    if (widget_read_area(fp, &b->scr_area) != 0 || widget_read_area(fp, &b->touch_area) != 0 || read_caption_values(b, fp) != 0)
         return -1;
     b->text = widget_copy_text(text, text ? (int)strlen(text) : 0);
     return 0;

@@ -1,6 +1,8 @@
 // Stream readers, text surfaces and the blits every widget draws with.
 #include "vexo_vga/widgets/vexo_control_common.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "core/boot/platform_init.h"
@@ -44,6 +46,18 @@ int read_rect(Rect* rect_ptr, FILE* fp) {
     return 0;
 }
 
+bool widget_area_ok(const Rect& r) {
+    const int m = WIDGET_MAX_COORD;
+    return r.x >= -m && r.x <= m && r.y >= -m && r.y <= m && r.w >= 0 && r.w <= m && r.h >= 0 && r.h <= m;
+}
+
+int widget_read_area(FILE* fp, Rect* rect) {
+    Rect r;
+    if (read_rect(&r, fp) != 0 || !widget_area_ok(r)) return -1;
+    *rect = r;
+    return 0;
+}
+
 int widget_read_int(FILE* fp, int* value) {
     uint32_t v;
     if (read_le32(fp, &v) != 0) return -1;
@@ -81,7 +95,7 @@ NEXUS_SurfaceHandle create_surface_fs(int w, int h, FILE* fp) {
 
 NEXUS_SurfaceHandle widget_read_image(FILE* fp, Rect* area) {
     Rect r;
-    if (read_rect(&r, fp) != 0 || !widget_size_ok(r.w, r.h)) return nullptr;
+    if (widget_read_area(fp, &r) != 0 || !widget_size_ok(r.w, r.h)) return nullptr;
     NEXUS_SurfaceHandle s = create_surface_fs(r.w, r.h, fp);
     if (s != nullptr) *area = r;
     return s;
@@ -195,7 +209,9 @@ void widget_free(void* ptr_to_ptr) {
 
 Rect widget_cut(const Rect& scr, const Rect* origin) {
     const Rect o = origin ? *origin : Rect{0, 0, 0, 0};
-    return Rect{scr.x - o.x, scr.y - o.y, scr.w, scr.h};
+    // Areas from streams are bounded; an origin handed in by a screen is taken as it is.
+    auto minus = [](int32_t a, int32_t b) { return (int32_t)std::clamp<int64_t>((int64_t)a - b, INT32_MIN, INT32_MAX); };
+    return Rect{minus(scr.x, o.x), minus(scr.y, o.y), scr.w, scr.h};
 }
 
 void widget_copy(NEXUS_SurfaceHandle src, const Rect& src_area, const Rect& scr) {

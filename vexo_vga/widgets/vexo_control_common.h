@@ -33,6 +33,7 @@ constexpr int WIDGET_MAX_HEIGHT = 720;
 constexpr int WIDGET_MAX_TEXT_LEN = 1024;  // a text input's maximum length
 constexpr int WIDGET_MAX_FONT_SIZE = 720;  // text sizes, font sizes and line intervals
 constexpr int WIDGET_MAX_TEXT_BYTES = 2048;  // longest text drawn at once (the rest is cut)
+constexpr int WIDGET_MAX_COORD = 4096;  // rectangles: x, y within +-4096, w, h 0..4096
 
 // --- stream readers ---
 // 16 bytes as x, y, w, h; 0, or -1 on a short read (the Rect is then unchanged).
@@ -44,6 +45,10 @@ NEXUS_SurfaceHandle create_surface_fs(int w, int h, FILE* fp);
 // is cut and the rest of it skipped up to its NUL. The stored text always ends with a NUL.
 void read_string(FILE* fp, char* str, size_t size);
 
+// read_rect for the widgets' records: -1 also for a rectangle outside WIDGET_MAX_COORD, so that
+// no sum of a record's coordinates can overflow.
+int widget_read_area(FILE* fp, struct Rect* rect);
+bool widget_area_ok(const struct Rect& r);
 // Stream values of our own records (0, or -1 on a short read; the value is then unchanged).
 int widget_read_int(FILE* fp, int* value);
 int widget_read_color(FILE* fp, unsigned* value);

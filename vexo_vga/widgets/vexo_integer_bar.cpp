@@ -55,9 +55,9 @@ void draw_part(NEXUS_SurfaceHandle hili, const Rect& hili_area, NEXUS_SurfaceHan
 int init_integer_bar_fs_no_src(int_bar_stru* b, FILE* fp, int value, int unit, int min, int max) {
     if ((b->del_sur = widget_read_image(fp, &b->del_hili_area)) == nullptr) return -1;
     if ((b->add_sur = widget_read_image(fp, &b->add_hili_area)) == nullptr) return -1;
-    if (read_rect(&b->del_scr_area, fp) != 0 || read_rect(&b->add_scr_area, fp) != 0 ||
-        read_rect(&b->digit_scr_area, fp) != 0 || read_rect(&b->del_touch_area, fp) != 0 ||
-        read_rect(&b->add_touch_area, fp) != 0 || widget_read_color(fp, &b->text_color) != 0 ||
+    if (widget_read_area(fp, &b->del_scr_area) != 0 || widget_read_area(fp, &b->add_scr_area) != 0 ||
+        widget_read_area(fp, &b->digit_scr_area) != 0 || widget_read_area(fp, &b->del_touch_area) != 0 ||
+        widget_read_area(fp, &b->add_touch_area) != 0 || widget_read_color(fp, &b->text_color) != 0 ||
         widget_read_color(fp, &b->text_border_color) != 0)
         return -1;
     b->value = value;

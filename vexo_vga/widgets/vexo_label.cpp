@@ -47,7 +47,7 @@ int init_label_fs(label_stru* label_ptr, FILE* fp) {
     Rect area;
     int align;
     unsigned color, border;
-    if (read_rect(&area, fp) != 0 || widget_read_int(fp, &align) != 0 || widget_read_color(fp, &color) != 0 ||
+    if (widget_read_area(fp, &area) != 0 || widget_read_int(fp, &align) != 0 || widget_read_color(fp, &color) != 0 ||
         widget_read_color(fp, &border) != 0 || !area_ok(area))
         return -1;
     label_ptr->scr_area = area;
@@ -169,7 +169,7 @@ int init_popup_label_fs(popup_label_stru* label_ptr, FILE* fp) {
     label_ptr->disappear_time = 0;
     Rect area;
     unsigned color, border;
-    if (read_rect(&area, fp) != 0 || widget_read_color(fp, &color) != 0 || widget_read_color(fp, &border) != 0 ||
+    if (widget_read_area(fp, &area) != 0 || widget_read_color(fp, &color) != 0 || widget_read_color(fp, &border) != 0 ||
         !area_ok(area))
         return -1;
     l->scr_area = area;

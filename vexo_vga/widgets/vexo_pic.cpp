@@ -9,7 +9,7 @@ int create_pic_surface_fs(pic_stru* pic_ptr, FILE* fp) {
     if (s == nullptr) return -1;
     pic_ptr->sur = s;
     pic_ptr->src_area = src;
-    if (read_rect(&scr, fp) != 0) return -1;
+    if (widget_read_area(fp, &scr) != 0) return -1;
     pic_ptr->scr_area = scr;
     return 0;
 }

@@ -5,12 +5,12 @@
 
 int init_switch_fs(switch_stru* sw, FILE* fp, switch_state init_state) {
     Rect region;
-    if (read_rect(&region, fp) != 0 || !widget_size_ok(region.w, region.h)) return -1;
+    if (widget_read_area(fp, &region) != 0 || !widget_size_ok(region.w, region.h)) return -1;
     sw->src_area = region;
     if ((sw->off_sur = create_surface_fs(region.w, region.h, fp)) == nullptr) return -1;
     if ((sw->on_sur = create_surface_fs(region.w, region.h, fp)) == nullptr) return -1;
-    if (read_rect(&sw->scr_area, fp) != 0 || read_rect(&sw->off_touch_area, fp) != 0 ||
-        read_rect(&sw->on_touch_area, fp) != 0)
+    if (widget_read_area(fp, &sw->scr_area) != 0 || widget_read_area(fp, &sw->off_touch_area) != 0 ||
+        widget_read_area(fp, &sw->on_touch_area) != 0)
         return -1;
     sw->state = init_state;
     sw->press_flag = 0;

@@ -30,7 +30,7 @@ int allocate_options(tabbar_stru* t, int count) {
 int read_option(tabbar_opt_stru* o, FILE* fp, bool with_normal) {
     if (with_normal && (o->sur = widget_read_image(fp, &o->src_area)) == nullptr) return -1;
     if ((o->hili_sur = widget_read_image(fp, &o->hili_src_area)) == nullptr) return -1;
-    if (read_rect(&o->scr_area, fp) != 0 || read_rect(&o->touch_area, fp) != 0) return -1;
+    if (widget_read_area(fp, &o->scr_area) != 0 || widget_read_area(fp, &o->touch_area) != 0) return -1;
     return 0;
 }
 

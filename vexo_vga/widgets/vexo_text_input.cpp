@@ -24,7 +24,7 @@ int allocate_text(textinput_stru* ti) {
 int read_areas(textinput_stru* ti, FILE* fp) {
     int max_len;
     unsigned color, border;
-    if (read_rect(&ti->scr_area, fp) != 0 || read_rect(&ti->touch_area, fp) != 0 || read_rect(&ti->text_area, fp) != 0 ||
+    if (widget_read_area(fp, &ti->scr_area) != 0 || widget_read_area(fp, &ti->touch_area) != 0 || widget_read_area(fp, &ti->text_area) != 0 ||
         widget_read_int(fp, &max_len) != 0 || widget_read_color(fp, &color) != 0 || widget_read_color(fp, &border) != 0)
         return -1;
     if (max_len <= 0 || max_len > WIDGET_MAX_TEXT_LEN) return -1;
