@@ -33,8 +33,7 @@ int create_pic_button_surface_fs(pic_button_stru* button_ptr, FILE* fp) {
 
 int init_pic_button_style1(pic_button_stru* button_ptr, FILE* fp, NEXUS_SurfaceHandle surface, Rect* rect_ptr) {
     if (create_pic_button_surface_fs_no_src(button_ptr, fp) != 0) return -1;
-    button_ptr->sur = surface;
-    button_ptr->src_area = widget_cut(button_ptr->scr_area, rect_ptr);
+    widget_cut_image(&button_ptr->sur, &button_ptr->src_area, surface, button_ptr->scr_area, rect_ptr);
     button_ptr->draw_func = draw_pic_button_style1;
     return 0;
 }
@@ -42,18 +41,15 @@ int init_pic_button_style1(pic_button_stru* button_ptr, FILE* fp, NEXUS_SurfaceH
 int init_pic_button_style2(pic_button_stru* button_ptr, FILE* fp, NEXUS_SurfaceHandle src_sur, Rect* src_area,
                            NEXUS_SurfaceHandle dst_sur, Rect* dst_area) {
     if (create_pic_button_surface_fs_no_src(button_ptr, fp) != 0) return -1;
-    button_ptr->sur = src_sur;
-    button_ptr->src_area = widget_cut(button_ptr->scr_area, src_area);
-    button_ptr->dst_sur = dst_sur;
-    button_ptr->dst_area = widget_cut(button_ptr->scr_area, dst_area);
+    widget_cut_image(&button_ptr->sur, &button_ptr->src_area, src_sur, button_ptr->scr_area, src_area);
+    widget_cut_image(&button_ptr->dst_sur, &button_ptr->dst_area, dst_sur, button_ptr->scr_area, dst_area);
     button_ptr->draw_func = draw_pic_button_style2;
     return 0;
 }
 
 int init_pic_button_style3(pic_button_stru* button_ptr, FILE* fp, NEXUS_SurfaceHandle surface, Rect* rect_ptr) {
     if (create_pic_button_surface_fs(button_ptr, fp) != 0) return -1;
-    button_ptr->dst_sur = surface;
-    button_ptr->dst_area = widget_cut(button_ptr->scr_area, rect_ptr);
+    widget_cut_image(&button_ptr->dst_sur, &button_ptr->dst_area, surface, button_ptr->scr_area, rect_ptr);
     button_ptr->draw_func = draw_pic_button_style3;
     return 0;
 }
@@ -82,13 +78,11 @@ void draw_pic_button_style3(pic_button_stru* button_ptr) {
 int pic_button_action(pic_button_stru* button_ptr, int flag) { return widget_click_action(button_ptr, flag); }
 
 void set_pic_button_unhili_surface(pic_button_stru* button_ptr, NEXUS_SurfaceHandle sur, Rect* src_area) {
-    button_ptr->sur = sur;
-    if (src_area != nullptr) button_ptr->src_area = *src_area;
+    widget_set_image(&button_ptr->sur, &button_ptr->src_area, sur, src_area);
 }
 
 void set_pic_button_dst_surface(pic_button_stru* button_ptr, NEXUS_SurfaceHandle dst_sur, Rect* dst_area) {
-    button_ptr->dst_sur = dst_sur;
-    if (dst_area != nullptr) button_ptr->dst_area = *dst_area;
+    widget_set_image(&button_ptr->dst_sur, &button_ptr->dst_area, dst_sur, dst_area);
 }
 
 void destroy_pic_button_surface_no_src(pic_button_stru* button_ptr) { widget_destroy_surface(&button_ptr->hili_sur); }
@@ -110,8 +104,7 @@ int create_tri_pic_button_surface_fs_no_src(tri_pic_button_stru* button_ptr, FIL
 int init_tri_pic_button_style1(tri_pic_button_stru* button_ptr, FILE* fp, char enable, NEXUS_SurfaceHandle surface,
                                Rect* rect_ptr) {
     if (create_tri_pic_button_surface_fs_no_src(button_ptr, fp, enable) != 0) return -1;
-    button_ptr->sur = surface;
-    button_ptr->src_area = widget_cut(button_ptr->scr_area, rect_ptr);
+    widget_cut_image(&button_ptr->sur, &button_ptr->src_area, surface, button_ptr->scr_area, rect_ptr);
     button_ptr->draw_func = draw_tri_pic_button_style1;
     return 0;
 }
@@ -119,10 +112,8 @@ int init_tri_pic_button_style1(tri_pic_button_stru* button_ptr, FILE* fp, char e
 int init_tri_pic_button_style2(tri_pic_button_stru* button_ptr, FILE* fp, char enable, NEXUS_SurfaceHandle src_sur,
                                Rect* src_area, NEXUS_SurfaceHandle dst_sur, Rect* dst_area) {
     if (create_tri_pic_button_surface_fs_no_src(button_ptr, fp, enable) != 0) return -1;
-    button_ptr->sur = src_sur;
-    button_ptr->src_area = widget_cut(button_ptr->scr_area, src_area);
-    button_ptr->dst_sur = dst_sur;
-    button_ptr->dst_area = widget_cut(button_ptr->scr_area, dst_area);
+    widget_cut_image(&button_ptr->sur, &button_ptr->src_area, src_sur, button_ptr->scr_area, src_area);
+    widget_cut_image(&button_ptr->dst_sur, &button_ptr->dst_area, dst_sur, button_ptr->scr_area, dst_area);
     button_ptr->draw_func = draw_tri_pic_button_style2;
     return 0;
 }
@@ -153,13 +144,11 @@ void tri_pic_button_change_gray_state(tri_pic_button_stru* button_ptr, char enab
 }
 
 void set_tri_pic_button_unhili_surface(tri_pic_button_stru* button_ptr, NEXUS_SurfaceHandle sur, Rect* src_area) {
-    button_ptr->sur = sur;
-    if (src_area != nullptr) button_ptr->src_area = *src_area;
+    widget_set_image(&button_ptr->sur, &button_ptr->src_area, sur, src_area);
 }
 
 void set_tri_pic_button_dst_surface(tri_pic_button_stru* button_ptr, NEXUS_SurfaceHandle dst_sur, Rect* dst_area) {
-    button_ptr->dst_sur = dst_sur;
-    if (dst_area != nullptr) button_ptr->dst_area = *dst_area;
+    widget_set_image(&button_ptr->dst_sur, &button_ptr->dst_area, dst_sur, dst_area);
 }
 
 void destroy_tri_pic_button_surface_no_src(tri_pic_button_stru* button_ptr) {
@@ -176,11 +165,10 @@ int init_pic_array_button_style1(pic_array_button_stru* button_ptr, int state_co
     if (state_count <= 0 || state_count > PIC_ARRAY_MAX_STATES) return -1;
     b->state_count = state_count;
     b->state = init_state;
-    if (widget_read_area(fp, &b->src_area) != 0 || widget_read_area(fp, &b->hili_src_area) != 0 || widget_read_area(fp, &b->scr_area) != 0 ||
-        widget_read_area(fp, &b->touch_area) != 0)
+    if (widget_read_area(fp, &b->src_area) != 0 || widget_read_area(fp, &b->hili_src_area) != 0 ||
+        widget_read_area(fp, &b->scr_area) != 0 || widget_read_area(fp, &b->touch_area) != 0)
         return -1;
-    b->dst_sur = surface;
-    b->dst_area = widget_cut(b->scr_area, rect_ptr);
+    widget_cut_image(&b->dst_sur, &b->dst_area, surface, b->scr_area, rect_ptr);
     void* mem = nullptr;
     const size_t bytes = sizeof(NEXUS_SurfaceHandle) * 2 * (size_t)state_count;
     if (NEXUS_Memory_Allocate(bytes, nullptr, &mem) != 0 || mem == nullptr) return -1;
@@ -203,7 +191,9 @@ void draw_pic_array_button_style1(pic_array_button_stru* button_ptr) {
     widget_publish(b->scr_area);
 }
 
-int pic_array_button_action(pic_array_button_stru* button_ptr, int flag) { return widget_click_action(button_ptr, flag); }
+int pic_array_button_action(pic_array_button_stru* button_ptr, int flag) {
+    return widget_click_action(button_ptr, flag);
+}
 
 void change_pic_array_button_state(pic_array_button_stru* button_ptr, int state) {
     button_ptr->state = state;
@@ -212,8 +202,7 @@ void change_pic_array_button_state(pic_array_button_stru* button_ptr, int state)
 
 void set_pic_array_button_dst_surface(pic_array_button_stru* button_ptr, NEXUS_SurfaceHandle dst_sur,
                                       Rect* dst_area) {
-    button_ptr->dst_sur = dst_sur;
-    if (dst_area != nullptr) button_ptr->dst_area = *dst_area;
+    widget_set_image(&button_ptr->dst_sur, &button_ptr->dst_area, dst_sur, dst_area);
 }
 
 void deinit_pic_array_button_style1(pic_array_button_stru* button_ptr) {

@@ -25,7 +25,8 @@ int read_caption_values(text_button_stru* b, FILE* fp) {
 }
 
 int read_areas_and_caption(text_button_stru* b, FILE* fp, char* text) {
-    if (widget_read_area(fp, &b->scr_area) != 0 || widget_read_area(fp, &b->touch_area) != 0 || read_caption_values(b, fp) != 0)
+    if (widget_read_area(fp, &b->scr_area) != 0 || widget_read_area(fp, &b->touch_area) != 0 ||
+        read_caption_values(b, fp) != 0)
         return -1;
     b->text = widget_copy_text(text, text ? (int)strlen(text) : 0);
     return 0;
@@ -62,8 +63,7 @@ int create_text_button_surface_fs_no_pic(text_button_stru* button_ptr, FILE* fp,
 int init_text_button_style1(text_button_stru* button_ptr, FILE* fp, char* text, NEXUS_SurfaceHandle src_sur,
                             Rect* src_area) {
     if (create_text_button_surface_fs_no_src(button_ptr, fp, text) != 0) return -1;
-    button_ptr->sur = src_sur;
-    button_ptr->src_area = widget_cut(button_ptr->scr_area, src_area);
+    widget_cut_image(&button_ptr->sur, &button_ptr->src_area, src_sur, button_ptr->scr_area, src_area);
     button_ptr->draw_func = draw_text_button_style1;
     return 0;
 }
@@ -71,10 +71,8 @@ int init_text_button_style1(text_button_stru* button_ptr, FILE* fp, char* text, 
 int init_text_button_style2(text_button_stru* button_ptr, FILE* fp, char* text, NEXUS_SurfaceHandle src_sur,
                             Rect* src_area, NEXUS_SurfaceHandle dst_sur, Rect* dst_area) {
     if (create_text_button_surface_fs_no_src(button_ptr, fp, text) != 0) return -1;
-    button_ptr->sur = src_sur;
-    button_ptr->src_area = widget_cut(button_ptr->scr_area, src_area);
-    button_ptr->dst_sur = dst_sur;
-    button_ptr->dst_area = widget_cut(button_ptr->scr_area, dst_area);
+    widget_cut_image(&button_ptr->sur, &button_ptr->src_area, src_sur, button_ptr->scr_area, src_area);
+    widget_cut_image(&button_ptr->dst_sur, &button_ptr->dst_area, dst_sur, button_ptr->scr_area, dst_area);
     button_ptr->draw_func = draw_text_button_style2;
     return 0;
 }
@@ -82,8 +80,7 @@ int init_text_button_style2(text_button_stru* button_ptr, FILE* fp, char* text, 
 int init_text_button_style3(text_button_stru* button_ptr, FILE* fp, char* text, NEXUS_SurfaceHandle src_sur,
                             Rect* src_area, NEXUS_SurfaceHandle hili_sur, Rect* hili_area) {
     if (create_text_button_surface_fs_no_pic(button_ptr, fp, text) != 0) return -1;
-    button_ptr->sur = src_sur;
-    button_ptr->src_area = widget_cut(button_ptr->scr_area, src_area);
+    widget_cut_image(&button_ptr->sur, &button_ptr->src_area, src_sur, button_ptr->scr_area, src_area);
     set_text_button_hili_surface(button_ptr, hili_sur, hili_area);
     button_ptr->draw_func = draw_text_button_style1;
     return 0;
@@ -120,18 +117,15 @@ int text_button_reset_text(text_button_stru* button_ptr, char* text) {
 }
 
 void set_text_button_unhili_surface(text_button_stru* button_ptr, NEXUS_SurfaceHandle sur, Rect* src_area) {
-    button_ptr->sur = sur;
-    if (src_area != nullptr) button_ptr->src_area = *src_area;
+    widget_set_image(&button_ptr->sur, &button_ptr->src_area, sur, src_area);
 }
 
 void set_text_button_hili_surface(text_button_stru* button_ptr, NEXUS_SurfaceHandle sur, Rect* hili_area) {
-    button_ptr->hili_sur = sur;
-    if (hili_area != nullptr) button_ptr->hili_src_area = *hili_area;
+    widget_set_image(&button_ptr->hili_sur, &button_ptr->hili_src_area, sur, hili_area);
 }
 
 void set_text_button_dst_surface(text_button_stru* button_ptr, NEXUS_SurfaceHandle dst_sur, Rect* dst_area) {
-    button_ptr->dst_sur = dst_sur;
-    if (dst_area != nullptr) button_ptr->dst_area = *dst_area;
+    widget_set_image(&button_ptr->dst_sur, &button_ptr->dst_area, dst_sur, dst_area);
 }
 
 void destory_text_button_surface_no_src(text_button_stru* button_ptr) {

@@ -210,8 +210,21 @@ void widget_free(void* ptr_to_ptr) {
 Rect widget_cut(const Rect& scr, const Rect* origin) {
     const Rect o = origin ? *origin : Rect{0, 0, 0, 0};
     // Areas from streams are bounded; an origin handed in by a screen is taken as it is.
-    auto minus = [](int32_t a, int32_t b) { return (int32_t)std::clamp<int64_t>((int64_t)a - b, INT32_MIN, INT32_MAX); };
+    auto minus = [](int32_t a, int32_t b) {
+        return (int32_t)std::clamp<int64_t>((int64_t)a - b, INT32_MIN, INT32_MAX);
+    };
     return Rect{minus(scr.x, o.x), minus(scr.y, o.y), scr.w, scr.h};
+}
+
+void widget_set_image(NEXUS_SurfaceHandle* sur, Rect* area, NEXUS_SurfaceHandle from, const Rect* from_area) {
+    *sur = from;
+    if (from_area != nullptr) *area = *from_area;
+}
+
+void widget_cut_image(NEXUS_SurfaceHandle* sur, Rect* area, NEXUS_SurfaceHandle from, const Rect& scr,
+                      const Rect* origin) {
+    *sur = from;
+    *area = widget_cut(scr, origin);
 }
 
 void widget_copy(NEXUS_SurfaceHandle src, const Rect& src_area, const Rect& scr) {

@@ -87,6 +87,12 @@ void widget_free(void* ptr_to_ptr);
 // Background cut: the region of a background surface lying under screen area scr, for a
 // background whose screen rectangle is origin.
 struct Rect widget_cut(const struct Rect& scr, const struct Rect* origin);
+// Sets an image (or backdrop) and its region; a null area keeps the region.
+void widget_set_image(NEXUS_SurfaceHandle* sur, struct Rect* area, NEXUS_SurfaceHandle from,
+                      const struct Rect* from_area);
+// Sets an image (or backdrop) by background cut: the region of from under screen area scr.
+void widget_cut_image(NEXUS_SurfaceHandle* sur, struct Rect* area, NEXUS_SurfaceHandle from, const struct Rect& scr,
+                      const struct Rect* origin);
 // Copies src at src_area into the back buffer at scr.
 void widget_copy(NEXUS_SurfaceHandle src, const struct Rect& src_area, const struct Rect& scr);
 // Blends src at src_area over backdrop at back_area into the back buffer at scr.

@@ -71,10 +71,10 @@ int init_integer_bar_style1(int_bar_stru* bar_ptr, FILE* fp, NEXUS_SurfaceHandle
                             int unit, int min_value, int max_value) {
     // The step divides in set_integer_bar_value: a bar without a positive step is refused.
     if (unit <= 0 || init_integer_bar_fs_no_src(bar_ptr, fp, value, unit, min_value, max_value) != 0) return -1;
-    bar_ptr->del_src_sur = bar_ptr->add_src_sur = bar_ptr->digit_src_sur = surface;
-    bar_ptr->del_src_area = widget_cut(bar_ptr->del_scr_area, rect_ptr);
-    bar_ptr->add_src_area = widget_cut(bar_ptr->add_scr_area, rect_ptr);
-    bar_ptr->digit_src_area = widget_cut(bar_ptr->digit_scr_area, rect_ptr);
+    int_bar_stru* b = bar_ptr;
+    widget_cut_image(&b->del_src_sur, &b->del_src_area, surface, b->del_scr_area, rect_ptr);
+    widget_cut_image(&b->add_src_sur, &b->add_src_area, surface, b->add_scr_area, rect_ptr);
+    widget_cut_image(&b->digit_src_sur, &b->digit_src_area, surface, b->digit_scr_area, rect_ptr);
     bar_ptr->draw_func = draw_integer_bar_style1;
     return 0;
 }

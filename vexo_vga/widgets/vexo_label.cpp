@@ -59,16 +59,14 @@ int init_label_fs(label_stru* label_ptr, FILE* fp) {
 
 int init_label_style1(label_stru* label_ptr, FILE* fp, NEXUS_SurfaceHandle surface, Rect* rect_ptr) {
     if (init_label_fs(label_ptr, fp) != 0) return -1;
-    label_ptr->dst_sur = surface;
-    label_ptr->dst_area = widget_cut(label_ptr->scr_area, rect_ptr);
+    widget_cut_image(&label_ptr->dst_sur, &label_ptr->dst_area, surface, label_ptr->scr_area, rect_ptr);
     label_ptr->sur = create_common_surface(surface_width(label_ptr), 32);
     label_ptr->draw_func = draw_label_style1;
     return 0;
 }
 
 void set_label_dst_surface(label_stru* label_ptr, NEXUS_SurfaceHandle dst_sur, Rect* dst_area) {
-    label_ptr->dst_sur = dst_sur;
-    if (dst_area != nullptr) label_ptr->dst_area = *dst_area;
+    widget_set_image(&label_ptr->dst_sur, &label_ptr->dst_area, dst_sur, dst_area);
 }
 
 void set_label_text(label_stru* label_ptr, char* str) {
@@ -151,8 +149,7 @@ int init_popup_label(popup_label_stru* label_ptr, Rect* rect_ptr, char* text, un
     l->text_border_color = border_color;
     label_ptr->popup_draw = draw;
     l->draw_func = draw == nullptr || draw == draw_popup_label_style1 ? draw_label_style1 : draw_popup_through;
-    l->dst_sur = dst_sur;
-    if (dst_area != nullptr) l->dst_area = *dst_area;
+    widget_set_image(&l->dst_sur, &l->dst_area, dst_sur, dst_area);
     l->sur = area_ok(l->scr_area) ? create_common_surface(surface_width(l), 32) : nullptr;
     clear_surface(l);
     if (text != nullptr && area_ok(l->scr_area)) {

@@ -15,8 +15,7 @@ int create_pic_surface_fs(pic_stru* pic_ptr, FILE* fp) {
 }
 
 void set_pic_dst(pic_stru* pic_ptr, NEXUS_SurfaceHandle dst_sur, Rect* dst_area) {
-    pic_ptr->dst_sur = dst_sur;
-    if (dst_area != nullptr) pic_ptr->dst_area = *dst_area;
+    widget_set_image(&pic_ptr->dst_sur, &pic_ptr->dst_area, dst_sur, dst_area);
 }
 
 void draw_pic(pic_stru* pic_ptr) {
@@ -35,7 +34,8 @@ int destroy_pic_surface(pic_stru* pic_ptr) {
 int read_pic_data(pic_stru* pic_ptr, FILE* fp) {
     NEXUS_SurfaceMemory mem;
     const Rect& a = pic_ptr->src_area;
-    if (pic_ptr->sur == nullptr || NEXUS_Surface_GetMemory(pic_ptr->sur, &mem) != 0 || !widget_size_ok(a.w, a.h)) return -1;
+    if (pic_ptr->sur == nullptr || NEXUS_Surface_GetMemory(pic_ptr->sur, &mem) != 0 || !widget_size_ok(a.w, a.h))
+        return -1;
     const size_t bytes = (size_t)a.w * a.h * 4;
     // The region's pixels must lie within the surface they are read into.
     if (bytes > mem.bufferSize || fp == nullptr || fread(mem.buffer, 1, bytes, fp) != bytes) {

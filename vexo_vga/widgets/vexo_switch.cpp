@@ -19,8 +19,7 @@ int init_switch_fs(switch_stru* sw, FILE* fp, switch_state init_state) {
 
 int init_switch_style1(switch_stru* sw, FILE* fp, NEXUS_SurfaceHandle surface, Rect* rect_ptr, switch_state state) {
     if (init_switch_fs(sw, fp, state) != 0) return -1;
-    sw->dst_sur = surface;
-    sw->dst_area = widget_cut(sw->scr_area, rect_ptr);
+    widget_cut_image(&sw->dst_sur, &sw->dst_area, surface, sw->scr_area, rect_ptr);
     sw->draw_func = draw_switch_style1;
     return 0;
 }

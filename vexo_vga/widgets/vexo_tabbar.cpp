@@ -57,8 +57,8 @@ int init_tabbar_style1(tabbar_stru* tab_ptr, FILE* fp, NEXUS_SurfaceHandle surfa
                        int init_opt) {
     if (init_tabbar_fs_no_src(tab_ptr, fp, count, init_opt) != 0) return -1;
     for (int i = 0; i < tab_ptr->opt_count; i++) {
-        tab_ptr->opts[i].sur = surface;
-        tab_ptr->opts[i].src_area = widget_cut(tab_ptr->opts[i].scr_area, rect_ptr);
+        tabbar_opt_stru& o = tab_ptr->opts[i];
+        widget_cut_image(&o.sur, &o.src_area, surface, o.scr_area, rect_ptr);
     }
     tab_ptr->draw_opt_fuc = draw_tabbar_opt_style1;
     return 0;
@@ -84,15 +84,13 @@ int init_tabbar_fs(tabbar_stru* tabbar_ptr, FILE* fp, int opt_count) {
 int create_tabbar_surface_fs(tabbar_stru* tabbar_ptr, FILE* fp) { return read_options(tabbar_ptr, fp, true); }
 
 void set_tabbar_unhili_surface(tabbar_stru* tabbar_ptr, int opt, NEXUS_SurfaceHandle sur, Rect* src_area) {
-    if (!valid_opt(tabbar_ptr, opt)) return;
-    tabbar_ptr->opts[opt].sur = sur;
-    if (src_area != nullptr) tabbar_ptr->opts[opt].src_area = *src_area;
+    if (valid_opt(tabbar_ptr, opt))
+        widget_set_image(&tabbar_ptr->opts[opt].sur, &tabbar_ptr->opts[opt].src_area, sur, src_area);
 }
 
 void set_tabbar_dst_surface(tabbar_stru* tabbar_ptr, int opt, NEXUS_SurfaceHandle dst_sur, Rect* dst_area) {
-    if (!valid_opt(tabbar_ptr, opt)) return;
-    tabbar_ptr->opts[opt].dst_sur = dst_sur;
-    if (dst_area != nullptr) tabbar_ptr->opts[opt].dst_area = *dst_area;
+    if (valid_opt(tabbar_ptr, opt))
+        widget_set_image(&tabbar_ptr->opts[opt].dst_sur, &tabbar_ptr->opts[opt].dst_area, dst_sur, dst_area);
 }
 
 void set_tabbar_current_item(tabbar_stru* tabbar_ptr, int select_opt) { tabbar_ptr->current_opt = select_opt; }

@@ -24,8 +24,9 @@ int allocate_text(textinput_stru* ti) {
 int read_areas(textinput_stru* ti, FILE* fp) {
     int max_len;
     unsigned color, border;
-    if (widget_read_area(fp, &ti->scr_area) != 0 || widget_read_area(fp, &ti->touch_area) != 0 || widget_read_area(fp, &ti->text_area) != 0 ||
-        widget_read_int(fp, &max_len) != 0 || widget_read_color(fp, &color) != 0 || widget_read_color(fp, &border) != 0)
+    if (widget_read_area(fp, &ti->scr_area) != 0 || widget_read_area(fp, &ti->touch_area) != 0 ||
+        widget_read_area(fp, &ti->text_area) != 0 || widget_read_int(fp, &max_len) != 0 ||
+        widget_read_color(fp, &color) != 0 || widget_read_color(fp, &border) != 0)
         return -1;
     if (max_len <= 0 || max_len > WIDGET_MAX_TEXT_LEN) return -1;
     ti->max_text_len = max_len;
@@ -119,16 +120,14 @@ int init_textinput_fs(textinput_stru* ti, FILE* fp) {
 
 int init_textinput_style1(textinput_stru* ti, FILE* fp, NEXUS_SurfaceHandle surface, Rect* rect_ptr) {
     if (init_textinput_fs_no_src(ti, fp) != 0) return -1;
-    ti->sur = surface;
-    ti->src_area = widget_cut(ti->scr_area, rect_ptr);
+    widget_cut_image(&ti->sur, &ti->src_area, surface, ti->scr_area, rect_ptr);
     ti->draw_func = draw_textinput_style1;
     return 0;
 }
 
 int init_textinput_style2(textinput_stru* ti, FILE* fp, NEXUS_SurfaceHandle surface, Rect* rect_ptr) {
     if (init_textinput_fs_no_src(ti, fp) != 0 || read_lines(ti, fp) != 0) return -1;
-    ti->sur = surface;
-    ti->src_area = widget_cut(ti->scr_area, rect_ptr);
+    widget_cut_image(&ti->sur, &ti->src_area, surface, ti->scr_area, rect_ptr);
     ti->draw_func = draw_textinput_style2;
     return 0;
 }
@@ -137,8 +136,7 @@ int init_textinput_style3(textinput_stru* ti, FILE* fp, NEXUS_SurfaceHandle surf
     clear_flags(ti);
     ti->times = 0;
     if (read_areas(ti, fp) != 0 || allocate_text(ti) != 0) return -1;
-    ti->sur = surface;
-    ti->src_area = widget_cut(ti->scr_area, rect_ptr);
+    widget_cut_image(&ti->sur, &ti->src_area, surface, ti->scr_area, rect_ptr);
     ti->draw_func = draw_textinput_style3;
     return 0;
 }
@@ -190,13 +188,11 @@ void draw_textinput_style4(textinput_stru* ti) {
 
 // ---- text and pointer ----
 void set_textinput_unhili_surface(textinput_stru* ti, NEXUS_SurfaceHandle sur, Rect* src_area) {
-    ti->sur = sur;
-    if (src_area != nullptr) ti->src_area = *src_area;
+    widget_set_image(&ti->sur, &ti->src_area, sur, src_area);
 }
 
 void set_textinput_dst_surface(textinput_stru* ti, NEXUS_SurfaceHandle dst_sur, Rect* dst_area) {
-    ti->dst_sur = dst_sur;
-    if (dst_area != nullptr) ti->dst_area = *dst_area;
+    widget_set_image(&ti->dst_sur, &ti->dst_area, dst_sur, dst_area);
 }
 
 void set_textinput_text(textinput_stru* ti, char* text) {
