@@ -6,13 +6,7 @@
 
 #include "tools/widget_stream.h"
 #include "vexo_vga/frame/vga_frame.h"
-#include "vexo_vga/widgets/vexo_button.h"
-#include "vexo_vga/widgets/vexo_integer_bar.h"
-#include "vexo_vga/widgets/vexo_label.h"
-#include "vexo_vga/widgets/vexo_pic.h"
-#include "vexo_vga/widgets/vexo_switch.h"
-#include "vexo_vga/widgets/vexo_tabbar.h"
-#include "vexo_vga/widgets/vexo_text_input.h"
+#include "vexo_vga/widgets/vexo_widgets.h"
 
 namespace {
 // Every widget of the run, cleared as a screen clears its context.

@@ -12,9 +12,10 @@
 #include "platform/display/nexus_display.h"
 #include "vexo_vga/frame/vga_surface.h"
 
-// Caption and value alignment (int32 in streams). Horizontally 0, 3, 6 are left, 1, 4, 7
-// middle, 2, 5, 8 right; vertically 0-2 top, 3-5 middle, 6-8 bottom.
-enum TEXT_ALIGN_STYLE {
+// Caption and value alignment (int32 in streams; a record may hold any value, hence the fixed
+// type). Horizontally 0, 3, 6 are left, 1, 4, 7 middle, 2, 5, 8 right; vertically 0-2 top,
+// 3-5 middle, 6-8 bottom.
+enum TEXT_ALIGN_STYLE : int {
     TEXT_ALIGN_LEFT_TOP = 0,
     TEXT_ALIGN_MIDDLE_TOP = 1,
     TEXT_ALIGN_RIGHT_TOP = 2,

@@ -5,7 +5,7 @@
 
 #include "vexo_vga/widgets/vexo_control_common.h"
 
-enum switch_state { SWITCH_STATE_OFF = 0, SWITCH_STATE_ON = 1 };
+enum switch_state : int { SWITCH_STATE_OFF = 0, SWITCH_STATE_ON = 1 };
 
 struct switch_stru {
     NEXUS_SurfaceHandle off_sur;  // owned
