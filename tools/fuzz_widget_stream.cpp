@@ -1,6 +1,7 @@
 // Fuzz target of the widget-stream readers, built with AFL++'s GCC plugin (afl-g++-fast).
 //   fuzz-widget-stream --seed FILE    writes the seed stream
-//   fuzz-widget-stream [FILE...]      runs the given inputs (or, under afl-fuzz, its inputs)
+//   fuzz-widget-stream FILE...        runs saved inputs (a crash, say)
+//   fuzz-widget-stream                under afl-fuzz: its inputs; else one input on stdin
 // The touch screen's surfaces are made once in a scratch machine root before the fork server
 // starts, so every input runs on a ready screen.
 #include <cstdio>
@@ -43,17 +44,19 @@ int main(int argc, char** argv) {
         return f && fwrite(seed.data(), 1, seed.size(), f) == seed.size() && fclose(f) == 0 ? 0 : 1;
     }
     bring_up();
-#ifdef __AFL_FUZZ_TESTCASE_LEN
-    __AFL_INIT();
-    const unsigned char* buf = __AFL_FUZZ_TESTCASE_BUF;
-    while (__AFL_LOOP(10000)) widget_stream_fuzz_one(buf, (size_t)__AFL_FUZZ_TESTCASE_LEN);
-    return 0;
-#endif
     if (argc < 2) {
+#ifdef __AFL_FUZZ_TESTCASE_LEN
+        // Under afl-fuzz: inputs come through shared memory, many per process.
+        __AFL_INIT();
+        const unsigned char* buf = __AFL_FUZZ_TESTCASE_BUF;
+        while (__AFL_LOOP(10000)) widget_stream_fuzz_one(buf, (size_t)__AFL_FUZZ_TESTCASE_LEN);
+#else
         const std::vector<uint8_t> in = read_all(stdin);
         printf("%d widgets read\n", widget_stream_fuzz_one(in.data(), in.size()));
+#endif
         return 0;
     }
+    // Replaying saved inputs, for instance a crash.
     for (int i = 1; i < argc; i++) {
         FILE* f = fopen(argv[i], "rb");
         if (f == nullptr) continue;
