@@ -2,6 +2,7 @@
 #include "core/unbuilt.h"
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/frame/vga_frame.h"
 
 void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
 void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }

@@ -19,11 +19,6 @@ void VGA_3th_NewSong_Top(void);
 #include <cstdint>
 
 #include "platform/display/nexus_display.h"
-
-// Fills a rectangle of a surface with an ARGB colour through the 2-D engine under the blit
-// lock and waits until it is done.
-void vga_3th_surface_fill(NEXUS_SurfaceHandle* surface, const NEXUS_Rect* rect, uint32_t color);
-
 #include "vexo_vga/frame/vga_surface.h"
 
 // The render-mode state shared with the render thread.
