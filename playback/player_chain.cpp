@@ -102,8 +102,7 @@ void open_boot_window(void) {
     NEXUS_Error rc = NEXUS_VideoWindow_SetSettings(g_window_VGA_Preview, &ws);
     DPRINTF(3, "rc = %d, windowSettings.zorder = %d", (int)rc, (int)ws.zorder);
     NEXUS_VideoWindow_AddInput(g_window_VGA_Preview, NEXUS_VideoDecoder_GetConnector(videoDecoder));
-    NEXUS_Rect whole{0, 0, 1280, 720};
-    vga_3th_surface_fill(&g_surface_VGA, &whole, 0);
+    vga_3th_surface_fill(&g_surface_VGA, Rect{0, 0, 1280, 720}, 0);
 }
 
 // The source of the item: background video, scene sound or the item's own file.

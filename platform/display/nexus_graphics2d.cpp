@@ -310,6 +310,7 @@ NEXUS_Error NEXUS_Graphics2D_Fill(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     if ((unsigned)fs->colorOp > NEXUS_FillOp_eBlend || (unsigned)fs->alphaOp > NEXUS_FillOp_eBlend)
         return NEXUS_NOT_SUPPORTED;
     NEXUS_SurfaceHandle s = fs->surface;
+    if (s->create.pixelFormat != NEXUS_PixelFormat_eA8_R8_G8_B8) return NEXUS_NOT_SUPPORTED;
     NEXUS_Rect r = resolve(s, fs->rect);
     record({PlatG2dRecord::fill, s, r, nullptr, {}, fs->color, fs->colorOp, fs->alphaOp});
     int x0 = std::max<int>(r.x, 0), x1 = std::min<int>(r.x + r.width, s->create.width);
@@ -338,6 +339,8 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     if ((unsigned)bs->colorOp > NEXUS_BlitColorOp_eUseSourceAlpha || (unsigned)bs->alphaOp > NEXUS_BlitAlphaOp_eCombine)
         return NEXUS_NOT_SUPPORTED;
     NEXUS_SurfaceHandle out_s = bs->output.surface;
+    auto argb = [](NEXUS_SurfaceHandle s) { return s == nullptr || s->create.pixelFormat == NEXUS_PixelFormat_eA8_R8_G8_B8; };
+    if (!argb(out_s) || !argb(bs->source.surface) || !argb(bs->dest.surface)) return NEXUS_NOT_SUPPORTED;
     NEXUS_Rect o = resolve(out_s, bs->output.rect);
     Input src = input_of(bs->source.surface, resolve(bs->source.surface, bs->source.rect));
     bool has_dest = bs->dest.surface != nullptr;

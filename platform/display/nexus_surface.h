@@ -8,11 +8,20 @@
 
 typedef struct NEXUS_Surface* NEXUS_SurfaceHandle;
 
-// Only 32-bit ARGB exists on this host: a pixel is one 32-bit word A, R, G, B from the high
-// byte down, rows are 4 x width bytes apart.
+// 32-bit ARGB is the format the 2-D engine and the displays work in: a pixel is one 32-bit word
+// A, R, G, B from the high byte down, rows are 4 x width bytes apart. The other formats exist
+// for the picture loaders only: such surfaces can be created and written by the processor, but
+// the 2-D engine refuses them (NEXUS_NOT_SUPPORTED) and a display shows nothing of them. Their
+// rows are packed (palette 2/4/8 bits a pixel rounded up to a byte, R5G6B5 2 bytes, the YCbCr
+// 4:2:2 format 2 bytes a pixel, Y0 Cb Y1 Cr for each pair).
 enum NEXUS_PixelFormat {
     NEXUS_PixelFormat_eUnknown = 0,
     NEXUS_PixelFormat_eA8_R8_G8_B8,
+    NEXUS_PixelFormat_ePalette2,
+    NEXUS_PixelFormat_ePalette4,
+    NEXUS_PixelFormat_ePalette8,
+    NEXUS_PixelFormat_eR5_G6_B5,
+    NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8,
 };
 
 struct NEXUS_SurfaceCreateSettings {
@@ -24,12 +33,12 @@ struct NEXUS_SurfaceCreateSettings {
 
 struct NEXUS_SurfaceMemory {
     void* buffer;       // first pixel of the first row
-    unsigned pitch;     // bytes from one row to the next (4 x width)
+    unsigned pitch;     // bytes from one row to the next (4 x width for ARGB)
     size_t bufferSize;  // pitch x height
 };
 
 void NEXUS_Surface_GetDefaultCreateSettings(NEXUS_SurfaceCreateSettings* settings);
-// A zero-filled surface (transparent black), or null when the format is not ARGB, a side is
+// A zero-filled surface (transparent black), or null when the format is unknown, a side is
 // 0, platform memory runs out or creation was made to fail.
 NEXUS_SurfaceHandle NEXUS_Surface_Create(const NEXUS_SurfaceCreateSettings* settings);
 // Also unbinds the surface from any display that shows it.

@@ -57,8 +57,8 @@ void MTShow_Wechat(void) {
     load_picture(picture);
     char bind_id[sizeof g_wechat_bind_id + 1] = {};
     memcpy(bind_id, g_wechat_bind_id, sizeof g_wechat_bind_id);  // the client may write it meanwhile
-    const NEXUS_Rect id_area{0, 0, 80, 32};
-    vga_3th_surface_fill(&id, &id_area, 0);
+    const Rect id_area{0, 0, 80, 32};
+    vga_3th_surface_fill(&id, id_area, 0);
     Fill_Marquee_Message(0, 0xFFFFFFFFu, 0xFF000000u, bind_id, id);
     // The id, scaled into the picture's frame: colour by the id's alpha, the picture's alpha kept.
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &id, 0, 0, 80, 32, &picture, 19, 108, 50, 20, &picture, 19, 108, 50,
@@ -77,6 +77,6 @@ void MTShow_Wechat(void) {
 
 void clear_tv_wechat_icon(void) {
     OsdDrawTurn turn(g_osd_draw_mutex);
-    const NEXUS_Rect area{PIC_X, PIC_Y, PIC_W, PIC_H};
-    vga_3th_surface_fill(&g_surface_TV, &area, 0);
+    const Rect area{PIC_X, PIC_Y, PIC_W, PIC_H};
+    vga_3th_surface_fill(&g_surface_TV, area, 0);
 }

@@ -36,11 +36,12 @@ int vga_3th_strip_icon_x(void) {
     UNBUILT();
     return 290 + 368 + 10;
 }
-NEXUS_SurfaceHandle* vga_3th_song_text_surface(void) {
-    UNBUILT();
-    return nullptr;
-}
-int str_to_buf(int, char*, unsigned, unsigned, char) {
-    UNBUILT();
-    return 0;
-}
+
+// Browsing pages the page titles recognise.
+void VGA_3th_Init_Fancy(int) { UNBUILT(); }
+void VGA_3th_Init_Tese(int) { UNBUILT(); }
+void VGA_3th_WUQU_Proc(void) { UNBUILT(); }
+void VGA_3th_Movie_Proc(void) { UNBUILT(); }
+void VGA_3th_XiQu_Proc(void) { UNBUILT(); }
+void VGA_3th_Singer_Song_Proc(void) { UNBUILT(); }
+void VGA_3th_TeseSong_Proc(void) { UNBUILT(); }

@@ -131,9 +131,9 @@ void vga_3th_read_comm_icon(int flag) {
 }
 
 void disp_icon_only(void) {
-    const NEXUS_Rect whole{0, 0, 1280, 720};
-    vga_3th_surface_fill(&g_tmp_tbuf.surface[2], &whole, 0);
-    vga_3th_surface_fill(&g_tmp_tbuf.surface[3], &whole, 0);
+    const Rect whole{0, 0, 1280, 720};
+    vga_3th_surface_fill(&g_tmp_tbuf.surface[2], whole, 0);
+    vga_3th_surface_fill(&g_tmp_tbuf.surface[3], whole, 0);
     for (int i = 9; i <= 11; i++) {
         const Rect& d = comm.pos_d[i];
         for (int t = 2; t <= 3; t++)
