@@ -25,6 +25,9 @@ struct LogoState {
     int32_t index = 1;  // one more than the next animation frame; 1: at rest
     FILE* fp = nullptr;
     void (*VEXO_CUR_INIT_PROC_old)(int) = nullptr;
+    // The frame's surface, kept like the file: a new one each frame would cost more than the
+    // read and the blend together.
+    NEXUS_SurfaceHandle frame = nullptr;
 };
 LogoState g_logo;
 
@@ -85,13 +88,13 @@ void VGA_DrawLogoAnimation(void) {
     // animation's frames are drawn over the plain background.
     if (page_changed)
         vga_copy(&g_tmp_tbuf.surface[2], LOGO_X, LOGO_Y, &g_tmp_tbuf.surface[0], LOGO_X, LOGO_Y, LOGO_W, LOGO_H);
-    NEXUS_SurfaceHandle surface = logo_surface();
+    if (s.frame == nullptr) s.frame = logo_surface();
     if (s.fp == nullptr) s.fp = plat_fopen(LOGO_PATH, "rb");
-    if (s.fp == nullptr || surface == nullptr) {
+    if (s.fp == nullptr || s.frame == nullptr) {
         DPRINTF(2, "open LOGO.pcx fail");
-        NEXUS_Surface_Destroy(surface);
         return;
     }
+    NEXUS_SurfaceHandle surface = s.frame;
     int frame;
     if (s.index >= 71 || (page_changed && s.index == 1)) {
         frame = STILL_FRAME;
@@ -110,10 +113,10 @@ void VGA_DrawLogoAnimation(void) {
                      LOGO_W, LOGO_H, &g_surface_tbuf, LOGO_X, LOGO_Y, LOGO_W, LOGO_H,
                      NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
     vga_publish_with_cursor(LOGO_X, LOGO_Y, LOGO_W, LOGO_H);
-    NEXUS_Surface_Destroy(surface);
 }
 
 void vga_logo_animation_reset(void) {
     if (g_logo.fp != nullptr) fclose(g_logo.fp);
+    NEXUS_Surface_Destroy(g_logo.frame);
     g_logo = LogoState{};
 }
