@@ -26,6 +26,15 @@ bool sizes_cover_rows(const BITMAPHEADER* bi) {
 }
 }  // namespace
 
+NEXUS_SurfaceHandle picture_surface(NEXUS_PixelFormat format, unsigned width, unsigned height) {
+    NEXUS_SurfaceCreateSettings cs;
+    NEXUS_Surface_GetDefaultCreateSettings(&cs);
+    cs.pixelFormat = format;
+    cs.width = (uint16_t)width;
+    cs.height = (uint16_t)height;
+    return NEXUS_Surface_Create(&cs);
+}
+
 NEXUS_PixelFormat bitlen_to_pixel(int len) {
     switch (len) {
     case 2: return NEXUS_PixelFormat_ePalette2;
@@ -100,12 +109,7 @@ NEXUS_SurfaceHandle bmp_buf_to_surface(char* buf, BITMAPHEADER* bi) {
         return nullptr;
     }
     if (bi->biWidth <= 0 || bi->biHeight <= 0 || bi->biWidth > 65535 || bi->biHeight > 65535) return nullptr;
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = format;
-    cs.width = (uint16_t)bi->biWidth;
-    cs.height = (uint16_t)bi->biHeight;
-    NEXUS_SurfaceHandle surface = NEXUS_Surface_Create(&cs);
+    NEXUS_SurfaceHandle surface = picture_surface(format, (unsigned)bi->biWidth, (unsigned)bi->biHeight);
     if (surface == nullptr) {
         DPRINTF(1, "NEXUS_Surface_Create fail");
         return nullptr;

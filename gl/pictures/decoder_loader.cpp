@@ -63,12 +63,7 @@ NEXUS_SurfaceHandle decode(NEXUS_PictureDecoderHandle d, FILE* fp, const char* f
         DPRINTF(1, "Image Too Big: w=%d,h=%d,image = %dKb", (int)w, (int)h, (int)((double)w * h / 256));
         return nullptr;
     }
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = st.header.format;
-    cs.width = (uint16_t)w;
-    cs.height = (uint16_t)h;
-    NEXUS_SurfaceHandle surface = NEXUS_Surface_Create(&cs);
+    NEXUS_SurfaceHandle surface = picture_surface(st.header.format, w, h);
     if (surface == nullptr) return nullptr;
     NEXUS_PictureDecoder_DecodeSegment(d, surface, nullptr);
     if (!poll(d, &st, [](const NEXUS_PictureDecoderStatus& s) {
@@ -127,11 +122,7 @@ NEXUS_SurfaceHandle pcx_to_surface(char* filename) {
         fclose(fp);
         return nullptr;
     }
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.width = (uint16_t)w;
-    cs.height = (uint16_t)h;
-    NEXUS_SurfaceHandle surface = NEXUS_Surface_Create(&cs);
+    NEXUS_SurfaceHandle surface = picture_surface(NEXUS_PixelFormat_eA8_R8_G8_B8, (unsigned)w, (unsigned)h);
     if (surface != nullptr) {
         NEXUS_SurfaceMemory mem;
         NEXUS_Surface_GetMemory(surface, &mem);

@@ -43,15 +43,6 @@ struct Load {
     NEXUS_SurfaceHandle surface = nullptr;
 };
 
-NEXUS_SurfaceHandle create(NEXUS_PixelFormat format, unsigned w, unsigned h) {
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = format;
-    cs.width = (uint16_t)w;
-    cs.height = (uint16_t)h;
-    return NEXUS_Surface_Create(&cs);
-}
-
 // The steps after the header; false on a failure it reported.
 bool decode(Load& l, const char* filename, unsigned max_width, unsigned max_height) {
     jpeg_decompress_struct& c = l.cinfo;
@@ -95,7 +86,7 @@ bool decode(Load& l, const char* filename, unsigned max_width, unsigned max_heig
         DPRINTF(1, "Image Too Big: w=%d,h=%d", (int)w, (int)h);
         return false;
     }
-    l.surface = create(format, w, h);
+    l.surface = picture_surface(format, w, h);
     if (l.surface == nullptr) return false;
     jpeg_start_decompress(&c);
     const int rec = c.rec_outbuf_height;

@@ -54,5 +54,8 @@ NEXUS_SurfaceHandle jpg_to_surface(char* filename);
 // libjpeg, halving the picture while it exceeds the bounds: RGB files give ARGB, YCbCr and
 // grayscale files the YCbCr 4:2:2 format.
 NEXUS_SurfaceHandle jpeg_to_surface(char* filename, unsigned int max_width, unsigned int max_height);
+// A new surface of the format and size, made the loaders' way (default settings otherwise).
+NEXUS_SurfaceHandle picture_surface(NEXUS_PixelFormat format, unsigned width, unsigned height);
+
 // A raw dump: a "width,height" text line (1 to 2000 each), then the ARGB pixels.
 NEXUS_SurfaceHandle pcx_to_surface(char* filename);

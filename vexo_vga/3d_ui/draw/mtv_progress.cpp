@@ -71,18 +71,13 @@ void draw_time() {
     snprintf(text, sizeof text, "%u:%02u", tmp_sec / 60, tmp_sec % 60);
     const int x0 = mtv.icon_d[2].x + mtv.icon_d[2].w, y = mtv.icon_d[2].y - 10;
     erase(x0, y, TIME_W, 24);
-    NEXUS_SurfaceHandle* surface = vga_3th_song_text_surface();
-    if (surface == nullptr) return;
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetCreateSettings(*surface, &cs);
-    NEXUS_SurfaceMemory mem;
-    NEXUS_Surface_GetMemory(*surface, &mem);
-    if (cs.height < 32) return;
-    memset(mem.buffer, 0, mem.bufferSize);
-    show_str32v_msg(0xFFFFFF00, 0xFF000000, text, static_cast<uint32_t*>(mem.buffer), cs.width);
-    NEXUS_Surface_Flush(*surface);
+    const TextCanvas c = vga_3th_text_canvas();
+    if (c.handle == nullptr || c.height < 32) return;
+    memset(c.pixels, 0, c.bytes);
+    show_str32v_msg(0xFFFFFF00, 0xFF000000, text, c.pixels, c.width);
+    NEXUS_Surface_Flush(*c.handle);
     const int w = 16 * (int)strlen(text);
-    blend(surface, w, 32, x0 + (TIME_W - w * 3 / 4) / 2, y, w * 3 / 4, 24);
+    blend(c.handle, w, 32, x0 + (TIME_W - w * 3 / 4) / 2, y, w * 3 / 4, 24);
 }
 }  // namespace
 

@@ -58,25 +58,22 @@ void clear_from(NEXUS_SurfaceHandle* from, int x, int y, int w, int h) {
 
 // The Latin-script UI draws two pieces with the Latin renderer.
 void latin_pieces(const char* first, const char* second, uint32_t edge) {
-    NEXUS_SurfaceHandle* surface = vga_3th_song_text_surface();
+    const TextCanvas c = vga_3th_text_canvas();
+    NEXUS_SurfaceHandle* surface = c.handle;
     if (surface == nullptr) return;
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetCreateSettings(*surface, &cs);
-    NEXUS_SurfaceMemory mem;
-    NEXUS_Surface_GetMemory(*surface, &mem);
     int x = 26, previous = 0;
     for (int i = 0; i < 2; i++) {
         char text[64];
         snprintf(text, sizeof text, i == 0 ? "%s" : ">%s", i == 0 ? first : second);
         // The whole text surface, so no row of an earlier text stays below the new one.
-        memset(mem.buffer, 0, mem.bufferSize);
+        memset(c.pixels, 0, c.bytes);
         const int len = Foreign_str_to_buf(0, WHITE, edge, text, 0, *surface);
         if (len > song.sl_b[0].w)
             DPRINTF(2, "ERROR !!! len = %d, song.sl_b[0].w = %d", len, song.sl_b[0].w);
         else
             DPRINTF(1, "%s: %d %d %d %d, len = %d, song.sl_b[0].w = %d", text, x, TIP_Y, previous, 24, len,
                     song.sl_b[0].w);
-        const int sw = std::min(len, (int)cs.width);
+        const int sw = std::min(len, c.width);
         if (sw > 0)
             Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, surface, 0, 0, sw, 32, &g_surface_tbuf, x, TIP_Y, sw * 24 / 32,
                              24, &g_surface_tbuf, x, TIP_Y, sw * 24 / 32, 24, NEXUS_BlitColorOp_eUseSourceAlpha,

@@ -30,6 +30,15 @@ void vga_3th_surface_fill(NEXUS_SurfaceHandle* surface, Rect rect, unsigned int 
 // ---- the shared text surface song.sl_base[0] ----
 // The text surface's handle, or null before the song pack made it.
 NEXUS_SurfaceHandle* vga_3th_song_text_surface(void);
+// The text surface with its pixels and real size (pitch = width pixels); handle null before
+// the song pack made it.
+struct TextCanvas {
+    NEXUS_SurfaceHandle* handle;
+    uint32_t* pixels;
+    int width, height;
+    size_t bytes;
+};
+TextCanvas vga_3th_text_canvas(void);
 // Removes trailing spaces of string in place (writes NULs over them).
 void remove_str_space(char* string);
 // Removes trailing spaces of string in place, clears the text surface and renders string at
