@@ -43,6 +43,12 @@ protected:
         fixed(root, "fnt24chs.txt", 24, osd_font::GBK_LAYOUT, cells);
         load();
     }
+    // The sparse fonts with the Chinese UI's active tables.
+    void sparse_chinese_ui() {
+        sparse_fonts();
+        g_SetupData.Language = '0';
+        Change_Message();
+    }
     static NEXUS_SurfaceHandle make(int w, int h) {
         NEXUS_SurfaceCreateSettings cs;
         NEXUS_Surface_GetDefaultCreateSettings(&cs);

@@ -10,9 +10,7 @@ class MtvBar : public Draw3th {
 protected:
     void SetUp() override {
         Draw3th::SetUp();
-        sparse_fonts();
-        g_SetupData.Language = '0';
-        Change_Message();
+        sparse_chinese_ui();
         const Rect d[4] = {{100, 500, 800, 100}, {150, 560, 400, 8}, {150, 560, 400, 8}, {0, 0, 20, 20}};
         for (int i = 0; i < 4; i++) {
             mtv.icon_d[i] = d[i];

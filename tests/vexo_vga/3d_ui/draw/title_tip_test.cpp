@@ -11,9 +11,7 @@ class TitleTip : public Draw3th {
 protected:
     void SetUp() override {
         Draw3th::SetUp();
-        sparse_fonts();
-        g_SetupData.Language = '0';
-        Change_Message();
+        sparse_chinese_ui();
         VEXO_CUR_PROC_MOUSE = nullptr;
     }
     void TearDown() override {
