@@ -1,4 +1,4 @@
-// The breadcrumb title of the 3-D pages: pieces of text drawn left to right at 24 pixels high
+// The breadcrumb title of the 3-D pages: short texts drawn left to right at 24 pixels high
 // from the 32-pixel text surface.
 #include <algorithm>
 #include <cstdarg>
@@ -31,9 +31,9 @@ const char* menu_tail(const char* const* table, int rows, int row) {
     return table[row] + 2;
 }
 
-// Draws one piece at x of the title row y into the back buffer (and into the saved screen when
-// also_saved); returns its drawn width. Pieces longer than 63 bytes are cut.
-int piece(int x, int y, uint32_t edge, bool also_saved, int cap, const char* format, ...) {
+// Draws one text at x of the title row y into the back buffer (and into the saved screen when
+// also_saved); returns its drawn width. Texts longer than 63 bytes are cut.
+int title_text(int x, int y, uint32_t edge, bool also_saved, int cap, const char* format, ...) {
     char text[64];
     va_list ap;
     va_start(ap, format);
@@ -50,14 +50,16 @@ int piece(int x, int y, uint32_t edge, bool also_saved, int cap, const char* for
                              NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
     return dw;
 }
-int piece(int x, const char* format, const char* a) { return piece(x, TIP_Y, BLUE_EDGE, false, 1 << 20, format, a); }
+int title_text(int x, const char* format, const char* a) {
+    return title_text(x, TIP_Y, BLUE_EDGE, false, 1 << 20, format, a);
+}
 
 void clear_from(NEXUS_SurfaceHandle* from, int x, int y, int w, int h) {
     vga_copy(from, x, y, &g_surface_tbuf, x, y, w, h);
 }
 
-// The Latin-script UI draws two pieces with the Latin renderer.
-void latin_pieces(const char* first, const char* second, uint32_t edge) {
+// The Latin-script UI draws two texts with the Latin renderer.
+void latin_texts(const char* first, const char* second, uint32_t edge) {
     const TextCanvas c = vga_3th_text_canvas();
     NEXUS_SurfaceHandle* surface = c.handle;
     if (surface == nullptr) return;
@@ -88,19 +90,19 @@ bool latin_ui() { return g_SetupData.Language >= '3'; }
 void fan_lists() {
     const bool from_fan = wuqu_esc_func == VGA_3th_Init_Fancy;
     int x = 26;
-    const int first = piece(x, "%s", text_of(facier_string, 3));
+    const int first = title_text(x, "%s", text_of(facier_string, 3));
     if (VEXO_CUR_PROC_MOUSE == VGA_3th_WUQU_Proc) {
         if (from_fan) x += first;
         clear_from(&g_tmp_tbuf.surface[0], x, TIP_Y, 220, 24);
         char text[64];
         snprintf(text, sizeof text, from_fan ? ">%s>%s" : "%s>%s", text_of(facier_string, 0),
                  text_of(dace_string, wuqu_cur_index));
-        piece(x, TIP_Y, BLUE_EDGE, false, 260, "%s", text);
+        title_text(x, TIP_Y, BLUE_EDGE, false, 260, "%s", text);
         update_disp(x, TIP_Y, 260, 24);
     } else if (VEXO_CUR_PROC_MOUSE == VGA_3th_Movie_Proc) {
-        piece(x + first, ">%s", text_of(facier_string, 1));
+        title_text(x + first, ">%s", text_of(facier_string, 1));
     } else if (VEXO_CUR_PROC_MOUSE == VGA_3th_XiQu_Proc) {
-        piece(x + first, ">%s", text_of(facier_string, 2));
+        title_text(x + first, ">%s", text_of(facier_string, 2));
     }
 }
 }  // namespace
@@ -112,11 +114,11 @@ void VGA_3th_show_tip(int mode) {
     case 0:
         clear_from(&g_tmp_tbuf.surface[0], 26, TIP_Y, 256, 24);
         if (latin_ui()) {
-            latin_pieces(text_of(song_name, 10), text_of(song_name, song.opt_select), BLUE_EDGE);
+            latin_texts(text_of(song_name, 10), text_of(song_name, song.opt_select), BLUE_EDGE);
         } else {
             char text[64];
             snprintf(text, sizeof text, "%s>%s", text_of(song_name, 10), text_of(song_name, song.opt_select));
-            piece(x, "%s", text);
+            title_text(x, "%s", text);
         }
         update_disp(60, TIP_Y, 500, 24);
         break;
@@ -124,57 +126,57 @@ void VGA_3th_show_tip(int mode) {
         clear_from(&g_tmp_tbuf.surface[0], 26, TIP_Y, 320, 24);
         const char* category = menu_tail(SingerMenu, 10, singer.opt_select);
         if (latin_ui()) {
-            latin_pieces(text_of(singers_string, 0), category, BLUE_EDGE);
+            latin_texts(text_of(singers_string, 0), category, BLUE_EDGE);
         } else {
             if (singer.opt_select == 6) category = text_of(singers_string, 1);
-            x += piece(x, "%s", text_of(singers_string, 0));
-            x += piece(x, ">%s", category);
-            if (VEXO_CUR_PROC_MOUSE == VGA_3th_Singer_Song_Proc) piece(x, ">%s", g_VGA_NSinger);
+            x += title_text(x, "%s", text_of(singers_string, 0));
+            x += title_text(x, ">%s", category);
+            if (VEXO_CUR_PROC_MOUSE == VGA_3th_Singer_Song_Proc) title_text(x, ">%s", g_VGA_NSinger);
         }
         update_disp(60, TIP_Y, 320, 24);
         break;
     }
     case 2:
-        x += piece(x, TIP_Y, BLUE_EDGE, true, 1 << 20, "%s", text_of(tese_string, 20));
+        x += title_text(x, TIP_Y, BLUE_EDGE, true, 1 << 20, "%s", text_of(tese_string, 20));
         if (VEXO_CUR_PROC_MOUSE == VGA_3th_TeseSong_Proc && g_VGA_Current_Special_index >= 0)
-            piece(x, ">%s", text_of(tese_string, g_VGA_Current_Special_index));
+            title_text(x, ">%s", text_of(tese_string, g_VGA_Current_Special_index));
         break;
-    case 3: piece(x, "%s", text_of(facier_string, 4)); break;
+    case 3: title_text(x, "%s", text_of(facier_string, 4)); break;
     case 4: fan_lists(); break;
     case 5:
         clear_from(&g_tmp_tbuf.surface[2], 16, 56, 352, 24);
         x = 16;
-        x += piece(x, 56, BLUE_EDGE, false, 1 << 20, "%s", menu_tail(MainMenu1, 19, 8));
-        piece(x, 56, BLUE_EDGE, false, 1 << 20, ">%s", menu_tail(TOP_3th, 12, top_song.cur_top_index));
+        x += title_text(x, 56, BLUE_EDGE, false, 1 << 20, "%s", menu_tail(MainMenu1, 19, 8));
+        title_text(x, 56, BLUE_EDGE, false, 1 << 20, ">%s", menu_tail(TOP_3th, 12, top_song.cur_top_index));
         break;
     case 6:
-        x += piece(x, "%s", text_of(VGA_3th_other_string, 12));
-        piece(x, "%s", g_VGA_NSinger);
+        x += title_text(x, "%s", text_of(VGA_3th_other_string, 12));
+        title_text(x, "%s", g_VGA_NSinger);
         update_disp(60, TIP_Y, 320, 24);
         break;
-    case 7: case 8: case 9: case 10: case 11: piece(x, "%s", text_of(facier_string, mode - 2)); break;
+    case 7: case 8: case 9: case 10: case 11: title_text(x, "%s", text_of(facier_string, mode - 2)); break;
     case 12:
         if (wuqu_esc_func == VGA_3th_Init_Fancy) {
-            x += piece(x, "%s", text_of(facier_string, 3));
-            piece(x, ">%s", text_of(facier_string, 0));
+            x += title_text(x, "%s", text_of(facier_string, 3));
+            title_text(x, ">%s", text_of(facier_string, 0));
         } else {
-            piece(x, "%s", text_of(facier_string, 0));
+            title_text(x, "%s", text_of(facier_string, 0));
         }
         break;
     case 14:
         clear_from(&g_tmp_tbuf.surface[0], 26, TIP_Y, 200, 24);
         if (latin_ui()) {
-            latin_pieces(text_of(facier_string, 11), text_of(cloud_song_name, cloud_down.opt_select), 0);
+            latin_texts(text_of(facier_string, 11), text_of(cloud_song_name, cloud_down.opt_select), 0);
         } else {
             char text[64];
             snprintf(text, sizeof text, "%s>%s", text_of(facier_string, 11),
                      text_of(cloud_song_name, cloud_down.opt_select));
-            piece(x, TIP_Y, 0, false, 1 << 20, "%s", text);
+            title_text(x, TIP_Y, 0, false, 1 << 20, "%s", text);
         }
         update_disp(60, TIP_Y, 500, 24);
         break;
     case 15: case 16: case 17: case 18: case 19: case 20:
-        piece(x, "%s", text_of(facier_string, SPECIAL_ROWS[mode - 15]));
+        title_text(x, "%s", text_of(facier_string, SPECIAL_ROWS[mode - 15]));
         break;
     default: break;  // 13 and unknown kinds have no title
     }

@@ -1,4 +1,4 @@
-// Page titles of the 3-D skin: which area each kind clears and publishes, where its pieces go
+// Page titles of the 3-D skin: which area each kind clears and publishes, where its texts go
 // and the edge colour of the cloud page.
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ protected:
         cloud_down.opt_select = 0;
         Draw3th::TearDown();
     }
-    // Blits from the text surface into the back buffer: where each piece landed.
-    static std::vector<NEXUS_Rect> pieces() {
+    // Blits from the text surface into the back buffer: where each text landed.
+    static std::vector<NEXUS_Rect> placed() {
         std::vector<NEXUS_Rect> out;
         for (const PlatG2dRecord& r : blits_from(song.sl_base[0].surface))
             if (r.output == g_surface_tbuf) out.push_back(r.output_rect);
@@ -62,7 +62,7 @@ TEST_F(TitleTip, ClearAndPublishAreasByKind) {
             EXPECT_EQ(records[0].source_rect, c.clear) << c.mode;
             EXPECT_EQ(records[0].output, g_surface_tbuf) << c.mode;
         }
-        const auto p = pieces();
+        const auto p = placed();
         ASSERT_FALSE(p.empty()) << c.mode;
         EXPECT_EQ(p[0].x, c.mode == 5 ? 16 : 26) << c.mode;
         EXPECT_EQ(p[0].y, c.mode == 5 ? 56 : 76) << c.mode;
@@ -71,13 +71,13 @@ TEST_F(TitleTip, ClearAndPublishAreasByKind) {
     }
 }
 
-TEST_F(TitleTip, PiecesFollowEachOtherAndTheCloudTitleHasNoEdge) {
+TEST_F(TitleTip, TextsFollowEachOtherAndTheCloudTitleHasNoEdge) {
     singer.opt_select = 6;  // the group category takes its own row
     VEXO_CUR_PROC_MOUSE = VGA_3th_Singer_Song_Proc;
     memcpy(g_VGA_NSinger, "abc       ", 11);
     plat_graphics2d_record(true);
     VGA_3th_show_tip(1);
-    const auto p = pieces();
+    const auto p = placed();
     ASSERT_EQ(p.size(), 3u);
     // "歌星点歌" is 8 bytes: 128 pixels drawn 96 wide; ">乐队组合" 9 bytes: 108 wide.
     EXPECT_EQ(p[0], (NEXUS_Rect{26, 76, 96, 24}));
@@ -101,7 +101,7 @@ TEST_F(TitleTip, DanceListTitleIsCutAndPublished) {
     wuqu_cur_index = 0;
     plat_graphics2d_record(true);
     VGA_3th_show_tip(4);
-    const auto p = pieces();
+    const auto p = placed();
     ASSERT_EQ(p.size(), 2u);
     // "发烧友点歌" 10 bytes: 120 wide; then ">舞曲精华>热舞串烧" (18 bytes, 216) from 146.
     EXPECT_EQ(p[0], (NEXUS_Rect{26, 76, 120, 24}));
