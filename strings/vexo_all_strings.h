@@ -57,6 +57,23 @@ extern StringSource<5> cINPUT, eINPUT;
 extern StringTable<12> TOP_3th;
 extern StringSource<12> cTOP_3th, eTOP_3th;
 
+// ---- Three-column tables of the 3-D skin: [row][g_Language_Index] (simplified, traditional,
+// English); never switched.
+// Language tabs of the song page (rows 0-9) and its title (row 10).
+extern const char* const song_name[11][3];
+// Singer page title and the group category.
+extern const char* const singers_string[2][3];
+// Special categories (rows 0-19) and the special page's title (row 20).
+extern const char* const tese_string[21][3];
+// Titles of the fan, dance, movie, opera, new-song and special song-list pages.
+extern const char* const facier_string[18][3];
+// Dances by code '1' + row.
+extern const char* const dace_string[8][3];
+// Categories of the cloud song page.
+extern const char* const cloud_song_name[11][3];
+// Tips and labels of the 3-D pages.
+extern const char* const VGA_3th_other_string[27][3];
+
 // Song types by the `SongType` character of a song record; switched as whole records.
 typedef struct _SongTypeMessage {
     char type;

@@ -85,10 +85,15 @@ void shell(const Font& f, const std::string& root) {
         g.w.line({1100, 130, 120, 44, 1100, 130, 120, 44});
         g.pic(120, 44, "2D/3D", 5);
     });
+    // The MTV view's progress bar: the panel behind the video window, the empty track, the
+    // filled bar over it and the knob, placed as the bar draws them (name above the bar, time
+    // at its right end), then two spare buttons.
     emit(f, root, kNeutral, "mtv_icon.pcx", [](Gen& g) {
-        const char* names[6] = {"MTV", "|<", ">", ">|", "bar", "dot"};
-        for (int i = 0; i < 6; i++) g.w.line({200 + 110 * i, 560, 100, 40});
-        for (int i = 0; i < 6; i++) g.pic(100, 40, names[i], i);
+        const int d[6][4] = {{320, 580, 640, 130}, {360, 660, 480, 8}, {360, 660, 480, 8},
+                             {0, 0, 20, 42},       {980, 600, 100, 40}, {980, 650, 100, 40}};
+        for (const auto& r : d) g.w.line({r[0], r[1], r[2], r[3]});
+        g.pic(d[0], "", 0).pic(d[1], "", 5).pic(d[2], "", 4, true).pic(d[3], "", 1, true);
+        g.pic(d[4], "bar", 4).pic(d[5], "dot", 5);
     });
 }
 

@@ -254,6 +254,12 @@ void privatise(Input& in, int cx0, int cx1, int cy0, int cy1, int out_w, int out
 // ARGB <-> ABGR: the red and blue bytes change places.
 inline uint32_t swap_red_blue(uint32_t p) { return (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16; }
 
+// The engine works in the two 32-bit formats only; the loaders' packed formats are refused.
+bool engine_format(NEXUS_SurfaceHandle s) {
+    return s->create.pixelFormat == NEXUS_PixelFormat_eA8_R8_G8_B8 ||
+           s->create.pixelFormat == NEXUS_PixelFormat_eA8_B8_G8_R8;
+}
+
 bool other_format(NEXUS_SurfaceHandle in, NEXUS_SurfaceHandle out) {
     return in->create.pixelFormat != out->create.pixelFormat;
 }
@@ -322,6 +328,7 @@ NEXUS_Error NEXUS_Graphics2D_Fill(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     if ((unsigned)fs->colorOp > NEXUS_FillOp_eBlend || (unsigned)fs->alphaOp > NEXUS_FillOp_eBlend)
         return NEXUS_NOT_SUPPORTED;
     NEXUS_SurfaceHandle s = fs->surface;
+    if (!engine_format(s)) return NEXUS_NOT_SUPPORTED;
     NEXUS_Rect r = resolve(s, fs->rect);
     record({PlatG2dRecord::fill, s, r, nullptr, {}, fs->color, fs->colorOp, fs->alphaOp});
     // The colour is ARGB: a fill of an ABGR surface stores it in that surface's order.
@@ -353,6 +360,8 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     if ((unsigned)bs->colorOp > NEXUS_BlitColorOp_eUseSourceAlpha || (unsigned)bs->alphaOp > NEXUS_BlitAlphaOp_eCombine)
         return NEXUS_NOT_SUPPORTED;
     NEXUS_SurfaceHandle out_s = bs->output.surface;
+    auto usable = [](NEXUS_SurfaceHandle s) { return s == nullptr || engine_format(s); };
+    if (!usable(out_s) || !usable(bs->source.surface) || !usable(bs->dest.surface)) return NEXUS_NOT_SUPPORTED;
     NEXUS_Rect o = resolve(out_s, bs->output.rect);
     Input src = input_of(bs->source.surface, resolve(bs->source.surface, bs->source.rect));
     bool has_dest = bs->dest.surface != nullptr;

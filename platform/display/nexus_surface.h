@@ -10,12 +10,21 @@ typedef struct NEXUS_Surface* NEXUS_SurfaceHandle;
 
 // 32-bit pixels, rows 4 x width bytes apart: ARGB is one word A, R, G, B from the high byte
 // down; ABGR is A, B, G, R from the high byte down (in memory R, G, B, A, as picture files and
-// GL read-backs hold them). The 2-D engine converts between the two: every blit and fill
-// works in the output's format.
+// GL read-backs hold them). The 2-D engine works in these two and converts between them: every
+// blit and fill works in the output's format. The other formats exist for the picture loaders
+// only: such surfaces can be created and written by the processor, but the 2-D engine refuses
+// them (NEXUS_NOT_SUPPORTED) and a display shows nothing of them. Their rows are packed (palette
+// 2/4/8 bits a pixel rounded up to a byte, R5G6B5 2 bytes, the YCbCr 4:2:2 format 2 bytes a
+// pixel, Y0 Cb Y1 Cr for each pair).
 enum NEXUS_PixelFormat {
     NEXUS_PixelFormat_eUnknown = 0,
     NEXUS_PixelFormat_eA8_R8_G8_B8,
     NEXUS_PixelFormat_eA8_B8_G8_R8,
+    NEXUS_PixelFormat_ePalette2,
+    NEXUS_PixelFormat_ePalette4,
+    NEXUS_PixelFormat_ePalette8,
+    NEXUS_PixelFormat_eR5_G6_B5,
+    NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8,
 };
 
 struct NEXUS_SurfaceCreateSettings {
@@ -27,12 +36,12 @@ struct NEXUS_SurfaceCreateSettings {
 
 struct NEXUS_SurfaceMemory {
     void* buffer;       // first pixel of the first row
-    unsigned pitch;     // bytes from one row to the next (4 x width)
+    unsigned pitch;     // bytes from one row to the next (4 x width for ARGB)
     size_t bufferSize;  // pitch x height
 };
 
 void NEXUS_Surface_GetDefaultCreateSettings(NEXUS_SurfaceCreateSettings* settings);
-// A zero-filled surface (transparent black), or null when the format is neither, a side is
+// A zero-filled surface (transparent black), or null when the format is unknown, a side is
 // 0, platform memory runs out or creation was made to fail.
 NEXUS_SurfaceHandle NEXUS_Surface_Create(const NEXUS_SurfaceCreateSettings* settings);
 // Also unbinds the surface from any display that shows it.

@@ -59,7 +59,7 @@ bool compose_locked(NEXUS_Display* d, PlatPicture* out) {
                           whole_or(win->settings.position, w, h), win->settings.alpha});
     }
     NEXUS_Surface* fb = d->framebuffer;
-    if (d->graphics.enabled && fb != nullptr) {
+    if (d->graphics.enabled && fb != nullptr && fb->create.pixelFormat == NEXUS_PixelFormat_eA8_R8_G8_B8) {
         int fw = fb->create.width, fh = fb->create.height;
         layers.push_back({d->graphics.zorder, 1, fb->pixels, fw, fh, whole_or(d->graphics.clip, fw, fh),
                           whole_or(d->graphics.position, w, h), d->graphics.alpha});

@@ -2,6 +2,7 @@
 
 #include "platform/host/plat_devices.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -198,7 +199,13 @@ int close_keeping_errno(int fd, int rc) {
 }
 }  // namespace
 
+namespace {
+std::atomic<unsigned> g_open_calls{0};
+}
+unsigned plat_fs_open_count() { return g_open_calls.load(); }
+
 int plat_open(const char* path, int flags, int mode) {
+    g_open_calls++;
     char host[PATH_MAX];
     if (!map_or_fail(path, host)) return -1;
     if (is_device_path(path)) {
@@ -213,6 +220,7 @@ int plat_open(const char* path, int flags, int mode) {
 }
 
 FILE* plat_fopen(const char* path, const char* mode) {
+    g_open_calls++;
     int flags = mode ? flags_of_mode(mode) : -1;
     if (flags < 0) {
         errno = EINVAL;

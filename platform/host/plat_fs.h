@@ -38,5 +38,9 @@ int plat_truncate(const char* path, off_t length);
 // host paths (the command server's), which the *at wrappers do not cover.
 bool plat_host_path_confined(const char* host_path);
 
+// Calls of plat_open and plat_fopen since start, for tests and benchmarks that check a pass
+// opens no file.
+unsigned plat_fs_open_count();
+
 // True when the machine path names an existing file or directory.
 bool plat_exists(const char* path);

@@ -7,6 +7,7 @@
 #include "platform/media/nexus_audio_mixer.h"
 #include "platform/media/nexus_audio_output.h"
 #include "platform/media/nexus_media_types.h"
+#include "platform/media/nexus_picture_decoder.h"
 #include "platform/media/nexus_playback.h"
 #include "platform/media/nexus_stc_channel.h"
 #include "platform/media/nexus_video_decoder.h"

@@ -30,18 +30,7 @@ int vga_3th_strip_icon_x(void) {
     UNBUILT();
     return 290 + 368 + 10;
 }
-NEXUS_SurfaceHandle* vga_3th_song_text_surface(void) {
-    UNBUILT();
-    return nullptr;
-}
-int str_to_buf(int, char*, unsigned, unsigned, char) {
-    UNBUILT();
-    return 0;
-}
-// Shared drawing, logo, progress and preview steps.
-void Draw_Song_Progress(void) { UNBUILT(); }
-void Draw_Mtv_Song_Progress(void) { UNBUILT(); }
-void VGA_DrawLogoAnimation(void) { UNBUILT(); }
+// Preview step.
 void vga_3th_preview_proc(void) { UNBUILT(); }
 // Main page, common bar and scene panel.
 void vga_3th_init_main(int) { UNBUILT(); }
@@ -68,3 +57,11 @@ void* vexo_songlist_proc_pic(void*) {
 // Favourites pictures.
 void VGA_3th_Favor_buf_read(int) { UNBUILT(); }
 void VGA_3th_Favor_order_read(int) { UNBUILT(); }
+
+// Browsing pages the page titles recognise.
+void VGA_3th_Init_Fancy(int) { UNBUILT(); }
+void VGA_3th_WUQU_Proc(void) { UNBUILT(); }
+void VGA_3th_Movie_Proc(void) { UNBUILT(); }
+void VGA_3th_XiQu_Proc(void) { UNBUILT(); }
+void VGA_3th_Singer_Song_Proc(void) { UNBUILT(); }
+void VGA_3th_TeseSong_Proc(void) { UNBUILT(); }

@@ -40,3 +40,7 @@ Surface preview_surface[2];
 Surface background_surface;
 char g_HWMsg_Input[41];
 char g_hw_msg_show_count = 5;
+void (*wuqu_esc_func)(int entry);
+int wuqu_cur_index;
+int g_VGA_Current_Special_index = -1;
+NEXUS_SurfaceHandle g_CHARACTERISTIC_surface;

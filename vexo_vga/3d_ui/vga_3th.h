@@ -19,6 +19,7 @@ void VGA_3th_NewSong_Top(void);
 #include <cstdint>
 
 #include "platform/display/nexus_display.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/frame/vga_surface.h"
 
 // The render-mode state shared with the render thread.
@@ -391,11 +392,22 @@ extern char g_HWMsg_Input[41];
 extern char g_hw_msg_show_count;
 // Left x of icon 12 of the 3-D common icon bar (comm.pos_s[12].x): the strip ends 10 pixels before it.
 int vga_3th_strip_icon_x(void);
-// The 3-D song list's shared text surface (its first one), or null before the list exists.
-NEXUS_SurfaceHandle* vga_3th_song_text_surface(void);
-// Removes trailing spaces of string in place, clears the text surface and renders string into
-// it in the 32- or 24-pixel font (Korean for language '6'); the text's width, w x bytes / 2.
-int str_to_buf(int w, char* string, unsigned color1, unsigned color2, char language);
+
+// ---- what the shared drawing recognises of the browsing pages (main thread) ----
+// The dance page's back handler (VGA_3th_Init_Fancy when opened from the fan page), its dance
+// (row of dace_string), the special category shown (-1 none) and the special page's bubble
+// picture.
+extern void (*wuqu_esc_func)(int entry);
+extern int wuqu_cur_index;
+extern int g_VGA_Current_Special_index;
+extern NEXUS_SurfaceHandle g_CHARACTERISTIC_surface;
+// Page handlers compared with VEXO_CUR_PROC_MOUSE and VEXO_CUR_INIT_PROC.
+void VGA_3th_Init_Fancy(int entry);
+void VGA_3th_WUQU_Proc(void);
+void VGA_3th_Movie_Proc(void);
+void VGA_3th_XiQu_Proc(void);
+void VGA_3th_Singer_Song_Proc(void);
+void VGA_3th_TeseSong_Proc(void);
 
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/3d_ui/vga_3th_shell.h"

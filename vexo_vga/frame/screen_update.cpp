@@ -22,24 +22,25 @@ void blend_cursor(NEXUS_SurfaceHandle* output) {
                      kCursor, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
 }
 
+}  // namespace
+
 // The cursor goes into the back buffer only for the copy to the screen; the block under it is
 // saved first and put back after.
-void publish(int x, int y, int w, int h) {
+void vga_publish_with_cursor(int x, int y, int w, int h) {
     vga_copy(&g_surface_tbuf, g_cur_mousex, g_cur_mousey, &g_mouse_surface_bak, 0, 0, kCursor, kCursor);
     blend_cursor(&g_surface_tbuf);
     vga_copy(&g_surface_tbuf, x, y, &g_surface_VGA, x, y, w, h);
     vga_copy(&g_mouse_surface_bak, 0, 0, &g_surface_tbuf, g_cur_mousex, g_cur_mousey, kCursor, kCursor);
 }
-}  // namespace
 
 void update_disp(int x, int y, int w, int h) {
     if (x < 0 || y < 0 || x + w > kScreenW || y + h > kScreenH || w <= 0 || h <= 0 || g_pip_status == 2) return;
-    publish(x, y, w, h);
+    vga_publish_with_cursor(x, y, w, h);
 }
 
 void update_mouse_disp(int x, int y, int w, int h) {
     if (x - kCursor < 0 || y - kCursor < 0 || x + w + kCursor > kScreenW || y + h + kCursor > kScreenH) return;
-    publish(x - kCursor, y - kCursor, w + 2 * kCursor, h + 2 * kCursor);
+    vga_publish_with_cursor(x - kCursor, y - kCursor, w + 2 * kCursor, h + 2 * kCursor);
 }
 
 void Vexo_show_mouse(void) {

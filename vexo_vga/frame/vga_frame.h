@@ -25,6 +25,8 @@ extern int g_chang_mouse_flag;
 // Publishes the back-buffer rectangle to the screen with the cursor drawn in; a rectangle not
 // wholly on the screen, an empty one, or any while the video fills the screen, is dropped.
 void update_disp(int x, int y, int w, int h);
+// The publication itself, without those checks (the caller keeps the rectangle on the screen).
+void vga_publish_with_cursor(int x, int y, int w, int h);
 // The same for the rectangle grown by 32 pixels on every side (animations under the cursor).
 void update_mouse_disp(int x, int y, int w, int h);
 // Moves the cursor on the screen from the old to the current position.

@@ -1,6 +1,6 @@
 // Filling a rectangle of a touch-screen surface through the 2-D engine.
 #include "core/boot/platform_init.h"
-#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 
 void vga_3th_surface_fill(NEXUS_SurfaceHandle* surface, Rect rect, unsigned int color) {
     if (surface == nullptr || *surface == nullptr || g_graphics2d_mutex == nullptr) return;

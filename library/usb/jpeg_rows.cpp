@@ -1,0 +1,36 @@
+// Storing decoded JPEG rows in the surface formats the picture pages show.
+#include "library/usb/jpeg_rows.h"
+
+namespace {
+// Reads the scanlines in batches and hands each row with its surface row to store.
+template <typename Store>
+void each_row(j_decompress_ptr cinfo, graphics_pixel* memory, int pitch, JSAMPARRAY rows, Store store) {
+    auto* base = reinterpret_cast<unsigned char*>(memory);
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const JDIMENSION first = cinfo->output_scanline;
+        const JDIMENSION got = jpeg_read_scanlines(cinfo, rows, cinfo->rec_outbuf_height);
+        if (got == 0) break;
+        for (JDIMENSION r = 0; r < got; r++)
+            store(rows[r], reinterpret_cast<graphics_pixel*>(base + (size_t)(first + r) * pitch), cinfo->output_width);
+    }
+}
+}  // namespace
+
+void DecompressRGB(j_decompress_ptr cinfo, graphics_pixel* pGraphicsMemory, int pitch, JSAMPARRAY pMemory) {
+    each_row(cinfo, pGraphicsMemory, pitch, pMemory, [](const JSAMPLE* in, graphics_pixel* out, JDIMENSION w) {
+        for (JDIMENSION x = 0; x < w; x++, in += 3) out[x] = 0xFF000000u | in[0] << 16 | in[1] << 8 | in[2];
+    });
+}
+
+void DecompressYCbCr(j_decompress_ptr cinfo, graphics_pixel* pGraphicsMemory, int pitch, JSAMPARRAY pMemory) {
+    each_row(cinfo, pGraphicsMemory, pitch, pMemory, [](const JSAMPLE* in, graphics_pixel* out, JDIMENSION w) {
+        for (JDIMENSION i = 0; i < w / 2; i++, in += 6)
+            out[i] = (uint32_t)in[0] << 24 | in[1] << 16 | in[3] << 8 | in[2];
+    });
+}
+
+void DecompressGrayscale(j_decompress_ptr cinfo, graphics_pixel* pGraphicsMemory, int pitch, JSAMPARRAY pMemory) {
+    each_row(cinfo, pGraphicsMemory, pitch, pMemory, [](const JSAMPLE* in, graphics_pixel* out, JDIMENSION w) {
+        for (JDIMENSION i = 0; i < w / 2; i++, in += 2) out[i] = (uint32_t)in[0] << 24 | 128u << 16 | in[1] << 8 | 128u;
+    });
+}

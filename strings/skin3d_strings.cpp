@@ -1,0 +1,74 @@
+// Title and tip texts of the 3-D skin: three columns (simplified, traditional, English). The
+// traditional column holds the simplified GBK text; the touch renderers convert it to BIG5.
+#include "strings/vexo_all_strings.h"
+
+#define SAME(zh, en) {zh, zh, en}
+
+const char* const song_name[11][3] = {
+    SAME("国语", "Chinese"),   SAME("粤语", "Cantonese"), SAME("闽南语", "Hokkien"), SAME("英语", "English"),
+    SAME("日语", "Japanese"),  SAME("韩语", "Korean"),    SAME("柬埔寨", "Cambodian"), SAME("舞曲", "Dance"),
+    SAME("其它", "Other"),     SAME("全部", "All"),       SAME("歌名点歌", "Title"),
+};
+
+const char* const singers_string[2][3] = {SAME("歌星点歌", "Singers"), SAME("乐队组合", "Group")};
+
+const char* const tese_string[21][3] = {
+    SAME("普鲁士", "Prussia"),        SAME("恰恰", "Chacha"),          SAME("怀旧情怀", "Classics"),
+    SAME("吉特巴", "Jitterbug"),      SAME("儿童歌曲", "Children"),    SAME("相声小品", "Opusculum"),
+    SAME("慢摇吧", "Slow roll"),      SAME("探戈", "Tango"),           SAME("女人心情房", "Women's Love"),
+    SAME("生日", "Birthday"),         SAME("的士高", "Disco"),         SAME("流行线上", "Pop"),
+    SAME("华尔兹", "Waltz"),          SAME("戏剧欣赏", "Opera"),       SAME("新歌鲜唱", "New Songs"),
+    SAME("情歌对唱", "Antiphonal Songs"), SAME("革命歌曲", "Revolution"), SAME("热舞串烧", "Dance songs"),
+    SAME("歌名歌曲", "Song"),         SAME("男人客栈", "Men's Love"),  SAME("特色点歌", "Special"),
+};
+
+const char* const facier_string[18][3] = {
+    SAME("舞曲精华", "Dance"),        SAME("电影精选", "Movie"),        SAME("戏曲欣赏", "Opera"),
+    SAME("发烧友点歌", "Facier"),     SAME("新歌点歌", "New Songs"),    SAME("反查", "Reverse Search"),
+    SAME("高清点歌", "HD Song"),      SAME("我是歌手", "I'm Singer"),   SAME("中国好声音", "CN Voice"),
+    SAME("我为歌狂", "Crazy about song"), SAME("歌曲录音", "Record Song"), SAME("云端下载", "Cloud"),
+    SAME("最美和声", "Duest"),        SAME("蒙面歌王", "Masked king"),  SAME("梦想星搭档", "Dream partner"),
+    SAME("中国好歌曲", "Song of china"), SAME("全能星战", "Celebrity Battle"), SAME("军旅歌曲", "song of soldier"),
+};
+
+const char* const dace_string[8][3] = {
+    SAME("热舞串烧", "Dance songs"), SAME("的士高", "Disco"), SAME("恰恰", "Chacha"),   SAME("普鲁士", "Prussia"),
+    SAME("探戈", "Tango"),           SAME("华尔兹", "Waltz"), SAME("吉特巴", "Jitterbug"), SAME("慢摇吧", "Slow roll"),
+};
+
+const char* const cloud_song_name[11][3] = {
+    SAME("新歌", "New Song"), SAME("国语", "Chinese"),  SAME("粤语", "Cantonese"), SAME("闽南语", "Hokkien"),
+    SAME("英语", "English"),  SAME("日语", "Japanese"), SAME("韩语", "Korean"),    SAME("舞曲", "Dance"),
+    SAME("电影", "Film"),     SAME("其它", "Other"),    SAME("全部", "All"),
+};
+
+// Rows 10, 13, 14 and 22 are shown by no page of this machine and stay empty.
+const char* const VGA_3th_other_string[27][3] = {
+    SAME("次数", "Times"),
+    SAME("请输入讯息！", "Input message!"),
+    SAME("您共演唱了", "Have sung "),
+    SAME("首歌曲", " songs"),
+    SAME("您还没有点播歌曲", "No ordered songs."),
+    SAME("从 ", "From"),
+    SAME("已使用", "Used"),
+    SAME("分钟", "Minues"),
+    SAME("已在收藏夹", "collected"),
+    SAME("已收藏", "collected"),
+    SAME("", ""),
+    SAME("歌曲已满", "songs full"),
+    SAME("超级搜狗>歌星>", "Sogou>Singer>"),
+    SAME("", ""),
+    SAME("", ""),
+    SAME("音频文件不可以预览", "File cann't preview"),
+    SAME("暂无资料", "No Message"),
+    SAME("小时", "Hour"),
+    {"开始  至 ", "开始  至", "To"},
+    SAME("年 ", "Year"),
+    SAME("月 ", "Month"),
+    SAME("日", "Day"),
+    SAME("", ""),
+    SAME("下载曲目已满", "download songs full"),
+    SAME("已在下载列表", "Already in Download list"),
+    SAME("删除曲目已满", "Delete songs full"),
+    SAME("已在删除列表", "Already in Delete list"),
+};
