@@ -36,6 +36,11 @@ void record(const PlatG2dRecord& op) {
     if (r.on) r.ops.push_back(op);
 }
 
+// A8_B8_G8_R8 surfaces are worked on as ARGB: red and blue change places on the way in and out
+// (the same exchange both ways).
+bool is_abgr(NEXUS_SurfaceHandle s) { return s->create.pixelFormat == NEXUS_PixelFormat_eA8_B8_G8_R8; }
+inline uint32_t swap_rb(uint32_t p) { return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16); }
+
 NEXUS_Rect resolve(NEXUS_SurfaceHandle s, NEXUS_Rect r) {
     if (r.width == 0 || r.height == 0) return NEXUS_Rect{0, 0, s->create.width, s->create.height};
     return r;
@@ -234,9 +239,9 @@ struct Axis {
 };
 
 // Copies the part of an input that a blit samples, so that writing the output cannot change
-// it under the blit (input and output on one surface).
+// it under the blit (input and output on one surface); an A8_B8_G8_R8 input becomes ARGB.
 void privatise(Input& in, int cx0, int cx1, int cy0, int cy1, int out_w, int out_h,
-               std::vector<uint32_t>& store) {
+               std::vector<uint32_t>& store, bool swap) {
     int bx0 = g2d::sample(in.rect.x, in.rect.width, out_w, cx0);
     int bx1 = g2d::sample(in.rect.x, in.rect.width, out_w, cx1 - 1) + 1;
     int by0 = g2d::sample(in.rect.y, in.rect.height, out_h, cy0);
@@ -245,6 +250,8 @@ void privatise(Input& in, int cx0, int cx1, int cy0, int cy1, int out_w, int out
     store.resize((size_t)bw * (size_t)(by1 - by0));
     for (int y = by0; y < by1; y++)
         memcpy(&store[(size_t)(y - by0) * bw], in.row(y) + (bx0 - in.x0), (size_t)bw * 4u);
+    if (swap)
+        for (uint32_t& p : store) p = swap_rb(p);
     in.base = store.data();
     in.stride = bw;
     in.x0 = bx0;
@@ -315,10 +322,13 @@ NEXUS_Error NEXUS_Graphics2D_Fill(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     int x0 = std::max<int>(r.x, 0), x1 = std::min<int>(r.x + r.width, s->create.width);
     int y0 = std::max<int>(r.y, 0), y1 = std::min<int>(r.y + r.height, s->create.height);
     bool plain = fs->colorOp == NEXUS_FillOp_eCopy && fs->alphaOp == NEXUS_FillOp_eCopy;
+    bool swap = is_abgr(s);
     for (int y = y0; y < y1; y++) {
         uint32_t* p = s->pixels + (size_t)y * s->create.width;
         if (plain) {
-            std::fill(p + x0, p + x1, fs->color);
+            std::fill(p + x0, p + x1, swap ? swap_rb(fs->color) : fs->color);
+        } else if (swap) {
+            for (int x = x0; x < x1; x++) p[x] = swap_rb(fill_pixel(fs->color, swap_rb(p[x]), fs->colorOp, fs->alphaOp));
         } else {
             for (int x = x0; x < x1; x++) p[x] = fill_pixel(fs->color, p[x], fs->colorOp, fs->alphaOp);
         }
@@ -359,10 +369,16 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     int n = cx1 - cx0;
 
     std::vector<uint32_t> src_store, dst_store;
-    if (bs->source.surface == out_s) privatise(src, cx0, cx1, cy0, cy1, o.width, o.height, src_store);
+    bool swap_out = is_abgr(out_s);
+    bool swap_src = is_abgr(bs->source.surface);
+    if (bs->source.surface == out_s || swap_src)
+        privatise(src, cx0, cx1, cy0, cy1, o.width, o.height, src_store, swap_src);
     bool d_scaled = has_dest && (dst.rect.width != o.width || dst.rect.height != o.height);
-    if (has_dest && bs->dest.surface == out_s && (d_scaled || !same_rect(dst.rect, o)))
-        privatise(dst, cx0, cx1, cy0, cy1, o.width, o.height, dst_store);
+    bool swap_dst = has_dest && is_abgr(bs->dest.surface);
+    if (has_dest && (swap_dst || (bs->dest.surface == out_s && (d_scaled || !same_rect(dst.rect, o)))))
+        privatise(dst, cx0, cx1, cy0, cy1, o.width, o.height, dst_store, swap_dst);
+    // An A8_B8_G8_R8 output is worked out in ARGB in this row, then stored exchanged.
+    std::vector<uint32_t> o_row(swap_out ? n : 0);
 
     bool s_scaled_x = src.rect.width != o.width;
     bool d_scaled_x = has_dest && dst.rect.width != o.width;
@@ -381,7 +397,8 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     RowOp op = kRowOps[bs->colorOp][bs->alphaOp];
 
     for (int j = cy0; j < cy1; j++) {
-        uint32_t* out = out_s->pixels + (size_t)(o.y + j) * out_s->create.width + o.x + cx0;
+        uint32_t* out_px = out_s->pixels + (size_t)(o.y + j) * out_s->create.width + o.x + cx0;
+        uint32_t* out = swap_out ? o_row.data() : out_px;
         const uint32_t* srow = src.row(g2d::sample(src.rect.y, src.rect.height, o.height, j));
         const uint32_t* s;
         if (s_scaled_x) {
@@ -391,7 +408,11 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
             s = srow + (src.rect.x + cx0 - src.x0);
         }
         if (plain_copy) {
-            memcpy(out, s, (size_t)n * 4u);
+            if (swap_out) {
+                for (int i = 0; i < n; i++) out_px[i] = swap_rb(s[i]);
+            } else {
+                memcpy(out, s, (size_t)n * 4u);
+            }
             continue;
         }
         const uint32_t* d = d_row.data();
@@ -408,6 +429,8 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
         } else {
             op(out, s, d, n, bs->constantColor);
         }
+        if (swap_out)
+            for (int i = 0; i < n; i++) out_px[i] = swap_rb(out[i]);
     }
     return NEXUS_SUCCESS;
 }

@@ -15,7 +15,9 @@ void NEXUS_Surface_GetDefaultCreateSettings(NEXUS_SurfaceCreateSettings* setting
 
 NEXUS_SurfaceHandle NEXUS_Surface_Create(const NEXUS_SurfaceCreateSettings* settings) {
     if (settings == nullptr || g_fail.load()) return nullptr;
-    if (settings->pixelFormat != NEXUS_PixelFormat_eA8_R8_G8_B8) return nullptr;
+    if (settings->pixelFormat != NEXUS_PixelFormat_eA8_R8_G8_B8 &&
+        settings->pixelFormat != NEXUS_PixelFormat_eA8_B8_G8_R8)
+        return nullptr;
     if (settings->width == 0 || settings->height == 0) return nullptr;
     size_t bytes = (size_t)settings->width * settings->height * 4u;
     void* memory = nullptr;

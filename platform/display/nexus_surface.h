@@ -8,11 +8,13 @@
 
 typedef struct NEXUS_Surface* NEXUS_SurfaceHandle;
 
-// Only 32-bit ARGB exists on this host: a pixel is one 32-bit word A, R, G, B from the high
-// byte down, rows are 4 x width bytes apart.
+// 32-bit pixels, rows 4 x width bytes apart. ARGB: one 32-bit word A, R, G, B from the high
+// byte down. A8_B8_G8_R8: A, B, G, R from the high byte down, so bytes R, G, B, A in memory (the
+// order GL reads and uploads); the 2-D engine converts between the two.
 enum NEXUS_PixelFormat {
     NEXUS_PixelFormat_eUnknown = 0,
     NEXUS_PixelFormat_eA8_R8_G8_B8,
+    NEXUS_PixelFormat_eA8_B8_G8_R8,
 };
 
 struct NEXUS_SurfaceCreateSettings {
@@ -29,7 +31,7 @@ struct NEXUS_SurfaceMemory {
 };
 
 void NEXUS_Surface_GetDefaultCreateSettings(NEXUS_SurfaceCreateSettings* settings);
-// A zero-filled surface (transparent black), or null when the format is not ARGB, a side is
+// A zero-filled surface (transparent black), or null when the format is unknown, a side is
 // 0, platform memory runs out or creation was made to fail.
 NEXUS_SurfaceHandle NEXUS_Surface_Create(const NEXUS_SurfaceCreateSettings* settings);
 // Also unbinds the surface from any display that shows it.

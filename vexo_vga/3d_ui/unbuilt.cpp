@@ -44,3 +44,22 @@ int str_to_buf(int, char*, unsigned, unsigned, char) {
     UNBUILT();
     return 0;
 }
+// Until the object surfaces are built: only the effect areas that need no page state; no
+// object has a picture and its rectangles stay as the caller set them.
+NEXUS_SurfaceHandle* get_object_surface(int index, GL_rect* rect, GL_rect*) {
+    UNBUILT();
+    if (index != -1 || rect == nullptr) return nullptr;
+    switch (render_mode) {
+    case 4: *rect = {0, 100, 1280, 520}; break;
+    case 8:
+    case 9: *rect = {0, 60, 1280, 580}; break;
+    case 10: *rect = {30, 60, 1220, 410}; break;
+    case 0: *rect = {(uint16_t)song.area.x, (uint16_t)song.area.y, (uint16_t)song.area.w, (uint16_t)song.area.h}; break;
+    case 1: *rect = {(uint16_t)singer.area.x, (uint16_t)singer.area.y, (uint16_t)singer.area.w, (uint16_t)singer.area.h}; break;
+    default: *rect = {100, 100, 100, 100}; break;
+    }
+    return nullptr;
+}
+void Show_SongList_3th(int) { UNBUILT(); }
+void update_display_and_wait_next_page(int) { UNBUILT(); }
+void Show_TopSong_list_3th(int) { UNBUILT(); }

@@ -2,7 +2,6 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 
 int vga_setup_flag;
-signed char render_3d_on;
 vga_3th_main main_3th = [] {
     vga_3th_main m{};
     m.req_icon_switch_index = -1;

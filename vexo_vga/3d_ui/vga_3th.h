@@ -26,8 +26,8 @@ void vga_3th_surface_fill(NEXUS_SurfaceHandle* surface, const NEXUS_Rect* rect, 
 
 #include "vexo_vga/frame/vga_surface.h"
 
-// 1 while the 3-D renderer draws (main thread).
-extern signed char render_3d_on;
+#include "gl/gl_3d.h"
+#include "gl/render_mode.h"
 
 // ---- page-state records of the 3-D skin (main thread only; the icon packs fill them) ----
 // State of the 3-D main page; req_icon_switch_index is 0 or more while it switches an icon.
@@ -401,3 +401,13 @@ NEXUS_SurfaceHandle* vga_3th_song_text_surface(void);
 // Removes trailing spaces of string in place, clears the text surface and renders string into
 // it in the 32- or 24-pixel font (Korean for language '6'); the text's width, w x bytes / 2.
 int str_to_buf(int w, char* string, unsigned color1, unsigned color2, char language);
+
+// ---- what the 3-D renderer asks of the pages ----
+// For the current render_mode: the screen rectangle (rect) and source rectangle (sur_rect) of
+// effect object index and the surface holding its picture; index -1 gives only the effect's
+// screen area in rect and null. Render thread (objects) and main thread (compositor).
+NEXUS_SurfaceHandle* get_object_surface(int index, GL_rect* rect, GL_rect* sur_rect);
+// A finished page turn: 1 the previous page, 2 the next (main thread, from the compositor).
+void Show_SongList_3th(int xmode);
+void update_display_and_wait_next_page(int mode);
+void Show_TopSong_list_3th(int xmode);
