@@ -121,10 +121,11 @@ void WindowUndisplay(void*, void* window) {
 }
 
 void Render_3D_ES20(void) {
-    if (surface_mutex == nullptr) return;  // the renderer is not running
     ThreedWindowThread* w = &windowThread[0];
-    BKNI_AcquireMutex(surface_mutex);
-    if (w->current_3d_surface != nullptr && w->current_3d_context != nullptr) composite(w);
-    BKNI_ReleaseMutex(surface_mutex);
+    if (surface_mutex != nullptr) {  // null while the renderer is not running
+        BKNI_AcquireMutex(surface_mutex);
+        if (w->current_3d_surface != nullptr && w->current_3d_context != nullptr) composite(w);
+        BKNI_ReleaseMutex(surface_mutex);
+    }
     complete_page_turn();
 }

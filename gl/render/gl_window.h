@@ -48,6 +48,8 @@ extern std::atomic<int> main_3d_switching_flag;      // render thread: 1 during 
 extern std::atomic<signed char> slide_direction;
 
 void* Run3D(void* p);
+// Passes of the render loop finished so far (tests wait for the thread to be between frames).
+unsigned gl_render_passes(void);
 int InitEGL(NativeWindowType egl_win);
 // Leaves program_object 0 when a shader does not compile.
 void InitGLState(ThreedWindowThread* window);

@@ -21,6 +21,7 @@ namespace {
 NXPL_PlatformHandle g_platform = nullptr;
 bool g_started = false;               // main thread
 std::atomic<bool> g_thread_done{false};  // set by the render thread as its last act
+std::atomic<unsigned> g_passes{0};       // loop passes finished by the render thread
 
 // Each line padded with blanks to 31 characters and a line feed: 512 characters.
 const char kVertexShader[] =
@@ -231,6 +232,7 @@ void* Run3D(void* p) {
     while (run_3d_flag == 1) {
         if (ready && render_3d_on == 1 && g_pip_status != 2) frame(window);
         BKNI_Sleep(5);
+        g_passes++;
     }
     release_gl(window);
     g_thread_done = true;
@@ -263,6 +265,8 @@ int init_OpenGL_ES20(int mode) {
     if (!g_started) DPRINTF(1, "the 3-D render thread did not start");
     return 0;
 }
+
+unsigned gl_render_passes(void) { return g_passes.load(); }
 
 bool gl_renderer_stop(unsigned limit_ms) {
     if (!g_started) return true;

@@ -104,8 +104,10 @@ protected:
         BKNI_ReleaseMutex(context_mutex);
         BKNI_ReleaseMutex(surface_mutex);
     }
-    // Runs the compositor (or drain) until the effect has ended and every frame is back.
+    // Runs the compositor (or drain) until the effect has ended, the render thread has passed
+    // its loop's top twice since (no frame in flight) and every frame is back.
     static bool run_until_rest(bool composite, int limit_ms = 20000) {
+        unsigned settled = 0;
         return wait_real(
             [&] {
                 if (composite) {
@@ -113,7 +115,13 @@ protected:
                 } else {
                     drain();
                 }
-                return render_3d_on == 0 && draw_fram == 0 && plat_egl_buffers_out() == 0;
+                bool rest = render_3d_on == 0 && draw_fram == 0 && plat_egl_buffers_out() == 0;
+                if (!rest) {
+                    settled = 0;
+                } else if (settled == 0) {
+                    settled = gl_render_passes() + 2;
+                }
+                return rest && gl_render_passes() >= settled;
             },
             limit_ms);
     }
