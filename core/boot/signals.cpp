@@ -33,8 +33,8 @@ volatile sig_atomic_t g_exit_status = 0;
 constexpr unsigned kMarqueeStopMs = 3000;
 constexpr unsigned kNextSongStopMs = 2000;
 constexpr unsigned kPlayerStopMs = 3000;
-// A frame takes a few milliseconds; its longest step is building an effect's textures.
-constexpr unsigned kRendererStopMs = 2000;
+// A frame takes a few milliseconds; the longest step is the GL set-up before the first frame.
+constexpr unsigned kRendererStopMs = 4000;
 
 struct Saved {
     int signo;

@@ -48,6 +48,14 @@ extern std::atomic<int> main_3d_switching_flag;      // render thread: 1 during 
 extern std::atomic<signed char> slide_direction;
 
 void* Run3D(void* p);
+// Pieces of the render thread, also for benchmarks that play its part on their own thread:
+// registration and locks; the window, context, program and matrices (false: nothing can be
+// drawn); one frame; the thread's GL teardown.
+void gl_platform_begin(void);
+void gl_platform_end(void);
+bool gl_window_begin(ThreedWindowThread* window);
+void gl_draw_frame(ThreedWindowThread* window);
+void gl_window_end(ThreedWindowThread* window);
 // Passes of the render loop finished so far (tests wait for the thread to be between frames).
 unsigned gl_render_passes(void);
 int InitEGL(NativeWindowType egl_win);

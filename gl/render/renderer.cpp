@@ -87,7 +87,9 @@ void release_gl(ThreedWindowThread* window) {
     eglReleaseThread();
 }
 
-void frame(ThreedWindowThread* window) {
+}  // namespace
+
+void gl_draw_frame(ThreedWindowThread* window) {
     if (render_mode == 10 && direction == 2) main_3d_switching_flag = 1;
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -96,7 +98,6 @@ void frame(ThreedWindowThread* window) {
     eglSwapBuffers(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_READ));
     if (main_3d_switching_flag == 1) main_3d_switching_flag = 0;
 }
-}  // namespace
 
 int InitEGL(NativeWindowType egl_win) {
     EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
@@ -208,8 +209,7 @@ void DrawObject(ThreedWindowThread* window, GLAPP_Object* pObject, int texture_o
     sched_yield();  // the main thread gets the processor during long effects
 }
 
-void* Run3D(void* p) {
-    ThreedWindowThread* window = &windowThread[(intptr_t)p];
+bool gl_window_begin(ThreedWindowThread* window) {
     NXPL_NativeWindowInfo info{};
     info.width = 1280;
     info.height = 720;
@@ -229,12 +229,29 @@ void* Run3D(void* p) {
         // Without a context or a program nothing can be drawn: the loop only idles.
         DPRINTF(1, "the 3-D renderer has no GL context; it draws nothing");
     }
+    return ready;
+}
+
+void gl_window_end(ThreedWindowThread* window) { release_gl(window); }
+
+void* Run3D(void* p) {
+    ThreedWindowThread* window = &windowThread[(intptr_t)p];
+    // The window, context and program are made before the first frame rather than at once:
+    // software GL takes seconds of processor time to set up under the sanitizers, wasted on a
+    // machine whose skin never animates, and a stop request would wait for it.
+    bool tried = false, ready = false;
     while (run_3d_flag == 1) {
-        if (ready && render_3d_on == 1 && g_pip_status != 2) frame(window);
+        if (render_3d_on == 1 && g_pip_status != 2) {
+            if (!tried) {
+                tried = true;
+                ready = gl_window_begin(window);
+            }
+            if (ready && run_3d_flag == 1) gl_draw_frame(window);
+        }
         BKNI_Sleep(5);
         g_passes++;
     }
-    release_gl(window);
+    gl_window_end(window);
     g_thread_done = true;
     return nullptr;
 }
@@ -245,15 +262,7 @@ int init_OpenGL_ES20(int mode) {
         return 0;
     }
     if (g_started) return 0;
-    memset(static_cast<void*>(windowThread), 0, sizeof windowThread);
-    windowThread[0].draw_side = 2;
-    NXPL_CompositingData data{};
-    data.bufferBlit = DisplayBuffer;
-    data.windowUndisplay = WindowUndisplay;
-    NXPL_RegisterNexusCompositedDisplayPlatform(&g_platform, &data);
-    bufferOnDisplayFunc = data.bufferOnDisplay;
-    BKNI_CreateMutex(&context_mutex);
-    BKNI_CreateMutex(&surface_mutex);
+    gl_platform_begin();
     run_3d_flag = 1;
     draw_fram = 0;
     g_thread_done = false;
@@ -279,10 +288,26 @@ bool gl_renderer_stop(unsigned limit_ms) {
     }
     pthread_join(windowThread[0].thread, nullptr);
     g_started = false;
+    gl_platform_end();
+    return true;
+}
+
+void gl_platform_begin(void) {
+    memset(static_cast<void*>(windowThread), 0, sizeof windowThread);
+    windowThread[0].draw_side = 2;
+    NXPL_CompositingData data{};
+    data.bufferBlit = DisplayBuffer;
+    data.windowUndisplay = WindowUndisplay;
+    NXPL_RegisterNexusCompositedDisplayPlatform(&g_platform, &data);
+    bufferOnDisplayFunc = data.bufferOnDisplay;
+    BKNI_CreateMutex(&context_mutex);
+    BKNI_CreateMutex(&surface_mutex);
+}
+
+void gl_platform_end(void) {
     // The platform's buffers go with the window: the compositor forgets them first.
     NXPL_UnregisterNexusCompositedDisplayPlatform(g_platform);
     BKNI_DestroyMutex(context_mutex);
     BKNI_DestroyMutex(surface_mutex);
     context_mutex = surface_mutex = nullptr;
-    return true;
 }
