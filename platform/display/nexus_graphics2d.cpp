@@ -40,6 +40,21 @@ void record(const PlatG2dRecord& op) {
 // (the same exchange both ways).
 bool is_abgr(NEXUS_SurfaceHandle s) { return s->create.pixelFormat == NEXUS_PixelFormat_eA8_B8_G8_R8; }
 inline uint32_t swap_rb(uint32_t p) { return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16); }
+// out[i] = swap_rb(in[i]); four pixels at a time where SSE2 is there (every x86-64).
+void swap_rb_row(uint32_t* out, const uint32_t* in, int n) {
+    int i = 0;
+#if defined(__x86_64__)
+    const __m128i keep = _mm_set1_epi32((int)0xFF00FF00u), low = _mm_set1_epi32(0xFF);
+    for (; i + 4 <= n; i += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        __m128i r = _mm_or_si128(_mm_and_si128(v, keep),
+                                 _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                              _mm_slli_epi32(_mm_and_si128(v, low), 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+    }
+#endif
+    for (; i < n; i++) out[i] = swap_rb(in[i]);
+}
 
 NEXUS_Rect resolve(NEXUS_SurfaceHandle s, NEXUS_Rect r) {
     if (r.width == 0 || r.height == 0) return NEXUS_Rect{0, 0, s->create.width, s->create.height};
@@ -250,8 +265,7 @@ void privatise(Input& in, int cx0, int cx1, int cy0, int cy1, int out_w, int out
     store.resize((size_t)bw * (size_t)(by1 - by0));
     for (int y = by0; y < by1; y++)
         memcpy(&store[(size_t)(y - by0) * bw], in.row(y) + (bx0 - in.x0), (size_t)bw * 4u);
-    if (swap)
-        for (uint32_t& p : store) p = swap_rb(p);
+    if (swap) swap_rb_row(store.data(), store.data(), (int)store.size());
     in.base = store.data();
     in.stride = bw;
     in.x0 = bx0;
@@ -371,14 +385,19 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     std::vector<uint32_t> src_store, dst_store;
     bool swap_out = is_abgr(out_s);
     bool swap_src = is_abgr(bs->source.surface);
-    if (bs->source.surface == out_s || swap_src)
+    if (bs->source.surface == out_s) {
         privatise(src, cx0, cx1, cy0, cy1, o.width, o.height, src_store, swap_src);
+        swap_src = false;
+    }
     bool d_scaled = has_dest && (dst.rect.width != o.width || dst.rect.height != o.height);
     bool swap_dst = has_dest && is_abgr(bs->dest.surface);
-    if (has_dest && (swap_dst || (bs->dest.surface == out_s && (d_scaled || !same_rect(dst.rect, o)))))
+    if (has_dest && bs->dest.surface == out_s && (swap_dst || d_scaled || !same_rect(dst.rect, o))) {
         privatise(dst, cx0, cx1, cy0, cy1, o.width, o.height, dst_store, swap_dst);
-    // An A8_B8_G8_R8 output is worked out in ARGB in this row, then stored exchanged.
-    std::vector<uint32_t> o_row(swap_out ? n : 0);
+        swap_dst = false;
+    }
+    // A8_B8_G8_R8 inputs are exchanged into ARGB rows as they are read; an A8_B8_G8_R8 output
+    // is worked out in ARGB in a row, then stored exchanged.
+    std::vector<uint32_t> o_row(swap_out ? n : 0), s_swap(swap_src ? n : 0), d_swap(swap_dst ? n : 0);
 
     bool s_scaled_x = src.rect.width != o.width;
     bool d_scaled_x = has_dest && dst.rect.width != o.width;
@@ -407,9 +426,13 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
         } else {
             s = srow + (src.rect.x + cx0 - src.x0);
         }
+        if (swap_src) {
+            swap_rb_row(s_swap.data(), s, n);
+            s = s_swap.data();
+        }
         if (plain_copy) {
             if (swap_out) {
-                for (int i = 0; i < n; i++) out_px[i] = swap_rb(s[i]);
+                swap_rb_row(out_px, s, n);
             } else {
                 memcpy(out, s, (size_t)n * 4u);
             }
@@ -423,14 +446,17 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
             } else {
                 d = drow + (dst.rect.x + cx0 - dst.x0);
             }
+            if (swap_dst) {
+                swap_rb_row(d_swap.data(), d, n);
+                d = d_swap.data();
+            }
         }
         if (bs->colorOp == NEXUS_BlitColorOp_eUseSourceAlpha) {
             source_alpha_row(out, s, d, n, bs->constantColor, bs->alphaOp);
         } else {
             op(out, s, d, n, bs->constantColor);
         }
-        if (swap_out)
-            for (int i = 0; i < n; i++) out_px[i] = swap_rb(out[i]);
+        if (swap_out) swap_rb_row(out_px, out, n);
     }
     return NEXUS_SUCCESS;
 }
