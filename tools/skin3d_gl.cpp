@@ -28,8 +28,8 @@ void gl_pictures(const Font& f, const std::string& root) {
         for (int pair = 0; pair < 2; pair++) {
             Argb colour = pair == 0 ? flat_colour(i - 1) : (flat_colour(i - 1) & 0xFF7F7F7F);
             std::string name = "main_" + std::to_string(pair) + "_" + std::to_string(i) + ".pcx";
-            for (const char* dir : {"img3/", "img3/cht/", "img3/english/"})
-                numbered(f, root + "/" + dir + name, 218, 293, i, colour);
+            // Only the plain skin's: the language variants differ only in their directory.
+            numbered(f, root + "/img3/" + name, 218, 293, i, colour);
         }
         numbered(f, root + "/img3_german/main" + std::to_string(i) + ".pcx", 218, 293, i, flat_colour(i - 1));
     }

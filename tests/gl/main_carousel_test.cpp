@@ -25,9 +25,13 @@ protected:
     static constexpr uint32_t kBackground = 0xFF204060;
 };
 
-TEST_F(MainCarousel, EntranceTakes44FramesAndRestsWithEveryBufferBack) {
+TEST_F(MainCarousel, EntranceWaitsForTheVideoTakes44FramesAndRestsWithEveryBufferBack) {
+    // No frames while the video fills the screen; the effect resumes afterwards.
+    g_pip_status = 2;
     unsigned before = plat_egl_frames();
     start_effect(10, 0);
+    EXPECT_FALSE(wait_real([&] { return plat_egl_frames() != before; }, 60));
+    g_pip_status = 0;
     ASSERT_TRUE(run_until_rest(true));
     EXPECT_EQ(plat_egl_frames() - before, 44u);
     EXPECT_EQ(step_index, 0);
@@ -46,16 +50,6 @@ TEST_F(MainCarousel, EntranceTakes44FramesAndRestsWithEveryBufferBack) {
     NEXUS_Surface_GetMemory(g_surface_tbuf, &m);
     plat_png_write((std::string(::testing::TempDir()) + "/carousel_at_rest.png").c_str(),
                    static_cast<const uint32_t*>(m.buffer), 1280, 720);
-}
-
-TEST_F(MainCarousel, NoFramesWhileTheVideoFillsTheScreen) {
-    g_pip_status = 2;
-    unsigned before = plat_egl_frames();
-    start_effect(10, 0);
-    EXPECT_FALSE(wait_real([&] { return plat_egl_frames() != before; }, 60));
-    g_pip_status = 0;
-    ASSERT_TRUE(run_until_rest(true));
-    EXPECT_EQ(plat_egl_frames() - before, 44u);
 }
 
 TEST_F(MainCarousel, IconSwitchKeepsBothPicturesAndPublishesTheScreen) {
