@@ -4,13 +4,16 @@
 #include "platform/display/nexus_display.h"
 
 namespace {
-// A small ARGB surface filled from a list of pixels (row by row).
+// A small surface (ARGB unless said) filled from a list of pixel words (row by row).
 struct Surface {
     NEXUS_SurfaceHandle h = nullptr;
     int w, hgt;
-    Surface(int width, int height, std::vector<uint32_t> pixels = {}) : w(width), hgt(height) {
+    Surface(int width, int height, std::vector<uint32_t> pixels = {},
+            NEXUS_PixelFormat format = NEXUS_PixelFormat_eA8_R8_G8_B8)
+        : w(width), hgt(height) {
         NEXUS_SurfaceCreateSettings cs;
         NEXUS_Surface_GetDefaultCreateSettings(&cs);
+        cs.pixelFormat = format;
         cs.width = (uint16_t)width;
         cs.height = (uint16_t)height;
         h = NEXUS_Surface_Create(&cs);
@@ -299,32 +302,15 @@ TEST(Graphics2D, WideBlendsMatchTheFormulasWithEveryVectorWidth) {
 // A8_B8_G8_R8 surfaces hold bytes R, G, B, A; the engine works on them as on ARGB ones, as
 // source, second input, output and fill target, also in place.
 TEST(Graphics2D, RedGreenBlueAlphaSurfacesConvertOnEveryRoad) {
-    auto abgr = [](int w, int h) {
-        NEXUS_SurfaceCreateSettings cs;
-        NEXUS_Surface_GetDefaultCreateSettings(&cs);
-        cs.pixelFormat = NEXUS_PixelFormat_eA8_B8_G8_R8;
-        cs.width = (uint16_t)w;
-        cs.height = (uint16_t)h;
-        return NEXUS_Surface_Create(&cs);
-    };
-    auto word = [](NEXUS_SurfaceHandle s, int i) {
-        NEXUS_SurfaceMemory m;
-        NEXUS_Surface_GetMemory(s, &m);
-        return static_cast<uint32_t*>(m.buffer)[i];
-    };
     auto swap = [](uint32_t p) { return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16); };
     Engine e;
     const int w = 13;  // vector widths and a tail
-    NEXUS_SurfaceHandle gl = abgr(w, 1), gl_out = abgr(w, 1);
+    const NEXUS_PixelFormat rgba = NEXUS_PixelFormat_eA8_B8_G8_R8;
+    Surface gl(w, 1, std::vector<uint32_t>(w, swap(S)), rgba), gl_out(w, 1, {}, rgba);  // S as GL writes it
     Surface argb(w, 1, std::vector<uint32_t>(w, D)), out(w, 1), src(w, 1, std::vector<uint32_t>(w, S));
-    for (int i = 0; i < w; i++) {
-        NEXUS_SurfaceMemory m;
-        NEXUS_Surface_GetMemory(gl, &m);
-        static_cast<uint32_t*>(m.buffer)[i] = swap(S);  // S as GL writes it
-    }
     NEXUS_Graphics2DBlitSettings bs;
     NEXUS_Graphics2D_GetDefaultBlitSettings(&bs);
-    bs.source.surface = gl;
+    bs.source.surface = gl.h;
     bs.dest.surface = argb.h;
     bs.output.surface = out.h;
     bs.colorOp = NEXUS_BlitColorOp_eUseSourceAlpha;
@@ -334,22 +320,20 @@ TEST(Graphics2D, RedGreenBlueAlphaSurfacesConvertOnEveryRoad) {
     // ARGB copied into a GL surface, then blended there in place over itself.
     bs.source.surface = src.h;
     bs.dest.surface = nullptr;
-    bs.output.surface = gl_out;
+    bs.output.surface = gl_out.h;
     bs.colorOp = NEXUS_BlitColorOp_eCopySource;
     bs.alphaOp = NEXUS_BlitAlphaOp_eCopySource;
     ASSERT_EQ(NEXUS_Graphics2D_Blit(e.g, &bs), NEXUS_SUCCESS);
-    for (int i = 0; i < w; i++) EXPECT_EQ(word(gl_out, i), swap(S)) << i;
+    for (int i = 0; i < w; i++) EXPECT_EQ(gl_out.at(i, 0), swap(S)) << i;
     NEXUS_Graphics2DFillSettings fs;
     NEXUS_Graphics2D_GetDefaultFillSettings(&fs);
-    fs.surface = gl_out;
+    fs.surface = gl_out.h;
     fs.color = D;
     ASSERT_EQ(NEXUS_Graphics2D_Fill(e.g, &fs), NEXUS_SUCCESS);
-    bs.source.surface = gl;
-    bs.dest.surface = gl_out;
+    bs.source.surface = gl.h;
+    bs.dest.surface = gl_out.h;
     bs.colorOp = NEXUS_BlitColorOp_eUseSourceAlpha;
     bs.alphaOp = NEXUS_BlitAlphaOp_eCombine;
     ASSERT_EQ(NEXUS_Graphics2D_Blit(e.g, &bs), NEXUS_SUCCESS);
-    for (int i = 0; i < w; i++) EXPECT_EQ(word(gl_out, i), swap(0xE0883028u)) << i;
-    NEXUS_Surface_Destroy(gl);
-    NEXUS_Surface_Destroy(gl_out);
+    for (int i = 0; i < w; i++) EXPECT_EQ(gl_out.at(i, 0), swap(0xE0883028u)) << i;
 }
