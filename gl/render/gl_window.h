@@ -48,7 +48,7 @@ extern std::atomic<int> main_3d_switching_flag;      // render thread: 1 during 
 extern std::atomic<signed char> slide_direction;
 
 void* Run3D(void* p);
-// Pieces of the render thread, also for benchmarks that play its part on their own thread:
+// Steps of the render thread, also for benchmarks that play its part on their own thread:
 // registration and locks; the window, context, program and matrices (false: nothing can be
 // drawn); one frame; the thread's GL teardown.
 void gl_platform_begin(void);
