@@ -2,7 +2,8 @@
 // the queue pages, the browsing pages and the search panel, in each language directory its
 // rules read (img3/cht, img3/english, img_new, img_new/german, img3_english, img3_german), the
 // special-category pictures, the chart pictures with their embedded PCX cards, and the common
-// bar's buttons with "coordinate.txt". Each picture names what it is.
+// bar's buttons with "coordinate.txt", and the 3-D renderer's flat-coloured picture files. Each
+// picture names what it is.
 //   make-skin-3d DIR     DIR is the machine's "/mnt/vod_tolm/vexo"
 #include <array>
 #include <cstdio>
@@ -172,6 +173,7 @@ void queue(const Font& f, const std::string& root) {
 
 namespace skin {
 void browse(const Font& f, const std::string& root);
+void gl_pictures(const Font& f, const std::string& root);
 }
 
 int main(int argc, char** argv) {
@@ -183,5 +185,6 @@ int main(int argc, char** argv) {
     shell(font, argv[1]);
     queue(font, argv[1]);
     browse(font, argv[1]);
+    gl_pictures(font, argv[1]);
     return 0;
 }

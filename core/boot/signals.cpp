@@ -34,6 +34,8 @@ volatile sig_atomic_t g_exit_status = 0;
 constexpr unsigned kMarqueeStopMs = 3000;
 constexpr unsigned kNextSongStopMs = 2000;
 constexpr unsigned kPlayerStopMs = 3000;
+// A frame takes a few milliseconds; the longest step is the GL set-up before the first frame.
+constexpr unsigned kRendererStopMs = 4000;
 
 struct Saved {
     int signo;
@@ -126,6 +128,9 @@ bool stop_marquee() {
 // Every thread that reads the fonts, the catalogue, the stroke or the code tables stops before
 // they are freed. False when one did not: then the tables stay (the process ends anyway).
 bool stop_table_readers() {
+    // The render thread takes its textures from the page surfaces through the blitter and hands
+    // its frames to the compositor; it goes before anything it reads.
+    bool renderer = gl_renderer_stop(kRendererStopMs);
     // The strip draws with the fonts, the blitter and its surfaces.
     bool strip = vga_strip_stop(1000);
     if (!strip) DPRINTF(2, "the now-playing strip did not stop");
@@ -137,7 +142,7 @@ bool stop_table_readers() {
     // The player draws the song-start banners and owns the decoder objects.
     bool player = player_quiesce(kPlayerStopMs);
     if (!player) DPRINTF(2, "the player did not stop");
-    return strip && marquee && pictures && next_song && player;
+    return renderer && strip && marquee && pictures && next_song && player;
 }
 
 void free_tables() {

@@ -36,6 +36,30 @@ void record(const PlatG2dRecord& op) {
     if (r.on) r.ops.push_back(op);
 }
 
+// A8_B8_G8_R8 surfaces are worked on as ARGB: red and blue change places on the way in and out
+// (the same exchange both ways).
+bool is_abgr(NEXUS_SurfaceHandle s) { return s->create.pixelFormat == NEXUS_PixelFormat_eA8_B8_G8_R8; }
+// The engine works in the two 32-bit formats only; the loaders' packed formats are refused.
+bool engine_format(NEXUS_SurfaceHandle s) {
+    return s->create.pixelFormat == NEXUS_PixelFormat_eA8_R8_G8_B8 || is_abgr(s);
+}
+inline uint32_t swap_rb(uint32_t p) { return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16); }
+// out[i] = swap_rb(in[i]); four pixels at a time where SSE2 is there (every x86-64).
+void swap_rb_row(uint32_t* out, const uint32_t* in, int n) {
+    int i = 0;
+#if defined(__x86_64__)
+    const __m128i keep = _mm_set1_epi32((int)0xFF00FF00u), low = _mm_set1_epi32(0xFF);
+    for (; i + 4 <= n; i += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        __m128i r = _mm_or_si128(_mm_and_si128(v, keep),
+                                 _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                              _mm_slli_epi32(_mm_and_si128(v, low), 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+    }
+#endif
+    for (; i < n; i++) out[i] = swap_rb(in[i]);
+}
+
 NEXUS_Rect resolve(NEXUS_SurfaceHandle s, NEXUS_Rect r) {
     if (r.width == 0 || r.height == 0) return NEXUS_Rect{0, 0, s->create.width, s->create.height};
     return r;
@@ -234,9 +258,9 @@ struct Axis {
 };
 
 // Copies the part of an input that a blit samples, so that writing the output cannot change
-// it under the blit (input and output on one surface).
+// it under the blit (input and output on one surface); an A8_B8_G8_R8 input becomes ARGB.
 void privatise(Input& in, int cx0, int cx1, int cy0, int cy1, int out_w, int out_h,
-               std::vector<uint32_t>& store) {
+               std::vector<uint32_t>& store, bool swap) {
     int bx0 = g2d::sample(in.rect.x, in.rect.width, out_w, cx0);
     int bx1 = g2d::sample(in.rect.x, in.rect.width, out_w, cx1 - 1) + 1;
     int by0 = g2d::sample(in.rect.y, in.rect.height, out_h, cy0);
@@ -245,28 +269,11 @@ void privatise(Input& in, int cx0, int cx1, int cy0, int cy1, int out_w, int out
     store.resize((size_t)bw * (size_t)(by1 - by0));
     for (int y = by0; y < by1; y++)
         memcpy(&store[(size_t)(y - by0) * bw], in.row(y) + (bx0 - in.x0), (size_t)bw * 4u);
+    if (swap) swap_rb_row(store.data(), store.data(), (int)store.size());
     in.base = store.data();
     in.stride = bw;
     in.x0 = bx0;
     in.y0 = by0;
-}
-
-// ARGB <-> ABGR: the red and blue bytes change places.
-inline uint32_t swap_red_blue(uint32_t p) { return (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16; }
-
-// The engine works in the two 32-bit formats only; the loaders' packed formats are refused.
-bool engine_format(NEXUS_SurfaceHandle s) {
-    return s->create.pixelFormat == NEXUS_PixelFormat_eA8_R8_G8_B8 ||
-           s->create.pixelFormat == NEXUS_PixelFormat_eA8_B8_G8_R8;
-}
-
-bool other_format(NEXUS_SurfaceHandle in, NEXUS_SurfaceHandle out) {
-    return in->create.pixelFormat != out->create.pixelFormat;
-}
-
-// An input in the other pixel format is read through a private copy in the output's format.
-void convert(std::vector<uint32_t>& store) {
-    for (uint32_t& p : store) p = swap_red_blue(p);
 }
 
 bool same_rect(NEXUS_Rect a, NEXUS_Rect b) {
@@ -331,18 +338,18 @@ NEXUS_Error NEXUS_Graphics2D_Fill(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     if (!engine_format(s)) return NEXUS_NOT_SUPPORTED;
     NEXUS_Rect r = resolve(s, fs->rect);
     record({PlatG2dRecord::fill, s, r, nullptr, {}, fs->color, fs->colorOp, fs->alphaOp});
-    // The colour is ARGB: a fill of an ABGR surface stores it in that surface's order.
-    const uint32_t color =
-        s->create.pixelFormat == NEXUS_PixelFormat_eA8_B8_G8_R8 ? swap_red_blue(fs->color) : fs->color;
     int x0 = std::max<int>(r.x, 0), x1 = std::min<int>(r.x + r.width, s->create.width);
     int y0 = std::max<int>(r.y, 0), y1 = std::min<int>(r.y + r.height, s->create.height);
     bool plain = fs->colorOp == NEXUS_FillOp_eCopy && fs->alphaOp == NEXUS_FillOp_eCopy;
+    bool swap = is_abgr(s);
     for (int y = y0; y < y1; y++) {
         uint32_t* p = s->pixels + (size_t)y * s->create.width;
         if (plain) {
-            std::fill(p + x0, p + x1, color);
+            std::fill(p + x0, p + x1, swap ? swap_rb(fs->color) : fs->color);
+        } else if (swap) {
+            for (int x = x0; x < x1; x++) p[x] = swap_rb(fill_pixel(fs->color, swap_rb(p[x]), fs->colorOp, fs->alphaOp));
         } else {
-            for (int x = x0; x < x1; x++) p[x] = fill_pixel(color, p[x], fs->colorOp, fs->alphaOp);
+            for (int x = x0; x < x1; x++) p[x] = fill_pixel(fs->color, p[x], fs->colorOp, fs->alphaOp);
         }
     }
     return NEXUS_SUCCESS;
@@ -383,14 +390,21 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     int n = cx1 - cx0;
 
     std::vector<uint32_t> src_store, dst_store;
-    const bool src_other = other_format(bs->source.surface, out_s);
-    if (bs->source.surface == out_s || src_other) privatise(src, cx0, cx1, cy0, cy1, o.width, o.height, src_store);
-    if (src_other) convert(src_store);
+    bool swap_out = is_abgr(out_s);
+    bool swap_src = is_abgr(bs->source.surface);
+    if (bs->source.surface == out_s) {
+        privatise(src, cx0, cx1, cy0, cy1, o.width, o.height, src_store, swap_src);
+        swap_src = false;
+    }
     bool d_scaled = has_dest && (dst.rect.width != o.width || dst.rect.height != o.height);
-    const bool dst_other = has_dest && other_format(bs->dest.surface, out_s);
-    if (dst_other || (has_dest && bs->dest.surface == out_s && (d_scaled || !same_rect(dst.rect, o))))
-        privatise(dst, cx0, cx1, cy0, cy1, o.width, o.height, dst_store);
-    if (dst_other) convert(dst_store);
+    bool swap_dst = has_dest && is_abgr(bs->dest.surface);
+    if (has_dest && bs->dest.surface == out_s && (swap_dst || d_scaled || !same_rect(dst.rect, o))) {
+        privatise(dst, cx0, cx1, cy0, cy1, o.width, o.height, dst_store, swap_dst);
+        swap_dst = false;
+    }
+    // A8_B8_G8_R8 inputs are exchanged into ARGB rows as they are read; an A8_B8_G8_R8 output
+    // is worked out in ARGB in a row, then stored exchanged.
+    std::vector<uint32_t> o_row(swap_out ? n : 0), s_swap(swap_src ? n : 0), d_swap(swap_dst ? n : 0);
 
     bool s_scaled_x = src.rect.width != o.width;
     bool d_scaled_x = has_dest && dst.rect.width != o.width;
@@ -409,7 +423,8 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     RowOp op = kRowOps[bs->colorOp][bs->alphaOp];
 
     for (int j = cy0; j < cy1; j++) {
-        uint32_t* out = out_s->pixels + (size_t)(o.y + j) * out_s->create.width + o.x + cx0;
+        uint32_t* out_px = out_s->pixels + (size_t)(o.y + j) * out_s->create.width + o.x + cx0;
+        uint32_t* out = swap_out ? o_row.data() : out_px;
         const uint32_t* srow = src.row(g2d::sample(src.rect.y, src.rect.height, o.height, j));
         const uint32_t* s;
         if (s_scaled_x) {
@@ -418,8 +433,16 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
         } else {
             s = srow + (src.rect.x + cx0 - src.x0);
         }
+        if (swap_src) {
+            swap_rb_row(s_swap.data(), s, n);
+            s = s_swap.data();
+        }
         if (plain_copy) {
-            memcpy(out, s, (size_t)n * 4u);
+            if (swap_out) {
+                swap_rb_row(out_px, s, n);
+            } else {
+                memcpy(out, s, (size_t)n * 4u);
+            }
             continue;
         }
         const uint32_t* d = d_row.data();
@@ -430,12 +453,17 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
             } else {
                 d = drow + (dst.rect.x + cx0 - dst.x0);
             }
+            if (swap_dst) {
+                swap_rb_row(d_swap.data(), d, n);
+                d = d_swap.data();
+            }
         }
         if (bs->colorOp == NEXUS_BlitColorOp_eUseSourceAlpha) {
             source_alpha_row(out, s, d, n, bs->constantColor, bs->alphaOp);
         } else {
             op(out, s, d, n, bs->constantColor);
         }
+        if (swap_out) swap_rb_row(out_px, out, n);
     }
     return NEXUS_SUCCESS;
 }

@@ -83,9 +83,9 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
         "Can't find HDD VERSION",
         "open /mnt/vod_tolm/font/dic.txt failed", "SongSN[/mnt/vod_tolm/song000000000_8.txt.fold] not found", "match=0",
         "[Vexo_Create_Mouse_Surface]", "Open [/mnt/vod_tolm/vexo/img_new/preview_icon.pcx] ERROR",
-        "unbuilt: init_OpenGL_ES20", "enter main loop", "unbuilt: in_single_inpad_service",
+        "enter main loop", "unbuilt: in_single_inpad_service",
         "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat",
-        "unbuilt: Render_3D_ES20", "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
+        "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
         "(Quit_3D_API)", "Cleanup", "***********", "unbuilt: CDROM_Stop", "EXIT"}));
     // The front-panel eject button reads as released on every idle pass.
     EXPECT_EQ(err.find("Press DVD-ROM eject key"), std::string::npos);

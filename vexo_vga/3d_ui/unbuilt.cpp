@@ -65,3 +65,7 @@ void VGA_3th_Movie_Proc(void) { UNBUILT(); }
 void VGA_3th_XiQu_Proc(void) { UNBUILT(); }
 void VGA_3th_Singer_Song_Proc(void) { UNBUILT(); }
 void VGA_3th_TeseSong_Proc(void) { UNBUILT(); }
+// Page turns the compositor completes.
+void Show_SongList_3th(int) { UNBUILT(); }
+void update_display_and_wait_next_page(int) { UNBUILT(); }
+void Show_TopSong_list_3th(int) { UNBUILT(); }

@@ -23,6 +23,7 @@ void VGA_3th_NewSong_Top(void);
 #include "vexo_vga/frame/vga_surface.h"
 
 // The render-mode state shared with the render thread.
+#include "gl/gl_3d.h"
 #include "gl/render_mode.h"
 
 // ---- page-state records of the 3-D skin (main thread only; the icon packs fill them) ----
@@ -408,6 +409,11 @@ void VGA_3th_Movie_Proc(void);
 void VGA_3th_XiQu_Proc(void);
 void VGA_3th_Singer_Song_Proc(void);
 void VGA_3th_TeseSong_Proc(void);
+
+// A finished page turn: 1 the previous page, 2 the next (main thread, from the compositor).
+void Show_SongList_3th(int xmode);
+void update_display_and_wait_next_page(int mode);
+void Show_TopSong_list_3th(int xmode);
 
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/3d_ui/vga_3th_shell.h"

@@ -4,7 +4,7 @@
 #include "platform/display/nexus_display.h"
 
 namespace {
-// A small ARGB surface filled from a list of pixels (row by row).
+// A small surface (ARGB unless said) filled from a list of pixel words (row by row).
 struct Surface {
     NEXUS_SurfaceHandle h = nullptr;
     int w, hgt;
@@ -333,4 +333,43 @@ TEST(Graphics2D, ABGRSurfacesAreConvertedByBlitsAndFills) {
     fs.color = 0xFFAABBCC;
     ASSERT_EQ(NEXUS_Graphics2D_Fill(e.g, &fs), NEXUS_SUCCESS);
     EXPECT_EQ(back.at(0, 0), 0xFFCCBBAAu);
+}
+
+// A8_B8_G8_R8 surfaces hold bytes R, G, B, A; the engine works on them as on ARGB ones, as
+// source, second input, output and fill target, also in place.
+TEST(Graphics2D, RedGreenBlueAlphaSurfacesConvertOnEveryRoad) {
+    auto swap = [](uint32_t p) { return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16); };
+    Engine e;
+    const int w = 13;  // vector widths and a tail
+    const NEXUS_PixelFormat rgba = NEXUS_PixelFormat_eA8_B8_G8_R8;
+    Surface gl(w, 1, std::vector<uint32_t>(w, swap(S)), rgba), gl_out(w, 1, {}, rgba);  // S as GL writes it
+    Surface argb(w, 1, std::vector<uint32_t>(w, D)), out(w, 1), src(w, 1, std::vector<uint32_t>(w, S));
+    NEXUS_Graphics2DBlitSettings bs;
+    NEXUS_Graphics2D_GetDefaultBlitSettings(&bs);
+    bs.source.surface = gl.h;
+    bs.dest.surface = argb.h;
+    bs.output.surface = out.h;
+    bs.colorOp = NEXUS_BlitColorOp_eUseSourceAlpha;
+    bs.alphaOp = NEXUS_BlitAlphaOp_eCombine;
+    ASSERT_EQ(NEXUS_Graphics2D_Blit(e.g, &bs), NEXUS_SUCCESS);
+    for (int i = 0; i < w; i++) EXPECT_EQ(out.at(i, 0), 0xE0883028u) << i;
+    // ARGB copied into a GL surface, then blended there in place over itself.
+    bs.source.surface = src.h;
+    bs.dest.surface = nullptr;
+    bs.output.surface = gl_out.h;
+    bs.colorOp = NEXUS_BlitColorOp_eCopySource;
+    bs.alphaOp = NEXUS_BlitAlphaOp_eCopySource;
+    ASSERT_EQ(NEXUS_Graphics2D_Blit(e.g, &bs), NEXUS_SUCCESS);
+    for (int i = 0; i < w; i++) EXPECT_EQ(gl_out.at(i, 0), swap(S)) << i;
+    NEXUS_Graphics2DFillSettings fs;
+    NEXUS_Graphics2D_GetDefaultFillSettings(&fs);
+    fs.surface = gl_out.h;
+    fs.color = D;
+    ASSERT_EQ(NEXUS_Graphics2D_Fill(e.g, &fs), NEXUS_SUCCESS);
+    bs.source.surface = gl.h;
+    bs.dest.surface = gl_out.h;
+    bs.colorOp = NEXUS_BlitColorOp_eUseSourceAlpha;
+    bs.alphaOp = NEXUS_BlitAlphaOp_eCombine;
+    ASSERT_EQ(NEXUS_Graphics2D_Blit(e.g, &bs), NEXUS_SUCCESS);
+    for (int i = 0; i < w; i++) EXPECT_EQ(gl_out.at(i, 0), swap(0xE0883028u)) << i;
 }

@@ -1,0 +1,131 @@
+// The platform's buffer callbacks and the compositor that puts finished frames on the touch
+// screen and completes a list page turn.
+#include "core/boot/platform_init.h"
+#include "gl/render/gl_window.h"
+#include "gl/render_mode.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/frame/vga_frame.h"
+
+std::atomic<signed char> slide_direction{-1};
+
+namespace {
+// Main-page icon rectangles of the seven carousel positions, for the icon switch.
+constexpr GL_rect kMainIconRects[7] = {{32, 229, 114, 216},  {157, 214, 158, 242}, {326, 205, 199, 256},
+                                       {536, 185, 208, 278}, {755, 205, 199, 256}, {965, 214, 158, 242},
+                                       {1134, 229, 114, 216}};
+
+ThreedWindowThread* window_of(void* native_window) {
+    if (native_window == nullptr || windowThread[0].native_window != native_window) return nullptr;
+    return &windowThread[0];
+}
+
+// Records a new buffer (or none), giving back the one it replaces. Under surface_mutex, so the
+// compositor is never blending the buffer given back; context_mutex inside, as the compositor.
+void record_buffer(ThreedWindowThread* w, void* context, NEXUS_SurfaceHandle surface) {
+    BKNI_AcquireMutex(surface_mutex);
+    BKNI_AcquireMutex(context_mutex);
+    void* older = w->current_3d_context;
+    w->current_3d_context = context;
+    BKNI_ReleaseMutex(context_mutex);
+    w->current_3d_surface = surface;
+    if (older != nullptr && older != context && bufferOnDisplayFunc != nullptr) bufferOnDisplayFunc(older);
+    BKNI_ReleaseMutex(surface_mutex);
+}
+
+void blend_area(NEXUS_SurfaceHandle* gl_buffer, const GL_rect& a, NEXUS_SurfaceHandle* output) {
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, gl_buffer, a.x, a.y, a.w, a.h, &g_tmp_tbuf.surface[0], a.x, a.y, a.w,
+                     a.h, output, a.x, a.y, a.w, a.h, NEXUS_BlitColorOp_eUseSourceAlpha,
+                     NEXUS_BlitAlphaOp_eCombine);
+}
+
+// The first capture keeps the icon as drawn and asks for one more frame with its other picture;
+// the second keeps that one. At most two captures, into surfaces that exist.
+void capture_icon_switch(NEXUS_SurfaceHandle* gl_buffer) {
+    int k = main_3th.req_icon_switch_index;
+    if (k < 0 || k > 6 || main_3th.switch_step < 0 || main_3th.switch_step >= 2) return;
+    int p = ((k - iocn_pos_index + 7) % 7 + 7) % 7;
+    const GL_rect& r = kMainIconRects[p];
+    NEXUS_SurfaceHandle* target = &main_3th.switch_surface[main_3th.switch_step];
+    if (*target != nullptr) vga_copy(gl_buffer, r.x, r.y, target, 0, 0, r.w, r.h);
+    if (main_3th.switch_step++ == 0) {
+        main_3th.main_req_icon[k] = main_3th.main_req_icon[k] == 1 ? 0 : 1;
+        render_3d_on = 1;
+    }
+}
+
+// The chart page's back button over the back buffer (modes 8 and 9).
+void redraw_back_button() {
+    const Rect& d = singer.other_d[3];
+    bool lit = step_index == 3;
+    NEXUS_SurfaceHandle* picture = lit ? &singer.other_bufs[3].surface : &singer.other_buf[3].surface;
+    int y = lit ? d.y : d.y - 10;
+    if (*picture == nullptr) return;
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, picture, 0, 0, d.w, d.h, &g_surface_tbuf, d.x, y, d.w, d.h,
+                     &g_surface_tbuf, d.x, y, d.w, d.h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+}
+
+void composite(ThreedWindowThread* w) {
+    GL_rect area{};
+    get_object_surface(-1, &area, &area);
+    NEXUS_SurfaceHandle buffer = w->current_3d_surface;
+    int mode = render_mode;
+    if (mode >= 8 && mode <= 10) {
+        if (mode == 10 && main_3th.cur_cate == 0 && direction == 2) {
+            capture_icon_switch(&buffer);
+        } else {
+            blend_area(&buffer, area, &g_surface_tbuf);
+        }
+        if (mode != 10) redraw_back_button();
+        if (render_3d_on == 0 && mode == 10) {
+            update_disp(0, 0, 1280, 720);
+        } else {
+            update_disp(area.x, area.y, area.w, area.h);
+        }
+    } else {
+        blend_area(&buffer, area, &g_surface_VGA);
+    }
+    BKNI_AcquireMutex(context_mutex);
+    if (bufferOnDisplayFunc != nullptr) bufferOnDisplayFunc(w->current_3d_context);
+    w->current_3d_context = nullptr;
+    BKNI_ReleaseMutex(context_mutex);
+}
+
+void complete_page_turn() {
+    signed char pending = slide_direction;
+    if (pending < 0 || pending > 3 || render_3d_on != 0 || draw_fram != 0) return;
+    int xmode = (pending & 1) + 1;  // right and down: the previous page; left and up: the next
+    slide_direction = (signed char)xmode;
+    switch (render_mode) {
+    case 0: Show_SongList_3th(xmode); break;
+    case 1: update_display_and_wait_next_page(xmode); break;
+    case 9: Show_TopSong_list_3th(xmode); break;
+    default: break;
+    }
+    slide_direction = -1;
+}
+}  // namespace
+
+void DisplayBuffer(void* context, NEXUS_SurfaceHandle surface, void* window) {
+    ThreedWindowThread* w = window_of(window);
+    if (w == nullptr) return;
+    int pending = draw_fram;
+    while (pending > 0 && !draw_fram.compare_exchange_weak(pending, pending - 1)) {
+    }
+    record_buffer(w, context, surface);
+}
+
+void WindowUndisplay(void*, void* window) {
+    ThreedWindowThread* w = window_of(window);
+    if (w == nullptr) return;
+    record_buffer(w, nullptr, nullptr);
+}
+
+void Render_3D_ES20(void) {
+    ThreedWindowThread* w = &windowThread[0];
+    if (surface_mutex != nullptr) {  // null while the renderer is not running
+        BKNI_AcquireMutex(surface_mutex);
+        if (w->current_3d_surface != nullptr && w->current_3d_context != nullptr) composite(w);
+        BKNI_ReleaseMutex(surface_mutex);
+    }
+    complete_page_turn();
+}

@@ -1,0 +1,313 @@
+// The render thread: start and stop, EGL and GL set-up, the frame loop and drawing one object.
+#include <sched.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/log/vexo_debug.h"
+#include "gl/render/gl_window.h"
+#include "gl/render_mode.h"
+#include "platform/host/plat_clock.h"
+#include "platform/host/plat_thread.h"
+#include "vexo_vga/vexo_vga.h"
+
+ThreedWindowThread windowThread[1];
+BKNI_MutexHandle context_mutex, surface_mutex;
+CompBufferOnDisplayFunc bufferOnDisplayFunc;
+std::atomic<char> run_3d_flag{0};
+std::atomic<int> main_3d_switching_flag{0};
+
+namespace {
+NXPL_PlatformHandle g_platform = nullptr;
+bool g_started = false;               // main thread
+std::atomic<bool> g_thread_done{false};  // set by the render thread as its last act
+std::atomic<unsigned> g_passes{0};       // loop passes finished by the render thread
+
+// Each line padded with blanks to 31 characters and a line feed: 512 characters.
+const char kVertexShader[] =
+    "uniform mat4   u_mvpMatrix;    \n"
+    "uniform float  u_alpha;        \n"
+    "attribute vec4 a_position;     \n"
+    "attribute vec4 a_color;        \n"
+    "varying vec4   v_color;        \n"
+    "attribute vec2 a_texCoord;     \n"
+    "varying vec2   v_texCoord;     \n"
+    "                               \n"
+    "void main()                    \n"
+    "{                              \n"
+    "  gl_Position = u_mvpMatrix *  \n"
+    "                a_position;    \n"
+    "  v_color = a_color;           \n"
+    "  v_color.a = u_alpha;         \n"
+    "  v_texCoord  = a_texCoord;    \n"
+    "}                              \n";
+// Lines padded to 28 characters, lines 4, 5 and 8 to 52: 333 characters.
+const char kFragmentShader[] =
+    "precision mediump float;    \n"
+    "varying vec4 v_color;       \n"
+    "                            \n"
+    "varying vec2 v_texCoord;                            \n"
+    "uniform sampler2D s_texture0;                       \n"
+    "void main()                 \n"
+    "{                           \n"
+    "  gl_FragColor = texture2D(s_texture0, v_texCoord); \n"
+    "}                           \n";
+static_assert(sizeof kVertexShader - 1 == 512 && sizeof kFragmentShader - 1 == 333);
+
+// A compiled shader, or 0 with its log printed.
+GLuint compile_shader(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    if (shader == 0) return 0;
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    char log[512] = "";
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    DPRINTF(1, "shader does not compile (%d): %s", (int)length, log);
+    glDeleteShader(shader);
+    return 0;
+}
+
+// The thread's own GL teardown: the objects, then the context, so that the display can end.
+void release_gl(ThreedWindowThread* window) {
+    EGLDisplay display = eglGetCurrentDisplay();
+    if (display == EGL_NO_DISPLAY) return;
+    for (GLAPP_Object*& object : GL_Object) {
+        gl_free_object(object);
+        object = nullptr;
+    }
+    if (window->program_object != 0) glDeleteProgram(window->program_object);
+    EGLContext context = eglGetCurrentContext();
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, context);
+    eglReleaseThread();
+}
+
+}  // namespace
+
+void gl_draw_frame(ThreedWindowThread* window) {
+    if (render_mode == 10 && direction == 2) main_3d_switching_flag = 1;
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    Es2_Effect(window);
+    draw_fram++;
+    eglSwapBuffers(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_READ));
+    if (main_3d_switching_flag == 1) main_3d_switching_flag = 0;
+}
+
+int InitEGL(NativeWindowType egl_win) {
+    EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
+        printf("eglInitialize() failed");
+        return 0;
+    }
+    const EGLint attributes[] = {EGL_RED_SIZE,        8,
+                                 EGL_GREEN_SIZE,      8,
+                                 EGL_BLUE_SIZE,       8,
+                                 EGL_ALPHA_SIZE,      8,
+                                 EGL_DEPTH_SIZE,      24,
+                                 EGL_STENCIL_SIZE,    8,
+                                 EGL_SURFACE_TYPE,    EGL_PIXMAP_BIT,
+                                 EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                 EGL_SAMPLE_BUFFERS,  1,
+                                 EGL_SAMPLES,         4,
+                                 EGL_NONE};
+    EGLint n = 0;
+    if (!eglGetConfigs(display, nullptr, 0, &n)) {
+        printf("eglGetConfigs() failed");
+        return 0;
+    }
+    std::vector<EGLConfig> list((size_t)(n > 0 ? n : 1));
+    if (!eglChooseConfig(display, attributes, list.data(), n, &n) || n <= 0) {
+        printf("eglChooseConfig() failed");
+        return 0;
+    }
+    // The first chosen configuration with 8-bit red, green and blue; else the first of all.
+    EGLConfig config = list[0];
+    for (EGLint i = 0; i < n; i++) {
+        EGLint r = 0, g = 0, b = 0;
+        eglGetConfigAttrib(display, list[(size_t)i], EGL_RED_SIZE, &r);
+        eglGetConfigAttrib(display, list[(size_t)i], EGL_GREEN_SIZE, &g);
+        eglGetConfigAttrib(display, list[(size_t)i], EGL_BLUE_SIZE, &b);
+        if (r == 8 && g == 8 && b == 8) {
+            config = list[(size_t)i];
+            break;
+        }
+    }
+    EGLSurface surface = eglCreateWindowSurface(display, config, egl_win, nullptr);
+    if (surface == EGL_NO_SURFACE) {
+        printf("eglCreateWindowSurface() failed\n");
+        return 0;
+    }
+    const EGLint context_attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, context_attributes);
+    if (context == EGL_NO_CONTEXT) {
+        printf("eglCreateContext() failed");
+        return 0;
+    }
+    eglMakeCurrent(display, surface, surface, context);
+    eglSwapInterval(display, 1);
+    return 1;
+}
+
+void InitGLState(ThreedWindowThread* window) {
+    glClearDepthf(1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    window->program_object = 0;
+    GLuint vertex = compile_shader(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fragment = vertex != 0 ? compile_shader(GL_FRAGMENT_SHADER, kFragmentShader) : 0;
+    if (fragment == 0) {
+        if (vertex != 0) glDeleteShader(vertex);
+        return;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);  // kept by the program until it goes
+    glDeleteShader(fragment);
+    window->program_object = program;
+    window->position_loc = glGetAttribLocation(program, "a_position");
+    window->color_loc = glGetAttribLocation(program, "a_color");
+    window->texture_loc = glGetAttribLocation(program, "a_texCoord");
+    window->mvp_matrix_loc = glGetUniformLocation(program, "u_mvpMatrix");
+    window->alpha_loc = glGetUniformLocation(program, "u_alpha");
+    esMatrixLoadIdentity(&window->projection_matrix);
+    esMatrixLoadIdentity(&window->modelview_matrix);
+    esMatrixLoadIdentity(&window->mvp_matrix);
+}
+
+void DrawObject(ThreedWindowThread* window, GLAPP_Object* pObject, int texture_offset, int texfilter) {
+    if (pObject == nullptr) return;
+    GLsizei count = (GLsizei)pObject->uiVertexCount;
+    const void* start = nullptr;
+    if (window->draw_side == 0) {
+        count /= 2;
+    } else if (window->draw_side == 1) {
+        count /= 2;
+        start = reinterpret_cast<const void*>(12);  // the seventh 16-bit index
+    }
+    esMatrixMultiply(&window->mvp_matrix, &pObject->Mat, &window->projection_matrix);
+    glUseProgram(window->program_object);
+    glBindTexture(GL_TEXTURE_2D, pObject->uiTextureID);
+    glBindBuffer(GL_ARRAY_BUFFER, pObject->uiVBO[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pObject->uiVBO[1]);
+    glVertexAttribPointer((GLuint)window->texture_loc, 2, GL_FLOAT, GL_FALSE, 28,
+                          reinterpret_cast<const void*>((uintptr_t)texture_offset * 4u));
+    glEnableVertexAttribArray((GLuint)window->texture_loc);
+    glVertexAttribPointer((GLuint)window->position_loc, 3, GL_FLOAT, GL_FALSE, 28, nullptr);
+    glEnableVertexAttribArray((GLuint)window->position_loc);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texfilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texfilter);
+    glUniformMatrix4fv(window->mvp_matrix_loc, 1, GL_FALSE, &window->mvp_matrix.m[0][0]);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, start);
+    sched_yield();  // the main thread gets the processor during long effects
+}
+
+bool gl_window_begin(ThreedWindowThread* window) {
+    NXPL_NativeWindowInfo info{};
+    info.width = 1280;
+    info.height = 720;
+    window->native_window = NXPL_CreateNativeWindow(&info);
+    bool ready = InitEGL(reinterpret_cast<NativeWindowType>(window->native_window)) == 1;
+    if (ready) {
+        InitGLState(window);
+        ready = window->program_object != 0;
+    }
+    if (ready) {
+        glViewport(0, 0, 1280, 720);
+        esPerspective(&window->projection_matrix, 90.0f, 1280.0f / 720.0f, 1.0f, 5000.0f);
+        esMatrixLoadIdentity(&window->modelview_matrix);
+        esTranslate(&window->modelview_matrix, 0.0f, 0.0f, -360.0f);
+        esScale(&window->modelview_matrix, 1.0f, 1.0f, 1.0f);
+    } else {
+        // Without a context or a program nothing can be drawn: the loop only idles.
+        DPRINTF(1, "the 3-D renderer has no GL context; it draws nothing");
+    }
+    return ready;
+}
+
+void gl_window_end(ThreedWindowThread* window) { release_gl(window); }
+
+void* Run3D(void* p) {
+    ThreedWindowThread* window = &windowThread[(intptr_t)p];
+    // The window, context and program are made before the first frame rather than at once:
+    // software GL takes seconds of processor time to set up under the sanitizers, wasted on a
+    // machine whose skin never animates, and a stop request would wait for it.
+    bool tried = false, ready = false;
+    while (run_3d_flag == 1) {
+        if (render_3d_on == 1 && g_pip_status != 2) {
+            if (!tried) {
+                tried = true;
+                ready = gl_window_begin(window);
+            }
+            if (ready && run_3d_flag == 1) gl_draw_frame(window);
+        }
+        BKNI_Sleep(5);
+        g_passes++;
+    }
+    gl_window_end(window);
+    g_thread_done = true;
+    return nullptr;
+}
+
+int init_OpenGL_ES20(int mode) {
+    if (mode != 0) {
+        gl_renderer_stop(1000);
+        return 0;
+    }
+    if (g_started) return 0;
+    gl_platform_begin();
+    run_3d_flag = 1;
+    draw_fram = 0;
+    g_thread_done = false;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    // A failed creation leaves the compositor without buffers: it then does nothing.
+    g_started = plat_thread_create(&windowThread[0].thread, &attr, Run3D, nullptr) == 0;
+    pthread_attr_destroy(&attr);
+    if (!g_started) DPRINTF(1, "the 3-D render thread did not start");
+    return 0;
+}
+
+unsigned gl_render_passes(void) { return g_passes.load(); }
+
+bool gl_renderer_stop(unsigned limit_ms) {
+    if (!g_started) return true;
+    run_3d_flag = 0;
+    const uint64_t until = plat_clock_ms() + limit_ms;
+    while (!g_thread_done && plat_clock_ms() < until) BKNI_Sleep(1);
+    if (!g_thread_done) {
+        DPRINTF(2, "the 3-D render thread did not stop within %u ms", limit_ms);
+        return false;
+    }
+    pthread_join(windowThread[0].thread, nullptr);
+    g_started = false;
+    gl_platform_end();
+    return true;
+}
+
+void gl_platform_begin(void) {
+    memset(static_cast<void*>(windowThread), 0, sizeof windowThread);
+    windowThread[0].draw_side = 2;
+    NXPL_CompositingData data{};
+    data.bufferBlit = DisplayBuffer;
+    data.windowUndisplay = WindowUndisplay;
+    NXPL_RegisterNexusCompositedDisplayPlatform(&g_platform, &data);
+    bufferOnDisplayFunc = data.bufferOnDisplay;
+    BKNI_CreateMutex(&context_mutex);
+    BKNI_CreateMutex(&surface_mutex);
+}
+
+void gl_platform_end(void) {
+    // The platform's buffers go with the window: the compositor forgets them first.
+    NXPL_UnregisterNexusCompositedDisplayPlatform(g_platform);
+    BKNI_DestroyMutex(context_mutex);
+    BKNI_DestroyMutex(surface_mutex);
+    context_mutex = surface_mutex = nullptr;
+}

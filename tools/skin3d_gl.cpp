@@ -1,0 +1,44 @@
+// The 3-D renderer's picture files: the main carousel's icons (both pictures of each), the hot
+// cards and the special page's drifting icons, at the sizes the renderer reads. Each is one
+// opaque flat colour with its number in the middle, so that a rendered frame can be checked by
+// colour away from the number.
+#include <cstdio>
+#include <string>
+
+#include "tools/skin_canvas.h"
+
+namespace skin {
+namespace {
+Argb flat_colour(int n) {
+    static const Argb kColours[8] = {0xFFE03030, 0xFF30E030, 0xFF3030E0, 0xFFE0E030,
+                                     0xFFE030E0, 0xFF30E0E0, 0xFFF0A040, 0xFF8080F0};
+    return kColours[n % 8];
+}
+
+void numbered(const Font& f, const std::string& path, int w, int h, int n, Argb colour) {
+    Canvas c(w, h, colour);
+    c.caption(f, std::to_string(n), 0, h / 3, w, h / 3, h / 4, 0xFF000000);
+    c.write_raw(path);
+}
+}  // namespace
+
+void gl_pictures(const Font& f, const std::string& root) {
+    for (int i = 1; i <= 7; i++) {
+        // The second picture of an icon is the first one darkened.
+        for (int pair = 0; pair < 2; pair++) {
+            Argb colour = pair == 0 ? flat_colour(i - 1) : (flat_colour(i - 1) & 0xFF7F7F7F);
+            std::string name = "main_" + std::to_string(pair) + "_" + std::to_string(i) + ".pcx";
+            // Only the plain skin's: the language variants differ only in their directory.
+            numbered(f, root + "/img3/" + name, 218, 293, i, colour);
+        }
+        numbered(f, root + "/img3_german/main" + std::to_string(i) + ".pcx", 218, 293, i, flat_colour(i - 1));
+    }
+    for (int i = 1; i <= 3; i++)
+        numbered(f, root + "/img_new/main_hot" + std::to_string(i) + ".pcx", 291, 236, i, flat_colour(i + 3));
+    for (int i = 1; i <= 20; i++) {
+        char name[16];
+        snprintf(name, sizeof name, "%02d.raw", i);
+        numbered(f, root + "/img3/special/" + name, 200, 200, i, flat_colour(i));
+    }
+}
+}  // namespace skin
