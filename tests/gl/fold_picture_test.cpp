@@ -22,8 +22,8 @@ protected:
         EffectState::SetUp();
         Create_Surface();
         Vexo_Create_Tmp_Vga_Surface(0);
-        const NEXUS_Rect whole = {0, 0, 1280, 720};
-        vga_3th_surface_fill(&g_tmp_tbuf.surface[0], &whole, 0xFF101010);
+        const Rect whole = {0, 0, 1280, 720};
+        vga_3th_surface_fill(&g_tmp_tbuf.surface[0], whole, 0xFF101010);
         song.area = {kAreaX, kAreaY, 3 * kTileW, 3 * kTileH};
         NEXUS_SurfaceCreateSettings cs;
         NEXUS_Surface_GetDefaultCreateSettings(&cs);
@@ -33,9 +33,9 @@ protected:
             pages[p] = NEXUS_Surface_Create(&cs);
             for (int t = 0; t < 9; t++)
                 for (int half = 0; half < 2; half++) {
-                    NEXUS_Rect r = {(int16_t)(kTileW * (t % 3)), (int16_t)(kTileH * (t / 3) + half * (kTileH / 2)),
-                                    kTileW, (uint16_t)(half == 0 ? kTileH / 2 : kTileH - kTileH / 2)};
-                    vga_3th_surface_fill(&pages[p], &r, tile_colour(p, t, half == 0));
+                    Rect r = {kTileW * (t % 3), kTileH * (t / 3) + half * (kTileH / 2), kTileW,
+                              half == 0 ? kTileH / 2 : kTileH - kTileH / 2};
+                    vga_3th_surface_fill(&pages[p], r, tile_colour(p, t, half == 0));
                 }
         }
         gl_platform_begin();

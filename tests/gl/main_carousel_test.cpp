@@ -19,8 +19,8 @@ protected:
             for (int pair = 0; pair < 2; pair++)
                 root.write("/mnt/vod_tolm/vexo/img3/main_" + std::to_string(pair) + "_" + std::to_string(i + 1) + ".pcx",
                            flat_picture(218 * 293, icon_colour(i, pair)));
-        const NEXUS_Rect whole = {0, 0, 1280, 720};
-        vga_3th_surface_fill(&g_tmp_tbuf.surface[0], &whole, kBackground);
+        const Rect whole = {0, 0, 1280, 720};
+        vga_3th_surface_fill(&g_tmp_tbuf.surface[0], whole, kBackground);
     }
     static constexpr uint32_t kBackground = 0xFF204060;
 };

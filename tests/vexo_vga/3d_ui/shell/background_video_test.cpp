@@ -114,10 +114,10 @@ TEST_F(BackgroundVideo, AStopAPreviewAndAStartLeaveThePageAsBefore) {
     root.write("/mnt/net_bs/img_D83/BG.mpg", "video");
     // A page with a window (transparent) onto the video at the top, opaque below.
     fill(g_surface_tbuf, 0xFF204060);
-    NEXUS_Rect window{0, 0, 1280, 300};
-    vga_3th_surface_fill(&g_surface_tbuf, &window, 0x00000000);
+    Rect window{0, 0, 1280, 300};
+    vga_3th_surface_fill(&g_surface_tbuf, window, 0x00000000);
     fill(g_tmp_tbuf.surface[2], 0xFF204060);
-    vga_3th_surface_fill(&g_tmp_tbuf.surface[2], &window, 0x00000000);
+    vga_3th_surface_fill(&g_tmp_tbuf.surface[2], window, 0x00000000);
     const std::vector<uint32_t> page = pixels(g_surface_tbuf);
     g_vga_preview_flag = 3;
     PlayerSide player;
@@ -129,8 +129,8 @@ TEST_F(BackgroundVideo, AStopAPreviewAndAStartLeaveThePageAsBefore) {
     EXPECT_EQ(word(g_surface_VGA, 10, 500), 0xFF204060u);
     EXPECT_EQ(word(g_tmp_tbuf.surface[0], 10, 10) & 0xFFFFFF, 0x808080u);
     // A preview draws over the page; then the background video starts again.
-    NEXUS_Rect preview{100, 400, 300, 200};
-    vga_3th_surface_fill(&g_surface_tbuf, &preview, 0xFFFF0000);
+    Rect preview{100, 400, 300, 200};
+    vga_3th_surface_fill(&g_surface_tbuf, preview, 0xFFFF0000);
     vga_3th_play_BG_video();
     EXPECT_EQ(g_vga_preview_flag, 3);
     EXPECT_EQ(g_BG_save_flag, 0);
