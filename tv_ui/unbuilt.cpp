@@ -33,19 +33,12 @@ void Proc_TVLanguageMenuInput(unsigned char) { UNBUILT(); }
 void Proc_TVSongTypeMenu(unsigned char) { UNBUILT(); }
 void Proc_TVDanceMenu(unsigned char) { UNBUILT(); }
 void Proc_TVInquery(unsigned char) { UNBUILT(); }
-void Proc_TvMyLove(unsigned char) { UNBUILT(); }
 void Proc_TVChineseMenu(unsigned char) { UNBUILT(); }
 void Proc_TVEnglishMenu(unsigned char) { UNBUILT(); }
 void Proc_TVKoreaMenu(unsigned char) { UNBUILT(); }
 void Proc_TVOtherLanguage(unsigned char) { UNBUILT(); }
-void Proc_TVMyLoveList(unsigned char) { UNBUILT(); }
-void Proc_TVSongList(unsigned char) { UNBUILT(); }
-void TVShow_SongList(int) { UNBUILT(); }
-void TVShow_Mylove(void) { UNBUILT(); }
-void TVShow_MyLoveList(int) { UNBUILT(); }
-// Until the song-deletion tool is built, its keys go the setup menu's way.
-bool proc_ir_delete_tool(unsigned char) {
-    UNBUILT();
-    return false;
-}
+void TVShow_ChineseMenu(void) { UNBUILT(); }
+void TVShow_EnglishMenu(void) { UNBUILT(); }
+void TVShow_KoreaMenu(void) { UNBUILT(); }
+void TVShow_OtherLanguage(void) { UNBUILT(); }
 void Restart_Marquee(void) { UNBUILT(); }
