@@ -74,6 +74,36 @@ TEST_F(DeleteTool, RunWithNothingMarkedShowsTheNoticeAndStaysMarking) {
     EXPECT_EQ(new_delete_flag, 1);
 }
 
+TEST_F(DeleteTool, BackFromTheDeletionPageByWhatWasDone) {
+    const struct {
+        const char* name;
+        uint8_t deleted, written, answer;
+        uint8_t state_after, written_after;
+    } cases[] = {
+        {"nothing done: marking again", 0, 0, 0, 1, 0},
+        {"only written: marking again, the list forgotten", 0, 1, 0, 1, 0},
+        {"deleted and written: the tool is left", 1, 1, 0, 0, 1},
+        {"deleted, then asked to write: the page stays", 1, 0, 89, 3, 0},
+        {"deleted, then any other key: the tool is left", 1, 0, 81, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_marking({0x10});
+        new_delete_flag = 3;
+        new_delete_process = c.deleted;
+        list_output_process = c.written;
+        g_Kernel_To_User.Box_IR = c.answer;
+        press(BACK);
+        EXPECT_EQ(new_delete_flag, c.state_after);
+        EXPECT_EQ(list_output_process, c.written_after);
+        if (c.state_after != 3) {
+            EXPECT_EQ(TVMenu, 0);
+        }
+        songs.clear();
+        song_strokes.clear();
+    }
+}
+
 TEST_F(DeleteTool, ReviewRemovesMarkedSongsExceptThoseKept) {
     const struct {
         const char* name;
