@@ -47,6 +47,8 @@ void TVShow_SpareMenu(void);
 void TVShow_LanguageMenu(void);
 void TVShow_SongTypeMenu(void);
 void TVShow_DanceMenu(void);
+// The word counts of a Chinese language (codes 31..33), the letter grid (34), the Korean
+// syllable grid (36) and the other languages (39).
 void TVShow_ChineseMenu(void);
 void TVShow_EnglishMenu(void);
 void TVShow_KoreaMenu(void);

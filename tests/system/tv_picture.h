@@ -1,6 +1,9 @@
-// What the TV menu tests share: a demo machine root with the TV's 32-pixel font, and a TV
-// picture read with OSD coordinates (720x480 scaled onto the picture).
+// The TV's pictures of a running kvod, read with OSD coordinates, and the pictures taken on
+// SIGUSR1 until one shows what a key should have drawn.
 #pragma once
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -10,6 +13,28 @@
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
 
+// What kvod logs when the demo machine idles: the public-play songs run.
+inline const std::string kTvIdle = "(player_build_chain): g_play_path = /mnt/net1/song/1/20/1200";
+
+// The demo machine's songs and the TV's 32-pixel font in a root, and with pictures the main
+// menu's service icon. False (with the command in the test's failure) when a generator failed.
+inline bool make_tv_demo_root(const TestRoot& root, bool pictures) {
+    const std::string dir = "'" + root.dir() + "'";
+    std::vector<std::string> commands = {
+        std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs " + dir + " >/dev/null",
+        "mkdir -p " + dir + "/mnt/vod_tolm/font && " + KVOD_MAKE_FONTS + " " + dir +
+            "/mnt/vod_tolm/font fnt32chs.txt >/dev/null"};
+    if (pictures) commands.push_back(std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-pictures " + dir + "/mnt/vod_tolm/vexo");
+    for (const std::string& command : commands) {
+        if (system(command.c_str()) != 0) {
+            ADD_FAILURE() << command;
+            return false;
+        }
+    }
+    return true;
+}
+
+// A TV picture, read with OSD coordinates (720x480 scaled onto the picture).
 struct TvPicture {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
@@ -28,41 +53,32 @@ struct TvPicture {
         return false;
     }
 };
-
 inline int tv_channel(uint32_t argb, int shift) { return (int)((argb >> shift) & 0xFF); }
+inline bool is_gold(uint32_t p) { return tv_channel(p, 16) > 0xC0 && tv_channel(p, 8) > 0x80 && tv_channel(p, 0) < 0x70; }
+inline bool is_blue(uint32_t p) { return tv_channel(p, 0) > 0xC0 && tv_channel(p, 8) < 0x40 && tv_channel(p, 16) < 0x40; }
+inline bool is_red(uint32_t p) { return tv_channel(p, 16) > 0xC0 && tv_channel(p, 8) < 0x40 && tv_channel(p, 0) < 0x40; }
 
-// The demo's songs and pictures and the 32-pixel font under a machine root.
-inline bool make_tv_menu_root(const std::string& root) {
-    const std::string dir = "'" + root + "'";
-    for (const std::string& command :
-         {std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs " + dir + " >/dev/null",
-          std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-pictures " + dir + "/mnt/vod_tolm/vexo",
-          "mkdir -p " + dir + "/mnt/vod_tolm/font && " + KVOD_MAKE_FONTS + " " + dir +
-              "/mnt/vod_tolm/font fnt32chs.txt >/dev/null"})
-        if (system(command.c_str()) != 0) {
-            ADD_FAILURE() << command;
-            return false;
-        }
-    return true;
-}
-
-// kvod on such a root with kvod-peer beside it, and numbered TV pictures on request.
-struct TvMenuMachine {
-    TestRoot root;
-    bool made = make_tv_menu_root(root.dir());
-    PeerTool peer{root.dir()};
-    bool peer_ready = peer.ready();
-    KvodProcess kvod{{"--root", root.dir(), "--snapshot-dir", "snaps"}};
-    int shots = 0;
-
-    bool logged(const std::string& text) const { return kvod.err().find(text) != std::string::npos; }
-    // A new TV picture; its path.
-    std::string snapshot() {
-        kvod.signal(SIGUSR1);
+// Numbered TV pictures of kvod run with "--snapshot-dir snaps".
+class TvShots {
+public:
+    explicit TvShots(KvodProcess& kvod) : kvod_(kvod), dir_(kvod.scratch() + "/snaps/") {}
+    std::string take() {
+        kvod_.signal(SIGUSR1);
         char name[32];
-        snprintf(name, sizeof name, "tv-%04d.png", ++shots);
-        const std::string path = kvod.scratch() + "/snaps/" + name;
-        EXPECT_TRUE(wait_for_file(path, 10000));
-        return path;
+        snprintf(name, sizeof name, "tv-%04d.png", ++shots_);
+        EXPECT_TRUE(wait_for_file(dir_ + name, 10000));
+        return dir_ + name;
     }
+    // A key is logged before its screen is drawn: pictures are taken until one shows it.
+    template <class Seen>
+    bool shows(Seen&& seen) {
+        for (int tries = 0; tries < 20; tries++)
+            if (seen(TvPicture(take()))) return true;
+        return false;
+    }
+
+private:
+    KvodProcess& kvod_;
+    std::string dir_;
+    int shots_ = 0;
 };

@@ -93,7 +93,6 @@ void confirm_order(int k, const SONGDATA& rec, bool insert) {
 }
 
 void order_row(int k, const SONGDATA& rec) {
-    TVShow_MyLove_Collect(0);
     const bool insert = Insert_Flag == 1;
     uint16_t before = 0;
     const int index = tv_order_store(rec, insert, &before);
@@ -101,6 +100,7 @@ void order_row(int k, const SONGDATA& rec) {
         tv_list_full_notice();
         return;
     }
+    TVShow_MyLove_Collect(0);
     confirm_order(k, rec, insert);
     Vexo_VGA_Update_Inquery();
     if (insert) {
