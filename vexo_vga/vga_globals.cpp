@@ -34,6 +34,7 @@ int pip_open_flag;
 int g_needed_reshow_inquery;
 int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 char g_registration_flag, g_registration_mode;
+char g_Register_Number[12];
 int g_collection_tmp_index;
 int g_preview_x, g_preview_y, g_preview_offsetx, g_preview_offsety;
 int g_preview_tipx, g_preview_tipy;

@@ -56,6 +56,7 @@ extern int g_needed_reshow_inquery;  // set without a lock by the editors of the
 extern int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 extern int VGA_Current_Page, VGA_SingerListCount;
 extern char g_registration_flag, g_registration_mode;
+extern char g_Register_Number[12];  // the logged-in member number, digits and a NUL
 extern int g_collection_tmp_index;
 // Preview window of the list pages.
 extern int g_preview_x, g_preview_y, g_preview_offsetx, g_preview_offsety;

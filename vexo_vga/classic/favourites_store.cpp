@@ -13,7 +13,6 @@
 
 SONGDATA VGA_Collection_Song_List[COLLECTION_MAX];  // main thread
 int g_collection_song_count;                        // main thread
-char g_Register_Number[12];                         // main thread
 
 namespace {
 constexpr const char* COLLECTION_DIR = "/mnt/vod_tolm/collection";

@@ -5,9 +5,7 @@
 #pragma once
 #include "core/setup.h"
 #include "vexo_vga/classic/song_list.h"
-
-// The member number whose list is loaded: ASCII digits and a NUL. Main thread.
-extern char g_Register_Number[12];
+#include "vexo_vga/vga_pages.h"  // g_Register_Number: the member whose list is loaded
 
 // A member number that may name files: 1 to 11 ASCII digits. Anything else never becomes a
 // path.
