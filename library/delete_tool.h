@@ -8,6 +8,13 @@
 extern uint8_t new_delete_method;
 extern uint8_t new_delete_process;  // a deletion run is in progress
 extern uint16_t delete_list_select; // number of marked songs, at most 200
+// State of the tool: 1 marking in the TV menus, 2 help shown, 3 the deletion page, 4 reviewing
+// the marked songs, 5 the deletion history; 0 outside.
+extern uint8_t new_delete_flag;
+extern uint8_t list_output_process;       // 1 once the marked songs were written to a list file
+extern uint16_t list_select_restore;      // songs marked in the review for removal
+extern uint32_t delete_historylist_count; // entries of the deletion history shown
+constexpr uint16_t DELETE_SELECT_MAX = 200;
 
 // Draws the deletion menu page and resets the marks (SetupPageFlag becomes 35).
 void MTDelete_Show_Menu(void);
@@ -15,3 +22,22 @@ void MTDelete_Show_Menu(void);
 void MTDelete_Show_NoListMsg(int mode);
 // Redraws the bar with the number of marked songs and the space they free.
 void MTDelete_Show_SelectCount(void);
+// Double red line through song-list row draw_line of the deletion layout.
+void MTDelete_Show_Double_Line(int draw_line);
+// The help box (new_delete_flag 2).
+void MTDelete_Show_Help(void);
+// The deletion page with the space freed (new_delete_flag 3); mode 1 after the deletion.
+void MTDelete_Run_Process_Menu(int mode);
+// Deletes the media of every marked song (new_delete_process 1 once done).
+void MTDelete_Execute_List(void);
+// Writes the marked songs (list_mode 0) or the history (1) to a list file on a USB disk
+// (list_output_process 1 once done).
+void MTDelete_Output_List(int list_mode);
+// Removes the deleted songs from the list files and reloads the catalogue.
+void MTDelete_Record_SongTxt(void);
+// Sums the file sizes of the marked songs.
+void MTDelete_Calculate_Total_Space(void);
+// The deletion history (new_delete_flag 5).
+void MTShow_DeleteHistory_List(void);
+// Restores a rectangle of the TV OSD saved by the tools.
+void Record_Review_Org_Restore_OSD(int x, int y, int w, int h);

@@ -42,3 +42,7 @@ uint8_t eng_input_count;
 uint8_t new_delete_method;
 uint8_t new_delete_process;
 uint16_t delete_list_select;
+uint8_t new_delete_flag;
+uint8_t list_output_process;
+uint16_t list_select_restore;
+uint32_t delete_historylist_count;

@@ -29,3 +29,24 @@ void MTUSB_Preview_Song(void) { UNBUILT(); }
 void MTDelete_Show_Menu(void) { UNBUILT(); }
 void MTDelete_Show_NoListMsg(int) { UNBUILT(); }
 void MTDelete_Show_SelectCount(void) { UNBUILT(); }
+// The deletion tool's pages: the states its callers rely on are set; nothing is drawn,
+// deleted or written, so the flags that say "deleted" and "written" stay 0.
+void MTDelete_Show_Double_Line(int) { UNBUILT(); }
+void MTDelete_Show_Help(void) {
+    UNBUILT();
+    new_delete_flag = 2;
+}
+void MTDelete_Run_Process_Menu(int) {
+    UNBUILT();
+    new_delete_flag = 3;
+}
+void MTDelete_Execute_List(void) { UNBUILT(); }
+void MTDelete_Output_List(int) { UNBUILT(); }
+void MTDelete_Record_SongTxt(void) { UNBUILT(); }
+void MTDelete_Calculate_Total_Space(void) { UNBUILT(); }
+void MTShow_DeleteHistory_List(void) {
+    UNBUILT();
+    delete_historylist_count = 0;
+    new_delete_flag = 5;
+}
+void Record_Review_Org_Restore_OSD(int, int, int, int) { UNBUILT(); }

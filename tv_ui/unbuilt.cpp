@@ -25,15 +25,4 @@ void Stop_Marquee(void) { UNBUILT(); }
 void Start_Marquee(void) { UNBUILT(); }
 
 // TV song menus.
-void Proc_TvMyLove(unsigned char) { UNBUILT(); }
-void Proc_TVMyLoveList(unsigned char) { UNBUILT(); }
-void Proc_TVSongList(unsigned char) { UNBUILT(); }
-void TVShow_SongList(int) { UNBUILT(); }
-void TVShow_Mylove(void) { UNBUILT(); }
-void TVShow_MyLoveList(int) { UNBUILT(); }
-// Until the song-deletion tool is built, its keys go the setup menu's way.
-bool proc_ir_delete_tool(unsigned char) {
-    UNBUILT();
-    return false;
-}
 void Restart_Marquee(void) { UNBUILT(); }

@@ -211,6 +211,33 @@ int tv_list_page_rows(int count, int page, int pages) {
     return rest;
 }
 
+bool tv_list_turn_page(int& npage, int& apage, int pages, int xmode, void (*rebuild)(void)) {
+    if (xmode == 1) {
+        npage++;
+        if (npage > pages - 1) {
+            npage = 0;
+            apage = 0;
+            rebuild();
+        } else if (npage > 0 && npage % TV_LIST_WINDOW_PAGES == 0) {
+            apage = npage / TV_LIST_WINDOW_PAGES;
+            rebuild();
+        }
+    } else if (xmode == 2) {
+        npage--;
+        if (npage < 0) {
+            npage = pages - 1;
+            apage = npage / TV_LIST_WINDOW_PAGES;
+            rebuild();
+            return true;
+        }
+        if (npage > 0 && (npage + 1) % TV_LIST_WINDOW_PAGES == 0) {
+            apage = npage / TV_LIST_WINDOW_PAGES;
+            rebuild();
+        }
+    }
+    return false;
+}
+
 void Make_SingerList(int s1) {
     scan_singers([s1](uint32_t i) { return in_category(s1, g_SingerData[i].sno[0]); });
     if (TVMenu < 10) set_singer_paging();

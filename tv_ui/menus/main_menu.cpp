@@ -30,9 +30,6 @@ namespace {
 constexpr uint8_t KEY_BACK = 64;
 constexpr int ICON_W = 121, ICON_H = 115;
 constexpr long ICON_OFFSET = 1070088;
-// The wait for a key on the deletion page's leaving question is a guest's; it still ends so
-// that a machine left alone keeps its main loop.
-constexpr uint64_t LEAVE_QUESTION_MS = 15000;
 
 NEXUS_SurfaceHandle argb_surface(int w, int h) {
     NEXUS_SurfaceCreateSettings cs;
@@ -89,19 +86,6 @@ void show_deletion_main_menu(void) {
     end_main_menu();
 }
 
-uint8_t wait_for_key(void) {
-    const uint64_t until = plat_clock_ms() + LEAVE_QUESTION_MS;
-    while (plat_clock_ms() < until) {
-        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
-        const uint8_t key = (uint8_t)vexo_change_to_pc(Box_IR);
-        Box_IR = 0;
-        if (key != 0) return key;
-        BKNI_Sleep(1);
-    }
-    DPRINTF(2, "no key for the leaving question in %llu ms", (unsigned long long)LEAVE_QUESTION_MS);
-    return 0;
-}
-
 // Back on the deletion page's main menu: with songs marked and no run going, ask first.
 void leave_deletion_menus(void) {
     if (delete_list_select == 0 || new_delete_process != 0) {
@@ -112,7 +96,7 @@ void leave_deletion_menus(void) {
     tv_menu_text(200, 339, WHITE, BLACK, SMARTDELETESONG_MSG[62]);
     MTBox(80, 375, 640, 415, YELLOW);
     tv_menu_text(152, 379, WHITE, BLACK, SMARTDELETESONG_MSG[63]);
-    if (wait_for_key() == KEY_BACK) {
+    if (tv_menu_wait_key(TV_MENU_QUESTION_MS) == KEY_BACK) {
         MTDelete_Show_Menu();
         return;
     }

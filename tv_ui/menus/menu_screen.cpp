@@ -7,18 +7,21 @@
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "library/delete_tool.h"
+#include "core/log/vexo_debug.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/latin_text.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
+#include "tv_ui/vexo_proc_ir.h"
 
 using namespace tv_menu;
 
 namespace {
 constexpr int NOTICE_X = 130, NOTICE_Y = 150, NOTICE_W = 170, NOTICE_H = 32;
-constexpr int NOTICE_POLLS = 300;
+constexpr uint64_t NOTICE_MS = 300;
 }  // namespace
 
 bool tv_menu_deleting(void) { return SetupPageFlag == 35; }
@@ -62,6 +65,19 @@ void tv_menu_cut(char (&out)[16], int precision, const char* text) {
     if (char* nl = strchr(out, '\n')) *nl = 0;
 }
 
+uint8_t tv_menu_wait_key(uint64_t limit_ms) {
+    const uint64_t until = plat_clock_ms() + limit_ms;
+    while (plat_clock_ms() < until) {
+        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
+        const uint8_t key = (uint8_t)vexo_change_to_pc(Box_IR);
+        Box_IR = 0;
+        if (key != 0) return key;
+        BKNI_Sleep(1);
+    }
+    if (limit_ms >= TV_MENU_QUESTION_MS) DPRINTF(2, "no key in %llu ms", (unsigned long long)limit_ms);
+    return 0;
+}
+
 void tv_menu_no_data(const char* text, bool measure) {
     const int width = measure && tv_menu_latin() ? Get_String_Length(0, text) + 10 : NOTICE_W;
     // A measured notice wider than the usual box saves and restores all of what it covers.
@@ -69,12 +85,7 @@ void tv_menu_no_data(const char* text, bool measure) {
     TV_FillSurface(NOTICE_X, NOTICE_Y, width, NOTICE_H, RED);
     tv_menu_text(NOTICE_X + 5, NOTICE_Y, WHITE, BLACK, text);
     Box_IR = 0;
-    for (int i = 0; i < NOTICE_POLLS; i++) {
-        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
-        BKNI_Sleep(1);
-        if (Box_IR != 0) break;
-    }
-    Box_IR = 0;
+    (void)tv_menu_wait_key(NOTICE_MS);
     TV_restore_OSD(NOTICE_X, NOTICE_Y, width, NOTICE_H);
 }
 

@@ -28,6 +28,10 @@ void tv_menu_literal(int x, int y, uint32_t color, uint32_t edge, const char* te
 const char* tv_menu_untagged(const char* row);
 // text cut as "%.<precision>s\n" into a 16-byte buffer, without the newline.
 void tv_menu_cut(char (&out)[16], int precision, const char* text);
+// Polls the serial input every 1 ms until a key comes (taken, digits of the other remotes
+// mapped) or limit_ms pass (0, logged). A guest's wait still ends so the main loop goes on.
+uint8_t tv_menu_wait_key(uint64_t limit_ms);
+constexpr uint64_t TV_MENU_QUESTION_MS = 15000;  // the limit of a question's wait
 // The red no-data notice for about 300 ms of input polls (a key ends it early and is dropped);
 // width 170, or the text's width plus 10 in the Latin UI when measure is set.
 void tv_menu_no_data(const char* text, bool measure);

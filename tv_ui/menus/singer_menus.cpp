@@ -52,29 +52,7 @@ void rebuild_singers(void) {
         Make_SingerList(TVMenu - 10);
 }
 
-void turn_page(char xmode) {
-    if (xmode == 1) {
-        SingerNPage++;
-        if (SingerNPage > SingerTPage - 1) {
-            SingerNPage = 0;
-            SingerAPage = 0;
-            rebuild_singers();
-        } else if (SingerNPage > 0 && SingerNPage % TV_LIST_WINDOW_PAGES == 0) {
-            SingerAPage = SingerNPage / TV_LIST_WINDOW_PAGES;
-            rebuild_singers();
-        }
-    } else if (xmode == 2) {
-        SingerNPage--;
-        if (SingerNPage < 0) {
-            SingerNPage = SingerTPage - 1;
-            SingerAPage = SingerNPage / TV_LIST_WINDOW_PAGES;
-            rebuild_singers();
-        } else if (SingerNPage > 0 && (SingerNPage + 1) % TV_LIST_WINDOW_PAGES == 0) {
-            SingerAPage = SingerNPage / TV_LIST_WINDOW_PAGES;
-            rebuild_singers();
-        }
-    }
-}
+void turn_page(char xmode) { tv_list_turn_page(SingerNPage, SingerAPage, SingerTPage, xmode, rebuild_singers); }
 
 int window_row(int r) { return SingerNPage * TV_LIST_PAGE - SingerAPage * TV_LIST_WINDOW + r; }
 

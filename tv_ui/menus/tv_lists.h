@@ -44,3 +44,7 @@ void Make_SongList(char xmode, unsigned char type);
 int tv_stroke_digits(const char* text, char* digits, int max);
 // Rows of the page shown: count mod 6, or 6 on a page that is full or not the last.
 int tv_list_page_rows(int count, int page, int pages);
+// Turns page npage of pages (xmode 1 next, 2 previous, 0 none), wrapping at both ends, and
+// calls rebuild to load window apage when the move enters another window. True when the move
+// wrapped from the first page to the last.
+bool tv_list_turn_page(int& npage, int& apage, int pages, int xmode, void (*rebuild)(void));

@@ -108,7 +108,7 @@ void menu_and_entry_key(uint8_t key) {
         return;
     }
     DPRINTF(1, "TVMenu = %d, IR_KEY = 0x%02x", (int)TVMenu, key);
-    if (MenuHandler handler = menu_handler(TVMenu)) handler(key);
+    proc_ir_menu_handler_key(key);
     if (SetupPageFlag == 0) proc_ir_arm_menu_timeout();
 }
 
@@ -180,6 +180,10 @@ void act_on_key(uint8_t key) {
     }
 }
 }  // namespace
+
+void proc_ir_menu_handler_key(uint8_t key) {
+    if (MenuHandler handler = menu_handler(TVMenu)) handler(key);
+}
 
 int vexo_change_to_pc(int irkey) {
     for (int i = 0; i < 10; i++)

@@ -37,6 +37,8 @@ void proc_ir_vocal_key(void);
 void proc_ir_ordered_songs_key(void);
 void proc_ir_main_menu_key(void);
 void proc_ir_microphone_key(void);
+// Hands a key to the handler of the open TV menu (TVMenu), without the number entry.
+void proc_ir_menu_handler_key(uint8_t key);
 
 // Waits in steps of step_ms until done() or PROC_IR_PLAYER_WAIT_MS passed; false (logged with
 // what) when the time ran out.

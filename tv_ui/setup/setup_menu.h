@@ -11,3 +11,5 @@ extern int sub_menu_nowpage;
 void Proc_SetupMenu(char key);
 // Back-key handling of the setup menu.
 void Proc_TVSetup_Return(void);
+// Draws the add and delete songs page of the setup menu (page 2).
+void Show_AddDelSong_Menu(void);

@@ -57,3 +57,4 @@ void Proc_TVSetup_Return(void) {
     }
     UNBUILT();
 }
+void Show_AddDelSong_Menu(void) { UNBUILT(); }

@@ -1,6 +1,123 @@
-// The favourites as the lists read them; the store that loads and saves them is built with the
-// favourites pages.
-#include "vexo_vga/classic/song_list.h"
+// The favourites store: the list of the member number entered and its two files.
+#include "vexo_vga/classic/favourites_store.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/catalogue/song_data.h"
+#include "core/drives/drives.h"
+#include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
+#include "platform/host/plat_fs.h"
 
 SONGDATA VGA_Collection_Song_List[COLLECTION_MAX];  // main thread
-int g_collection_song_count;
+int g_collection_song_count;                        // main thread
+
+namespace {
+constexpr const char* COLLECTION_DIR = "/mnt/vod_tolm/collection";
+constexpr size_t SHORT_RECORD = sizeof(SONGDATA_5);
+constexpr size_t NO_HEAD = sizeof(SONGDATA) - SHORT_RECORD;  // the "000" of five-digit numbers
+constexpr size_t MEMBER_DIGITS = 11;
+
+void file_names(const char* no, char (&short_path)[80], char (&long_path)[80]) {
+    snprintf(short_path, sizeof short_path, "%s/love%s.txt", COLLECTION_DIR, no);
+    snprintf(long_path, sizeof long_path, "%s/love%s_8.txt", COLLECTION_DIR, no);
+}
+
+bool listed_between(const SONGDATA& rec, int from, int to) {
+    for (int i = from; i < to; i++)
+        if (memcmp(VGA_Collection_Song_List[i].SongNo, rec.SongNo, sizeof rec.SongNo) == 0) return true;
+    return false;
+}
+
+// Reads records of one file behind n; a record whose number this file gave already is dropped.
+int read_file(const char* path, size_t skip, int n) {
+    FILE* fp = plat_fopen(path, "rb");
+    if (fp == nullptr) return n;
+    const int first = n;
+    while (n < COLLECTION_MAX) {
+        SONGDATA& rec = VGA_Collection_Song_List[n];
+        if (fread((char*)&rec + skip, 1, sizeof rec - skip, fp) != sizeof rec - skip) break;
+        if (skip != 0) memcpy(rec.SongNo, "000", NO_HEAD);
+        if (!listed_between(rec, first, n)) n++;
+    }
+    // A record read but dropped (or short) must not linger behind the count.
+    if (n < COLLECTION_MAX) memset(&VGA_Collection_Song_List[n], 0, sizeof(SONGDATA));
+    fclose(fp);
+    return n;
+}
+}  // namespace
+
+bool favourites_member_valid(const char* no) {
+    if (no == nullptr) return false;
+    const size_t n = strnlen(no, MEMBER_DIGITS + 1);
+    if (n == 0 || n > MEMBER_DIGITS) return false;
+    for (size_t i = 0; i < n; i++)
+        if (no[i] < '0' || no[i] > '9') return false;
+    return true;
+}
+
+void Vexo_VGA_Make_Collection_List(const char* no) {
+    memset(VGA_Collection_Song_List, 0, sizeof VGA_Collection_Song_List);
+    g_collection_song_count = 0;
+    if (!favourites_member_valid(no)) {
+        DPRINTF(2, "member number is not 1 to %zu digits: no favourites", MEMBER_DIGITS);
+        return;
+    }
+    char short_path[80], long_path[80];
+    file_names(no, short_path, long_path);
+    const int n = read_file(short_path, NO_HEAD, 0);
+    g_collection_song_count = read_file(long_path, 0, n);
+}
+
+void Vexo_VGA_Collection_Save(const char* no) {
+    if (!favourites_member_valid(no)) {
+        DPRINTF(2, "member number is not 1 to %zu digits: favourites not saved", MEMBER_DIGITS);
+        return;
+    }
+    struct stat st;
+    if (plat_stat(COLLECTION_DIR, &st) != 0) make_dirent(COLLECTION_DIR, 0755);
+    char short_path[80], long_path[80];
+    file_names(no, short_path, long_path);
+    {
+        // Both new files are written before either replaces its old one, so a file that cannot
+        // be made leaves both as they were.
+        SafeFileWriter five(short_path), eight(long_path);
+        if (five.file() == nullptr) {
+            sync();
+            return;
+        }
+        if (eight.file() == nullptr) {
+            printf("open file [%s] fail\n", long_path);
+            sync();
+            return;
+        }
+        bool ok = true;
+        for (int i = 0; i < g_collection_song_count && i < COLLECTION_MAX; i++) {
+            const SONGDATA& rec = VGA_Collection_Song_List[i];
+            if (is_song_no_head_0(rec.SongNo))
+                ok = five.write((const char*)&rec + NO_HEAD, SHORT_RECORD) && ok;
+            else
+                ok = eight.write(&rec, sizeof rec) && ok;
+        }
+        if (!ok || five.commit() != 0 || eight.commit() != 0) DPRINTF(2, "favourites of %s not saved whole", no);
+    }
+    sync();
+}
+
+FavouriteAdd favourites_add(const SONGDATA& rec) {
+    if (g_collection_song_count >= COLLECTION_MAX) return FavouriteAdd::Full;
+    if (listed_between(rec, 0, g_collection_song_count)) return FavouriteAdd::Present;
+    VGA_Collection_Song_List[g_collection_song_count++] = rec;
+    Vexo_VGA_Collection_Save(g_Register_Number);
+    return FavouriteAdd::Added;
+}
+
+bool favourites_remove(int index) {
+    if (index < 0 || index >= g_collection_song_count) return false;
+    for (int i = index; i + 1 < g_collection_song_count; i++) VGA_Collection_Song_List[i] = VGA_Collection_Song_List[i + 1];
+    g_collection_song_count--;
+    memset(&VGA_Collection_Song_List[g_collection_song_count], 0, sizeof(SONGDATA));
+    return true;
+}

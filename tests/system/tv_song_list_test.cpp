@@ -1,0 +1,36 @@
+// A guest orders from the TV song list: the demo machine with kvod-peer playing the remote. The
+// singer's list opens from the main menu, a row's digit orders its song: the row turns yellow,
+// the bottom line confirms the number, and the song plays once the filler ends.
+#include <gtest/gtest.h>
+
+#include "system/tv_picture.h"
+
+namespace {
+const std::string kBuilt = "(player_build_chain): g_play_path = ";
+
+bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xD0 && tv_channel(p, 8) > 0xD0 && tv_channel(p, 0) < 0x40; }
+}  // namespace
+
+TEST(KvodTvSongList, ARowDigitOrdersItsSongWhichPlaysAfterTheFiller) {
+    TestRoot root;
+    ASSERT_TRUE(make_tv_demo_root(root, true));
+    PeerTool peer(root.dir());
+    ASSERT_TRUE(peer.ready());
+    KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
+    auto logged = [&](const std::string& text) { return kvod.err().find(text) != std::string::npos; };
+    TvShots tv(kvod);
+    ASSERT_TRUE(peer_wait_until([&] { return logged(kTvIdle); }, 60000)) << kvod.err();
+
+    peer.say("keys menu 1 8 1");
+    ASSERT_TRUE(peer_wait_until([&] { return logged("SongListCount = 4"); }, 10000)) << kvod.err();
+    // The list is in name order: the first row is the guest song 12345.
+    peer.say("keys 1");
+    ASSERT_TRUE(peer_wait_until([&] { return logged("TVMenu = 181, IR_KEY = 0x31"); }, 10000)) << kvod.err();
+    EXPECT_TRUE(tv.shows([](const TvPicture& list) {
+        return list.has(83, 75, 400, 107, is_yellow) && list.has(60, 300, 460, 332, is_yellow);
+    })) << "row 1 and the bottom line in yellow";
+    EXPECT_TRUE(peer_wait_until([&] { return logged(kBuilt + "/mnt/net1/song/1/23/12345.mpg"); }, 20000))
+        << kvod.err();
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+}

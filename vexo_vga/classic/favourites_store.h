@@ -1,0 +1,26 @@
+// The favourites store: one list of songs per member number, kept in two files per member
+// ("love<no>.txt" with 65-byte records of five-digit songs, "love<no>_8.txt" with whole 68-byte
+// records). The TV favourites, the classic and the 3-D pages all work on the one list loaded
+// here. Main thread only.
+#pragma once
+#include "core/setup.h"
+#include "vexo_vga/classic/song_list.h"
+#include "vexo_vga/vga_pages.h"  // g_Register_Number: the member whose list is loaded
+
+// A member number that may name files: 1 to 11 ASCII digits. Anything else never becomes a
+// path.
+bool favourites_member_valid(const char* no);
+// Loads member no's favourites into VGA_Collection_Song_List, replacing what was there; an
+// unknown member or an invalid number gives an empty list.
+void Vexo_VGA_Make_Collection_List(const char* no);
+// Writes the list to member no's two files, each replaced whole, and syncs. When either file
+// cannot be made, neither is touched. An invalid number writes nothing.
+void Vexo_VGA_Collection_Save(const char* no);
+
+enum class FavouriteAdd { Added, Full, Present };
+// Appends a song unless the list is full or holds its number; on Added the list is saved for
+// g_Register_Number.
+FavouriteAdd favourites_add(const SONGDATA& rec);
+// Removes entry index (nothing when it is not listed), closes the gap and clears the record
+// behind the last one. Saving is the caller's.
+bool favourites_remove(int index);
