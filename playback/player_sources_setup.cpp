@@ -10,6 +10,7 @@
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
+#include "playback/preview_player.h"
 #include "playback/vexo_player_tv.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -107,25 +108,9 @@ void start_video(const PlayerItem& it) {
 
 // The MP3 of an MP3 song plays through the second chain into audio decoder 0.
 PlayerChainResult start_second_chain(void) {
-    if (g_vga_preview_flag == 3) {
-        // A preview holds the second chain: it gives it up.
-        DPRINTF(3, " g_BG_play_flag = %d ======================== ", (int)g_BG_play_flag);
-        NEXUS_VideoDecoder_Stop(videoDecoder1);
-        NEXUS_Playback_ClosePidChannel(playback2, videoPidChannel_preview);
-        player_close_second_playback();
-        NEXUS_VideoInput_Shutdown(NEXUS_VideoDecoder_GetConnector(videoDecoder1));
-        NEXUS_VideoDecoder_Close(videoDecoder1);
-        NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);
-        NEXUS_VideoWindow_Close(g_window_VGA_Preview);
-        NEXUS_StcChannel_Close(stcChannel2);
-        videoDecoder1 = nullptr;
-        videoPidChannel_preview = nullptr;
-        g_window_VGA_Preview = nullptr;
-        stcChannel2 = nullptr;
-        g_vga_preview_flag = 0;
-        g_preview_playing = 0;
-        g_BG_play_flag = 0;
-    }
+    // The chain's handles change only under its lock: the background-video stop may run now.
+    std::lock_guard<std::mutex> chain(g_second_chain_mutex);
+    preview_give_up_chain_locked();  // a preview holds the second chain: it gives it up
     NEXUS_StcChannelSettings stc;
     NEXUS_StcChannel_GetDefaultSettings(1, &stc);
     stc.timebase = NEXUS_Timebase_e1;

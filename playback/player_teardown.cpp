@@ -7,6 +7,7 @@
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
+#include "playback/preview_player.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/remote/key_injection.h"
 
@@ -125,6 +126,7 @@ void tear_down_decoders(const PlayerItem& it) {
 }  // namespace
 
 void player_tear_down_second_chain(void) {
+    std::lock_guard<std::mutex> chain(g_second_chain_mutex);  // the background-video stop may run now
     NEXUS_Playback_ClosePidChannel(playback2, audioPidChannel);
     audioPidChannel = nullptr;
     player_close_second_playback();

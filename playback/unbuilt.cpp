@@ -4,4 +4,3 @@
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/remote/key_injection.h"
 
-void Proc_PlayerPreview(void) { UNBUILT(); }

@@ -125,9 +125,10 @@ void UpdateNextSongContent(void) {
 }
 
 void UpdateMessageContent(void) {
-    const uint64_t until = plat_clock_ms() + STRIPS_WAIT_MS;
+    // Real time, like the marquee's other waits on its thread.
+    const uint64_t until = plat_real_ms() + STRIPS_WAIT_MS;
     while (g_message_addr == nullptr) {
-        if (plat_clock_ms() >= until) {
+        if (plat_real_ms() >= until) {
             DPRINTF(2, "no marquee strips after %u ms", STRIPS_WAIT_MS);
             return;
         }

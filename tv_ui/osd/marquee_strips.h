@@ -13,3 +13,5 @@ extern std::atomic<char> handwrite_show_count;
 bool marquee_request_stop(unsigned limit_ms);
 // Clears a strip to transparent through the engine and waits for it.
 void marquee_strip_clear(NEXUS_SurfaceHandle strip);
+// The thread's first job, the singer load (Open_Singer); tests put a load they can hold.
+extern void (*marquee_load_singers)(void);

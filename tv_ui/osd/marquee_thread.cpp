@@ -34,12 +34,13 @@ NEXUS_SurfaceHandle g_NextSongSurface, g_MessageSurface, g_HandWriteSurface;
 std::atomic<void*> g_nextsong_addr{nullptr}, g_message_addr{nullptr};
 std::atomic<int> g_nextsong_length{0}, g_message_length{0}, g_handwrite_length{0};
 std::atomic<char> handwrite_show_count{0};
+void (*marquee_load_singers)(void) = Open_Singer;
 
 namespace {
 constexpr int STEP_MS = 20, PAUSE_SLEEPS = 1000;
 constexpr int BAND_END = MARQUEE_BAND_X + MARQUEE_BAND_W;  // 690, first column past the band
 // Limits of the waits on the thread; their expiry is logged.
-constexpr unsigned NOTICE_WAIT_MS = 5000, STOP_WAIT_MS = 2000, LOAD_WAIT_MS = 120000;
+constexpr unsigned NOTICE_WAIT_MS = 5000, STOP_WAIT_MS = 2000, LOAD_WAIT_MS = 60000;
 
 // The thread's handle for the shutdown's join (written once by Marquee_thread_create).
 pthread_t g_thread;
@@ -50,12 +51,14 @@ int g_toggle;
 bool exiting() { return g_Marquee_exit != 0; }
 bool running() { return g_Marquee_Flag == MARQUEE_RUNNING; }
 
-// Waits (1 ms polls on the platform clock) while pred holds, at most limit_ms; false on expiry.
+// Waits (1 ms polls) while pred holds, at most limit_ms; false on expiry. The limit only guards
+// against a thread that stopped answering, so it is counted in real time: under a test's manual
+// clock the polls alone would use it up while the other thread is still drawing.
 template <typename Pred>
 bool wait_while(Pred pred, unsigned limit_ms) {
-    const uint64_t until = plat_clock_ms() + limit_ms;
+    const uint64_t until = plat_real_ms() + limit_ms;
     while (pred()) {
-        if (plat_clock_ms() >= until) return false;
+        if (plat_real_ms() >= until) return false;
         BKNI_Sleep(1);
     }
     return true;
@@ -251,7 +254,7 @@ void* MarqueeThread(void*) {
     marquee_strip_clear(g_HandWriteSurface);
     g_nextsong_addr = pixels_of(g_NextSongSurface);
     g_message_addr = pixels_of(g_MessageSurface);
-    Open_Singer();
+    marquee_load_singers();
     end_loading();
     g_Marquee_Mode = marquee_mode_rule();
     g_toggle = 0;
