@@ -109,13 +109,14 @@ bool stop_table_readers() {
     // The strip draws with the fonts, the blitter and its surfaces.
     bool strip = vga_strip_stop(1000);
     if (!strip) DPRINTF(2, "the now-playing strip did not stop");
-    // The marquee draws with the fonts and its strips; it is told to end and joined.
-    bool marquee = marquee_thread_stop(kMarqueeStopMs);
     bool next_song = vexo_stop_thread_next_song(kNextSongStopMs);
     if (!next_song) DPRINTF(2, "the next-song thread did not stop");
     // The player draws the song-start banners and owns the decoder objects.
     bool player = player_quiesce(kPlayerStopMs);
     if (!player) DPRINTF(2, "the player did not stop");
+    // The marquee draws with the fonts; its strips go with it. It ends after the player, whose
+    // song start rewrites the next-song strip.
+    bool marquee = marquee_thread_stop(kMarqueeStopMs);
     return strip && marquee && next_song && player;
 }
 
