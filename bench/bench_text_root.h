@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/osd_font_layout.h"
 
@@ -42,4 +43,17 @@ inline double bench_cpu_seconds() {
     rusage u;
     getrusage(RUSAGE_SELF, &u);
     return (double)(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The process's processor share over seconds of the machine's clock, as the counter
+// "cpu_percent" of a benchmark run once.
+template <typename State>
+void bench_processor_share(State& state, unsigned seconds) {
+    double share = 0;
+    for (auto _ : state) {
+        const double before = bench_cpu_seconds();
+        BKNI_Sleep(seconds * 1000);
+        share = (bench_cpu_seconds() - before) / seconds;
+    }
+    state.counters["cpu_percent"] = share * 100;
 }

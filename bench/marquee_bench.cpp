@@ -27,13 +27,7 @@ static void BM_MarqueeProcessorShare(benchmark::State& state) {
     UpdateNextSongContent();
     g_Marquee_Mode = 1;
     if (state.range(0) != 0) Start_Marquee();
-    double share = 0;
-    for (auto _ : state) {
-        const double before = bench_cpu_seconds();
-        BKNI_Sleep(10000);
-        share = (bench_cpu_seconds() - before) / 10.0;
-    }
-    state.counters["cpu_percent"] = share * 100;
+    bench_processor_share(state, 10);
     marquee_thread_stop(2000);
     bench_remove_root(root);
 }

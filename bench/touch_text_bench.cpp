@@ -55,13 +55,7 @@ static void BM_StripProcessorShare(benchmark::State& state) {
     g_need_update_vga_msg = state.range(0) ? 1 : 0;
     g_vga_msg_start_flag = 1;
     if (vexo_create_thread_vga_msg() != 0) abort();
-    double share = 0;
-    for (auto _ : state) {
-        const double before = bench_cpu_seconds();
-        BKNI_Sleep(10000);
-        share = (bench_cpu_seconds() - before) / 10.0;
-    }
-    state.counters["cpu_percent"] = share * 100;
+    bench_processor_share(state, 10);
     vga_strip_stop(2000);
     bench_remove_root(root);
 }

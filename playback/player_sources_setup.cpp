@@ -111,11 +111,7 @@ PlayerChainResult start_second_chain(void) {
     // The chain's handles change only under its lock: the background-video stop may run now.
     std::lock_guard<std::mutex> chain(g_second_chain_mutex);
     preview_give_up_chain_locked();  // a preview holds the second chain: it gives it up
-    NEXUS_StcChannelSettings stc;
-    NEXUS_StcChannel_GetDefaultSettings(1, &stc);
-    stc.timebase = NEXUS_Timebase_e1;
-    stc.mode = NEXUS_StcChannelMode_eAuto;
-    stcChannel2 = NEXUS_StcChannel_Open(1, &stc);
+    stcChannel2 = player_open_second_stc();
     playpump2 = NEXUS_Playpump_Open(1, nullptr);
     if (playpump2 == nullptr) {
         DPRINTF(2, "playpump2");

@@ -146,6 +146,14 @@ void player_close_second_playback(void) {
     playpump2 = nullptr;
 }
 
+NEXUS_StcChannelHandle player_open_second_stc(void) {
+    NEXUS_StcChannelSettings stc;
+    NEXUS_StcChannel_GetDefaultSettings(1, &stc);
+    stc.timebase = NEXUS_Timebase_e1;
+    stc.mode = NEXUS_StcChannelMode_eAuto;
+    return NEXUS_StcChannel_Open(1, &stc);
+}
+
 void player_playback_feed(NEXUS_PlaybackHandle pb, NEXUS_PlaypumpHandle pump, NEXUS_StcChannelHandle stc,
                           NEXUS_PlaybackSettings* settings) {
     NEXUS_Playback_GetSettings(pb, settings);

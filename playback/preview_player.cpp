@@ -117,11 +117,7 @@ void start_preview() {
         fprintf(stderr, "can't open file:%s\n", g_play_preview_path);
         return refuse("the preview file cannot be opened");
     }
-    NEXUS_StcChannelSettings stc;
-    NEXUS_StcChannel_GetDefaultSettings(1, &stc);
-    stc.timebase = NEXUS_Timebase_e1;
-    stc.mode = NEXUS_StcChannelMode_eAuto;
-    stcChannel2 = NEXUS_StcChannel_Open(1, &stc);
+    stcChannel2 = player_open_second_stc();
     videoDecoder1 = NEXUS_VideoDecoder_Open(1, nullptr);
     playpump2 = NEXUS_Playpump_Open(1, nullptr);
     if (playpump2 == nullptr) return refuse("playpump2");

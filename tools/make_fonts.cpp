@@ -105,14 +105,8 @@ public:
     // no face has the glyph or it has no ink.
     bool render(uint32_t cp, int w, int h, bool centred, std::vector<uint8_t>& cell, int* width = nullptr) {
         cell.assign((size_t)w * h, 0);
-        FT_Face face = nullptr;
-        for (FT_Face f : faces_)
-            if (FT_Get_Char_Index(f, cp)) {
-                face = f;
-                break;
-            }
-        if (!face || FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) return false;
-        const FT_GlyphSlot g = face->glyph;
+        const FT_GlyphSlot g = load(cp);
+        if (g == nullptr) return false;
         const FT_Bitmap& bm = g->bitmap;
         if (bm.width == 0 || bm.rows == 0 || bm.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
         int advance = (int)std::lround(g->advance.x / 64.0);
@@ -139,14 +133,8 @@ public:
     };
     bool render_ink(uint32_t cp, int w, int h, std::vector<uint8_t>& cell, Ink* ink) {
         cell.assign((size_t)w * h, 0);
-        FT_Face face = nullptr;
-        for (FT_Face f : faces_)
-            if (FT_Get_Char_Index(f, cp)) {
-                face = f;
-                break;
-            }
-        if (!face || FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) return false;
-        const FT_GlyphSlot g = face->glyph;
+        const FT_GlyphSlot g = load(cp);
+        if (g == nullptr) return false;
         const FT_Bitmap& bm = g->bitmap;
         ink->advance = (int)std::lround(g->advance.x / 64.0);
         ink->left = g->bitmap_left - edge_;
@@ -163,6 +151,13 @@ public:
     }
 
 private:
+    // The rendered glyph of cp from the first face that has it; null when none has.
+    FT_GlyphSlot load(uint32_t cp) {
+        for (FT_Face f : faces_)
+            if (FT_Get_Char_Index(f, cp)) return FT_Load_Char(f, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) ? nullptr : f->glyph;
+        return nullptr;
+    }
+
     // Body levels from the coverage, edge levels from the coverage spread by the edge radius.
     void outline(const std::vector<uint8_t>& cov, int w, int h, std::vector<uint8_t>& cell) const {
         for (int y = 0; y < h; y++)
