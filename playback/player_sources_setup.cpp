@@ -176,12 +176,7 @@ PlayerChainResult player_build_file_chain(const PlayerItem& it) {
     NEXUS_Playback_SetSettings(playback, &ps);
 
     if (!it.scene && !usb_mp3()) {
-        NEXUS_PlaybackPidChannelSettings pc;
-        NEXUS_Playback_GetDefaultPidChannelSettings(&pc);
-        pc.pidSettings.pidType = NEXUS_PidType_eVideo;
-        pc.pidTypeSettings.video.decoder = videoDecoder;
-        pc.pidTypeSettings.video.codec = v_codec;
-        videoPidChannel = NEXUS_Playback_OpenPidChannel(playback, v_pid, &pc);
+        videoPidChannel = player_open_video_pid(playback, videoDecoder);
         NEXUS_VideoDecoder_GetDefaultStartSettings(&videoProgram);
         videoProgram.pidChannel = videoPidChannel;
         videoProgram.codec = v_codec;

@@ -146,6 +146,15 @@ void player_close_second_playback(void) {
     playpump2 = nullptr;
 }
 
+NEXUS_PidChannelHandle player_open_video_pid(NEXUS_PlaybackHandle pb, NEXUS_VideoDecoderHandle decoder) {
+    NEXUS_PlaybackPidChannelSettings pc;
+    NEXUS_Playback_GetDefaultPidChannelSettings(&pc);
+    pc.pidSettings.pidType = NEXUS_PidType_eVideo;
+    pc.pidTypeSettings.video.decoder = decoder;
+    pc.pidTypeSettings.video.codec = v_codec;
+    return NEXUS_Playback_OpenPidChannel(pb, v_pid, &pc);
+}
+
 NEXUS_StcChannelHandle player_open_second_stc(void) {
     NEXUS_StcChannelSettings stc;
     NEXUS_StcChannel_GetDefaultSettings(1, &stc);

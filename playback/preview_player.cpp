@@ -126,12 +126,7 @@ void start_preview() {
     open_window();
     set_playback(transport);
 
-    NEXUS_PlaybackPidChannelSettings pc;
-    NEXUS_Playback_GetDefaultPidChannelSettings(&pc);
-    pc.pidSettings.pidType = NEXUS_PidType_eVideo;
-    pc.pidTypeSettings.video.decoder = videoDecoder1;
-    pc.pidTypeSettings.video.codec = v_codec;
-    videoPidChannel_preview = NEXUS_Playback_OpenPidChannel(playback2, v_pid, &pc);
+    videoPidChannel_preview = player_open_video_pid(playback2, videoDecoder1);
     NEXUS_VideoDecoderStartSettings vp;
     NEXUS_VideoDecoder_GetDefaultStartSettings(&vp);
     vp.pidChannel = videoPidChannel_preview;
