@@ -48,6 +48,10 @@ void player_vocal_reset_sequence(void);
 void player_tear_down_second_chain(void);
 // Stops and closes the second chain's playback, its file and playpump 1 (MP3 songs, previews).
 void player_close_second_playback(void);
+// A playback's PID channel on the probed video stream (v_pid, v_codec), bound to a decoder.
+NEXUS_PidChannelHandle player_open_video_pid(NEXUS_PlaybackHandle pb, NEXUS_VideoDecoderHandle decoder);
+// STC channel 1 of the second chain: timebase 1, automatic mode.
+NEXUS_StcChannelHandle player_open_second_stc(void);
 // Reads a playback's settings and points them at a playpump, the file's transport and a clock.
 void player_playback_feed(NEXUS_PlaybackHandle pb, NEXUS_PlaypumpHandle pump, NEXUS_StcChannelHandle stc,
                           NEXUS_PlaybackSettings* settings);

@@ -10,6 +10,7 @@
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
+#include "playback/preview_player.h"
 #include "playback/vexo_player_tv.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -107,30 +108,10 @@ void start_video(const PlayerItem& it) {
 
 // The MP3 of an MP3 song plays through the second chain into audio decoder 0.
 PlayerChainResult start_second_chain(void) {
-    if (g_vga_preview_flag == 3) {
-        // A preview holds the second chain: it gives it up.
-        DPRINTF(3, " g_BG_play_flag = %d ======================== ", (int)g_BG_play_flag);
-        NEXUS_VideoDecoder_Stop(videoDecoder1);
-        NEXUS_Playback_ClosePidChannel(playback2, videoPidChannel_preview);
-        player_close_second_playback();
-        NEXUS_VideoInput_Shutdown(NEXUS_VideoDecoder_GetConnector(videoDecoder1));
-        NEXUS_VideoDecoder_Close(videoDecoder1);
-        NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);
-        NEXUS_VideoWindow_Close(g_window_VGA_Preview);
-        NEXUS_StcChannel_Close(stcChannel2);
-        videoDecoder1 = nullptr;
-        videoPidChannel_preview = nullptr;
-        g_window_VGA_Preview = nullptr;
-        stcChannel2 = nullptr;
-        g_vga_preview_flag = 0;
-        g_preview_playing = 0;
-        g_BG_play_flag = 0;
-    }
-    NEXUS_StcChannelSettings stc;
-    NEXUS_StcChannel_GetDefaultSettings(1, &stc);
-    stc.timebase = NEXUS_Timebase_e1;
-    stc.mode = NEXUS_StcChannelMode_eAuto;
-    stcChannel2 = NEXUS_StcChannel_Open(1, &stc);
+    // The chain's handles change only under its lock: the background-video stop may run now.
+    std::lock_guard<std::mutex> chain(g_second_chain_mutex);
+    preview_give_up_chain_locked();  // a preview holds the second chain: it gives it up
+    stcChannel2 = player_open_second_stc();
     playpump2 = NEXUS_Playpump_Open(1, nullptr);
     if (playpump2 == nullptr) {
         DPRINTF(2, "playpump2");
@@ -195,12 +176,7 @@ PlayerChainResult player_build_file_chain(const PlayerItem& it) {
     NEXUS_Playback_SetSettings(playback, &ps);
 
     if (!it.scene && !usb_mp3()) {
-        NEXUS_PlaybackPidChannelSettings pc;
-        NEXUS_Playback_GetDefaultPidChannelSettings(&pc);
-        pc.pidSettings.pidType = NEXUS_PidType_eVideo;
-        pc.pidTypeSettings.video.decoder = videoDecoder;
-        pc.pidTypeSettings.video.codec = v_codec;
-        videoPidChannel = NEXUS_Playback_OpenPidChannel(playback, v_pid, &pc);
+        videoPidChannel = player_open_video_pid(playback, videoDecoder);
         NEXUS_VideoDecoder_GetDefaultStartSettings(&videoProgram);
         videoProgram.pidChannel = videoPidChannel;
         videoProgram.codec = v_codec;

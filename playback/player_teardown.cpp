@@ -7,6 +7,7 @@
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
+#include "playback/preview_player.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/remote/key_injection.h"
 
@@ -125,6 +126,7 @@ void tear_down_decoders(const PlayerItem& it) {
 }  // namespace
 
 void player_tear_down_second_chain(void) {
+    std::lock_guard<std::mutex> chain(g_second_chain_mutex);  // the background-video stop may run now
     NEXUS_Playback_ClosePidChannel(playback2, audioPidChannel);
     audioPidChannel = nullptr;
     player_close_second_playback();
@@ -142,6 +144,23 @@ void player_close_second_playback(void) {
     file2 = nullptr;
     playback2 = nullptr;
     playpump2 = nullptr;
+}
+
+NEXUS_PidChannelHandle player_open_video_pid(NEXUS_PlaybackHandle pb, NEXUS_VideoDecoderHandle decoder) {
+    NEXUS_PlaybackPidChannelSettings pc;
+    NEXUS_Playback_GetDefaultPidChannelSettings(&pc);
+    pc.pidSettings.pidType = NEXUS_PidType_eVideo;
+    pc.pidTypeSettings.video.decoder = decoder;
+    pc.pidTypeSettings.video.codec = v_codec;
+    return NEXUS_Playback_OpenPidChannel(pb, v_pid, &pc);
+}
+
+NEXUS_StcChannelHandle player_open_second_stc(void) {
+    NEXUS_StcChannelSettings stc;
+    NEXUS_StcChannel_GetDefaultSettings(1, &stc);
+    stc.timebase = NEXUS_Timebase_e1;
+    stc.mode = NEXUS_StcChannelMode_eAuto;
+    return NEXUS_StcChannel_Open(1, &stc);
 }
 
 void player_playback_feed(NEXUS_PlaybackHandle pb, NEXUS_PlaypumpHandle pump, NEXUS_StcChannelHandle stc,

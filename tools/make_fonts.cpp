@@ -7,7 +7,8 @@
 // for the Unified Hangul Code, a Latin font for the proportional Latin files; codes are mapped
 // to Unicode with glibc iconv. Each cell holds one byte per pixel: the body coverage (1..127)
 // and, around it, an outline of edge levels (0x81..0xFF). The font paths can be changed with
-// KVOD_FONT_CJK, KVOD_FONT_HANGUL and KVOD_FONT_LATIN.
+// KVOD_FONT_CJK, KVOD_FONT_HANGUL, KVOD_FONT_LATIN and KVOD_FONT_THAI (the Thai and Vietnamese
+// files take their glyphs from the Thai and the Latin font).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -43,6 +44,7 @@ std::string env_or(const char* name, const char* fallback) {
 
 FontSource cjk_font() { return {env_or("KVOD_FONT_CJK", "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"), 1}; }
 FontSource hangul_font() { return {env_or("KVOD_FONT_HANGUL", "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"), 0}; }
+FontSource thai_font() { return {env_or("KVOD_FONT_THAI", "/usr/share/fonts/truetype/tlwg/Garuda.ttf"), 0}; }
 FontSource latin_font() { return {env_or("KVOD_FONT_LATIN", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 0}; }
 
 // One code of a legacy encoding to its Unicode code point; 0 when it has none.
@@ -103,14 +105,8 @@ public:
     // no face has the glyph or it has no ink.
     bool render(uint32_t cp, int w, int h, bool centred, std::vector<uint8_t>& cell, int* width = nullptr) {
         cell.assign((size_t)w * h, 0);
-        FT_Face face = nullptr;
-        for (FT_Face f : faces_)
-            if (FT_Get_Char_Index(f, cp)) {
-                face = f;
-                break;
-            }
-        if (!face || FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) return false;
-        const FT_GlyphSlot g = face->glyph;
+        const FT_GlyphSlot g = load(cp);
+        if (g == nullptr) return false;
         const FT_Bitmap& bm = g->bitmap;
         if (bm.width == 0 || bm.rows == 0 || bm.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
         int advance = (int)std::lround(g->advance.x / 64.0);
@@ -129,7 +125,39 @@ public:
         return true;
     }
 
+    // The glyph's ink with its outline, unplaced: the ink's top-left pixel at (edge, edge) of a
+    // w x h cell. The metrics are the pixels of the ink box with the outline: left of the pen,
+    // top above the baseline, and the pen's advance. False when no face has the glyph.
+    struct Ink {
+        int left, top, advance, width, height;
+    };
+    bool render_ink(uint32_t cp, int w, int h, std::vector<uint8_t>& cell, Ink* ink) {
+        cell.assign((size_t)w * h, 0);
+        const FT_GlyphSlot g = load(cp);
+        if (g == nullptr) return false;
+        const FT_Bitmap& bm = g->bitmap;
+        ink->advance = (int)std::lround(g->advance.x / 64.0);
+        ink->left = g->bitmap_left - edge_;
+        ink->top = g->bitmap_top + edge_;
+        ink->width = std::min(w, (int)bm.width + 2 * edge_);
+        ink->height = std::min(h, (int)bm.rows + 2 * edge_);
+        if (bm.width == 0 || bm.rows == 0 || bm.pixel_mode != FT_PIXEL_MODE_GRAY) return true;  // a blank
+        std::vector<uint8_t> cov((size_t)w * h, 0);
+        for (int r = 0; r < (int)bm.rows && r + edge_ < h; r++)
+            for (int c = 0; c < (int)bm.width && c + edge_ < w; c++)
+                cov[(size_t)(r + edge_) * w + c + edge_] = bm.buffer[r * bm.pitch + c];
+        outline(cov, w, h, cell);
+        return true;
+    }
+
 private:
+    // The rendered glyph of cp from the first face that has it; null when none has.
+    FT_GlyphSlot load(uint32_t cp) {
+        for (FT_Face f : faces_)
+            if (FT_Get_Char_Index(f, cp)) return FT_Load_Char(f, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) ? nullptr : f->glyph;
+        return nullptr;
+    }
+
     // Body levels from the coverage, edge levels from the coverage spread by the edge radius.
     void outline(const std::vector<uint8_t>& cov, int w, int h, std::vector<uint8_t>& cell) const {
         for (int y = 0; y < h; y++)
@@ -258,6 +286,57 @@ void make_latin(const std::string& path, uint32_t size) {
     out.finish();
 }
 
+// A placed file (layout in osd_font_layout.h): each glyph's ink with its placement row.
+// code_point(glyph) gives the glyph's character, 0 for none; marks are the combining ones.
+void make_placed(const std::string& path, uint32_t glyphs, const std::vector<FontSource>& sources,
+                 const std::function<uint32_t(uint32_t)>& code_point, const std::function<bool(uint32_t)>& mark) {
+    CellFile out(path, (uint64_t)glyphs * full_cell(PLACED_SIZE));
+    const int size = (int)PLACED_SIZE, rows = (int)PLACED_ROWS;
+    Rasterizer r(sources, 28, 28, edge_for(PLACED_SIZE));  // Thai marks above and below fit the line
+    std::vector<uint8_t> ink_cell, cell;
+    for (uint32_t glyph = 0x20; glyph < glyphs; glyph++) {
+        const uint32_t cp = code_point(glyph);
+        Rasterizer::Ink ink{};
+        if (cp == 0 || !r.render_ink(cp, size, rows, ink_cell, &ink)) continue;
+        cell.assign((size_t)size * size, 0);
+        const bool is_mark = mark(cp);
+        const int back = is_mark ? -ink.left : -std::min(0, ink.left);
+        // A spacing glyph keeps its left bearing inside the cell: the ink starts at its column.
+        const int column = is_mark ? 0 : std::max(0, ink.left);
+        cell[PLACED_WIDTH] = (uint8_t)std::clamp(is_mark ? 0 : ink.advance, 0, size);
+        cell[PLACED_HEIGHT] = (uint8_t)ink.height;
+        cell[PLACED_KIND] = is_mark ? PLACED_MARK : PLACED_SPACING;
+        cell[PLACED_BACK] = (uint8_t)std::clamp(back, 0, 255);
+        cell[PLACED_SHIFT] = (uint8_t)(int8_t)std::clamp((int)PLACED_BASELINE - ink.top, -128, 127);
+        for (int y = 0; y < ink.height; y++)
+            for (int x = 0; x < ink.width && x + column < size; x++)
+                cell[(size_t)(y + 1) * size + x + column] = ink_cell[(size_t)y * size + x];
+        out.put(placed_offset(glyph), cell);
+    }
+    out.finish();
+}
+
+// Thai: the TIS-620 codes 0xA1..0xFB are U+0E01..U+0E5B; marks sit above or below their base.
+void make_thai(const std::string& path) {
+    auto cp = [](uint32_t g) -> uint32_t {
+        if (g < 0x7F) return g;
+        return g >= 0xA1 && g <= 0xFB ? 0x0E00 + (g - 0xA0) : 0;
+    };
+    auto mark = [](uint32_t c) { return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E); };
+    make_placed(path, THAI_GLYPHS, {thai_font()}, cp, mark);
+}
+
+// Vietnamese: Latin-1, the twelve letters with breve, stroke, tilde and horn, then U+1EA0..1EF9.
+void make_vietnamese(const std::string& path) {
+    static constexpr uint32_t PAIRS[] = {0x0102, 0x0110, 0x0128, 0x0168, 0x01A0, 0x01AF};
+    auto cp = [](uint32_t g) -> uint32_t {
+        if (g < 0x7F || (g >= 0xA0 && g <= 0xFF)) return g;
+        if (g >= 256 && g < 268) return PAIRS[(g - 256) / 2] + (g - 256) % 2;
+        return g >= 268 && g < VIETNAMESE_GLYPHS ? 0x1EA0 + (g - 268) : 0;
+    };
+    make_placed(path, VIETNAMESE_GLYPHS, {latin_font()}, cp, [](uint32_t) { return false; });
+}
+
 // 32768 big-endian entries for the source codes 0x8000..0xFFFF.
 void make_index(const std::string& path, const char* from, const char* to) {
     iconv_t cd = iconv_open(to, from);
@@ -296,6 +375,8 @@ const std::vector<Job>& jobs() {
         {"fnt24cht.txt", [](const std::string& p) { make_big5(p, 24); }},
         {"fnt32latin.txt", [](const std::string& p) { make_latin(p, 32); }},
         {"fnt48latin.txt", [](const std::string& p) { make_latin(p, 48); }},
+        {"fnt48tha.txt", [](const std::string& p) { make_thai(p); }},
+        {"fnt48vie.txt", [](const std::string& p) { make_vietnamese(p); }},
         {"gbkbig5.ind", [](const std::string& p) { make_index(p, "GBK", "BIG5"); }},
         {"big5gbk.ind", [](const std::string& p) { make_index(p, "BIG5", "GBK"); }},
     };

@@ -69,6 +69,13 @@ uint32_t Get_Edge_Color(uint32_t bg_color, uint32_t edge_color, uint8_t color_le
 
 // Glyph of the Vietnamese font for a code (Latin-1 bytes, 0x01xx and 0x1Exx escapes).
 unsigned vin2ser(unsigned visc);
+// Thai (pairs 0x0E xx, other bytes Latin) and Vietnamese (Latin-1 with the escapes 0x01 xx and
+// 0x1E xx) text in white with a black edge, from "fnt48tha.txt" and "fnt48vie.txt" (placed
+// cells, see osd_font_layout.h), the text line's top-left corner at (x_begin, y_begin) of the
+// TV surface; clipped to it. f_mode is taken for the callers' form: both scripts have only the
+// 48-pixel font. The file is opened for each string.
+void show_thai_str(uint16_t x_begin, uint16_t y_begin, char f_mode, const char* message);
+void show_vietnam_str(uint16_t x_begin, uint16_t y_begin, char f_mode, const char* message);
 
 // --- drawing a cell into 32-bit ARGB pixels ---
 // A surface's pixels: width words a row, height rows.

@@ -95,6 +95,24 @@ constexpr uint32_t latin_cell_width(uint32_t size) { return size / 2; }
 constexpr uint32_t latin_offset(uint32_t size, uint8_t c) { return c * half_cell(size); }
 constexpr uint32_t latin_width_byte(uint32_t size) { return latin_cell_width(size) - 1; }
 
+// --- Placed files, Thai ("fnt48tha.txt") and Vietnamese ("fnt48vie.txt"): the full cell of
+// the 48-pixel fonts (48 x 48 bytes) for every glyph number, at glyph x 2304. Row 0 holds the
+// placement bytes, rows 1..47 the pixels of the glyph's ink, from its left column:
+//   byte 0 width: the pen's advance after the glyph (0 for a combining mark);
+//   byte 1 height: ink rows stored from row 1 (at most 47);
+//   byte 2 kind: 0 a spacing glyph, 1 a combining mark drawn over the glyph before it;
+//   byte 3 backward step: the ink's first column lies this many pixels left of the pen;
+//   byte 4 vertical shift (signed): the ink's first row lies this many rows below the top
+//          of the text line (the baseline is row PLACED_BASELINE of the line).
+// A cell whose width and height are 0 holds no glyph. Thai glyph numbers are the TIS-620 codes
+// (text 0x0E xx is glyph xx + 0xA0, single bytes their own number); Vietnamese glyph numbers
+// are those of vin2ser: 0..255 Latin-1, then the Vietnamese letters up to 357.
+constexpr uint32_t PLACED_SIZE = 48, PLACED_ROWS = PLACED_SIZE - 1, PLACED_BASELINE = 36;
+constexpr uint32_t THAI_GLYPHS = 256, VIETNAMESE_GLYPHS = 358;
+enum PlacedByte : uint32_t { PLACED_WIDTH, PLACED_HEIGHT, PLACED_KIND, PLACED_BACK, PLACED_SHIFT };
+enum PlacedKind : uint8_t { PLACED_SPACING = 0, PLACED_MARK = 1 };
+constexpr uint32_t placed_offset(uint32_t glyph) { return glyph * full_cell(PLACED_SIZE); }
+
 // --- Pixel bytes: 0x00 and 0x80 leave the surface alone, 0x01..0x7F body level, 0x81..0xFF
 // edge level (value - 0x80).
 constexpr uint8_t EDGE_BIT = 0x80;

@@ -60,6 +60,23 @@ SONGDATA play_list_current(unsigned pause_us) {
     return copy_current();
 }
 
+PlayListHead play_list_head(void) {
+    auto copy = [] {
+        PlayListHead h;
+        h.count = OrderSongCount;
+        const int32_t cur = g_cur_point;
+        const int32_t next = play_list_next(cur);
+        memset(&h.playing, ' ', sizeof h.playing);
+        memset(&h.next, ' ', sizeof h.next);
+        if (cur >= 0 && cur < PLAY_LIST_ROWS) h.playing = g_Play_List[cur];
+        if (next >= 0 && next < PLAY_LIST_ROWS) h.next = g_Play_List[next];
+        return h;
+    };
+    if (t_ring_held) return copy();
+    PlayListLock lock(0);
+    return copy();
+}
+
 int play_list_next(int index) { return index + 1 >= SONG_LIMIT ? 0 : index + 1; }
 
 int play_list_prev(int index) { return index <= 0 ? SONG_LIMIT - 1 : index - 1; }

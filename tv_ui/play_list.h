@@ -50,6 +50,14 @@ bool play_list_lock_held(void);
 // through PlayListLock gets its copy without taking it again.
 SONGDATA play_list_current(unsigned pause_us = 1);
 
+// The count, the playing entry and the one after it (wrapping at SONG_LIMIT), copied together
+// under g_inquery_mutex (or without taking it again when this thread holds it).
+struct PlayListHead {
+    uint16_t count;
+    SONGDATA playing, next;
+};
+PlayListHead play_list_head(void);
+
 // ---- Ring steps; the caller holds g_inquery_mutex ----
 int play_list_next(int index);  // the following index, wrapping at SONG_LIMIT
 int play_list_prev(int index);

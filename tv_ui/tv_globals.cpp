@@ -4,11 +4,6 @@
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/vexo_proc_ir.h"
 
-std::atomic<char> g_Marquee_Flag{0};
-std::atomic<char> g_Marquee_exit{0};
-std::atomic<int> g_Marquee_point{1};
-void* g_nextsong_addr;
-void* g_message_addr;
 signed char g_SetupFlag;
 int thread_flag;
 // Main thread only.

@@ -5,6 +5,8 @@
 #include "vexo_vga/classic/key_light.h"
 #include "vexo_vga/vexo_vga.h"
 
+// The advertisement window's size, set by the touch setup pages once they are built.
+int adv_window_w = 1280, adv_window_h = 720;
 void Vexo_Read_Second1(int, int) { UNBUILT(); }
 void Vexo_Create_First(int) { UNBUILT(); }
 void Vexo_Create_Second(int) { UNBUILT(); }

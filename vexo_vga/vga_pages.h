@@ -64,5 +64,7 @@ extern int g_preview_tipx, g_preview_tipy;
 extern int g_preview_slide_flag, g_preview_needed_auto_slide, g_proc_preview_flag;
 extern int g_preview_width_step;  // the preview window grows while it is below 80
 extern int g_preview_song_index, g_preview_sindex_bak;
+// Size of the advertisement video's window (touch setup pages; main thread).
+extern int adv_window_w, adv_window_h;
 // Strip thread pause hand-over: a page writes 1, the thread answers 3; 2 lets it go on.
 extern std::atomic<int> g_control_msg;

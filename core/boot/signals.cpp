@@ -106,25 +106,6 @@ void sig_handler(int signo) {
 }
 
 namespace {
-// The marquee thread draws with the fonts: it is told to stop and waited for, within a limit.
-bool stop_marquee() {
-    if (g_nextsong_addr == nullptr || g_message_addr == nullptr) return true;
-    g_Marquee_exit = 1;
-    if (g_Marquee_Flag == 0) return true;
-    DPRINTF(1, "g_Marquee_Flag = %d, g_Marquee_point = %d", (int)g_Marquee_Flag, (int)g_Marquee_point);
-    g_Marquee_Flag = 2;
-    // Real time: the shutdown may run while a test holds the manual clock.
-    for (unsigned waited = 0; g_Marquee_Flag != 0; waited += 100) {
-        if (waited >= kMarqueeStopMs) {
-            DPRINTF(2, "the marquee did not stop");
-            return false;
-        }
-        plat_real_sleep_ms(100);
-        DPRINTF(1, "g_Marquee_Flag = %d, g_Marquee_point = %d", (int)g_Marquee_Flag, (int)g_Marquee_point);
-    }
-    return true;
-}
-
 // Every thread that reads the fonts, the catalogue, the stroke or the code tables stops before
 // they are freed. False when one did not: then the tables stay (the process ends anyway).
 bool stop_table_readers() {
@@ -134,7 +115,6 @@ bool stop_table_readers() {
     // The strip draws with the fonts, the blitter and its surfaces.
     bool strip = vga_strip_stop(1000);
     if (!strip) DPRINTF(2, "the now-playing strip did not stop");
-    bool marquee = stop_marquee();
     // The picture worker of the 3-D lists searches the catalogue.
     bool pictures = vexo_songlist_pic_stop(1000);
     bool next_song = vexo_stop_thread_next_song(kNextSongStopMs);
@@ -142,6 +122,9 @@ bool stop_table_readers() {
     // The player draws the song-start banners and owns the decoder objects.
     bool player = player_quiesce(kPlayerStopMs);
     if (!player) DPRINTF(2, "the player did not stop");
+    // The marquee draws with the fonts; its strips go with it. It ends after the player, whose
+    // song start rewrites the next-song strip.
+    bool marquee = marquee_thread_stop(kMarqueeStopMs);
     return renderer && strip && marquee && pictures && next_song && player;
 }
 

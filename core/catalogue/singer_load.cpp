@@ -174,12 +174,6 @@ void write_pad_files(SINGERDATA* scratch) {
     }
 }
 
-// Takes the loading notice of the song-start display off the TV.
-void clear_loading_notice() {
-    if (g_Marquee_Flag != 4) return;
-    const int n = LoadAllSingerMsg[0] ? (int)strlen(LoadAllSingerMsg[0]) : 0;
-    MTBox(310 - 12 * n, 215, 24 * n + 130, 265, 0);
-}
 }  // namespace
 
 void Open_Singer(void) {
@@ -213,6 +207,6 @@ void Open_Singer(void) {
     write_pad_files(w.table);
     DPRINTF(3, "g_TotalSinger = %d", g_TotalSinger);
     Get_SongStrokeData();
-    clear_loading_notice();
+    marquee_clear_loading_notice();
     DPRINTF(3, "g_TotalSinger = %d", g_TotalSinger);
 }

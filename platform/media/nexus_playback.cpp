@@ -93,7 +93,7 @@ uint32_t playback_position(const NEXUS_Playback* p) {
     return (uint32_t)std::min<uint64_t>(pos, length);
 }
 
-NEXUS_FilePlayHandle NEXUS_FilePlay_OpenPosix(const char* dataFileName, const char*) {
+NEXUS_FilePlayHandle NEXUS_FilePlay_OpenPosix(const char* dataFileName, const char* indexFileName) {
     char host[PATH_MAX];
     if (dataFileName == nullptr || plat_map_path(dataFileName, host, sizeof host) != 0) return nullptr;
     int fd = open(host, O_RDONLY);
@@ -101,6 +101,11 @@ NEXUS_FilePlayHandle NEXUS_FilePlay_OpenPosix(const char* dataFileName, const ch
     close(fd);
     std::string name(dataFileName);
     media_trace("FilePlay_Open", name.substr(name.rfind('/') + 1));
+    // The index is kept only as a record: the stand-in seeks by time, not through an index.
+    if (indexFileName != nullptr) {
+        std::string index(indexFileName);
+        media_trace("FilePlay_Index", index.substr(index.rfind('/') + 1));
+    }
     return new NEXUS_FilePlay{host};
 }
 

@@ -78,8 +78,7 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
         "font_fp32 == NULL, font_fp48 == NULL", "Open /mnt/vod_tolm/font/fnt24cht.txt fail",
         "Open /mnt/vod_tolm/font/gbkbig5.ind fail", "Open /mnt/vod_tolm/font/big5gbk.ind fail",
         "(Update_SongFile)", "g_local_song_cnt=0",
-        "unbuilt: Marquee_thread_create", "Can't open /mnt/vod_tolm/singer_vexo.txt",
-        "unbuilt: UpdateMessageContent", "[coordinate_file.cpp,",
+        "[coordinate_file.cpp,",
         "Can't find HDD VERSION",
         "open /mnt/vod_tolm/font/dic.txt failed", "SongSN[/mnt/vod_tolm/song000000000_8.txt.fold] not found", "match=0",
         "[Vexo_Create_Mouse_Surface]", "Open [/mnt/vod_tolm/vexo/img_new/preview_icon.pcx] ERROR",
@@ -87,6 +86,10 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
         "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat",
         "unbuilt: zav_main_thread_communicate", "catch signal signo = 15",
         "(Quit_3D_API)", "Cleanup", "***********", "unbuilt: CDROM_Stop", "EXIT"}));
+    // The marquee thread loads the singers beside the start-up, which waits for the load before
+    // the main loop; the shutdown ends the thread before the tables go.
+    EXPECT_TRUE(in_order(err, {"g_local_song_cnt=0", "Can't open /mnt/vod_tolm/singer_vexo.txt", "enter main loop",
+                               "catch signal signo = 15", "MarqueeThread exit = 1", "Cleanup", "EXIT"}));
     // The front-panel eject button reads as released on every idle pass.
     EXPECT_EQ(err.find("Press DVD-ROM eject key"), std::string::npos);
     EXPECT_TRUE(in_order(kvod.out(), {"MAC from Flash: ff:ff:ff:ff:ff:ff", "Now set the MAC ",

@@ -33,21 +33,29 @@ void send_volume(unsigned level) {
     Write_COM2(BBEVolumeTable[level / 5]);
 }
 
-// The marquee thread waits while the flag is 5; 4 hands the screen back.
-void show_loading_notice(void) {
+// The notice's box, as wide as the text in 24-pixel half cells.
+struct NoticeBox {
     const char* text = LoadAllSingerMsg[0] != nullptr ? LoadAllSingerMsg[0] : "";
-    const int n = (int)strlen(text);
+    int n = (int)strlen(text);
+    int x1 = 310 - 12 * n, x2 = 130 + 24 * n;
+};
+
+// Only while the singers load (3): 5 while drawing, the marquee thread waits; 4 hands the
+// notice to the load's end, which takes it off.
+void show_loading_notice(void) {
+    char loading = MARQUEE_LOADING;
+    if (!g_Marquee_Flag.compare_exchange_strong(loading, MARQUEE_NOTICE_DRAWING)) return;
+    const NoticeBox box;
     {
         OsdDrawTurn turn(g_osd_draw_mutex);
-        MTBox(310 - 12 * n, 215, 130 + 24 * n, 265, 0xFFFF0000u);
-        g_Marquee_Flag = 5;
-        show_str48((uint16_t)(330 - 12 * n), 215, BANNER_WHITE, BANNER_BLACK, text);
+        MTBox(box.x1, 215, box.x2, 265, 0xFFFF0000u);
+        show_str48((uint16_t)(330 - 12 * box.n), 215, BANNER_WHITE, BANNER_BLACK, box.text);
         g_TVtoVGA_Fresh = 1;
     }
     Disp_tv_vga();
-    g_Marquee_Flag = 4;
+    char drawing = MARQUEE_NOTICE_DRAWING;
+    g_Marquee_Flag.compare_exchange_strong(drawing, MARQUEE_NOTICE_SHOWN);
 }
-
 // The song's own volume lowers the saved one, except in public play.
 void song_start_volume(void) {
     if (MuteFlag == 1) {
@@ -74,12 +82,24 @@ void song_start_volume(void) {
 }
 }  // namespace
 
+void marquee_clear_loading_notice(void) {
+    if (g_Marquee_Flag != MARQUEE_NOTICE_SHOWN) return;
+    const NoticeBox box;
+    {
+        OsdDrawTurn turn(g_osd_draw_mutex);
+        MTBox(box.x1, 215, box.x2, 265, 0);
+    }
+    // Only the load's end leaves 4.
+    char shown = MARQUEE_NOTICE_SHOWN;
+    g_Marquee_Flag.compare_exchange_strong(shown, MARQUEE_IDLE);
+}
+
 void MTProc_SongStart(void) {
     if (MainMenu_Flag == 0 && Enter_Count == 0 && Show_BBE_SetupMenu_Flag == 0) {
         OsdDrawTurn turn(g_osd_draw_mutex);
         banner_clear_osd();
     }
-    if (first_play != 2 && g_Marquee_Flag == 3) show_loading_notice();
+    if (first_play != 2) show_loading_notice();
     if (g_BBEVolume > 100) g_BBEVolume = 100;
     if (first_play != 2) song_start_volume();
     if (OrderSongCount != 0 || first_play == 1) MTShow_Info();

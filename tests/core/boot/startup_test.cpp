@@ -79,7 +79,7 @@ TEST(StartupDeathTest, AFailedThreadStartEndsWithMinusOneBeforeTheMainLoop) {
             fprintf(stderr, "main loop reached");
             exit(3);
         },
-        ::testing::ExitedWithCode(255), "thread_starters.cpp");
+        ::testing::ExitedWithCode(255), "\\[tv_marquee,");  // the first thread started
 }
 
 // The shutdown path: an asked-for end is a success, a crash is not.
