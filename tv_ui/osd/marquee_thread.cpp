@@ -322,8 +322,7 @@ void marquee_strip_clear(NEXUS_SurfaceHandle strip) {
     if (strip == nullptr) return;
     NEXUS_SurfaceCreateSettings cs;
     NEXUS_Surface_GetCreateSettings(strip, &cs);
-    const NEXUS_Rect all{0, 0, cs.width, cs.height};
-    vga_3th_surface_fill(&strip, &all, 0);
+    vga_3th_surface_fill(&strip, Rect{0, 0, cs.width, cs.height}, 0);
 }
 
 void Stop_Marquee(void) {

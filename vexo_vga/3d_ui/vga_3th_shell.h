@@ -40,8 +40,6 @@ void vga_3th_play_BG_video(void);
 void vga_3th_stop_BG(void);
 // Hides the song video window of the touch screen; mode is not used.
 void vga_3th_reset_pip(int mode);
-// The file handed to the player with g_vga_preview_flag 1 (main thread writes it before).
-extern char g_play_preview_path[256];
 // Limits of the waits on the player (ms of the platform clock; a test may lower them).
 extern unsigned g_bg_start_wait_ms, g_bg_stop_wait_ms;
 

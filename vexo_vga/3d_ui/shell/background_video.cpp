@@ -12,12 +12,11 @@
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
+#include "playback/preview_player.h"
 #include "playback/vexo_player_tv.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vexo_vga.h"
 
-// Main thread writes it before it sets g_vga_preview_flag to 1; the player reads it after.
-char g_play_preview_path[256];
 unsigned g_bg_start_wait_ms = 3000, g_bg_stop_wait_ms = 3000;
 
 namespace {

@@ -4,6 +4,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "playback/preview_player.h"
 #include "vexo_vga/3d_ui/shell/shell_fixture.h"
 
 namespace {
