@@ -4,6 +4,7 @@
 #include "platform/host/bkni.h"
 #include "playback/next_song.h"
 #include "playback/next_song_picks.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/text_convert.h"
@@ -40,6 +41,7 @@ void next_song_publish_path(const char* path, char video_type) {
     snprintf(g_play_path, sizeof g_play_path, "%s", path);
     g_video_type = video_type;
     g_song_play_status.store(3, std::memory_order_release);
+    player_wake();
 }
 
 void next_song_hand_over(const char* path, char video_type, char song_type, char vocal_type) {
@@ -59,9 +61,10 @@ bool handover_wait_next_item(const std::atomic<bool>* give_up) {
         if (giving_up()) return false;
         BKNI_Sleep(1);
     }
+    // The next-song thread wakes the player when it publishes the item.
     while (g_song_play_status.load(std::memory_order_acquire) != 3) {
         if (giving_up()) return false;
-        BKNI_Sleep(1);
+        player_pass_pause(false);
     }
     return true;
 }
