@@ -57,7 +57,10 @@ bool handover_wait_next_item(const std::atomic<bool>* give_up) {
     for (;;) {
         // A tool may write 4 at any moment: ask only from the state just seen.
         char seen = g_song_play_status.load(std::memory_order_acquire);
-        if (seen != 4 && g_song_play_status.compare_exchange_weak(seen, 1)) break;
+        if (seen != 4 && g_song_play_status.compare_exchange_weak(seen, 1)) {
+            next_song_wake();
+            break;
+        }
         if (giving_up()) return false;
         BKNI_Sleep(1);
     }
@@ -84,5 +87,8 @@ void handover_hold_player(void) {
 
 void handover_release_player(void) {
     char held = 4;
-    if (!g_song_play_status.compare_exchange_strong(held, 1)) stop_running_item();
+    if (g_song_play_status.compare_exchange_strong(held, 1))
+        next_song_wake();
+    else
+        stop_running_item();
 }

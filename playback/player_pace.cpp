@@ -1,30 +1,23 @@
 #include "playback/player_pace.h"
 
 #include "platform/host/bkni.h"
-#include "platform/host/plat_clock.h"
+#include "platform/host/plat_wake.h"
 
 namespace {
-// Made at the first use and kept for the life of the process: setters on any thread may come
-// before the player starts or after it ended. One waiter: the player thread.
-BKNI_EventHandle player_event() {
-    static const BKNI_EventHandle event = [] {
-        BKNI_EventHandle e = nullptr;
-        BKNI_CreateEvent(&e);
-        return e;
-    }();
-    return event;
-}
+PlatIdleEvent g_player_idle;      // waiter: the player thread
+PlatIdleEvent g_next_song_idle;   // waiter: the next-song thread
 }  // namespace
 
-void player_wake(void) {
-    if (BKNI_EventHandle e = player_event()) BKNI_SetEvent(e);
-}
+void player_wake(void) { g_player_idle.wake(); }
 
 void player_pass_pause(bool feeding) {
-    BKNI_EventHandle e = player_event();
-    if (feeding || e == nullptr || plat_clock_is_manual()) {
+    if (feeding) {
         BKNI_Sleep(1);
         return;
     }
-    BKNI_WaitForEvent(e, (int)PLAYER_IDLE_MS);
+    g_player_idle.pause(1, PLAYER_IDLE_MS);
 }
+
+void next_song_wake(void) { g_next_song_idle.wake(); }
+
+void next_song_pause(void) { g_next_song_idle.pause(10, NEXT_SONG_IDLE_MS); }

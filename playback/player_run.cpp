@@ -9,6 +9,7 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_wake.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
 #include "playback/player_pace.h"
@@ -117,6 +118,7 @@ void item_start(void) {
     song_restart = 0;
     DPRINTF(3, "enter player loop !!!, stop_flag = %d", (int)stop_flag);
     g_update_playsong_flag = 1;
+    plat_main_wake();  // a song starting keeps the main loop's quick pace for a while
     player_log_uptime();
     check_frame_rate();
 }

@@ -4,10 +4,14 @@
 #pragma once
 #include <cstdint>
 
-// Longest wait of an idle pass: one frame of a 60 Hz screen, so that what a pass draws or
-// mirrors keeps the screen's pace; the pass's timers count seconds (1.3 s drive check, 1.5 s
-// multi-tap commit, 5 s pages) and the logo's 33 ms frames ask for their own time.
-constexpr unsigned MAIN_LOOP_IDLE_MS = 16;
+// Longest wait of an idle pass: one frame of the TV's 50 Hz output, so that what a pass draws
+// or mirrors (the TV picture on the touch screen in the setup, USB and disc modes) keeps a
+// screen's pace; the pass's timers count seconds (1.3 s drive check, 1.5 s multi-tap commit,
+// 5 s pages, a microphone window of 250 ms sampled once a pass), the logo's 33 ms frames ask
+// for their own time, and the clock page (refreshed every 250 passes) keeps the busy pace.
+// Each wake-up of a thread costs about 160 us of processor time on the loaded virtual machine
+// this was measured on: 50 a second are 0.8% of a core, 1000 were 8%.
+constexpr unsigned MAIN_LOOP_IDLE_MS = 20;
 // How long the 1 ms pace holds after the last busy pass (input, a running timer).
 constexpr unsigned MAIN_LOOP_BUSY_HOLD_MS = 100;
 

@@ -35,7 +35,23 @@ bool plat_main_wait(unsigned timeout_ms) {
     for (;;) {
         const uint64_t now = plat_clock_ms();
         const int left = now >= end ? 0 : (int)(end - now);
-        if (poll(&p, 1, left) >= 0 || errno != EINTR) break;
+        const int ready = poll(&p, 1, left);
+        if (ready == 0) return false;
+        if (ready > 0 || errno != EINTR) break;
     }
     return take_wake();
+}
+
+PlatIdleEvent::PlatIdleEvent() { BKNI_CreateEvent(&event_); }
+
+void PlatIdleEvent::wake() {
+    if (event_ != nullptr) BKNI_SetEvent(event_);
+}
+
+void PlatIdleEvent::pause(unsigned poll_ms, unsigned idle_ms) {
+    if (event_ == nullptr || plat_clock_is_manual()) {
+        BKNI_Sleep(poll_ms);
+        return;
+    }
+    BKNI_WaitForEvent(event_, (int)idle_ms);
 }

@@ -9,7 +9,7 @@
 #include "support/serial_links.h"
 
 TEST(MainLoopWait, ThePaceHoldsOneMillisecondAfterBusyPassesThenGrowsToTheIdleBound) {
-    static_assert(MAIN_LOOP_IDLE_MS >= 10 && MAIN_LOOP_IDLE_MS <= 20);
+    static_assert(MAIN_LOOP_IDLE_MS > 16 && MAIN_LOOP_IDLE_MS <= 20);
     const unsigned none = ~0u;
     struct Step {
         const char* what;
@@ -22,14 +22,15 @@ TEST(MainLoopWait, ThePaceHoldsOneMillisecondAfterBusyPassesThenGrowsToTheIdleBo
         {"quiet past the hold: doubles", 1100, false, none, 2},
         {"doubles", 1102, false, none, 4},
         {"doubles", 1106, false, none, 8},
-        {"reaches the bound", 1114, false, none, MAIN_LOOP_IDLE_MS},
-        {"stays at the bound", 1130, false, none, MAIN_LOOP_IDLE_MS},
-        {"a frame due sooner shortens it", 1146, false, 5, 5},
-        {"a frame due now still waits 1 ms", 1151, false, 0, 1},
-        {"idle again after the frame", 1152, false, none, MAIN_LOOP_IDLE_MS},
-        {"input makes it busy", 1170, true, none, 1},
-        {"held after the input", 1269, false, none, 1},
-        {"grows again after the hold", 1270, false, none, 2},
+        {"doubles", 1114, false, none, 16},
+        {"reaches the bound", 1130, false, none, MAIN_LOOP_IDLE_MS},
+        {"stays at the bound", 1150, false, none, MAIN_LOOP_IDLE_MS},
+        {"a frame due sooner shortens it", 1170, false, 5, 5},
+        {"a frame due now still waits 1 ms", 1175, false, 0, 1},
+        {"idle again after the frame", 1176, false, none, MAIN_LOOP_IDLE_MS},
+        {"input makes it busy", 1196, true, none, 1},
+        {"held after the input", 1295, false, none, 1},
+        {"grows again after the hold", 1296, false, none, 2},
     };
     MainLoopPace pace;
     for (const Step& s : steps) {
