@@ -16,12 +16,21 @@ unsigned g_due_ms = UINT_MAX;   // soonest time a step of this pass asked for
 
 constexpr int kClockPage = 84;  // the clock setting page
 
-// What keeps the 1 ms pace even without input: a timer of the TV pages is running (it ends
-// a banner or an entry at its time), or the clock page is up (its display refreshes every
-// 250 passes).
+// What keeps the 1 ms pace even without input: a timer of the TV menus is running (it ends
+// an entry or a page at its time), or the clock page is up (its display refreshes every 250
+// passes).
 bool machine_busy() {
-    return JOBFlag1 != 0 || JOBFlagEC != 0 || InputTimer != 0 || AudioEffect_Timer != 0 ||
-           TVSelectSongTime != 0 || SetupPageFlag == kClockPage;
+    return InputTimer != 0 || AudioEffect_Timer != 0 || TVSelectSongTime != 0 || SetupPageFlag == kClockPage;
+}
+
+// A banner job (shown for seconds after a song starts or a setting changes) ends at its time:
+// the wait ends then, so it ends in the same pass as at the 1 ms pace, without the pace. Before
+// its count starts, or once it is due but held, the next pass comes after 1 ms.
+unsigned job_due_in(char kind, char step, uint32_t start, uint32_t length, uint32_t now) {
+    if (kind == 0) return UINT_MAX;
+    if (step != 1) return 1;
+    const uint32_t elapsed = now - start;
+    return elapsed >= length ? 1 : length - elapsed + 1;
 }
 }  // namespace
 
@@ -40,7 +49,10 @@ void vexo_main_loop_due_in(unsigned ms) { g_due_ms = std::min(g_due_ms, ms); }
 
 void vexo_main_loop_wait(void) {
     const bool busy = g_woken || machine_busy();
-    unsigned wait = vexo_main_loop_pace(g_pace, plat_clock_ms(), busy, g_due_ms);
+    const uint64_t now = plat_clock_ms();
+    vexo_main_loop_due_in(job_due_in(JOBFlag1, JOBStep1, Clean_Start, Clean_Sec, tv_clock_ms32()));
+    vexo_main_loop_due_in(job_due_in(JOBFlagEC, JOBStepEC, Clean_StartEC, Clean_SecEC, tv_clock_ms32()));
+    unsigned wait = vexo_main_loop_pace(g_pace, now, busy, g_due_ms);
     // Tests hold the manual clock: every pass moves it 1 ms, as the loop always did.
     if (plat_clock_is_manual()) wait = 1;
     g_due_ms = UINT_MAX;
