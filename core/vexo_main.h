@@ -52,7 +52,7 @@ int vexo_create_thread_ftp(void);
 
 // Start-up steps 1 to 44 of the machine, on the main thread.
 void vexo_startup(void);
-// One pass of the main loop, ending with its 1 ms pause.
+// One pass of the main loop, ending with its wait (core/boot/main_loop_wait.h).
 void vexo_main_loop_pass(void);
 
 // Start-up pieces, kept apart so that each can be checked on its own.

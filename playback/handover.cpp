@@ -4,6 +4,7 @@
 #include "platform/host/bkni.h"
 #include "playback/next_song.h"
 #include "playback/next_song_picks.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/text_convert.h"
@@ -40,6 +41,7 @@ void next_song_publish_path(const char* path, char video_type) {
     snprintf(g_play_path, sizeof g_play_path, "%s", path);
     g_video_type = video_type;
     g_song_play_status.store(3, std::memory_order_release);
+    player_wake();
 }
 
 void next_song_hand_over(const char* path, char video_type, char song_type, char vocal_type) {
@@ -55,13 +57,17 @@ bool handover_wait_next_item(const std::atomic<bool>* give_up) {
     for (;;) {
         // A tool may write 4 at any moment: ask only from the state just seen.
         char seen = g_song_play_status.load(std::memory_order_acquire);
-        if (seen != 4 && g_song_play_status.compare_exchange_weak(seen, 1)) break;
+        if (seen != 4 && g_song_play_status.compare_exchange_weak(seen, 1)) {
+            next_song_wake();
+            break;
+        }
         if (giving_up()) return false;
         BKNI_Sleep(1);
     }
+    // The next-song thread wakes the player when it publishes the item.
     while (g_song_play_status.load(std::memory_order_acquire) != 3) {
         if (giving_up()) return false;
-        BKNI_Sleep(1);
+        player_pass_pause(false);
     }
     return true;
 }
@@ -81,5 +87,8 @@ void handover_hold_player(void) {
 
 void handover_release_player(void) {
     char held = 4;
-    if (!g_song_play_status.compare_exchange_strong(held, 1)) stop_running_item();
+    if (g_song_play_status.compare_exchange_strong(held, 1))
+        next_song_wake();
+    else
+        stop_running_item();
 }

@@ -14,6 +14,7 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "playback/next_song_picks.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
@@ -205,7 +206,7 @@ void next_song_reset(void) { next_song_state = NextSongState{}; }
 void* vexo_proc_next_song(void*) {
     while (!g_next_song_quit) {
         if (g_song_play_status.load(std::memory_order_acquire) == 1) next_song_pass();
-        BKNI_Sleep(10);
+        next_song_pause();
     }
     return nullptr;
 }

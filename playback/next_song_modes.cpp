@@ -16,6 +16,7 @@
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/next_song_picks.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
@@ -79,6 +80,7 @@ void next_song_pick_preview(void) {
             g_current_vocal_type = 0;
             if (g_video_type != 6) g_video_type = 0;
             g_song_play_status.store(3, std::memory_order_release);
+            player_wake();
         }
     } else {
         pick_recording_preview();

@@ -6,7 +6,9 @@
 #include "core/vexo_uart.h"
 #include "library/disc.h"
 #include "playback/next_song.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
+#include "platform/host/plat_wake.h"
 #include "tv_ui/remote/key_injection.h"
 
 namespace {
@@ -21,6 +23,7 @@ void usb_stop_when_no_disk(void) {
     Get_MountCount(0);
     if (g_MountCount < 2) {
         Box_IR = KEY_STOP;
+        plat_main_wake();  // a key for the main loop
         DPRINTF(1, "g_USB_Mode = %d ==> Key_Stop", g_USB_Mode);
     }
 }
@@ -70,6 +73,7 @@ void playend_callback(void* context, int) {
         stop_flag = 2;
     }
     g_ir_key_received = 0;
+    player_wake();  // the item ends: the player's pass comes at once
     if (first_play == 2) {
         NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);
         NEXUS_VideoWindow_Close(g_window_VGA_Preview);

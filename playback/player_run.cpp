@@ -9,8 +9,10 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_wake.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
+#include "playback/player_pace.h"
 #include "playback/player_time.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
@@ -116,8 +118,18 @@ void item_start(void) {
     song_restart = 0;
     DPRINTF(3, "enter player loop !!!, stop_flag = %d", (int)stop_flag);
     g_update_playsong_flag = 1;
+    plat_main_wake();  // a song starting keeps the main loop's quick pace for a while
     player_log_uptime();
     check_frame_rate();
+}
+
+// The pass moves data or serves a request itself, and keeps its 1 ms pace; a file item plays
+// on its own and the pass only watches it.
+bool pass_feeds(void) {
+    const PlayerItem& it = g_player_item;
+    return g_playpump_start == 1 || it.pcm_item || it.wav_song || g_file_effect != nullptr ||
+           Device_Effect_Flag != 0 || g_DVD_Mode != 0 || g_vga_preview_flag == 1 || g_vga_preview_flag == 2 ||
+           g_BG_save_flag == 254 || g_BG_save_flag == 255;
 }
 
 bool loop_pass(void) {
@@ -135,7 +147,7 @@ bool loop_pass(void) {
     if (g_video_type != 4 && g_USB_Mode == 0) FillDataForAudioPlayback_Second();
     if (g_ir_key_received != 0) Proc_PlayerIR();
     if (stop_flag != 0 || g_player_quit) return false;
-    BKNI_Sleep(1);
+    player_pass_pause(pass_feeds());
     player_update_play_time();
     if (g_DVD_Mode != 0 && g_USB_Mode == 0 && JOBFlag1 != 0) DVDCheck_Job();
     return true;

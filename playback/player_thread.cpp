@@ -9,6 +9,7 @@
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 
 // The shutdown asks (any thread); the player thread answers.
@@ -48,7 +49,7 @@ void set_output_defaults(NEXUS_AudioOutput output) {
 bool wait_for_status(char value) {
     while (g_song_play_status.load(std::memory_order_acquire) != value) {
         if (g_player_quit) return false;
-        BKNI_Sleep(1);
+        player_pass_pause(false);
     }
     return true;
 }
@@ -122,6 +123,7 @@ void* vexo_player_tv(void*) {
 
 bool player_quiesce(unsigned timeout_ms) {
     g_player_quit = true;
+    player_wake();
     // Real time: the shutdown may run while a test holds the manual clock.
     for (unsigned waited = 0; g_player_running && waited < timeout_ms; waited += 10) usleep(10000);
     return !g_player_running;

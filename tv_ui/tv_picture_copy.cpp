@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <sys/time.h>
 
+#include "core/boot/main_loop_wait.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "library/disc.h"
@@ -59,8 +60,12 @@ void TV_DrawLogoAnimation(void) {
     }
     int64_t elapsed = (int64_t)(now.tv_sec - start_sec) * 1000 + now.tv_usec / 1000;
     if (first) DPRINTF(2, "time = %lld(%d, %d)", (long long)elapsed, (int)now.tv_sec, (int)(now.tv_usec / 1000));
-    if (next_ms >= elapsed) return;
+    if (next_ms >= elapsed) {
+        vexo_main_loop_due_in((unsigned)(next_ms - elapsed + 1));  // the pass that draws the frame
+        return;
+    }
     next_ms = elapsed + kLogoDelayMs;
+    vexo_main_loop_due_in(kLogoDelayMs + 1);
 
     NEXUS_SurfaceCreateSettings cs;
     NEXUS_Surface_GetDefaultCreateSettings(&cs);

@@ -15,6 +15,7 @@
 #include "core/vexo_main.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_wake.h"
 
 namespace {
 // Signal of the first request, 0 while none; written by the handler on any thread.
@@ -75,6 +76,7 @@ void vexo_shutdown_init(void) { start_watchdog(); }
 void vexo_request_shutdown(int signo) {
     int none = 0;
     if (!g_request_signo.compare_exchange_strong(none, signo)) return;
+    plat_main_wake();  // the main loop's next safe point comes at once
     if (g_wake[1] >= 0) {
         unsigned char b = (unsigned char)signo;
         ssize_t n = write(g_wake[1], &b, 1);

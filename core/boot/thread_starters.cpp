@@ -12,6 +12,7 @@
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_thread.h"
 #include "playback/next_song.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -55,6 +56,7 @@ int vexo_create_thread_player_next_song(void) {
 bool vexo_stop_thread_next_song(unsigned timeout_ms) {
     if (!g_next_song_started.exchange(false)) return true;
     g_next_song_quit = true;
+    next_song_wake();
     return vexo_join_thread(g_next_song_thread, timeout_ms);
 }
 

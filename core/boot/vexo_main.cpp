@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/boot/main_loop_wait.h"
 #include "core/boot/platform_init.h"
 #include "core/setup.h"
 #include "core/log/vexo_debug.h"
@@ -234,5 +235,5 @@ void vexo_main_loop_pass(void) {
     Render_3D_ES20();
     if (vga_setup_flag == 0) palm();
     zav_main_thread_communicate();
-    BKNI_Sleep(1);
+    vexo_main_loop_wait();
 }

@@ -12,6 +12,7 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_serial.h"
+#include "platform/host/plat_wake.h"
 
 // Raised by the writer of a port (any thread), see Vexo_Uart_Sequence.
 std::atomic<int> com2_use_flag{0}, com3_use_flag{0};
@@ -95,6 +96,7 @@ void read_port(int link) {
         if (n == 1) {
             if (link == UART_FRONT_PANEL) proc_key2(ch); else proc_key1(ch);
             g_uart_bytes_taken[link].fetch_add(1, std::memory_order_release);
+            plat_main_wake();  // the main loop publishes what the byte completed
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {

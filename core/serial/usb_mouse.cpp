@@ -8,6 +8,7 @@
 #include "core/vexo_uart.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_wake.h"
 
 // Written by the mouse thread, taken by Vexo_Uart_Read_Datax: a hand-over through [4].
 std::atomic<uint8_t> Usb_Mouse[5];
@@ -22,6 +23,7 @@ void post_packet(const unsigned char p[4]) {
     for (int i = 0; i < 3; i++) Usb_Mouse[i].store(p[i], std::memory_order_relaxed);
     Usb_Mouse[3].store(p[3] == 0xFF || p[3] == 0x01 ? p[3] : 0, std::memory_order_relaxed);
     Usb_Mouse[4].store(1, std::memory_order_release);
+    plat_main_wake();
 }
 
 // One plugging of the mouse: wait for it, open and initialise it, read until it is gone.

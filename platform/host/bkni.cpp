@@ -1,5 +1,6 @@
 #include "platform/host/bkni.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -60,9 +61,12 @@ void BKNI_ResetEvent(BKNI_EventHandle event) {
 }
 
 BERR_Code BKNI_WaitForEvent(BKNI_EventHandle event, int timeoutMsec) {
-    // Real time: wait on the condition in 1 ms slices against the platform clock. Manual
-    // clock: give a setter on another thread one real slice, then let the whole time-out pass
-    // at once, as a sleep does.
+    // Real time: wait on the condition for what is left of the time-out, in slices of at most
+    // kSliceMs so that a switch to the manual clock is seen (a waiter that woke every
+    // millisecond would cost an idle machine a thousand wake-ups a second). Manual clock: give
+    // a setter on another thread one real millisecond, then let the whole time-out pass at
+    // once, as a sleep does.
+    constexpr uint64_t kSliceMs = 100;
     uint64_t start = plat_clock_ms();
     std::unique_lock<std::mutex> lk(event->m);
     for (;;) {
@@ -72,8 +76,11 @@ BERR_Code BKNI_WaitForEvent(BKNI_EventHandle event, int timeoutMsec) {
         }
         uint64_t waited = plat_clock_ms() - start;
         if (timeoutMsec != BKNI_INFINITE && waited >= (uint64_t)timeoutMsec) return BERR_TIMEOUT;
-        event->cv.wait_for(lk, std::chrono::milliseconds(1));
-        if (plat_clock_is_manual() && timeoutMsec != BKNI_INFINITE && !event->set)
+        const bool manual = plat_clock_is_manual();
+        uint64_t slice = manual ? 1 : kSliceMs;
+        if (!manual && timeoutMsec != BKNI_INFINITE) slice = std::min(slice, (uint64_t)timeoutMsec - waited);
+        event->cv.wait_for(lk, std::chrono::milliseconds(slice));
+        if (manual && timeoutMsec != BKNI_INFINITE && !event->set)
             plat_clock_advance_us(((uint64_t)timeoutMsec - waited) * 1000u);
     }
 }

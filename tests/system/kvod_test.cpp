@@ -124,9 +124,12 @@ TEST(Kvod, IdleMainLoopUsesLittleProcessorTime) {
     double used = kvod.cpu_seconds() - before;
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
-    // The machine's figure is under 5 % of a core (release build); this sanitizer build on two
-    // loaded cores reaches 8 %. A loop that stopped pausing would use a whole core.
-    EXPECT_LT(used / 4.0, 0.25) << "cpu seconds " << used;
+    // The main loop waits up to 20 ms while idle and the other threads wait on their wake
+    // events: this sanitizer build used 2.3-2.8 % of a core over these 4 s on a host with a load
+    // average near 40 (the release build about 1.5 %, against 8-10 % when the loop slept 1 ms a
+    // pass). The limit leaves twice that for a two-core runner; on this host a loop that went back
+    // to waking every millisecond goes past it, and one that stopped pausing anywhere.
+    EXPECT_LT(used / 4.0, 0.06) << "cpu seconds " << used;
 }
 
 TEST(Kvod, OpensTheFontsAndCodeTablesOfItsRoot) {

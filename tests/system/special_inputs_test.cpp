@@ -42,7 +42,8 @@ TEST_P(SpecialInputs, StartUpTakesThemAsMissingAndReachesTheMainLoop) {
     ASSERT_EQ(peer.start(), 0);
     for (const char* p : kInputs) plant(root.host(p), GetParam());
     KvodProcess kvod({"--root", root.dir()});
-    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 10000)) << kvod.err();
+    // A generous limit: the sanitizer build's start-up takes 7-15 s on a host with load 40.
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 60000)) << kvod.err();
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     const bool link = GetParam() == Kind::DevZero || GetParam() == Kind::DevUrandom;

@@ -141,6 +141,9 @@ TEST(TouchSkin, TouchesAndMouseMovesMoveTheCursor) {
     EXPECT_TRUE(kvod.wait_for_log("release mouse", 10000));
     EXPECT_TRUE(cursor_reaches(200, 150));
     ASSERT_TRUE(kvod.wait_for_log("now read the usbmouse data", 20000));
+    // The mouse peer takes the machine's connection on its own thread: the wheel-mode bytes
+    // show that it has.
+    ASSERT_TRUE(mouse.wait_for_received(6, 10000));
     ASSERT_EQ(mouse.move(0x08, 40, 0, 0), 0);
     EXPECT_TRUE(cursor_reaches(240, 150));
     ASSERT_EQ(mouse.move(0x28, 0, -30, 0), 0);  // the mouse moved towards the user: down

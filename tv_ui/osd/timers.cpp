@@ -6,6 +6,7 @@
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/remote/number_entry.h"
@@ -109,6 +110,7 @@ void microphone(uint32_t now) {
 void public_play_end(int64_t now) {
     if (Multi_PublicPlayFlag_timeout == 0 || Multi_PublicPlayFlag_timeout >= now + 100) return;
     g_ir_key_received = KEY_NEXT_SONG;
+    player_wake();
     Multi_PublicPlayFlag_timeout = 0;
     F9_Flag = 0;
     DPRINTF(1, "*** Multi_PublicPlayFlag_timeout and play next*** \n");

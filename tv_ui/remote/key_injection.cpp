@@ -9,6 +9,7 @@
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/latin_text.h"
@@ -44,6 +45,7 @@ unsigned char vocal_command(void) {
 
 bool SendIR_Taken(unsigned char IR_KEY) {
     g_ir_key_received = IR_KEY;
+    player_wake();
     int i = 0;
     while (g_ir_key_received != 0 && i < SENDIR_WAITS) {
         BKNI_Sleep(2);

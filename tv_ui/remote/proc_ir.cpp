@@ -11,6 +11,7 @@
 #include "platform/nexus_platform.h"
 #include "platform/host/plat_clock.h"
 #include "playback/effects/sound_effects.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
@@ -124,6 +125,7 @@ void clear_service_call(void) {
 void next_key(void) {
     if (!proc_ir_in_setup()) {
         g_ir_key_received = 25;
+        player_wake();
     } else if (g_SetupFlag == 2 && SetupPageFlag == 816) {
         Proc_SetupMenu(25);
     }
@@ -143,7 +145,10 @@ void act_on_key(uint8_t key) {
     case 24: proc_ir_vocal_key(); break;
     case 25: next_key(); break;
     case 27:
-        if (!(g_paused_flag && g_SetupFlag == 1)) g_ir_key_received = 27;
+        if (!(g_paused_flag && g_SetupFlag == 1)) {
+            g_ir_key_received = 27;
+            player_wake();
+        }
         break;
     case 39: clear_service_call(); break;
     case 66: proc_ir_main_menu_key(); break;
@@ -207,6 +212,7 @@ void vexo_proc_ir(void) {
         uint8_t free_slot = 0;
         // A key posted earlier and not yet taken wins; this one is dropped.
         g_ir_key_received.compare_exchange_strong(free_slot, key);
+        player_wake();
         return;
     }
     if (copy_disc_flag != 0 || usb_copy_flag != 0) {

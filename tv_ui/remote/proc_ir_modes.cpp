@@ -10,6 +10,7 @@
 #include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
 #include "playback/effects/sound_effects.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
@@ -211,6 +212,7 @@ void proc_ir_vocal_key(void) {
     }
     if (g_paused_flag || OrderSongCount == 0) return;
     g_ir_key_received = 24;
+    player_wake();
     proc_ir_wait_for(player_took_key, 1, "the player to take the vocal key");
     MTSwitch_Audio(1);
 }

@@ -11,6 +11,7 @@
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/effects/sound_effects.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/latin_text.h"
@@ -106,9 +107,11 @@ void proc_ir_volume_key(uint8_t key) {
             g_org_volume = g_BBEVolume;
             proc_ir_send_volume(g_BBEVolume);
             g_ir_key_received = 2;
+            player_wake();
         } else if (MuteFlag == 1) {
             // The player lifts its digital mute too.
             g_ir_key_received = 98;
+            player_wake();
         }
     } else if (g_BBEVolume != 0) {
         g_BBEVolume -= 5;
@@ -116,6 +119,7 @@ void proc_ir_volume_key(uint8_t key) {
         g_org_volume = g_BBEVolume;
         proc_ir_send_volume(g_BBEVolume);
         g_ir_key_received = 3;
+        player_wake();
     }
     MuteFlag = 0;
     MTShow_Volume();
@@ -148,6 +152,7 @@ void proc_ir_mute_key(void) {
         MTShow_Mute();
     }
     g_ir_key_received = 98;
+    player_wake();
 }
 
 void proc_ir_pause_key(void) {

@@ -57,6 +57,7 @@ void fill(NEXUS_SurfaceHandle s, int w, int h, uint32_t argb) {
 // Pauses the strip thread; false when it did not answer in time (it may not run).
 bool pause_strip(void) {
     g_control_msg = 1;
+    vga_strip_wake();
     const uint64_t start = plat_clock_ms();
     while (g_control_msg == 1) {
         if (plat_clock_ms() - start > (uint64_t)kStripWaitMs) {

@@ -6,6 +6,7 @@
 #include "platform/host/plat_clock.h"
 #include "core/boot/platform_init.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_wake.h"
 #include "tv_ui/osd/play_strings.h"
 #include "tv_ui/play_list.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -22,6 +23,10 @@ int g_vga_picture_index;
 namespace {
 constexpr int M = 32;  // margin of the composition surface around the strip
 constexpr unsigned PAUSE_LIMIT_MS = 1000;
+// Longest hold between looks: a pause request and the stop wake the strip at once; the rest
+// (the video leaving the full screen) may start the line this much later.
+constexpr unsigned HOLD_IDLE_MS = 100;
+PlatIdleEvent g_strip_idle;  // waiter: the strip thread
 
 // Strip thread state.
 bool g_built;
@@ -48,17 +53,24 @@ void blend_text(int tx, int bx, int w) {
 }
 void background(int bx, int w) { copy(strip(0), bx, 0, w, 32, strip(2), M + bx, M); }
 
-void sleep_answering(unsigned ms) {
-    BKNI_Sleep(ms);
+void answer_request() {
     int one = 1;
     g_control_msg.compare_exchange_strong(one, 3);
 }
 
-// Step 2: no text yet and none asked for, or the video fills the screen. Polled every 10 ms,
-// one pass's time: a page still waits at most a pass, and an idle machine, where the strip
-// holds for good, does not wake a thousand times a second.
+void sleep_answering(unsigned ms) {
+    BKNI_Sleep(ms);
+    answer_request();
+}
+
+// Step 2: no text yet and none asked for, or the video fills the screen. Looked at again when
+// a page asks for a pause (it waits for the answer) or at the latest after HOLD_IDLE_MS (10 ms
+// under the manual clock): an idle machine, where the strip holds for good, stays quiet.
 void hold() {
-    while (!stopping() && ((!g_built && g_need_update_vga_msg != 1) || g_pip_status == 2)) sleep_answering(10);
+    while (!stopping() && ((!g_built && g_need_update_vga_msg != 1) || g_pip_status == 2)) {
+        g_strip_idle.pause(10, HOLD_IDLE_MS);
+        answer_request();
+    }
 }
 
 // Step 3: a page's pause request is answered and waited out.
@@ -205,6 +217,7 @@ void* vexo_vga_scolling(void*) {
 bool vga_strip_stop(unsigned timeout_ms) {
     if (!g_started) return true;
     g_stop = true;
+    vga_strip_wake();
     const uint64_t until = plat_clock_ms() + timeout_ms;
     while (!g_done && plat_clock_ms() < until) BKNI_Sleep(1);
     if (!g_done) {
@@ -220,9 +233,12 @@ bool vga_strip_stop(unsigned timeout_ms) {
 void vga_strip_pause(void) {
     if (!g_started) return;  // no strip thread to answer
     g_control_msg = 1;
+    vga_strip_wake();
     const uint64_t until = plat_clock_ms() + PAUSE_LIMIT_MS;
     while (g_control_msg == 1 && plat_clock_ms() < until) BKNI_Delay(1);
     if (g_control_msg == 1) DPRINTF(2, "the strip did not answer the pause within %u ms", PAUSE_LIMIT_MS);
 }
 
 void vga_strip_resume(void) { g_control_msg = 2; }
+
+void vga_strip_wake(void) { g_strip_idle.wake(); }

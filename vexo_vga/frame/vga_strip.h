@@ -31,6 +31,8 @@ bool vga_strip_stop(unsigned timeout_ms);
 // at most a second (the expiry is logged and the page draws anyway); resume sets 2.
 void vga_strip_pause(void);
 void vga_strip_resume(void);
+// Any thread: a request for the strip (the pause, the stop) ends its hold's wait at once.
+void vga_strip_wake(void);
 
 // Starts Check_Link_Status on a thread of its own that ends itself when its job is done (no
 // one joins it). 0, or -1 after "Can't create thread".

@@ -15,6 +15,7 @@
 #include "core/vexo_main.h"
 #include "platform/display/nexus_display_impl.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_wake.h"
 #include "platform/media/nexus_media_impl.h"
 #include "playback/vexo_player_tv.h"
 #include "support/test_root.h"
@@ -108,6 +109,20 @@ TEST(ShutdownDeathTest, ARequestDuringTheStartUpWaitEndsItAtOnce) {
             exit(3);
         },
         ::testing::ExitedWithCode(0), "EXIT");
+}
+
+TEST(ShutdownDeathTest, ARequestWakesTheIdleMainLoop) {
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            plat_main_wait(0);
+            std::thread([] {
+                plat_real_sleep_ms(50);
+                vexo_request_shutdown(SIGTERM);
+            }).detach();
+            _exit(plat_main_wait(60000) ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Shutdown, SlicedSleepRunsItsTimeWithoutARequest) {

@@ -1,5 +1,6 @@
 // The front panel's clock: the start-up default, the system time kept from it, the clock
 // page's editor reached through the setup menu's keys, and the periodic refresh.
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -166,7 +167,11 @@ TEST(Clock, SavingOnThePageWritesAPossibleDateAndTakesItBack) {
         EXPECT_EQ(RTCModify, 0);
         ASSERT_TRUE(links.peer.wait_for_commands(7, 5000));
         const std::vector<Bytes> sent = links.peer.commands();
-        const std::vector<Bytes> writes(sent.begin(), sent.begin() + 6);
+        // A read request (C3 01) of the round before may still be on the line when this one
+        // starts: the writes are the first six commands after such leftovers.
+        auto first = std::find_if(sent.begin(), sent.end(), [](const Bytes& c) { return c.size() < 2 || c[1] != 0x01; });
+        ASSERT_GE(sent.end() - first, 6);
+        const std::vector<Bytes> writes(first, first + 6);
         EXPECT_EQ(writes, (std::vector<Bytes>{{0xC3, 0x08, 0x25}, {0xC3, 0x07, 0x02}, {0xC3, 0x05, 0x28},
                                               {0xC3, 0x04, 0x08}, {0xC3, 0x03, 0x45}, {0xC3, 0x02, 0x00}}));
         // The time comes back from the panel and becomes the system time.

@@ -6,6 +6,7 @@
 #include "platform/host/plat_cmdserver.h"
 #include "platform/host/plat_devices.h"
 #include "platform/host/plat_thread.h"
+#include "platform/host/plat_wake.h"
 #include "support/manual_clock.h"
 
 namespace {
@@ -58,8 +59,10 @@ TEST(UsbMouse, WheelModeThenPacketsUntilUnpluggedAndAgainAfterReplugging) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.packet[3]);
         Box_Mouse[0] = 0;
+        plat_main_wait(0);
         ASSERT_EQ(mouse.send(c.packet), 0);
         ASSERT_TRUE(packet_waits(5000));
+        EXPECT_TRUE(peer_wait_until([] { return plat_main_wait(0); }, 5000)) << "the main loop was not woken";
         Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
         EXPECT_EQ(Bytes(Box_Mouse, Box_Mouse + 3), c.published);
         EXPECT_EQ(Usb_Mouse[4], 0);

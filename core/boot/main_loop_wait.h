@@ -1,0 +1,31 @@
+// The main loop's final wait. It waits on the platform's wake event, which every input source
+// sets, so a key is answered at once whatever the time-out; the time-out only paces the pass's
+// timed work: 1 ms while the machine is busy, growing to MAIN_LOOP_IDLE_MS while nothing happens.
+#pragma once
+#include <cstdint>
+
+// Longest wait of an idle pass: one frame of the TV's 50 Hz output, so that what a pass draws
+// or mirrors (the TV picture on the touch screen in the setup, USB and disc modes) keeps a
+// screen's pace; the pass's timers count seconds (1.3 s drive check, 1.5 s multi-tap commit,
+// 5 s pages, a microphone window of 250 ms sampled once a pass), the logo's 33 ms frames ask
+// for their own time, and the clock page (refreshed every 250 passes) keeps the busy pace.
+// Each wake-up of a thread costs about 160 us of processor time on the loaded virtual machine
+// this was measured on: 50 a second are 0.8% of a core, 1000 were 8%.
+constexpr unsigned MAIN_LOOP_IDLE_MS = 20;
+// How long the 1 ms pace holds after the last busy pass (input, a running timer).
+constexpr unsigned MAIN_LOOP_BUSY_HOLD_MS = 100;
+
+// Main thread, during a pass: this pass's work needs the next pass within ms (a frame due).
+void vexo_main_loop_due_in(unsigned ms);
+// The pass's final wait. Main thread only.
+void vexo_main_loop_wait(void);
+
+// The pace between waits (main thread only); kept apart so that it can be checked alone.
+struct MainLoopPace {
+    uint64_t last_busy_ms = 0;  // clock of the last busy pass
+    unsigned wait_ms = 1;       // time-out of the last wait
+    bool seen = false;          // false until the first pass
+};
+// Time-out of the next wait at now_ms: 1 while busy and for MAIN_LOOP_BUSY_HOLD_MS after, then
+// doubling per pass up to MAIN_LOOP_IDLE_MS; never longer than due_ms.
+unsigned vexo_main_loop_pace(MainLoopPace& pace, uint64_t now_ms, bool busy, unsigned due_ms);

@@ -1,0 +1,24 @@
+// The pauses of the player's threads while they only watch. A pass of the player's loops that
+// feeds the decoders itself keeps its 1 ms pace; one that only watches (a file item playing on
+// its own, a wait for the next item) waits on the player's wake event, which the key mailbox,
+// the end-of-stream callback, the next-song thread and the shutdown set, so a key still acts
+// at once.
+#pragma once
+
+// Longest watching pause: keys and requests wake the player at once; what is left to this pace
+// is the play time (seconds) and flags written without a wake, seen within one frame (50 Hz).
+constexpr unsigned PLAYER_IDLE_MS = 20;
+
+// Any thread: there is something for the player (a key, the item's end, a request).
+void player_wake(void);
+// Player thread: the pause of a pass; feeding: the pass moves data itself (1 ms as always).
+// Under the manual clock (tests) every pause is 1 ms, as the loops always had.
+void player_pass_pause(bool feeding);
+
+// Longest pause of the next-song thread between its looks at the hand-over: the player asking
+// for an item (status 1) wakes it, so this only bounds a request made without a wake.
+constexpr unsigned NEXT_SONG_IDLE_MS = 100;
+// Any thread: the player asks for the next item, or the thread is asked to stop.
+void next_song_wake(void);
+// The next-song thread's pause (10 ms under the manual clock, as the loop always had).
+void next_song_pause(void);
