@@ -1,7 +1,7 @@
 // One pass of the 3-D skin's frame dispatcher on the main page at rest, against the same pass
 // with empty page handlers: the dispatcher's own work must stay small (goal: within 3x). The
-// manual clock makes the idle handler's 1 ms sleep cost no time, but it still yields the
-// processor (one system call, about 1.5 us here), which the third figure shows apart.
+// manual clock, without its yield (one thread runs here), makes the idle handler's 1 ms sleep
+// cost nothing; the third figure shows the main page's handler with an empty idle handler.
 #include <benchmark/benchmark.h>
 
 #include "core/boot/platform_init.h"
@@ -19,6 +19,7 @@ void empty_handler(void) {}
 struct MainPageAtRest {
     MainPageAtRest() {
         plat_clock_set_manual(true);
+        plat_clock_set_manual_yield(false);
         Create_Surface();
         Vexo_Create_Mouse_Surface(0);
         Vexo_Create_Tmp_Vga_Surface(0);
@@ -35,6 +36,7 @@ struct MainPageAtRest {
         Vexo_Create_Tmp_Vga_Surface(1);
         Vexo_Create_Mouse_Surface(1);
         close_bringup();
+        plat_clock_set_manual_yield(true);
         plat_clock_set_manual(false);
     }
 };

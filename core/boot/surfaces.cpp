@@ -16,12 +16,7 @@ constexpr int kVgaWidth = 1280, kVgaHeight = 720;
 constexpr int kTvWidth = 720, kTvHeight = 480;
 
 NEXUS_SurfaceHandle create_argb(int width, int height, void** pixels) {
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = (uint16_t)width;
-    cs.height = (uint16_t)height;
-    NEXUS_SurfaceHandle s = NEXUS_Surface_Create(&cs);
+    NEXUS_SurfaceHandle s = vexo_surface_create(width, height);
     NEXUS_SurfaceMemory mem;
     NEXUS_Surface_GetMemory(s, &mem);
     *pixels = mem.buffer;

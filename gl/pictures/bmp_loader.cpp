@@ -6,6 +6,7 @@
 #include "core/log/vexo_debug.h"
 #include "gl/pictures/picture_loader.h"
 #include "platform/host/plat_fs.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 namespace {
 constexpr uint32_t HEADER = sizeof(BITMAPHEADER);
@@ -27,12 +28,7 @@ bool sizes_cover_rows(const BITMAPHEADER* bi) {
 }  // namespace
 
 NEXUS_SurfaceHandle picture_surface(NEXUS_PixelFormat format, unsigned width, unsigned height) {
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = format;
-    cs.width = (uint16_t)width;
-    cs.height = (uint16_t)height;
-    return NEXUS_Surface_Create(&cs);
+    return vexo_surface_create((int)width, (int)height, format);
 }
 
 NEXUS_PixelFormat bitlen_to_pixel(int len) {

@@ -64,10 +64,16 @@ int plat_settimeofday(const struct timeval* tv) {
     return 0;
 }
 
+namespace {
+std::atomic<bool> g_manual_yield{true};
+}
+
+void plat_clock_set_manual_yield(bool yield) { g_manual_yield.store(yield); }
+
 void plat_sleep_us(uint64_t us) {
     if (plat_clock_is_manual()) {
         g_manual_us.fetch_add(us);
-        sched_yield();
+        if (g_manual_yield.load(std::memory_order_relaxed)) sched_yield();
         return;
     }
     timespec ts{(time_t)(us / 1000000u), (long)(us % 1000000u) * 1000};

@@ -12,6 +12,9 @@ uint64_t plat_clock_us();
 // Manual clock for tests: time moves only by sleeps and plat_clock_advance_us.
 void plat_clock_set_manual(bool manual);
 bool plat_clock_is_manual();
+// Under the manual clock a sleep still yields the processor, so that other threads of a test get
+// their turn; a benchmark of one thread switches that off (on by default).
+void plat_clock_set_manual_yield(bool yield);
 void plat_clock_advance_us(uint64_t us);
 
 // Time of day: host time plus the offset that plat_settimeofday keeps (the host clock is

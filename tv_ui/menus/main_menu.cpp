@@ -23,6 +23,7 @@
 #include "tv_ui/vexo_proc_ir.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 using namespace tv_menu;
 
@@ -31,15 +32,6 @@ constexpr uint8_t KEY_BACK = 64;
 constexpr int ICON_W = 121, ICON_H = 115;
 constexpr long ICON_OFFSET = 1070088;
 
-NEXUS_SurfaceHandle argb_surface(int w, int h) {
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = (uint16_t)w;
-    cs.height = (uint16_t)h;
-    return NEXUS_Surface_Create(&cs);
-}
-
 // The service icon with the pairing QR picture in its frame, blended onto the panel. False
 // when the icon file cannot be opened.
 bool draw_service_icon(void) {
@@ -47,7 +39,7 @@ bool draw_service_icon(void) {
     snprintf(path, sizeof path, "%s/vexo/img_new/newfuwu_icon.pcx", "/mnt/vod_tolm");
     FILE* fp = plat_fopen(path, "rb");
     if (fp == nullptr) return false;
-    NEXUS_SurfaceHandle icon = argb_surface(ICON_W, ICON_H);
+    NEXUS_SurfaceHandle icon = vexo_surface_create(ICON_W, ICON_H);
     if (icon == nullptr) {
         fclose(fp);
         return true;

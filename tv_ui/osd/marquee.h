@@ -58,6 +58,8 @@ char marquee_mode_rule(void);
 // Shutdown: stops the thread and joins it within timeout_ms of real time; true when it ended
 // (or never ran).
 bool marquee_thread_stop(unsigned timeout_ms);
+// Tells the idle marquee thread that its state changed (any thread).
+void marquee_wake(void);
 
 // Recompose a strip. They wait for the thread to let go of the strip, so callers hold no
 // drawing turn and not g_inquery_mutex. UpdateNextSongContent also runs on the player thread.

@@ -13,6 +13,7 @@
 #include "core/vexo_main.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_wake.h"
 #include "platform/host/plat_clock.h"
 #include "playback/effects/sound_effects.h"
 #include "playback/vexo_player_tv.h"
@@ -23,6 +24,7 @@
 #include "tv_ui/tv_osd.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 std::atomic<char> g_Marquee_Flag{MARQUEE_IDLE};
 std::atomic<char> g_Marquee_Mode{0};
@@ -68,8 +70,17 @@ bool loading(char s) {
     return s == MARQUEE_LOADING || s == MARQUEE_NOTICE_SHOWN || s == MARQUEE_NOTICE_DRAWING;
 }
 
+// The idle thread's pause: every change of the state wakes it, so it need not look every
+// millisecond while nothing scrolls (waiter: the marquee thread).
+PlatIdleEvent g_idle;
+constexpr unsigned IDLE_MS = 20;
+
 // Moves the state from `from` to `to` only if it still is `from`.
-bool hand_over(char from, char to) { return g_Marquee_Flag.compare_exchange_strong(from, to); }
+bool hand_over(char from, char to) {
+    const bool moved = g_Marquee_Flag.compare_exchange_strong(from, to);
+    if (moved) g_idle.wake();
+    return moved;
+}
 
 // One step's drawing on the OSD: held per step only, never across a sleep.
 struct Step {
@@ -218,17 +229,12 @@ void idle_loop() {
         } else if (s == MARQUEE_NOTICE_SHOWN) {
             marquee_clear_loading_notice();
         }
-        BKNI_Sleep(1);
+        g_idle.pause(1, IDLE_MS);
     }
 }
 
 NEXUS_SurfaceHandle make_strip(int width) {
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = (uint16_t)width;
-    cs.height = MARQUEE_ROWS;
-    return NEXUS_Surface_Create(&cs);
+    return vexo_surface_create(width, MARQUEE_ROWS);
 }
 
 void* pixels_of(NEXUS_SurfaceHandle s) {
@@ -333,9 +339,12 @@ void Stop_Marquee(void) {
 
 void Restart_Marquee(void) { g_Marquee_point = 1; }
 
+void marquee_wake(void) { g_idle.wake(); }
+
 bool marquee_thread_stop(unsigned timeout_ms) {
     if (!g_started) return true;
     g_Marquee_exit = 1;
+    marquee_wake();
     hand_over(MARQUEE_RUNNING, MARQUEE_STOPPING);
     DPRINTF(1, "g_Marquee_Flag = %d, g_Marquee_point = %d", (int)g_Marquee_Flag, (int)g_Marquee_point);
     // Real time: the shutdown may run while a test holds the manual clock.

@@ -55,6 +55,7 @@ void show_loading_notice(void) {
     Disp_tv_vga();
     char drawing = MARQUEE_NOTICE_DRAWING;
     g_Marquee_Flag.compare_exchange_strong(drawing, MARQUEE_NOTICE_SHOWN);
+    marquee_wake();
 }
 // The song's own volume lowers the saved one, except in public play.
 void song_start_volume(void) {
@@ -92,6 +93,7 @@ void marquee_clear_loading_notice(void) {
     // Only the load's end leaves 4.
     char shown = MARQUEE_NOTICE_SHOWN;
     g_Marquee_Flag.compare_exchange_strong(shown, MARQUEE_IDLE);
+    marquee_wake();
 }
 
 void MTProc_SongStart(void) {

@@ -17,15 +17,6 @@ namespace {
 constexpr int PIC_W = 88, PIC_H = 135, PIC_X = 50, PIC_Y = 65;
 constexpr size_t PIC_BYTES = (size_t)PIC_W * PIC_H * 4;  // raw ARGB, no header
 
-NEXUS_SurfaceHandle make_surface(int width, int height) {
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = (uint16_t)width;
-    cs.height = (uint16_t)height;
-    return NEXUS_Surface_Create(&cs);
-}
-
 // A missing or short picture file leaves the picture transparent, so only the id shows.
 void load_picture(NEXUS_SurfaceHandle picture) {
     NEXUS_SurfaceMemory mem;
@@ -47,8 +38,8 @@ void load_picture(NEXUS_SurfaceHandle picture) {
 
 void MTShow_Wechat(void) {
     if (g_basic_setting.wechat != 2) return;
-    NEXUS_SurfaceHandle picture = make_surface(PIC_W, PIC_H);
-    NEXUS_SurfaceHandle id = make_surface(96, 32);
+    NEXUS_SurfaceHandle picture = vexo_surface_create(PIC_W, PIC_H);
+    NEXUS_SurfaceHandle id = vexo_surface_create(96, 32);
     if (picture == nullptr || id == nullptr) {
         NEXUS_Surface_Destroy(picture);
         NEXUS_Surface_Destroy(id);

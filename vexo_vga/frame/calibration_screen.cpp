@@ -16,6 +16,7 @@
 #include "vexo_vga/frame/touch_calibration.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 namespace {
 void read_serial(void) { Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 1); }
@@ -32,15 +33,6 @@ constexpr long long kStripWaitMs = 500;
 struct Work {
     NEXUS_SurfaceHandle dot, dot_back, digit, digit_back;
 };
-
-NEXUS_SurfaceHandle make_surface(int w, int h) {
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = (uint16_t)w;
-    cs.height = (uint16_t)h;
-    return NEXUS_Surface_Create(&cs);
-}
 
 void* pixels(NEXUS_SurfaceHandle s) {
     NEXUS_SurfaceMemory m;
@@ -108,7 +100,7 @@ void show_message(const char* text) {
     if (text == nullptr) text = "";  // the tables are filled at start-up
     const int len = (int)strlen(text), w = 16 * len, x = 640 - 8 * len;
     if (len == 0) return;
-    NEXUS_SurfaceHandle back = make_surface(w, kDigitH), out = make_surface(w, kDigitH);
+    NEXUS_SurfaceHandle back = vexo_surface_create(w, kDigitH), out = vexo_surface_create(w, kDigitH);
     vga_copy(&g_surface_VGA, x, kDigitY, &back, 0, 0, w, kDigitH);
     vga_copy(&back, 0, 0, &out, 0, 0, w, kDigitH);
     show_str32v_string(kYellow, kBlue, text, static_cast<uint32_t*>(pixels(out)), static_cast<const uint32_t*>(pixels(back)), w);
@@ -247,8 +239,8 @@ void Vexo_Modifytouchsreen(void) {
     pause_strip();
     set_video_visible(false);
     show_picture();
-    Work w{make_surface(kDot, kDot), make_surface(kDot, kDot), make_surface(kDigitW, kDigitH),
-           make_surface(kDigitW, kDigitH)};
+    Work w{vexo_surface_create(kDot, kDot), vexo_surface_create(kDot, kDot), vexo_surface_create(kDigitW, kDigitH),
+           vexo_surface_create(kDigitW, kDigitH)};
     vga_copy(&g_surface_VGA, kDigitX, kDigitY, &w.digit_back, 0, 0, kDigitW, kDigitH);
     calibrate(w);
     restore_screen();

@@ -34,12 +34,7 @@ const char* const kRowButtons[9] = {"insert.pcx", "shoucang.pcx", "geci.pcx",   
                                     "shanchu.pcx", "yibo.pcx",    "fancha.pcx", "zhuxiao.pcx"};
 
 void make(NEXUS_SurfaceHandle* handle, NEXUS_SurfaceMemory* mem, int width, int height, int fill) {
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = (uint16_t)width;
-    cs.height = (uint16_t)height;
-    *handle = NEXUS_Surface_Create(&cs);
+    *handle = vexo_surface_create(width, height);
     *mem = NEXUS_SurfaceMemory{};
     NEXUS_Surface_GetMemory(*handle, mem);
     if (fill != kNoFill) vga_fill_surface(*handle, fill);
@@ -269,4 +264,13 @@ void Vexo_Create_Show_Page_Surface(int create_flag) {
         return;
     }
     for (int i = 0; i < 2; i++) make(&g_show_page, i, 132, 24, 0xFF);
+}
+
+NEXUS_SurfaceHandle vexo_surface_create(int w, int h, NEXUS_PixelFormat format) {
+    NEXUS_SurfaceCreateSettings cs;
+    NEXUS_Surface_GetDefaultCreateSettings(&cs);
+    cs.pixelFormat = format;
+    cs.width = (uint16_t)w;
+    cs.height = (uint16_t)h;
+    return NEXUS_Surface_Create(&cs);
 }

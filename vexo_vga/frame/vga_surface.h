@@ -101,6 +101,8 @@ void vga_path_l(char* out, size_t size, const char* sub, const char* name);
 void vga_path_b(char* out, size_t size, const char* name);
 // Reads width x height raw pixels into a surface; 1 whole, 0 short (the pixels read stay), -1 no
 // file ("%s open" and "%s open error" on standard output).
+// A new zero-filled (transparent black) surface of w x h pixels; null when it cannot be made.
+NEXUS_SurfaceHandle vexo_surface_create(int w, int h, NEXUS_PixelFormat format = NEXUS_PixelFormat_eA8_R8_G8_B8);
 int vga_read_picture(NEXUS_SurfaceHandle surface, const char* path, int width, int height);
 // Reads a ".dat" pack: count pictures into surfaces[first..]; a missing file leaves them all.
 int vga_read_pack(Surface* surfaces, int first, int count, const char* path);

@@ -10,6 +10,7 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_text.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 namespace {
 // Stream values are little-endian whatever the host.
@@ -18,15 +19,6 @@ int read_le32(FILE* fp, uint32_t* value) {
     if (fp == nullptr || fread(b, 1, 4, fp) != 4) return -1;
     *value = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
     return 0;
-}
-
-NEXUS_SurfaceHandle new_surface(int w, int h) {
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = (uint16_t)w;
-    cs.height = (uint16_t)h;
-    return NEXUS_Surface_Create(&cs);
 }
 
 void blit(NEXUS_SurfaceHandle src, const Rect& s, NEXUS_SurfaceHandle* backdrop, const Rect& b, const Rect& out,
@@ -76,7 +68,7 @@ bool widget_size_ok(int w, int h) { return w > 0 && h > 0 && w <= WIDGET_MAX_WID
 
 NEXUS_SurfaceHandle create_surface_fs(int w, int h, FILE* fp) {
     if (!widget_size_ok(w, h) || fp == nullptr) return nullptr;
-    NEXUS_SurfaceHandle s = new_surface(w, h);
+    NEXUS_SurfaceHandle s = vexo_surface_create(w, h);
     if (s == nullptr) {
         DPRINTF(1, "Create surface error\n");
         return nullptr;
@@ -112,7 +104,7 @@ void read_string(FILE* fp, char* str, size_t size) {
 }
 
 NEXUS_SurfaceHandle create_common_surface(int w, int h) {
-    NEXUS_SurfaceHandle s = (w > 0 && h > 0 && w <= 0xFFFF && h <= 0xFFFF) ? new_surface(w, h) : nullptr;
+    NEXUS_SurfaceHandle s = (w > 0 && h > 0 && w <= 0xFFFF && h <= 0xFFFF) ? vexo_surface_create(w, h) : nullptr;
     if (s == nullptr) printf("%s %d Create surface error\n", __FILE_NAME__, __LINE__);
     return s;
 }

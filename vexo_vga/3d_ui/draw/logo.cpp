@@ -10,6 +10,7 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 namespace {
 constexpr int LOGO_X = 10, LOGO_Y = 10, LOGO_W = 256, LOGO_H = 50;
@@ -32,11 +33,7 @@ struct LogoState {
 LogoState g_logo;
 
 NEXUS_SurfaceHandle logo_surface() {
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.width = LOGO_W;
-    cs.height = LOGO_H;
-    return NEXUS_Surface_Create(&cs);
+    return vexo_surface_create(LOGO_W, LOGO_H);
 }
 
 // Reads frame n into the surface; a short file leaves the rest as it was.

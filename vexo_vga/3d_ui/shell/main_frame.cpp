@@ -11,19 +11,11 @@
 #include "platform/host/plat_fs.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vga_pages.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 namespace {
 constexpr int kBandX = 17, kBandY = 175, kBandW = 1246, kBandH = 321;
 constexpr unsigned kWhite = 0xFFFFFFFF, kBlueEdge = 0xFF0000FF;
-
-NEXUS_SurfaceHandle new_surface(NEXUS_PixelFormat format, int w, int h) {
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = format;
-    cs.width = (uint16_t)w;
-    cs.height = (uint16_t)h;
-    return NEXUS_Surface_Create(&cs);
-}
 
 // The text surface's picture blended (source alpha) onto the saved screen.
 void blend_text(int w, int h, int x, int y) {
@@ -59,7 +51,7 @@ bool read_rows(FILE* fp, int w, int h, int stride) {
 }  // namespace
 
 void read_main_bg(void) {
-    NEXUS_SurfaceHandle frame = new_surface(NEXUS_PixelFormat_eA8_B8_G8_R8, 1280, 720);
+    NEXUS_SurfaceHandle frame = vexo_surface_create(1280, 720, NEXUS_PixelFormat_eA8_B8_G8_R8);
     if (frame == nullptr) return;
     FILE* fp = plat_fopen("/mnt/vod_tolm/vexo/img3/main_frame.pcx", "rb");
     if (fp != nullptr) {
