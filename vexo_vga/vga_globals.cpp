@@ -3,7 +3,7 @@
 #include "vexo_vga/classic/key_light.h"
 #include "vexo_vga/vexo_vga.h"
 
-short VGA_Pip_Position[4][4];
+short VGA_Pip_Position[4][4] = {{425, 7, 400, 225}, {904, 27, 339, 168}, {1052, 13, 38, 33}, {847, 94, 358, 240}};
 long long g_time_mouse;
 std::atomic<int> g_vga_msg_start_flag{0};
 unsigned int g_WaitForTouchScreenData;
