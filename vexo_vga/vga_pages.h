@@ -77,3 +77,6 @@ extern int g_align;           // 1 while the preview window opens above its row
 extern long long g_preview_time_out;
 // Time limits of the waits on the player (ms).
 extern unsigned g_pip_wait_ms, g_preview_wait_ms;
+// Press animation of each common-bar button; clearing an entry stops it (main thread).
+extern short g_mouse_effect[10];
+extern long long g_mouse_effect_time_out[10];
