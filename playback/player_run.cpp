@@ -27,7 +27,7 @@
 
 namespace {
 constexpr unsigned char CMD_VOLUME = 0x81, CMD_PITCH = 0xCD;
-constexpr int PAUSE_ICON_BIT = 1 << 4;
+constexpr int PAUSE_ICON_BIT = VGA_ICON_PAUSE;
 constexpr unsigned FORCED_24HZ = 24000;
 
 // Player thread only.

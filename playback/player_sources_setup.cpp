@@ -15,7 +15,7 @@
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
-constexpr int VOCAL_ICON_BIT = 1 << 2;
+constexpr int VOCAL_ICON_BIT = VGA_ICON_CHANNEL;
 
 // The MP3 files of the USB media mode play without a picture.
 bool usb_mp3(void) { return g_USB_Mode != 0 && g_video_type == 4; }

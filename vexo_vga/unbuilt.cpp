@@ -21,9 +21,6 @@ void Vexo_Show_Light_Ico(int, int index) {
     UNBUILT();
     if (index == -2) g_old_light_index = -1;
 }
-void Vexo_Set_Pip_Position(int, int, int, int, int) { UNBUILT(); }
-int Disp_tv_vga(void) { UNBUILT(); return 0; }
-void Vexo_ReShow_Vga_Status(void) { UNBUILT(); }
 int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
 void proc_qifen(int) { UNBUILT(); }

@@ -18,7 +18,10 @@ extern long long g_time_mouse;
 // and sets it around a page change; the strip thread reads it.
 extern std::atomic<int> g_vga_msg_start_flag;
 extern unsigned int g_WaitForTouchScreenData;
-extern int g_needed_show_flag;
+// Status icons of the common bar to redraw: raised by the player thread, its keys and the TV key
+// dispatcher (atomic or, |=), served and cleared bit by bit by Vexo_ReShow_Vga_Status.
+constexpr int VGA_ICON_MUTE = 1, VGA_ICON_CHANNEL = 2, VGA_ICON_PAUSE = 4;
+extern std::atomic<int> g_needed_show_flag;
 // Layout of the touch screen's video window (2 = full screen) and the one to go back to when
 // a mirroring mode ends; written by the key dispatcher and the TV-picture mirror.
 extern int g_pip_status;

@@ -3,11 +3,11 @@
 #include "vexo_vga/classic/key_light.h"
 #include "vexo_vga/vexo_vga.h"
 
-short VGA_Pip_Position[4][4];
+short VGA_Pip_Position[4][4] = {{425, 7, 400, 225}, {904, 27, 339, 168}, {1052, 13, 38, 33}, {847, 94, 358, 240}};
 long long g_time_mouse;
 std::atomic<int> g_vga_msg_start_flag{0};
 unsigned int g_WaitForTouchScreenData;
-int g_needed_show_flag;
+std::atomic<int> g_needed_show_flag{0};  // atomic: raised by other threads
 int g_pip_status;
 SONGDATA* g_SongBuffer;
 int VGA_SongListCount;
@@ -31,6 +31,8 @@ int g_first_show_element;
 int g_other_pop_flag;
 int g_BG_File_flag;
 int pip_open_flag;
+short g_mouse_effect[10];
+long long g_mouse_effect_time_out[10];
 int g_needed_reshow_inquery;
 int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 char g_registration_flag, g_registration_mode;

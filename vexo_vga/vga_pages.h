@@ -68,3 +68,15 @@ extern int g_preview_song_index, g_preview_sindex_bak;
 extern int adv_window_w, adv_window_h;
 // Strip thread pause hand-over: a page writes 1, the thread answers 3; 2 lets it go on.
 extern std::atomic<int> g_control_msg;
+// Song preview of a list row (index 0..8): songno, the first 8 characters of the number, or null
+// to stop the running preview; a request for the song whose preview runs only closes it.
+void Vexo_Set_Vga_Preview(char* songno, int mode, int index);
+extern short VGA_SongListP[9][2];
+extern int g_preview_alpha;   // window alpha during the opening animation; 127 at rest
+extern int g_align;           // 1 while the preview window opens above its row
+extern long long g_preview_time_out;
+// Time limits of the waits on the player (ms).
+extern unsigned g_pip_wait_ms, g_preview_wait_ms;
+// Press animation of each common-bar button; clearing an entry stops it (main thread).
+extern short g_mouse_effect[10];
+extern long long g_mouse_effect_time_out[10];

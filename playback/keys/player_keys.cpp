@@ -20,7 +20,7 @@ constexpr unsigned char KEY_SCENE = 1, KEY_VOL_UP = 2, KEY_VOL_DOWN = 3, KEY_VOC
                         KEY_REPLAY = 27, KEY_EJECT = 88, KEY_PAUSE = 89, KEY_MUTE = 98, KEY_PREVIEW = 122,
                         KEY_LEAVE_DISC = 127;
 constexpr unsigned char CMD_VOLUME = 0x81;
-constexpr int MUTE_ICON_BIT = 1 << 1, VOCAL_ICON_BIT = 1 << 2, PAUSE_ICON_BIT = 1 << 4;
+constexpr int MUTE_ICON_BIT = VGA_ICON_MUTE, VOCAL_ICON_BIT = VGA_ICON_CHANNEL, PAUSE_ICON_BIT = VGA_ICON_PAUSE;
 constexpr unsigned char SONG_TYPE_MP3 = 74;
 constexpr unsigned FORCED_24HZ = 24000;
 

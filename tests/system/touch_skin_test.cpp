@@ -79,7 +79,9 @@ TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCurso
         for (int x = 0; x < 1280; x++) {
             bool same = (shown[(size_t)y * 1280 + x] & 0xFFFFFF) == (drawn[(size_t)y * 1280 + x] & 0xFFFFFF);
             const bool under_cursor = x >= 623 && x < 655 && y >= 343 && y < 375;
-            if (!same && !under_cursor) differ++;
+            // The video rectangle shows the TV's display, copied in on the dispatcher's passes.
+            const bool video = x >= 425 && x < 825 && y >= 7 && y < 232;
+            if (!same && !under_cursor && !video) differ++;
             if (!same && under_cursor) cursor++;
         }
     EXPECT_EQ(differ, 0) << "outside the cursor the screen is the background";

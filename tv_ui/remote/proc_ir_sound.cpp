@@ -32,7 +32,7 @@ namespace {
 constexpr uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FE00, WHITE = 0xFFFFFFFF, BLACK = 0xFF000000;
 constexpr unsigned char CMD_PITCH = 0xCD, CMD_LIGHT = 0xD8;
 constexpr uint32_t BANNER_TIMEOUT_MS = 5000;
-constexpr int MUTE_ICON_BIT = 1;
+constexpr int MUTE_ICON_BIT = VGA_ICON_MUTE;
 
 bool latin_ui(void) { return g_SetupData.Language >= '3'; }
 

@@ -67,6 +67,8 @@ void VGA_3th_Favor_order_read(int xmode);
 extern int g_registration_flag_prev;
 // The ordered-songs page's video view: its second window and the picture under it.
 extern int g_mtv_pip_flag;
+// Non-zero while the ordered-songs page shows its video view.
+int VGA_3th_MTV_Flag(void);
 extern Rect g_second_pip[3];
 extern Surface g_second_pip_base;
 extern int g_second_pip_x, g_second_pip_y, g_second_pip_w, g_second_pip_h;

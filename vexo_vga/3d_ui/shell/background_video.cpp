@@ -15,6 +15,7 @@
 #include "playback/preview_player.h"
 #include "playback/vexo_player_tv.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/frame/player_wait.h"
 #include "vexo_vga/vexo_vga.h"
 
 unsigned g_bg_start_wait_ms = 3000, g_bg_stop_wait_ms = 3000;
@@ -39,21 +40,6 @@ bool background_file(char* path, size_t size) {
     return false;
 }
 
-// Waits in steps of step_us while busy() holds, at most limit_ms of the platform clock and not
-// past a shutdown request; false (logged with what) when the limit ran out.
-template <typename Busy>
-bool wait_player(Busy busy, unsigned step_us, unsigned limit_ms, const char* what) {
-    const uint64_t until = plat_clock_ms() + limit_ms;
-    while (busy()) {
-        if (plat_clock_ms() >= until || vexo_shutdown_requested()) {
-            DPRINTF(2, "the player did not answer %s within %u ms", what, limit_ms);
-            return false;
-        }
-        BKNI_Delay(step_us);
-    }
-    return true;
-}
-
 void whole(NEXUS_SurfaceHandle* from, NEXUS_SurfaceHandle* to) { vga_copy(from, 0, 0, to, 0, 0, 1280, 720); }
 
 void start_playing(const char* path) {
@@ -61,7 +47,7 @@ void start_playing(const char* path) {
     DPRINTF(1, "play file: %s\n", path);
     snprintf(g_play_preview_path, sizeof g_play_preview_path, "%s", path);
     g_vga_preview_flag = 1;
-    wait_player([] { return g_vga_preview_flag == 1 || first_play == 2; }, 10000, g_bg_start_wait_ms,
+    vga_wait_player([] { return g_vga_preview_flag == 1 || first_play == 2; }, 10000, g_bg_start_wait_ms,
                 "the background video's start");
     vexo_sleep_unless_shutdown(500);
 }
@@ -108,7 +94,7 @@ void vga_3th_stop_BG(void) {
     g_BG_play_flag = 0;
     if (g_vga_preview_flag != 3) return;
     g_BG_save_flag = 255;
-    const bool captured = wait_player([] { return g_BG_save_flag == 255 && g_second_decoder_start != 1; }, 1,
+    const bool captured = vga_wait_player([] { return g_BG_save_flag == 255 && g_second_decoder_start != 1; }, 1,
                                       g_bg_stop_wait_ms, "the frame capture");
     if (!captured) g_BG_save_flag = 0;  // withdrawn: a late capture must not mark a frozen page
     if (g_second_decoder_start == 1 || !captured) return;
@@ -118,7 +104,7 @@ void vga_3th_stop_BG(void) {
     g_need_chang_msg = 1;
     whole(&g_surface_VGA, &g_surface_tbuf);
     g_vga_preview_flag = 2;
-    wait_player([] { return g_vga_preview_flag == 2; }, 1, g_bg_stop_wait_ms, "the stop");
+    vga_wait_player([] { return g_vga_preview_flag == 2; }, 1, g_bg_stop_wait_ms, "the stop");
 }
 
 void vga_3th_reset_pip(int) {

@@ -46,7 +46,7 @@ void touch_hold(int touch_screen_flag) {
     }
 }
 
-bool order_video_view(void) { return VEXO_CUR_PROC_MOUSE == VGA_3th_Order_Proc && order_song.state == 2; }
+bool order_video_view(void) { return VGA_3th_MTV_Flag() != 0; }
 
 // The ordered-songs page's video view gets its window back inside the MTV frame.
 void back_to_order_video(void) {
@@ -155,6 +155,8 @@ void skin_steps(void) {
     if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Top && render_3d_on == 0 && g_pip_status != 2) VGA_3th_TOP_effect();
 }
 }  // namespace
+
+int VGA_3th_MTV_Flag(void) { return VEXO_CUR_PROC_MOUSE == VGA_3th_Order_Proc && order_song.state == 2 ? 1 : 0; }
 
 void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag) {
     g_keyflag = (int)keyflag;
