@@ -10,6 +10,9 @@ extern std::atomic<bool> wlan_boot_flag;
 extern std::mutex cloud_diff_mutex;
 
 void* Ftp_thread_run(void* arg);
+// 1 while cloud downloads are paused (the touch setup screens pause them); the main thread
+// writes it, the download thread reads it.
+extern std::atomic<int> Ftp_Pause_Start_Flag;
 int read_song_txt_version_file(const char* path, void* buf);
 int create_song_txt_version_file(const char* path, void* data);
 void in_single_inpad_service(int port);

@@ -35,8 +35,6 @@ void Disp_preview_tip(int) { UNBUILT(); }
 void Preview_Exit(void) { UNBUILT(); }
 void VGA_BG_Video_set(int, int, int) { UNBUILT(); }
 void vga_anim_preview_fly(void) { UNBUILT(); }
-void vga_anim_button_frames(void) { UNBUILT(); }
-void vga_anim_preview_open(void) { UNBUILT(); }
 void XingXing_disp(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Main(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }

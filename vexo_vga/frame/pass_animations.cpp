@@ -1,0 +1,110 @@
+// Pass animations of the classic skin: the opening of the preview window and the frames of a
+// pressed common-bar button, one step per pass, each paced on the platform clock.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "platform/host/plat_fs.h"
+#include "playback/vexo_player_tv.h"
+#include "tv_ui/vexo_proc_ir.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_surface.h"
+#include "vexo_vga/vga_pages.h"
+
+// Main thread only.
+int g_align, g_preview_alpha = 127;
+long long g_preview_time_out;
+short g_mouse_effect[10];
+long long g_mouse_effect_time_out[10];
+const short common_bar[11][4] = {{70, 603, 80, 80},   {186, 603, 80, 80}, {308, 603, 80, 80}, {433, 603, 80, 80},
+                                 {544, 603, 80, 80},  {655, 603, 80, 80}, {768, 603, 80, 80}, {883, 603, 80, 80},
+                                 {1007, 603, 80, 80}, {1132, 603, 80, 80}, {348, 327, 606, 225}};
+
+namespace {
+constexpr int kOpenStepMs = 5, kFrameStepMs = 90, kFrameBytes = 80 * 80 * 4;
+
+void set_preview_window(int x, int y, int w, int h, int alpha) {
+    if (g_window_VGA_Preview == nullptr) return;
+    NEXUS_VideoWindowSettings s;
+    NEXUS_VideoWindow_GetSettings(g_window_VGA_Preview, &s);
+    s.position = NEXUS_Rect{(int16_t)x, (int16_t)y, (uint16_t)w, (uint16_t)h};
+    s.visible = true;
+    s.alpha = (uint8_t)alpha;
+    NEXUS_VideoWindow_SetSettings(g_window_VGA_Preview, &s);
+}
+
+// The frame file of button i for frame number n: buttons 1 (pause) and 3 (mute) show their
+// state by the directory.
+void frame_path(char* out, size_t size, int i, int n) {
+    const int skin = vga_skin_number();
+    if (i == 1 && !g_paused_flag)
+        snprintf(out, size, "%s/vexo/img%d/ico1%d/%d.png", "/mnt/vod_tolm", skin, i, n);
+    else if (i == 3 && MuteFlag == 0)
+        snprintf(out, size, "%s/vexo/img%d/ico3%d/%d.png", "/mnt/vod_tolm", skin, i, n);
+    else
+        snprintf(out, size, "%s/vexo/img%d/ico%d/%d.png", "/mnt/vod_tolm", skin, i, n);
+}
+
+// Reads the frame into g_ico1: white on a short read, the previous frame when it is missing.
+void read_frame(const char* path) {
+    FILE* fp = plat_fopen(path, "rb");
+    if (fp == nullptr) {
+        DPRINTF(1, "[%s,%d %s] %s", __FILE_NAME__, __LINE__, path, strerror(errno));
+        return;
+    }
+    if (fread(g_ico1.mem.buffer, 1, kFrameBytes, fp) != (size_t)kFrameBytes) memset(g_ico1.mem.buffer, 0xFF, kFrameBytes);
+    fclose(fp);
+    NEXUS_Surface_Flush(g_ico1.surface);
+}
+
+void button_frame(int i, long long now) {
+    g_mouse_effect_time_out[i] = now;
+    char path[96];
+    frame_path(path, sizeof path, i, g_mouse_effect[i] - 1);
+    read_frame(path);
+    const int x = common_bar[i][0], y = common_bar[i][1];
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_ico1.surface, 0, 0, 80, 80,
+                     &g_tmp_tbuf.surface[1 + g_vga_picture_index], x, y, 80, 80, &g_surface_tbuf, x, y, 80, 80,
+                     NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCopyDest);
+    vga_publish_with_cursor(x, y, 80, 80);
+    if (--g_mouse_effect[i] == 0) g_mouse_effect_time_out[i] = 0;
+}
+}  // namespace
+
+void vga_anim_preview_open(void) {
+    const long long now = vga_now_ms();
+    if (now - g_preview_time_out <= kOpenStepMs) return;
+    g_preview_time_out = now;
+    if (g_proc_preview_flag == 2) {
+        Preview_Exit();
+        return;
+    }
+    if (g_proc_preview_flag != 1) return;
+    int w = g_preview_width_step + 327;
+    g_preview_width_step += 7;
+    if (w > 400) {
+        w = 400;
+        g_preview_width_step = 80;
+    }
+    const int h = w * 90 / 160;
+    g_preview_alpha = g_preview_alpha + 10 > 255 ? 255 : g_preview_alpha + 10;
+    const int y = g_align == 1 ? g_preview_y - h + 180 : g_preview_y;
+    set_preview_window(g_preview_x, y, w, h, g_preview_alpha);
+    if (g_preview_alpha < 255) return;
+    g_preview_alpha = 127;
+    g_proc_preview_flag = 0;
+    g_preview_time_out = 0;
+    g_preview_y = y;
+    g_align = 0;  // from now on g_preview_y is the top edge
+    Disp_preview_tip(1);
+}
+
+void vga_anim_button_frames(void) {
+    if (g_pip_status == 2) return;  // the song video covers the bar
+    const long long now = vga_now_ms();
+    for (int i = 0; i < 10; i++)
+        if (g_mouse_effect[i] != 0 && now - g_mouse_effect_time_out[i] > kFrameStepMs) button_frame(i, now);
+}
