@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/plat_png.h"
 #include "support/manual_clock.h"
 #include "vexo_vga/widgets/vexo_handwrite_input.h"
 #include "widget_fixture.h"
@@ -112,10 +113,14 @@ TEST_F(HandwritePad, StrokeDrawsAFourPixelLineAndIsRecorded) {
         EXPECT_LE(top, 102);
     }
     EXPECT_EQ(back_at(110, 102), BG);  // the current point starts the next segment
-    pass(2, 110, 102);
+    pass(1, 150, 180);
+    // With KVOD_PICTURE_DIR set the back buffer is written there to be looked at.
+    if (const char* dir = getenv("KVOD_PICTURE_DIR"))
+        plat_png_write((std::string(dir) + "/handwrite-pad.png").c_str(), back(), 1280, 720);
+    pass(2, 150, 180);
     plat_clock_advance_us(1001 * 1000);
     EXPECT_EQ(handwrite_action(&pad, 0), HANDWRITE_ACTION_ADD_WORD);
-    EXPECT_EQ(g_points, (std::vector<int16_t>{100, 100, 110, 102, -1, 0, -1, 0}));
+    EXPECT_EQ(g_points, (std::vector<int16_t>{100, 100, 110, 102, 150, 180, -1, 0, -1, 0}));
     EXPECT_EQ(white_in(WRITE_AREA), 0);  // the ink is gone
 }
 

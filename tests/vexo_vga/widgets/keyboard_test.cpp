@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display/plat_png.h"
 #include "vexo_vga/widgets/vexo_input.h"
 #include "widget_fixture.h"
 
@@ -87,6 +88,9 @@ TEST_F(Keyboard, TextLineIsMasked) {
     EXPECT_EQ(click(WIFI_LETTER_INPUT_KEY_0 + 7), INPUT_EVENT_INPUT);
     EXPECT_STREQ(kb.input_text, "se7");
     EXPECT_STREQ(kb.input.text_line.text, "***");
+    // With KVOD_PICTURE_DIR set the back buffer is written there to be looked at.
+    if (const char* dir = getenv("KVOD_PICTURE_DIR"))
+        plat_png_write((std::string(dir) + "/keyboard.png").c_str(), back(), 1280, 720);
     deinit_wifi_lowercase_input_cntl(&kb);
 }
 
