@@ -3,6 +3,8 @@
 #pragma once
 #include "vexo_vga/widgets/vexo_button.h"
 #include "vexo_vga/widgets/vexo_control_common.h"
+#include "vexo_vga/widgets/vexo_handwrite_input.h"
+#include "vexo_vga/widgets/vexo_input.h"
 #include "vexo_vga/widgets/vexo_integer_bar.h"
 #include "vexo_vga/widgets/vexo_label.h"
 #include "vexo_vga/widgets/vexo_pic.h"
