@@ -2,6 +2,7 @@
 #include "core/unbuilt.h"
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
 
@@ -35,7 +36,6 @@ void vga_3th_preview_proc(void) { UNBUILT(); }
 // Main page, common bar and scene panel.
 void vga_3th_init_main(int) { UNBUILT(); }
 void vga_3th_proc_main_mouse(void) { UNBUILT(); }
-void vga_3th_timer_main(void) { UNBUILT(); }
 void VGA_3th_CHANGJING_init(int) { UNBUILT(); }
 // Browsing pages.
 void VGA_3th_Init_Singer_Song_List(int) { UNBUILT(); }
@@ -69,3 +69,11 @@ void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Common bar commands that open the panels and queue pages, and the preview buttons.
 void vga_3th_comm_page_cmd(int) { UNBUILT(); }
 void prev_button_sur_free(void) { UNBUILT(); }
+// Pages the main page opens, and the search panel of its first tab.
+void VGA_3th_Init_WUQU(int) { UNBUILT(); }
+void VGA_3th_Init_Song(int) { UNBUILT(); }
+void VGA_3th_Init_Singer(int) { UNBUILT(); }
+void VGA_3th_Init_NewSong(int) { UNBUILT(); }
+void VGA_3th_Init_special_song(int) { UNBUILT(); }
+void VGA_3th_Init_ServerSong(int) { UNBUILT(); }
+void vga_3th_main_search_panel(void) { UNBUILT(); }
