@@ -23,7 +23,10 @@ std::string root_with_3d_skin() {
     return root;
 }
 
-// Pixels that are not black in the 32 x 32 square at (x, y), and elsewhere.
+// Pixels that are not black in the 32 x 32 square at (x, y), and elsewhere above the common bar
+// (the bar draws its volume and status pictures from row 550 down).
+constexpr int kBarTop = 550;
+
 void count_drawn(const std::string& png, int x, int y, int* inside, int* outside) {
     int w = 0, h = 0;
     std::vector<uint32_t> shown;
@@ -32,7 +35,7 @@ void count_drawn(const std::string& png, int x, int y, int* inside, int* outside
     *inside = *outside = 0;
     for (int py = 0; py < 720; py++)
         for (int px = 0; px < 1280; px++) {
-            if ((shown[(size_t)py * 1280 + px] & 0xFFFFFF) == 0) continue;
+            if ((shown[(size_t)py * 1280 + px] & 0xFFFFFF) == 0 || py >= kBarTop) continue;
             const bool in = px >= x && px < x + 32 && py >= y && py < y + 32;
             (in ? *inside : *outside) += 1;
         }
@@ -45,9 +48,8 @@ TEST(ThreeDSkin, StartsTheSkinFollowsTouchesAndStopsItsPictureWorker) {
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
     ASSERT_TRUE(kvod.wait_for_log("switch to 3th vga", 30000));
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
-    // Every pass runs the skin's steps: the tip timer and the common bar are reached.
-    EXPECT_TRUE(kvod.wait_for_log("unbuilt: vga_3th_common", 10000));
-    // The main page draws nothing yet: the screen shows only the cursor, which follows a touch.
+    // The main page draws nothing yet: above the common bar the screen shows only the cursor,
+    // which follows a touch.
     int inside = -1, outside = -1;
     for (int n = 1; n <= 20 && !(inside > 50 && outside == 0); n++) {
         ASSERT_EQ(panel.send_screen_touch(200, 150, 0x81), 0);

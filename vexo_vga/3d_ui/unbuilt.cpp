@@ -1,6 +1,8 @@
 // 3-D skin services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
 #include "platform/host/plat_clock.h"
+#include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
 
@@ -8,7 +10,6 @@ void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
 void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
 void VGA_3th_Reset_PlayList_BackupData(void) { UNBUILT(); }
 void VGA_3th_Add_PlayList_BackupData(int) { UNBUILT(); }
-void vga_3th_comm_vol(int) { UNBUILT(); }
 void VGA_3th_Order_Proc(void) { UNBUILT(); }
 void VGA_3th_Favor_Proc(void) { UNBUILT(); }
 void VGA_3th_Update_PlayList(void) { UNBUILT(); }
@@ -35,10 +36,6 @@ void vga_3th_preview_proc(void) { UNBUILT(); }
 // Main page, common bar and scene panel.
 void vga_3th_init_main(int) { UNBUILT(); }
 void vga_3th_proc_main_mouse(void) { UNBUILT(); }
-void vga_3th_timer_main(void) { UNBUILT(); }
-void vga_3th_common(void) { UNBUILT(); }
-void show_comm_icon(int) { UNBUILT(); }
-void vga_3th_digital_vol(void) {}
 void VGA_3th_CHANGJING_init(int) { UNBUILT(); }
 // Browsing pages.
 void VGA_3th_Init_Singer_Song_List(int) { UNBUILT(); }
@@ -69,3 +66,14 @@ void VGA_3th_TeseSong_Proc(void) { UNBUILT(); }
 void Show_SongList_3th(int) { UNBUILT(); }
 void update_display_and_wait_next_page(int) { UNBUILT(); }
 void Show_TopSong_list_3th(int) { UNBUILT(); }
+// Common bar commands that open the panels and queue pages, and the preview buttons.
+void vga_3th_comm_page_cmd(int) { UNBUILT(); }
+void prev_button_sur_free(void) { UNBUILT(); }
+// Pages the main page opens, and the search panel of its first tab.
+void VGA_3th_Init_WUQU(int) { UNBUILT(); }
+void VGA_3th_Init_Song(int) { UNBUILT(); }
+void VGA_3th_Init_Singer(int) { UNBUILT(); }
+void VGA_3th_Init_NewSong(int) { UNBUILT(); }
+void VGA_3th_Init_special_song(int) { UNBUILT(); }
+void VGA_3th_Init_ServerSong(int) { UNBUILT(); }
+void vga_3th_main_search_panel(void) { UNBUILT(); }

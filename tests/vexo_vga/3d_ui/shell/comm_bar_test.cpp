@@ -1,0 +1,165 @@
+// The common bar: its buttons' press, drag and release, the commands they post, the volume
+// slider with the front-panel steps it sends, and the member's log-out spot.
+#include "gl/render_mode.h"
+#include "support/sound_rig.h"
+#include "support/volume_bytes.h"
+#include "tv_ui/remote/key_injection.h"
+#include "tv_ui/vexo_proc_ir.h"
+#include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/shell/shell_fixture.h"
+#include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/vga_pages.h"
+
+namespace {
+const Rect VOL_BAR = {100, 600, 208, 40};
+
+// Button i at (i x 80, 650, 70, 60); the volume bar above them.
+void lay_out_bar() {
+    comm.total = 15;
+    for (int i = 0; i < 19; i++) comm.pos_c[i] = comm.pos_d[i] = comm.pos_s[i] = Rect{i * 80, 650, 70, 60};
+    for (char& s : comm.state) s = 0;
+    comm.vol_d = VOL_BAR;
+    comm.click_state = comm.icon_click = -1;
+    comm.mouse_on_icon = 0;
+}
+
+class CommBar : public ShellScreen {
+protected:
+    ManualClock clock;
+    void SetUp() override {
+        ShellScreen::SetUp();
+        lay_out_bar();
+        NEXUS_SurfaceCreateSettings cs;
+        NEXUS_Surface_GetDefaultCreateSettings(&cs);
+        cs.width = 64;
+        cs.height = 32;
+        song.sl_base[0].surface = NEXUS_Surface_Create(&cs);
+        Box_IR = 0;
+        g_paused_flag = false;
+        MuteFlag = 0;
+        g_BBEVolume = 50;
+        render_3d_on = 0;
+        g_stroke_flag = 0;
+        g_vga_preview_flag = 1;
+        g_registration_flag = 0;
+    }
+    void TearDown() override {
+        NEXUS_Surface_Destroy(song.sl_base[0].surface);
+        song.sl_base[0].surface = nullptr;
+        render_3d_on = 0;
+        ShellScreen::TearDown();
+    }
+    // One pass of the bar with a pointer event at (x, y).
+    static void event(unsigned code, int x, int y) {
+        g_cur_mousex = x;
+        g_cur_mousey = y;
+        g_msflag = (int)code;
+        vga_3th_common();
+        g_msflag = 0;
+    }
+    static int centre_x(int button) { return button * 80 + 35; }
+};
+
+TEST_F(CommBar, ATapOnAPlayButtonPostsItsRemoteKey) {
+    struct Case {
+        int button;
+        uint8_t key;
+    } const cases[] = {{5, 25}, {1, 89}, {2, 98}, {3, 27}, {4, 24}, {6, 3}, {7, 2}};
+    for (const Case& c : cases) {
+        Box_IR = 0;
+        event(9, centre_x(c.button), 680);
+        EXPECT_EQ(comm.state[c.button], 1);
+        event(8, centre_x(c.button), 680);
+        EXPECT_EQ(Box_IR, c.key) << "button " << c.button;
+        EXPECT_EQ(comm.click_state, -1);
+    }
+}
+
+TEST_F(CommBar, AReleaseOnAnotherButtonRunsNothingAndMovesTheHighlight) {
+    event(9, centre_x(5), 680);
+    event(9, centre_x(6), 680);  // dragged onto 6
+    event(8, centre_x(6), 680);
+    EXPECT_EQ(Box_IR, 0);
+    EXPECT_EQ(comm.state[6], 2);
+    EXPECT_EQ(comm.state[5], 0);
+}
+
+TEST_F(CommBar, DuringATransitionNoButtonIsMarkedAndNoCommandRuns) {
+    render_3d_on = 1;
+    event(9, centre_x(5), 680);
+    EXPECT_EQ(comm.state[5], 0);
+    EXPECT_EQ(comm.click_state, 5);
+    event(8, centre_x(5), 680);
+    render_3d_on = 0;
+    event(9, centre_x(1), 680);  // pressed while no transition, released during one
+    EXPECT_EQ(comm.state[1], 1);
+    render_3d_on = 1;
+    event(8, centre_x(1), 680);
+    EXPECT_EQ(Box_IR, 0);
+    EXPECT_EQ(comm.click_state, -1);
+}
+
+TEST_F(CommBar, WhilePausedNeitherTheSliderNorTheVolumeButtonsChangeTheVolume) {
+    g_paused_flag = true;
+    comm.paused_flag = true;
+    for (int x : {centre_x(6), centre_x(7), 160}) {
+        const int y = x == 160 ? 620 : 680;
+        event(9, x, y);
+        event(8, x, y);
+    }
+    EXPECT_EQ(g_BBEVolume, 50u);
+    EXPECT_EQ(Box_IR, 0);
+    EXPECT_EQ(comm.vol, 0u);  // the bar shows level 0
+}
+
+TEST_F(CommBar, APressOnTheLogOutSpotLogsTheMemberOut) {
+    g_registration_flag = 1;
+    VEXO_CUR_INIT_PROC = vga_3th_init_main;
+    event(9, 900, 90);  // outside the spot
+    EXPECT_EQ(g_registration_flag, 1);
+    event(9, 1100, 90);
+    EXPECT_EQ(g_registration_flag, 0);
+    VEXO_CUR_INIT_PROC = nullptr;
+}
+
+// The slider against the front panel played by a peer.
+struct Slider : SoundRig {
+    void SetUp() override {
+        SoundRig::SetUp();
+        lay_out_bar();
+        MuteFlag = 0;
+        g_paused_flag = false;
+        g_ir_key_received = 0;
+    }
+};
+
+TEST_F(Slider, AReleaseSetsTheVolumeInFivePercentStepsSendingEachStep) {
+    struct Case {
+        int x, mute, level;
+    } const cases[] = {{160, 0, 30}, {101, 0, 0}, {300, 0, 100}, {307, 0, 100}, {299, 0, 95}, {160, 1, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " mute " << c.mute);
+        g_BBEVolume = 50;
+        MuteFlag = (uint8_t)c.mute;
+        links.peer.clear_received();
+        vga_3th_slider_release(c.x);
+        EXPECT_EQ(g_BBEVolume, (uint32_t)c.level);
+        EXPECT_EQ(g_org_volume, (uint32_t)c.level);
+        EXPECT_EQ(MuteFlag, 0);
+        EXPECT_EQ(g_ir_key_received.exchange(0), 2);
+        const int from = c.mute ? 0 : 50;
+        Bytes expected = from == c.level ? Bytes{} : fade_bytes(from, c.level);
+        UART_to_PIC(0x55);  // nothing else came before it
+        expected.push_back(0x55);
+        EXPECT_EQ(panel_for(expected), expected);
+    }
+}
+
+TEST_F(Slider, ABarNotWiderThanItsKnobSetsNothing) {
+    comm.vol_d.w = 24;
+    g_BBEVolume = 50;
+    vga_3th_slider_release(110);
+    EXPECT_EQ(g_BBEVolume, 50u);
+    EXPECT_EQ(g_ir_key_received.load(), 0);
+}
+}  // namespace

@@ -1,0 +1,47 @@
+// The commands of the common bar's buttons. The play controls post remote keys in Box_IR, which
+// the remote-key dispatcher handles on its next pass as keys of the remote control.
+#include "core/log/vexo_debug.h"
+#include "core/vexo_uart.h"
+#include "gl/render_mode.h"
+#include "playback/vexo_player_tv.h"
+#include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/vga_pages.h"
+
+namespace {
+// Remote keys of buttons 1 to 5: pause, mute, replay, vocal channel, next song.
+constexpr unsigned char BUTTON_KEY[6] = {0, 89, 98, 27, 24, 25};
+
+bool command_blocked() { return (render_3d_on == 1 && render_mode != 4) || g_stroke_flag != 0; }
+
+// A song preview closes before any command: the background video comes back.
+void close_preview() {
+    if (g_vga_preview_flag != 3 || g_BG_play_flag != 0) return;
+    Preview_Exit();
+    Disp_preview_tip(0);
+    prev_button_sur_free();
+    vga_3th_play_BG_video();
+}
+
+void go_home() {
+    main_3th.cur_cate = 0;
+    VEXO_CUR_INIT_PROC = nullptr;
+    vga_3th_init_main(1);
+}
+}  // namespace
+
+void vga_3th_comm_cmd(int index) {
+    if (command_blocked()) return;
+    close_preview();
+    if (index >= 1 && index <= 5) {
+        Box_IR = BUTTON_KEY[index];
+    } else if (index == 6 || index == 7) {
+        vga_3th_comm_vol(index - 5);
+    } else if (index == 8) {
+        go_home();
+    } else if (index == 0 || (index >= 9 && index <= 14)) {
+        // The video view, the panels and the queue pages are not built yet.
+        vga_3th_comm_page_cmd(index);
+    }
+}

@@ -1,0 +1,173 @@
+// The common bar's per-frame handler: presses, hovers and releases on its buttons and on the
+// volume bar, the status pictures that follow the player, and the member's log-out spot.
+#include <algorithm>
+#include <cstdint>
+
+#include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "gl/render_mode.h"
+#include "platform/host/plat_clock.h"
+#include "playback/vexo_player_tv.h"
+#include "tv_ui/vexo_proc_ir.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/vexo_vga.h"
+#include "vexo_vga/vga_pages.h"
+
+int comm_icon_picture(int i, bool remember);
+
+namespace {
+constexpr int SCREEN_W = 1280, SCREEN_H = 720;
+constexpr int EV_DOWN = 9, EV_UP = 8;
+const Rect LOGOUT_SPOT = {1000, 66, 240, 50};
+
+bool pointer_in(const Rect& r) {
+    return r.x < g_cur_mousex && g_cur_mousex < r.x + r.w && r.y < g_cur_mousey && g_cur_mousey < r.y + r.h;
+}
+bool drawing_transition() { return render_3d_on == 1; }
+int button_under_pointer() {
+    for (int i = 0; i < comm.total && i < 15; i++)
+        if (pointer_in(comm.pos_c[i])) return i;
+    return -1;
+}
+
+// The rectangle a button state is drawn in, moved onto the screen.
+Rect target_of(int i, int state) {
+    Rect r = state == 3 ? comm.pos_d[i] : comm.pos_s[i];
+    if (state == 1) {
+        const Rect& s = comm.pos_s[i];
+        r.w = s.w * 60 / 100;
+        r.h = s.h * 60 / 100;
+        r.x = s.x + (s.w - r.w) / 2;
+        r.y = s.y + (s.h - r.h) / 2;
+    }
+    r.x = std::clamp(r.x, 0, SCREEN_W - r.w);
+    r.y = std::clamp(r.y, 0, SCREEN_H - r.h);
+    return r;
+}
+
+void song_count_on(int on) {
+    DPRINTF(1, "Update SongCount ==========================\n");
+    VGA_3th_Update_SongCount();
+    comm.mouse_on_icon = on;
+}
+
+void redraw_button(int i) {
+    const int state = comm.state[i];
+    const Rect t = target_of(i, state);
+    const Rect& s = comm.pos_s[i];
+    vga_copy(&g_tmp_tbuf.surface[0], s.x, s.y, &g_surface_tbuf, s.x, s.y, s.w, s.h);
+    const int k = comm_icon_picture(i, false);
+    const bool normal = state == 3;
+    const Rect& src = normal ? comm.pos_d[i] : comm.pos_s[i];
+    NEXUS_SurfaceHandle* pic = normal ? &comm.icon_d[k].surface : &comm.icon_s[k].surface;
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, pic, 0, 0, src.w, src.h, &g_surface_tbuf, t.x, t.y, t.w, t.h,
+                     &g_surface_tbuf, t.x, t.y, t.w, t.h, NEXUS_BlitColorOp_eUseSourceAlpha,
+                     NEXUS_BlitAlphaOp_eCombine);
+    if (normal) {
+        comm.state[i] = 0;
+        if (i == 13) song_count_on(0);
+    } else if (i == 13 && comm.mouse_on_icon != 13) {
+        song_count_on(13);
+    }
+    update_disp(s.x, s.y, s.w, s.h);
+}
+
+void on_press() {
+    if (comm.click_state >= 0) return;
+    const int b = button_under_pointer();
+    if (b >= 0) {
+        if (!drawing_transition()) {
+            g_chang_mouse_flag = 1;
+            comm.state[b] = 1;
+            comm.icon_click = b;
+        }
+        comm.click_state = b;
+    } else if (pointer_in(comm.vol_d)) {
+        comm.click_state = comm.icon_click = comm.total;
+    }
+}
+
+void on_release() {
+    comm.click_state = -1;
+    for (int i = 0; i < comm.total && i < 15; i++) {
+        if (!pointer_in(comm.pos_c[i])) continue;
+        DPRINTF(1, "g_cur_mouse = %d, %d ..... g_save_mousex = %d, %d ....... release ==> distance = %d, %d\n",
+                g_cur_mousex, g_cur_mousey, g_save_mousex, g_save_mousey, g_cur_mousex - g_save_mousex,
+                g_cur_mousey - g_save_mousey);
+        if (drawing_transition()) continue;
+        g_chang_mouse_flag = 1;
+        comm.state[i] = 2;
+        if (comm.icon_click == i) vga_3th_comm_cmd(i);
+        break;
+    }
+    if (comm.icon_click == comm.total && pointer_in(comm.vol_d) && !g_paused_flag)
+        vga_3th_slider_release(g_cur_mousex);
+}
+
+void on_move() {
+    if (drawing_transition()) return;
+    for (int i = 0; i < comm.total && i < 15; i++) {
+        if (pointer_in(comm.pos_c[i])) {
+            g_chang_mouse_flag = 1;
+            comm.state[i] = i == comm.click_state ? 1 : 2;
+        } else if (comm.state[i] != 0) {
+            comm.state[i] = 3;
+        }
+    }
+}
+
+void follow_player() {
+    const unsigned before = comm.vol;
+    const unsigned level = MuteFlag == 1 || g_paused_flag ? 0 : std::min<uint32_t>(g_BBEVolume, 100);
+    comm.vol = level;
+    if (level != before) vga_3th_comm_vol(0);
+    int changed = -1;
+    if (comm.paused_flag != g_paused_flag)
+        changed = 1;
+    else if (comm.audio_flag != g_audio_flag)
+        changed = 4;
+    else if (comm.MuteFlag != MuteFlag)
+        changed = 2;
+    if (changed < 0) return;
+    DPRINTF(1, "change icon \n");
+    show_comm_icon(changed);
+}
+
+void logout_spot(int event) {
+    if (g_registration_flag != 1) return;
+    if (event == EV_DOWN && VEXO_CUR_INIT_PROC == vga_3th_init_main && valid_range(LOGOUT_SPOT)) {
+        g_registration_flag = 0;
+        const Rect& r = LOGOUT_SPOT;
+        vga_copy(&g_tmp_tbuf.surface[2], r.x, r.y, &g_tmp_tbuf.surface[0], r.x, r.y, r.w, r.h);
+        vga_copy(&g_tmp_tbuf.surface[0], r.x, r.y, &g_surface_tbuf, r.x, r.y, r.w, r.h);
+        update_disp(r.x, r.y, r.w, r.h);
+    }
+    valid_range(LOGOUT_SPOT);  // the pointing hand over the spot
+}
+}  // namespace
+
+void vga_3th_common(void) {
+    static uint64_t last_run;
+    if (g_SetupData.VGA_BG != 2) return;
+    const uint64_t now = plat_clock_ms();
+    if (g_msflag == 0 && now - last_run < 100 && g_needed_show_flag == 0) return;
+    last_run = now;
+    const int event = g_msflag & 0xF;
+    if (g_msflag != 0) {
+        if (event == EV_DOWN && comm.click_state < 0)
+            on_press();
+        else if (event == EV_UP && comm.click_state >= 0)
+            on_release();
+        else
+            on_move();
+        for (int i = 0; i < comm.total && i < 15; i++)
+            if (comm.state[i] != 0) redraw_button(i);
+    }
+    follow_player();
+    logout_spot(event);
+}
