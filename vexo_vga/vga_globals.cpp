@@ -31,8 +31,6 @@ int g_first_show_element;
 int g_other_pop_flag;
 int g_BG_File_flag;
 int pip_open_flag;
-short g_mouse_effect[10];
-long long g_mouse_effect_time_out[10];
 int g_needed_reshow_inquery;
 int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 char g_registration_flag, g_registration_mode;

@@ -64,15 +64,7 @@ extern int g_preview_tipx, g_preview_tipy;
 extern int g_preview_slide_flag, g_preview_needed_auto_slide, g_proc_preview_flag;
 extern int g_preview_width_step;  // the preview window grows while it is below 80
 extern int g_preview_song_index, g_preview_sindex_bak;
-// The preview window's animations (main thread): 1 while it was placed above its row and grows
-// upward; its alpha while animated (rest 127); the time of the last opening step.
-extern int g_align, g_preview_alpha;
-extern long long g_preview_time_out;
-// Common-bar button frames (main thread): frames left per button (the bar's hit test sets 11),
-// the time of each button's last frame (0 idle), and the bar's rectangles (x, y, w, h; row 10
-// the main page's base picture).
-extern short g_mouse_effect[10];
-extern long long g_mouse_effect_time_out[10];
+// The common bar's rectangles (x, y, w, h; row 10 the main page's base picture).
 extern const short common_bar[11][4];
 // Size of the advertisement video's window (touch setup pages; main thread).
 extern int adv_window_w, adv_window_h;
@@ -87,6 +79,7 @@ extern int g_align;           // 1 while the preview window opens above its row
 extern long long g_preview_time_out;
 // Time limits of the waits on the player (ms).
 extern unsigned g_pip_wait_ms, g_preview_wait_ms;
-// Press animation of each common-bar button; clearing an entry stops it (main thread).
+// Press animation of each common-bar button (main thread): frames left per button (the bar's hit
+// test sets 11; clearing an entry stops it) and the time of its last frame (0 idle).
 extern short g_mouse_effect[10];
 extern long long g_mouse_effect_time_out[10];

@@ -15,8 +15,6 @@
 #include "vexo_vga/vga_pages.h"
 
 // Main thread only.
-int g_align, g_preview_alpha = 127;
-long long g_preview_time_out;
 short g_mouse_effect[10];
 long long g_mouse_effect_time_out[10];
 const short common_bar[11][4] = {{70, 603, 80, 80},   {186, 603, 80, 80}, {308, 603, 80, 80}, {433, 603, 80, 80},
