@@ -82,3 +82,30 @@ private:
     std::string dir_;
     int shots_ = 0;
 };
+
+// The demo machine (make_tv_demo_root) run with kvod-peer playing the remote and TV pictures
+// on SIGUSR1. idle() waits until the public-play songs run.
+struct TvDemo {
+    TestRoot root;
+    bool made;
+    PeerTool peer;
+    KvodProcess kvod;
+    TvShots tv;
+    explicit TvDemo(bool pictures)
+        : made(make_tv_demo_root(root, pictures)),
+          peer(root.dir()),
+          kvod({"--root", root.dir(), "--snapshot-dir", "snaps"}),
+          tv(kvod) {}
+    bool logged(const std::string& text) const { return kvod.err().find(text) != std::string::npos; }
+    bool idle() {
+        if (!made || !peer.ready()) return false;
+        if (peer_wait_until([&] { return logged(kTvIdle); }, 60000)) return true;
+        ADD_FAILURE() << kvod.err();
+        return false;
+    }
+    // Ends kvod as the service manager does; its exit status.
+    int stop() {
+        kvod.signal(SIGTERM);
+        return kvod.wait();
+    }
+};

@@ -12,25 +12,18 @@ bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xD0 && tv_channel(p, 8)
 }  // namespace
 
 TEST(KvodTvSongList, ARowDigitOrdersItsSongWhichPlaysAfterTheFiller) {
-    TestRoot root;
-    ASSERT_TRUE(make_tv_demo_root(root, true));
-    PeerTool peer(root.dir());
-    ASSERT_TRUE(peer.ready());
-    KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
-    auto logged = [&](const std::string& text) { return kvod.err().find(text) != std::string::npos; };
-    TvShots tv(kvod);
-    ASSERT_TRUE(peer_wait_until([&] { return logged(kTvIdle); }, 60000)) << kvod.err();
+    TvDemo m(true);
+    ASSERT_TRUE(m.idle());
 
-    peer.say("keys menu 1 8 1");
-    ASSERT_TRUE(peer_wait_until([&] { return logged("SongListCount = 4"); }, 10000)) << kvod.err();
+    m.peer.say("keys menu 1 8 1");
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged("SongListCount = 4"); }, 10000)) << m.kvod.err();
     // The list is in name order: the first row is the guest song 12345.
-    peer.say("keys 1");
-    ASSERT_TRUE(peer_wait_until([&] { return logged("TVMenu = 181, IR_KEY = 0x31"); }, 10000)) << kvod.err();
-    EXPECT_TRUE(tv.shows([](const TvPicture& list) {
+    m.peer.say("keys 1");
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged("TVMenu = 181, IR_KEY = 0x31"); }, 10000)) << m.kvod.err();
+    EXPECT_TRUE(m.tv.shows([](const TvPicture& list) {
         return list.has(83, 75, 400, 107, is_yellow) && list.has(60, 300, 460, 332, is_yellow);
     })) << "row 1 and the bottom line in yellow";
-    EXPECT_TRUE(peer_wait_until([&] { return logged(kBuilt + "/mnt/net1/song/1/23/12345.mpg"); }, 20000))
-        << kvod.err();
-    kvod.signal(SIGTERM);
-    EXPECT_EQ(kvod.wait(), 0);
+    EXPECT_TRUE(peer_wait_until([&] { return m.logged(kBuilt + "/mnt/net1/song/1/23/12345.mpg"); }, 20000))
+        << m.kvod.err();
+    EXPECT_EQ(m.stop(), 0);
 }
