@@ -151,6 +151,7 @@ void skin_pictures(const Writer& w, const std::string& dir, int n) {
     frame.fill(6, 6, 120, 142, 0xFFB0BEC5);
     frame.disc(66, 55, 26, 0xFF78909C);
     frame.rounded(26, 86, 80, 62, 30, 0xFF78909C);
+    frame.fill(4, 154, 124, 22, 0xFF37474F);  // the plate the singer's name is written on
     frame.write_raw(dir + "singerbase.pcx");
 
     Canvas bar(30, 70);

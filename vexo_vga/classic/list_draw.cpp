@@ -22,6 +22,12 @@ int wrap_page(int page, int step, int pages) {
     return page;
 }
 
+void turn_page(int xmode, int pages, int* page, int* previous, int* next) {
+    if (xmode == 1 || xmode == 2) *page = wrap_page(*page, xmode == 1 ? -1 : 1, pages);
+    *previous = wrap_page(*page, -1, pages);
+    *next = wrap_page(*page, 1, pages);
+}
+
 void copy(NEXUS_SurfaceHandle* from, int fx, int fy, int w, int h, NEXUS_SurfaceHandle* to, int tx, int ty) {
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from, fx, fy, w, h, nullptr, 0, 0, 0, 0, to, tx, ty, w, h,
                      NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);

@@ -47,6 +47,9 @@ constexpr int kRowW = 512, kRowH = 32, kButton = 40;
 int entries_on_page(int count, int page, int per_page);
 // page moved by step (-1 or +1), wrapping within pages.
 int wrap_page(int page, int step, int pages);
+// Turns *page for xmode (1 back, 2 forward, 0 stays), wrapping within pages, and gives the
+// pages before and after the page then shown.
+void turn_page(int xmode, int pages, int* page, int* previous, int* next);
 // The three pointers rotated for a page turn: xmode 1 backwards, 2 forwards.
 template <typename T>
 void rotate(int xmode, T** shown, T** next, T** previous) {

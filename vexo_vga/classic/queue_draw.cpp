@@ -86,13 +86,7 @@ void paint_locked(int xmode) {
     if (VGA_Inquery_Current_Page >= pages || VGA_Inquery_Current_Page < 0) VGA_Inquery_Current_Page = pages - 1;
     if (pages == 1 && xmode != 0) return;
     int previous = 0, next = 0;
-    if (xmode == 1) {
-        VGA_Inquery_Current_Page = wrap_page(VGA_Inquery_Current_Page, -1, pages);
-        previous = wrap_page(VGA_Inquery_Current_Page, -1, pages);
-    } else if (xmode == 2) {
-        VGA_Inquery_Current_Page = wrap_page(VGA_Inquery_Current_Page, 1, pages);
-        next = wrap_page(VGA_Inquery_Current_Page, 1, pages);
-    }
+    turn_page(xmode, pages, &VGA_Inquery_Current_Page, &previous, &next);
     const int page = VGA_Inquery_Current_Page;
     VGA_Inquery_SongCLimit = rows_of(page);
     // A turn before any paint has no rows to rotate: it builds all three pages.
@@ -101,8 +95,6 @@ void paint_locked(int xmode) {
         g_VGA_Page_Current = &g_song_list[0];
         g_VGA_Page_Dn = &g_song_list[1];
         g_VGA_Page_Up = &g_song_list[2];
-        previous = wrap_page(page, -1, pages);
-        next = wrap_page(page, 1, pages);
         for (int i = 0; i < 9; i++) write_row(g_VGA_Page_Current, page, i);
     } else {
         rotate(xmode, &g_VGA_Page_Current, &g_VGA_Page_Dn, &g_VGA_Page_Up);

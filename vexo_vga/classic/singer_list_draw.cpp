@@ -128,13 +128,7 @@ void Show_SingerList(int xmode) {
     }
     const int pages = VGA_SingerTPage;
     int previous = 0, next = 0;
-    if (xmode == 1) {
-        VGA_SingerCurrent_Page = wrap_page(VGA_SingerCurrent_Page, -1, pages);
-        previous = wrap_page(VGA_SingerCurrent_Page, -1, pages);
-    } else if (xmode == 2) {
-        VGA_SingerCurrent_Page = wrap_page(VGA_SingerCurrent_Page, 1, pages);
-        next = wrap_page(VGA_SingerCurrent_Page, 1, pages);
-    }
+    turn_page(xmode, pages, &VGA_SingerCurrent_Page, &previous, &next);
     const int page = VGA_SingerCurrent_Page;
     VGA_SingerCLimit = entries_on_page(VGA_SingerListCount, page, 8);
     // A turn before any paint has no pictures to rotate: it builds all three.
@@ -147,8 +141,6 @@ void Show_SingerList(int xmode) {
         g_Singer_VGA_Page_Dn = &g_singer_slide_area[1];
         g_Singer_VGA_Page_Up = &g_singer_slide_area[2];
         reset_slides();
-        previous = wrap_page(page, -1, pages);
-        next = wrap_page(page, 1, pages);
         for (int i = 0; i < 8; i++) prepare_tile(page, i, Target::shown);
     }
     blend(&g_Singer_VGA_Page_Current->surface, 0, 0, kAreaW, kAreaH, &g_singer_slide_area[3].surface, 0, 0,

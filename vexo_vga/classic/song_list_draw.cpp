@@ -168,13 +168,7 @@ void Show_SongList(int xmode) {
     g_select_song_bit_nomal = g_select_song_bit_insert = 0;
     const int pages = VGA_SongTPage;
     int previous = 0, next = 0;
-    if (xmode == 1) {
-        VGA_Current_Page = wrap_page(VGA_Current_Page, -1, pages);
-        previous = wrap_page(VGA_Current_Page, -1, pages);
-    } else if (xmode == 2) {
-        VGA_Current_Page = wrap_page(VGA_Current_Page, 1, pages);
-        next = wrap_page(VGA_Current_Page, 1, pages);
-    }
+    turn_page(xmode, pages, &VGA_Current_Page, &previous, &next);
     VGA_SongCLimit = rows_of(VGA_Current_Page);
     // A turn before any paint has no rows to rotate: it builds all three pages.
     if (g_VGA_Page_Current == nullptr || g_slide_Page_Current == nullptr) xmode = 0;
@@ -189,8 +183,6 @@ void Show_SongList(int xmode) {
         g_slide_Page_Current = &g_slide_area[0];
         g_slide_Page_DN = &g_slide_area[1];
         g_slide_Page_UP = &g_slide_area[2];
-        previous = wrap_page(VGA_Current_Page, -1, pages);
-        next = wrap_page(VGA_Current_Page, 1, pages);
         for (Singer_Slide& s : g_slide_area) clear_area(&s.surface, kSlideW, kSlideH);
         for (int i = 0; i < 9; i++) write_row(VGA_Current_Page, i, Target::shown);
     }
