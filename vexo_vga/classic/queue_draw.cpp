@@ -90,7 +90,7 @@ void paint_locked(int xmode) {
     const int page = VGA_Inquery_Current_Page;
     VGA_Inquery_SongCLimit = rows_of(page);
     // A turn before any paint has no rows to rotate: it builds all three pages.
-    if (g_VGA_Page_Current == nullptr) xmode = 0;
+    if (g_VGA_Page_Up == nullptr || g_VGA_Page_Dn == nullptr) xmode = 0;
     if (xmode == 0) {
         g_VGA_Page_Current = &g_song_list[0];
         g_VGA_Page_Dn = &g_song_list[1];

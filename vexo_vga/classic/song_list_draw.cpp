@@ -130,6 +130,8 @@ void show_empty() {
     VGA_SongCLimit = 0;
     g_show_bar_page_all = g_show_bar_page_each = 0;
     g_VGA_Page_Current = &g_song_list[0];
+    g_VGA_Page_Dn = &g_song_list[1];
+    g_VGA_Page_Up = &g_song_list[2];
     for (int i = 0; i < 9; i++) clear_row(g_VGA_Page_Current, i);
     for (int i = 0; i < 9; i++) {
         blend_row(i, 0, 0, row_x(i), kRowW);
@@ -171,7 +173,7 @@ void Show_SongList(int xmode) {
     turn_page(xmode, pages, &VGA_Current_Page, &previous, &next);
     VGA_SongCLimit = rows_of(VGA_Current_Page);
     // A turn before any paint has no rows to rotate: it builds all three pages.
-    if (g_VGA_Page_Current == nullptr || g_slide_Page_Current == nullptr) xmode = 0;
+    if (g_VGA_Page_Up == nullptr || g_VGA_Page_Dn == nullptr || g_slide_Page_UP == nullptr) xmode = 0;
     if (xmode == 1 || xmode == 2) {
         rotate(xmode, &g_VGA_Page_Current, &g_VGA_Page_Dn, &g_VGA_Page_Up);
         rotate(xmode, &g_slide_Page_Current, &g_slide_Page_DN, &g_slide_Page_UP);
