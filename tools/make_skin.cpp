@@ -5,8 +5,14 @@
 // classic skin's "coordinate.txt" whose rectangles are the ones drawn on its pictures.
 //   make-skin DIR [SKIN...]   DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
 //                             (default all four; img4 holds the 3-D skin's simplified backgrounds)
+//     --singer-file FILE      also the singer pictures "DIR/singer/<sno>.pcx" of the singers of a
+//                             singer file (the four bytes that begin each line)
+//     --singer-numbers N C    also those of the C singers numbered N, N + 1, ... (four digits)
+//   Every third singer is left without a picture, as on a machine whose pictures are incomplete.
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,7 +91,13 @@ void backgrounds(const Writer& w, const std::string& dir, int n, int lang, const
             }
         } else {
             for (int row = 0; row < 9; row++)
-                c.fill(kListLeft, kListTop + row * kListPitch, 496, 32, row % 2 ? 0x30FFFFFF : 0x18FFFFFF);
+                c.fill(kListLeft - 4, kListRowTop[row] - 4, 520, 40, row % 2 ? 0x30FFFFFF : 0x18FFFFFF);
+            const Box pages[2] = {kPageUp, kPageDown};
+            for (int k = 0; k < 2; k++) {
+                const Box& b = pages[k];
+                c.rounded(b.l, b.t, b.r - b.l, b.b - b.t, 8, 0x60FFFFFF);
+                c.caption(w.font, k == 0 ? "▲" : "▼", b.l, b.t, b.r - b.l, b.b - b.t, 24, 0xFFFFFFFF);
+            }
             c.fill(kPageBar.l, kPageBar.t, kPageBar.r - kPageBar.l, kPageBar.b - kPageBar.t, 0x40000000);
             c.fill(876, 278, 382, 310, 0x50000000);
             for (int k = 0; k < 26; k++) {
@@ -139,6 +151,7 @@ void skin_pictures(const Writer& w, const std::string& dir, int n) {
     frame.fill(6, 6, 120, 142, 0xFFB0BEC5);
     frame.disc(66, 55, 26, 0xFF78909C);
     frame.rounded(26, 86, 80, 62, 30, 0xFF78909C);
+    frame.fill(4, 154, 124, 22, 0xFF37474F);  // the plate the singer's name is written on
     frame.write_raw(dir + "singerbase.pcx");
 
     Canvas bar(30, 70);
@@ -213,6 +226,35 @@ void calibration_pictures(const Writer& w) {
     }
 }
 
+// A singer picture, 132x154: a figure on a tint of its own, with the singer number across it
+// so that the tiles of a page can be told apart.
+void singer_picture(const Writer& w, const std::string& sno, int index) {
+    static const Argb kTints[] = {0xFF8E24AA, 0xFF1E88E5, 0xFF43A047, 0xFFF4511E, 0xFF00897B, 0xFF6D4C41};
+    const Argb tint = kTints[index % 6];
+    Canvas c(132, 154);
+    c.vertical_gradient(tint, darker(tint));
+    c.disc(66, 52, 28, 0xC0FFFFFF);
+    c.rounded(24, 86, 84, 70, 34, 0xC0FFFFFF);
+    c.fill(0, 104, 132, 40, 0x90000000);
+    c.caption(w.font, sno, 4, 106, 124, 36, 32, 0xFFFFFFFF);
+    c.write_raw(w.root + "/singer/" + sno + ".pcx");
+}
+
+void singer_pictures(const Writer& w, const std::vector<std::string>& numbers) {
+    for (size_t i = 0; i < numbers.size(); i++)
+        if (i % 3 != 2) singer_picture(w, numbers[i], (int)i);
+}
+
+// The numbers that begin the lines of a singer file.
+std::vector<std::string> singer_file_numbers(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        if (line.size() >= 4) out.push_back(line.substr(0, 4));
+    return out;
+}
+
 void skin_directory(const Writer& w, int n) {
     std::string dir = w.root + "/img" + std::to_string(n) + "/";
     if (n == 4) {  // the 3-D skin's simplified-Chinese backgrounds only
@@ -238,17 +280,37 @@ void skin_directory(const Writer& w, int n) {
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::string(argv[1]) == "--help") {
-        fprintf(stderr, "usage: make-skin DIR [img1 img2 img3 img4]\n");
+        fprintf(stderr, "usage: make-skin DIR [img1 img2 img3 img4] [--singer-file FILE] [--singer-numbers N COUNT]\n");
         return argc < 2 ? 2 : 0;
     }
     std::vector<int> skins;
-    for (int i = 2; i < argc; i++) {
-        std::string a = argv[i];
-        if (a.size() != 4 || a.compare(0, 3, "img") != 0 || a[3] < '1' || a[3] > '4') {
-            fprintf(stderr, "make-skin: unknown skin %s\n", argv[i]);
-            return 2;
+    std::vector<std::string> singers;
+    try {
+        for (int i = 2; i < argc; i++) {
+            std::string a = argv[i];
+            if (a == "--singer-file" && i + 1 < argc) {
+                for (const std::string& no : singer_file_numbers(argv[++i])) singers.push_back(no);
+                continue;
+            }
+            if (a == "--singer-numbers" && i + 2 < argc) {
+                const int first = std::stoi(argv[i + 1]), count = std::stoi(argv[i + 2]);
+                i += 2;
+                for (int k = 0; k < count; k++) {
+                    char no[16];
+                    snprintf(no, sizeof no, "%04d", (first + k) % 10000);
+                    singers.push_back(no);
+                }
+                continue;
+            }
+            if (a.size() != 4 || a.compare(0, 3, "img") != 0 || a[3] < '1' || a[3] > '4') {
+                fprintf(stderr, "make-skin: unknown skin %s\n", argv[i]);
+                return 2;
+            }
+            skins.push_back(a[3] - '0');
         }
-        skins.push_back(a[3] - '0');
+    } catch (const std::exception& e) {
+        fprintf(stderr, "make-skin: %s\n", e.what());
+        return 2;
     }
     if (skins.empty()) skins = {1, 2, 3, 4};
     try {
@@ -260,6 +322,7 @@ int main(int argc, char** argv) {
         cursor(w.root + "/data/mouse2", 0xFF80DEEA, false);
         cursor(w.root + "/data/mouse3", 0xFFFF8A65, true);
         calibration_pictures(w);
+        singer_pictures(w, singers);
     } catch (const std::exception& e) {
         fprintf(stderr, "make-skin: %s\n", e.what());
         return 1;

@@ -25,7 +25,10 @@ inline Rect main_video_window(int n) { return n == 2 ? Rect{438, 7, 405, 232} : 
 constexpr Rect kCarousel{396, 212, 535, 300};
 // Elements of the category pages: centres on a grid of four columns.
 inline Point element_centre(int e) { return {200 + 250 * (e % 4), 200 + 150 * (e / 4)}; }
-constexpr int kListLeft = 60, kListTop = 110, kListPitch = 48;
+// The nine rows of a song list (512x32 from x 120) and the page buttons above and below the bar.
+constexpr int kListLeft = 120;
+constexpr int kListRowTop[9] = {125, 172, 218, 265, 311, 358, 403, 451, 496};
+constexpr Box kPageUp{786, 60, 854, 96}, kPageDown{786, 550, 854, 588};
 constexpr Box kPageBar{804, 110, 862, 552};
 // Letter keys A..Z of the search keypad, rows of seven.
 inline Box spare_key(int k) {

@@ -30,7 +30,6 @@ void Vexo_Proc_Common_Mouse(void) { UNBUILT(); }
 void Vexo_Proc_Common(void) { UNBUILT(); }
 void Song_Select_Move_Proc(int) { UNBUILT(); }
 void Vexo_VGA_Select_Song(int, int) { UNBUILT(); }
-void Show_Inquery_SongList(int) { UNBUILT(); }
 void Disp_preview_tip(int) { UNBUILT(); }
 void Preview_Exit(void) { UNBUILT(); }
 void VGA_BG_Video_set(int, int, int) { UNBUILT(); }

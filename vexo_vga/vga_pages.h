@@ -14,6 +14,9 @@ void Song_Select_Move_Proc(int end);  // steps (0) or ends (1) the ordered-song 
 void Vexo_VGA_Select_Song(int index, int xmode);
 void vexo_vga_slide(void);  // finishes the page turn that ends a slide
 void Show_Inquery_SongList(int xmode);
+// ---- list drawing and paging (vexo_vga/classic/list_draw.h) ----
+void Show_SongList(int xmode);
+void Show_SingerList(int xmode);
 void Disp_preview_tip(int show);
 void Preview_Exit(void);
 void VGA_BG_Video_set(int from, int to, int mode);

@@ -59,20 +59,3 @@ void Vexo_VGA_Proc_Inquery_Song(int index, int xmode) {
 void Vexo_VGA_Update_Inquery(void) {
     if (VEXO_CUR_PROC == Vexo_VGA_Proc_Inquery || g_SetupData.VGA_BG == 2) g_needed_reshow_inquery = 1;
 }
-
-void vexo_vga_slide_inquery(void) {
-    Inquery_Slid(3, 0);
-    Inquery_Slid(10, 0);
-    g_begin_slide_flag = 0;
-}
-
-// The throw and bounce of the list pages come with the list painters.
-void vexo_vga_slide(void) {
-    if (VEXO_CUR_PROC == Vexo_VGA_Proc_Main) return;
-    if (VEXO_CUR_PROC == Vexo_VGA_Proc_Inquery) {
-        vexo_vga_slide_inquery();
-        return;
-    }
-    UNBUILT();
-    g_begin_slide_flag = 0;
-}

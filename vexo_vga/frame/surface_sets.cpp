@@ -16,7 +16,7 @@ Surface g_singer_picture, g_singer_picture_base, g_page_bar, g_page_range;
 Singer_Slide g_singer_slide_area[4];
 int g_singer_slide_area_width, g_singer_slide_area_height;
 Singer_Name g_singer_name;
-Surface g_slide_area[3];
+Singer_Slide g_slide_area[3];
 VGA_Handwrite g_handwrite_buf, g_handwrite_words_area;
 Surface g_common_ico[10], g_common_ico_tip[10], g_base[2], g_earth1[2], g_ico1;
 Surface g_others[3], g_surface_others_ico[6], g_collection[3];
@@ -243,7 +243,7 @@ void Vexo_Create_Singer_List_Surface(int create_flag) {
     g_singer_slide_area_height = VGA_SingerListP[4][1] - VGA_SingerListP[0][1] + 178;
     for (Singer_Slide& s : g_singer_slide_area) make(&s, g_singer_slide_area_width, g_singer_slide_area_height, 0);
     make(&g_singer_name, 0, 132, 24, 0);
-    for (Surface& s : g_slide_area) make(&s, 760, 438, kNoFill);
+    for (Singer_Slide& s : g_slide_area) make(&s, 760, 438, kNoFill);
 }
 
 void Vexo_Create_Show_Strings_Surface(int create_flag) {

@@ -51,7 +51,7 @@ extern Surface g_singer_picture, g_singer_picture_base, g_page_bar, g_page_range
 extern Singer_Slide g_singer_slide_area[4];
 extern int g_singer_slide_area_width, g_singer_slide_area_height;
 extern Singer_Name g_singer_name;
-extern Surface g_slide_area[3];
+extern Singer_Slide g_slide_area[3];  // slide pictures of a list page (760x438)
 extern VGA_Handwrite g_handwrite_buf, g_handwrite_words_area;
 extern Surface g_common_ico[10], g_common_ico_tip[10], g_base[2], g_earth1[2], g_ico1;
 extern Surface g_others[3], g_surface_others_ico[6], g_collection[3];

@@ -1,0 +1,88 @@
+// What the song, queue and singer painters share: page arithmetic, the blits they are made of,
+// row text and the publication of many rectangles with one cursor step.
+#include "vexo_vga/classic/list_draw.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+
+namespace list_draw {
+int entries_on_page(int count, int page, int per_page) {
+    const long long first = (long long)page * per_page;
+    if (count <= 0 || page < 0 || first >= count) return 0;
+    return count - first >= per_page ? per_page : (int)(count - first);
+}
+
+int wrap_page(int page, int step, int pages) {
+    if (pages <= 0) return 0;
+    page += step;
+    if (page < 0) return pages - 1;
+    if (page >= pages) return 0;
+    return page;
+}
+
+void turn_page(int xmode, int pages, int* page, int* previous, int* next) {
+    if (xmode == 1 || xmode == 2) *page = wrap_page(*page, xmode == 1 ? -1 : 1, pages);
+    *previous = wrap_page(*page, -1, pages);
+    *next = wrap_page(*page, 1, pages);
+}
+
+void copy(NEXUS_SurfaceHandle* from, int fx, int fy, int w, int h, NEXUS_SurfaceHandle* to, int tx, int ty) {
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from, fx, fy, w, h, nullptr, 0, 0, 0, 0, to, tx, ty, w, h,
+                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+}
+
+void blend(NEXUS_SurfaceHandle* from, int fx, int fy, int fw, int fh, NEXUS_SurfaceHandle* under, int ux, int uy,
+           NEXUS_SurfaceHandle* to, int tx, int ty, int w, int h) {
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from, fx, fy, fw, fh, under, ux, uy, w, h, to, tx, ty, w, h,
+                     NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCopyDest);
+}
+
+void show_button(const short* rect, int icon, int size_entry, bool drawn) {
+    const int x = rect[0], y = rect[1];
+    if (!drawn) {
+        copy(&g_tmp_tbuf.surface[4], x, y, kButton, kButton, &g_surface_tbuf, x, y);
+        return;
+    }
+    const short* size = VGA_Song_List_Icon_Size[size_entry];
+    blend(&g_surface_song_list_ico[icon].surface, 0, 0, size[0], size[1], &g_tmp_tbuf.surface[4], x, y,
+          &g_surface_tbuf, x, y, kButton, kButton);
+}
+
+void clear_area(NEXUS_SurfaceHandle* surface, int w, int h) { vga_3th_surface_fill(surface, Rect{0, 0, w, h}, 0); }
+
+void clear_row(Song_List* set, int row) {
+    const NEXUS_SurfaceMemory& m = set->mem[row];
+    if (m.buffer == nullptr) return;
+    memset(m.buffer, 0, (size_t)m.pitch * kRowH);
+    NEXUS_Surface_Flush(set->surface[row]);
+}
+
+// The renderer writes only the cells of the new text, so the row is cleared first.
+void write_row_text(Song_List* set, int row, const char* text, bool korean) {
+    clear_row(set, row);
+    auto* addr = static_cast<uint32_t*>(set->mem[row].buffer);
+    if (addr == nullptr) return;
+    if (korean) show_str32v_korea_back(row, 0, 0xFFFFFFFF, 0xFF0000FF, text, addr);
+    else show_str32v_back(row, 0, 0xFFFFFFFF, 0xFF0000FF, text, addr);
+    NEXUS_Surface_Flush(set->surface[row]);
+}
+
+void publish(const Rect* rects, int count, bool screen) {
+    if (!screen) return;
+    const int mx = g_cur_mousex, my = g_cur_mousey;
+    copy(&g_surface_tbuf, mx, my, 32, 32, &g_mouse_surface_bak, 0, 0);
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, g_chang_mouse_flag != 0 ? &g_mouse_surface1 : &g_mouse_surface, 0, 0,
+                     32, 32, &g_surface_tbuf, mx, my, 32, 32, &g_surface_tbuf, mx, my, 32, 32,
+                     NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+    for (int i = 0; i < count; i++) copy(&g_surface_tbuf, rects[i].x, rects[i].y, rects[i].w, rects[i].h, &g_surface_VGA, rects[i].x, rects[i].y);
+    copy(&g_mouse_surface_bak, 0, 0, 32, 32, &g_surface_tbuf, mx, my);
+}
+
+void page_label(int page, int pages) {
+    char label[24];
+    snprintf(label, sizeof label, "%d/%d", page + 1, pages);
+    Vexo_show24font_page(432, 86, 0, label);
+}
+}  // namespace list_draw
