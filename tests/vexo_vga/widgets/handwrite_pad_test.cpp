@@ -29,7 +29,8 @@ int fake_recognize(int16_t* points, uint16_t* codes, int32_t* scores, int) {
     int n = 0;
     for (const std::string& c : g_candidates) {
         codes[n] = (uint16_t)((uint8_t)c[0] | ((uint8_t)c[1] << 8));
-        scores[n++] = 100 - n;
+        scores[n] = 100 - n;
+        ++n;
     }
     codes[n] = 0;
     return n;
@@ -197,6 +198,20 @@ TEST_F(HandwritePad, FullStrokeBufferIsRecognisedAtOnce) {
     EXPECT_EQ(pad.stroke_index, HANDWRITE_STROKE_LIMIT);
     EXPECT_EQ(handwrite_action(&pad, 0), HANDWRITE_ACTION_ADD_WORD);
     EXPECT_EQ(g_points.size(), (size_t)HANDWRITE_STROKE_LIMIT + 2);  // and the stroke's end
+}
+
+// The pad as a person sees it, with the generated touch fonts: the candidates of the last
+// character and the ink of the next. With KVOD_PICTURE_DIR set: handwrite-candidates.png.
+TEST_F(HandwritePad, PictureWithStrokeAndCandidates) {
+    use_generated_fonts();
+    open_pad(20);
+    EXPECT_EQ(write_character(), HANDWRITE_ACTION_ADD_WORD);
+    for (int i = 0; i < CHOICES; ++i) EXPECT_GT(pixels_near(choice_box(i), WHITE), 10) << "caption " << i;
+    for (auto [x, y] : {std::pair{60, 60}, {90, 40}, {120, 90}, {150, 130}, {190, 140}}) pass(1, x, y);
+    EXPECT_GT(white_in(WRITE_AREA), 100);
+    update_disp(0, 0, 1280, 720);
+    if (const char* dir = getenv("KVOD_PICTURE_DIR"))
+        plat_png_write((std::string(dir) + "/handwrite-candidates.png").c_str(), screen(), 1280, 720);
 }
 
 TEST(HandwriteWord, Conversion) {
