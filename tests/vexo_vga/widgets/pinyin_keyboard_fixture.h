@@ -3,12 +3,11 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "library/record/roman_table.h"
-#include "widget_fixture.h"
+#include "caption_canvas.h"
 
 namespace pinyin_fixture {
 using ws::Box;
@@ -21,12 +20,6 @@ const Box PAGE_UP{800, 220, 56, 56}, PAGE_DOWN{864, 220, 56, 56}, CLOSE{1000, 21
 const Box TEXT{220, 296, 840, 56};
 // Ten keys a row: a-j, k-t, u-z and 0-3, 4-9 and the four control keys.
 inline Box key_box(int k) { return Box{220 + (k % 10) * 84, 380 + (k / 10) * 64, 76, 56}; }
-
-// The look of a widget's grey or highlight image, by its screen area.
-using Look = std::function<ws::Painter(Box)>;
-inline Look same_look(uint32_t argb) {
-    return [argb](Box) { return ws::solid(argb); };
-}
 
 // The keyboard record; per_page is written as given, and cut < 40 stops after that many keys.
 inline std::string keyboard(const ws::Painter& panel, const Look& grey, const Look& hili, int per_page = PER_PAGE,
