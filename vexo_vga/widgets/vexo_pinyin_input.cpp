@@ -7,8 +7,6 @@
 
 #include "core/setup.h"
 #include "library/record/roman_table.h"
-#include "core/boot/platform_init.h"
-#include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_surface.h"
 
 namespace {
@@ -77,10 +75,7 @@ void refresh(pinyin_input_stru* input) {
     text_button_reset_text(&input->text_label, input->input_text);
 }
 
-void restore_screen(pinyin_input_stru* input) {
-    const Rect scr = input->bg_pic.scr_area;
-    widget_copy(input->bak_sur, Rect{0, 0, scr.w, scr.h}, scr);
-}
+void restore_screen(pinyin_input_stru* input) { input_panel_restore(&input->bg_pic, input->bak_sur); }
 
 INPUT_EVENT_ENUM choose(pinyin_input_stru* input, int i) {
     const int n = input->cur_choice_page * input->choice_per_page + i;
@@ -129,17 +124,6 @@ INPUT_EVENT_ENUM press_key(pinyin_input_stru* input, int k) {
     }
     refresh(input);
     return text_changed ? INPUT_EVENT_INPUT : INPUT_EVENT_NULL;
-}
-
-int read_panel(pinyin_input_stru* input, FILE* fp) {
-    if (create_pic_surface_fs(&input->bg_pic, fp) != 0) return -1;
-    const Rect scr = input->bg_pic.scr_area;
-    input->bak_sur = create_common_surface(scr.w, scr.h);
-    if (input->bak_sur == nullptr) return -1;
-    vga_copy(&g_surface_tbuf, scr.x, scr.y, &input->bak_sur, 0, 0, scr.w, scr.h);
-    Rect whole{0, 0, scr.w, scr.h};
-    set_pic_dst(&input->bg_pic, input->bak_sur, &whole);
-    return 0;
 }
 
 int read_widgets(pinyin_input_stru* input, FILE* fp) {
@@ -219,7 +203,7 @@ int init_pinyin_input_no_src(pinyin_input_stru* input, FILE* fp, int max_length,
     if (input->input_text == nullptr) return -1;
     for (int k = 0; k < PINYIN_INPUT_KEY_COUNT; ++k) input->input_mask[k] = mask_ptr == nullptr ? 1 : mask_ptr[k];
     get_pinyin_input_mask(input);
-    if (read_panel(input, fp) != 0 || read_widgets(input, fp) != 0) return -1;
+    if (input_panel_read(&input->bg_pic, &input->bak_sur, fp) != 0 || read_widgets(input, fp) != 0) return -1;
     return 0;
 }
 
