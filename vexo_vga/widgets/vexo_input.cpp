@@ -74,6 +74,24 @@ const char wifi_punc_string[WIFI_PUNC_INPUT_KEY_COUNT * 2] = {
     KEY(DELETE_KEY_VALUE), KEY(DELETEALL_KEY_VALUE), KEY(CLOSE_KEY_VALUE), KEY(CHANGE_CASE_KEY_VALUE),
     KEY(USER_DEFINED_KEY_VALUE1)};
 
+// --- the panel of every keyboard ---
+
+int input_panel_read(pic_stru* panel, NEXUS_SurfaceHandle* bak_sur, FILE* fp) {
+    if (create_pic_surface_fs(panel, fp) != 0) return -1;
+    const Rect scr = panel->scr_area;
+    *bak_sur = create_common_surface(scr.w, scr.h);
+    if (*bak_sur == nullptr) return -1;
+    vga_copy(&g_surface_tbuf, scr.x, scr.y, bak_sur, 0, 0, scr.w, scr.h);
+    Rect whole{0, 0, scr.w, scr.h};
+    set_pic_dst(panel, *bak_sur, &whole);
+    return 0;
+}
+
+void input_panel_restore(const pic_stru* panel, NEXUS_SurfaceHandle bak_sur) {
+    const Rect scr = panel->scr_area;
+    widget_copy(bak_sur, Rect{0, 0, scr.w, scr.h}, scr);
+}
+
 // --- character keyboard ---
 
 int init_char_input(char_input_stru* input, FILE* fp, int key_count, char* mask, char* input_text_addr) {
@@ -82,13 +100,7 @@ int init_char_input(char_input_stru* input, FILE* fp, int key_count, char* mask,
     input->input_text_addr = input_text_addr;
     input->mask = static_cast<char*>(calloc((size_t)key_count, 1));
     if (input->mask == nullptr) return -1;
-    if (create_pic_surface_fs(&input->bg_pic, fp) != 0) return -1;
-    const Rect scr = input->bg_pic.scr_area;
-    input->bak_sur = create_common_surface(scr.w, scr.h);
-    if (input->bak_sur == nullptr) return -1;
-    vga_copy(&g_surface_tbuf, scr.x, scr.y, &input->bak_sur, 0, 0, scr.w, scr.h);
-    Rect whole{0, 0, scr.w, scr.h};
-    set_pic_dst(&input->bg_pic, input->bak_sur, &whole);
+    if (input_panel_read(&input->bg_pic, &input->bak_sur, fp) != 0) return -1;
     input->key_button = static_cast<tri_pic_button_stru*>(calloc((size_t)key_count, sizeof(tri_pic_button_stru)));
     if (input->key_button == nullptr) return -1;
     for (int k = 0; k < key_count; ++k) {
@@ -125,10 +137,9 @@ void reset_char_input_mask(char_input_stru* input, char* mask) {
 }
 
 int deinit_char_input(char_input_stru* input) {
-    const Rect scr = input->bg_pic.scr_area;
     if (input->bak_sur != nullptr) {
-        widget_copy(input->bak_sur, Rect{0, 0, scr.w, scr.h}, scr);
-        widget_publish(scr);
+        input_panel_restore(&input->bg_pic, input->bak_sur);
+        widget_publish(input->bg_pic.scr_area);
     }
     free(input->mask);
     input->mask = nullptr;
@@ -211,11 +222,9 @@ INPUT_EVENT_ENUM input_cntl_action(input_cntl_stru* input_cntl, int flag) {
         case CHANGE_CASE_KEY_VALUE: return INPUT_EVENT_CHANGE_CASE;
         case PUNC_KEY_VALUE: return INPUT_EVENT_PUNC;
         case DELETE_KEY_VALUE: changed = delete_string_character(text) == 0; break;
-        case CLOSE_KEY_VALUE: {
-            const Rect scr = input_cntl->input.bg_pic.scr_area;
-            widget_copy(input_cntl->input.bak_sur, Rect{0, 0, scr.w, scr.h}, scr);
+        case CLOSE_KEY_VALUE:
+            input_panel_restore(&input_cntl->input.bg_pic, input_cntl->input.bak_sur);
             return INPUT_EVENT_CLOSE;
-        }
         default: return (INPUT_EVENT_ENUM)(v + 1);
         }
     }

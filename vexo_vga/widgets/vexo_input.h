@@ -105,6 +105,13 @@ struct input_cntl_stru {
     input_mask_func get_mask;
 };
 
+// --- the panel of every keyboard ---
+// Reads the panel picture and copies the back buffer under it into a new bak_sur, which becomes
+// the panel's backdrop; 0 or -1 (what was made is freed by the keyboard's deinitialiser).
+int input_panel_read(pic_stru* panel, NEXUS_SurfaceHandle* bak_sur, FILE* fp);
+// Writes the saved screen back under the panel, without publishing.
+void input_panel_restore(const pic_stru* panel, NEXUS_SurfaceHandle bak_sur);
+
 // --- keyboard control ---
 int init_wifi_uppercase_input_cntl(input_cntl_stru* input_cntl, char* path, int text_length, char* init_text);
 int init_wifi_lowercase_input_cntl(input_cntl_stru* input_cntl, char* path, int text_length, char* init_text);

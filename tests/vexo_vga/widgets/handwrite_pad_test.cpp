@@ -8,7 +8,7 @@
 #include "platform/display/plat_png.h"
 #include "support/manual_clock.h"
 #include "vexo_vga/widgets/vexo_handwrite_input.h"
-#include "widget_fixture.h"
+#include "caption_canvas.h"
 
 namespace {
 const ws::Box DELETE_BOX{300, 10, 60, 30}, DELETE_ALL_BOX{300, 50, 60, 30}, SPACE_BOX{300, 90, 60, 30};
@@ -29,7 +29,8 @@ int fake_recognize(int16_t* points, uint16_t* codes, int32_t* scores, int) {
     int n = 0;
     for (const std::string& c : g_candidates) {
         codes[n] = (uint16_t)((uint8_t)c[0] | ((uint8_t)c[1] << 8));
-        scores[n++] = 100 - n;
+        scores[n] = 100 - n;
+        ++n;
     }
     codes[n] = 0;
     return n;
@@ -228,4 +229,89 @@ TEST_F(HandwritePad, RefusedStreams) {
     }
     open_bytes(pad_stream({1000, 500, 277, 217}, CHOICES));
     EXPECT_EQ(init_handwrite_input(&pad, CHOICES, 0, 20, text, fp, bg.sur, &bg.scr_area), 0);
+}
+
+// The pad as a person sees it, with the generated touch fonts, on a page whose faces carry the
+// buttons' captions: the candidates of the first character and the ink of the second. With
+// KVOD_PICTURE_DIR set the screen is written there as handwrite-pad-candidates.png.
+class HandwritePadPicture : public Widgets {
+protected:
+    static constexpr int SHOWN = 6;
+    const ws::Box WRITE{340, 110, 400, 400}, DEL{780, 110, 140, 60}, DEL_ALL{780, 190, 140, 60},
+        SPACE{780, 270, 140, 60};
+    static ws::Box choice(int i) { return ws::Box{340 + i * 68, 540, 60, 60}; }
+
+    ManualClock clock;
+    handwrite_input_stru pad{};
+    char text[64] = "";
+    handwrite_recogniser saved{};
+    pic_stru page{};
+
+    void SetUp() override {
+        Widgets::SetUp();
+        use_generated_fonts();
+        saved = g_handwrite_recogniser;
+        g_handwrite_recogniser = {fake_start, fake_recognize, fake_end};
+        g_candidates = {ZHONG, "申", "史", "串", FULL_A, "由"};
+    }
+    void TearDown() override {
+        deinit_handwrite_input(&pad);
+        destroy_pic_surface(&page);
+        g_handwrite_recogniser = saved;
+        Widgets::TearDown();
+    }
+    std::string page_and_pad() {
+        CaptionCanvas c({0, 0, 1280, 720}, [](int x, int y) {
+            return 0xFF000000u | (uint32_t)(0x20 + y / 16) << 16 | (uint32_t)(0x30 + x / 32) << 8 | 0x48u;
+        });
+        c.face(WRITE);
+        c.face(DEL, "删除");
+        c.face(DEL_ALL, "清空");
+        c.face(SPACE, "空格");
+        for (int i = 0; i < SHOWN; ++i) c.face(choice(i));
+        ws::Writer w;
+        w.picture(1280, 720, c.painter(), {0, 0, 1280, 720});
+        for (ws::Box b : {DEL, DEL_ALL, SPACE}) w.hili_button(glow_look()(b), b, b);
+        for (int i = 0; i < SHOWN; ++i)
+            w.text_button(glow_look()(choice(i)), choice(i), choice(i), {4, 32, 0, 0, WHITE, BLACK});
+        w.rect(WRITE);
+        return w.bytes();
+    }
+    void stroke(std::initializer_list<std::pair<int, int>> points) {
+        std::pair<int, int> last{};
+        for (auto p : points) {
+            point(p.first, p.second);
+            handwrite_action(&pad, 1);
+            last = p;
+        }
+        point(last.first, last.second);
+        handwrite_action(&pad, 2);
+    }
+    // A box and a stroke down through it.
+    void write_zhong() {
+        stroke({{440, 230}, {440, 370}});
+        stroke({{440, 230}, {640, 230}, {640, 370}});
+        stroke({{440, 370}, {640, 370}});
+        stroke({{540, 140}, {540, 480}});
+    }
+};
+
+TEST_F(HandwritePadPicture, StrokeAndCandidates) {
+    open_bytes(page_and_pad());
+    ASSERT_EQ(create_pic_surface_fs(&page, fp), 0);
+    ASSERT_EQ(init_handwrite_input(&pad, SHOWN, 0, 20, text, fp, page.sur, &page.scr_area), 0);
+    draw_pic(&page);
+    draw_handwrite(&pad);
+    write_zhong();
+    plat_clock_advance_us(1001 * 1000);
+    EXPECT_EQ(handwrite_action(&pad, 0), HANDWRITE_ACTION_ADD_WORD);
+    EXPECT_EQ(text, ZHONG);
+    for (int i = 0; i < SHOWN; ++i) EXPECT_GT(pixels_near(choice(i), WHITE), 20) << "caption " << i;
+    write_zhong();
+    EXPECT_GT(pixels_near(WRITE, WHITE), 1000);  // the ink of the next character
+    point(choice(1).x + 30, choice(1).y + 30);  // the pointer rests on a candidate
+    handwrite_action(&pad, 2);
+    update_disp(0, 0, 1280, 720);
+    if (const char* dir = getenv("KVOD_PICTURE_DIR"))
+        plat_png_write((std::string(dir) + "/handwrite-pad-candidates.png").c_str(), screen(), 1280, 720);
 }

@@ -2,6 +2,8 @@
 // memory, a plain page background, the pointer, and the engine's recorded blits.
 #pragma once
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,11 +60,34 @@ protected:
         fp = nullptr;
     }
 
+    // The generated touch fonts and skins of the build, so captions are drawn as on the machine.
+    void use_generated_fonts() {
+        const std::string dir = root.host("/mnt/vod_tolm/font");
+        std::filesystem::create_directories(dir);
+        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + dir + " fnt32chs.txt > /dev/null";
+        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        use_generated_skin();
+        Vexo_Create_Mouse_Surface(0);
+    }
+
     static void point(int x, int y) {
         g_cur_mousex = x;
         g_cur_mousey = y;
     }
     static uint32_t back_at(int x, int y) { return back()[y * 1280 + x]; }
+    // Pixels of the back buffer in the area within 0x30 of the colour in each of R, G and B: the
+    // body of a caption drawn in that colour, whatever its edges were blended with.
+    static int pixels_near(ws::Box a, uint32_t colour) {
+        int n = 0;
+        for (int y = a.y; y < a.y + a.h; ++y)
+            for (int x = a.x; x < a.x + a.w; ++x) {
+                bool near = true;
+                for (int shift : {0, 8, 16})
+                    near = near && std::abs((int)(back_at(x, y) >> shift & 0xFF) - (int)(colour >> shift & 0xFF)) <= 0x30;
+                n += near;
+            }
+        return n;
+    }
 
     // Blits into the back buffer since the last start, with their output rectangles.
     static void record() { plat_graphics2d_record(true); }

@@ -3,7 +3,6 @@
 // generated touch fonts. With KVOD_PICTURE_DIR set the screen is written there as
 // widget-screen.png to be looked at.
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/display/plat_png.h"
 #include "vexo_vga/frame/text_fixture.h"
@@ -120,12 +119,7 @@ protected:
 
     void SetUp() override {
         Widgets::SetUp();
-        const std::string dir = root.host("/mnt/vod_tolm/font");
-        std::filesystem::create_directories(dir);
-        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + dir + " fnt32chs.txt > /dev/null";
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
-        use_generated_skin();
-        Vexo_Create_Mouse_Surface(0);
+        use_generated_fonts();
         open_bytes(screen_stream());
         build();
     }
