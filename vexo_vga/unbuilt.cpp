@@ -34,9 +34,8 @@ void Show_Inquery_SongList(int) { UNBUILT(); }
 void Disp_preview_tip(int) { UNBUILT(); }
 void Preview_Exit(void) { UNBUILT(); }
 void VGA_BG_Video_set(int, int, int) { UNBUILT(); }
-void vga_anim_preview_fly(void) { UNBUILT(); }
-void XingXing_disp(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Main(void) { UNBUILT(); }
+void Vexo_VGA_Proc_Other(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Inquery(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Collection_Slist(void) { UNBUILT(); }
