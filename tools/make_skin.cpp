@@ -2,13 +2,15 @@
 // reads from "vexo/img<n>" (backgrounds, buttons, panels, label packs, each in the simplified,
 // "cht" and "english" variants where it has them), the cursor files and the calibration
 // picture "jiaoping.pcx" (with its "cht" and "english" variants) of "vexo/data", and each
-// classic skin's "coordinate.txt" whose rectangles are the ones drawn on its pictures.
+// classic skin's "coordinate.txt" whose rectangles are the ones drawn on its pictures, with the
+// pressed buttons' frames ("ico*/N.png") and the sparkle frames ("xingxing.pcx").
 //   make-skin DIR [SKIN...]   DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
 //                             (default all four; img4 holds the 3-D skin's simplified backgrounds)
 //     --singer-file FILE      also the singer pictures "DIR/singer/<sno>.pcx" of the singers of a
 //                             singer file (the four bytes that begin each line)
 //     --singer-numbers N C    also those of the C singers numbered N, N + 1, ... (four digits)
 //   Every third singer is left without a picture, as on a machine whose pictures are incomplete.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -186,6 +188,46 @@ void skin_pictures(const Writer& w, const std::string& dir, int n) {
     button(w.font, 80, 80, 0xFFAD1457, std::string(kCommonCaptions[3][0]) + "+").write_raw(dir + "common/common041.png");
 }
 
+// The press animation of each common-bar button: frames 10 down to 0 in "ico<i>", a light rim
+// and wash fading back into the plain face. Buttons 1 and 3 have a second set for their other
+// state ("ico11" playing, "ico33" not muted), on the state's own face.
+void button_frames(const Writer& w, const std::string& dir) {
+    auto frames = [&](const std::string& sub, Argb face, const std::string& text) {
+        for (int k = 0; k <= 10; k++) {
+            Canvas c = button(w.font, 80, 80, face, text);
+            if (k > 0) {
+                c.fill(3, 3, 74, 74, (Argb)(9 * k) << 24 | 0xFFFFFF);
+                c.frame(1, 1, 78, 78, 1 + k / 3, (Argb)(20 + 23 * k) << 24 | 0xFFF59D);
+            }
+            c.write_raw(dir + sub + "/" + std::to_string(k) + ".png");
+        }
+    };
+    for (int i = 0; i < 10; i++) frames("ico" + std::to_string(i), 0xFF1565C0, kCommonCaptions[i][0]);
+    frames("ico11", 0xFFAD1457, std::string(kCommonCaptions[1][0]) + "+");
+    frames("ico33", 0xFFAD1457, std::string(kCommonCaptions[3][0]) + "+");
+}
+
+// The sparkle: five 200x200 frames of a four-pointed star growing from a spark to full size.
+void sparkle_frames(const std::string& dir) {
+    std::string bytes;
+    for (int k = 0; k < 5; k++) {
+        const double f = (k + 1) / 5.0;
+        Canvas c(200, 200);
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 200; x++) {
+                const double dx = std::fabs(x - 99.5) / 100, dy = std::fabs(y - 99.5) / 100;
+                const double core = 1 - std::sqrt(dx * dx + dy * dy) / (0.22 * f);
+                auto arm = [f](double along, double across) {
+                    return std::max(0.0, 1 - across / (0.05 * f)) * std::max(0.0, 1 - along / (0.95 * f));
+                };
+                const double a = std::min(1.0, std::max({core, arm(dx, dy), arm(dy, dx), 0.0}));
+                c.at(x, y) = (Argb)(a * 255) << 24 | (a > 0.6 ? 0xFFFFFF : 0xFFE082);
+            }
+        c.append_raw(&bytes);
+    }
+    write_file(dir + "xingxing.pcx", bytes);
+}
+
 // Cursor files: 32x32, bytes alpha, red, green, blue, the alpha byte counting transparency
 // (0 opaque, 127 clear). An arrow; the second picture of a pair is the pointing one.
 void cursor(const std::string& path, Argb colour, bool pointing) {
@@ -274,6 +316,8 @@ void skin_directory(const Writer& w, int n) {
         packs(w, ldir, l.index);
     }
     skin_pictures(w, dir, n);
+    button_frames(w, dir);
+    sparkle_frames(dir);
     write_file(dir + "coordinate.txt", coordinate_text());
 }
 }  // namespace

@@ -17,9 +17,11 @@ struct Point {
     int x, y;
 };
 
-constexpr int kCommonTop = 632;
-// Common-bar buttons 0 to 9, 80x80 along the bottom.
-inline Box common_button(int i) { return {40 + 122 * i, kCommonTop, 120 + 122 * i, kCommonTop + 80}; }
+constexpr int kCommonTop = 603;
+// Common-bar buttons 0 to 9, 80x80 along the bottom, where the touch screen draws the buttons'
+// state pictures and press frames.
+constexpr int kCommonLeft[10] = {70, 186, 308, 433, 544, 655, 768, 883, 1007, 1132};
+inline Box common_button(int i) { return {kCommonLeft[i], kCommonTop, kCommonLeft[i] + 80, kCommonTop + 80}; }
 // The main page's video window of skin n.
 inline Rect main_video_window(int n) { return n == 2 ? Rect{438, 7, 405, 232} : Rect{425, 7, 400, 225}; }
 constexpr Rect kCarousel{396, 212, 535, 300};

@@ -10,11 +10,13 @@ int adv_window_w = 1280, adv_window_h = 720;
 void Vexo_Read_Second1(int, int) { UNBUILT(); }
 void Vexo_Create_First(int) { UNBUILT(); }
 void Vexo_Create_Second(int) { UNBUILT(); }
-// Until the main page is drawn, the touch screen shows the background of the first picture set.
+// Until the main page is drawn, the touch screen shows the background of the first picture set,
+// kept as the page's saved background (surface 0) for what is drawn over it and erased again.
 void Vexo_VGA_Init_Main(int) {
     UNBUILT();
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_tmp_tbuf.surface[2], 0, 0, 1280, 720, nullptr, 0, 0, 0, 0,
-                     &g_surface_tbuf, 0, 0, 1280, 720, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+    for (NEXUS_SurfaceHandle* to : {&g_tmp_tbuf.surface[0], &g_surface_tbuf})
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_tmp_tbuf.surface[2], 0, 0, 1280, 720, nullptr, 0, 0, 0, 0, to, 0,
+                         0, 1280, 720, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
     update_disp(0, 0, 1280, 720);
 }
 void Vexo_Show_Light_Ico(int, int index) {
@@ -33,9 +35,8 @@ void Vexo_VGA_Select_Song(int, int) { UNBUILT(); }
 void Disp_preview_tip(int) { UNBUILT(); }
 void Preview_Exit(void) { UNBUILT(); }
 void VGA_BG_Video_set(int, int, int) { UNBUILT(); }
-void vga_anim_preview_fly(void) { UNBUILT(); }
-void XingXing_disp(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Main(void) { UNBUILT(); }
+void Vexo_VGA_Proc_Other(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Inquery(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Collection_Slist(void) { UNBUILT(); }

@@ -86,3 +86,8 @@ extern unsigned g_pip_wait_ms, g_preview_wait_ms;
 // test sets 11; clearing an entry stops it) and the time of its last frame (0 idle).
 extern short g_mouse_effect[10];
 extern long long g_mouse_effect_time_out[10];
+// Puts the opening state at rest and asks the player to stop the preview; its answer is awaited
+// at most g_preview_wait_ms (the expiry is logged).
+void vga_preview_stop(void);
+void Vexo_VGA_Proc_Other(void);  // the Others pop-up's action; identifies it
+void vga_sparkles_reset(void);    // no sparkle shows and the next step comes at once

@@ -28,6 +28,9 @@ std::string root_with_classic_skin() {
     return root;
 }
 
+// The sparkles come and go over the main page in their two areas; they are left out too.
+bool sparkle_area(int x, int y) { return (x < 260 && y < 500) || (x >= 1000 && x < 1247 && y >= 130 && y < 500); }
+
 // The pixels of a touch-screen picture that differ from the skin's main-page background lie
 // in the 32x32 cursor square at (x, y), and some do.
 ::testing::AssertionResult cursor_alone_at(const std::string& png, int x, int y) {
@@ -46,7 +49,8 @@ std::string root_with_classic_skin() {
             if ((shown[i] & 0xFFFFFF) == (drawn[i] & 0xFFFFFF)) continue;
             if (px >= x && px < x + 32 && py >= y && py < y + 32) {
                 inside++;
-            } else if (!(px >= video.x && px < video.x + video.w && py >= video.y && py < video.y + video.h)) {
+            } else if (!(px >= video.x && px < video.x + video.w && py >= video.y && py < video.y + video.h) &&
+                       !sparkle_area(px, py)) {
                 outside++;
                 ox = px, oy = py;
             }
@@ -81,7 +85,7 @@ TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCurso
             const bool under_cursor = x >= 623 && x < 655 && y >= 343 && y < 375;
             // The video rectangle shows the TV's display, copied in on the dispatcher's passes.
             const bool video = x >= 425 && x < 825 && y >= 7 && y < 232;
-            if (!same && !under_cursor && !video) differ++;
+            if (!same && !under_cursor && !video && !sparkle_area(x, y)) differ++;
             if (!same && under_cursor) cursor++;
         }
     EXPECT_EQ(differ, 0) << "outside the cursor the screen is the background";

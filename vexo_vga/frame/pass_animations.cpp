@@ -1,5 +1,6 @@
-// Pass animations of the classic skin: the opening of the preview window and the frames of a
-// pressed common-bar button, one step per pass, each paced on the platform clock.
+// Pass animations of the classic skin: the opening of the preview window, its flight into the
+// video window, and the frames of a pressed common-bar button, one step per pass, each paced on
+// the platform clock.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +10,11 @@
 #include "core/setup.h"
 #include "platform/host/plat_fs.h"
 #include "playback/vexo_player_tv.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/remote/key_injection.h"
 #include "tv_ui/vexo_proc_ir.h"
+#include "vexo_vga/frame/player_wait.h"
+#include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_surface.h"
 #include "vexo_vga/vga_pages.h"
@@ -24,14 +29,77 @@ const short common_bar[11][4] = {{70, 603, 80, 80},   {186, 603, 80, 80}, {308, 
 namespace {
 constexpr int kOpenStepMs = 5, kFrameStepMs = 90, kFrameBytes = 80 * 80 * 4;
 
+constexpr int kFlyW = 400, kFlyH = 225, kRoomWaitStepUs = 100000, kRoomWaitMs = 1000;
+
+// alpha -1 keeps the window's alpha.
 void set_preview_window(int x, int y, int w, int h, int alpha) {
     if (g_window_VGA_Preview == nullptr) return;
     NEXUS_VideoWindowSettings s;
     NEXUS_VideoWindow_GetSettings(g_window_VGA_Preview, &s);
     s.position = NEXUS_Rect{(int16_t)x, (int16_t)y, (uint16_t)w, (uint16_t)h};
     s.visible = true;
-    s.alpha = (uint8_t)alpha;
+    if (alpha >= 0) s.alpha = (uint8_t)alpha;
     NEXUS_VideoWindow_SetSettings(g_window_VGA_Preview, &s);
+}
+
+// A window level with the target on an axis moves only along the other one.
+int fly_share(int num, int den) { return den == 0 ? 0 : num * 5 / den; }
+
+void fly_move(int tx, int ty) {
+    const int d = tx - g_preview_x, e = ty - g_preview_y;
+    if (e < d) {
+        g_preview_x += 6;
+        g_preview_y += fly_share(e, d);
+    } else {
+        g_preview_x += fly_share(d, e);
+        g_preview_y -= 5;
+    }
+    if (g_preview_x < 4) g_preview_x = 4;
+    if (g_preview_y < 4) g_preview_y = 4;
+    g_preview_slide_flag = 1;
+    if (g_preview_x + kFlyW > 1276) {
+        g_preview_x = 1276 - kFlyW;
+        vga_pointer_seen_bump();
+    }
+    if (g_preview_y + kFlyH > 716) g_preview_y = 716 - kFlyH;
+    g_align = 0;
+    set_preview_window(g_preview_x, g_preview_y, kFlyW, kFlyH, -1);
+    Disp_preview_tip(2);
+}
+
+// The window shrinks about its centre and fades, about nine updates within this pass.
+void fly_shrink() {
+    int w = g_preview_width_step + 320 > kFlyW ? kFlyW : g_preview_width_step + 320;
+    int h = w * 90 / 160;
+    const int cx = g_preview_x + w / 2, cy = g_preview_y + h / 2;
+    if (g_preview_alpha == 127) g_preview_alpha = 192;
+    for (;;) {
+        g_preview_alpha -= 8;
+        if (g_preview_alpha < 127) g_preview_alpha = 79;
+        set_preview_window(cx - w / 2, cy - h / 2, w, h, g_preview_alpha);
+        w -= 10;
+        h = w * 90 / 160;
+        if (w < 312) break;
+        BKNI_Delay(1);
+    }
+}
+
+// The previewed song plays at once: brought forward in the queue, or ordered as the next song.
+void fly_play() {
+    if (VEXO_CUR_PROC == Vexo_VGA_Proc_Inquery) {
+        g_preview_song_index -= 11;
+        Vexo_VGA_Proc_Inquery_Song(g_preview_song_index, 0);
+        SendIR(25);
+        return;
+    }
+    if (OrderSongCount >= SONG_LIMIT) {
+        SendIR(25);  // the skip makes room; the order goes ahead after the wait either way
+        vga_wait_player([] { return OrderSongCount >= SONG_LIMIT; }, kRoomWaitStepUs, kRoomWaitMs,
+                        "room in the full queue");
+    }
+    g_vga_preview_flag = 3;  // the order then skips the playing song too
+    Vexo_VGA_Select_Song(g_preview_song_index, 1);
+    g_vga_preview_flag = 0;
 }
 
 // The frame file of button i for frame number n: buttons 1 (pause) and 3 (mute) show their
@@ -105,4 +173,17 @@ void vga_anim_button_frames(void) {
     const long long now = vga_now_ms();
     for (int i = 0; i < 10; i++)
         if (g_mouse_effect[i] != 0 && now - g_mouse_effect_time_out[i] > kFrameStepMs) button_frame(i, now);
+}
+
+void vga_anim_preview_fly(void) {
+    const short* target = VGA_Pip_Position[g_pip_status & 3];
+    const int tx = target[0], ty = target[1];
+    fly_move(tx, ty);
+    if (!(tx < g_preview_x + 30 && g_preview_y - 20 < ty)) return;
+    Disp_preview_tip(0);
+    g_preview_slide_flag = 0;
+    g_preview_needed_auto_slide = 0;
+    fly_shrink();
+    vga_preview_stop();
+    fly_play();
 }

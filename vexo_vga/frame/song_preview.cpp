@@ -41,15 +41,6 @@ void tip(const char* const* texts) {
     g_tip_time_out = (long long)plat_clock_ms();
 }
 
-void stop_preview(void) {
-    g_preview_alpha = 127;
-    g_proc_preview_flag = 0;
-    g_preview_time_out = 0;
-    g_preview_width_step = 0;
-    g_vga_preview_flag = 2;
-    vga_wait_player([] { return g_vga_preview_flag == 2; }, 1, g_preview_wait_ms, "the preview's stop");
-}
-
 // The preview file of the song: "sd.wmv" or "sd.avi" beside it on the first drive that has one,
 // else the song file itself. The extension's index in SongType, -2 for a preview file, -1 none.
 int find_preview_file(const char* number, char* found) {
@@ -83,14 +74,23 @@ void place_at_row(int index) {
 }
 }  // namespace
 
+void vga_preview_stop(void) {
+    g_preview_alpha = 127;
+    g_proc_preview_flag = 0;
+    g_preview_time_out = 0;
+    g_preview_width_step = 0;
+    g_vga_preview_flag = 2;
+    vga_wait_player([] { return g_vga_preview_flag == 2; }, 1, g_preview_wait_ms, "the preview's stop");
+}
+
 void Vexo_Set_Vga_Preview(char* songno, int /*mode*/, int index) {
     if (songno == nullptr) {
-        stop_preview();
+        vga_preview_stop();
         return;
     }
     if (g_vga_preview_flag == 3) {
         Disp_preview_tip(0);
-        stop_preview();
+        vga_preview_stop();
         if (memcmp(songno, old_songno, sizeof old_songno) == 0) return;  // a second press only closes
     }
     if (pip_open_flag == 1) {

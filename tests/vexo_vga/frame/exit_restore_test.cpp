@@ -2,6 +2,7 @@
 // rebuilt in a new language; either way playback resumes and the setup record is saved.
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "core/setup.h"
 #include "net/zav_thread_communication.h"
@@ -11,6 +12,7 @@
 #include "vexo_vga/3d_ui/pack_fixture.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/frame/screen_stack.h"
+#include "vexo_vga/frame/setup_stack_rig.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"
@@ -24,33 +26,24 @@ constexpr uint32_t SAVED = 0xFF336699u, DRAWN = 0xFF00FF00u;
 
 class ExitRestore : public IconPacks {
 protected:
+    std::optional<SetupStackOpened> opened;
     void SetUp() override {
         IconPacks::SetUp();
         Vexo_Create_Tmp_Vga_Surface(0);
         strcpy(SN, "123456789");
         std::filesystem::create_directories(root.host("/mnt/vod_tolm"));
         Change_Message();  // the texts of the language
-        // The state an opener leaves: the page's handlers saved, the stack's installed, the
-        // screen saved, downloads paused, the player paused.
-        VEXO_ESC_PROC_bak = page_back;
-        VEXO_CUR_INIT_PROC_bak = page_init;
-        VEXO_CUR_PROC_MOUSE_bak = page_mouse;
-        VEXO_ESC_PROC = esc_func;
-        VEXO_CUR_INIT_PROC = init_func;
-        VEXO_CUR_PROC_MOUSE = proc_mouse;
+        // The state an opener leaves: besides the handlers, the screen saved, downloads
+        // paused, the player paused.
+        opened.emplace(page_back, page_init, page_mouse);
         fill(g_tmp_tbuf.surface[2], SAVED);
         fill(g_surface_tbuf, DRAWN);
         Ftp_Pause_Start_Flag_bak = 0;
         Ftp_Pause_Start_Flag = 1;
-        sys_lang_bak = g_SetupData.Language;
-        vga_setup_flag = 1;
         g_paused_flag = true;
-        g_control_msg = 0;
     }
     void TearDown() override {
-        VEXO_ESC_PROC = nullptr;
-        VEXO_CUR_INIT_PROC = nullptr;
-        VEXO_CUR_PROC_MOUSE = nullptr;
+        opened.reset();
         g_paused_flag = false;
         g_BG_play_flag = 0;
         IconPacks::TearDown();

@@ -1,6 +1,9 @@
 // The preview window's opening and the common-bar button frames, each paced on the clock.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "platform/display/plat_png.h"
 #include "platform/host/plat_clock.h"
 #include "playback/vexo_player_tv.h"
 #include "support/manual_clock.h"
@@ -89,5 +92,37 @@ TEST_F(PassAnimations, ButtonFramesComeEveryNinetyMillisecondsFromTheStateDirect
     EXPECT_EQ(rgb(x, y), PLAYING & 0xFFFFFF);
     EXPECT_EQ(g_mouse_effect[1], 0);
     EXPECT_EQ(g_mouse_effect_time_out[1], 0);
+}
+
+// The generated skin has every frame the animations read, at their exact sizes; with
+// KVOD_KEEP_PICTURES set the main page is kept with pressed buttons and sparkles drawn.
+TEST_F(PassAnimations, TheGeneratedSkinHasEveryFrame) {
+    use_generated_skin();
+    Vexo_Create_Tmp_Vga_Surface(1);
+    Vexo_Create_Tmp_Vga_Surface(0);
+    const std::string dir = "/mnt/vod_tolm/vexo/img1/";
+    for (const char* sub : {"ico0", "ico1", "ico11", "ico2", "ico3", "ico33", "ico4", "ico5", "ico6", "ico7", "ico8",
+                            "ico9"})
+        for (int k = 0; k <= 10; k++)
+            EXPECT_EQ(std::filesystem::file_size(root.host(dir + sub + "/" + std::to_string(k) + ".png")), 25600u)
+                << sub << "/" << k;
+    EXPECT_EQ(std::filesystem::file_size(root.host(dir + "xingxing.pcx")), 5u * 160000u);
+
+    g_vga_picture_index = 1;  // the main page on screen
+    vga_copy(&g_tmp_tbuf.surface[2], 0, 0, &g_tmp_tbuf.surface[0], 0, 0, 1280, 720);
+    vga_copy(&g_tmp_tbuf.surface[2], 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
+    const uint32_t page = rgb(common_bar[0][0] + 4, common_bar[0][1] + 40);
+    vga_sparkles_reset();
+    srand(3);
+    for (int i = 0; i < 10; i += 3) g_mouse_effect[i] = 11;
+    for (int step = 0; step < 3; step++) {
+        advance_ms(100);
+        vga_anim_button_frames();
+        XingXing_disp();
+    }
+    EXPECT_NE(rgb(common_bar[0][0] + 4, common_bar[0][1] + 40), page) << "button 0 lit by its third frame";
+    const char* keep = getenv("KVOD_KEEP_PICTURES");
+    if (keep != nullptr) plat_png_write((std::string(keep) + "/pass_animations.png").c_str(), back(), 1280, 720);
+    vga_sparkles_reset();
 }
 }  // namespace

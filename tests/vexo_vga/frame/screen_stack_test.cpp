@@ -1,5 +1,6 @@
 // The screen stack: which screen is told what, in which order, result blocks between screens,
 // and the return to the page below when the stack empties.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "support/player_stand_in.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/screen_stack.h"
+#include "vexo_vga/frame/setup_stack_rig.h"
 #include "vexo_vga/frame/touch_fixture.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"
@@ -63,27 +65,17 @@ void page_mouse(void) {}
 
 class ScreenStack : public TouchScreen {
 protected:
+    std::optional<SetupStackOpened> opened;
     void SetUp() override {
         TouchScreen::SetUp();
         Vexo_Create_Tmp_Vga_Surface(0);
         g_calls.clear();
-        VEXO_ESC_PROC_bak = page_back;
-        VEXO_CUR_INIT_PROC_bak = page_init;
-        VEXO_CUR_PROC_MOUSE_bak = page_mouse;
-        VEXO_ESC_PROC = esc_func;
-        VEXO_CUR_INIT_PROC = init_func;
-        VEXO_CUR_PROC_MOUSE = proc_mouse;
-        sys_lang_bak = g_SetupData.Language;
-        vga_setup_flag = 1;
-        g_control_msg = 0;
+        opened.emplace(page_back, page_init, page_mouse);
     }
     void TearDown() override {
         while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
         plat_memory_set_fail(false);
-        VEXO_ESC_PROC = nullptr;
-        VEXO_CUR_INIT_PROC = nullptr;
-        VEXO_CUR_PROC_MOUSE = nullptr;
-        vga_setup_flag = 0;
+        opened.reset();
         TouchScreen::TearDown();
     }
     // The stack's ids from the top down.

@@ -54,6 +54,17 @@ protected:
     }
 };
 
+// The touch screen's display (720p) with its song window, opened once for the tests that place
+// video windows on it.
+inline void open_touch_display() {
+    if (g_display_VGA != nullptr) return;
+    NEXUS_DisplaySettings ds;
+    NEXUS_Display_GetDefaultSettings(&ds);
+    ds.format = NEXUS_VideoFormat_e720p;
+    g_display_VGA = NEXUS_Display_Open(1, &ds);
+    g_window_VGA = NEXUS_VideoWindow_Open(g_display_VGA, 1);
+}
+
 // Raw pictures and cursor files for hand-made skins.
 inline std::string solid_picture(int w, int h, uint32_t argb) {
     std::string bytes((size_t)w * h * 4, '\0');
