@@ -1,5 +1,5 @@
 // Writes the touch-screen skins of a demo or test machine: the pictures the touch framework
-// reads from "vexo/img<n>" (backgrounds, buttons, panels, label packs, each in the simplified,
+// reads from "vexo/img<n>" (backgrounds, buttons, panels, label packs, search keys, layer masks, each in the simplified,
 // "cht" and "english" variants where it has them), the cursor files and the calibration
 // picture "jiaoping.pcx" (with its "cht" and "english" variants) of "vexo/data", and each
 // classic skin's "coordinate.txt" whose rectangles are the ones drawn on its pictures.
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/skin_canvas.h"
+#include "tools/skin_keys.h"
 #include "tools/skin_layout.h"
 
 using namespace skin;
@@ -115,7 +116,8 @@ void collection_panel(const Writer& w, const std::string& dir, int lang) {
     c.write_raw(dir + "collection.pcx");
 }
 
-// The label packs: the common-bar tips (tip9, with tip91 the second tip's other look), the
+// The label packs: the common-bar tips (tip9, with tip91 the second tip's other look and tip92
+// the vocal channel's left label), the
 // input-method tabs (nav: five normal, then five lit) and the category pages' tip (tip8).
 void packs(const Writer& w, const std::string& dir, int lang) {
     std::string tips, lit, nav;
@@ -123,6 +125,8 @@ void packs(const Writer& w, const std::string& dir, int lang) {
     write_file(dir + "data/tip9.dat", tips);
     button(w.font, 53, 32, 0xFFC62828, kTip91Caption[lang]).append_raw(&lit);
     write_file(dir + "data/tip91.dat", lit);
+    const std::string left[3] = {"左声道", "左聲道", "Left"};
+    button(w.font, 53, 32, 0xFF00838F, left[lang]).write_raw(dir + "data/tip92.dat");
     for (int i = 0; i < 10; i++) {
         const NavTab& t = kNavTabs[i % 5];
         button(w.font, t.w, t.h, i < 5 ? 0xFF455A64 : 0xFFF9A825, t.caption[lang]).append_raw(&nav);
@@ -230,8 +234,10 @@ void skin_directory(const Writer& w, int n) {
         row_buttons(w, ldir, l.index);
         collection_panel(w, ldir, l.index);
         packs(w, ldir, l.index);
+        key_packs(w.font, ldir, l.index);
     }
     skin_pictures(w, dir, n);
+    layer_masks(dir, n);
     write_file(dir + "coordinate.txt", coordinate_text());
 }
 }  // namespace

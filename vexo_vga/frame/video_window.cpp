@@ -104,6 +104,15 @@ void Vexo_Set_Pip_Position(int x, int y, int width, int height, int mode) {
     }
 }
 
+bool vga_close_full_screen_window(void) {
+    if (pip_open_flag != 1) return false;
+    NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);
+    NEXUS_VideoWindow_Close(g_window_VGA_Preview);
+    g_window_VGA_Preview = nullptr;
+    pip_open_flag = 0;
+    return true;
+}
+
 // The TV display scaled into the video rectangle of the back buffer, then shown with the cursor
 // copied in (not blended), or without it while the TV setup menu is up.
 int Disp_tv_vga(void) {
