@@ -73,20 +73,24 @@ void vga_copy(NEXUS_SurfaceHandle* from, int from_x, int from_y, NEXUS_SurfaceHa
                      NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
 }
 
-void vga_clear_alpha(NEXUS_SurfaceHandle surface, int x, int y, int w, int h) {
+void vga_fill(NEXUS_SurfaceHandle surface, int x, int y, int w, int h, uint32_t color, NEXUS_FillOp colorOp) {
     if (surface == nullptr || w <= 0 || h <= 0) return;
     BKNI_MutexHandle lock = blit_lock();
     NEXUS_Graphics2DFillSettings fs;
     NEXUS_Graphics2D_GetDefaultFillSettings(&fs);
     fs.surface = surface;
     fs.rect = rect(x, y, w, h);
-    fs.color = 0;
-    fs.colorOp = NEXUS_FillOp_eIgnore;
+    fs.color = color;
+    fs.colorOp = colorOp;
     fs.alphaOp = NEXUS_FillOp_eCopy;
     BKNI_AcquireMutex(lock);
     NEXUS_Graphics2D_Fill(g_graphics2d, &fs);
     while (NEXUS_Graphics2D_Checkpoint(g_graphics2d, nullptr) == NEXUS_GRAPHICS2D_BUSY) BKNI_Delay(1);
     BKNI_ReleaseMutex(lock);
+}
+
+void vga_clear_alpha(NEXUS_SurfaceHandle surface, int x, int y, int w, int h) {
+    vga_fill(surface, x, y, w, h, 0, NEXUS_FillOp_eIgnore);
 }
 
 void vga_blend(NEXUS_SurfaceHandle* from, int from_x, int from_y, int from_w, int from_h, NEXUS_SurfaceHandle* to,

@@ -15,6 +15,9 @@ void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, i
 void vga_copy(NEXUS_SurfaceHandle* from, int from_x, int from_y, NEXUS_SurfaceHandle* to, int to_x, int to_y, int w,
               int h);
 
+// A fill of a rectangle of the surface under g_graphics2d_mutex, finished on return: the alpha
+// becomes color's, the colour by colorOp (eCopy: color's, eIgnore: kept).
+void vga_fill(NEXUS_SurfaceHandle surface, int x, int y, int w, int h, uint32_t color, NEXUS_FillOp colorOp);
 // Alpha 0 over a rectangle of the surface, colour kept (a hole the video below shows through),
 // made under g_graphics2d_mutex and finished on return; the surface is not flushed.
 void vga_clear_alpha(NEXUS_SurfaceHandle surface, int x, int y, int w, int h);

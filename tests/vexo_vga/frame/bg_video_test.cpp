@@ -17,10 +17,7 @@ class ClassicBgVideo : public TouchScreen {
 protected:
     void SetUp() override {
         TouchScreen::SetUp();
-        for (void (*make)(int) : {Vexo_Create_Mouse_Surface, Vexo_Create_Tmp_Vga_Surface,
-                                  Vexo_Create_Vga_Rotation_Surface, Vexo_Create_Vga_Common_Ico_Surface,
-                                  Vexo_Create_Show_Strings_Surface})
-            make(0);
+        make_page_surfaces();
         for (int s = 2; s <= 4; s++) fill(g_tmp_tbuf.mem[s], kPage + (uint32_t)s);
         fill(g_tmp_tbuf.mem[0], kPage + 3);
         g_vga_picture_index = 2;
@@ -38,10 +35,6 @@ protected:
         g_BG_File_flag = 255;
         g_basic_setting.VGA_BG_Video_flag = 0;
         TouchScreen::TearDown();
-    }
-    static void fill(const NEXUS_SurfaceMemory& m, uint32_t argb) {
-        auto* p = static_cast<uint32_t*>(m.buffer);
-        for (size_t i = 0; i < m.bufferSize / 4; i++) p[i] = argb;
     }
     static int work_alpha(int x, int y) { return (int)(word(g_tmp_tbuf.mem[0], x, y) >> 24); }
     void video_file(int skin) { root.write("/mnt/net_bs/img" + std::to_string(skin + 1) + "/BG.mpg", "mpg"); }

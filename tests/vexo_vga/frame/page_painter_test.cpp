@@ -26,11 +26,7 @@ protected:
         TouchScreen::SetUp();
         use_generated_skin();
         root.write("/mnt/vod_tolm/vexo/img1/data/num.dat", pictures(87, 56, 30, 0xFF100000u));
-        for (void (*make)(int) :
-             {Vexo_Create_Mouse_Surface, Vexo_Create_Tmp_Vga_Surface, Vexo_Create_Vga_Rotation_Surface,
-              Vexo_Create_Vga_Common_Ico_Surface, Vexo_1st_ui_furface, Vexo_Create_Song_List_Surface,
-              Vexo_Create_Show_Strings_Surface})
-            make(0);
+        make_page_surfaces();
         for (int i = 0; i < 10; i++) fill(g_others_nav_light[i].surface, 0xFF00AA00u + (uint32_t)i);
         for (int p = 0; p < 10; p++) {
             VGA_Number[p][0] = (short)(880 + 90 * (p % 4));
@@ -56,11 +52,6 @@ protected:
         VEXO_ESC_PROC = nullptr;
         g_vga_preview_flag = 0;
         TouchScreen::TearDown();
-    }
-    static void fill(NEXUS_SurfaceHandle s, uint32_t argb) {
-        NEXUS_SurfaceMemory m;
-        NEXUS_Surface_GetMemory(s, &m);
-        for (size_t i = 0; i < m.bufferSize / 4; i++) static_cast<uint32_t*>(m.buffer)[i] = argb;
     }
     static uint32_t page(int x, int y) { return word(g_tmp_tbuf.mem[0], x, y); }
     static uint32_t plain(int x, int y) { return word(g_tmp_tbuf.mem[4], x, y); }

@@ -33,11 +33,7 @@ protected:
         gs.zorder = 2;
         NEXUS_Display_SetGraphicsSettings(g_display_VGA, &gs);
         NEXUS_Display_SetGraphicsFramebuffer(g_display_VGA, g_surface_VGA);
-        for (void (*make)(int) :
-             {Vexo_Create_Mouse_Surface, Vexo_Create_Tmp_Vga_Surface, Vexo_Create_Vga_Rotation_Surface,
-              Vexo_Create_Vga_Common_Ico_Surface, Vexo_1st_ui_furface, Vexo_Create_Song_List_Surface,
-              Vexo_Create_Show_Strings_Surface})
-            make(0);
+        make_page_surfaces();
         ASSERT_EQ(ReadVGACoordinate(), 0);
         ASSERT_TRUE(chain.open(root, "mpeg2_ps.mpg", NEXUS_TransportType_eVob, NEXUS_PlaybackLoopMode_eLoop));
         ASSERT_EQ(chain.start_video(0xE0, NEXUS_VideoCodec_eMpeg2), NEXUS_SUCCESS);
