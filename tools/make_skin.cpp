@@ -1,5 +1,5 @@
 // Writes the touch-screen skins of a demo or test machine: the pictures the touch framework
-// reads from "vexo/img<n>" (backgrounds, buttons, panels, label packs, each in the simplified,
+// reads from "vexo/img<n>" (backgrounds, buttons, panels, label packs, search keys, layer masks, each in the simplified,
 // "cht" and "english" variants where it has them), the cursor files and the calibration
 // picture "jiaoping.pcx" (with its "cht" and "english" variants) of "vexo/data", and each
 // classic skin's "coordinate.txt" whose rectangles are the ones drawn on its pictures, with the
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tools/skin_canvas.h"
+#include "tools/skin_keys.h"
 #include "tools/skin_layout.h"
 
 using namespace skin;
@@ -102,6 +103,11 @@ void backgrounds(const Writer& w, const std::string& dir, int n, int lang, const
             }
             c.fill(kPageBar.l, kPageBar.t, kPageBar.r - kPageBar.l, kPageBar.b - kPageBar.t, 0x40000000);
             c.fill(876, 278, 382, 310, 0x50000000);
+            for (int t = 0; t < 5; t++) {
+                Canvas tab = button(w.font, kNavTabs[t].w, kNavTabs[t].h, 0xFF455A64, kNavTabs[t].caption[lang]);
+                for (int y = 0; y < tab.height(); y++)
+                    for (int x = 0; x < tab.width(); x++) c.at(kNavTabAt[t].x + x, kNavTabAt[t].y + y) = tab.at(x, y);
+            }
             for (int k = 0; k < 26; k++) {
                 Box b = spare_key(k);
                 c.rounded(b.l, b.t, b.r - b.l, b.b - b.t, 8, 0x60FFFFFF);
@@ -129,17 +135,20 @@ void collection_panel(const Writer& w, const std::string& dir, int lang) {
     c.write_raw(dir + "collection.pcx");
 }
 
-// The label packs: the common-bar tips (tip9, with tip91 the second tip's other look), the
-// input-method tabs (nav: five normal, then five lit) and the category pages' tip (tip8).
+// The label packs: the common-bar tips (tip9, with tip91 the second tip's other look and tip92
+// the vocal channel's left label), the
+// input-method tabs (nav: five lit, then five disabled; the normal ones are on the background) and the category pages' tip (tip8).
 void packs(const Writer& w, const std::string& dir, int lang) {
     std::string tips, lit, nav;
     for (int i = 0; i < 10; i++) button(w.font, 53, 32, 0xFF37474F, kCommonCaptions[i][lang]).append_raw(&tips);
     write_file(dir + "data/tip9.dat", tips);
     button(w.font, 53, 32, 0xFFC62828, kTip91Caption[lang]).append_raw(&lit);
     write_file(dir + "data/tip91.dat", lit);
+    const std::string left[3] = {"左声道", "左聲道", "Left"};
+    button(w.font, 53, 32, 0xFF00838F, left[lang]).write_raw(dir + "data/tip92.dat");
     for (int i = 0; i < 10; i++) {
         const NavTab& t = kNavTabs[i % 5];
-        button(w.font, t.w, t.h, i < 5 ? 0xFF455A64 : 0xFFF9A825, t.caption[lang]).append_raw(&nav);
+        button(w.font, t.w, t.h, i < 5 ? 0xFFF9A825 : 0xFF2A2A2A, t.caption[lang]).append_raw(&nav);
     }
     write_file(dir + "data/nav.dat", nav);
     const std::string tip8[3] = {"分类提示", "分類提示", "category tip"};
@@ -314,10 +323,13 @@ void skin_directory(const Writer& w, int n) {
         row_buttons(w, ldir, l.index);
         collection_panel(w, ldir, l.index);
         packs(w, ldir, l.index);
+        key_packs(w.font, ldir, l.index);
+        if (n != 3) carousel_frame(w.font, ldir, l.index, 0);
     }
     skin_pictures(w, dir, n);
     button_frames(w, dir);
     sparkle_frames(dir);
+    layer_masks(dir, n);
     write_file(dir + "coordinate.txt", coordinate_text());
 }
 }  // namespace

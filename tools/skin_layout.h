@@ -22,6 +22,12 @@ constexpr int kCommonTop = 603;
 // state pictures and press frames.
 constexpr int kCommonLeft[10] = {70, 186, 308, 433, 544, 655, 768, 883, 1007, 1132};
 inline Box common_button(int i) { return {kCommonLeft[i], kCommonTop, kCommonLeft[i] + 80, kCommonTop + 80}; }
+// Carousel item k of frame f (0..249): centre on an ellipse turning a little each frame,
+// relative to the carousel's top-left.
+inline Point carousel_item(int f, int k) {
+    double a = 2 * M_PI * (k / 5.0 + f / 250.0);
+    return {(int)std::lround(267 + 190 * std::cos(a)), (int)std::lround(150 + 90 * std::sin(a))};
+}
 // The main page's video window of skin n.
 inline Rect main_video_window(int n) { return n == 2 ? Rect{438, 7, 405, 232} : Rect{425, 7, 400, 225}; }
 constexpr Rect kCarousel{396, 212, 535, 300};
@@ -66,11 +72,14 @@ struct NavTab {
     int w, h;
     const char* caption[3];
 };
-inline const NavTab kNavTabs[5] = {{80, 51, {"拼音", "拼音", "Pinyin"}},
+// The input-method tabs of the list pages in method order (0 handwriting, 1 strokes, 2 letters,
+// 3 word count, 4 digits), at their places on the screen.
+inline const NavTab kNavTabs[5] = {{80, 51, {"手写", "手寫", "Write"}},
                                    {76, 51, {"笔画", "筆畫", "Stroke"}},
+                                   {76, 51, {"拼音", "拼音", "Pinyin"}},
                                    {76, 51, {"字数", "字數", "Words"}},
-                                   {76, 51, {"手写", "手寫", "Write"}},
-                                   {79, 51, {"韩文", "韓文", "Korean"}}};
+                                   {79, 51, {"数字", "數字", "Digits"}}};
+inline const Point kNavTabAt[5] = {{874, 227}, {951, 227}, {1021, 227}, {1102, 227}, {1182, 227}};
 
 namespace detail {
 inline void row(std::string* out, int a, int b, int c, int d) {
@@ -99,9 +108,8 @@ inline std::string coordinate_text() {
     out += "[main]\n";
     for (int f = 0; f < 250; f++)
         for (int k = 0; k < 5; k++) {
-            double a = 2 * M_PI * (k / 5.0 + f / 250.0);
-            int cx = (int)std::lround(267 + 190 * std::cos(a)), cy = (int)std::lround(150 + 90 * std::sin(a));
-            detail::row(&out, cx - 55, cy - 40, cx + 55, cy + 40);
+            Point c = carousel_item(f, k);
+            detail::row(&out, c.x - 55, c.y - 40, c.x + 55, c.y + 40);
         }
     detail::elements(&out, "singer", 8);
     detail::boxes(&out, "spare", 26, spare_key);

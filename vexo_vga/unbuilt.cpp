@@ -4,6 +4,7 @@
 #include "vexo_vga/vga_pages.h"
 #include "vexo_vga/classic/key_light.h"
 #include "vexo_vga/vexo_vga.h"
+#include "vexo_vga/frame/vga_painter.h"
 
 // The advertisement window's size, set by the touch setup pages once they are built.
 int adv_window_w = 1280, adv_window_h = 720;
@@ -34,7 +35,6 @@ void Song_Select_Move_Proc(int) { UNBUILT(); }
 void Vexo_VGA_Select_Song(int, int) { UNBUILT(); }
 void Disp_preview_tip(int) { UNBUILT(); }
 void Preview_Exit(void) { UNBUILT(); }
-void VGA_BG_Video_set(int, int, int) { UNBUILT(); }
 void Vexo_VGA_Proc_Main(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Other(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }
@@ -44,3 +44,15 @@ void Vexo_Rotation_Main(void) { UNBUILT(); }
 void Vexo_Check_HandWrite_Time(void) { UNBUILT(); }
 void Vexo_VGA_Collection_Add(int) { UNBUILT(); }
 void Vexo_VGA_Init_Collection(int) { UNBUILT(); }
+
+// State the page painter reads and resets, owned by the pages that set it (main thread).
+char* g_VGA_Current_tips;
+int g_needed_show_playered, g_need_show_cancell, g_search_singer_flag;
+int g_Rotation_Element_Flag, g_element_flag, g_words_count, g_handwrite_words_count;
+int g_show_song_list_type, g_first_show_song_list_effect_flag;
+// The main page's path: none until the main page loads it.
+short* First_Path;
+int First_path_size, First_self_index;
+Surface g_First_Surface[131];
+void Vexo_Element_Move(int) { UNBUILT(); }
+void Vexo_VGA_Main_Mode23(void) { UNBUILT(); }

@@ -56,6 +56,8 @@ void Vexo_VGA_Init_Main(int mode);
 // Builds the current song list for a search type (10: the new songs of the drives).
 void VGA_Make_SongList(int searchtype, int words_count);
 void Vexo_Set_Pip_Position(int x, int y, int width, int height, int mode);
+// Closes window 0 when full screen opened it (pip_open_flag 1); false when it was not open.
+bool vga_close_full_screen_window(void);
 void Vexo_Read_Touch_Data(void);
 int Disp_tv_vga(void);
 void vexo_proc_mouse(int mode);

@@ -29,7 +29,6 @@ int g_DataIndex, g_stroke_flag;
 int g_First_direction = 1, g_pic_name_index, First_Pos_index;
 int g_first_show_element;
 int g_other_pop_flag;
-int g_BG_File_flag;
 int pip_open_flag;
 int g_needed_reshow_inquery;
 int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;

@@ -177,13 +177,7 @@ void full_screen_steps(long long now) {
     memset(mdata, 0, sizeof mdata);
     memset(Box_Mouse, 0, sizeof Box_Mouse);
     g_time_mouse = g_time_mouse_auto_chang_to_fullscreen = vga_now_ms();
-    if (pip_open_flag == 1) {
-        DPRINTF(1, "FULL SCREEN to PIP =============================");
-        NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);
-        NEXUS_VideoWindow_Close(g_window_VGA_Preview);
-        g_window_VGA_Preview = nullptr;
-        pip_open_flag = 0;
-    }
+    if (vga_close_full_screen_window()) DPRINTF(1, "FULL SCREEN to PIP =============================");
     Flush_uart_data();
     BKNI_Sleep(1000);
 }

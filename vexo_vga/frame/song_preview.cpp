@@ -93,13 +93,7 @@ void Vexo_Set_Vga_Preview(char* songno, int /*mode*/, int index) {
         vga_preview_stop();
         if (memcmp(songno, old_songno, sizeof old_songno) == 0) return;  // a second press only closes
     }
-    if (pip_open_flag == 1) {
-        DPRINTF(2, "preview**********************");
-        NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);
-        NEXUS_VideoWindow_Close(g_window_VGA_Preview);
-        g_window_VGA_Preview = nullptr;
-        pip_open_flag = 0;
-    }
+    if (vga_close_full_screen_window()) DPRINTF(2, "preview**********************");
     memcpy(old_songno, songno, sizeof old_songno);
     Get_MountCount(0);
     char number[9] = {};

@@ -72,3 +72,30 @@ void vga_copy(NEXUS_SurfaceHandle* from, int from_x, int from_y, NEXUS_SurfaceHa
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from, from_x, from_y, w, h, nullptr, 0, 0, 0, 0, to, to_x, to_y, w, h,
                      NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
 }
+
+void vga_fill(NEXUS_SurfaceHandle surface, int x, int y, int w, int h, uint32_t color, NEXUS_FillOp colorOp) {
+    if (surface == nullptr || w <= 0 || h <= 0) return;
+    BKNI_MutexHandle lock = blit_lock();
+    NEXUS_Graphics2DFillSettings fs;
+    NEXUS_Graphics2D_GetDefaultFillSettings(&fs);
+    fs.surface = surface;
+    fs.rect = rect(x, y, w, h);
+    fs.color = color;
+    fs.colorOp = colorOp;
+    fs.alphaOp = NEXUS_FillOp_eCopy;
+    BKNI_AcquireMutex(lock);
+    NEXUS_Graphics2D_Fill(g_graphics2d, &fs);
+    while (NEXUS_Graphics2D_Checkpoint(g_graphics2d, nullptr) == NEXUS_GRAPHICS2D_BUSY) BKNI_Delay(1);
+    BKNI_ReleaseMutex(lock);
+}
+
+void vga_clear_alpha(NEXUS_SurfaceHandle surface, int x, int y, int w, int h) {
+    vga_fill(surface, x, y, w, h, 0, NEXUS_FillOp_eIgnore);
+}
+
+void vga_blend(NEXUS_SurfaceHandle* from, int from_x, int from_y, int from_w, int from_h, NEXUS_SurfaceHandle* to,
+               int to_x, int to_y, int to_w, int to_h, bool combine) {
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from, from_x, from_y, from_w, from_h, to, to_x, to_y, to_w, to_h, to, to_x,
+                     to_y, to_w, to_h, NEXUS_BlitColorOp_eUseSourceAlpha,
+                     combine ? NEXUS_BlitAlphaOp_eCombine : NEXUS_BlitAlphaOp_eCopyDest);
+}

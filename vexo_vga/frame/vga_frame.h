@@ -15,6 +15,17 @@ void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, i
 void vga_copy(NEXUS_SurfaceHandle* from, int from_x, int from_y, NEXUS_SurfaceHandle* to, int to_x, int to_y, int w,
               int h);
 
+// A fill of a rectangle of the surface under g_graphics2d_mutex, finished on return: the alpha
+// becomes color's, the colour by colorOp (eCopy: color's, eIgnore: kept).
+void vga_fill(NEXUS_SurfaceHandle surface, int x, int y, int w, int h, uint32_t color, NEXUS_FillOp colorOp);
+// Alpha 0 over a rectangle of the surface, colour kept (a hole the video below shows through),
+// made under g_graphics2d_mutex and finished on return; the surface is not flushed.
+void vga_clear_alpha(NEXUS_SurfaceHandle surface, int x, int y, int w, int h);
+// The source blended over the output rectangle by its alpha (scaled when the sizes differ);
+// combine: the alpha channels are combined, else the output keeps its alpha.
+void vga_blend(NEXUS_SurfaceHandle* from, int from_x, int from_y, int from_w, int from_h, NEXUS_SurfaceHandle* to,
+               int to_x, int to_y, int to_w, int to_h, bool combine);
+
 // Cursor state, written by the pointer dispatcher on the main thread: the position (top-left of
 // the 32x32 picture), where it was drawn last, and non-zero while over an active item (then
 // g_mouse_surface1 is drawn instead of g_mouse_surface).

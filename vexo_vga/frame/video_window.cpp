@@ -23,18 +23,7 @@ constexpr int kScreenW = 1280, kScreenH = 720, kCursor = 32;
 
 // Alpha 0 over the rectangle of the screen plane, colour kept: the video below shows there.
 void open_hole(int x, int y, int w, int h) {
-    if (g_surface_VGA == nullptr || g_graphics2d_mutex == nullptr) return;
-    NEXUS_Graphics2DFillSettings fs;
-    NEXUS_Graphics2D_GetDefaultFillSettings(&fs);
-    fs.surface = g_surface_VGA;
-    fs.rect = NEXUS_Rect{(int16_t)x, (int16_t)y, (uint16_t)w, (uint16_t)h};
-    fs.color = 0;
-    fs.colorOp = NEXUS_FillOp_eIgnore;
-    fs.alphaOp = NEXUS_FillOp_eCopy;
-    BKNI_AcquireMutex(g_graphics2d_mutex);
-    NEXUS_Graphics2D_Fill(g_graphics2d, &fs);
-    while (NEXUS_Graphics2D_Checkpoint(g_graphics2d, nullptr) == NEXUS_GRAPHICS2D_BUSY) BKNI_Delay(1);
-    BKNI_ReleaseMutex(g_graphics2d_mutex);
+    if (g_surface_VGA != nullptr) vga_clear_alpha(g_surface_VGA, x, y, w, h);
 }
 
 void set_window(NEXUS_VideoWindowHandle window, const NEXUS_Rect* position, unsigned zorder, uint8_t alpha,
@@ -113,6 +102,15 @@ void Vexo_Set_Pip_Position(int x, int y, int width, int height, int mode) {
     case 3: set_window(g_window_VGA, nullptr, 1, 255, false); break;
     default: break;
     }
+}
+
+bool vga_close_full_screen_window(void) {
+    if (pip_open_flag != 1) return false;
+    NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);
+    NEXUS_VideoWindow_Close(g_window_VGA_Preview);
+    g_window_VGA_Preview = nullptr;
+    pip_open_flag = 0;
+    return true;
 }
 
 // The TV display scaled into the video rectangle of the back buffer, then shown with the cursor

@@ -5,39 +5,11 @@
 
 #include "core/setup.h"
 #include "playback/preview_player.h"
+#include "vexo_vga/frame/preview_player_stub.h"
 #include "vexo_vga/frame/touch_fixture.h"
 #include "vexo_vga/vga_pages.h"
 
 namespace {
-// A player that answers the preview requests: a start with `answer`, a stop with 0.
-class PreviewPlayer {
-public:
-    explicit PreviewPlayer(int answer) : answer_(answer), thread_([this] { run(); }) {}
-    ~PreviewPlayer() {
-        stop_ = true;
-        thread_.join();
-    }
-    int starts = 0, stops = 0;  // read after the requester's wait has ended
-
-private:
-    void run() {
-        while (!stop_) {
-            const int flag = g_vga_preview_flag;
-            if (flag == 1) {
-                starts++;
-                g_vga_preview_flag = answer_;
-            } else if (flag == 2) {
-                stops++;
-                g_vga_preview_flag = 0;
-            }
-            std::this_thread::yield();
-        }
-    }
-    int answer_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 char kSong[] = "00012345";
 char kOther[] = "00012346";
 const std::string kDir1 = "/mnt/net1/song/1/23/", kDir2 = "/mnt/net2/song/1/23/";

@@ -47,6 +47,10 @@ TEST_F(StatusIcons, EachStateShowsItsButtonAndLabel) {
         {VGA_ICON_PAUSE, true, 0, 0, 200, 690, 0xFF910000u},   // second label of tip9
         {VGA_ICON_PAUSE, false, 0, 0, 200, 610, 0xFF000021u},  // playing button
         {VGA_ICON_PAUSE, false, 0, 0, 200, 690, 0xFF001000u},  // first label of tip91
+        {VGA_ICON_CHANNEL, false, 1, 0, 560, 690, 0xFF002000u},  // left: first label of tip92
+        {VGA_ICON_CHANNEL, false, 0, 0, 560, 690, 0xFF940000u},  // others: fifth label of tip9
+        {VGA_ICON_MUTE, false, 0, 1, 440, 610, 0xFF000004u},     // muted button
+        {VGA_ICON_MUTE, false, 0, 0, 440, 610, 0xFF000041u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bit << " at " << c.x << "," << c.y);

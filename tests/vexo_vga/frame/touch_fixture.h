@@ -39,6 +39,22 @@ protected:
         g_SetupData.Language = 0;
     }
 
+    // The surface sets the classic page painter draws with (TearDown destroys them).
+    static void make_page_surfaces() {
+        for (void (*make)(int) :
+             {Vexo_Create_Mouse_Surface, Vexo_Create_Tmp_Vga_Surface, Vexo_Create_Vga_Rotation_Surface,
+              Vexo_Create_Vga_Common_Ico_Surface, Vexo_1st_ui_furface, Vexo_Create_Song_List_Surface,
+              Vexo_Create_Show_Strings_Surface})
+            make(0);
+    }
+    // Every pixel of the surface's memory (or of a mapped memory) one colour.
+    static void fill(const NEXUS_SurfaceMemory& m, uint32_t argb) {
+        for (size_t i = 0; i < m.bufferSize / 4; i++) static_cast<uint32_t*>(m.buffer)[i] = argb;
+    }
+    static void fill(NEXUS_SurfaceHandle s, uint32_t argb) {
+        NEXUS_SurfaceMemory m;
+        if (NEXUS_Surface_GetMemory(s, &m) == NEXUS_SUCCESS) fill(m, argb);
+    }
     // The machine's "vexo" directory becomes the generated skins of the build.
     void use_generated_skin() { place_build_tree(KVOD_TEST_SKIN, root.host("/mnt/vod_tolm/vexo")); }
 

@@ -84,15 +84,10 @@ bool full_screen_video(void) {
     }
     for (int i = 0; i < 3; i++) mdata[i] = Box_Mouse[i] = 0;
     g_time_mouse = g_time_mouse_auto_chang_to_fullscreen = vga_now_ms();
-    if (pip_open_flag == 1) {
+    if (vga_close_full_screen_window())
         DPRINTF(1, "FULL SCREEN to PIP =============================");
-        NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);
-        NEXUS_VideoWindow_Close(g_window_VGA_Preview);
-        g_window_VGA_Preview = nullptr;
-        pip_open_flag = 0;
-    } else {
+    else
         vga_3th_play_BG_video();
-    }
     Flush_uart_data();
     update_disp(0, 0, 1280, 720);
     return true;

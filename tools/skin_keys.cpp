@@ -1,0 +1,103 @@
+// The classic skin's search keys and layer masks: for each input method a pack of key pictures
+// (normal, grey and lit looks of every key, as the list pages read them), the writing pad, the
+// Korean letter strip, and the alpha masks that keep parts of the main and category pages opaque
+// over the background video.
+#include "tools/skin_keys.h"
+#include "tools/skin_layout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace skin {
+namespace {
+enum Look { kNormal, kGrey, kLit };
+
+Canvas key(const Font& font, int w, int h, Look look, const std::string& text) {
+    const Argb face = look == kNormal ? 0xFF37474F : look == kGrey ? 0xFF2A2A2A : 0xFFF9A825;
+    const Argb ink = look == kGrey ? 0xFF707070 : look == kLit ? 0xFF202020 : 0xFFFFFFFF;
+    Canvas c(w, h);
+    c.rounded(1, 1, w - 2, h - 2, std::min(w, h) / 5, 0xFF101010);
+    c.rounded(3, 3, w - 6, h - 6, std::min(w, h) / 5, face);
+    c.caption(font, text, 3, 2, w - 6, h - 4, std::min(h * 2 / 3, 36), ink);
+    return c;
+}
+
+// count keys in three looks, in the order of `looks`, into one pack.
+void pack(const Font& font, const std::string& path, int w, int h, const std::vector<std::string>& captions,
+          const Look (&looks)[3]) {
+    std::string bytes;
+    for (Look look : looks)
+        for (const std::string& text : captions) key(font, w, h, look, text).append_raw(&bytes);
+    write_file(path, bytes);
+}
+
+std::vector<std::string> letters() {
+    std::vector<std::string> v;
+    for (char c = 'A'; c <= 'Z'; c++) v.emplace_back(1, c);
+    return v;
+}
+}  // namespace
+
+void key_packs(const Font& font, const std::string& dir, int lang) {
+    const std::string words[3][8] = {{"一字", "二字", "三字", "四字", "五字", "六字", "七字", "多字"},
+                                     {"一字", "二字", "三字", "四字", "五字", "六字", "七字", "多字"},
+                                     {"1 word", "2 words", "3 words", "4 words", "5 words", "6 words", "7 words", "more"}};
+    pack(font, dir + "data/word.dat", 108, 70, std::vector<std::string>(words[lang], words[lang] + 8),
+         {kNormal, kGrey, kLit});
+    if (lang != 0) return;
+    pack(font, dir + "data/spare.dat", 53, 53, letters(), {kNormal, kGrey, kLit});
+    Canvas mask(53, 53);
+    mask.rounded(0, 0, 53, 53, 12, 0xFFFFFFFF);
+    mask.write_raw(dir + "data/spare_mask.dat");
+    pack(font, dir + "data/bihua.dat", 58, 58, {"一", "丨", "丿", "丶", "乛"}, {kNormal, kLit, kGrey});
+    std::vector<std::string> digits;
+    for (int d = 0; d < 10; d++) digits.push_back(std::to_string(d));
+    pack(font, dir + "data/num.dat", 87, 56, digits, {kNormal, kGrey, kLit});
+    pack(font, dir + "data/korea.dat", 58, 58,
+         {"가", "나", "다", "라", "마", "바", "사", "아", "자", "차", "카", "타", "파", "하"}, {kNormal, kGrey, kLit});
+    Canvas strip(382, 50);
+    strip.rounded(0, 0, 382, 50, 10, 0xFF263238);
+    strip.caption(font, "한국어 · 韩文", 0, 0, 382, 50, 28, 0xFFFFFFFF);
+    strip.write_raw(dir + "k.pcx");
+    Canvas pad(382, 310);
+    pad.rounded(0, 0, 382, 310, 16, 0xFFECEFF1);
+    pad.frame(60, 70, 262, 220, 2, 0xFF90A4AE);
+    pad.caption(font, "手写 · write here", 0, 4, 382, 60, 28, 0xFF37474F);
+    pad.write_raw(dir + "shouxie.pcx");
+}
+
+void carousel_frame(const Font& font, const std::string& dir, int lang, int frame) {
+    const std::string items[3][5] = {{"歌名", "歌星", "语种", "高级", "排行"},
+                                     {"歌名", "歌星", "語種", "高級", "排行"},
+                                     {"Songs", "Singers", "Language", "Advanced", "Charts"}};
+    Canvas c(kCarousel.w, kCarousel.h);
+    // Items further back (higher up) first, so nearer ones cover them.
+    int order[5] = {0, 1, 2, 3, 4};
+    std::sort(order, order + 5, [&](int a, int b) { return carousel_item(frame, a).y < carousel_item(frame, b).y; });
+    for (int k : order) {
+        Point p = carousel_item(frame, k);
+        c.rounded(p.x - 55, p.y - 40, 110, 80, 16, 0xE0FF7043 - (Argb)(k * 0x00180C00));
+        c.caption(font, items[lang][k], p.x - 52, p.y - 36, 104, 72, 26, 0xFFFFFFFF);
+    }
+    char name[32];
+    snprintf(name, sizeof name, "rotation/aa1_00%03d.png", frame);
+    c.write_raw(dir + name);
+}
+
+void layer_masks(const std::string& dir, int n) {
+    // Main page (read from img2): the band of the base picture stays opaque over the video.
+    if (n == 2) {
+        std::string one(1280u * 190u, '\0');
+        for (int y = 0; y < 190; y++)
+            for (int x = 348; x < 954; x++) one[(size_t)y * 1280 + x] = (char)0xFF;
+        write_file(dir + "one_.pcx", one);
+    }
+    // Category pages: a half-opaque panel under the element grid.
+    std::string two(617u * 300u, '\0');
+    for (int y = 20; y < 280; y++)
+        for (int x = 20; x < 597; x++) two[(size_t)y * 617 + x] = (char)0xB0;
+    write_file(dir + "two_.pcx", two);
+}
+
+}  // namespace skin
