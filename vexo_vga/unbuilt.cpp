@@ -49,7 +49,6 @@ void Vexo_VGA_Init_Collection(int) { UNBUILT(); }
 char* g_VGA_Current_tips;
 int g_needed_show_playered, g_need_show_cancell, g_search_singer_flag;
 int g_Rotation_Element_Flag, g_element_flag, g_words_count, g_handwrite_words_count;
-int g_show_song_list_type, g_first_show_song_list_effect_flag;
 // The main page's path: none until the main page loads it.
 short* First_Path;
 int First_path_size, First_self_index;

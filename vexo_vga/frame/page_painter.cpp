@@ -9,6 +9,7 @@
 #include "core/serial/vexo_rtc.h"
 #include "core/setup.h"
 #include "playback/vexo_player_tv.h"
+#include "vexo_vga/classic/list_draw.h"
 #include "vexo_vga/frame/vga_painter.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"

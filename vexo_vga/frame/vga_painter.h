@@ -50,7 +50,6 @@ void vga_flight_in(void);
 extern char* g_VGA_Current_tips;  // page title, or null
 extern int g_needed_show_playered, g_need_show_cancell, g_search_singer_flag;
 extern int g_Rotation_Element_Flag, g_element_flag, g_words_count, g_handwrite_words_count;
-extern int g_show_song_list_type, g_first_show_song_list_effect_flag;
 // The main page's path mode: points (x, y pairs), the path's size in bytes, the item pictures'
 // frame, and 26 surfaces an item (its caption, then its pictures).
 extern short* First_Path;

@@ -7,6 +7,7 @@
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/frame/preview_player_stub.h"
 #include "vexo_vga/frame/touch_fixture.h"
+#include "vexo_vga/classic/list_draw.h"
 #include "vexo_vga/frame/vga_painter.h"
 #include "vexo_vga/vga_pages.h"
 
