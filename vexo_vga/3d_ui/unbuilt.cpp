@@ -1,7 +1,9 @@
 // 3-D skin services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
 #include "platform/host/plat_clock.h"
+#include "vexo_vga/3d_ui/browse/song_name_roll.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/shell/sound_panel.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
@@ -33,10 +35,9 @@ int vga_3th_strip_icon_x(void) {
 }
 // Preview step.
 void vga_3th_preview_proc(void) { UNBUILT(); }
-// Main page, common bar and scene panel.
+// Main page and common bar.
 void vga_3th_init_main(int) { UNBUILT(); }
 void vga_3th_proc_main_mouse(void) { UNBUILT(); }
-void VGA_3th_CHANGJING_init(int) { UNBUILT(); }
 // Browsing pages.
 void VGA_3th_Init_Singer_Song_List(int) { UNBUILT(); }
 void VGA_3th_Init_Tese(int) { UNBUILT(); }
@@ -77,3 +78,8 @@ void VGA_3th_Init_NewSong(int) { UNBUILT(); }
 void VGA_3th_Init_special_song(int) { UNBUILT(); }
 void VGA_3th_Init_ServerSong(int) { UNBUILT(); }
 void vga_3th_main_search_panel(void) { UNBUILT(); }
+
+// The song-name roll of the list pages and the operator password of the queue pages.
+void StopSongNameThread(void) { UNBUILT(); }
+void RestartSongNameThread(void) { UNBUILT(); }
+bool vol_passwd_flag;  // main thread
