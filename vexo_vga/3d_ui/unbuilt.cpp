@@ -3,10 +3,12 @@
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/browse/song_name_roll.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/shell/scene_panel.h"
 #include "vexo_vga/3d_ui/shell/sound_panel.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_pointer.h"
 
 void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
 void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
@@ -68,7 +70,18 @@ void Show_SongList_3th(int) { UNBUILT(); }
 void update_display_and_wait_next_page(int) { UNBUILT(); }
 void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Common bar commands that open the panels and queue pages, and the preview buttons.
-void vga_3th_comm_page_cmd(int) { UNBUILT(); }
+// Until the bar's page commands are built, only its sound and scene buttons act: each closes the
+// other panel and opens its own.
+void vga_3th_comm_page_cmd(int index) {
+    UNBUILT();
+    if (index == 9 && VEXO_CUR_INIT_PROC != VGA_3th_SoundCTL_init) {
+        if (VEXO_CUR_INIT_PROC == VGA_3th_CHANGJING_init) VGA_3th_CHANGJING_esc(0);
+        VGA_3th_SoundCTL_init(0);
+    } else if (index == 10 && VEXO_CUR_INIT_PROC != VGA_3th_CHANGJING_init) {
+        if (VEXO_CUR_INIT_PROC == VGA_3th_SoundCTL_init) VGA_3th_SoundCTL_esc(0);
+        VGA_3th_CHANGJING_init(0);
+    }
+}
 void prev_button_sur_free(void) { UNBUILT(); }
 // Pages the main page opens, and the search panel of its first tab.
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
