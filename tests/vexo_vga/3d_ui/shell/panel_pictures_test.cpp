@@ -1,5 +1,5 @@
 // The sound panel's two screens and the scene panel as a person sees them, with the build's
-// fonts: values centred in their boxes, the amplifier screen's notes. With KVOD_PICTURE_DIR set
+// fonts: values centred in their boxes, the amplifier screen's notes and key steps. With KVOD_PICTURE_DIR set
 // the touch screen is written there after each step (sound-karaoke.png, sound-amplifier.png,
 // scene-panel.png) to be looked at.
 #include <cstdlib>
@@ -18,6 +18,26 @@ struct PanelPictures : PanelRig {
         if (dir == nullptr) return;
         plat_png_write((std::string(dir) + "/" + name).c_str(), static_cast<const uint32_t*>(g_VGA_surface_addr), 1280,
                        720);
+    }
+    static std::vector<uint32_t> message_line() {
+        std::vector<uint32_t> px;
+        for (int y = 180; y < 204; y++)
+            for (int x = 648; x < 948; x++) px.push_back(back_at(x, y));
+        return px;
+    }
+    // The message line as the panel writes text (and a number over it at offset 380).
+    static std::vector<uint32_t> expected_message(const char* text, const char* number) {
+        sound_panel_message(text);
+        if (number != nullptr) sound_panel_overlay(number, 380, 60, 12, 24);
+        std::vector<uint32_t> expected = message_line();
+        EXPECT_TRUE(expected != message_line_blank()) << text;
+        return expected;
+    }
+    static std::vector<uint32_t> message_line_blank() {
+        std::vector<uint32_t> px;
+        for (int y = 180; y < 204; y++)
+            for (int x = 648; x < 948; x++) px.push_back(panel_at(g_sound_base, x - 298, y - 120));
+        return px;
     }
     // Columns of r in the back buffer that differ from the panel picture.
     static std::pair<int, int> drawn_columns(const Rect& r) {
@@ -47,13 +67,21 @@ TEST_F(PanelPictures, SoundScreensAndScenePanel) {
     keep("sound-karaoke.png");
 
     VGA_3th_vol_cntl_switch();
+    // Without a key box (English UI): the amplifier volume only shows its note; the key goes to
+    // the sound processor, predicted in the message line.
+    VGA_3th_Sound_proc(0);
+    std::vector<uint32_t> shown = message_line();
+    EXPECT_TRUE(shown == expected_message("Set Device T26", nullptr)) << "Set Device T26";
     g_YSS915_Key = 6;
-    VGA_3th_Sound_proc(6);  // no key box: "Key Up" and 6 in the message line
+    VGA_3th_Sound_proc(6);
     EXPECT_EQ(Box_IR, 67);
-    const auto [msg_first, msg_last] = drawn_columns(Rect{298 + 350, 120 + 60, 300, 24});
-    EXPECT_EQ(msg_first, 298 + 350);  // written from the line's left
-    EXPECT_GT(msg_last, 298 + 350 + 60);
+    shown = message_line();
+    EXPECT_TRUE(shown == expected_message("Key Up", "6")) << "Key Up";
     keep("sound-amplifier.png");
+    g_YSS915_Key = 0;
+    VGA_3th_Sound_proc(4);  // down from 0: one step down
+    shown = message_line();
+    EXPECT_TRUE(shown == expected_message("Key Dn", "1")) << "Key Dn";
     VGA_3th_SoundCTL_esc(0);
 
     VGA_3th_CHANGJING_init(0);

@@ -188,12 +188,16 @@ TEST_F(SoundPanel, AnAnsweredVolumeKeySweepsItsBar) {
     open();
     tap(g_sound_d[22]);
     g_Kernel_To_User.Box_SN[0] = 1;
-    const uint64_t t0 = clock_ms();
+    uint64_t t0 = clock_ms();
     const Rect& r = g_sound_d[0];
     event(9, r.x + r.w / 2, r.y + r.h / 2);
-    EXPECT_EQ(clock_ms() - t0, 1u + 10 * 20);  // the probe's poll, then ten frames
+    // The probe's poll and the key box's port take their own time; the sweep ten frames.
+    EXPECT_GE(clock_ms() - t0, 1u + 10 * 20);
     const Rect& bar = g_sound_d[18];
     EXPECT_EQ(back_at(bar.x + 5, bar.y + bar.h - 1), panel_at(g_sound_base, bar.x + 5 - 298, bar.y + bar.h - 1 - 120));
+    t0 = clock_ms();
+    VGA_3th_Sound_Level(19, -10, 100);
+    EXPECT_EQ(clock_ms() - t0, 10u * 20);
 }
 
 TEST_F(SoundPanel, AHighlightNumberOutsideTheIconFileIsNone) {
