@@ -72,3 +72,27 @@ const char* const VGA_3th_other_string[27][3] = {
     SAME("删除曲目已满", "Delete songs full"),
     SAME("已在删除列表", "Already in Delete list"),
 };
+
+// This table's traditional column is traditional text in GBK, as the panels show it.
+const char* const g_VGA_String_Tip1[20][3] = {
+    {"服务", "服務", "Serv."},
+    {"该功能暂时没有开通", "該功能暫時沒有開通", "Note: Not Available"},
+    {"灯光模式1", "燈光模式1", "Effect"},
+    {"灯光模式2", "燈光模式2", "Soft"},
+    {"灯光模式3", "燈光模式3", "Light"},
+    {"灯光模式4", "燈光模式4", "Common"},
+    {"自动", "自動", "Auto"},
+    {"功放音量+", "功放音量+", "AMP+"},
+    {"功放音量-", "功放音量-", "AMP-"},
+    {"功放音量关", "功放音量關", "AMP OFF"},
+    {"MIC+", "MIC+", "MIC+"},
+    {"MIC-", "MIC-", "MIC-"},
+    {"升调", "升調", "KEY+"},
+    {"原调", "原調", "Org."},
+    {"降调", "降調", "KEY-"},
+    {"功放控制:", "功放控制:", "Control:"},
+    {"请设置外设为T26", "請設置外設爲T26", "Set Device T26"},
+    {"请正确连接T26", "請正確連接T26", "Connect T26"},
+    {"", "", ""},
+    {"", "", ""},
+};

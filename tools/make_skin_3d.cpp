@@ -2,7 +2,8 @@
 // the queue pages, the browsing pages and the search panel, in each language directory its
 // rules read (img3/cht, img3/english, img_new, img_new/german, img3_english, img3_german), the
 // special-category pictures, the chart pictures with their embedded PCX cards, and the common
-// bar's buttons with "coordinate.txt", and the 3-D renderer's flat-coloured picture files. Each
+// bar's buttons with "coordinate.txt", the sound and scene panels with the effect clips' TV
+// pictures, and the 3-D renderer's flat-coloured picture files. Each
 // picture names what it is.
 //   make-skin-3d DIR     DIR is the machine's "/mnt/vod_tolm/vexo"
 #include <array>
@@ -174,6 +175,7 @@ void queue(const Font& f, const std::string& root) {
 namespace skin {
 void browse(const Font& f, const std::string& root);
 void gl_pictures(const Font& f, const std::string& root);
+void panels(const Font& f, const std::string& root);
 }
 
 int main(int argc, char** argv) {
@@ -186,5 +188,6 @@ int main(int argc, char** argv) {
     queue(font, argv[1]);
     browse(font, argv[1]);
     gl_pictures(font, argv[1]);
+    panels(font, argv[1]);
     return 0;
 }

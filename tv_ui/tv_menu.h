@@ -30,6 +30,9 @@ extern uint8_t TVSeup_SpareInputChange_Flag;
 extern char Personalized_Msg[5][21];
 
 void Read_BoxT26KeyValue(void);
+// The learned amplifier codes, 4 bytes a row: volume up, down, microphone up, down, key up, key
+// reset, key down, mute (main thread).
+extern unsigned char BoxT26_KeyValue[8][4];
 // Draws the TV ordered-songs page: xmode 0 keeps the page, 1 next page, 2 previous page.
 void TVShow_InqueryList(unsigned char xmode);
 

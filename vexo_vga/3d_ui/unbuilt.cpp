@@ -1,10 +1,14 @@
 // 3-D skin services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
 #include "platform/host/plat_clock.h"
+#include "vexo_vga/3d_ui/browse/song_name_roll.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/shell/scene_panel.h"
+#include "vexo_vga/3d_ui/shell/sound_panel.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_pointer.h"
 
 void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
 void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
@@ -33,10 +37,9 @@ int vga_3th_strip_icon_x(void) {
 }
 // Preview step.
 void vga_3th_preview_proc(void) { UNBUILT(); }
-// Main page, common bar and scene panel.
+// Main page and common bar.
 void vga_3th_init_main(int) { UNBUILT(); }
 void vga_3th_proc_main_mouse(void) { UNBUILT(); }
-void VGA_3th_CHANGJING_init(int) { UNBUILT(); }
 // Browsing pages.
 void VGA_3th_Init_Singer_Song_List(int) { UNBUILT(); }
 void VGA_3th_Init_Tese(int) { UNBUILT(); }
@@ -67,7 +70,18 @@ void Show_SongList_3th(int) { UNBUILT(); }
 void update_display_and_wait_next_page(int) { UNBUILT(); }
 void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Common bar commands that open the panels and queue pages, and the preview buttons.
-void vga_3th_comm_page_cmd(int) { UNBUILT(); }
+// Until the bar's page commands are built, only its sound and scene buttons act: each closes the
+// other panel and opens its own.
+void vga_3th_comm_page_cmd(int index) {
+    UNBUILT();
+    if (index == 9 && VEXO_CUR_INIT_PROC != VGA_3th_SoundCTL_init) {
+        if (VEXO_CUR_INIT_PROC == VGA_3th_CHANGJING_init) VGA_3th_CHANGJING_esc(0);
+        VGA_3th_SoundCTL_init(0);
+    } else if (index == 10 && VEXO_CUR_INIT_PROC != VGA_3th_CHANGJING_init) {
+        if (VEXO_CUR_INIT_PROC == VGA_3th_SoundCTL_init) VGA_3th_SoundCTL_esc(0);
+        VGA_3th_CHANGJING_init(0);
+    }
+}
 void prev_button_sur_free(void) { UNBUILT(); }
 // Pages the main page opens, and the search panel of its first tab.
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
@@ -77,3 +91,8 @@ void VGA_3th_Init_NewSong(int) { UNBUILT(); }
 void VGA_3th_Init_special_song(int) { UNBUILT(); }
 void VGA_3th_Init_ServerSong(int) { UNBUILT(); }
 void vga_3th_main_search_panel(void) { UNBUILT(); }
+
+// The song-name roll of the list pages and the operator password of the queue pages.
+void StopSongNameThread(void) { UNBUILT(); }
+void RestartSongNameThread(void) { UNBUILT(); }
+bool vol_passwd_flag;  // main thread

@@ -15,9 +15,10 @@
 #include "tv_ui/tv_osd.h"
 #include "tv_ui/vexo_proc_ir.h"
 #include "vexo_vga/3d_ui/shell/karaoke_audio.h"
+#include "vexo_vga/3d_ui/shell/sound_panel.h"
 
-// Main thread writes (the panel's screens); the player reads.
-int cur_vol_cntl_scr;
+// Main thread writes (the panel opens, switches and closes); the player reads.
+std::atomic<int> cur_vol_cntl_scr{-1};
 
 namespace {
 constexpr unsigned char MIC_SWITCH = 0xAE, MIC_OFF = 0xFF, MIC_ON = 0xE0;
@@ -112,6 +113,22 @@ void show_music_banner(int code, int v) {
     JOBFlagEC = 3;
 }
 
+// The value as the sound panel shows it.
+void value_text(int code, int v, char* out, size_t n) {
+    static const int MIC_VOLUME_SHOWN[9] = {0, 15, 30, 40, 50, 65, 75, 85, 100};
+    const int slot = code <= 5 ? code / 2 : 3 + (code - 9) / 2;
+    const int i = v < 0 ? 0 : v > 8 ? 8 : v;  // a microphone value out of range shows its nearest end
+    switch (slot) {
+    case 0: snprintf(out, n, "%d", v); break;
+    case 1: case 2: snprintf(out, n, "%ddB", v); break;
+    case 3: snprintf(out, n, "%d", MIC_VOLUME_SHOWN[i]); break;
+    case 4: case 5: snprintf(out, n, "%ddB", (v - 4) * 2); break;
+    case 6: snprintf(out, n, "%d", v); break;
+    case 7: snprintf(out, n, "%dms", Mic_Delay_Text[i]); break;
+    default: snprintf(out, n, "%d%%", v == 0 ? 0 : (v + 1) * 10); break;
+    }
+}
+
 void audio_file_path(char* out, size_t n) { snprintf(out, n, "%s/audio%s.dat", "/mnt/vod_tolm", SN); }
 
 // Codes applied at start-up, one per value.
@@ -140,7 +157,22 @@ void VGA_proc_KARAOKE_Audio(char index, char mode) {
         Show_MIC_SetupMenu();
     }
     if (mode <= 2) Save_KARAOKE_Audio_Value();
-    // The sound panel's own value and bar are drawn by the panel, which is not on this machine yet.
+    karaoke_panel_refresh(code);
+}
+
+void karaoke_panel_refresh(int code) {
+    if (cur_vol_cntl_scr != 0 || (code >= 6 && code <= 8) || code < 0 || code > LAST_CODE) return;
+    // The player asks after a volume key while the main thread may be closing the panel: only
+    // the main thread draws in the panel's surfaces.
+    if (!sound_panel_on_drawing_thread()) {
+        sound_panel_post_refresh(code);
+        return;
+    }
+    const Control& c = control_of(code);
+    const int v = read_value(code);
+    char text[16];
+    value_text(code, v, text, sizeof text);
+    sound_panel_draw_value(code <= 5 ? code / 2 : 3 + (code - 9) / 2, text, v, c.min, c.max);
 }
 
 void Save_KARAOKE_Audio_Value(void) {

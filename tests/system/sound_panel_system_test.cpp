@@ -1,0 +1,87 @@
+// The whole machine on the generated 3-D skin: a guest opens the sound panel from the common
+// bar and taps treble up; the front panel gets the treble command and the settings file the new
+// value.
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/display/plat_png.h"
+#include "platform/peers/peer_common.h"
+#include "platform/peers/peer_panel.h"
+#include "support/test_root.h"
+#include "system/kvod_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// The generated bar's sound button and the karaoke screen's treble-up button (centres), and a
+// spot of plain panel background.
+constexpr int kSoundX = 604 + 31, kSoundY = 652 + 31;
+constexpr int kTrebleUpX = 298 + 90 + 30, kTrebleUpY = 120 + 118 + 20;
+constexpr int kPanelX = 298 + 10, kPanelY = 120 + 200;
+constexpr uint32_t kPanelColour = 0xFF182840;
+
+uint32_t shown_at(const std::string& png, int x, int y) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return 0;
+    return px[(size_t)y * 1280 + x];
+}
+
+// A press the machine sees on its own pass, then the release.
+void tap(PeerPanel& panel, int x, int y) {
+    ASSERT_EQ(panel.send_screen_touch(x, y, 0x81), 0);
+    usleep(300000);
+    ASSERT_EQ(panel.send_screen_touch(x, y, 0x84), 0);
+}
+
+bool holds(const PeerPanel::Bytes& all, const PeerPanel::Bytes& part) {
+    return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
+}
+
+TEST(SoundPanelMachine, TheBarOpensThePanelAndTrebleUpReachesTheFrontPanelAndTheFile) {
+    char tmpl[] = "/tmp/kvod-sound-XXXXXX";
+    const std::string root = mkdtemp(tmpl);
+    place_build_tree(KVOD_TEST_SKIN, root + "/mnt/vod_tolm/vexo");
+    PeerPanel panel(root);
+    ASSERT_EQ(panel.start(), 0);
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
+    // Until the main page's entry readies the bar, its first press is not taken; a second tap
+    // on the sound button of an open panel does nothing.
+    tap(panel, kSoundX, kSoundY);
+    tap(panel, kSoundX, kSoundY);
+    bool open = false;
+    for (int n = 1; n <= 20 && !open; n++) {
+        kvod.signal(SIGUSR1);
+        char name[32];
+        snprintf(name, sizeof name, "/snaps/touch-%04d.png", n);
+        const std::string png = kvod.scratch() + name;
+        ASSERT_TRUE(wait_for_file(png, 10000));
+        open = shown_at(png, kPanelX, kPanelY) == kPanelColour;
+        // KVOD_PICTURE_DIR: the machine's touch screen with the panel open, to be looked at.
+        if (open && getenv("KVOD_PICTURE_DIR") != nullptr)
+            fs::copy_file(png, std::string(getenv("KVOD_PICTURE_DIR")) + "/machine-sound-panel.png",
+                          fs::copy_options::overwrite_existing);
+    }
+    if (!open) {
+        kvod.signal(SIGTERM);
+        kvod.wait();
+        FAIL() << "the sound panel did not open; " << kvod.scratch() << "\n" << kvod.err().substr(0, 20000);
+    }
+    panel.clear_received();
+    tap(panel, kTrebleUpX, kTrebleUpY);
+    EXPECT_TRUE(peer_wait_until([&] { return holds(panel.received(PeerPanel::FrontPanel), {0x83, 2}); }, 10000));
+    const std::string file = root + "/mnt/vod_tolm/audio123456789.dat";
+    EXPECT_TRUE(peer_wait_until([&] { return read_host_file(file).rfind("1,", 0) == 0; }, 10000))
+        << read_host_file(file);
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    fs::remove_all(root);
+}
+}  // namespace
