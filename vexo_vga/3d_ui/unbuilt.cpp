@@ -77,3 +77,6 @@ void VGA_3th_Init_NewSong(int) { UNBUILT(); }
 void VGA_3th_Init_special_song(int) { UNBUILT(); }
 void VGA_3th_Init_ServerSong(int) { UNBUILT(); }
 void vga_3th_main_search_panel(void) { UNBUILT(); }
+// The ordered-songs page and the singer page bar the GFX3D page objects recognise and call.
+void VGA_3th_Iint_order(int) { UNBUILT(); }
+void ShowPageBarOn3DSurface(void) { UNBUILT(); }
