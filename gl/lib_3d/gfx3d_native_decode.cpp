@@ -74,15 +74,19 @@ NEXUS_AudioCodec audio_codec(const char* format) {
     return NEXUS_AudioCodec_eUnknown;
 }
 
+NEXUS_PidChannelHandle open_pid(GFX3D_NATIVE_Decode d, unsigned pid, NEXUS_PidType type) {
+    NEXUS_PlaybackPidChannelSettings ps;
+    NEXUS_Playback_GetDefaultPidChannelSettings(&ps);
+    ps.pidSettings.pidType = type;
+    return NEXUS_Playback_OpenPidChannel(d->Playback, pid, &ps);
+}
+
 bool start_video(GFX3D_NATIVE_Decode d, int i, const GFX3D_NATIVE_Channel& ch) {
     const NEXUS_VideoCodec codec = video_codec(ch.szVideoFormat);
     if (codec == NEXUS_VideoCodec_eUnknown) return true;  // no video in this program
-    NEXUS_PlaybackPidChannelSettings ps;
-    NEXUS_Playback_GetDefaultPidChannelSettings(&ps);
-    ps.pidSettings.pidType = NEXUS_PidType_eVideo;
     NEXUS_VideoDecoderStartSettings start;
     NEXUS_VideoDecoder_GetDefaultStartSettings(&start);
-    start.pidChannel = NEXUS_Playback_OpenPidChannel(d->Playback, ch.usVideoPid, &ps);
+    start.pidChannel = open_pid(d, ch.usVideoPid, NEXUS_PidType_eVideo);
     start.codec = codec;
     start.stcChannel = d->Stc;
     if (start.pidChannel == nullptr) return false;
@@ -97,12 +101,9 @@ bool start_audio(GFX3D_NATIVE_Decode d, const GFX3D_NATIVE_Channel& ch) {
     NEXUS_Platform_GetConfiguration(&config);
     NEXUS_AudioOutput_AddInput(NEXUS_AudioDac_GetConnector(config.outputs.audioDacs[0]),
                                NEXUS_AudioDecoder_GetConnector(d->Audio, NEXUS_AudioDecoderConnectorType_eStereo));
-    NEXUS_PlaybackPidChannelSettings ps;
-    NEXUS_Playback_GetDefaultPidChannelSettings(&ps);
-    ps.pidSettings.pidType = NEXUS_PidType_eAudio;
     NEXUS_AudioDecoderStartSettings start;
     NEXUS_AudioDecoder_GetDefaultStartSettings(&start);
-    start.pidChannel = NEXUS_Playback_OpenPidChannel(d->Playback, ch.usAudioPid, &ps);
+    start.pidChannel = open_pid(d, ch.usAudioPid, NEXUS_PidType_eAudio);
     start.codec = codec;
     start.stcChannel = d->Stc;
     d->bAudioStarted = start.pidChannel != nullptr && NEXUS_AudioDecoder_Start(d->Audio, &start) == NEXUS_SUCCESS;

@@ -11,15 +11,20 @@
 static NEXUS_SurfaceHandle g_scratchSurface;  // owner of the native display only
 static int g_iScratchWidth, g_iScratchHeight;
 
-NEXUS_SurfaceHandle GFX3D_NATIVE_Surface_Create(GFX3D_NATIVE_Display, int iWidth, int iHeight, int iAlpha, int iRed,
-                                                void** ppvMemory) {
-    if (iWidth <= 0 || iHeight <= 0 || iWidth > 0xFFFF || iHeight > 0xFFFF) return nullptr;
+// A surface of a size the platform's 16-bit fields hold, or null.
+static NEXUS_SurfaceHandle sized_surface(NEXUS_PixelFormat format, int w, int h) {
+    if (w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return nullptr;
     NEXUS_SurfaceCreateSettings cs;
     NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = GFX3D_NATIVE_P_GetPixelFormat(iAlpha, iRed);
-    cs.width = (uint16_t)iWidth;
-    cs.height = (uint16_t)iHeight;
-    NEXUS_SurfaceHandle surface = NEXUS_Surface_Create(&cs);
+    cs.pixelFormat = format;
+    cs.width = (uint16_t)w;
+    cs.height = (uint16_t)h;
+    return NEXUS_Surface_Create(&cs);
+}
+
+NEXUS_SurfaceHandle GFX3D_NATIVE_Surface_Create(GFX3D_NATIVE_Display, int iWidth, int iHeight, int iAlpha, int iRed,
+                                                void** ppvMemory) {
+    NEXUS_SurfaceHandle surface = sized_surface(GFX3D_NATIVE_P_GetPixelFormat(iAlpha, iRed), iWidth, iHeight);
     if (surface == nullptr) return nullptr;
     NEXUS_SurfaceMemory mem;
     NEXUS_Surface_GetMemory(surface, &mem);
@@ -61,12 +66,8 @@ NEXUS_SurfaceHandle GFX3D_NATIVE_Surface_LoadBitmap(GFX3D_NATIVE_Display Display
     // The header's sizes come from outside: the rows must lie inside the file.
     if (offset > file.size() || stride * (size_t)h > file.size() - offset) return nullptr;
     const bool palette = bpp == 8;
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = palette ? NEXUS_PixelFormat_ePalette8 : NEXUS_PixelFormat_eA8_R8_G8_B8;
-    cs.width = (uint16_t)w;
-    cs.height = (uint16_t)h;
-    NEXUS_SurfaceHandle surface = NEXUS_Surface_Create(&cs);
+    NEXUS_SurfaceHandle surface =
+        sized_surface(palette ? NEXUS_PixelFormat_ePalette8 : NEXUS_PixelFormat_eA8_R8_G8_B8, w, h);
     if (surface == nullptr) return nullptr;
     NEXUS_SurfaceMemory mem;
     NEXUS_Surface_GetMemory(surface, &mem);

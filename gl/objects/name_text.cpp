@@ -7,25 +7,11 @@
 #include "gl/objects/page_objects.h"
 #include "gl/render_requests.h"
 #include "platform/host/plat_fs.h"
+#include "tv_ui/osd_font_layout.h"
 
 namespace {
 constexpr size_t kMaxBytes = 10;
 
-struct FontGeometry {
-    int size;
-    long double_bytes, single_bytes, double_base;
-};
-
-bool geometry_of(int font_size, FontGeometry& g) {
-    if (font_size == 32) {
-        g = FontGeometry{32, 1024, 512, 0xC000};
-    } else if (font_size == 48) {
-        g = FontGeometry{48, 2304, 1152, 0x1B000};
-    } else {
-        return false;
-    }
-    return true;
-}
 
 struct Target {
     uint32_t* px;
@@ -73,11 +59,11 @@ void Show_Str_On_Surface(unsigned short x, unsigned short y, unsigned int word_c
                          char* text, char font_size, NEXUS_SurfaceHandle target_surface) {
     // The path first, then one glyph at a time.
     static unsigned char buffer[2304];
-    FontGeometry g;
+    const int size = (unsigned char)font_size;
     Target t;
-    if (text == nullptr || !geometry_of((unsigned char)font_size, g) || !target_of(target_surface, t)) return;
+    if (text == nullptr || (size != 32 && size != 48) || !target_of(target_surface, t)) return;
     char* path = reinterpret_cast<char*>(buffer);
-    const int n = snprintf(path, sizeof buffer, "%s/%s/fnt%dchs.txt", "/mnt/vod_tolm", "font", g.size);
+    const int n = snprintf(path, sizeof buffer, "%s/%s/fnt%dchs.txt", "/mnt/vod_tolm", "font", size);
     if (n < 0 || (size_t)n >= sizeof buffer) return;
     FILE* f = plat_fopen(path, "rb");
     if (f == nullptr) {
@@ -91,16 +77,17 @@ void Show_Str_On_Surface(unsigned short x, unsigned short y, unsigned int word_c
         const bool lead = b >= 0x80 && i + 1 < len;
         const unsigned code = lead ? (b << 8 | (unsigned char)text[++i]) : b;
         if ((!lead && (b < 0x21 || b >= 0x80)) || (lead && code < 0x8140)) {  // a blank
-            pen += g.size / 2;
+            pen += size / 2;
             continue;
         }
-        const int gw = lead ? g.size : g.size / 2;
-        const long offset = lead ? (long)(code - 0x8140) * g.double_bytes + g.double_base
-                                 : (long)(code - 0x20) * g.single_bytes;
-        const size_t bytes = (size_t)gw * (size_t)g.size;
+        // 96 single-byte glyphs from 0x20, then the double-byte ones from 0x8140.
+        const int gw = lead ? size : size / 2;
+        const long offset = lead ? (long)osd_font::full_offset(osd_font::GBK_LAYOUT, (uint32_t)size, code)
+                                 : (long)osd_font::half_offset((uint32_t)size, (uint8_t)code);
+        const size_t bytes = (size_t)gw * (size_t)size;
         memset(buffer, 0, bytes);
         if (fseek(f, offset, SEEK_SET) == 0 && fread(buffer, 1, bytes, f) > 0)
-            paint(t, buffer, gw, g.size, pen, y, word_color, edge_color);
+            paint(t, buffer, gw, size, pen, y, word_color, edge_color);
         pen += gw;
     }
     NEXUS_Surface_Flush(target_surface);

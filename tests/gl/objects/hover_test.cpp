@@ -23,12 +23,7 @@ protected:
     }
     // What one call logs (stderr) and marks (stdout), the engine's records kept from it on.
     static std::string hover(int x, int y) {
-        plat_graphics2d_record(true);
-        testing::internal::CaptureStderr();
-        testing::internal::CaptureStdout();
-        Update_MainPage_Icon(x, y);
-        testing::internal::GetCapturedStdout();
-        return testing::internal::GetCapturedStderr();
+        return quietly([=] { Update_MainPage_Icon(x, y); });
     }
     // Icon 3 is the right half of the pair's picture, from pos_c[2].w + gap.
     uint32_t icon3_pixel() const { return pixel_at(pair1.Surface, 220 + 10, 10); }
@@ -112,12 +107,7 @@ protected:
         PageObjects::TearDown();
     }
     static std::string hover(int x, int y) {
-        plat_graphics2d_record(true);
-        testing::internal::CaptureStderr();
-        testing::internal::CaptureStdout();
-        Update_SingerPage_NameColor(x, y);
-        testing::internal::GetCapturedStdout();
-        return testing::internal::GetCapturedStderr();
+        return quietly([=] { Update_SingerPage_NameColor(x, y); });
     }
 };
 

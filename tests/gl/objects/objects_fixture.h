@@ -87,6 +87,16 @@ protected:
         testing::internal::GetCapturedStdout();
         VEXO_CUR_INIT_PROC = page;
     }
+    // Runs f with the engine recording from now on; returns what it logged (its marks dropped).
+    template <typename F>
+    static std::string quietly(F f) {
+        plat_graphics2d_record(true);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        f();
+        testing::internal::GetCapturedStdout();
+        return testing::internal::GetCapturedStderr();
+    }
     NEXUS_SurfaceHandle surface(int w, int h, uint32_t fill) {
         made.push_back(argb_surface(w, h, fill));
         return made.back();
