@@ -4,9 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/host/plat_fs.h"
 #include "gl/lib_3d/gfx3d_native.h"
+#include "platform/host/plat_fs.h"
 #include "platform/nexus_platform.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 static NEXUS_SurfaceHandle g_scratchSurface;  // owner of the native display only
 static int g_iScratchWidth, g_iScratchHeight;
@@ -14,12 +15,7 @@ static int g_iScratchWidth, g_iScratchHeight;
 // A surface of a size the platform's 16-bit fields hold, or null.
 static NEXUS_SurfaceHandle sized_surface(NEXUS_PixelFormat format, int w, int h) {
     if (w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return nullptr;
-    NEXUS_SurfaceCreateSettings cs;
-    NEXUS_Surface_GetDefaultCreateSettings(&cs);
-    cs.pixelFormat = format;
-    cs.width = (uint16_t)w;
-    cs.height = (uint16_t)h;
-    return NEXUS_Surface_Create(&cs);
+    return vexo_surface_create(w, h, format);
 }
 
 NEXUS_SurfaceHandle GFX3D_NATIVE_Surface_Create(GFX3D_NATIVE_Display, int iWidth, int iHeight, int iAlpha, int iRed,
