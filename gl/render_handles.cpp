@@ -10,3 +10,4 @@ GFX3D_Object g_Object_SingerName_Next, g_Object_SingerName_Prev;
 GFX3D_Object g_Object_SingerName_Next_1, g_Object_SingerName_Prev_1, g_Object_Frame;
 GFX3D_Object g_Object_Icon[20], g_Object_Adv;
 NEXUS_SurfaceHandle picture_bg_surface;
+NEXUS_SurfaceHandle g_surface_3D[4];

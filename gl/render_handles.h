@@ -13,3 +13,6 @@ extern GFX3D_Object g_Object_SingerName_Next, g_Object_SingerName_Prev;
 extern GFX3D_Object g_Object_SingerName_Next_1, g_Object_SingerName_Prev_1, g_Object_Frame;
 extern GFX3D_Object g_Object_Icon[20], g_Object_Adv;
 extern NEXUS_SurfaceHandle picture_bg_surface;
+// The surface table the GFX3D native frame buffers are taken from: filled by nothing, so the
+// frame buffers are never made.
+extern NEXUS_SurfaceHandle g_surface_3D[4];

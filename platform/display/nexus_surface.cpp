@@ -15,7 +15,10 @@ static unsigned row_bytes(NEXUS_PixelFormat format, unsigned width) {
         case NEXUS_PixelFormat_eA8_B8_G8_R8: return width * 4u;
         case NEXUS_PixelFormat_ePalette2: return (width * 2u + 7u) / 8u;
         case NEXUS_PixelFormat_ePalette4: return (width * 4u + 7u) / 8u;
-        case NEXUS_PixelFormat_ePalette8: return width;
+        case NEXUS_PixelFormat_ePalette8:
+        case NEXUS_PixelFormat_eA8: return width;
+        case NEXUS_PixelFormat_eA1_R5_G5_B5:
+        case NEXUS_PixelFormat_eR4_G4_B4_A4:
         case NEXUS_PixelFormat_eR5_G6_B5:
         case NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8: return width * 2u;
         default: return 0;

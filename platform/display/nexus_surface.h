@@ -14,7 +14,7 @@ typedef struct NEXUS_Surface* NEXUS_SurfaceHandle;
 // blit and fill works in the output's format. The other formats exist for the picture loaders
 // only: such surfaces can be created and written by the processor, but the 2-D engine refuses
 // them (NEXUS_NOT_SUPPORTED) and a display shows nothing of them. Their rows are packed (palette
-// 2/4/8 bits a pixel rounded up to a byte, R5G6B5 2 bytes, the YCbCr 4:2:2 format 2 bytes a
+// 2/4/8 bits a pixel rounded up to a byte, R5G6B5, A1R5G5B5 and R4G4B4A4 2 bytes, A8 1 byte, the YCbCr 4:2:2 format 2 bytes a
 // pixel, Y0 Cb Y1 Cr for each pair).
 enum NEXUS_PixelFormat {
     NEXUS_PixelFormat_eUnknown = 0,
@@ -25,6 +25,9 @@ enum NEXUS_PixelFormat {
     NEXUS_PixelFormat_ePalette8,
     NEXUS_PixelFormat_eR5_G6_B5,
     NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8,
+    NEXUS_PixelFormat_eA1_R5_G5_B5,
+    NEXUS_PixelFormat_eR4_G4_B4_A4,
+    NEXUS_PixelFormat_eA8,
 };
 
 struct NEXUS_SurfaceCreateSettings {

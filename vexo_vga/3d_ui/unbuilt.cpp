@@ -96,3 +96,6 @@ void vga_3th_main_search_panel(void) { UNBUILT(); }
 void StopSongNameThread(void) { UNBUILT(); }
 void RestartSongNameThread(void) { UNBUILT(); }
 bool vol_passwd_flag;  // main thread
+// The ordered-songs page and the singer page bar the GFX3D page objects recognise and call.
+void VGA_3th_Iint_order(int) { UNBUILT(); }
+void ShowPageBarOn3DSurface(void) { UNBUILT(); }

@@ -76,3 +76,9 @@ extern int g_second_pip_x, g_second_pip_y, g_second_pip_w, g_second_pip_h;
 // ---- automatic song deletion ----
 extern bool Del_Start_Flag, Del_End_Tip_Flag;
 void Auto_Del_Vga_Tip(int mode);
+
+// ---- what the GFX3D page objects (gl/objects) call of the browsing and queue pages ----
+// The ordered-songs page's entry (opens it, or closes it when it is the current page).
+void VGA_3th_Iint_order(int entry);
+// The singer list's page indicator on h_bar (g_page_bar_flag 2: restores the bar area first).
+void ShowPageBarOn3DSurface(void);
