@@ -174,6 +174,7 @@ void queue(const Font& f, const std::string& root) {
 namespace skin {
 void browse(const Font& f, const std::string& root);
 void gl_pictures(const Font& f, const std::string& root);
+void preview_and_letters(const Font& f, const std::string& root);
 }
 
 int main(int argc, char** argv) {
@@ -186,5 +187,6 @@ int main(int argc, char** argv) {
     queue(font, argv[1]);
     browse(font, argv[1]);
     gl_pictures(font, argv[1]);
+    preview_and_letters(font, argv[1]);
     return 0;
 }

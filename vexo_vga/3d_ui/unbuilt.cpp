@@ -3,6 +3,7 @@
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
+#include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
 
@@ -14,14 +15,6 @@ void VGA_3th_Order_Proc(void) { UNBUILT(); }
 void VGA_3th_Favor_Proc(void) { UNBUILT(); }
 void VGA_3th_Update_PlayList(void) { UNBUILT(); }
 void VGA_3th_Update_SongCount(void) { UNBUILT(); }
-// Until the letter-bar picture is drawn, the bar is its placement moved 60 left and 15 down.
-int get_pinyin_bar_rect(Rect* rect) {
-    UNBUILT();
-    *rect = singer.pingyin_d[1];
-    rect->x -= 60;
-    rect->y += 15;
-    return 0;
-}
 NEXUS_SurfaceHandle get_qr_surface(int*, int*) {
     UNBUILT();
     return nullptr;
@@ -31,11 +24,7 @@ int vga_3th_strip_icon_x(void) {
     UNBUILT();
     return 290 + 368 + 10;
 }
-// Preview step.
-void vga_3th_preview_proc(void) { UNBUILT(); }
 // Main page, common bar and scene panel.
-void vga_3th_init_main(int) { UNBUILT(); }
-void vga_3th_proc_main_mouse(void) { UNBUILT(); }
 void VGA_3th_CHANGJING_init(int) { UNBUILT(); }
 // Browsing pages.
 void VGA_3th_Init_Singer_Song_List(int) { UNBUILT(); }
@@ -66,9 +55,8 @@ void VGA_3th_TeseSong_Proc(void) { UNBUILT(); }
 void Show_SongList_3th(int) { UNBUILT(); }
 void update_display_and_wait_next_page(int) { UNBUILT(); }
 void Show_TopSong_list_3th(int) { UNBUILT(); }
-// Common bar commands that open the panels and queue pages, and the preview buttons.
+// Common bar commands that open the panels and queue pages.
 void vga_3th_comm_page_cmd(int) { UNBUILT(); }
-void prev_button_sur_free(void) { UNBUILT(); }
 // Pages the main page opens, and the search panel of its first tab.
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
 void VGA_3th_Init_Song(int) { UNBUILT(); }
@@ -77,3 +65,20 @@ void VGA_3th_Init_NewSong(int) { UNBUILT(); }
 void VGA_3th_Init_special_song(int) { UNBUILT(); }
 void VGA_3th_Init_ServerSong(int) { UNBUILT(); }
 void vga_3th_main_search_panel(void) { UNBUILT(); }
+// What the main page needs of the list pages and the search panel.
+void VGA_3th_Singer_Proc(void) { UNBUILT(); }
+void VGA_3th_Song_Proc(void) { UNBUILT(); }
+void VGA_3th_NewSong_Proc(void) { UNBUILT(); }
+void VGA_3th_special_song_proc(void) { UNBUILT(); }
+void VGA_3th_ServerSong_Proc(void) { UNBUILT(); }
+void display_exit_singer_action(void) { UNBUILT(); }
+void display_exit_song_action(void) { UNBUILT(); }
+void StopSongNameThread(void) { UNBUILT(); }
+void vga_3th_super_search_method(int) { UNBUILT(); }
+void show_page_bar(int) { UNBUILT(); }
+void Show_SingerList_3th(int) { UNBUILT(); }
+// What the preview buttons do with the previewed song.
+void Vexo_VGA_Select_Song_3th(int, int) { UNBUILT(); }
+void VGA_3th_Collection_Add(int) { UNBUILT(); }
+void VGA_3th_Init_FavorLogin(int) { UNBUILT(); }
+void Vexo_VGA_Del_Song_3th(int) { UNBUILT(); }

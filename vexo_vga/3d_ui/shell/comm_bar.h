@@ -9,8 +9,6 @@ void Show_VGA_Vol_Bar(int vol);
 // The slider: the volume from a release at pointer x on the volume bar (5 % steps, each step
 // sent to the front panel). A bar not wider than 24 pixels sets nothing.
 void vga_3th_slider_release(int x);
-// Frees the preview window's button pictures (the preview closes).
-void prev_button_sur_free(void);
 // Commands 0 and 9 to 14: the video view of the ordered songs, the sound, scene and service
 // panels, and the queue pages.
 void vga_3th_comm_page_cmd(int index);
