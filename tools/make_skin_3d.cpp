@@ -27,7 +27,8 @@ void shell(const Font& f, const std::string& root) {
                              {"特色", "特色", "Specials", "Spezial"},
                              {"云端", "雲端", "Cloud", "Cloud"}};
             int first = cloud ? 3 : 0, count = cloud ? 1 : 3;
-            for (int i = first; i < first + count; i++) g.w.line({160 + 200 * i, 80, 180, 48});
+            // Below the carousel's frame: the renderer redraws the band from y 60 to 470 every frame.
+            for (int i = first; i < first + count; i++) g.w.line({160 + 200 * i, 505, 180, 48});
             for (int i = first; i < first + count; i++) g.pic(180, 48, g.t(tabs[i]), i).pic(180, 48, g.t(tabs[i]), i, true);
         });
     }
