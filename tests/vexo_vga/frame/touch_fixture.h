@@ -54,6 +54,16 @@ protected:
     }
 };
 
+// The touch screen's display (720p), opened once per test binary; false when it was open.
+inline bool open_touch_display() {
+    if (g_display_VGA != nullptr) return false;
+    NEXUS_DisplaySettings ds;
+    NEXUS_Display_GetDefaultSettings(&ds);
+    ds.format = NEXUS_VideoFormat_e720p;
+    g_display_VGA = NEXUS_Display_Open(1, &ds);
+    return true;
+}
+
 // Raw pictures and cursor files for hand-made skins.
 inline std::string solid_picture(int w, int h, uint32_t argb) {
     std::string bytes((size_t)w * h * 4, '\0');

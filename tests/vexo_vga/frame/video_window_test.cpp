@@ -25,13 +25,7 @@ class VideoWindow : public TouchScreen {
 protected:
     void SetUp() override {
         TouchScreen::SetUp();
-        if (g_display_VGA == nullptr) {
-            NEXUS_DisplaySettings ds;
-            NEXUS_Display_GetDefaultSettings(&ds);
-            ds.format = NEXUS_VideoFormat_e720p;
-            g_display_VGA = NEXUS_Display_Open(1, &ds);
-            g_window_VGA = NEXUS_VideoWindow_Open(g_display_VGA, 1);
-        }
+        if (open_touch_display()) g_window_VGA = NEXUS_VideoWindow_Open(g_display_VGA, 1);
         ASSERT_NE(g_window_VGA, nullptr);
         Vexo_Create_Mouse_Surface(0);
         for (int i = 0; i < kW * kH; i++) screen()[i] = 0xFF203040u;

@@ -166,5 +166,6 @@ void vga_3th_common(void) {
             if (comm.state[i] != 0) redraw_button(i);
     }
     follow_player();
+    vga_3th_vol_popup_frame();
     logout_spot(event);
 }

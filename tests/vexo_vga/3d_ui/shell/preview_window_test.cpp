@@ -16,12 +16,7 @@ protected:
     void SetUp() override {
         ShellScreen::SetUp();
         use_generated_skin();
-        if (g_display_VGA == nullptr) {
-            NEXUS_DisplaySettings ds;
-            NEXUS_Display_GetDefaultSettings(&ds);
-            ds.format = NEXUS_VideoFormat_e720p;
-            g_display_VGA = NEXUS_Display_Open(1, &ds);
-        }
+        open_touch_display();
         g_window_VGA_Preview = NEXUS_VideoWindow_Open(g_display_VGA, 0);
         ASSERT_NE(g_window_VGA_Preview, nullptr);
         g_BG_play_flag = 0;
