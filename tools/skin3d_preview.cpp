@@ -1,9 +1,11 @@
-// The 3-D skin's song preview bar ("preview_button.pcx": the bar, then its four buttons
+// The main page's six icons of its two-dimensional form ("img_new/main0.pcx".."main5.pcx"), the
+// 3-D skin's song preview bar ("preview_button.pcx": the bar, then its four buttons
 // highlighted) and the singer pages' pinyin letter bar ("img3/search_letter.bmp", a 24-bit BMP
 // with the letters A to Z from top to bottom).
 #include <cstdint>
 #include <string>
 
+#include "tools/pcx_encode.h"
 #include "tools/skin3d_gen.h"
 
 namespace skin {
@@ -67,10 +69,22 @@ void letter_bar(const Font& f, const std::string& root) {
     for (int i = 0; i < 26; i++) c.caption(f, std::string(1, (char)('A' + i)), 2, 4 + i * STEP, W - 4, STEP, 18, 0xFFFFFFFF);
     write_file(root + "/img3/search_letter.bmp", bmp24(c));
 }
+
+// PCX pictures at the sizes of the two-dimensional main page's icon places.
+void main_2d_icons(const Font& f, const std::string& root) {
+    constexpr int SIZES[6][2] = {{313, 197}, {214, 242}, {230, 185}, {258, 152}, {181, 146}, {274, 162}};
+    for (int i = 0; i < 6; i++) {
+        Canvas c(SIZES[i][0], SIZES[i][1], 0xFF000000);
+        c.rounded(0, 0, c.width(), c.height(), 16, kTints[i]);
+        c.caption(f, "2D " + std::to_string(i + 1), 0, 0, c.width(), c.height(), 40, 0xFFFFFFFF);
+        write_file(root + "/img_new/main" + std::to_string(i) + ".pcx", pcx_encode(c));
+    }
+}
 }  // namespace
 
 void preview_and_letters(const Font& f, const std::string& root) {
     emit(f, root, kPlain, "preview_button.pcx", preview_buttons);
     letter_bar(f, root);
+    main_2d_icons(f, root);
 }
 }  // namespace skin

@@ -36,6 +36,11 @@ void vga_3th_main_idle_switch(int event);
 void vga_3th_main_switch_type(int type);
 void vga_3th_main_reset_switch(void);
 
+// ---- two-dimensional form (never entered: the page always opens as the carousel) ----
+// The six icon pictures "img_new/main0.pcx".."main5.pcx" into main_3th.vga_3th_surface[0..5] at
+// their places (main_3th.pos_c); a missing picture is logged and left out.
+void Load_MainPage_Icon(void);
+
 // ---- shared controls ----
 // 0: the logo into the saved screen, then the saved screen to the back buffer; other modes
 // drive the eight arc buttons of comm.

@@ -1,10 +1,12 @@
 // The main page's entry, its handler's idle icon switch and the cross-fade of the switch.
+#include <filesystem>
 #include <string>
 
 #include "gl/render/gl_window.h"
 #include "gl/render_mode.h"
 #include "platform/display/plat_png.h"
 #include "tv_ui/tv_menu.h"
+#include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/shell/shell_fixture.h"
 #include "vexo_vga/frame/vga_pointer.h"
@@ -174,5 +176,24 @@ TEST(MainFade, StepsWipeAndFadeByTheirEffect) {
         EXPECT_EQ(f.dest_x, c.dest_x) << c.s;
         EXPECT_EQ(f.dest_y, c.dest_y) << c.s;
     }
+}
+}  // namespace
+
+namespace {
+TEST_F(MainEntry, TheTwoDimensionalFormLoadsItsSixIconsWhereThereArePictures) {
+    std::filesystem::remove(root.host("/mnt/vod_tolm/vexo/img_new/main5.pcx"));
+    Load_MainPage_Icon();
+    const int sizes[6][2] = {{313, 197}, {214, 242}, {230, 185}, {258, 152}, {181, 146}, {274, 162}};
+    for (int i = 0; i < 5; i++) {
+        ASSERT_NE(main_3th.vga_3th_surface[i].surface, nullptr) << i;
+        EXPECT_EQ(main_3th.pos_c[i].w, sizes[i][0]);
+        EXPECT_EQ(main_3th.pos_c[i].h, sizes[i][1]);
+        // The picture's corner is the generator's black, opaque; its middle is the tint.
+        EXPECT_EQ(word(main_3th.vga_3th_surface[i].surface, 0, 0), 0xFF000000u) << i;
+        EXPECT_NE(word(main_3th.vga_3th_surface[i].surface, 20, sizes[i][1] / 2) & 0xFFFFFF, 0u) << i;
+    }
+    EXPECT_EQ(main_3th.vga_3th_surface[5].surface, nullptr);
+    EXPECT_EQ(main_3th.pos_c[5].x, 23);
+    for (Surface& s : main_3th.vga_3th_surface) pack_free(&s);
 }
 }  // namespace
