@@ -52,6 +52,7 @@ void unlight(int i) {
 }  // namespace
 
 void prev_button_sur_create(void) {
+    prev_button_sur_free();  // a second preview before the first one's close must not leak
     prev_button_base_rect = Rect{};
     for (Rect& r : prev_button_rect) r = Rect{};
     for (int& s : prev_button_hili_state) s = 0;
