@@ -28,7 +28,8 @@ void shell(const Font& f, const std::string& root) {
                              {"特色", "特色", "Specials", "Spezial"},
                              {"云端", "雲端", "Cloud", "Cloud"}};
             int first = cloud ? 3 : 0, count = cloud ? 1 : 3;
-            for (int i = first; i < first + count; i++) g.w.line({160 + 200 * i, 80, 180, 48});
+            // Below the carousel's frame: the renderer redraws the band from y 60 to 470 every frame.
+            for (int i = first; i < first + count; i++) g.w.line({160 + 200 * i, 505, 180, 48});
             for (int i = first; i < first + count; i++) g.pic(180, 48, g.t(tabs[i]), i).pic(180, 48, g.t(tabs[i]), i, true);
         });
     }
@@ -176,6 +177,7 @@ namespace skin {
 void browse(const Font& f, const std::string& root);
 void gl_pictures(const Font& f, const std::string& root);
 void panels(const Font& f, const std::string& root);
+void preview_and_letters(const Font& f, const std::string& root);
 }
 
 int main(int argc, char** argv) {
@@ -189,5 +191,6 @@ int main(int argc, char** argv) {
     browse(font, argv[1]);
     gl_pictures(font, argv[1]);
     panels(font, argv[1]);
+    preview_and_letters(font, argv[1]);
     return 0;
 }

@@ -83,6 +83,8 @@ inline uint32_t blit_pixel(uint32_t s, uint32_t d, uint32_t k) {
         a = g2d::alpha(d);
     } else if constexpr (A == NEXUS_BlitAlphaOp_eCopyConstant) {
         a = g2d::alpha(k);
+    } else if constexpr (A == NEXUS_BlitAlphaOp_eSubtractConstant) {
+        a = g2d::alpha(s) > g2d::alpha(k) ? g2d::alpha(s) - g2d::alpha(k) : 0u;
     } else {
         a = g2d::combine_alpha(g2d::alpha(s), g2d::alpha(d));
     }
@@ -98,7 +100,7 @@ void blit_row(uint32_t* out, const uint32_t* s, const uint32_t* d, int n, uint32
 }
 
 template <int C>
-constexpr RowOp kAlphaOps[4] = {blit_row<C, 0>, blit_row<C, 1>, blit_row<C, 2>, blit_row<C, 3>};
+constexpr RowOp kAlphaOps[5] = {blit_row<C, 0>, blit_row<C, 1>, blit_row<C, 2>, blit_row<C, 3>, blit_row<C, 4>};
 constexpr const RowOp* kRowOps[3] = {kAlphaOps<0>, kAlphaOps<1>, kAlphaOps<2>};
 
 // "Use source alpha" on many pixels at once, the same formulas in 16-bit lanes (every
@@ -191,7 +193,8 @@ int simd_level() {
 void source_alpha_row(uint32_t* out, const uint32_t* s, const uint32_t* d, int n, uint32_t k, int alpha_op) {
     int done = 0;
 #if defined(__x86_64__)
-    int level = simd_level();
+    // The vector code knows the alpha operations up to eCombine.
+    int level = alpha_op <= NEXUS_BlitAlphaOp_eCombine ? simd_level() : 0;
     if (level == 2) done = source_alpha_avx2(out, s, d, n, k, alpha_op);
     else if (level == 1) done = source_alpha_sse2(out, s, d, n, k, alpha_op);
 #endif
@@ -364,7 +367,7 @@ void NEXUS_Graphics2D_GetDefaultBlitSettings(NEXUS_Graphics2DBlitSettings* setti
 NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_Graphics2DBlitSettings* bs) {
     if (graphics == nullptr || bs == nullptr || bs->source.surface == nullptr || bs->output.surface == nullptr)
         return NEXUS_INVALID_PARAMETER;
-    if ((unsigned)bs->colorOp > NEXUS_BlitColorOp_eUseSourceAlpha || (unsigned)bs->alphaOp > NEXUS_BlitAlphaOp_eCombine)
+    if ((unsigned)bs->colorOp > NEXUS_BlitColorOp_eUseSourceAlpha || (unsigned)bs->alphaOp > NEXUS_BlitAlphaOp_eSubtractConstant)
         return NEXUS_NOT_SUPPORTED;
     NEXUS_SurfaceHandle out_s = bs->output.surface;
     auto usable = [](NEXUS_SurfaceHandle s) { return s == nullptr || engine_format(s); };

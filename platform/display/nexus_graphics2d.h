@@ -30,6 +30,7 @@
 //                 eCopyDest          O.a = D.a
 //                 eCopyConstant      O.a = C.a
 //                 eCombine           O.a = S.a + div255(D.a * (255 - S.a))
+//                 eSubtractConstant  O.a = S.a - C.a, at least 0 (fades a picture out by C.a)
 // A blit without a second input (dest.surface null) takes D = the constant colour, which is
 // 0 (transparent black) by default: "use source alpha" then darkens the source by its own
 // alpha and "copy dest" gives the constant's alpha.
@@ -80,6 +81,7 @@ enum NEXUS_BlitAlphaOp : int {
     NEXUS_BlitAlphaOp_eCopyDest = 1,
     NEXUS_BlitAlphaOp_eCopyConstant = 2,
     NEXUS_BlitAlphaOp_eCombine = 3,
+    NEXUS_BlitAlphaOp_eSubtractConstant = 4,
 };
 
 struct NEXUS_Graphics2DBlitInput {

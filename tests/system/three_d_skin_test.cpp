@@ -1,5 +1,8 @@
-// The whole machine on the generated 3-D skin: it starts the skin, runs its frame dispatcher
-// with touches, and shuts down with the picture worker stopped.
+// The whole machine on the generated 3-D skin: it starts the skin on its main page, follows
+// touches on the carousel and the common bar, and shuts down with the picture worker stopped.
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -7,6 +10,7 @@
 #include <vector>
 
 #include "platform/display/plat_png.h"
+#include "playback/vexo_player_tv.h"
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
@@ -23,52 +27,92 @@ std::string root_with_3d_skin() {
     return root;
 }
 
-// Pixels that are not black in the 32 x 32 square at (x, y), and elsewhere above the common bar
-// (the bar draws its volume and status pictures from row 550 down).
-constexpr int kBarTop = 550;
-
-void count_drawn(const std::string& png, int x, int y, int* inside, int* outside) {
-    int w = 0, h = 0;
+// Pixels that are not black in a rectangle of a snapshot (-1: no snapshot).
+int drawn(const std::string& png, int x0, int y0, int w, int h) {
+    int pw = 0, ph = 0;
     std::vector<uint32_t> shown;
-    *inside = *outside = -1;
-    if (plat_png_read(png.c_str(), &w, &h, &shown) != 0 || w * h != 1280 * 720) return;
-    *inside = *outside = 0;
-    for (int py = 0; py < 720; py++)
-        for (int px = 0; px < 1280; px++) {
-            if ((shown[(size_t)py * 1280 + px] & 0xFFFFFF) == 0 || py >= kBarTop) continue;
-            const bool in = px >= x && px < x + 32 && py >= y && py < y + 32;
-            (in ? *inside : *outside) += 1;
-        }
+    if (plat_png_read(png.c_str(), &pw, &ph, &shown) != 0 || pw * ph != 1280 * 720) return -1;
+    int n = 0;
+    for (int y = y0; y < y0 + h; y++)
+        for (int x = x0; x < x0 + w; x++) n += (shown[(size_t)y * 1280 + x] & 0xFFFFFF) != 0;
+    return n;
 }
 
-TEST(ThreeDSkin, StartsTheSkinFollowsTouchesAndStopsItsPictureWorker) {
-    const std::string root = root_with_3d_skin();
-    PeerPanel panel(root);
+bool bytes_end_with(const std::vector<uint8_t>& all, const std::vector<uint8_t>& tail) {
+    return all.size() >= tail.size() && std::equal(tail.begin(), tail.end(), all.end() - (long)tail.size());
+}
+
+// A touch at a point: press, held as a finger holds it, and release (a press and a release in
+// the same pass of the machine would leave only the release).
+void tap(PeerPanel& panel, int x, int y) {
+    ASSERT_EQ(panel.send_screen_touch(x, y, 0x81), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_EQ(panel.send_screen_touch(x, y, 0x84), 0);
+}
+
+class ThreeDSkin : public ::testing::Test {
+protected:
+    std::string root = root_with_3d_skin();
+    PeerPanel panel{root};
+    void TearDown() override { fs::remove_all(root); }
+    // Snapshot n of the touch screen, kept beside the test's other pictures under name.
+    std::string snapshot(KvodProcess& kvod, int n, const char* name) {
+        kvod.signal(SIGUSR1);
+        char file[32];
+        snprintf(file, sizeof file, "/snaps/touch-%04d.png", n);
+        const std::string png = kvod.scratch() + file;
+        if (!wait_for_file(png, 10000)) return "";
+        std::error_code ec;
+        fs::copy_file(png, std::string(::testing::TempDir()) + name, fs::copy_options::overwrite_existing, ec);
+        return png;
+    }
+};
+
+// The main page of the generated skin: the slider sets the volume (the front panel sees it), the
+// bar's pause button reaches the player, and a tap on the carousel's middle icon opens its page.
+TEST_F(ThreeDSkin, AGuestUsesTheMainPageAndTheCommonBar) {
     ASSERT_EQ(panel.start(), 0);
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
     ASSERT_TRUE(kvod.wait_for_log("switch to 3th vga", 30000));
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
-    // The main page draws nothing yet: above the common bar the screen shows only the cursor,
-    // which follows a touch.
-    int inside = -1, outside = -1;
-    for (int n = 1; n <= 20 && !(inside > 50 && outside == 0); n++) {
-        ASSERT_EQ(panel.send_screen_touch(200, 150, 0x81), 0);
-        ASSERT_EQ(panel.send_screen_touch(200, 150, 0x84), 0);
-        kvod.signal(SIGUSR1);
-        char name[32];
-        snprintf(name, sizeof name, "/snaps/touch-%04d.png", n);
-        const std::string png = kvod.scratch() + name;
-        ASSERT_TRUE(wait_for_file(png, 10000));
-        count_drawn(png, 200, 150, &inside, &outside);
+    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
+    // The carousel turns in; at rest its seven icons fill most of the frame.
+    std::string rest;
+    int n = 0;
+    for (int carousel = 0; n < 20 && carousel < 200000; n++) {
+        rest = snapshot(kvod, n + 1, "/three_d_main_page.png");
+        ASSERT_FALSE(rest.empty());
+        carousel = drawn(rest, 17, 175, 1246, 321);
     }
-    EXPECT_GT(inside, 50);
-    EXPECT_EQ(outside, 0);
+    EXPECT_GT(drawn(rest, 17, 175, 1246, 321), 200000);
+    EXPECT_GT(drawn(rest, 0, 652, 1280, 62), 10000);     // the common bar's buttons
+    EXPECT_GT(drawn(rest, 160, 505, 180, 48), 5000);     // the first category tab
+
+    // The volume bar at (980, 560, 200, 40): x 1000 is (1000 - 980) * 100 / 192 = 10 %.
+    panel.clear_received();
+    tap(panel, 1000, 580);
+    const std::vector<uint8_t> ten = {0x81, (uint8_t)BBEVolumeTable[2]};
+    bool heard = false;
+    for (int n = 0; n < 100 && !heard; n++) {
+        heard = bytes_end_with(panel.received(PeerPanel::FrontPanel), ten);
+        if (!heard) panel.wait_for_received(PeerPanel::FrontPanel, panel.received(PeerPanel::FrontPanel).size() + 2, 100);
+    }
+    EXPECT_TRUE(heard) << testing::PrintToString(panel.received(PeerPanel::FrontPanel));
+
+    // Button 1 of the bar (x 76, y 652, 62 x 62) posts the remote's pause key (0x59), which the
+    // key dispatcher takes.
+    tap(panel, 107, 683);
+    EXPECT_TRUE(kvod.wait_for_log("IR_KEY = 0x59", 10000));
+    snapshot(kvod, n + 1, "/three_d_main_page_later.png");
+
+    // The middle icon of the carousel opens the singer page.
+    tap(panel, 640, 320);
+    EXPECT_TRUE(kvod.wait_for_log("index = 3 ===", 10000));
+
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     const std::string log = kvod.err();
     EXPECT_NE(log.find("PIP OFF"), std::string::npos);
-    EXPECT_EQ(log.find("unbuilt: vga_3th_init\33"), std::string::npos);
     EXPECT_EQ(log.find("the picture worker did not stop"), std::string::npos);
-    fs::remove_all(root);
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "vexo_vga/3d_ui/shell/scene_panel.h"
 #include "vexo_vga/3d_ui/shell/sound_panel.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
+#include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
@@ -18,14 +19,6 @@ void VGA_3th_Order_Proc(void) { UNBUILT(); }
 void VGA_3th_Favor_Proc(void) { UNBUILT(); }
 void VGA_3th_Update_PlayList(void) { UNBUILT(); }
 void VGA_3th_Update_SongCount(void) { UNBUILT(); }
-// Until the letter-bar picture is drawn, the bar is its placement moved 60 left and 15 down.
-int get_pinyin_bar_rect(Rect* rect) {
-    UNBUILT();
-    *rect = singer.pingyin_d[1];
-    rect->x -= 60;
-    rect->y += 15;
-    return 0;
-}
 NEXUS_SurfaceHandle get_qr_surface(int*, int*) {
     UNBUILT();
     return nullptr;
@@ -35,11 +28,6 @@ int vga_3th_strip_icon_x(void) {
     UNBUILT();
     return 290 + 368 + 10;
 }
-// Preview step.
-void vga_3th_preview_proc(void) { UNBUILT(); }
-// Main page and common bar.
-void vga_3th_init_main(int) { UNBUILT(); }
-void vga_3th_proc_main_mouse(void) { UNBUILT(); }
 // Browsing pages.
 void VGA_3th_Init_Singer_Song_List(int) { UNBUILT(); }
 void VGA_3th_Init_Tese(int) { UNBUILT(); }
@@ -69,7 +57,7 @@ void VGA_3th_TeseSong_Proc(void) { UNBUILT(); }
 void Show_SongList_3th(int) { UNBUILT(); }
 void update_display_and_wait_next_page(int) { UNBUILT(); }
 void Show_TopSong_list_3th(int) { UNBUILT(); }
-// Common bar commands that open the panels and queue pages, and the preview buttons.
+// Common bar commands that open the panels and queue pages.
 // Until the bar's page commands are built, only its sound and scene buttons act: each closes the
 // other panel and opens its own.
 void vga_3th_comm_page_cmd(int index) {
@@ -82,7 +70,6 @@ void vga_3th_comm_page_cmd(int index) {
         VGA_3th_CHANGJING_init(0);
     }
 }
-void prev_button_sur_free(void) { UNBUILT(); }
 // Pages the main page opens, and the search panel of its first tab.
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
 void VGA_3th_Init_Song(int) { UNBUILT(); }
@@ -99,3 +86,19 @@ bool vol_passwd_flag;  // main thread
 // The ordered-songs page and the singer page bar the GFX3D page objects recognise and call.
 void VGA_3th_Iint_order(int) { UNBUILT(); }
 void ShowPageBarOn3DSurface(void) { UNBUILT(); }
+// What the main page needs of the list pages and the search panel.
+void VGA_3th_Singer_Proc(void) { UNBUILT(); }
+void VGA_3th_Song_Proc(void) { UNBUILT(); }
+void VGA_3th_NewSong_Proc(void) { UNBUILT(); }
+void VGA_3th_special_song_proc(void) { UNBUILT(); }
+void VGA_3th_ServerSong_Proc(void) { UNBUILT(); }
+void display_exit_singer_action(void) { UNBUILT(); }
+void display_exit_song_action(void) { UNBUILT(); }
+void vga_3th_super_search_method(int) { UNBUILT(); }
+void show_page_bar(int) { UNBUILT(); }
+void Show_SingerList_3th(int) { UNBUILT(); }
+// What the preview buttons do with the previewed song.
+void Vexo_VGA_Select_Song_3th(int, int) { UNBUILT(); }
+void VGA_3th_Collection_Add(int) { UNBUILT(); }
+void VGA_3th_Init_FavorLogin(int) { UNBUILT(); }
+void Vexo_VGA_Del_Song_3th(int) { UNBUILT(); }

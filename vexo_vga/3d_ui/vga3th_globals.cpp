@@ -1,4 +1,5 @@
 // Globals of the 3-D skin: the page-state records (main thread only).
+#include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 
 int vga_setup_flag;
@@ -44,3 +45,6 @@ void (*wuqu_esc_func)(int entry);
 int wuqu_cur_index;
 int g_VGA_Current_Special_index = -1;
 NEXUS_SurfaceHandle g_CHARACTERISTIC_surface;
+NEXUS_SurfaceHandle g_CHARACTERISTIC_surface2;
+int Cloud_Show_Refresh_Flag;
+int g_songlist_mode;

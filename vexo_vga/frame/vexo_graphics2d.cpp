@@ -31,13 +31,15 @@ BKNI_MutexHandle blit_lock() {
 }
 }  // namespace
 
-void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, int source_x, int source_y,
-                      int source_width, int source_height, NEXUS_SurfaceHandle* dest, int dest_x, int dest_y,
-                      int dest_width, int dest_height, NEXUS_SurfaceHandle* output, int output_x, int output_y,
-                      int output_width, int output_height, NEXUS_BlitColorOp colorOp, NEXUS_BlitAlphaOp alphaOp) {
+void Vexo_Graphics2Dx_constant(const char* file, int line, NEXUS_SurfaceHandle* source, int source_x, int source_y,
+                               int source_width, int source_height, NEXUS_SurfaceHandle* dest, int dest_x,
+                               int dest_y, int dest_width, int dest_height, NEXUS_SurfaceHandle* output,
+                               int output_x, int output_y, int output_width, int output_height,
+                               NEXUS_BlitColorOp colorOp, NEXUS_BlitAlphaOp alphaOp, uint32_t constant_color) {
     BKNI_MutexHandle lock = blit_lock();
     NEXUS_Graphics2DBlitSettings bs;
     NEXUS_Graphics2D_GetDefaultBlitSettings(&bs);
+    bs.constantColor = constant_color;
     bool ready = true;
     if (source != nullptr && *source != nullptr) {
         bs.source.surface = *source;
@@ -65,6 +67,15 @@ void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, i
     NEXUS_Graphics2D_Blit(g_graphics2d, &bs);
     while (NEXUS_Graphics2D_Checkpoint(g_graphics2d, nullptr) == NEXUS_GRAPHICS2D_BUSY) BKNI_Delay(1);
     BKNI_ReleaseMutex(lock);
+}
+
+void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, int source_x, int source_y,
+                      int source_width, int source_height, NEXUS_SurfaceHandle* dest, int dest_x, int dest_y,
+                      int dest_width, int dest_height, NEXUS_SurfaceHandle* output, int output_x, int output_y,
+                      int output_width, int output_height, NEXUS_BlitColorOp colorOp, NEXUS_BlitAlphaOp alphaOp) {
+    Vexo_Graphics2Dx_constant(file, line, source, source_x, source_y, source_width, source_height, dest, dest_x,
+                              dest_y, dest_width, dest_height, output, output_x, output_y, output_width,
+                              output_height, colorOp, alphaOp, 0);
 }
 
 void vga_copy(NEXUS_SurfaceHandle* from, int from_x, int from_y, NEXUS_SurfaceHandle* to, int to_x, int to_y, int w,

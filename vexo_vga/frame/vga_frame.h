@@ -10,6 +10,12 @@ void Vexo_Graphics2Dx(const char* file, int line, NEXUS_SurfaceHandle* source, i
                       int source_width, int source_height, NEXUS_SurfaceHandle* dest, int dest_x, int dest_y,
                       int dest_width, int dest_height, NEXUS_SurfaceHandle* output, int output_x, int output_y,
                       int output_width, int output_height, NEXUS_BlitColorOp colorOp, NEXUS_BlitAlphaOp alphaOp);
+// The same with the engine's constant colour (ARGB) for the constant-alpha operations.
+void Vexo_Graphics2Dx_constant(const char* file, int line, NEXUS_SurfaceHandle* source, int source_x, int source_y,
+                               int source_width, int source_height, NEXUS_SurfaceHandle* dest, int dest_x,
+                               int dest_y, int dest_width, int dest_height, NEXUS_SurfaceHandle* output,
+                               int output_x, int output_y, int output_width, int output_height,
+                               NEXUS_BlitColorOp colorOp, NEXUS_BlitAlphaOp alphaOp, uint32_t constant_color);
 
 // One plain copy of a rectangle between surfaces (same size), through Vexo_Graphics2Dx.
 void vga_copy(NEXUS_SurfaceHandle* from, int from_x, int from_y, NEXUS_SurfaceHandle* to, int to_x, int to_y, int w,

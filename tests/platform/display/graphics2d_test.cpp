@@ -96,6 +96,13 @@ TEST(Graphics2D, BlitOperationsGiveTheHandComputedPixels) {
         // constant alpha 64: 255*64+16*191 = 19376 -> 76; 4096+6112 -> 40; 2048+9168 -> 44
         {"constant alpha", NEXUS_BlitColorOp_eUseConstantAlpha, NEXUS_BlitAlphaOp_eCopyConstant, true, 0x40000000,
          0x404C282C},
+        // the cross-fade's op: colour kept, alpha 0x80 - 0x30; a constant above the source gives 0
+        {"alpha less a constant", NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eSubtractConstant, true,
+         0x30000000, 0x50FF4020},
+        {"alpha less a larger constant", NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eSubtractConstant, false,
+         0x90000000, 0x00FF4020},
+        {"source over, alpha less a constant", NEXUS_BlitColorOp_eUseSourceAlpha,
+         NEXUS_BlitAlphaOp_eSubtractConstant, true, 0x30000000, 0x50883028},
     };
     Engine e;
     for (const Case& c : cases) {

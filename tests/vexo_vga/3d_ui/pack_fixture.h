@@ -17,6 +17,7 @@ protected:
     }
     void TearDown() override {
         vga_3th_skin_packs(1);
+        free_switch_surface();  // made by the main page's entry
         for (void (*release)(int) : {vga_3th_read_order_icon, vga_3th_read_cloud_downlist_order_icon,
                                      vga_3th_read_song_del_icon, vga_3th_read_top_song_base, vga_3th_read_tese_icon,
                                      vga_3th_read_preview_icon})

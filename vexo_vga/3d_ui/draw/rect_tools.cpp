@@ -4,9 +4,13 @@
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/frame/vga_frame.h"
 
-bool valid_range(Rect rect) {
+bool pointer_in(const Rect& rect) {
     const int x = g_cur_mousex, y = g_cur_mousey;
-    if (!(rect.x < x && x < rect.x + rect.w && rect.y < y && y < rect.y + rect.h)) return false;
+    return rect.x < x && x < rect.x + rect.w && rect.y < y && y < rect.y + rect.h;
+}
+
+bool valid_range(Rect rect) {
+    if (!pointer_in(rect)) return false;
     g_chang_mouse_flag = 1;
     return true;
 }

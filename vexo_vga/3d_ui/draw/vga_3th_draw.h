@@ -12,6 +12,8 @@
 // True when the cursor lies strictly inside rect (every edge outside); then it also sets
 // g_chang_mouse_flag (the pointing hand this pass). False leaves the flag alone.
 bool valid_range(Rect rect);
+// The same test without the pointing hand.
+bool pointer_in(const Rect& rect);
 bool rect_equ_cmp(Rect rect1, Rect rect2);
 void rect_set(Rect* t, Rect s);
 // One animation step of *b towards t (step >= 1): 1/step of the distance, truncated towards

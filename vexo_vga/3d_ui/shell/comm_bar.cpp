@@ -89,6 +89,7 @@ void vga_3th_comm_vol(int mode) {
         blend_onto_back(&comm.vol_s[2].surface, 0, 0, KNOB_W, d.h, d.x + fill, d.y - 3);
     }
     if (g_pip_status != 2) update_disp(d.x, d.y, d.w, d.h);
+    vga_3th_vol_popup(v);
 }
 
 void vga_3th_digital_vol(void) {}

@@ -9,8 +9,12 @@ void Show_VGA_Vol_Bar(int vol);
 // The slider: the volume from a release at pointer x on the volume bar (5 % steps, each step
 // sent to the front panel). A bar not wider than 24 pixels sets nothing.
 void vga_3th_slider_release(int x);
-// Frees the preview window's button pictures (the preview closes).
-void prev_button_sur_free(void);
+// The pop-up volume display (only with comm.vol_icon_flag set): shown level v by the display
+// step (0 rolls it up, 1 redraws it, 2 rolls it down); then pending touch input is dropped.
+void vga_3th_vol_popup(int v);
+// Per frame while it shows: it rolls down after 250 frames or when the pointer leaves the
+// volume buttons.
+void vga_3th_vol_popup_frame(void);
 // Commands 0 and 9 to 14: the video view of the ordered songs, the sound, scene and service
 // panels, and the queue pages.
 void vga_3th_comm_page_cmd(int index);

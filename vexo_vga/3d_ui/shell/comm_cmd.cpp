@@ -5,6 +5,7 @@
 #include "gl/render_mode.h"
 #include "playback/vexo_player_tv.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"
@@ -18,10 +19,7 @@ bool command_blocked() { return (render_3d_on == 1 && render_mode != 4) || g_str
 // A song preview closes before any command: the background video comes back.
 void close_preview() {
     if (g_vga_preview_flag != 3 || g_BG_play_flag != 0) return;
-    Preview_Exit();
-    Disp_preview_tip(0);
-    prev_button_sur_free();
-    vga_3th_play_BG_video();
+    vga_3th_close_preview();
 }
 
 void go_home() {

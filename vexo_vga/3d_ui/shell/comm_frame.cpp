@@ -25,9 +25,6 @@ constexpr int SCREEN_W = 1280, SCREEN_H = 720;
 constexpr int EV_DOWN = 9, EV_UP = 8;
 const Rect LOGOUT_SPOT = {1000, 66, 240, 50};
 
-bool pointer_in(const Rect& r) {
-    return r.x < g_cur_mousex && g_cur_mousex < r.x + r.w && r.y < g_cur_mousey && g_cur_mousey < r.y + r.h;
-}
 bool drawing_transition() { return render_3d_on == 1; }
 int button_under_pointer() {
     for (int i = 0; i < comm.total && i < 15; i++)
@@ -169,5 +166,6 @@ void vga_3th_common(void) {
             if (comm.state[i] != 0) redraw_button(i);
     }
     follow_player();
+    vga_3th_vol_popup_frame();
     logout_spot(event);
 }

@@ -11,6 +11,7 @@
 #include "gl/render_mode.h"
 #include "gl/render_requests.h"
 #include "platform/host/plat_clock.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/frame/vga_frame.h"
@@ -26,9 +27,6 @@ bool tab_pressed;            // a press began on a tab
 int first_press_region;      // 0 no press yet, 1 began outside a carousel icon, 2 over one
 
 int event_code() { return g_msflag & 0xF; }
-bool pointer_in(const Rect& r) {
-    return r.x < g_cur_mousex && g_cur_mousex < r.x + r.w && r.y < g_cur_mousey && g_cur_mousey < r.y + r.h;
-}
 int icon_under_pointer() { return get_icon_index(main_3th.cur_cate == 0 ? 1 : 2); }
 
 void leave_carousel() {

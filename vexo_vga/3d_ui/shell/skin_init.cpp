@@ -64,6 +64,7 @@ void vga_3th_init(int flag) {
     if (flag == 0) destroy(g_tmp_tbuf.surface[1]);
     if (flag != 0) {
         for (auto& h : ADV_Surface) destroy(h);
+        free_switch_surface();
         Quit_3D_API();
     } else {
         init_3D_API();

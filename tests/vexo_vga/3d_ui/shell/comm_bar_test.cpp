@@ -163,3 +163,39 @@ TEST_F(Slider, ABarNotWiderThanItsKnobSetsNothing) {
     EXPECT_EQ(g_ir_key_received.load(), 0);
 }
 }  // namespace
+
+namespace {
+// The pop-up volume display of a skin that enables it: the level's picture rolls up over the
+// bar on the screen, stays while the pointer is on the volume buttons, and rolls down after.
+TEST_F(CommBar, ThePopUpVolumeRollsUpStaysOnTheButtonsAndRollsDown) {
+    NEXUS_SurfaceCreateSettings cs;
+    NEXUS_Surface_GetDefaultCreateSettings(&cs);
+    cs.width = VOL_BAR.w;
+    cs.height = VOL_BAR.h;
+    comm.vol_s[10].surface = NEXUS_Surface_Create(&cs);  // 50 %; the other levels have none
+    NEXUS_SurfaceMemory m;
+    NEXUS_Surface_GetMemory(comm.vol_s[10].surface, &m);
+    for (int i = 0; i < cs.width * cs.height; i++) static_cast<uint32_t*>(m.buffer)[i] = 0xFF00FF00;
+    comm.vol_icon_flag = 1;
+    comm.vol_disp_step = 0;
+    g_cur_mousex = centre_x(7), g_cur_mousey = 680;
+    const auto shown = [] { return screen()[(size_t)(VOL_BAR.y + 20) * 1280 + VOL_BAR.x + 50] & 0xFFFFFF; };
+
+    vga_3th_comm_vol(0);
+    EXPECT_EQ(comm.vol_disp_step, 1);
+    EXPECT_EQ(shown(), 0x00FF00u);
+    event(0x10, centre_x(7), 680);  // on button 7: it stays
+    EXPECT_EQ(comm.vol_disp_step, 1);
+    event(0x10, 20, 300);  // away from the volume buttons: it rolls down
+    EXPECT_EQ(comm.vol_disp_step, 0);
+    EXPECT_NE(shown(), 0x00FF00u);
+
+    g_BBEVolume = 40;  // a level without its picture draws nothing
+    vga_3th_comm_vol(0);
+    EXPECT_NE(shown(), 0x00FF00u);
+    comm.vol_icon_flag = 0;
+    comm.vol_disp_step = 0;
+    NEXUS_Surface_Destroy(comm.vol_s[10].surface);
+    comm.vol_s[10].surface = nullptr;
+}
+}  // namespace

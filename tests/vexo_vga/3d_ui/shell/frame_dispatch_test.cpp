@@ -1,6 +1,7 @@
 // One frame of the 3-D skin: who gets the pass's input while the video fills the screen, a
 // preview plays or the volume pop-up is open, the right button, and the touch hold.
 #include "vexo_vga/3d_ui/shell/shell_fixture.h"
+#include "vexo_vga/vga_pages.h"
 
 namespace {
 class FrameDispatch : public ShellScreen {
@@ -40,14 +41,22 @@ TEST_F(FrameDispatch, WhileTheVideoFillsTheScreenOnlyAPressCountsAndBringsItBack
 TEST_F(FrameDispatch, TheRightButtonGoesBackUnlessAMemberLoginIsPending) {
     struct Case {
         int source, bg_playing, login_pending, backs;
-    } const cases[] = {{2, 1, 0, 1}, {2, 1, 1, 0}, {2, 0, 0, 0}, {0, 1, 0, 0}};
+    } const cases[] = {
+        {2, 1, 0, 1},
+        {2, 1, 1, 0},
+        {2, 0, 0, 1},  // a preview plays: its own right button stops it and goes back
+        {0, 1, 0, 0},
+    };
+    g_preview_wait_ms = 50;  // the player of this test never answers the preview's stop
     for (const Case& c : cases) {
         g_page_back_calls = 0;
         g_BG_play_flag = c.bg_playing;
         g_registration_flag_prev = c.login_pending;
         Proc_VGA_3th(c.source, 10, 0);
         EXPECT_EQ(g_page_back_calls, c.backs) << c.source << c.bg_playing << c.login_pending;
+        g_vga_preview_flag = 3;
     }
+    g_preview_wait_ms = 3000;
 }
 
 TEST_F(FrameDispatch, APressIsForgottenTwentyOnePassesAfterTheLastTouch) {

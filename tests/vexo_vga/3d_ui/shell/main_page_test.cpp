@@ -106,7 +106,9 @@ TEST_F(MainPage, OnlyADragBegunOnAnIconTurnsTheCarousel) {
         at(9, c.start_x + c.moved, ICON_Y);
         Main_slide_proc();
         EXPECT_EQ(render_3d_on == 1, c.turns) << c.start_x << " + " << c.moved;
-        if (c.turns) EXPECT_EQ(direction, 1);
+        if (c.turns) {
+            EXPECT_EQ(direction, 1);
+        }
         render_3d_on = 0;
         at(8, 0, 700);
         Main_slide_proc();
