@@ -52,12 +52,13 @@ TEST(SoundPanelMachine, TheBarOpensThePanelAndTrebleUpReachesTheFrontPanelAndThe
     ASSERT_EQ(panel.start(), 0);
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
-    // Until the main page's entry readies the bar, its first press is not taken; a second tap
-    // on the sound button of an open panel does nothing.
-    tap(panel, kSoundX, kSoundY);
-    tap(panel, kSoundX, kSoundY);
+    // The bar takes presses once the main page has turned in: a press during the turn is not
+    // the bar's, so the guest taps again until the panel shows (a tap on the open panel's own
+    // button does nothing).
+    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
     bool open = false;
-    for (int n = 1; n <= 20 && !open; n++) {
+    for (int n = 1; n <= 30 && !open; n++) {
+        if (n % 3 == 1) tap(panel, kSoundX, kSoundY);
         kvod.signal(SIGUSR1);
         char name[32];
         snprintf(name, sizeof name, "/snaps/touch-%04d.png", n);
