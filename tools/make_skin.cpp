@@ -12,6 +12,7 @@
 
 #include "tools/skin_canvas.h"
 #include "tools/skin_layout.h"
+#include "tools/skin_motion.h"
 
 using namespace skin;
 
@@ -232,6 +233,7 @@ void skin_directory(const Writer& w, int n) {
         packs(w, ldir, l.index);
     }
     skin_pictures(w, dir, n);
+    if (n != 3) motion_files(w.font, dir, n);
     write_file(dir + "coordinate.txt", coordinate_text());
 }
 }  // namespace

@@ -53,16 +53,6 @@ bool fly_in_frame(int e) {
     return done;
 }
 
-void fly_in(int e) {
-    g_Create_Index = 1;
-    for (int i = 0; i < 9; i++) {
-        g_Coordinate_Index1[i] = 0;
-        g_Scale[i] = -60;
-    }
-    while (!fly_in_frame(e)) {
-    }
-}
-
 // The size an element has at orbit point j, replaying the size rule from the top or bottom.
 int starting_scale(int j) {
     int count = 0, s;
@@ -163,6 +153,17 @@ void keep_on_orbit(int e) {
 }
 }  // namespace
 
+int rotation::fly_in(int e) {
+    g_Create_Index = 1;
+    for (int i = 0; i < 9; i++) {
+        g_Coordinate_Index1[i] = 0;
+        g_Scale[i] = -60;
+    }
+    int frames = 1;
+    while (!fly_in_frame(e)) frames++;
+    return frames;
+}
+
 void Vexo_Element_Move(int mode) {
     const int e = elements();
     // Without orbit points there is nothing to circle; without track points nothing flies in.
@@ -176,7 +177,7 @@ void Vexo_Element_Move(int mode) {
     Vexo_Read_Second_Element(g_Rotation_Element_Index);
     // Without track points the elements start on their orbit places with no entry animation.
     const bool track = g_Track1 != nullptr && g_Total_Coordinate0 > 0;
-    if (track) fly_in(e);
+    if (track) rotation::fly_in(e);
     places_and_sizes(e);
     if (track) glide(e);
 }

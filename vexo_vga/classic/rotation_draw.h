@@ -21,6 +21,8 @@ void restore(int x, int y, int w, int h);
 // Platform memory for the geometry files; free takes null.
 void* alloc(size_t bytes);
 void release(void** p);
+// The fly-in of e elements along the track (which must hold points): the frames it drew.
+int fly_in(int e);
 // "[file,line]" and the system error text on the error output.
 void report(const char* file, int line, const char* path);
 }  // namespace rotation

@@ -1,0 +1,12 @@
+// The animation files of a classic skin: the category pages' orbit, fly-in track, element
+// frames, return button and labels, and the main page's path with its item pictures.
+#pragma once
+#include <string>
+
+#include "tools/skin_canvas.h"
+
+namespace skin {
+// Writes them into the skin directory dir (".../img<n>/"), with the "cht/" and "english/"
+// variants of the files that have them.
+void motion_files(const Font& font, const std::string& dir, int n);
+}  // namespace skin
