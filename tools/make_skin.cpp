@@ -3,8 +3,11 @@
 // "cht" and "english" variants where it has them), the cursor files and the calibration
 // picture "jiaoping.pcx" (with its "cht" and "english" variants) of "vexo/data", and each
 // classic skin's "coordinate.txt" whose rectangles are the ones drawn on its pictures.
-//   make-skin DIR [SKIN...]   DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
-//                             (default all four; img4 holds the 3-D skin's simplified backgrounds)
+//   make-skin [--carousel] DIR [SKIN...]
+//                             DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
+//                             (default all four; img4 holds the 3-D skin's simplified backgrounds);
+//                             --carousel adds the main page's 250 carousel frames (simplified
+//                             Chinese, 160 MB) to the classic skins among them
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -239,8 +242,13 @@ void skin_directory(const Writer& w, int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool carousel = argc > 1 && std::string(argv[1]) == "--carousel";
+    if (carousel) {
+        argv++;
+        argc--;
+    }
     if (argc < 2 || std::string(argv[1]) == "--help") {
-        fprintf(stderr, "usage: make-skin DIR [img1 img2 img3 img4]\n");
+        fprintf(stderr, "usage: make-skin [--carousel] DIR [img1 img2 img3 img4]\n");
         return argc < 2 ? 2 : 0;
     }
     std::vector<int> skins;
@@ -256,7 +264,10 @@ int main(int argc, char** argv) {
     try {
         Font font;
         Writer w{font, argv[1]};
-        for (int n : skins) skin_directory(w, n);
+        for (int n : skins) {
+            skin_directory(w, n);
+            if (carousel && n <= 2) carousel_frames(font, w.root + "/img" + std::to_string(n) + "/", 0);
+        }
         cursor(w.root + "/data/mouse", 0xFFFFFFFF, false);
         cursor(w.root + "/data/mouse1", 0xFFFFEB3B, true);
         cursor(w.root + "/data/mouse2", 0xFF80DEEA, false);

@@ -23,6 +23,12 @@ inline Box common_button(int i) { return {40 + 122 * i, kCommonTop, 120 + 122 * 
 // The main page's video window of skin n.
 inline Rect main_video_window(int n) { return n == 2 ? Rect{438, 7, 405, 232} : Rect{425, 7, 400, 225}; }
 constexpr Rect kCarousel{396, 212, 535, 300};
+// Centre of item k (0..4) in carousel frame f (0..249), relative to the carousel's top-left: an
+// ellipse turning a little each frame.
+inline Point carousel_item(int f, int k) {
+    double a = 2 * M_PI * (k / 5.0 + f / 250.0);
+    return {(int)std::lround(267 + 190 * std::cos(a)), (int)std::lround(150 + 90 * std::sin(a))};
+}
 // Elements of the category pages: centres on a grid of four columns.
 inline Point element_centre(int e) { return {200 + 250 * (e % 4), 200 + 150 * (e / 4)}; }
 constexpr int kListLeft = 60, kListTop = 110, kListPitch = 48;
@@ -94,9 +100,8 @@ inline std::string coordinate_text() {
     out += "[main]\n";
     for (int f = 0; f < 250; f++)
         for (int k = 0; k < 5; k++) {
-            double a = 2 * M_PI * (k / 5.0 + f / 250.0);
-            int cx = (int)std::lround(267 + 190 * std::cos(a)), cy = (int)std::lround(150 + 90 * std::sin(a));
-            detail::row(&out, cx - 55, cy - 40, cx + 55, cy + 40);
+            Point c = carousel_item(f, k);
+            detail::row(&out, c.x - 55, c.y - 40, c.x + 55, c.y + 40);
         }
     detail::elements(&out, "singer", 8);
     detail::boxes(&out, "spare", 26, spare_key);

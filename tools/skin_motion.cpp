@@ -2,8 +2,13 @@
 // whose light sector turns frame by frame, a turning return arrow, labelled items.
 #include "tools/skin_motion.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include <cmath>
 #include <cstdint>
+
+#include "tools/skin_layout.h"
 
 namespace skin {
 namespace {
@@ -132,9 +137,27 @@ void item_pictures(const Font& font, const std::string& path, int lang) {
 }
 }  // namespace
 
+void carousel_frames(const Font& font, const std::string& dir, int lang) {
+    for (int f = 0; f < 250; f++) {
+        Canvas c(kCarousel.w, kCarousel.h);
+        int order[5] = {0, 1, 2, 3, 4};
+        // Farther items (higher up) first, so the nearer ones cover them.
+        std::sort(order, order + 5, [f](int a, int b) { return carousel_item(f, a).y < carousel_item(f, b).y; });
+        for (int k : order) {
+            Point p = carousel_item(f, k);
+            int r = 30 + (p.y - 60) / 6;
+            spinner(c, p.x, p.y, r, kColours[k], 2 * M_PI * f / 25);
+            c.caption(font, kItems[k][lang], p.x - r, p.y - r / 2, 2 * r, r, r * 2 / 3, 0xFFFFFFFF);
+        }
+        char name[40];
+        snprintf(name, sizeof name, "rotation/aa1_00%03d.png", f);
+        c.write_raw(dir + kLangDirs[lang] + name);
+    }
+}
+
 void motion_files(const Font& font, const std::string& dir, int n) {
     // The orbit around the return button, and the path of the main page's items.
-    points_file(dir + "data/data1.dat", oval(595, 420, 300, 100, 400), true);
+    points_file(dir + "data/data1.dat", oval(595, 420, 290, 100, 400), true);
     points_file(dir + "data/data2.dat", track(), true);
     points_file(dir + "rotation/firstpath.bin", oval(660, 370, 230, 70, 500), false);
     for (int page = 1; page <= 7; page++) ball_file(font, dir, page);

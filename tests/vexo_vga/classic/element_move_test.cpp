@@ -3,7 +3,9 @@
 #include "core/setup.h"
 #include "rotation_fixture.h"
 #include "support/test_root.h"
+#include "strings/vexo_all_strings.h"
 #include "vexo_vga/classic/rotation_draw.h"
+#include "vexo_vga/frame/text_fixture.h"
 
 namespace {
 constexpr uint32_t kTip = 0xFF7700AA, kViet = 0xFF00AA77, kReturnTip = 0xFFAAAA00;
@@ -238,5 +240,56 @@ TEST_F(ClassicElements, LanguagePageElementsShareTheFirstGroup) {
     EXPECT_EQ(g_Element_Surface_Point[2][5], &g_Element_Surface[0][5]);
     EXPECT_EQ(g_Element_Surface_Point[3][5], &g_Element_Surface[1][5]);
     EXPECT_EQ(g_Element_Surface_Point[8][5], &g_Element_Surface[6][5]);
+}
+}  // namespace
+
+namespace {
+// The preview button's caption: the picture file, else the first preview text in the skin's
+// colours.
+class PreviewTip : public Rotation {
+protected:
+    void SetUp() override {
+        Rotation::SetUp();
+        using namespace touch_fonts;
+        fixed(root, "fnt32chs.txt", 32, osd_font::GBK_LAYOUT, {{'A', 0x7F}});
+        load();
+        saved_ = preview_str[0];
+        preview_str[0] = "A";
+    }
+    void TearDown() override {
+        preview_str[0] = saved_;
+        touch_fonts::unload();
+        Rotation::TearDown();
+    }
+    static uint32_t pixel(int x, int y) {
+        return static_cast<const uint32_t*>(g_preview_tip_surface.mem.buffer)[(size_t)y * 256 + x];
+    }
+    const char* saved_ = nullptr;
+};
+
+TEST_F(PreviewTip, FileOrTheFirstPreviewTextInTheSkinsColours) {
+    struct Case {
+        int skin_setting;
+        bool file;
+        uint32_t at_text, below;
+    } cases[] = {
+        {0, true, 0xFF123456, 0x7F7F7F7F},   // 32 768 bytes: the top half
+        {0, false, 0xFFFDFDFD, 0x7F7F7F7F},  // white text on skin 1
+        {1, false, 0xFF000000, 0x7F7F7F7F},  // black text on skin 2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.skin_setting << c.file);
+        g_SetupData.VGA_BG = (unsigned char)c.skin_setting;
+        const std::string path = "/mnt/vod_tolm/vexo/img" + std::to_string(c.skin_setting + 1) + "/preview_tip.pcx";
+        if (c.file) root.write(path, solid_picture(256, 32, 0xFF123456));
+        preview_tip_surface(0);
+        ASSERT_NE(g_preview_tip_surface.surface, nullptr);
+        EXPECT_EQ(pixel(0, 0), c.at_text);
+        EXPECT_EQ(pixel(100, 40), c.below);
+        preview_tip_surface(1);
+        EXPECT_EQ(g_preview_tip_surface.surface, nullptr);
+        std::filesystem::remove(root.host(path));
+    }
+    g_SetupData.VGA_BG = 0;
 }
 }  // namespace
