@@ -47,38 +47,35 @@ int group_of(int page, int i) {
     }
 }
 
-// A point file: 16-bit count, then the points. The count of points loaded (0 when missing or
-// short: then nothing stays allocated).
-int read_points(const char* path, short** points, bool* short_read) {
+// A point file of the skin's data directory: 16-bit count, then the points. Fills points and
+// count (nothing stays allocated when the file is missing or short): 0 whole, 1 short, -1 no
+// file, said as "<path> open <missing>".
+int load_points(const char* name, short** points, int* count, const char* missing) {
+    char path[256];
+    data_path(path, sizeof path, name);
     rotation::release(reinterpret_cast<void**>(points));
-    *short_read = false;
+    *count = 0;
     FILE* f = plat_fopen(path, "rb");
-    if (f == nullptr) return -1;
-    unsigned char head[2] = {0, 0};
-    int count = 0;
-    if (fread(head, 1, 2, f) != 2) {
-        *short_read = true;
-    } else if ((count = head[0] | head[1] << 8) > 0) {
-        size_t bytes = (size_t)count * 4;
-        *points = static_cast<short*>(rotation::alloc(bytes));
-        *short_read = *points == nullptr || fread(*points, 1, bytes, f) != bytes;
+    if (f == nullptr) {
+        printf("%s open %s\n", path, missing);
+        return -1;
     }
-    if (*short_read || count == 0) {
-        rotation::release(reinterpret_cast<void**>(points));
-        count = 0;
+    unsigned char head[2] = {0, 0};
+    bool short_read = fread(head, 1, 2, f) != 2;
+    const int n = short_read ? 0 : head[0] | head[1] << 8;
+    if (n > 0) {
+        const size_t bytes = (size_t)n * 4;
+        *points = static_cast<short*>(rotation::alloc(bytes));
+        short_read = *points == nullptr || fread(*points, 1, bytes, f) != bytes;
     }
     fclose(f);
-    return count;
-}
-
-void load_track() {
-    char path[256];
-    data_path(path, sizeof path, "data2.dat");
-    bool short_read = false;
-    int n = read_points(path, &g_Track1, &short_read);
-    g_Total_Coordinate0 = n > 0 ? n : 0;
-    if (n < 0) printf("%s open err \n", path);
+    if (short_read || n == 0) {
+        rotation::release(reinterpret_cast<void**>(points));
+    } else {
+        *count = n;
+    }
     if (short_read) printf("No planet data file or read file ERR ***\n");
+    return short_read ? 1 : 0;
 }
 
 int clamped_elements() { return g_Element < 0 ? 0 : (g_Element > 9 ? 9 : g_Element); }
@@ -95,19 +92,9 @@ void find_extremes() {
 }
 
 void load_orbit() {
-    char path[256];
-    data_path(path, sizeof path, "data1.dat");
-    bool short_read = false;
-    int n = read_points(path, &g_Coordinate, &short_read);
-    g_Total_Coordinate = n > 0 ? n : 0;
-    if (n < 0) {
-        printf("%s open error\n", path);
-        return;
-    }
-    if (short_read) {
-        g_Element = 0;
-        printf("No planet data file or read file ERR ***\n");
-    }
+    const int got = load_points("data1.dat", &g_Coordinate, &g_Total_Coordinate, "error");
+    if (got < 0) return;
+    if (got == 1) g_Element = 0;
     const int e = clamped_elements();
     for (int i = 0; i < e; i++) g_Coordinate_Index[i] = g_Total_Coordinate / e * i * 2;
     printf("g_Total_Coordinate=%d\n", g_Total_Coordinate);
@@ -146,7 +133,7 @@ void Vexo_Create_Second(int create_flag) {
         g_Element_Tip_Surface[i] = vexo_surface_create(100, 25);
         if (g_Element_Tip_Surface[i] != nullptr) NEXUS_Surface_GetMemory(g_Element_Tip_Surface[i], &g_Element_Tip_Mem[i]);
     }
-    load_track();
+    load_points("data2.dat", &g_Track1, &g_Total_Coordinate0, "err ");
     load_orbit();
     Vexo_Read_Second1(0, 0);
 }
