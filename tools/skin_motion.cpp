@@ -160,11 +160,14 @@ void motion_files(const Font& font, const std::string& dir, int n) {
     points_file(dir + "data/data1.dat", oval(595, 420, 290, 100, 400), true);
     points_file(dir + "data/data2.dat", track(), true);
     points_file(dir + "rotation/firstpath.bin", oval(660, 370, 230, 70, 500), false);
-    for (int page = 1; page <= 7; page++) ball_file(font, dir, page);
+    // The large packs (29 MB of element frames, 33 MB of item pictures a language) only for the
+    // first skin, the one a new machine shows.
+    if (n == 1)
+        for (int page = 1; page <= 7; page++) ball_file(font, dir, page);
     fanhui_file(font, dir);
     for (int lang = 0; lang < 3; lang++) {
         tip_files(font, dir, lang);
-        item_pictures(font, dir + kLangDirs[lang] + "rotation/First_pcx.png", lang);
+        if (n == 1) item_pictures(font, dir + kLangDirs[lang] + "rotation/First_pcx.png", lang);
     }
     Canvas mode(250, 250);
     mode.rounded(18, 81, 207, 59, 20, 0xFF455A64);
