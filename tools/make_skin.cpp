@@ -4,8 +4,11 @@
 // picture "jiaoping.pcx" (with its "cht" and "english" variants) of "vexo/data", and each
 // classic skin's "coordinate.txt" whose rectangles are the ones drawn on its pictures, with the
 // pressed buttons' frames ("ico*/N.png") and the sparkle frames ("xingxing.pcx").
-//   make-skin DIR [SKIN...]   DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
-//                             (default all four; img4 holds the 3-D skin's simplified backgrounds)
+//   make-skin [--carousel] DIR [SKIN...]
+//                             DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
+//                             (default all four; img4 holds the 3-D skin's simplified backgrounds);
+//                             --carousel adds the main page's 250 carousel frames (simplified
+//                             Chinese, 160 MB) to the classic skins among them
 //     --singer-file FILE      also the singer pictures "DIR/singer/<sno>.pcx" of the singers of a
 //                             singer file (the four bytes that begin each line)
 //     --singer-numbers N C    also those of the C singers numbered N, N + 1, ... (four digits)
@@ -21,6 +24,7 @@
 #include "tools/skin_canvas.h"
 #include "tools/skin_keys.h"
 #include "tools/skin_layout.h"
+#include "tools/skin_motion.h"
 
 using namespace skin;
 
@@ -330,13 +334,19 @@ void skin_directory(const Writer& w, int n) {
     button_frames(w, dir);
     sparkle_frames(dir);
     layer_masks(dir, n);
+    if (n != 3) motion_files(w.font, dir, n);
     write_file(dir + "coordinate.txt", coordinate_text());
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool carousel = argc > 1 && std::string(argv[1]) == "--carousel";
+    if (carousel) {
+        argv++;
+        argc--;
+    }
     if (argc < 2 || std::string(argv[1]) == "--help") {
-        fprintf(stderr, "usage: make-skin DIR [img1 img2 img3 img4] [--singer-file FILE] [--singer-numbers N COUNT]\n");
+        fprintf(stderr, "usage: make-skin [--carousel] DIR [img1 img2 img3 img4] [--singer-file FILE] [--singer-numbers N COUNT]\n");
         return argc < 2 ? 2 : 0;
     }
     std::vector<int> skins;
@@ -372,7 +382,10 @@ int main(int argc, char** argv) {
     try {
         Font font;
         Writer w{font, argv[1]};
-        for (int n : skins) skin_directory(w, n);
+        for (int n : skins) {
+            skin_directory(w, n);
+            if (carousel && n <= 2) carousel_frames(font, w.root + "/img" + std::to_string(n) + "/", 0);
+        }
         cursor(w.root + "/data/mouse", 0xFFFFFFFF, false);
         cursor(w.root + "/data/mouse1", 0xFFFFEB3B, true);
         cursor(w.root + "/data/mouse2", 0xFF80DEEA, false);

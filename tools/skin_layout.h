@@ -31,6 +31,12 @@ inline Point carousel_item(int f, int k) {
 // The main page's video window of skin n.
 inline Rect main_video_window(int n) { return n == 2 ? Rect{438, 7, 405, 232} : Rect{425, 7, 400, 225}; }
 constexpr Rect kCarousel{396, 212, 535, 300};
+// Centre of item k (0..4) in carousel frame f (0..249), relative to the carousel's top-left: an
+// ellipse turning a little each frame.
+inline Point carousel_item(int f, int k) {
+    double a = 2 * M_PI * (k / 5.0 + f / 250.0);
+    return {(int)std::lround(267 + 190 * std::cos(a)), (int)std::lround(150 + 90 * std::sin(a))};
+}
 // Elements of the category pages: centres on a grid of four columns.
 inline Point element_centre(int e) { return {200 + 250 * (e % 4), 200 + 150 * (e / 4)}; }
 // The nine rows of a song list (512x32 from x 120) and the page buttons above and below the bar.

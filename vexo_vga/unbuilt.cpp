@@ -8,18 +8,6 @@
 
 // The advertisement window's size, set by the touch setup pages once they are built.
 int adv_window_w = 1280, adv_window_h = 720;
-void Vexo_Read_Second1(int, int) { UNBUILT(); }
-void Vexo_Create_First(int) { UNBUILT(); }
-void Vexo_Create_Second(int) { UNBUILT(); }
-// Until the main page is drawn, the touch screen shows the background of the first picture set,
-// kept as the page's saved background (surface 0) for what is drawn over it and erased again.
-void Vexo_VGA_Init_Main(int) {
-    UNBUILT();
-    for (NEXUS_SurfaceHandle* to : {&g_tmp_tbuf.surface[0], &g_surface_tbuf})
-        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_tmp_tbuf.surface[2], 0, 0, 1280, 720, nullptr, 0, 0, 0, 0, to, 0,
-                         0, 1280, 720, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
-    update_disp(0, 0, 1280, 720);
-}
 void Vexo_Show_Light_Ico(int, int index) {
     UNBUILT();
     if (index == -2) g_old_light_index = -1;
@@ -35,12 +23,9 @@ void Song_Select_Move_Proc(int) { UNBUILT(); }
 void Vexo_VGA_Select_Song(int, int) { UNBUILT(); }
 void Disp_preview_tip(int) { UNBUILT(); }
 void Preview_Exit(void) { UNBUILT(); }
-void Vexo_VGA_Proc_Main(void) { UNBUILT(); }
-void Vexo_VGA_Proc_Other(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Inquery(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Collection_Slist(void) { UNBUILT(); }
-void Vexo_Rotation_Main(void) { UNBUILT(); }
 void Vexo_Check_HandWrite_Time(void) { UNBUILT(); }
 void Vexo_VGA_Collection_Add(int) { UNBUILT(); }
 void Vexo_VGA_Init_Collection(int) { UNBUILT(); }
@@ -55,3 +40,10 @@ int First_path_size, First_self_index;
 Surface g_First_Surface[131];
 void Vexo_Element_Move(int) { UNBUILT(); }
 void Vexo_VGA_Main_Mode23(void) { UNBUILT(); }
+// Pages the main page opens.
+void Vexo_VGA_Init_Spare(int) { UNBUILT(); }
+void Vexo_VGA_Init_Singer(int) { UNBUILT(); }
+void Vexo_VGA_Init_Language(int) { UNBUILT(); }
+void Vexo_VGA_Init_Advance(int) { UNBUILT(); }
+void Vexo_VGA_Init_Top(int) { UNBUILT(); }
+void Vexo_VGA_Proc_Other(void) { UNBUILT(); }

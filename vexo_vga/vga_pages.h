@@ -91,3 +91,14 @@ extern long long g_mouse_effect_time_out[10];
 void vga_preview_stop(void);
 void Vexo_VGA_Proc_Other(void);  // the Others pop-up's action; identifies it
 void vga_sparkles_reset(void);    // no sparkle shows and the next step comes at once
+
+// ---- classic main page and category pages (main page, its animation, the page painter) ----
+// Paints a page of picture index 1 (main), 2 (category) or 3 (list); 0, or -1 on a missing file.
+int Show_VGA(int index);
+extern int g_entry_or_leave_main_flag;  // 1 while the main page is entered, 2 once it is shown
+extern char* g_VGA_Current_tips;        // the page title, or null
+void Vexo_VGA_Init_Spare(int entry);
+void Vexo_VGA_Init_Singer(int entry);
+void Vexo_VGA_Init_Language(int entry);
+void Vexo_VGA_Init_Advance(int entry);
+void Vexo_VGA_Init_Top(int entry);

@@ -40,8 +40,9 @@ bool sparkle_area(int x, int y) { return (x < 260 && y < 500) || (x >= 1000 && x
         return ::testing::AssertionFailure() << "no picture " << png;
     const std::string background = read_host_file(std::string(KVOD_TEST_SKIN) + "/img1/one.pcx");
     auto drawn = reinterpret_cast<const uint32_t*>(background.data());
-    // The video window shows whatever the TV shows; it is left out.
-    const skin::Rect video = skin::main_video_window(1);
+    // The video window shows whatever the TV shows, the carousel its frames (none here): both
+    // are left out.
+    const skin::Rect video = skin::main_video_window(1), c = skin::kCarousel;
     int inside = 0, outside = 0, ox = -1, oy = -1;
     for (int py = 0; py < 720; py++)
         for (int px = 0; px < 1280; px++) {
@@ -50,7 +51,8 @@ bool sparkle_area(int x, int y) { return (x < 260 && y < 500) || (x >= 1000 && x
             if (px >= x && px < x + 32 && py >= y && py < y + 32) {
                 inside++;
             } else if (!(px >= video.x && px < video.x + video.w && py >= video.y && py < video.y + video.h) &&
-                       !sparkle_area(px, py)) {
+                       !sparkle_area(px, py) &&
+                       !(px >= c.x && px < c.x + c.w && py >= c.y && py < c.y + c.h)) {
                 outside++;
                 ox = px, oy = py;
             }
@@ -85,7 +87,9 @@ TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCurso
             const bool under_cursor = x >= 623 && x < 655 && y >= 343 && y < 375;
             // The video rectangle shows the TV's display, copied in on the dispatcher's passes.
             const bool video = x >= 425 && x < 825 && y >= 7 && y < 232;
-            if (!same && !under_cursor && !video && !sparkle_area(x, y)) differ++;
+            // The carousel shows its frame (the test skin has none: white).
+            const bool carousel = x >= 396 && x < 931 && y >= 212 && y < 512;
+            if (!same && !under_cursor && !video && !carousel && !sparkle_area(x, y)) differ++;
             if (!same && under_cursor) cursor++;
         }
     EXPECT_EQ(differ, 0) << "outside the cursor the screen is the background";

@@ -160,14 +160,17 @@ TEST_F(Pointer, TheTipLineIsErasedAfterThreeSeconds) {
 
 TEST_F(Pointer, TheCarouselFollowsTheFingerAndWraps) {
     struct Case {
-        int frame, dx, want;
+        int frame, dx, dragged;
     } const cases[] = {{0, 45, 249}, {249, -45, 0}, {10, 60, 8}, {10, 75, 8}};
     install_page(Vexo_VGA_Proc_Main);
     for (const Case& c : cases) {
         g_pic_name_index = c.frame;
+        g_First_direction = 1;
         touch(300, 450);
         touch(300 + c.dx, 450);
-        EXPECT_EQ(g_pic_name_index, c.want) << c.frame << " " << c.dx;
+        // The carousel's tick shows the dragged-to frame and steps on against the direction
+        // it had.
+        EXPECT_EQ(g_pic_name_index, (c.dragged + 249) % 250) << c.frame << " " << c.dx;
         EXPECT_EQ(g_First_direction, c.dx < -30 ? -1 : 1);
         touch(300 + c.dx, 450, true);
     }
