@@ -22,12 +22,6 @@ constexpr int kCommonTop = 603;
 // state pictures and press frames.
 constexpr int kCommonLeft[10] = {70, 186, 308, 433, 544, 655, 768, 883, 1007, 1132};
 inline Box common_button(int i) { return {kCommonLeft[i], kCommonTop, kCommonLeft[i] + 80, kCommonTop + 80}; }
-// Carousel item k of frame f (0..249): centre on an ellipse turning a little each frame,
-// relative to the carousel's top-left.
-inline Point carousel_item(int f, int k) {
-    double a = 2 * M_PI * (k / 5.0 + f / 250.0);
-    return {(int)std::lround(267 + 190 * std::cos(a)), (int)std::lround(150 + 90 * std::sin(a))};
-}
 // The main page's video window of skin n.
 inline Rect main_video_window(int n) { return n == 2 ? Rect{438, 7, 405, 232} : Rect{425, 7, 400, 225}; }
 constexpr Rect kCarousel{396, 212, 535, 300};

@@ -33,13 +33,7 @@ void Vexo_VGA_Init_Collection(int) { UNBUILT(); }
 // State the page painter reads and resets, owned by the pages that set it (main thread).
 char* g_VGA_Current_tips;
 int g_needed_show_playered, g_need_show_cancell, g_search_singer_flag;
-int g_Rotation_Element_Flag, g_element_flag, g_words_count, g_handwrite_words_count;
-// The main page's path: none until the main page loads it.
-short* First_Path;
-int First_path_size, First_self_index;
-Surface g_First_Surface[131];
-void Vexo_Element_Move(int) { UNBUILT(); }
-void Vexo_VGA_Main_Mode23(void) { UNBUILT(); }
+int g_words_count, g_handwrite_words_count;
 // Pages the main page opens.
 void Vexo_VGA_Init_Spare(int) { UNBUILT(); }
 void Vexo_VGA_Init_Singer(int) { UNBUILT(); }
