@@ -28,8 +28,15 @@ std::string root_with_classic_skin() {
     return root;
 }
 
-// The sparkles come and go over the main page in their two areas; they are left out too.
-bool sparkle_area(int x, int y) { return (x < 260 && y < 500) || (x >= 1000 && x < 1247 && y >= 130 && y < 500); }
+// What the main page draws over its background, left out of the comparisons: the video window
+// (whatever the TV shows), the carousel's frame over its base picture, the sparkles coming and
+// going in their two areas, and the common bar's buttons with their state pictures.
+bool drawn_by_page(int x, int y) {
+    auto in = [&](skin::Rect r) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; };
+    const bool sparkles = (x < 260 && y < 500) || (x >= 1000 && x < 1247 && y >= 130 && y < 500);
+    return in(skin::main_video_window(1)) || in(skin::kCarousel) || in(skin::Rect{348, 327, 606, 225}) || sparkles ||
+           y >= skin::kCommonTop - 8;
+}
 
 // The pixels of a touch-screen picture that differ from the skin's main-page background lie
 // in the 32x32 cursor square at (x, y), and some do.
@@ -40,9 +47,6 @@ bool sparkle_area(int x, int y) { return (x < 260 && y < 500) || (x >= 1000 && x
         return ::testing::AssertionFailure() << "no picture " << png;
     const std::string background = read_host_file(std::string(KVOD_TEST_SKIN) + "/img1/one.pcx");
     auto drawn = reinterpret_cast<const uint32_t*>(background.data());
-    // The video window shows whatever the TV shows, the carousel its frames (none here): both
-    // are left out.
-    const skin::Rect video = skin::main_video_window(1), c = skin::kCarousel;
     int inside = 0, outside = 0, ox = -1, oy = -1;
     for (int py = 0; py < 720; py++)
         for (int px = 0; px < 1280; px++) {
@@ -50,9 +54,7 @@ bool sparkle_area(int x, int y) { return (x < 260 && y < 500) || (x >= 1000 && x
             if ((shown[i] & 0xFFFFFF) == (drawn[i] & 0xFFFFFF)) continue;
             if (px >= x && px < x + 32 && py >= y && py < y + 32) {
                 inside++;
-            } else if (!(px >= video.x && px < video.x + video.w && py >= video.y && py < video.y + video.h) &&
-                       !sparkle_area(px, py) &&
-                       !(px >= c.x && px < c.x + c.w && py >= c.y && py < c.y + c.h)) {
+            } else if (!drawn_by_page(px, py)) {
                 outside++;
                 ox = px, oy = py;
             }
@@ -85,11 +87,7 @@ TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCurso
         for (int x = 0; x < 1280; x++) {
             bool same = (shown[(size_t)y * 1280 + x] & 0xFFFFFF) == (drawn[(size_t)y * 1280 + x] & 0xFFFFFF);
             const bool under_cursor = x >= 623 && x < 655 && y >= 343 && y < 375;
-            // The video rectangle shows the TV's display, copied in on the dispatcher's passes.
-            const bool video = x >= 425 && x < 825 && y >= 7 && y < 232;
-            // The carousel shows its frame (the test skin has none: white).
-            const bool carousel = x >= 396 && x < 931 && y >= 212 && y < 512;
-            if (!same && !under_cursor && !video && !carousel && !sparkle_area(x, y)) differ++;
+            if (!same && !under_cursor && !drawn_by_page(x, y)) differ++;
             if (!same && under_cursor) cursor++;
         }
     EXPECT_EQ(differ, 0) << "outside the cursor the screen is the background";
