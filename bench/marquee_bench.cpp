@@ -1,6 +1,6 @@
 // Processor share of the TV marquee over 10 s of real time: the thread scrolling the next-song
-// strip at its pace (one pixel every 20 ms), beside the same thread idle (state 0, its 1 ms
-// polls). Reported as the counter "cpu_percent" of the whole process, whose main thread sleeps.
+// strip at its pace (one pixel every 20 ms), beside the same thread idle (state 0, waiting on
+// its wake event). Reported as the counter "cpu_percent" of the whole process, whose main thread sleeps.
 #include <benchmark/benchmark.h>
 #include <cstring>
 
