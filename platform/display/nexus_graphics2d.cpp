@@ -348,7 +348,10 @@ NEXUS_Error NEXUS_Graphics2D_Fill(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     for (int y = y0; y < y1; y++) {
         uint32_t* p = s->pixels + (size_t)y * s->create.width;
         if (plain) {
-            std::fill(p + x0, p + x1, swap ? swap_rb(fs->color) : fs->color);
+            const uint32_t c = swap ? swap_rb(fs->color) : fs->color;
+            // A colour of four equal bytes (transparent black above all) is a byte fill.
+            if (c == (c & 0xFFu) * 0x01010101u) memset(p + x0, (int)(c & 0xFFu), (size_t)(x1 - x0) * 4);
+            else std::fill(p + x0, p + x1, c);
         } else if (swap) {
             for (int x = x0; x < x1; x++) p[x] = swap_rb(fill_pixel(fs->color, swap_rb(p[x]), fs->colorOp, fs->alphaOp));
         } else {
