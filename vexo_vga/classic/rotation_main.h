@@ -57,9 +57,6 @@ void Vexo_Rotation_Main(void);
 void Vexo_Element_Move(int mode);
 // One frame of the path modes.
 void Vexo_VGA_Main_Mode23(void);
-// Reads carousel frame g_pic_name_index (-1 as 249) and blends it over the clean page into the
-// back buffer at the carousel rectangle; nothing is published.
-void vexo_rotation_show_frame(void);
 
 // ---- pictures and data: 1 frees, any other value creates and loads ----
 void Vexo_Create_Second(int create_flag);

@@ -52,12 +52,6 @@ void blend_frame() {
 }
 }  // namespace
 
-void vexo_rotation_show_frame(void) {
-    if (g_pic_name_index < 0) g_pic_name_index = kFrames - 1;
-    read_frame(g_pic_name_index);
-    blend_frame();
-}
-
 void Vexo_Rotation_Main(void) {
     if (VEXO_CUR_PROC != Vexo_VGA_Proc_Main) {
         if (g_element_flag == 2 && vga_now_ms() - g_time >= kStepMs) {
