@@ -52,7 +52,7 @@ struct Machine {
         singers.resize(80);
         for (size_t k = 0; k < singers.size(); k++) {
             memset(&singers[k], ' ', sizeof(SINGERDATA));
-            char no[16];
+            char no[24];
             snprintf(no, sizeof no, "%04zu", k);
             memcpy(singers[k].sno, no, 4);
             memcpy(singers[k].sname, "Singer", 6);
