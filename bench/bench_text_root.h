@@ -13,7 +13,8 @@
 #include "platform/host/plat_fs.h"
 #include "tv_ui/osd_font_layout.h"
 
-// A 32-pixel GBK font holding the line's characters and the ASCII letters as glyph-like cells.
+// The 32- and 24-pixel GBK fonts holding the line's characters and the ASCII letters as
+// glyph-like cells.
 inline std::string bench_text_root(const std::vector<uint32_t>& codes) {
     char tmpl[] = "/tmp/kvod-bench-touch-XXXXXX";
     if (!mkdtemp(tmpl)) abort();
@@ -21,15 +22,24 @@ inline std::string bench_text_root(const std::vector<uint32_t>& codes) {
     plat_prepare_root();
     plat_mkdir("/mnt/vod_tolm");
     plat_mkdir("/mnt/vod_tolm/font");
-    int fd = plat_open("/mnt/vod_tolm/font/fnt32chs.txt", O_WRONLY | O_CREAT | O_TRUNC);
-    if (fd < 0 || ftruncate(fd, (off_t)osd_font::file_size(osd_font::GBK_LAYOUT, 32)) != 0) abort();
-    std::vector<uint8_t> cell(32 * 32);
-    for (int i = 0; i < 32 * 32; i++) cell[i] = (i % 32 + i / 32) % 6 < 2 ? 0x7F : (i % 32 + i / 32) % 6 == 2 ? 0xC0 : 0;
-    for (uint32_t k : codes)
-        if (pwrite(fd, cell.data(), cell.size(), osd_font::full_offset(osd_font::GBK_LAYOUT, 32, k)) != 1024) abort();
-    for (int c = 0x21; c < 0x7F; c++)
-        if (pwrite(fd, cell.data(), 512, osd_font::half_offset(32, (uint8_t)c)) != 512) abort();
-    close(fd);
+    for (uint32_t size : {32u, 24u}) {
+        const std::string path = "/mnt/vod_tolm/font/fnt" + std::to_string(size) + "chs.txt";
+        int fd = plat_open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        if (fd < 0 || ftruncate(fd, (off_t)osd_font::file_size(osd_font::GBK_LAYOUT, size)) != 0) abort();
+        std::vector<uint8_t> cell(size * size);
+        for (uint32_t i = 0; i < size * size; i++) {
+            const uint32_t d = (i % size + i / size) % 6;
+            cell[i] = d < 2 ? 0x7F : d == 2 ? 0xC0 : 0;
+        }
+        for (uint32_t k : codes)
+            if (pwrite(fd, cell.data(), cell.size(), osd_font::full_offset(osd_font::GBK_LAYOUT, size, k)) !=
+                (ssize_t)cell.size())
+                abort();
+        const uint32_t half = osd_font::half_cell(size);
+        for (int c = 0x21; c < 0x7F; c++)
+            if (pwrite(fd, cell.data(), half, osd_font::half_offset(size, (uint8_t)c)) != (ssize_t)half) abort();
+        close(fd);
+    }
     return tmpl;
 }
 
