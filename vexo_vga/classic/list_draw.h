@@ -43,6 +43,12 @@ void Show_SingerList(int xmode);
 // ---- what the three painters share ----
 namespace list_draw {
 constexpr int kRowW = 512, kRowH = 32, kButton = 40;
+// The page a row or tile is prepared for, and the one of its three pointers that serves it.
+enum class Target { shown, next, previous };
+template <class T>
+T* pick(Target target, T* shown, T* next, T* previous) {
+    return target == Target::shown ? shown : target == Target::next ? next : previous;
+}
 // Entries on page of a list of count entries, per_page a page; 0 beyond the list.
 int entries_on_page(int count, int page, int per_page);
 // page moved by step (-1 or +1), wrapping within pages.

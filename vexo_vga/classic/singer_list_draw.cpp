@@ -21,8 +21,6 @@ constexpr int kAreaX = 70, kAreaY = 130, kSlideY = 110, kAreaW = 744, kAreaH = 3
 constexpr int kTileW = 132, kPictureH = 154, kNameH = 24, kTileH = kPictureH + kNameH;
 constexpr size_t kPictureBytes = (size_t)kTileW * kPictureH * 4;  // 81 312
 
-enum class Target { shown, next, previous };
-
 void clear_surface(NEXUS_SurfaceHandle surface, const NEXUS_SurfaceMemory& m, int rows) {
     if (m.buffer == nullptr) return;
     memset(m.buffer, 0, (size_t)m.pitch * rows);
@@ -78,12 +76,8 @@ void write_name(int tile, const SINGERDATA& singer) {
 
 // Tile i of page into the page and slide picture of target; past the page a bare frame.
 void prepare_tile(int page, int i, Target target) {
-    Singer_Slide* q = target == Target::shown ? g_Singer_VGA_Page_Current
-                      : target == Target::next ? g_Singer_VGA_Page_Dn
-                                               : g_Singer_VGA_Page_Up;
-    Singer_Slide* p = target == Target::shown ? g_slide_Page_Current
-                      : target == Target::next ? g_slide_Page_DN
-                                               : g_slide_Page_UP;
+    Singer_Slide* q = pick(target, g_Singer_VGA_Page_Current, g_Singer_VGA_Page_Dn, g_Singer_VGA_Page_Up);
+    Singer_Slide* p = pick(target, g_slide_Page_Current, g_slide_Page_DN, g_slide_Page_UP);
     if (i < entries_on_page(VGA_SingerListCount, page, 8)) {
         const SINGERDATA& singer = g_SingerData[search_singer_result[page * 8 + i]];
         read_picture(singer);

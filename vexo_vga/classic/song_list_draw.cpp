@@ -34,8 +34,6 @@ namespace {
 constexpr int kSlideX = 40, kSlideY = 107, kSlideW = 760, kSlideH = 438;
 constexpr int kEffectFrames = 195;
 
-enum class Target { shown, next, previous };
-
 int row_x(int i) { return VGA_SongListP[i][0]; }
 int row_y(int i) { return VGA_SongListP[i][1]; }
 int rows_of(int page) { return entries_on_page(VGA_SongListCount, page, 9); }
@@ -69,12 +67,8 @@ void format_row(const SONGDATA& s, bool short_name, char* text, size_t size) {
 
 // Row i of page into the row set and slide picture of target; rows past the page are cleared.
 void write_row(int page, int i, Target target) {
-    Song_List* set = target == Target::shown ? g_VGA_Page_Current
-                     : target == Target::next ? g_VGA_Page_Dn
-                                              : g_VGA_Page_Up;
-    Singer_Slide* slide = target == Target::shown ? g_slide_Page_Current
-                          : target == Target::next ? g_slide_Page_DN
-                                                   : g_slide_Page_UP;
+    Song_List* set = pick(target, g_VGA_Page_Current, g_VGA_Page_Dn, g_VGA_Page_Up);
+    Singer_Slide* slide = pick(target, g_slide_Page_Current, g_slide_Page_DN, g_slide_Page_UP);
     if (i >= rows_of(page)) {
         clear_row(set, i);
         return;
