@@ -76,6 +76,10 @@ extern const char* const VGA_3th_other_string[27][3];
 // Tips of the touch screen's panels: light modes (rows 2-6), amplifier and key captions and the
 // key-box notes (rows 1, 7-17); rows 18 and 19 are empty.
 extern const char* const g_VGA_String_Tip1[20][3];
+// Titles and labels of the classic touch pages: singer categories (rows 0-8), song name (9),
+// language, advanced, song-type, dance and chart pages (10-53), ordered and played songs (54, 55),
+// word counts (56-63), the preview's tips (65, 67).
+extern const char* const g_VGA_String_Tip[68][3];
 
 // Song types by the `SongType` character of a song record; switched as whole records.
 typedef struct _SongTypeMessage {

@@ -27,8 +27,7 @@ unsigned g_preview_wait_ms = 3000;
 namespace {
 char old_songno[8];
 
-const char* const kFileMissing[3] = {"歌曲文件不存在", "歌曲文件不存在", "File does not exist"};
-const char* const kDecoderBusy[3] = {"解码器使用中  ", "解碼器使用中  ", "Decoder in use"};
+constexpr int kFileMissing = 65, kDecoderBusy = 67;  // rows of g_VGA_String_Tip
 constexpr int kAudioOnlyTip = 15;  // row of VGA_3th_other_string
 constexpr int kMp3 = 5, kWav = 8;  // indices in SongType
 
@@ -101,7 +100,7 @@ void Vexo_Set_Vga_Preview(char* songno, int /*mode*/, int index) {
     char found[256] = {};
     const int kind = find_preview_file(number, found);
     if (kind == -1) {
-        tip(kFileMissing);
+        tip(g_VGA_String_Tip[kFileMissing]);
         return;
     }
     DPRINTF(2, "g_play_preview_path=%s", found);
@@ -115,7 +114,7 @@ void Vexo_Set_Vga_Preview(char* songno, int /*mode*/, int index) {
     g_vga_preview_flag = 1;
     vga_wait_player([] { return g_vga_preview_flag == 1; }, 1, g_preview_wait_ms, "the preview's start");
     if (g_vga_preview_flag != 3) {
-        tip(kDecoderBusy);
+        tip(g_VGA_String_Tip[kDecoderBusy]);
         return;
     }
     g_proc_preview_flag = 1;
