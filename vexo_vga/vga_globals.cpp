@@ -31,6 +31,7 @@ int g_first_show_element;
 int g_other_pop_flag;
 int pip_open_flag;
 int g_needed_reshow_inquery;
+std::atomic<bool> g_other_close_request;
 int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 char g_registration_flag, g_registration_mode;
 char g_Register_Number[12];

@@ -56,6 +56,9 @@ extern int g_other_pop_flag;
 extern int g_BG_File_flag;
 extern int pip_open_flag;
 extern int g_needed_reshow_inquery;  // set without a lock by the editors of the play list
+// A queue notice from any thread asks for the Others pop-up over the queue page to close; the main
+// thread serves it where it redraws the queue page.
+extern std::atomic<bool> g_other_close_request;
 extern int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 extern int VGA_Current_Page, VGA_SingerListCount;
 extern char g_registration_flag, g_registration_mode;
