@@ -12,6 +12,7 @@ void Vexo_Show_Light_Ico(int, int index) {
     UNBUILT();
     if (index == -2) g_old_light_index = -1;
 }
+void vga_keypad_repaint(int) { UNBUILT(); }
 int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
 void proc_qifen(int) { UNBUILT(); }
