@@ -50,7 +50,11 @@ void show_button(const short* rect, int icon, int size_entry, bool drawn) {
           &g_surface_tbuf, x, y, kButton, kButton);
 }
 
-void clear_area(NEXUS_SurfaceHandle* surface, int w, int h) { vga_3th_surface_fill(surface, Rect{0, 0, w, h}, 0); }
+void clear_rect(NEXUS_SurfaceHandle* surface, Rect r) {
+    if (r.w > 0 && r.h > 0) vga_3th_surface_fill(surface, r, 0);
+}
+
+void clear_area(NEXUS_SurfaceHandle* surface, int w, int h) { clear_rect(surface, Rect{0, 0, w, h}); }
 
 void clear_row(Song_List* set, int row) {
     const NEXUS_SurfaceMemory& m = set->mem[row];

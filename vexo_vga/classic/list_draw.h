@@ -78,7 +78,9 @@ void blend(NEXUS_SurfaceHandle* from, int fx, int fy, int fw, int fh, NEXUS_Surf
 // A row button: icon (scaled from the size of size_entry) blended over the list-page
 // background into the back buffer at rect, or with drawn false the background copied there.
 void show_button(const short* rect, int icon, int size_entry, bool drawn);
-// Clears a surface's w x h pixels to transparent black through the 2-D engine.
+// Clears a rectangle (nothing when empty), or a surface's w x h pixels from its corner, to
+// transparent black through the 2-D engine.
+void clear_rect(NEXUS_SurfaceHandle* surface, Rect r);
 void clear_area(NEXUS_SurfaceHandle* surface, int w, int h);
 // Clears a row surface of a row set in memory and flushes it.
 void clear_row(Song_List* set, int row);

@@ -116,6 +116,7 @@ void show_empty() {
 }  // namespace
 
 void Show_SingerList(int xmode) {
+    const VgaFontHold fonts;  // every row, name and the label with one opening of each font
     if (VGA_SingerListCount < 1) {
         show_empty();
         return;

@@ -65,10 +65,33 @@ void format_row(const SONGDATA& s, bool short_name, char* text, size_t size) {
     }
 }
 
+Singer_Slide* slide_of(Target target) {
+    return pick(target, g_slide_Page_Current, g_slide_Page_DN, g_slide_Page_UP);
+}
+
+// A slide picture is transparent but for the rows and buttons written into it. The first rows
+// rows are copied over whole, so only what lies around them is cleared: most of a page's slide
+// picture is written once instead of twice.
+void clear_slide_around_rows(Singer_Slide* slide, int rows) {
+    int top = 0;
+    for (int i = 0; i < rows; i++) {
+        const int x = row_x(i) - kSlideX, y = row_y(i) - kSlideY;
+        if (y < top || x < 0 || x + kRowW > kSlideW || y + kRowH > kSlideH) {  // not rows one under another
+            clear_area(&slide->surface, kSlideW, kSlideH);
+            return;
+        }
+        clear_rect(&slide->surface, Rect{0, top, kSlideW, y - top});
+        clear_rect(&slide->surface, Rect{0, y, x, kRowH});
+        clear_rect(&slide->surface, Rect{x + kRowW, y, kSlideW - x - kRowW, kRowH});
+        top = y + kRowH;
+    }
+    clear_rect(&slide->surface, Rect{0, top, kSlideW, kSlideH - top});
+}
+
 // Row i of page into the row set and slide picture of target; rows past the page are cleared.
 void write_row(int page, int i, Target target) {
     Song_List* set = pick(target, g_VGA_Page_Current, g_VGA_Page_Dn, g_VGA_Page_Up);
-    Singer_Slide* slide = pick(target, g_slide_Page_Current, g_slide_Page_DN, g_slide_Page_UP);
+    Singer_Slide* slide = slide_of(target);
     if (i >= rows_of(page)) {
         clear_row(set, i);
         return;
@@ -86,6 +109,13 @@ void write_row(int page, int i, Target target) {
                          nullptr, 0, 0, 0, 0, &slide->surface, k.rect[0] - kSlideX, k.rect[1] - kSlideY, kButton,
                          kButton, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
     }
+}
+
+// The rows of page into the row set and slide picture of target, the slide picture cleared
+// around them.
+void write_page(int page, Target target) {
+    clear_slide_around_rows(slide_of(target), rows_of(page));
+    for (int i = 0; i < 9; i++) write_row(page, i, target);
 }
 
 // A row's buttons drawn over the list-page background, or erased to it.
@@ -157,6 +187,7 @@ void song_list_effect_frame(int frame) {
 }
 
 void Show_SongList(int xmode) {
+    const VgaFontHold fonts;  // every row, name and the label with one opening of each font
     if (VGA_SongListCount <= 0) {
         show_empty();
         return;
@@ -171,7 +202,6 @@ void Show_SongList(int xmode) {
     if (xmode == 1 || xmode == 2) {
         rotate(xmode, &g_VGA_Page_Current, &g_VGA_Page_Dn, &g_VGA_Page_Up);
         rotate(xmode, &g_slide_Page_Current, &g_slide_Page_DN, &g_slide_Page_UP);
-        clear_area(&(xmode == 1 ? g_slide_Page_UP : g_slide_Page_DN)->surface, kSlideW, kSlideH);
     } else {
         g_VGA_Page_Current = &g_song_list[0];
         g_VGA_Page_Dn = &g_song_list[1];
@@ -179,8 +209,7 @@ void Show_SongList(int xmode) {
         g_slide_Page_Current = &g_slide_area[0];
         g_slide_Page_DN = &g_slide_area[1];
         g_slide_Page_UP = &g_slide_area[2];
-        for (Singer_Slide& s : g_slide_area) clear_area(&s.surface, kSlideW, kSlideH);
-        for (int i = 0; i < 9; i++) write_row(VGA_Current_Page, i, Target::shown);
+        write_page(VGA_Current_Page, Target::shown);
     }
     if (xmode == 0 && g_first_show_song_list_effect_flag == 1) {
         g_first_show_song_list_effect_flag = 0;
@@ -191,8 +220,6 @@ void Show_SongList(int xmode) {
     g_show_bar_page_all = pages;
     g_show_bar_page_each = VGA_Current_Page;
     page_label(VGA_Current_Page, pages);
-    for (int i = 0; i < 9; i++) {
-        if (xmode == 0 || xmode == 1) write_row(previous, i, Target::previous);
-        if (xmode == 0 || xmode == 2) write_row(next, i, Target::next);
-    }
+    if (xmode == 0 || xmode == 1) write_page(previous, Target::previous);
+    if (xmode == 0 || xmode == 2) write_page(next, Target::next);
 }

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "core/setup.h"
 #include "platform/host/plat_fs.h"
@@ -106,11 +108,43 @@ void draw_cell(const Renderer& r, const Target& t, const OsdInk& ink, const uint
     }
 }
 
-// Draws at most bytes of text. The fonts are read per call: no glyph is shared between calls.
-void render(const Renderer& r, const Target& t, const char* text, int bytes) {
+// The font files a VgaFontHold of this thread keeps open, by name; depth counts nested holds.
+struct HeldFonts {
+    int depth = 0;
+    const char* name[4] = {};
+    FILE* fp[4] = {};
+};
+thread_local HeldFonts t_held;
+
+FILE* open_font(const char* file) {
     char path[128];
-    snprintf(path, sizeof path, "/mnt/vod_tolm/font/%s", r.file);
-    FILE* fp = plat_fopen(path, "rb");
+    snprintf(path, sizeof path, "/mnt/vod_tolm/font/%s", file);
+    return plat_fopen(path, "rb");
+}
+
+// The font file for one text: the held one while a hold is on (opened on first use), else a
+// file of the call's own. A missing font is tried again by the next text, as without a hold.
+FILE* font_for(const char* file) {
+    HeldFonts& h = t_held;
+    if (h.depth == 0) return open_font(file);
+    int k = 0;
+    for (; k < 4 && h.name[k] != nullptr; k++)
+        if (strcmp(h.name[k], file) == 0) break;
+    if (k == 4) return open_font(file);
+    if (h.fp[k] == nullptr && (h.fp[k] = open_font(file)) != nullptr) h.name[k] = file;
+    return h.fp[k];
+}
+
+void release_font(FILE* fp) {
+    const HeldFonts& h = t_held;
+    for (FILE* held : h.fp)
+        if (held == fp) return;
+    fclose(fp);
+}
+
+// Draws at most bytes of text. Glyphs are read per call: no glyph is shared between calls.
+void render(const Renderer& r, const Target& t, const char* text, int bytes) {
+    FILE* fp = font_for(r.file);
     if (!fp) {
         fprintf(stderr, "[%s,%d]", __FILE_NAME__, __LINE__);
         perror("");
@@ -130,7 +164,7 @@ void render(const Renderer& r, const Target& t, const char* text, int bytes) {
         x += cell_w;
         i += dbl ? 2 : 1;
     }
-    fclose(fp);
+    release_font(fp);
 }
 
 void render_fitting(const Renderer& r, uint32_t color, uint32_t color2, const char* text, uint32_t* addr,
@@ -148,6 +182,16 @@ const uint32_t* list_row_background(int currentx) {
     return static_cast<const uint32_t*>(g_song_list[3].mem[currentx].buffer);
 }
 }  // namespace
+
+VgaFontHold::VgaFontHold() { t_held.depth++; }
+
+VgaFontHold::~VgaFontHold() {
+    HeldFonts& h = t_held;
+    if (--h.depth > 0) return;
+    for (FILE*& fp : h.fp)
+        if (fp != nullptr) fclose(std::exchange(fp, nullptr));
+    std::fill(std::begin(h.name), std::end(h.name), nullptr);
+}
 
 int vga_text_fit(const char* text, int max_bytes) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);

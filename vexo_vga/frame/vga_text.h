@@ -35,6 +35,17 @@ uint32_t Get_Edge_Color(uint32_t bg_color, uint32_t edge_color, uint8_t color_le
                         uint8_t edge_b);
 }
 
+// While one lives, the texts drawn on its thread read their font files through one opening
+// each instead of one a text: a painter of many rows holds one for its paint. Nested holds
+// share the outermost; the files close when it goes.
+class VgaFontHold {
+public:
+    VgaFontHold();
+    ~VgaFontHold();
+    VgaFontHold(const VgaFontHold&) = delete;
+    VgaFontHold& operator=(const VgaFontHold&) = delete;
+};
+
 // Bytes of text that fit in max_bytes without splitting a double-byte character.
 int vga_text_fit(const char* text, int max_bytes);
 
