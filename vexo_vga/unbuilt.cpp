@@ -8,11 +8,6 @@
 
 // The advertisement window's size, set by the touch setup pages once they are built.
 int adv_window_w = 1280, adv_window_h = 720;
-void Vexo_Show_Light_Ico(int, int index) {
-    UNBUILT();
-    if (index == -2) g_old_light_index = -1;
-}
-void vga_keypad_repaint(int) { UNBUILT(); }
 int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
 void proc_qifen(int) { UNBUILT(); }
@@ -27,14 +22,13 @@ void Preview_Exit(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Inquery(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Collection_Slist(void) { UNBUILT(); }
-void Vexo_Check_HandWrite_Time(void) { UNBUILT(); }
 void Vexo_VGA_Collection_Add(int) { UNBUILT(); }
 void Vexo_VGA_Init_Collection(int) { UNBUILT(); }
+void Vexo_VGA_Proc_Collection(void) { UNBUILT(); }
 
 // State the page painter reads and resets, owned by the pages that set it (main thread).
 char* g_VGA_Current_tips;
 int g_needed_show_playered, g_need_show_cancell, g_search_singer_flag;
-int g_words_count, g_handwrite_words_count;
 // Pages the main page opens.
 void Vexo_VGA_Init_Spare(int) { UNBUILT(); }
 void Vexo_VGA_Init_Singer(int) { UNBUILT(); }

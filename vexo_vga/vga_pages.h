@@ -44,6 +44,7 @@ bool inquery_delete_locked(int position);
 void inquery_views_changed(void);
 void Vexo_VGA_Collection_Add(int index);
 void Vexo_VGA_Init_Collection(int entry);
+void Vexo_VGA_Proc_Collection(void);  // the favourites number pop-up's action; identifies it
 
 // Page state (main thread unless noted).
 extern int g_song_change, g_singer_change;  // the list must be rebuilt

@@ -10,6 +10,9 @@ short VGA_SingerListP[10][4] = {{70, 130, 202, 280},  {258, 130, 390, 280}, {446
 short VGA_Others_Position[4] = {152, 418, 831, 120};  // x, y, width, height
 short VGA_Other_Icon_Size[6][2] = {{121, 133}, {103, 133}, {103, 133}, {103, 133}, {103, 133}, {103, 133}};
 short VGA_Collection_Position[4] = {328, 248, 617, 300};
+// Top-left of the favourites pop-up's keys: digits 1..5, 6..9 and 0, then the two wide keys.
+short VGA_Collection[13][2] = {{400, 310}, {480, 310}, {560, 310}, {640, 310}, {720, 310}, {400, 372}, {480, 372},
+                               {560, 372}, {640, 372}, {720, 372}, {800, 316}, {800, 378}, {0, 0}};
 short VGA_Navigation_Position[2][4] = {{876, 278, 382, 310}, {876, 230, 382, 50}};
 short VGA_Navigation_Icon_Size[5][2] = {{53, 53}, {58, 58}, {108, 70}, {87, 56}, {58, 58}};
 short VGA_Collection_Icon_Size[2][2] = {{60, 60}, {88, 45}};

@@ -26,17 +26,29 @@ const short VGA_Korea_word[14][4] = {{910, 302, 968, 360},   {976, 302, 1028, 36
 namespace {
 NEXUS_SurfaceHandle* work() { return &g_tmp_tbuf.surface[0]; }
 
-// One key file of the input method: its pictures back to back in a new g_malloc_point.
-struct Keys {
-    int w, h, count, staging;  // picture size, pictures, staging surface
+// Pictures per keypad, in the order of the input methods, then the Korean keys.
+constexpr vga_keypad_keys kKeys[6] = {
+    {0, 0, 0, 0, 0, 0, 0},          // handwriting: the pad picture, no keys
+    {58, 58, 15, 1, 5, 10, 5},      // strokes: normal, lit, grey
+    {53, 53, 78, 0, 26, 26, 52},    // letters: normal, grey, lit
+    {108, 70, 24, 2, 8, 8, 16},     // word count
+    {87, 56, 30, 3, 10, 10, 20},    // digits 0..9 (position 9 shows the 0)
+    {58, 58, 42, 4, 14, 14, 28},    // Korean keys
 };
 
 void key_path(char* path, size_t size, const char* sub, const char* name) {
     snprintf(path, size, "%s/vexo/img%d/%s%s", "/mnt/vod_tolm", vga_skin_number(), sub, name);
 }
 
+void key_file(int keypad, char* path, size_t size) {
+    static const char* const kNames[6] = {"", "bihua.dat", "spare.dat", "word.dat", "num.dat", "korea.dat"};
+    const char* sub = "data/";
+    if (keypad == 3) sub = g_SetupData.Language == '1' ? "cht/data/" : g_SetupData.Language == '2' ? "english/data/" : "data/";
+    key_path(path, size, sub, kNames[keypad]);
+}
+
 // Reads the file into a new buffer of count pictures; what it lacks stays zero (transparent).
-void load_keys(const Keys& k, const char* path) {
+void load_keys(const vga_keypad_keys& k, const char* path) {
     const size_t bytes = (size_t)k.w * k.h * 4 * k.count;
     void* buffer = nullptr;
     if (NEXUS_Memory_Allocate(bytes, nullptr, &buffer) != NEXUS_SUCCESS || buffer == nullptr) return;
@@ -52,22 +64,10 @@ void load_keys(const Keys& k, const char* path) {
     fclose(f);
 }
 
-// Picture `picture` of the buffer through its staging surface, blended onto the work surface.
-void draw_key(const Keys& k, int picture, int x, int y) {
-    Surface& s = g_surface_tmp[k.staging];
-    if (g_malloc_point == nullptr || s.mem.buffer == nullptr || picture < 0 || picture >= k.count) return;
-    const auto* from = static_cast<const unsigned char*>(g_malloc_point) + (size_t)picture * k.w * k.h * 4;
-    for (int row = 0; row < k.h; row++)
-        memcpy(static_cast<unsigned char*>(s.mem.buffer) + (size_t)row * s.mem.pitch, from + (size_t)row * k.w * 4,
-               (size_t)k.w * 4);
-    NEXUS_Surface_Flush(s.surface);
-    vga_blend(&s.surface, 0, 0, k.w, k.h, work(), x, y, k.w, k.h, false);
-}
-
 bool bit(int mask, int k) { return (mask >> k & 1) != 0; }
 
 // The letter pictures take the alpha of the mask picture once, at load time.
-void apply_letter_mask(const Keys& k) {
+void apply_letter_mask(const vga_keypad_keys& k) {
     char path[256];
     key_path(path, sizeof path, "data/", "spare_mask.dat");
     NEXUS_SurfaceHandle mask = vexo_surface_create(k.w, k.h, NEXUS_PixelFormat_eA8_R8_G8_B8);
@@ -77,10 +77,7 @@ void apply_letter_mask(const Keys& k) {
         auto* pictures = static_cast<unsigned char*>(g_malloc_point);
         for (int p = 0; p < k.count; p++) {
             unsigned char* at = pictures + (size_t)p * k.w * k.h * 4;
-            for (int row = 0; row < k.h; row++)
-                memcpy(static_cast<unsigned char*>(s.mem.buffer) + (size_t)row * s.mem.pitch, at + (size_t)row * k.w * 4,
-                       (size_t)k.w * 4);
-            NEXUS_Surface_Flush(s.surface);
+            vga_key_staged(k, p);
             Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &s.surface, 0, 0, k.w, k.h, &mask, 0, 0, k.w, k.h, &s.surface, 0,
                              0, k.w, k.h, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopyDest);
             for (int row = 0; row < k.h; row++)
@@ -97,60 +94,7 @@ void korean_keypad(void) {
     vga_read_picture(g_korea.surface, path, 382, 50);
     NEXUS_Surface_Flush(g_korea.surface);
     vga_copy(&g_korea.surface, 0, 0, work(), 876, 230, 382, 50);
-    const Keys k{58, 58, 42, 4};
-    key_path(path, sizeof path, "data/", "korea.dat");
-    load_keys(k, path);
-    for (int i = 0; i < 14; i++)
-        draw_key(k, bit(g_korea_mask_bit, i) ? i : i + 14, VGA_Korea_word[i][0], VGA_Korea_word[i][1]);
-}
-
-void method_keys(void) {
-    char path[256];
-    switch (g_vga_navigation_flag) {
-    case 2: {
-        const Keys k{53, 53, 78, 0};
-        key_path(path, sizeof path, "data/", "spare.dat");
-        load_keys(k, path);
-        apply_letter_mask(k);
-        for (int i = 0; i < 26; i++) draw_key(k, bit(g_spare_mask_bit, i) ? i : i + 26, VGA_Spare[i][0], VGA_Spare[i][1]);
-        break;
-    }
-    case 1: {
-        const Keys k{58, 58, 15, 1};
-        key_path(path, sizeof path, "data/", "bihua.dat");
-        load_keys(k, path);
-        for (int i = 0; i < 5; i++)
-            draw_key(k, bit(g_bihua_mask_bit, i) ? i : i + 10, VGA_SongStrokeP[i][0], VGA_SongStrokeP[i][1]);
-        break;
-    }
-    case 3: {
-        const Keys k{108, 70, 24, 2};
-        const char* sub = g_SetupData.Language == '1' ? "cht/data/" : g_SetupData.Language == '2' ? "english/data/"
-                                                                                                   : "data/";
-        key_path(path, sizeof path, sub, "word.dat");
-        load_keys(k, path);
-        for (int i = 0; i < 8; i++)
-            draw_key(k, bit(g_words_mask_bit, i) ? i : i + 8, VGA_SongWordCountP[i][0], VGA_SongWordCountP[i][1]);
-        break;
-    }
-    case 4: {
-        const Keys k{87, 56, 30, 3};
-        key_path(path, sizeof path, "data/", "num.dat");
-        load_keys(k, path);
-        for (int p = 0; p < 10; p++) {
-            const int d = p < 9 ? p + 1 : 0;  // the last key is the 0
-            draw_key(k, bit(g_number_mask_bit, d) ? d : d + 10, VGA_Number[p][0], VGA_Number[p][1]);
-        }
-        break;
-    }
-    case 0:
-        key_path(path, sizeof path, "", "shouxie.pcx");
-        vga_read_picture(g_navagation.surface, path, 382, 310);
-        NEXUS_Surface_Flush(g_navagation.surface);
-        vga_copy(&g_navagation.surface, 0, 0, work(), 876, 278, 382, 310);
-        break;
-    default: break;
-    }
+    vga_load_keypad(VGA_KEYPAD_KOREAN, work(), 0, 0);
 }
 
 // Tab picture p over tab t, its width stretched by widen pixels.
@@ -177,6 +121,80 @@ void tabs_and_marks(void) {
 }
 }  // namespace
 
+const vga_keypad_keys* vga_keypad_keys_of(int keypad) {
+    return keypad >= 1 && keypad <= VGA_KEYPAD_KOREAN ? &kKeys[keypad] : nullptr;
+}
+
+int vga_key_picture(int keypad, int k) { return keypad == 4 ? (k < 9 ? k + 1 : 0) : k; }
+
+void vga_key_place(int keypad, int k, int* x, int* y) {
+    const short* r = keypad == 1 ? VGA_SongStrokeP[k]
+                     : keypad == 2 ? VGA_Spare[k]
+                     : keypad == 3 ? VGA_SongWordCountP[k]
+                     : keypad == 4 ? VGA_Number[k]
+                                   : VGA_Korea_word[k];
+    *x = r[0];
+    *y = r[1];
+}
+
+bool vga_key_enabled(int keypad, int k) {
+    switch (keypad) {
+    case 1: return bit(g_bihua_mask_bit, k);
+    case 2: return bit(g_spare_mask_bit, k);
+    case 3: return bit(g_words_mask_bit, k);
+    case 4: return bit(g_number_mask_bit, vga_key_picture(4, k));
+    case VGA_KEYPAD_KOREAN: return bit(g_korea_mask_bit, k);
+    default: return false;
+    }
+}
+
+NEXUS_SurfaceHandle* vga_stage_picture(const void* pixels, int w, int h, int staging) {
+    Surface& s = g_surface_tmp[staging];
+    if (pixels == nullptr || s.mem.buffer == nullptr) return nullptr;
+    for (int row = 0; row < h; row++)
+        memcpy(static_cast<unsigned char*>(s.mem.buffer) + (size_t)row * s.mem.pitch,
+               static_cast<const unsigned char*>(pixels) + (size_t)row * w * 4, (size_t)w * 4);
+    NEXUS_Surface_Flush(s.surface);
+    return &s.surface;
+}
+
+NEXUS_SurfaceHandle* vga_key_staged(const vga_keypad_keys& k, int picture) {
+    if (g_malloc_point == nullptr || picture < 0 || picture >= k.count) return nullptr;
+    return vga_stage_picture(static_cast<const unsigned char*>(g_malloc_point) + (size_t)picture * k.w * k.h * 4, k.w,
+                             k.h, k.staging);
+}
+
+void vga_draw_keys(int keypad, NEXUS_SurfaceHandle* to, int ox, int oy) {
+    const vga_keypad_keys* k = vga_keypad_keys_of(keypad);
+    if (k == nullptr) return;
+    for (int i = 0; i < k->keys; i++) {
+        const int p = vga_key_picture(keypad, i);
+        NEXUS_SurfaceHandle* staged = vga_key_staged(*k, vga_key_enabled(keypad, i) ? p : p + k->grey);
+        if (staged == nullptr) continue;
+        int x, y;
+        vga_key_place(keypad, i, &x, &y);
+        vga_blend(staged, 0, 0, k->w, k->h, to, x - ox, y - oy, k->w, k->h, false);
+    }
+}
+
+void vga_load_keypad(int keypad, NEXUS_SurfaceHandle* to, int ox, int oy) {
+    if (g_malloc_point != nullptr) NEXUS_Memory_Free(g_malloc_point);
+    g_malloc_point = nullptr;
+    char path[256];
+    if (keypad == 0) {
+        key_path(path, sizeof path, "", "shouxie.pcx");
+        vga_read_picture(g_navagation.surface, path, 382, 310);
+        NEXUS_Surface_Flush(g_navagation.surface);
+        return;
+    }
+    const vga_keypad_keys* k = vga_keypad_keys_of(keypad);
+    if (k == nullptr) return;
+    key_file(keypad, path, sizeof path);
+    load_keys(*k, path);
+    if (keypad == 2) apply_letter_mask(*k);
+    vga_draw_keys(keypad, to, ox, oy);
+}
+
 void vga_paint_keypad(void) {
     if (g_malloc_point != nullptr) NEXUS_Memory_Free(g_malloc_point);
     g_malloc_point = nullptr;
@@ -184,7 +202,9 @@ void vga_paint_keypad(void) {
     if (korean) {
         korean_keypad();
     } else {
-        method_keys();
+        if (g_vga_navigation_flag >= 0 && g_vga_navigation_flag < VGA_KEYPAD_KOREAN)
+            vga_load_keypad(g_vga_navigation_flag, work(), 0, 0);
+        if (g_vga_navigation_flag == 0) vga_copy(&g_navagation.surface, 0, 0, work(), 876, 278, 382, 310);
         tabs_and_marks();
     }
     if (g_needed_show_playered == 1)

@@ -42,6 +42,35 @@ void vga_draw_page_title(int x, int y, bool also_back);
 // The keypad of the list page's input method into the work surface, its pictures kept in
 // g_malloc_point (null for handwriting), and the lit tab and marks.
 void vga_paint_keypad(void);
+// The search keys of the list pages, shared by the painter, the input-method switch, lighting and
+// greying. A keypad is an input method (1 strokes, 2 letters, 3 word count, 4 digits) or the
+// Korean keys; its pictures lie in g_malloc_point, picture size w x h, count of them, staged
+// through g_surface_tmp[staging]; key k shows normal picture p, grey p + grey, lit p + lit.
+struct vga_keypad_keys {
+    int w, h, count, staging, keys, grey, lit;
+};
+constexpr int VGA_KEYPAD_KOREAN = 5;
+// The keys of a keypad; null for handwriting (0) and any other value.
+const vga_keypad_keys* vga_keypad_keys_of(int keypad);
+// Normal picture of key k: k, or for the digits the digit of position k (9 shows the 0).
+int vga_key_picture(int keypad, int k);
+// Top-left of key k on the screen.
+void vga_key_place(int keypad, int k, int* x, int* y);
+// The key's mask bit is set: it still leads to a song.
+bool vga_key_enabled(int keypad, int k);
+// A w x h picture (rows of w pixels) copied into g_surface_tmp[staging] and flushed: the
+// surface, or null without pixels or surface.
+NEXUS_SurfaceHandle* vga_stage_picture(const void* pixels, int w, int h, int staging);
+// Picture `picture` of g_malloc_point copied into the keypad's staging surface and flushed: the
+// surface, or null without pictures or for a picture outside the buffer.
+NEXUS_SurfaceHandle* vga_key_staged(const vga_keypad_keys& keys, int picture);
+// Every key of the keypad, normal or grey by its mask bit, blended onto `to` at its place less
+// (ox, oy); nothing without pictures.
+void vga_draw_keys(int keypad, NEXUS_SurfaceHandle* to, int ox, int oy);
+// Frees g_malloc_point, reads the keypad's file into a new one ("%s open", "%s open error" on
+// standard output) and blends every key, normal or grey by its mask bit, onto `to` at its place
+// less (ox, oy). Handwriting instead reads the pad picture into g_navagation (the buffer stays null).
+void vga_load_keypad(int keypad, NEXUS_SurfaceHandle* to, int ox, int oy);
 // The main page's base and carousel flying out (rows 0..19) and in (rows 19..0).
 void vga_flight_out(void);
 void vga_flight_in(void);

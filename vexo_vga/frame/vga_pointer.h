@@ -75,7 +75,7 @@ void vga_pointer_reset_first_pass(void);
 extern Singer_Slide* g_slide_Page_Current;
 extern Singer_Slide* g_slide_Page_UP;
 extern Singer_Slide* g_slide_Page_DN;
-// Rows of the queue page: left x, top y, 0, bottom y; rows 9 and 10 are its page buttons.
+// Rows of the list pages: left x, top y, 0, bottom y; rows 9 and 10 the page buttons (l, t, r, b).
 extern short VGA_SongList_P[11][4];
 // Queue position of the picked-up song (page x 9 + row); written under g_inquery_mutex by
 // the threads that shift the queue, and by the main thread at pick-up.

@@ -70,6 +70,7 @@ extern short VGA_SingerListP[10][4];
 extern short VGA_Others_Position[4];
 extern short VGA_Other_Icon_Size[6][2];
 extern short VGA_Collection_Position[4];
+extern short VGA_Collection[13][2];  // the favourites pop-up's keys, top-left (row 12 no key)
 extern short VGA_Navigation_Position[2][4];
 extern short VGA_Navigation_Icon_Size[5][2];
 extern short VGA_Collection_Icon_Size[2][2];
