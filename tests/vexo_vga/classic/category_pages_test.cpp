@@ -27,7 +27,7 @@ const Page kPages[] = {
 };
 
 // Element 0 at (200, 150), element 1 overlapping it at (240, 150); the last element lies across
-// the back button (555, 358)-(635, 438); the others far away.
+// the back button (555, 358)-(635, 438) from (640, 440); the others far away.
 TEST_F(CategoryPages, HitRulesOfEveryCategoryPage) {
     for (const Page& p : kPages) {
         SCOPED_TRACE(p.name);
@@ -37,7 +37,7 @@ TEST_F(CategoryPages, HitRulesOfEveryCategoryPage) {
         }
         p.centres[0][0] = 200, p.centres[0][1] = 150;
         p.centres[1][0] = 240, p.centres[1][1] = 150;
-        p.centres[p.elements - 1][0] = 600, p.centres[p.elements - 1][1] = 400;
+        p.centres[p.elements - 1][0] = 640, p.centres[p.elements - 1][1] = 440;
         VEXO_CUR_PROC_MOUSE = p.mouse;
         struct Case {
             const char* what;
@@ -46,12 +46,12 @@ TEST_F(CategoryPages, HitRulesOfEveryCategoryPage) {
             {"overlapping squares: the lower index", 220, 150, 0},
             {"49 px from element 1 only", 240 + 49, 150 - 49, 1},
             {"50 px from element 1", 240 + 50, 150, -1},
-            {"back button left border", 555, 420, -1},
-            {"back button right border", 635, 420, -1},
+            {"back button left border", 555, 370, -1},
+            {"back button right border", 635, 370, -1},
             {"back button top border", 560, 358, -1},
             {"back button bottom border", 560, 438, -1},
             {"back button inside", 556, 437, p.elements},
-            {"element over the back button", 600, 400, p.back_wins ? p.elements : p.elements - 1},
+            {"element over the back button", 620, 420, p.back_wins ? p.elements : p.elements - 1},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);

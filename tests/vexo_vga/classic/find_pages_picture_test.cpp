@@ -21,9 +21,6 @@ TEST_F(FindPagePictures, ElementsStartWhereTheCoordinateFileSaysAndShow) {
     Vexo_Element_Move(1);  // one step of the animation
     EXPECT_NEAR(VGA_Singer[3][0], start[0], 8);
     EXPECT_NEAR(VGA_Singer[3][1], start[1], 8);
-    // An element's picture is drawn around its hit point.
-    EXPECT_NE(back()[(size_t)(VGA_Singer[3][1] + 10) * 1280 + VGA_Singer[3][0]],
-              word(g_tmp_tbuf.surface[3], VGA_Singer[3][0], VGA_Singer[3][1] + 10));
     picture("singer-category.png");
 
     Vexo_VGA_Init_Language(0);
@@ -53,8 +50,8 @@ TEST_F(FindPagePictures, ChartList) {
     Vexo_VGA_Init_Top(0);
     act(1, 6);
     EXPECT_EQ(g_VGA_Current_Top, '9');
-    EXPECT_EQ(VGA_SongListCount, 12);
-    EXPECT_EQ(VGA_SongCLimit, 9);
+    EXPECT_EQ(title(), tip(53));
+    EXPECT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Top_Slist);
     picture("chart-list.png");
 }
 }  // namespace

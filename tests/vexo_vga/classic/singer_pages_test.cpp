@@ -12,8 +12,8 @@ TEST_F(SingerPages, CategoryHitTest) {
         VGA_Singer[i][0] = (short)(100 + 130 * i);
         VGA_Singer[i][1] = 150;
     }
-    VGA_Singer[7][0] = 600;  // element 7 lies across the back button (555, 358)-(635, 438)
-    VGA_Singer[7][1] = 400;
+    VGA_Singer[7][0] = 640;  // element 7 reaches over the back button (555, 358)-(635, 438)
+    VGA_Singer[7][1] = 440;
     VEXO_CUR_PROC_MOUSE = Vexo_VGA_Proc_Singer_Mouse;
     struct Case {
         const char* what;
@@ -23,9 +23,9 @@ TEST_F(SingerPages, CategoryHitTest) {
         {"49 px left and above element 2", 360 - 49, 150 - 49, 1, 2},
         {"50 px right of element 2", 360 + 50, 150, 0, -1},
         {"50 px below element 2", 360, 150 + 50, 0, -1},
-        {"element and back button", 600, 400, 1, 8},
+        {"element and back button", 620, 420, 1, 8},
         {"back button alone", 560, 437, 1, 8},
-        {"left border of the back button", 555, 420, 0, -1},
+        {"left border of the back button", 555, 370, 0, -1},
         {"bottom border of the back button", 560, 438, 0, -1},
     };
     for (const Case& c : cases) {
