@@ -57,7 +57,9 @@ protected:
         VEXO_ESC_PROC = VEXO_CUR_INIT_PROC = nullptr;
         VEXO_CUR_PROC_MOUSE = nullptr;
         g_VGA_Rang_Point = nullptr;
-        g_element_flag = g_Element = 0;
+        g_element_flag = g_Element = g_Rotation_Element_Flag = 0;
+        Vexo_Create_Second(1);
+        Vexo_Create_First(1);
         g_VGA_Current_tips = nullptr;
         ListPage::TearDown();
     }
