@@ -91,10 +91,10 @@ void backgrounds(const Writer& w, const std::string& dir, int n, int lang, const
             c.caption(w.font, carousel[lang], kCarousel.x, kCarousel.y + kCarousel.h - 40, kCarousel.w, 36, 24,
                       0x80FFFFFF);
         } else if (page == 1) {
-            for (int e = 0; e < 9; e++) {
-                Point p = element_centre(e);
-                c.disc(p.x, p.y, 49, 0x50FFFFFF);
-                c.caption(w.font, std::to_string(e + 1), p.x - 49, p.y - 49, 98, 98, 40, 0xC0FFFFFF);
+            // The track the elements circle on.
+            for (int k = 0; k < kOrbitPoints; k += 4) {
+                Point p = orbit_point(k);
+                c.disc(p.x, p.y, 3, 0x50FFFFFF);
             }
         } else {
             for (int row = 0; row < 9; row++)

@@ -31,8 +31,18 @@ inline Point carousel_item(int f, int k) {
     double a = 2 * M_PI * (k / 5.0 + f / 250.0);
     return {(int)std::lround(267 + 190 * std::cos(a)), (int)std::lround(150 + 90 * std::sin(a))};
 }
-// Elements of the category pages: centres on a grid of four columns.
-inline Point element_centre(int e) { return {200 + 250 * (e % 4), 200 + 150 * (e / 4)}; }
+// The orbit the category pages' elements circle around the return button ("data/data1.dat").
+constexpr int kOrbitPoints = 400;
+inline Point orbit_point(int k) {
+    double a = 2 * M_PI * k / kOrbitPoints;
+    return {(int)std::lround(595 + 290 * std::cos(a)), (int)std::lround(420 + 100 * std::sin(a))};
+}
+// Where element i of a page of count elements starts on the orbit, as the page's hit test reads
+// it: the animation spreads them evenly and keeps each centre 30 above its orbit point.
+inline Point element_place(int i, int count) {
+    Point p = orbit_point(kOrbitPoints / count * i);
+    return {p.x, p.y - 30};
+}
 // The nine rows of a song list (512x32 from x 120) and the page buttons above and below the bar.
 constexpr int kListLeft = 120;
 constexpr int kListRowTop[9] = {125, 172, 218, 265, 311, 358, 403, 451, 496};
@@ -94,7 +104,7 @@ inline void boxes(std::string* out, const char* name, int count, Box (*at)(int))
 }
 inline void elements(std::string* out, const char* name, int count) {
     *out += std::string("[") + name + "]\n";
-    for (int i = 0; i < count; i++) row(out, element_centre(i).x, element_centre(i).y, 98, 98);
+    for (int i = 0; i < count; i++) row(out, element_place(i, count).x, element_place(i, count).y, 98, 98);
 }
 }  // namespace detail
 

@@ -157,7 +157,9 @@ void carousel_frames(const Font& font, const std::string& dir, int lang) {
 
 void motion_files(const Font& font, const std::string& dir, int n) {
     // The orbit around the return button, and the path of the main page's items.
-    points_file(dir + "data/data1.dat", oval(595, 420, 290, 100, 400), true);
+    std::vector<std::pair<int, int>> orbit;
+    for (int k = 0; k < kOrbitPoints; k++) orbit.emplace_back(orbit_point(k).x, orbit_point(k).y);
+    points_file(dir + "data/data1.dat", orbit, true);
     points_file(dir + "data/data2.dat", track(), true);
     points_file(dir + "rotation/firstpath.bin", oval(660, 370, 230, 70, 500), false);
     // The large packs (29 MB of element frames, 33 MB of item pictures a language) only for the

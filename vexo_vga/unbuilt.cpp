@@ -2,6 +2,7 @@
 #include "core/unbuilt.h"
 #include "core/boot/platform_init.h"
 #include "vexo_vga/vga_pages.h"
+#include "vexo_vga/classic/find_pages.h"
 #include "vexo_vga/classic/key_light.h"
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/frame/vga_painter.h"
@@ -19,7 +20,6 @@ void Song_Select_Move_Proc(int) { UNBUILT(); }
 void Vexo_VGA_Select_Song(int, int) { UNBUILT(); }
 void Disp_preview_tip(int) { UNBUILT(); }
 void Preview_Exit(void) { UNBUILT(); }
-void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Inquery(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Collection_Slist(void) { UNBUILT(); }
 void Vexo_VGA_Collection_Add(int) { UNBUILT(); }
@@ -28,11 +28,5 @@ void Vexo_VGA_Proc_Collection(void) { UNBUILT(); }
 
 // State the page painter reads and resets, owned by the pages that set it (main thread).
 char* g_VGA_Current_tips;
-int g_needed_show_playered, g_need_show_cancell, g_search_singer_flag;
-// Pages the main page opens.
-void Vexo_VGA_Init_Spare(int) { UNBUILT(); }
-void Vexo_VGA_Init_Singer(int) { UNBUILT(); }
-void Vexo_VGA_Init_Language(int) { UNBUILT(); }
-void Vexo_VGA_Init_Advance(int) { UNBUILT(); }
-void Vexo_VGA_Init_Top(int) { UNBUILT(); }
+int g_needed_show_playered, g_need_show_cancell;
 void Vexo_VGA_Proc_Other(void) { UNBUILT(); }

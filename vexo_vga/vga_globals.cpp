@@ -24,7 +24,7 @@ NEXUS_SurfaceHandle g_Element_Tip_Surface[10];
 NEXUS_SurfaceMemory g_Element_Tip_Mem[10];
 
 // Page state of the classic skin (main thread unless its declaration says otherwise).
-int g_song_change, g_singer_change;
+std::atomic<int> g_song_change{0}, g_singer_change{0};  // any thread sets, the main thread takes
 int g_DataIndex, g_stroke_flag;
 int g_First_direction = 1, g_pic_name_index, First_Pos_index;
 int g_first_show_element;

@@ -47,7 +47,9 @@ void Vexo_VGA_Init_Collection(int entry);
 void Vexo_VGA_Proc_Collection(void);  // the favourites number pop-up's action; identifies it
 
 // Page state (main thread unless noted).
-extern int g_song_change, g_singer_change;  // the list must be rebuilt
+// The catalogue changed and the shown list must be rebuilt: set by any thread (the deletions of
+// the cloud client and of the batch-delete workers), taken by the main thread's list pages.
+extern std::atomic<int> g_song_change, g_singer_change;
 extern int g_vga_picture_index;             // picture set of the page (3: list pages)
 extern int g_vga_navigation_flag;           // list input method (0 handwriting)
 extern int g_DataIndex, g_stroke_flag;

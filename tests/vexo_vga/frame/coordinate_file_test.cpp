@@ -68,7 +68,8 @@ TEST_F(CoordinateFile, TheGeneratedSkinPlacesWhatItsPicturesShow) {
     EXPECT_EQ(row(VGA_Number, 9), (std::vector<short>{(short)zero.l, (short)zero.t, (short)zero.r, (short)zero.b}));
     EXPECT_EQ(row(VGA_Spare, 25), (std::vector<short>{(short)z.l, (short)z.t, (short)z.r, (short)z.b}));
     EXPECT_EQ(row(VGA_FunctionButtons1, 0), (std::vector<short>{(short)home.l, (short)home.t, (short)home.r, (short)home.b}));
-    EXPECT_EQ(VGA_Top[6][0], skin::element_centre(6).x);
+    EXPECT_EQ(VGA_Top[6][0], skin::element_place(6, 7).x);
+    EXPECT_EQ(VGA_Top[6][1], skin::element_place(6, 7).y);
     EXPECT_GT(VGA_Main[1249][2], VGA_Main[1249][0]);
 }
 }  // namespace
