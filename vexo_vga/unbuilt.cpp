@@ -5,6 +5,8 @@
 #include "vexo_vga/classic/key_light.h"
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/frame/vga_painter.h"
+#include "vexo_vga/classic/list_family.h"
+#include "vexo_vga/classic/queue_pages.h"
 
 // The advertisement window's size, set by the touch setup pages once they are built.
 int adv_window_w = 1280, adv_window_h = 720;
@@ -25,11 +27,7 @@ void Vexo_VGA_Select_Song(int, int) { UNBUILT(); }
 void Disp_preview_tip(int) { UNBUILT(); }
 void Preview_Exit(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }
-void Vexo_VGA_Proc_Inquery(void) { UNBUILT(); }
-void Vexo_VGA_Proc_Collection_Slist(void) { UNBUILT(); }
 void Vexo_Check_HandWrite_Time(void) { UNBUILT(); }
-void Vexo_VGA_Collection_Add(int) { UNBUILT(); }
-void Vexo_VGA_Init_Collection(int) { UNBUILT(); }
 
 // State the page painter reads and resets, owned by the pages that set it (main thread).
 char* g_VGA_Current_tips;
@@ -42,3 +40,12 @@ void Vexo_VGA_Init_Language(int) { UNBUILT(); }
 void Vexo_VGA_Init_Advance(int) { UNBUILT(); }
 void Vexo_VGA_Init_Top(int) { UNBUILT(); }
 void Vexo_VGA_Proc_Other(void) { UNBUILT(); }
+
+// The list engine's hit test and keypad, the typed text, and the singer's songs of a row.
+void Vexo_VGA_Song_List_Page_Operation(void) { UNBUILT(); }
+void Vexo_VGA_Song_List_Page_Operation_Switch_Or_Search(int, int) { UNBUILT(); }
+void Vexo_Show_Input_Strings(void) { UNBUILT(); }
+void Vexo_VGA_Init_Singer_Song_List(int) { UNBUILT(); }
+// The search state the list engine's ordering saves before a singer's songs (main thread).
+char g_VGA_Spare_Input_Bak[21], g_VGA_Bihua_Input_Bak[11];
+int g_vga_navigation_flag_bak, VGA_Current_Page_Bak, g_singer_reverse_search_flag;

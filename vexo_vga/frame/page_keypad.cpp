@@ -37,31 +37,15 @@ void key_path(char* path, size_t size, const char* sub, const char* name) {
 
 // Reads the file into a new buffer of count pictures; what it lacks stays zero (transparent).
 void load_keys(const Keys& k, const char* path) {
-    const size_t bytes = (size_t)k.w * k.h * 4 * k.count;
-    void* buffer = nullptr;
-    if (NEXUS_Memory_Allocate(bytes, nullptr, &buffer) != NEXUS_SUCCESS || buffer == nullptr) return;
-    memset(buffer, 0, bytes);
-    g_malloc_point = buffer;
-    printf("%s open\n", path);
-    FILE* f = plat_fopen(path, "rb");
-    if (f == nullptr) {
-        printf("%s open error\n", path);
-        return;
-    }
-    if (fread(buffer, 1, bytes, f) != bytes) printf("%s short\n", path);
-    fclose(f);
+    g_malloc_point = vga_load_pictures((size_t)k.w * k.h * 4 * k.count, path);
 }
 
 // Picture `picture` of the buffer through its staging surface, blended onto the work surface.
 void draw_key(const Keys& k, int picture, int x, int y) {
-    Surface& s = g_surface_tmp[k.staging];
-    if (g_malloc_point == nullptr || s.mem.buffer == nullptr || picture < 0 || picture >= k.count) return;
+    if (g_malloc_point == nullptr || picture < 0 || picture >= k.count) return;
     const auto* from = static_cast<const unsigned char*>(g_malloc_point) + (size_t)picture * k.w * k.h * 4;
-    for (int row = 0; row < k.h; row++)
-        memcpy(static_cast<unsigned char*>(s.mem.buffer) + (size_t)row * s.mem.pitch, from + (size_t)row * k.w * 4,
-               (size_t)k.w * 4);
-    NEXUS_Surface_Flush(s.surface);
-    vga_blend(&s.surface, 0, 0, k.w, k.h, work(), x, y, k.w, k.h, false);
+    Surface* s = vga_stage_pixels(from, k.w, k.h, &g_surface_tmp[k.staging]);
+    if (s != nullptr) vga_blend(&s->surface, 0, 0, k.w, k.h, work(), x, y, k.w, k.h, false);
 }
 
 bool bit(int mask, int k) { return (mask >> k & 1) != 0; }
@@ -176,6 +160,31 @@ void tabs_and_marks(void) {
     }
 }
 }  // namespace
+
+void* vga_load_pictures(size_t bytes, const char* path) {
+    void* buffer = nullptr;
+    if (NEXUS_Memory_Allocate(bytes, nullptr, &buffer) != NEXUS_SUCCESS || buffer == nullptr) return nullptr;
+    memset(buffer, 0, bytes);
+    printf("%s open\n", path);
+    FILE* f = plat_fopen(path, "rb");
+    if (f == nullptr) {
+        printf("%s open error\n", path);
+        return buffer;
+    }
+    if (fread(buffer, 1, bytes, f) != bytes) printf("%s short\n", path);
+    fclose(f);
+    return buffer;
+}
+
+Surface* vga_stage_pixels(const void* pixels, int w, int h, Surface* staging) {
+    if (pixels == nullptr || staging->mem.buffer == nullptr) return nullptr;
+    const auto* from = static_cast<const unsigned char*>(pixels);
+    for (int row = 0; row < h; row++)
+        memcpy(static_cast<unsigned char*>(staging->mem.buffer) + (size_t)row * staging->mem.pitch,
+               from + (size_t)row * w * 4, (size_t)w * 4);
+    NEXUS_Surface_Flush(staging->surface);
+    return staging;
+}
 
 void vga_paint_keypad(void) {
     if (g_malloc_point != nullptr) NEXUS_Memory_Free(g_malloc_point);

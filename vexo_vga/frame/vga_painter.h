@@ -42,6 +42,12 @@ void vga_draw_page_title(int x, int y, bool also_back);
 // The keypad of the list page's input method into the work surface, its pictures kept in
 // g_malloc_point (null for handwriting), and the lit tab and marks.
 void vga_paint_keypad(void);
+// A new buffer in platform memory of bytes, cleared, then filled from the picture file at path
+// as far as it goes ("%s open", "%s open error" on standard output); null without memory.
+void* vga_load_pictures(size_t bytes, const char* path);
+// w x h pixels from memory into the top-left of a staging surface (at least that size), ready to
+// blit; null (nothing copied) without pixels or a staging surface.
+Surface* vga_stage_pixels(const void* pixels, int w, int h, Surface* staging);
 // The main page's base and carousel flying out (rows 0..19) and in (rows 19..0).
 void vga_flight_out(void);
 void vga_flight_in(void);
