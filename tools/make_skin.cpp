@@ -130,13 +130,34 @@ void row_buttons(const Writer& w, const std::string& dir, int lang) {
     }
 }
 
+// The member-number pop-up (617x300 at (328, 248)): the number field where the typed digits are
+// written (483, 268), the delete key beside it (738-812, 262-296), the keys' places, a caption.
 void collection_panel(const Writer& w, const std::string& dir, int lang) {
     const std::string names[3] = {"收藏 · 输入会员号", "收藏 · 輸入會員號", "Favourites · member number"};
+    const std::string erase[3] = {"删除", "刪除", "Del"};
     Canvas c(617, 300);
     c.rounded(0, 0, 617, 300, 24, 0xF0303848);
-    c.caption(w.font, names[lang], 20, 10, 577, 50, 30, 0xFFFFFFFF);
-    c.fill(40, 70, 537, 40, 0xFFFFFFFF);
+    c.fill(148, 14, 260, 40, 0xFF101820);
+    c.frame(148, 14, 260, 40, 2, 0xFFB0BEC5);
+    c.rounded(412, 16, 70, 30, 8, 0xFF6D4C41);
+    c.caption(w.font, erase[lang], 412, 16, 70, 30, 20, 0xFFFFFFFF);
+    c.fill(62, 48, 498, 136, 0x40FFFFFF);
+    c.caption(w.font, names[lang], 20, 210, 577, 60, 30, 0xFFFFFFFF);
     c.write_raw(dir + "collection.pcx");
+}
+
+// The member-number pop-up's keys ("collect.dat"): the digits 1-9 and 0 (60x60), confirm and
+// close (88x45), then the same twelve lit.
+void collect_pack(const Writer& w, const std::string& dir, int lang) {
+    const std::string confirm[3] = {"确定", "確定", "OK"}, close[3] = {"关闭", "關閉", "Close"};
+    std::string bytes;
+    for (int lit = 0; lit < 2; lit++) {
+        const Argb face = lit ? 0xFFF9A825 : 0xFF37474F;
+        for (int k = 0; k < 10; k++) button(w.font, 60, 60, face, std::to_string((k + 1) % 10)).append_raw(&bytes);
+        button(w.font, 88, 45, lit ? face : 0xFF2E7D32, confirm[lang]).append_raw(&bytes);
+        button(w.font, 88, 45, lit ? face : 0xFFC62828, close[lang]).append_raw(&bytes);
+    }
+    write_file(dir + "data/collect.dat", bytes);
 }
 
 // The label packs: the common-bar tips (tip9, with tip91 the second tip's other look and tip92
@@ -326,6 +347,7 @@ void skin_directory(const Writer& w, int n) {
         if (n != 3 || l.index != 0) backgrounds(w, ldir, n, l.index, names);
         row_buttons(w, ldir, l.index);
         collection_panel(w, ldir, l.index);
+        collect_pack(w, ldir, l.index);
         packs(w, ldir, l.index);
         key_packs(w.font, ldir, l.index);
         if (n != 3) carousel_frame(w.font, ldir, l.index, 0);

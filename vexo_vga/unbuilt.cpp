@@ -6,6 +6,8 @@
 #include "vexo_vga/classic/key_light.h"
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/frame/vga_painter.h"
+#include "vexo_vga/classic/list_family.h"
+#include "vexo_vga/classic/queue_pages.h"
 
 // The advertisement window's size, set by the touch setup pages once they are built.
 int adv_window_w = 1280, adv_window_h = 720;
@@ -20,13 +22,9 @@ void Song_Select_Move_Proc(int) { UNBUILT(); }
 void Vexo_VGA_Select_Song(int, int) { UNBUILT(); }
 void Disp_preview_tip(int) { UNBUILT(); }
 void Preview_Exit(void) { UNBUILT(); }
-void Vexo_VGA_Proc_Inquery(void) { UNBUILT(); }
-void Vexo_VGA_Proc_Collection_Slist(void) { UNBUILT(); }
-void Vexo_VGA_Collection_Add(int) { UNBUILT(); }
-void Vexo_VGA_Init_Collection(int) { UNBUILT(); }
-void Vexo_VGA_Proc_Collection(void) { UNBUILT(); }
 
 // State the page painter reads and resets, owned by the pages that set it (main thread).
 char* g_VGA_Current_tips;
 int g_needed_show_playered, g_need_show_cancell;
 void Vexo_VGA_Proc_Other(void) { UNBUILT(); }
+

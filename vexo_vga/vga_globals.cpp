@@ -30,7 +30,7 @@ int g_First_direction = 1, g_pic_name_index, First_Pos_index;
 int g_first_show_element;
 int g_other_pop_flag;
 int pip_open_flag;
-int g_needed_reshow_inquery;
+std::atomic<int> g_needed_reshow_inquery;
 std::atomic<bool> g_other_close_request;
 int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 char g_registration_flag, g_registration_mode;

@@ -33,15 +33,21 @@ void Vexo_VGA_Proc_Inquery(void);
 void Vexo_VGA_Proc_Collection_Slist(void);
 void Vexo_Rotation_Main(void);
 void Vexo_Check_HandWrite_Time(void);
-// Queue edits of the ordered-songs page: xmode 5 moves position index >> 12 to index & 0xFFF,
-// 6 deletes position index >> 12; each takes g_inquery_mutex.
+// One edit of the play list (takes g_inquery_mutex): on row index of the queue page shown, 0 play
+// next, 1 delete, 2 the singer's songs, 3 order again, 4 preview; 5 moves queue position
+// index >> 12 to index & 0xFFF, 6 deletes position index >> 12. Edits of no waiting entry are
+// ignored.
 void Vexo_VGA_Proc_Inquery_Song(int index, int xmode);
-// The same two edits for a caller that holds g_inquery_mutex; false when refused (position 0
-// or beyond the list). The caller refreshes the views after releasing the lock.
+// Modes 5 and 6 for a caller that holds g_inquery_mutex; false when refused (a position that is
+// not a waiting one). The caller calls inquery_after_edit after releasing the lock.
 bool inquery_move_locked(int from, int to);
 bool inquery_delete_locked(int position);
-// The views of the queue after an edit (outside the lock).
-void inquery_views_changed(void);
+// The views of the queue after edit xmode of queue position (outside the lock): the queue page,
+// the next-song text and marquee, the TV's ordered-songs menu.
+void inquery_after_edit(int xmode, int position);
+// The tip line of the classic skin for g_tip_time_out to erase: texts by UI language (simplified,
+// traditional, English); the 3-D skin shows none.
+void vga_page_tip(const char* const* texts);
 void Vexo_VGA_Collection_Add(int index);
 void Vexo_VGA_Init_Collection(int entry);
 void Vexo_VGA_Proc_Collection(void);  // the favourites number pop-up's action; identifies it
@@ -58,9 +64,11 @@ extern int g_first_show_element;
 extern int g_other_pop_flag;
 extern int g_BG_File_flag;
 extern int pip_open_flag;
-extern int g_needed_reshow_inquery;  // set without a lock by the editors of the play list
-// A queue notice from any thread asks for the Others pop-up over the queue page to close; the main
-// thread serves it where it redraws the queue page.
+// Set by the queue notice on any thread; the main thread repaints the queue views and clears it.
+extern std::atomic<int> g_needed_reshow_inquery;
+// Set by every queue notice, on any thread. The main thread keeps it only while the Others pop-up
+// covers the queue page (where it drops the pop-up's close request otherwise) and the pop-up
+// closes for it where the queue page is redrawn.
 extern std::atomic<bool> g_other_close_request;
 extern int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 extern int VGA_Current_Page, VGA_SingerListCount;

@@ -8,6 +8,14 @@
 #include "tv_ui/osd/marquee.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vexo_vga.h"
+#include "vexo_vga/vga_pages.h"
+#include "playback/effects/sound_effects.h"
+#include "playback/next_song.h"
+#include "playback/vexo_player_tv.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/remote/key_injection.h"
+#include "vexo_vga/classic/queue_pages.h"
+#include "vexo_vga/classic/song_list.h"
 
 SONGDATA* g_SongData;
 uint32_t g_local_song_cnt;
@@ -19,8 +27,24 @@ uint16_t TVMenu;
 void dprintf_impl(const char*, size_t, const char*, int, const char*, ...) {}
 void plat_sleep_us(uint64_t us) { usleep((useconds_t)us); }
 void Inquery_Slid(int, int) {}
-void Vexo_VGA_Update_Inquery(void) {}
 void VGA_3th_Reset_PlayList_BackupData(void) {}
 void VGA_3th_Add_PlayList_BackupData(int) {}
 void UpdateNextSongContent(void) {}
 void TVShow_InqueryList(unsigned char) {}
+
+// What the touch screen's queue editor needs beside the ring: the pages and views it refreshes
+// after an edit stay out of this build.
+SETUPDATA g_SetupData;
+int VGA_Inquery_Current_Page;
+char g_VGA_NSinger[11];
+uint8_t MainMenu_Flag, F8_Flag;
+std::atomic<uint8_t> F9_Flag, Show_BBE_SetupMenu_Flag;
+std::atomic<uint32_t> MT_Info_Flag;
+std::atomic<int> g_needed_reshow_inquery;
+std::atomic<bool> g_other_close_request;
+void Show_Inquery_SongList(int) {}
+void Start_Marquee(void) {}
+void SendIR(unsigned char) {}
+void vga_page_tip(const char* const*) {}
+void Vexo_VGA_Init_Singer_Song_List(int) {}
+void Vexo_Set_Vga_Preview(char*, int, int) {}

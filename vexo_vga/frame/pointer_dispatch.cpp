@@ -128,6 +128,7 @@ void three_d_pass(void) {
         }
         VGA_3th_Update_SongCount();
         g_needed_reshow_inquery = 0;
+        g_other_close_request = false;  // no classic pop-up on this skin
     }
     Disp_tv_vga();
 }
@@ -150,6 +151,9 @@ void idle_and_queue_steps(long long now) {
         Vexo_Rotation_Main();
     }
     if (g_needed_reshow_inquery == 1) {
+        // The notice asks every time: only the Others pop-up over the queue page closes for it.
+        if (!(VEXO_CUR_PROC == Vexo_VGA_Proc_Other && VEXO_CUR_PROC_BAK == Vexo_VGA_Proc_Inquery))
+            g_other_close_request = false;
         if (VEXO_CUR_PROC == Vexo_VGA_Proc_Inquery) {
             const bool bar = g_vga_preview_flag == 3 && g_proc_preview_flag == 0;
             if (bar) Disp_preview_tip(0);

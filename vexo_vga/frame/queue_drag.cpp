@@ -14,7 +14,7 @@
 short VGA_SongList_P[11][4] = {
     {120, 116, 0, 160}, {120, 164, 0, 210}, {120, 213, 0, 258}, {120, 260, 0, 302},
     {120, 306, 0, 351}, {120, 352, 0, 393}, {120, 396, 0, 440}, {120, 446, 0, 486},
-    {120, 490, 0, 532}, {786, 60, 854, 96},  {786, 550, 854, 588},
+    {120, 490, 0, 532}, {786, 60, 854, 96}, {786, 550, 854, 588},
 };
 std::atomic<int> g_inquery_start_index;
 int g_inquery_start_rect[2];
@@ -174,17 +174,17 @@ void drop(void) {
     if (std::abs(g_cur_mousex - g_inquery_start_rect[0]) < kThrow) {
         DPRINTF(1, "now insert the song");
         bool moved = false;
+        int s_moved = 0;
         {
             PlayListLock lock(__LINE__);
-            const int s = g_inquery_start_index;
-            if (g_drag_active != 0 && s != 0 && d != s) moved = inquery_move_locked(s, d);
+            s_moved = g_inquery_start_index;
+            if (g_drag_active != 0 && s_moved != 0 && d != s_moved) moved = inquery_move_locked(s_moved, d);
         }
         if (!moved) return;
         DPRINTF(1, "insert_pos=%d\n", d % 9);
         restore_row_band(k);
         DPRINTF(1, "***insert_pos = %d ***\n", d);
-        inquery_views_changed();
-        Show_Inquery_SongList(0);
+        inquery_after_edit(5, s_moved);
         DPRINTF(1, "now insert the song");
         if (g_drawn == kNearHead) {
             g_drawn = 0;
@@ -198,11 +198,13 @@ void drop(void) {
     if (d / 9 == start / 9) fly_away(start % 9, right);
     restore_row_band(start % 9);
     bool deleted = false;
+    int from = 0;
     {
         PlayListLock lock(__LINE__);
-        if (g_drag_active != 0) deleted = inquery_delete_locked(g_inquery_start_index);
+        from = g_inquery_start_index;
+        if (g_drag_active != 0) deleted = inquery_delete_locked(from);
     }
-    if (deleted) inquery_views_changed();
+    if (deleted) inquery_after_edit(6, from);
 }
 }  // namespace
 

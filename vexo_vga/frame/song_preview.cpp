@@ -33,13 +33,16 @@ constexpr int kMp3 = 5, kWav = 8;  // indices in SongType
 
 int language(void) { return g_SetupData.Language == '1' ? 1 : g_SetupData.Language == '2' ? 2 : 0; }
 
-// The tip line of the classic skin; the 3-D skin shows none.
-void tip(const char* const* texts) {
+
+}  // namespace
+
+void vga_page_tip(const char* const* texts) {
     if (g_SetupData.VGA_BG == 2) return;
     Vexo_show32font_strings(g_tip_x, g_tip_y, texts[language()], 2, 0);
     g_tip_time_out = (long long)plat_clock_ms();
 }
 
+namespace {
 // The preview file of the song: "sd.wmv" or "sd.avi" beside it on the first drive that has one,
 // else the song file itself. The extension's index in SongType, -2 for a preview file, -1 none.
 int find_preview_file(const char* number, char* found) {
@@ -100,13 +103,13 @@ void Vexo_Set_Vga_Preview(char* songno, int /*mode*/, int index) {
     char found[256] = {};
     const int kind = find_preview_file(number, found);
     if (kind == -1) {
-        tip(g_VGA_String_Tip[kFileMissing]);
+        vga_page_tip(g_VGA_String_Tip[kFileMissing]);
         return;
     }
     DPRINTF(2, "g_play_preview_path=%s", found);
     if (kind == kMp3 || kind == kWav) {
         g_vga_preview_flag = -3;
-        tip(VGA_3th_other_string[kAudioOnlyTip]);
+        vga_page_tip(VGA_3th_other_string[kAudioOnlyTip]);
         return;
     }
     snprintf(g_play_preview_path, sizeof g_play_preview_path, "%s", found);
@@ -114,7 +117,7 @@ void Vexo_Set_Vga_Preview(char* songno, int /*mode*/, int index) {
     g_vga_preview_flag = 1;
     vga_wait_player([] { return g_vga_preview_flag == 1; }, 1, g_preview_wait_ms, "the preview's start");
     if (g_vga_preview_flag != 3) {
-        tip(g_VGA_String_Tip[kDecoderBusy]);
+        vga_page_tip(g_VGA_String_Tip[kDecoderBusy]);
         return;
     }
     g_proc_preview_flag = 1;

@@ -1,0 +1,84 @@
+// The touch screen's queue editor on the main thread while the next-song thread steps the ring
+// and gives its notice, built with ThreadSanitizer: the edits and the notice race with nothing,
+// and the ring stays whole.
+#include <atomic>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "tv_ui/play_list.h"
+#include "vexo_vga/vga_pages.h"
+
+namespace {
+SONGDATA numbered(int no) {
+    SONGDATA s;
+    memset(&s, ' ', sizeof s);
+    char digits[12];
+    snprintf(digits, sizeof digits, "%08d", no);
+    memcpy(s.SongNo, digits, 8);
+    return s;
+}
+
+class QueueEditRace : public ::testing::TestWithParam<int> {};
+
+TEST_P(QueueEditRace, EditsWhileTheNextSongThreadStepsStayWhole) {
+    const int limit = GetParam();
+    SONG_LIMIT = (uint16_t)limit;
+    {
+        PlayListLock lock(0);
+        memset(g_Play_List, 0, sizeof g_Play_List);
+        g_cur_point = g_save_point = limit - 3;  // the edits cross the ring's end
+        OrderSongCount = 0;
+        for (int no = 1; no < limit; no++) {
+            SONGDATA s = numbered(no);
+            play_list_append_locked(&s);
+        }
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> notices{0};
+    // The next-song thread: takes the playing song, gives its notice under the lock, and now
+    // and then orders one song more.
+    std::thread next_song([&] {
+        int no = 1000;
+        while (!stop) {
+            {
+                PlayListLock lock(0, 50);
+                if (OrderSongCount > 3) play_list_step_locked();
+                if (!play_list_full()) {
+                    SONGDATA s = numbered(no++);
+                    play_list_append_locked(&s);
+                }
+                Vexo_VGA_Update_Inquery();
+            }
+            notices++;
+            std::this_thread::yield();
+        }
+    });
+    for (int round = 0; round < 3000; round++) {
+        const int row = round % 9;
+        switch (round % 5) {
+        case 0: Vexo_VGA_Proc_Inquery_Song(row, 0); break;
+        case 1: Vexo_VGA_Proc_Inquery_Song(row, 3); break;
+        case 2: Vexo_VGA_Proc_Inquery_Song((row + 1) << 12 | (8 - row), 5); break;
+        case 3: Vexo_VGA_Proc_Inquery_Song(row, 1); break;
+        default: Vexo_VGA_Proc_Inquery_Song((row + 2) << 12, 6); break;
+        }
+        if (g_needed_reshow_inquery.exchange(0) != 0) g_other_close_request = false;
+    }
+    while (notices < 50) std::this_thread::yield();
+    stop = true;
+    next_song.join();
+    PlayListLock lock(0);
+    EXPECT_LE(OrderSongCount, limit);
+    EXPECT_EQ((g_save_point - g_cur_point + limit) % limit, OrderSongCount % limit);
+    for (int p = 0; p < OrderSongCount; p++) {
+        const std::string no(g_Play_List[(g_cur_point + p) % limit].SongNo, 8);
+        EXPECT_NE(no, "        ") << "position " << p << " holds no song";
+    }
+    for (int k = limit; k < PLAY_LIST_ROWS; k++) EXPECT_EQ(g_Play_List[k].SongNo[0], 0) << "entry " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, QueueEditRace, ::testing::Values(200, (int)PLAY_LIST_COIN_LIMIT));
+}  // namespace

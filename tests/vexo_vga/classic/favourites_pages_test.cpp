@@ -1,0 +1,256 @@
+// The favourites of the classic skin: adding with its tips, removing from the list shown, the
+// member-number pop-up over the page below, the favourites list, and pictures of both.
+#include <functional>
+#include <string>
+
+#include "list_fixture.h"
+#include "list_page_fixture.h"
+#include "strings/vexo_all_strings.h"
+#include "vexo_vga/classic/favourites_pages.h"
+#include "vexo_vga/classic/favourites_store.h"
+#include "vexo_vga/classic/key_light.h"
+#include "vexo_vga/classic/queue_pages.h"
+#include "vexo_vga/frame/vga_painter.h"
+
+namespace {
+int below_proc_calls;
+void below_init(int) {}
+void below_proc(void) { below_proc_calls++; }
+void below_mouse(void) {}
+void below_back(int) {}
+
+class Favourites : public ListPage {
+protected:
+    void SetUp() override {
+        ListPage::SetUp();
+        for (void (*create)(int) : {Vexo_Create_Vga_Rotation_Surface, Vexo_Create_Vga_Common_Ico_Surface}) create(0);
+        list_of(6);
+        g_SetupData.Language = '0';
+        g_Language_Index = 0;
+        memset(g_Register_Number, 0, sizeof g_Register_Number);
+        g_registration_flag = g_registration_mode = 0;
+        g_collection_song_count = 0;
+        memset(VGA_Collection_Song_List, 0, sizeof VGA_Collection_Song_List);
+        g_tip_x = 40;
+        g_tip_y = 640;
+        g_element_flag = 0;
+        g_old_light_index = -1;
+        VEXO_CUR_INIT_PROC = below_init;
+        VEXO_CUR_PROC = below_proc;
+        VEXO_CUR_PROC_MOUSE = below_mouse;
+        VEXO_ESC_PROC = below_back;
+        g_vga_navigation_flag = 2;
+        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+    }
+    void TearDown() override {
+        for (void** p : {&g_malloc_point, &g_malloc_point2})
+            if (*p != nullptr) {
+                NEXUS_Memory_Free(*p);
+                *p = nullptr;
+            }
+        g_registration_flag = g_registration_mode = 0;
+        g_collection_song_count = 0;
+        g_element_flag = 0;
+        VEXO_CUR_INIT_PROC = nullptr;
+        VEXO_CUR_PROC_MOUSE = nullptr;
+        VEXO_ESC_PROC = nullptr;
+        g_SongBuffer = nullptr;
+        ListPage::TearDown();
+    }
+    std::string file(const std::string& name) { return root.read("/mnt/vod_tolm/collection/" + name); }
+    // What an action leaves on the tip line; the line is put back as it was afterwards.
+    std::vector<uint32_t> tip_after(const std::function<void()>& act) {
+        const std::vector<uint32_t> base = block(g_surface_tbuf, g_tip_x, g_tip_y, 340, 32);
+        g_save_background_flag2 = 0;
+        act();
+        const std::vector<uint32_t> shown = block(g_surface_tbuf, g_tip_x, g_tip_y, 340, 32);
+        for (int j = 0; j < 32; j++)
+            for (int i = 0; i < 340; i++) back()[(g_tip_y + j) * 1280 + g_tip_x + i] = base[(size_t)j * 340 + i];
+        return shown;
+    }
+    std::vector<uint32_t> tip_of(const char* text) {
+        return tip_after([text] { Vexo_show32font_strings(g_tip_x, g_tip_y, text, 2, 0); });
+    }
+    static void press(int item) {
+        g_item_range = 1;
+        g_item_index = item;
+        VEXO_CUR_PROC();
+    }
+    static void type(const std::string& digits) {
+        for (char d : digits) press(d == '0' ? 9 : d - '1');
+    }
+    std::vector<uint32_t> pop_up_area() {
+        const short* p = VGA_Collection_Position;
+        return block(g_surface_tbuf, p[0], p[1], p[2], p[3]);
+    }
+};
+
+TEST_F(Favourites, AddingShowsWhatBecameOfTheSong) {
+    strcpy(g_Register_Number, "12345");
+    songs[0] = list_page::song("00012345", "S0", "R0");
+    songs[1] = list_page::song("12345678", "S1", "R1");
+    favourites_add(songs[1]);
+    const std::string five = file("love12345.txt"), eight = file("love12345_8.txt");
+    struct Case {
+        const char* what;
+        int index;
+        char language;
+        const char* tip;
+        bool written;
+    };
+    const Case cases[] = {
+        {"already there", 1, '0', "[12345678已在收藏夹]", false},
+        {"already there, English", 1, '2', "[12345678 collected]", false},
+        {"new", 0, '0', "[00012345已收藏]", true},
+    };
+    for (const Case& c : cases) {
+        g_SetupData.Language = c.language;
+        const int before = g_collection_song_count;
+        EXPECT_EQ(tip_after([&] { Vexo_VGA_Collection_Add(c.index); }), tip_of(c.tip)) << c.what;
+        EXPECT_EQ(g_collection_song_count, before + (c.written ? 1 : 0)) << c.what;
+        EXPECT_EQ(file("love12345_8.txt"), eight) << c.what;
+        EXPECT_EQ(file("love12345.txt") != five, c.written) << c.what;
+    }
+    EXPECT_EQ(file("love12345.txt"), std::string((const char*)&songs[0] + 3, 65));
+}
+
+TEST_F(Favourites, AFullListRefusesEvenASongItHolds) {
+    strcpy(g_Register_Number, "12345");
+    for (int k = 0; k < COLLECTION_MAX; k++)
+        VGA_Collection_Song_List[k] = list_page::song("2" + std::to_string(1000000 + k), "F", "F");
+    VGA_Collection_Song_List[7] = songs[2];
+    g_collection_song_count = COLLECTION_MAX;
+    for (char language : {'0', '2'}) {
+        g_SetupData.Language = language;
+        EXPECT_EQ(tip_after([] { Vexo_VGA_Collection_Add(2); }), tip_of(language == '2' ? "[Collect Full]" : "[收藏夹已满]"));
+    }
+    EXPECT_EQ(g_collection_song_count, COLLECTION_MAX);
+}
+
+TEST_F(Favourites, RemovingTheLastMatchOfTheTypedTextShowsTheWholeList) {
+    strcpy(g_Register_Number, "777777");
+    const SongSpec specs[] = {{"00000001", "A", "AB"}, {"00000002", "B", "QQ"}, {"00000003", "C", "CD"}};
+    for (const SongSpec& s : specs) favourites_add(list_song(s));
+    g_current_search_type = 12;
+    strcpy(g_VGA_Spare_Input, "QQ");
+    VGA_Make_SongList(12, 0);
+    ASSERT_EQ(VGA_SongListCount, 1);
+    Vexo_VGA_Del_Collection_List((int)search_song_result[0]);
+    EXPECT_EQ(g_collection_song_count, 2);
+    EXPECT_STREQ(g_VGA_Spare_Input, "");
+    EXPECT_EQ(VGA_SongListCount, 2);
+    EXPECT_EQ(file("love777777.txt").size(), 2u * 65) << "saved without the song";
+    Vexo_VGA_Make_Collection_List("777777");
+    EXPECT_EQ(std::string(VGA_Collection_Song_List[1].SongNo, 8), "00000003");
+}
+
+TEST_F(Favourites, ConfirmNeedsFiveDigitsAndTakesNoTwelfth) {
+    root.write("/mnt/vod_tolm/collection/love12345.txt", std::string((const char*)&songs[3] + 3, 65));
+    root.write("/mnt/vod_tolm/collection/love12345_8.txt", std::string((const char*)&songs[4], 68));
+    Vexo_VGA_Init_Collection(0);
+    EXPECT_EQ(g_registration_mode, 2);
+    type("1234");
+    press(10);
+    EXPECT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Collection) << "four digits: nothing happens";
+    EXPECT_EQ(g_registration_flag, 0);
+    type("5");
+    press(10);
+    EXPECT_STREQ(g_Register_Number, "12345");
+    EXPECT_EQ(g_collection_song_count, 2);
+    EXPECT_EQ(g_registration_flag, 1);
+    EXPECT_EQ(g_registration_mode, 0);
+    EXPECT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Collection_Slist);
+
+    Vexo_VGA_Init_Collection(0);
+    type("123456789012");
+    EXPECT_STREQ(g_VGA_Input1, "12345678901");
+    press(12);
+    EXPECT_STREQ(g_VGA_Input1, "1234567890");
+    press(11);
+    EXPECT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Collection_Slist) << "closed back to the page below";
+}
+
+TEST_F(Favourites, CollectingWithoutANumberAddsTheSongOnceTheNumberIsConfirmed) {
+    g_element_flag = 2;  // a category page's elements move below
+    const std::vector<uint32_t> below = pop_up_area();
+    g_registration_mode = 1;
+    g_collection_tmp_index = 4;
+    Vexo_VGA_Init_Collection(0);
+    EXPECT_EQ(g_element_flag, 0) << "the elements hold still under the pop-up";
+    EXPECT_EQ(VEXO_ESC_PROC, Vexo_VGA_Esc_Collection);
+    EXPECT_NE(pop_up_area(), below);
+    type("54321");
+    picture("favourites_pop_up.png");
+    press(10);
+    EXPECT_EQ(g_collection_song_count, 1);
+    EXPECT_EQ(std::string(VGA_Collection_Song_List[0].SongNo, 8), std::string(songs[4].SongNo, 8));
+    EXPECT_EQ(file("love54321.txt").size(), 65u);
+    EXPECT_EQ(g_registration_flag, 1);
+    EXPECT_EQ(g_registration_mode, 0);
+    EXPECT_EQ(VEXO_CUR_PROC, below_proc);
+    EXPECT_EQ(VEXO_CUR_PROC_MOUSE, below_mouse);
+    EXPECT_EQ(VEXO_ESC_PROC, below_back);
+    EXPECT_EQ(VEXO_CUR_INIT_PROC, below_init);
+    EXPECT_EQ(g_element_flag, 2);
+    EXPECT_EQ(pop_up_area(), below);
+}
+
+TEST_F(Favourites, HitTestOfThePopUpIsStrict) {
+    Vexo_VGA_Init_Collection(0);
+    struct Case {
+        int x, y, item;
+    };
+    for (const Case& c : {Case{430, 330, 0}, Case{750, 400, 9}, Case{850, 330, 10}, Case{850, 400, 11},
+                          Case{775, 280, 12}, Case{470, 330, 1}, Case{390, 330, -1}, Case{600, 500, -1}}) {
+        g_item_range = 0;
+        g_item_index = -1;
+        g_cur_mousex = c.x;
+        g_cur_mousey = c.y;
+        Vexo_VGA_Proc_Collection_Mouse();
+        EXPECT_EQ(g_item_range == 1 ? g_item_index : -1, c.item) << c.x << "," << c.y;
+    }
+    Vexo_VGA_Esc_Collection(0);
+}
+
+TEST_F(Favourites, AMissingKeyPackDrawsNoKeys) {
+    std::filesystem::remove(root.host("/mnt/vod_tolm/vexo/img1/data/collect.dat"));
+    Vexo_VGA_Init_Collection(0);
+    const short* p = VGA_Collection_Position;
+    EXPECT_EQ(pop_up_area(), block(g_collection[1].surface, 0, 0, p[2], p[3]));
+    Vexo_VGA_Esc_Collection(0);
+}
+
+TEST_F(Favourites, TheListFromTheAdvancedPageLogsOutWithItsButton) {
+    strcpy(g_Register_Number, "24680");
+    favourites_add(songs[1]);
+    favourites_add(songs[3]);
+    Vexo_VGA_Init_Collection(0);
+    type("24680");
+    press(10);
+    EXPECT_EQ(VEXO_CUR_INIT_PROC, Vexo_VGA_Init_Collection_Slist);
+    EXPECT_EQ(VEXO_CUR_PROC_MOUSE, Vexo_VGA_Proc_Collection_Slist_Mouse);
+    EXPECT_EQ(VEXO_ESC_PROC, Vexo_VGA_Init_Advance);
+    EXPECT_EQ(g_current_search_type, 12);
+    EXPECT_EQ(VGA_SongListCount, 2);
+    EXPECT_EQ(std::string(g_VGA_Current_tips), g_VGA_String_Tip[25][0]);
+    picture("favourites_list.png");
+    const short cancel[4] = {VGA_Cacell[0], VGA_Cacell[1], 85, 32};
+    EXPECT_FALSE(same_as_background(g_surface_tbuf, cancel))
+        << "the log-out button is drawn";
+    g_cur_mousex = 560;
+    g_cur_mousey = 80;
+    g_item_range = 0;
+    VEXO_CUR_PROC_MOUSE();
+    ASSERT_EQ(g_item_index, kCollectionLogOutItem);
+    VEXO_CUR_PROC();
+    EXPECT_EQ(g_registration_flag, 0);
+}
+
+TEST_F(Favourites, KeyPackLayoutHasBothSizesAndTheirLitCopies) {
+    EXPECT_EQ(collection_pack_bytes(), 2u * (10 * 60 * 60 + 2 * 88 * 45) * 4);
+    EXPECT_EQ(collection_picture_offset(10), 10u * 60 * 60 * 4);
+    EXPECT_EQ(collection_picture_offset(12), collection_pack_bytes() / 2);
+    EXPECT_EQ(collection_picture_offset(23), collection_pack_bytes() / 2 + 10u * 60 * 60 * 4 + 88 * 45 * 4);
+    EXPECT_EQ(root.read("/mnt/vod_tolm/vexo/img1/english/data/collect.dat").size(), collection_pack_bytes());
+}
+}  // namespace

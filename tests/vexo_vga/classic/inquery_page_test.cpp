@@ -1,0 +1,205 @@
+// The ordered-songs page: its hit test by the table of items, the page bar, the way back, the
+// played-songs page it leads to, and a picture of the page.
+#include <string>
+
+#include "core/vexo_uart.h"
+#include "list_page_fixture.h"
+#include "playback/next_song.h"
+#include "playback/vexo_player_tv.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/play_list.h"
+#include "vexo_vga/classic/queue_pages.h"
+#include "vexo_vga/frame/vga_painter.h"
+
+namespace {
+using list_page::song;
+
+void other_page(int) {}
+
+class InqueryPage : public ListPage {
+protected:
+    void SetUp() override {
+        ListPage::SetUp();
+        for (void (*create)(int) : {Vexo_Create_Vga_Rotation_Surface, Vexo_Create_Vga_Common_Ico_Surface}) create(0);
+        for (int k = 0; k < PLAY_LIST_ROWS; k++)
+            g_Play_List[k] = song("0001" + std::to_string(1000 + k), "Q" + std::to_string(k), "P" + std::to_string(k));
+        g_vga_preview_flag = 0;
+        g_item_index_bak = g_item_range_bak = -1;
+        g_page_bar_flag = 0;
+        PlayedSong_Count = 0;
+        VEXO_CUR_INIT_PROC = other_page;
+        VEXO_ESC_PROC = nullptr;
+    }
+    void TearDown() override {
+        g_cur_point = g_save_point = 0;
+        OrderSongCount = 0;
+        PlayedSong_Count = 0;
+        VGA_Inquery_Current_Page = VGA_Inquery_SongCLimit = 0;
+        g_vga_preview_flag = 0;
+        g_page_bar_flag = 0;
+        VEXO_CUR_INIT_PROC = nullptr;
+        VEXO_CUR_PROC_MOUSE = nullptr;
+        VEXO_ESC_PROC = nullptr;
+        if (g_malloc_point != nullptr) NEXUS_Memory_Free(g_malloc_point);
+        g_malloc_point = nullptr;
+        ListPage::TearDown();
+    }
+    static void queue_of(int count) {
+        g_cur_point = 0;
+        g_save_point = count;
+        OrderSongCount = (uint16_t)count;
+    }
+    // The item the page's hit test gives at (x, y), -1 for none.
+    static int item_at(int x, int y, unsigned char event = 8) {
+        g_item_range = 0;
+        g_item_index = -1;
+        g_cur_mousex = x;
+        g_cur_mousey = y;
+        mdata[0] = event;
+        Vexo_VGA_Proc_Inquery_Mouse();
+        mdata[0] = 0;
+        return g_item_range == 1 ? g_item_index : -1;
+    }
+    static int mid(const short* xywh, int axis) { return xywh[axis] + xywh[axis + 2] / 2; }
+};
+
+TEST_F(InqueryPage, HitTestFollowsTheTableOfItems) {
+    struct Point {
+        int x, y;
+    };
+    const Point row2{300, 240}, row7{300, 466}, page_down{820, 569}, bar{833, 331}, played{560, 80}, back{800, 40};
+    const Point insert1{mid(VGA_SongInsertP[1], 0), mid(VGA_SongInsertP[1], 1)};
+    const Point collect1{mid(VGA_SongCollectP[1], 0), mid(VGA_SongCollectP[1], 1)};
+    const Point lyric1{mid(VGA_SongLyricP[1], 0), mid(VGA_SongLyricP[1], 1)};
+    const Point preview0{mid(VGA_SongPreviewP[0], 0), mid(VGA_SongPreviewP[0], 1)};
+    const Point preview1{mid(VGA_SongPreviewP[1], 0), mid(VGA_SongPreviewP[1], 1)};
+    struct Case {
+        const char* what;
+        int songs, played;
+        bool preview;
+        Point at;
+        int item;
+    };
+    const Case cases[] = {
+        {"bar of one page", 5, 0, false, bar, -1},
+        {"bar of two pages, no press", 10, 0, false, bar, 49},
+        {"page button with one song", 1, 0, false, page_down, -1},
+        {"page button with two songs", 2, 0, false, page_down, 10},
+        {"row", 5, 0, false, row2, 2},
+        {"row past the list", 5, 0, false, row7, -1},
+        {"delete button", 5, 0, false, insert1, 12},
+        {"singer button", 5, 0, false, collect1, 21},
+        {"order-again button", 5, 0, false, lyric1, 30},
+        {"preview of the playing song", 5, 0, false, preview0, -1},
+        {"preview", 5, 0, false, preview1, 39},
+        {"played, none played yet", 5, 0, false, played, -1},
+        {"played", 5, 3, false, played, 47},
+        {"back", 5, 0, false, back, 48},
+        {"row during a preview", 5, 0, true, row2, -1},
+        {"delete button during a preview", 5, 0, true, insert1, -1},
+        {"preview during a preview", 5, 0, true, preview1, 39},
+        {"back during a preview", 5, 0, true, back, -1},
+    };
+    for (const Case& c : cases) {
+        queue_of(c.songs);
+        PlayedSong_Count = (uint16_t)c.played;
+        Show_Inquery_SongList(0);
+        g_vga_preview_flag = c.preview ? 3 : 0;
+        EXPECT_EQ(item_at(c.at.x, c.at.y), c.item) << c.what;
+        g_vga_preview_flag = 0;
+    }
+}
+
+TEST_F(InqueryPage, DraggingThePageBarShowsAndOpensThePageUnderThePointer) {
+    queue_of(36);
+    Show_Inquery_SongList(0);
+    ASSERT_EQ(g_show_bar_page_all, 4);
+    EXPECT_EQ(item_at(833, 331, 9), 49);
+    EXPECT_EQ(g_page_bar_flag, 1);
+    EXPECT_EQ(label_shown(), label_of("3/4"));
+    // The held drag stays on the bar wherever the pointer goes.
+    EXPECT_EQ(item_at(300, 600, 9), 49);
+    EXPECT_EQ(label_shown(), label_of("4/4"));
+    g_cur_mousey = 331;
+    Vexo_VGA_Proc_Inquery();
+    EXPECT_EQ(VGA_Inquery_Current_Page, 2);
+    EXPECT_EQ(label_shown(), label_of("3/4"));
+}
+
+TEST_F(InqueryPage, TheWheelTurnsPagesAroundAndIsSwallowed) {
+    queue_of(20);
+    Show_Inquery_SongList(0);
+    g_item_range = 1;
+    g_item_index = 5;
+    Box_Key_Borad = 178;
+    Vexo_VGA_Proc_Inquery();
+    EXPECT_EQ(VGA_Inquery_Current_Page, 2);
+    EXPECT_EQ(Box_Key_Borad, 0);
+    Box_Key_Borad = 181;
+    Vexo_VGA_Proc_Inquery();
+    EXPECT_EQ(VGA_Inquery_Current_Page, 0);
+    EXPECT_EQ(std::string(g_Play_List[5].SongName, 2), "Q5") << "the row item waiting was not acted on";
+}
+
+TEST_F(InqueryPage, BackLeadsToThePageBelowOrToTheMainPage) {
+    struct Case {
+        const char* what;
+        void (*below)(int);
+        void (*back)(int);
+    };
+    const Case cases[] = {
+        {"another page", other_page, other_page},
+        {"a singer's songs", Vexo_VGA_Init_Singer_Song_List, Vexo_VGA_Init_Main},
+        {"the played songs", Vexo_VGA_Init_Played, Vexo_VGA_Init_Main},
+    };
+    queue_of(3);
+    for (const Case& c : cases) {
+        VEXO_CUR_INIT_PROC = c.below;
+        Vexo_VGA_Init_Inquery(0);
+        EXPECT_EQ(VEXO_ESC_PROC, c.back) << c.what;
+        EXPECT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Inquery) << c.what;
+        EXPECT_EQ(VEXO_CUR_PROC_MOUSE, Vexo_VGA_Proc_Inquery_Mouse) << c.what;
+        Vexo_VGA_Init_Inquery(1);  // a redraw of the page itself keeps the way back
+        EXPECT_EQ(VEXO_ESC_PROC, c.back) << c.what << ", redrawn";
+    }
+}
+
+TEST_F(InqueryPage, AFreshEntryStartsAtTheFirstPageAReturnKeepsThePage) {
+    queue_of(20);
+    VGA_Inquery_Current_Page = 2;
+    Vexo_VGA_Init_Inquery(1);
+    EXPECT_EQ(VGA_Inquery_Current_Page, 2);
+    Vexo_VGA_Init_Inquery(0);
+    EXPECT_EQ(VGA_Inquery_Current_Page, 0);
+    EXPECT_EQ(std::string(g_VGA_Current_tips), g_VGA_String_Tip[54][g_Language_Index]);
+}
+
+TEST_F(InqueryPage, PlayedButtonOpensThePlayedSongsWhichLeadBack) {
+    for (int k = 0; k < 4; k++) PlayedList[k] = song("0002" + std::to_string(1000 + k), "P" + std::to_string(k), "Z");
+    PlayedSong_Count = 4;
+    queue_of(3);
+    Vexo_VGA_Init_Inquery(0);
+    g_item_range = 1;
+    g_item_index = 47;
+    Vexo_VGA_Proc_Inquery();
+    EXPECT_EQ(VEXO_CUR_INIT_PROC, Vexo_VGA_Init_Played);
+    EXPECT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Played);
+    EXPECT_EQ(VEXO_CUR_PROC_MOUSE, Vexo_VGA_Proc_Played_Mouse);
+    EXPECT_EQ(VEXO_ESC_PROC, Vexo_VGA_Init_Inquery);
+    EXPECT_EQ(g_current_search_type, 11);
+    EXPECT_EQ(VGA_SongListCount, 4);
+    EXPECT_EQ(std::string(g_VGA_Current_tips), g_VGA_String_Tip[55][g_Language_Index]);
+    VEXO_ESC_PROC(1);
+    EXPECT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Inquery);
+    EXPECT_EQ(VEXO_ESC_PROC, Vexo_VGA_Init_Main) << "back from the played songs leads home";
+}
+
+TEST_F(InqueryPage, PictureOfTheQueuePage) {
+    queue_of(12);
+    PlayedSong_Count = 2;
+    Vexo_VGA_Init_Inquery(0);
+    picture("queue_page.png");
+    EXPECT_FALSE(same_as_background(g_surface_tbuf, VGA_SongInsertP[0]));
+    EXPECT_EQ(label_shown(), label_of("1/2"));
+}
+}  // namespace
