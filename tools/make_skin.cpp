@@ -3,7 +3,8 @@
 // "cht" and "english" variants where it has them), the cursor files and the calibration
 // picture "jiaoping.pcx" (with its "cht" and "english" variants) of "vexo/data", and each
 // classic skin's "coordinate.txt" whose rectangles are the ones drawn on its pictures, with the
-// pressed buttons' frames ("ico*/N.png") and the sparkle frames ("xingxing.pcx").
+// pressed buttons' frames ("ico*/N.png"), the sparkle frames ("xingxing.pcx") and the Others
+// pop-up's icons ("data/others1.dat" .. "others6.dat").
 //   make-skin [--carousel] DIR [SKIN...]
 //                             DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
 //                             (default all four; img4 holds the 3-D skin's simplified backgrounds);
@@ -25,6 +26,7 @@
 #include "tools/skin_keys.h"
 #include "tools/skin_layout.h"
 #include "tools/skin_motion.h"
+#include "tools/skin_others.h"
 
 using namespace skin;
 
@@ -329,6 +331,7 @@ void skin_directory(const Writer& w, int n) {
         packs(w, ldir, l.index);
         key_packs(w.font, ldir, l.index);
         if (n != 3) carousel_frame(w.font, ldir, l.index, 0);
+        if (n != 3) others_icon_files(w.font, ldir, l.index);
     }
     skin_pictures(w, dir, n);
     button_frames(w, dir);

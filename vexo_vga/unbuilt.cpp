@@ -15,17 +15,17 @@ void Vexo_Show_Light_Ico(int, int index) {
 void vga_keypad_repaint(int) { UNBUILT(); }
 int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
-void proc_qifen(int) { UNBUILT(); }
 
 // Pages, gestures and drawing the pointer dispatcher calls.
-void Vexo_Proc_Common_Mouse(void) { UNBUILT(); }
-void Vexo_Proc_Common(void) { UNBUILT(); }
 void Song_Select_Move_Proc(int) { UNBUILT(); }
 void Vexo_VGA_Select_Song(int, int) { UNBUILT(); }
 void Disp_preview_tip(int) { UNBUILT(); }
 void Preview_Exit(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Inquery(void) { UNBUILT(); }
+// Weak, so that the queue and ordering pages' own definitions take their place.
+__attribute__((weak)) void Vexo_VGA_Init_Inquery(int) { UNBUILT(); }
+__attribute__((weak)) int g_singer_reverse_search_flag;
 void Vexo_VGA_Proc_Collection_Slist(void) { UNBUILT(); }
 void Vexo_Check_HandWrite_Time(void) { UNBUILT(); }
 void Vexo_VGA_Collection_Add(int) { UNBUILT(); }
@@ -41,4 +41,3 @@ void Vexo_VGA_Init_Singer(int) { UNBUILT(); }
 void Vexo_VGA_Init_Language(int) { UNBUILT(); }
 void Vexo_VGA_Init_Advance(int) { UNBUILT(); }
 void Vexo_VGA_Init_Top(int) { UNBUILT(); }
-void Vexo_VGA_Proc_Other(void) { UNBUILT(); }

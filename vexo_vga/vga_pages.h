@@ -30,6 +30,7 @@ void XingXing_disp(void);
 void Vexo_VGA_Proc_Main(void);
 void Vexo_VGA_Proc_Singer1(void);
 void Vexo_VGA_Proc_Inquery(void);
+void Vexo_VGA_Init_Inquery(int entry);  // opens the ordered-songs page
 void Vexo_VGA_Proc_Collection_Slist(void);
 void Vexo_Rotation_Main(void);
 void Vexo_Check_HandWrite_Time(void);
@@ -53,12 +54,16 @@ extern int g_DataIndex, g_stroke_flag;
 extern int g_First_direction, g_pic_name_index, First_Pos_index;
 extern int g_first_show_element;
 extern int g_other_pop_flag;
+// 1 while a singer's song list opened from a song row shows; the common bar clears it.
+extern int g_singer_reverse_search_flag;
 extern int g_BG_File_flag;
 extern int pip_open_flag;
 extern int g_needed_reshow_inquery;  // set without a lock by the editors of the play list
-// A queue notice from any thread asks for the Others pop-up over the queue page to close; the main
-// thread serves it where it redraws the queue page.
+// A queue notice from any thread asks for the Others pop-up over the queue page to close; the
+// pointer dispatcher serves it on the main thread's next pass (vga_serve_other_close_request).
 extern std::atomic<bool> g_other_close_request;
+// Takes the request: closes the pop-up when it covers the queue page and has the queue redrawn.
+void vga_serve_other_close_request(void);
 extern int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 extern int VGA_Current_Page, VGA_SingerListCount;
 extern char g_registration_flag, g_registration_mode;

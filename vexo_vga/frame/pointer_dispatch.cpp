@@ -221,6 +221,7 @@ void vexo_proc_mouse(int) {
         VEXO_CUR_PROC();
         g_singer_change = 0;
     }
+    vga_serve_other_close_request();
     if (g_vga_navigation_flag == 0 && g_slide_flag != 1) Vexo_Check_HandWrite_Time();
     if (g_preview_needed_auto_slide != 0) vga_anim_preview_fly();
     vga_anim_button_frames();
