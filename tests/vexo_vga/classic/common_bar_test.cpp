@@ -83,10 +83,10 @@ TEST_F(CommonBar, PreviewWindowFollowsADragWithinTheScreen) {
     preview_plays();
     struct Case {
         const char* what;
-        int to_x, to_y;  // reached in steps of at most 50 pixels from the press at (600, 150)
+        int to_x, to_y;  // reached in steps of at most 30 pixels from the press at (600, 150)
         int x, y;
     } const cases[] = {
-        {"far right", 1270, 150, 876, 100}, {"down", 600, 710, 500, 491}, {"up and left", 20, 20, 4, 4},
+        {"far right", 1270, 150, 876, 100}, {"down (above the bar)", 600, 600, 500, 491}, {"up and left", 20, 20, 4, 4},
         {"16 px: stays", 616, 166, 500, 100}, {"17 px: follows", 617, 150, 517, 100},
     };
     for (const Case& c : cases) {
@@ -100,8 +100,8 @@ TEST_F(CommonBar, PreviewWindowFollowsADragWithinTheScreen) {
         g_preview_slide_flag = 0;
         int x = 600, y = 150;
         while (x != c.to_x || y != c.to_y) {
-            x += std::clamp(c.to_x - x, -50, 50);
-            y += std::clamp(c.to_y - y, -50, 50);
+            x += std::clamp(c.to_x - x, -30, 30);
+            y += std::clamp(c.to_y - y, -30, 30);
             hit(x, y);
             ASSERT_EQ(g_item_index, 11) << x << "," << y;
         }

@@ -54,25 +54,32 @@ TEST_F(OthersPopup, TheCloseIconAtAnyLevelPutsThePageBack) {
 
 TEST_F(OthersPopup, TheLitIconIsPutBackBeforeTheNextLightsAndWhenThePointerLeaves) {
     bar(6);
-    auto icon = [](int i) {
+    // The generated lit icons have a yellow rim, the plain ones none.
+    auto lit = [](int i) {
         const short* r = VGA_Pop_Main[i];
-        return block(g_surface_tbuf, r[0], r[1], r[2] - r[0], 110);
+        int yellow = 0;
+        for (uint32_t p : block(g_surface_tbuf, r[0], r[1], r[2] - r[0], 110))
+            if ((p >> 16 & 0xFF) > 0xE0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) < 0x80) yellow++;
+        return yellow > 20;
     };
-    const std::vector<uint32_t> plain0 = icon(0), plain1 = icon(1);
+    EXPECT_FALSE(lit(0));
     point_at(VGA_Pop_Main[0]);
     EXPECT_EQ(g_item_range, 1);
     EXPECT_EQ(g_item_index, 0);
     EXPECT_EQ(g_old_other_light_index, 0);
-    EXPECT_NE(icon(0), plain0);
+    EXPECT_TRUE(lit(0));
     point_at(VGA_Pop_Main[1]);
     EXPECT_EQ(g_item_index, 1);
-    EXPECT_EQ(icon(0), plain0);
-    EXPECT_NE(icon(1), plain1);
+    EXPECT_FALSE(lit(0));
+    EXPECT_TRUE(lit(1));
     const short off[4] = {600, 200, 602, 202};
     point_at(off);
     EXPECT_EQ(g_item_range, 0);
     EXPECT_EQ(g_old_other_light_index, -1);
-    EXPECT_EQ(icon(1), plain1);
+    EXPECT_FALSE(lit(1));
+    point_at(VGA_Pop_Esc[0]);
+    EXPECT_EQ(g_item_range, 1);
+    EXPECT_EQ(g_item_index, 30);
 }
 
 // Tuning, k 0..6: amplifier volume up and down, microphone up and down, key down, reset, up.

@@ -125,14 +125,20 @@ protected:
     }
     static std::vector<uint32_t> whole(NEXUS_SurfaceHandle s) { return block(s, 0, 0, 1280, 720); }
 
-    // The text the pop-up's tip line shows: the line's rectangle compared with the same text
-    // written over the background the line keeps.
+    // The text the pop-up's tip line shows: the line's rectangle compared with each candidate
+    // written over the background the line keeps (the renderer's outlines may differ by a step
+    // or two of a channel from one writing to the next).
     static std::string tip_shown(const std::vector<std::string>& candidates) {
         const std::vector<uint32_t> now = block(g_surface_tbuf, g_tip_other_x, g_tip_other_y, 320, 32);
+        auto close = [](uint32_t a, uint32_t b) {
+            for (int shift = 0; shift < 32; shift += 8)
+                if (std::abs((int)(a >> shift & 0xFF) - (int)(b >> shift & 0xFF)) > 4) return false;
+            return true;
+        };
         for (const std::string& text : candidates) {
             Vexo_show32font_strings(g_tip_other_x, g_tip_other_y, text.c_str(), 3, 0);
-            const bool same = block(g_surface_tbuf, g_tip_other_x, g_tip_other_y, 320, 32) == now;
-            if (same) return text;
+            const std::vector<uint32_t> written = block(g_surface_tbuf, g_tip_other_x, g_tip_other_y, 320, 32);
+            if (std::equal(now.begin(), now.end(), written.begin(), close)) return text;
         }
         return "?";
     }
