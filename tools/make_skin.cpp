@@ -176,10 +176,13 @@ void skin_pictures(const Writer& w, const std::string& dir, int n) {
     for (int y = 26; y <= 42; y += 8) bar.fill(8, y, 14, 2, 0xFF5D4037);
     bar.write_raw(dir + "bar.pcx");
 
+    // The Others pop-up's empty strip: opaque, since its icons are put back over it alone; the
+    // close mark in the top right corner (screen 924..972, 421..461).
     Canvas others(831, 120);
-    others.rounded(0, 0, 831, 120, 20, 0xE0263238);
-    for (int i = 0; i < 6; i++) others.frame(14 + i * 135, 8, 121, 104, 2, 0x80FFFFFF);
-    others.caption(w.font, "其他 Others", 0, 0, 831, 120, 40, 0x80FFFFFF);
+    others.rounded(0, 0, 831, 120, 20, 0xFF263238);
+    others.rounded(6, 6, 760, 108, 16, 0xFF2E3C44);
+    others.rounded(774, 5, 44, 36, 8, 0xFFB71C1C);
+    others.caption(w.font, "×", 774, 5, 44, 36, 30, 0xFFFFFFFF);
     others.write_raw(dir + "others.pcx");
 
     // The base picture: opaque above, a soft glow below that the reader clears where faint.

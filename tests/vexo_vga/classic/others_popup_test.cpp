@@ -249,3 +249,41 @@ TEST_F(OthersPopup, AMissingIconFileDrawsTransparentIcons) {
     EXPECT_EQ(block(g_others[0].surface, 0, 0, 831, 120), block(g_others[2].surface, 0, 0, 831, 120));
 }
 }  // namespace
+
+namespace {
+// Pictures to be looked at (written when KVOD_PICTURE_DIR names a directory): a list page with
+// a pressed bar button, the pop-up's first level, the tuning level with a lit icon and its tip,
+// and the TV banner of a light mode.
+TEST_F(OthersPopup, Pictures) {
+    ASSERT_EQ(Show_VGA(3), 0);
+    update_disp(0, 0, 1280, 720);
+    const char* dir = getenv("KVOD_PICTURE_DIR");
+    auto touch = [&](const char* name) {
+        if (dir != nullptr) plat_png_write((std::string(dir) + "/" + name).c_str(), screen(), 1280, 720);
+    };
+    VEXO_CUR_PROC_MOUSE = Vexo_Proc_Common_Mouse;  // the bar's hit test, as the dispatcher runs it
+    point_at(VGA_FunctionButtons1[1]);
+    VEXO_CUR_PROC_MOUSE = others::page_hit;
+    EXPECT_EQ(g_mouse_effect[1], 11);
+    for (int i = 0; i < 4; i++) {
+        vga_anim_button_frames();
+        BKNI_Sleep(91);
+    }
+    EXPECT_EQ(g_mouse_effect[1], 7);
+    touch("others-bar-pressed.png");
+    const short aside[4] = {1230, 10, 1250, 30};
+    point_at(aside);
+    bar(6);
+    touch("others-level1.png");
+    tap(VGA_Pop_Main[3]);
+    tap(VGA_Pop_Tiaoyin[2]);  // the microphone without a key box: the tip asks for one
+    touch("others-tuning-lit.png");
+    tap(VGA_Pop_Esc[0]);
+    open_level(6);
+    tap(VGA_Pop_Dengguang[0]);
+    EXPECT_EQ(banner_width(), 154);
+    if (dir != nullptr)
+        plat_png_write((std::string(dir) + "/others-tv-banner.png").c_str(), static_cast<uint32_t*>(g_TV_surface_addr),
+                       720, 480);
+}
+}  // namespace

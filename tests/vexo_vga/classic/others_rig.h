@@ -99,11 +99,14 @@ protected:
     }
     // The pointer at the middle of icon i of a table, served by the pop-up's hit test.
     static void point_at(const short* r) {
+        g_old_cur_mousex = g_cur_mousex;
+        g_old_cur_mousey = g_cur_mousey;
         g_cur_mousex = (r[0] + r[2]) / 2;
         g_cur_mousey = (r[1] + r[3]) / 2;
         g_item_range = g_chang_mouse_flag = 0;
         g_item_index = -1;
         VEXO_CUR_PROC_MOUSE();
+        Vexo_show_mouse();  // as the dispatcher moves the cursor after the hit test
     }
     // A tap on a pop-up icon: hit test, then the action.
     static void tap(const short* r) {
