@@ -28,12 +28,11 @@ bool key_box_probe(void) {
     const unsigned limit_ms = wire_ms + g_key_box_probe_slack_ms;
     Write_COM3(0x90);
     const uint64_t until = plat_clock_ms() + limit_ms;
-    for (;;) {
+    do {
+        BKNI_Sleep(1);
         Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
         if (Box_SN[0] != 0 || Box_SN[1] != 0) return true;
-        if (plat_clock_ms() >= until) break;
-        BKNI_Sleep(1);
-    }
+    } while (plat_clock_ms() < until);
     DPRINTF(2, "the key box did not answer its query within %u ms", limit_ms);
     return false;
 }

@@ -287,3 +287,28 @@ TEST_F(OthersPopup, Pictures) {
                        720, 480);
 }
 }  // namespace
+
+namespace {
+// The skin icon moves the setting on and opens the new skin's main page; these cases stay on
+// the classic skins (the 3-D skin's start is the shell's own).
+TEST_F(OthersPopup, TheSkinIconMovesToTheNextClassicSkin) {
+    struct Case {
+        char language;
+        unsigned char from, to;
+    } const cases[] = {{'0', 0, 1}, {'0', 2, 0}, {'2', 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.language << " " << (int)c.from);
+        g_SetupData.Language = c.language;
+        g_SetupData.VGA_BG = 0;
+        open_level(2);
+        g_SetupData.VGA_BG = c.from;
+        tap(VGA_Pop_Fuwu[4]);
+        EXPECT_EQ(g_SetupData.VGA_BG, c.to);
+        EXPECT_EQ(g_other_pop_flag, 0);
+        EXPECT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Main);
+        EXPECT_EQ(VEXO_ESC_PROC, nullptr);
+    }
+    g_SetupData.VGA_BG = 0;
+    g_SetupData.Language = '0';
+}
+}  // namespace
