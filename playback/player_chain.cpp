@@ -22,6 +22,11 @@ const char* const SCENE_AUDIO[5] = {
     "/mnt/vod_tolm/scene_audio/road.mp3",       "/mnt/vod_tolm/scene_audio/restaurant.mp3",
     "/mnt/vod_tolm/scene_audio/construction_site.mp3",
 };
+}  // namespace
+
+const char* scene_audio_path(int mode) { return mode >= 1 && mode <= 5 ? SCENE_AUDIO[mode - 1] : nullptr; }
+
+namespace {
 constexpr size_t PCM_FIFO = 65536;
 constexpr size_t EFFECT_FIFO = 524288;
 
@@ -114,7 +119,8 @@ void choose_source(PlayerItem& it) {
         file = NEXUS_FilePlay_OpenPosix(path, nullptr);
         mp3_or_wav();
     } else if (it.scene) {
-        snprintf(path, sizeof path, "%s", SCENE_AUDIO[g_SceneMode - 1]);
+        const char* scene = scene_audio_path(g_SceneMode);
+        snprintf(path, sizeof path, "%s", scene != nullptr ? scene : "");
         transportType = Media_Probe(path);
         file = NEXUS_FilePlay_OpenPosix(path, nullptr);
     } else if (!it.disc_item && !it.pcm_item) {

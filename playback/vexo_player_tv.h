@@ -77,6 +77,9 @@ extern const int16_t g_digital_volume_table[21];
 extern bool g_paused_flag;
 // Greater than 0 while a scene sound (1 to 5) plays instead of songs; the scene pages write it.
 extern std::atomic<signed char> g_SceneMode;
+// The sound file of scene mode 1 to 5 (meeting, station, road, restaurant, construction site);
+// null for any other mode.
+const char* scene_audio_path(int mode);
 // 0 while an item runs, 1 from its end until the next one runs (player writes, keys read).
 extern std::atomic<char> song_restart;
 // Set at each item start so that the 3-D skin redraws its now-playing strip (main clears it).

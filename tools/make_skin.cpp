@@ -3,7 +3,8 @@
 // "cht" and "english" variants where it has them), the cursor files and the calibration
 // picture "jiaoping.pcx" (with its "cht" and "english" variants) of "vexo/data", and each
 // classic skin's "coordinate.txt" whose rectangles are the ones drawn on its pictures, with the
-// pressed buttons' frames ("ico*/N.png") and the sparkle frames ("xingxing.pcx").
+// pressed buttons' frames ("ico*/N.png"), the sparkle frames ("xingxing.pcx") and the Others
+// pop-up's icons ("data/others1.dat" .. "others6.dat").
 //   make-skin [--carousel] DIR [SKIN...]
 //                             DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
 //                             (default all four; img4 holds the 3-D skin's simplified backgrounds);
@@ -25,6 +26,7 @@
 #include "tools/skin_keys.h"
 #include "tools/skin_layout.h"
 #include "tools/skin_motion.h"
+#include "tools/skin_others.h"
 
 using namespace skin;
 
@@ -195,10 +197,13 @@ void skin_pictures(const Writer& w, const std::string& dir, int n) {
     for (int y = 26; y <= 42; y += 8) bar.fill(8, y, 14, 2, 0xFF5D4037);
     bar.write_raw(dir + "bar.pcx");
 
+    // The Others pop-up's empty strip: opaque, since its icons are put back over it alone; the
+    // close mark in the top right corner (screen 924..972, 421..461).
     Canvas others(831, 120);
-    others.rounded(0, 0, 831, 120, 20, 0xE0263238);
-    for (int i = 0; i < 6; i++) others.frame(14 + i * 135, 8, 121, 104, 2, 0x80FFFFFF);
-    others.caption(w.font, "其他 Others", 0, 0, 831, 120, 40, 0x80FFFFFF);
+    others.rounded(0, 0, 831, 120, 20, 0xFF263238);
+    others.rounded(6, 6, 760, 108, 16, 0xFF2E3C44);
+    others.rounded(774, 5, 44, 36, 8, 0xFFB71C1C);
+    others.caption(w.font, "×", 774, 5, 44, 36, 30, 0xFFFFFFFF);
     others.write_raw(dir + "others.pcx");
 
     // The base picture: opaque above, a soft glow below that the reader clears where faint.
@@ -351,6 +356,7 @@ void skin_directory(const Writer& w, int n) {
         packs(w, ldir, l.index);
         key_packs(w.font, ldir, l.index);
         if (n != 3) carousel_frame(w.font, ldir, l.index, 0);
+        if (n != 3) others_icon_files(w.font, ldir, l.index);
     }
     skin_pictures(w, dir, n);
     button_frames(w, dir);

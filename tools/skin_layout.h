@@ -74,10 +74,10 @@ inline const RowButton kRowButtons[9] = {
     {"zhuxiao.pcx", 85, 32, {"注销", "註銷", "Logout"}},
 };
 inline const char* const kCommonCaptions[10][3] = {
-    {"主页", "主頁", "Home"},   {"已点", "已點", "Queue"}, {"歌星", "歌星", "Singer"}, {"歌名", "歌名", "Song"},
-    {"排行", "排行", "Charts"}, {"新歌", "新歌", "New"},   {"语种", "語種", "Lang"},   {"收藏", "收藏", "Fav"},
-    {"切歌", "切歌", "Next"},   {"其他", "其他", "More"}};
-inline const char* const kTip91Caption[3] = {"已点!", "已點!", "Queue!"};
+    {"重唱", "重唱", "Replay"}, {"暂停", "暫停", "Pause"}, {"切歌", "切歌", "Next"},  {"静音", "靜音", "Mute"},
+    {"伴唱", "伴唱", "Vocal"},  {"已点", "已點", "Queue"}, {"其他", "其他", "More"},  {"主页", "主頁", "Home"},
+    {"音量-", "音量-", "Vol-"}, {"音量+", "音量+", "Vol+"}};
+inline const char* const kTip91Caption[3] = {"播放", "播放", "Play"};
 struct NavTab {
     int w, h;
     const char* caption[3];

@@ -9,6 +9,3 @@
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/vexo_proc_ir.h"
 
-void Read_BoxT26KeyValue(void) { UNBUILT(); }
-// Until the setup menu learns them, no amplifier code is known (main thread).
-unsigned char BoxT26_KeyValue[8][4];

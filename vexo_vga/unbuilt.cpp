@@ -13,11 +13,8 @@
 int adv_window_w = 1280, adv_window_h = 720;
 int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
-void proc_qifen(int) { UNBUILT(); }
 
 // Pages, gestures and drawing the pointer dispatcher calls.
-void Vexo_Proc_Common_Mouse(void) { UNBUILT(); }
-void Vexo_Proc_Common(void) { UNBUILT(); }
 void Song_Select_Move_Proc(int) { UNBUILT(); }
 void Vexo_VGA_Select_Song(int, int) { UNBUILT(); }
 void Disp_preview_tip(int) { UNBUILT(); }
@@ -26,5 +23,4 @@ void Preview_Exit(void) { UNBUILT(); }
 // State the page painter reads and resets, owned by the pages that set it (main thread).
 char* g_VGA_Current_tips;
 int g_needed_show_playered, g_need_show_cancell;
-void Vexo_VGA_Proc_Other(void) { UNBUILT(); }
 

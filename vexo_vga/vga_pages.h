@@ -30,6 +30,7 @@ void XingXing_disp(void);
 void Vexo_VGA_Proc_Main(void);
 void Vexo_VGA_Proc_Singer1(void);
 void Vexo_VGA_Proc_Inquery(void);
+void Vexo_VGA_Init_Inquery(int entry);  // opens the ordered-songs page
 void Vexo_VGA_Proc_Collection_Slist(void);
 void Vexo_Rotation_Main(void);
 void Vexo_Check_HandWrite_Time(void);
@@ -62,14 +63,18 @@ extern int g_DataIndex, g_stroke_flag;
 extern int g_First_direction, g_pic_name_index, First_Pos_index;
 extern int g_first_show_element;
 extern int g_other_pop_flag;
+// 1 while a singer's song list opened from a song row shows; the common bar clears it.
+extern int g_singer_reverse_search_flag;
 extern int g_BG_File_flag;
 extern int pip_open_flag;
 // Set by the queue notice on any thread; the main thread repaints the queue views and clears it.
 extern std::atomic<int> g_needed_reshow_inquery;
-// Set by every queue notice, on any thread. The main thread keeps it only while the Others pop-up
-// covers the queue page (where it drops the pop-up's close request otherwise) and the pop-up
-// closes for it where the queue page is redrawn.
+// Set by every queue notice, on any thread. The pointer dispatcher serves it on the main thread's
+// next pass (vga_serve_other_close_request): the Others pop-up closes for it only where it covers
+// the queue page; elsewhere the request is dropped.
 extern std::atomic<bool> g_other_close_request;
+// Takes the request: closes the pop-up when it covers the queue page and has the queue redrawn.
+void vga_serve_other_close_request(void);
 extern int VGA_Inquery_Current_Page, VGA_Inquery_SongCLimit;
 extern int VGA_Current_Page, VGA_SingerListCount;
 extern char g_registration_flag, g_registration_mode;

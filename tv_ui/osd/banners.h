@@ -25,6 +25,9 @@ void MTShow_Wechat(void);
 void clear_tv_wechat_icon(void);
 // Clears the effect or service banner of a kind of the effect-banner job (1 to 4).
 void MTClean_tv_screen_job_ec(int flag_ec);
+// The green effect banner at (470, 110), width wide, with text at text_x, in place of the one
+// shown; the effect-banner job clears it 5000 ms later.
+void MTShow_Effect_Banner(int width, int text_x, const char* text);
 // The song-start hook, run by the player thread when an item starts.
 void MTProc_SongStart(void);
 

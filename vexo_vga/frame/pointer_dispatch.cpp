@@ -151,9 +151,6 @@ void idle_and_queue_steps(long long now) {
         Vexo_Rotation_Main();
     }
     if (g_needed_reshow_inquery == 1) {
-        // The notice asks every time: only the Others pop-up over the queue page closes for it.
-        if (!(VEXO_CUR_PROC == Vexo_VGA_Proc_Other && VEXO_CUR_PROC_BAK == Vexo_VGA_Proc_Inquery))
-            g_other_close_request = false;
         if (VEXO_CUR_PROC == Vexo_VGA_Proc_Inquery) {
             const bool bar = g_vga_preview_flag == 3 && g_proc_preview_flag == 0;
             if (bar) Disp_preview_tip(0);
@@ -225,6 +222,7 @@ void vexo_proc_mouse(int) {
         VEXO_CUR_PROC();
         g_singer_change = 0;
     }
+    vga_serve_other_close_request();
     if (g_vga_navigation_flag == 0 && g_slide_flag != 1) Vexo_Check_HandWrite_Time();
     if (g_preview_needed_auto_slide != 0) vga_anim_preview_fly();
     vga_anim_button_frames();

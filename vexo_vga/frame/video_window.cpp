@@ -12,6 +12,7 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
+#include "vexo_vga/classic/others_popup.h"
 #include "vexo_vga/frame/player_wait.h"
 #include "vexo_vga/vga_pages.h"
 #include "vexo_vga/vexo_vga.h"
@@ -52,6 +53,7 @@ void end_second_video(void) {
 }
 
 void full_screen(int x, int y, int w, int h) {
+    if (VEXO_CUR_PROC == Vexo_VGA_Proc_Other) Vexo_VGA_Esc_Other(0);
     end_second_video();
     g_BG_play_flag = 0;
     vga_strip_pause();

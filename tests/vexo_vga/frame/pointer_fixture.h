@@ -2,6 +2,7 @@
 // items, a list area (item 2) that can be slid, and an action that records what it served.
 // Input is scripted the way the serial and mouse links publish it; the clock is manual.
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -50,9 +51,15 @@ inline void test_page_back(int) { g_back_calls++; }
 class Pointer : public TouchScreen {
 protected:
     ManualClock clock;
+    short video_window_kept[4];
 
     void SetUp() override {
         TouchScreen::SetUp();
+        // The common bar claims the video window before the page's hit test: keep it clear of
+        // the test page's items.
+        std::copy(VGA_Pip_Position[0], VGA_Pip_Position[0] + 4, video_window_kept);
+        const short aside[4] = {900, 400, 300, 150};
+        std::copy(aside, aside + 4, VGA_Pip_Position[0]);
         g_basic_setting.VGADemand = 1;
         g_basic_setting.peripheral_device = '1';
         g_basic_setting.VGA_BG_Video_flag = 0;
@@ -78,6 +85,10 @@ protected:
         g_time_mouse_auto_chang_to_fullscreen = 0;
         vexo_proc_mouse(0);  // the first pass installs the main page and starts the timers
         install_page();
+    }
+    void TearDown() override {
+        std::copy(video_window_kept, video_window_kept + 4, VGA_Pip_Position[0]);
+        TouchScreen::TearDown();
     }
     static void reset_press() {
         g_save_mousex = g_save_mousey = g_slide_area_flag_bak = -1;

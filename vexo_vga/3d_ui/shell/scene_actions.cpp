@@ -29,15 +29,6 @@ namespace {
 constexpr uint32_t GREEN = 0xFF00FE00u, WHITE = 0xFFFFFFFFu, BLACK = 0xFF000000u;
 constexpr int TV_PICTURE = 220;
 
-const char* const SCENE_SOUND[6] = {
-    nullptr,
-    "/mnt/vod_tolm/scene_audio/meeting.mp3",
-    "/mnt/vod_tolm/scene_audio/station.mp3",
-    "/mnt/vod_tolm/scene_audio/road.mp3",
-    "/mnt/vod_tolm/scene_audio/restaurant.mp3",
-    "/mnt/vod_tolm/scene_audio/construction_site.mp3",
-};
-
 void effect_clip(int n) {
     if (g_SceneMode != 0) return;  // a scene sound plays instead of the song
     VGA_3tg_ChangJing_ShowTVPS(n);
@@ -158,7 +149,7 @@ void VGA_3th_ChangJing_deal(int index) {
         DPRINTF(1, "no scene %d", index);
         return;
     }
-    const char* path = SCENE_SOUND[index];
+    const char* path = scene_audio_path(index);
     DPRINTF(1, "%s", path);
     struct stat st;
     // Without its sound the scene is not taken: the player would drop every key for nothing.

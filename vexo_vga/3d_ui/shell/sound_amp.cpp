@@ -5,6 +5,7 @@
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
+#include "core/serial/key_box.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "platform/host/bkni.h"
@@ -20,41 +21,11 @@
 #include "vexo_vga/frame/vga_frame.h"
 
 namespace {
-constexpr uint32_t GREEN = 0xFF00FE00u, WHITE = 0xFFFFFFFFu, BLACK = 0xFF000000u;
 constexpr int KEY_UP_LIMIT = 6, KEY_DOWN_LIMIT = 26, KEY_STEPS = 32;
 
 const char* tip(int row) { return g_VGA_String_Tip1[row][g_Language_Index]; }
 
 bool key_box_configured() { return g_basic_setting.peripheral_device == '3'; }
-
-// 0x90 and up to four polls of 1 ms: the box answers with its two identity bytes.
-bool key_box_answers(unsigned pause_us) {
-    Write_COM3(0x90);
-    for (int i = 0; i < 4; i++) {
-        if (pause_us >= 1000)
-            BKNI_Sleep(pause_us / 1000);
-        else
-            BKNI_Delay(pause_us);
-        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
-        if (Box_SN[0] != 0 || Box_SN[1] != 0) return true;
-    }
-    return false;
-}
-
-void send_amp_key(int row) {
-    BKNI_Delay(1);
-    Write_COM3(0xD6);
-    BKNI_Delay(100);
-    for (int i = 0; i < 4; i++) {
-        Write_COM3(BoxT26_KeyValue[row][i]);
-        if (i < 3) BKNI_Delay(100);
-    }
-}
-
-void tv_strip(int width, int text_x, const char* text) {
-    TV_FillSurface(470, 110, width, 38, GREEN);
-    show_str32((uint16_t)text_x, 113, WHITE, BLACK, text);
-}
 
 // Without a key box the sound processor changes the key; this only predicts the step for the
 // message line (the remote-key dispatcher does the change).
@@ -81,12 +52,6 @@ void key_by_sound_processor(int op) {
     update_disp(p.x + 350, p.y + 60, 300, 72);
 }
 
-void arm_banner() {
-    Clean_SecEC = 5000;
-    JOBStepEC = 0;
-    JOBFlagEC = 1;
-}
-
 void sweep_up(int bar) {
     if (VGA_3th_Sound_proc(bar == 18 ? 0 : 2) == 1) VGA_3th_Sound_Level(bar, 10, 10);
 }
@@ -102,7 +67,7 @@ int VGA_3th_Sound_proc(int op) {
         sound_panel_message(tip(16));
         return -1;
     }
-    const bool answered = configured && key_box_answers(1000);
+    const bool answered = configured && key_box_probe();
     if (!answered && op <= 3) {
         sound_panel_message(tip(17));
         return -1;
@@ -113,19 +78,16 @@ int VGA_3th_Sound_proc(int op) {
     }
     char line[64];
     if (op <= 1) {
-        MTClean_tv_screen_job_ec(JOBFlagEC);
-        send_amp_key(op);
-        tv_strip(154, 475, tip(7 + op));
+        key_box_send_code(BoxT26_KeyValue[op]);
+        MTShow_Effect_Banner(154, 475, tip(7 + op));
         sound_panel_message(tip(7 + op));
     } else {
         const int row = op <= 3 ? op : op == 4 ? 6 : op == 5 ? 5 : 4;
-        send_amp_key(row);
-        MTClean_tv_screen_job_ec(JOBFlagEC);
-        tv_strip(138, 507, tip(8 + row));
+        key_box_send_code(BoxT26_KeyValue[row]);
+        MTShow_Effect_Banner(138, 507, tip(8 + row));
         snprintf(line, sizeof line, "%s%s", tip(15), tip(8 + row));
         sound_panel_message(line);
     }
-    arm_banner();
     return 1;
 }
 
@@ -190,7 +152,7 @@ int VGA_3th_vol_device_check(void) {
         sound_panel_message(tip(16), 300, 10);
         return -1;
     }
-    if (key_box_answers(100)) return 1;
+    if (key_box_probe()) return 1;
     sound_panel_message(tip(17), 300, 10);
     return -1;
 }
