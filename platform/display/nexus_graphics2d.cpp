@@ -130,6 +130,19 @@ __attribute__((target("avx2"))) int source_alpha_avx2(uint32_t* out, const uint3
     for (; i + 8 <= n; i += 8) {
         __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
         __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        // Eight clear or eight opaque source pixels need no arithmetic: the formulas give the
+        // second input's colour or the source's exactly (255 * c is a multiple of 255). List
+        // rows and tiles are mostly clear around their text and pictures.
+        const bool clear = _mm256_testz_si256(sv, alpha_bytes);
+        if (clear || _mm256_testc_si256(sv, alpha_bytes)) {
+            __m256i r = clear ? dv : sv;
+            if (alpha_op == NEXUS_BlitAlphaOp_eCopySource) r = _mm256_blendv_epi8(r, sv, alpha_bytes);
+            else if (alpha_op == NEXUS_BlitAlphaOp_eCopyDest) r = _mm256_blendv_epi8(r, dv, alpha_bytes);
+            else if (alpha_op == NEXUS_BlitAlphaOp_eCopyConstant) r = _mm256_blendv_epi8(r, constant, alpha_bytes);
+            // Combined alpha is the second input's under a clear source, 255 under an opaque one.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), r);
+            continue;
+        }
         // Unpacking and packing both work within 128-bit halves, so the pixels come back in order.
         __m256i lo = source_alpha_words_avx2(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
         __m256i hi = source_alpha_words_avx2(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
