@@ -209,7 +209,8 @@ void source_alpha_row(uint32_t* out, const uint32_t* s, const uint32_t* d, int n
     // The vector code knows the alpha operations up to eCombine.
     int level = alpha_op <= NEXUS_BlitAlphaOp_eCombine ? simd_level() : 0;
     if (level == 2) done = source_alpha_avx2(out, s, d, n, k, alpha_op);
-    else if (level == 1) done = source_alpha_sse2(out, s, d, n, k, alpha_op);
+    // What is left past the last eight (four of a 132-pixel tile row) still goes four at once.
+    if (level >= 1) done += source_alpha_sse2(out + done, s + done, d + done, n - done, k, alpha_op);
 #endif
     if (done < n) kRowOps[NEXUS_BlitColorOp_eUseSourceAlpha][alpha_op](out + done, s + done, d + done, n - done, k);
 }
