@@ -3,9 +3,13 @@
 // one publication (singer list). Goals: Show_SongList(2) within 2.5x of its floor, (0) within
 // 4x; Show_SingerList(2) within 2x of its floor.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/boot/platform_init.h"
@@ -75,18 +79,69 @@ Machine& machine() {
     static Machine m;
     return m;
 }
+
+// Nine rows written and published once.
+void song_list_floor() {
+    const SONGDATA& s = machine().songs[0];
+    char text[40];
+    snprintf(text, sizeof text, "%.20s %.10s", s.SongName, s.Singer);
+    Rect rows[9];
+    for (int i = 0; i < 9; i++) rows[i] = Rect{VGA_SongListP[i][0], VGA_SongListP[i][1], 512, 32};
+    for (int i = 0; i < 9; i++) list_draw::write_row_text(&g_song_list[1], i, text, false);
+    list_draw::publish(rows, 9);
+}
+
+// Eight picture files read, eight tiles blended, one publication.
+void singer_list_floor() {
+    static std::vector<char> buffer(132 * 154 * 4);
+    for (int i = 0; i < 8; i++) {
+        char path[64];
+        snprintf(path, sizeof path, "/mnt/vod_tolm/vexo/singer/%04d.pcx", i);
+        FILE* f = plat_fopen(path, "rb");
+        benchmark::DoNotOptimize(fread(buffer.data(), 1, buffer.size(), f));
+        fclose(f);
+        list_draw::blend(&g_singer_slide_area[0].surface, 0, 0, 132, 178, &g_singer_slide_area[3].surface, 0, 0,
+                         &g_slide_area[0].surface, 0, 0, 132, 178);
+    }
+    const Rect area{70, 130, 744, 388};
+    list_draw::publish(&area, 1);
+}
+
+// Microseconds of one call of work.
+template <typename Work>
+double micros(Work work) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// Each operation and the floor taken in turn, so that both meet the same load of a shared host;
+// counters: the medians (us) and each operation's median over the floor's.
+void in_turn(benchmark::State& state, void (*floor)(), const std::vector<std::pair<const char*, void (*)()>>& ops) {
+    std::vector<double> floor_us;
+    std::vector<std::vector<double>> op_us(ops.size());
+    for (auto _ : state) {
+        floor_us.push_back(micros(floor));
+        for (size_t k = 0; k < ops.size(); k++) op_us[k].push_back(micros(ops[k].second));
+    }
+    const double f = median(floor_us);
+    state.counters["floor_us"] = f;
+    for (size_t k = 0; k < ops.size(); k++) {
+        const double m = median(op_us[k]);
+        state.counters[std::string(ops[k].first) + "_us"] = m;
+        state.counters[std::string(ops[k].first) + "_x"] = m / f;
+    }
+}
 }  // namespace
 
 static void BM_SongListFloor(benchmark::State& state) {
-    Machine& m = machine();
-    char text[40];
-    snprintf(text, sizeof text, "%.20s %.10s", m.songs[0].SongName, m.songs[0].Singer);
-    Rect rows[9];
-    for (int i = 0; i < 9; i++) rows[i] = Rect{VGA_SongListP[i][0], VGA_SongListP[i][1], 512, 32};
-    for (auto _ : state) {
-        for (int i = 0; i < 9; i++) list_draw::write_row_text(&g_song_list[1], i, text, false);
-        list_draw::publish(rows, 9);
-    }
+    machine();
+    for (auto _ : state) song_list_floor();
 }
 BENCHMARK(BM_SongListFloor)->Unit(benchmark::kMicrosecond);
 
@@ -99,20 +154,7 @@ BENCHMARK(BM_ShowSongList)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 static void BM_SingerListFloor(benchmark::State& state) {
     machine();
-    std::vector<char> buffer(132 * 154 * 4);
-    for (auto _ : state) {
-        for (int i = 0; i < 8; i++) {
-            char path[64];
-            snprintf(path, sizeof path, "/mnt/vod_tolm/vexo/singer/%04d.pcx", i);
-            FILE* f = plat_fopen(path, "rb");
-            benchmark::DoNotOptimize(fread(buffer.data(), 1, buffer.size(), f));
-            fclose(f);
-            list_draw::blend(&g_singer_slide_area[0].surface, 0, 0, 132, 178, &g_singer_slide_area[3].surface, 0, 0,
-                             &g_slide_area[0].surface, 0, 0, 132, 178);
-        }
-        const Rect area{70, 130, 744, 388};
-        list_draw::publish(&area, 1);
-    }
+    for (auto _ : state) singer_list_floor();
 }
 BENCHMARK(BM_SingerListFloor)->Unit(benchmark::kMicrosecond);
 
@@ -122,3 +164,18 @@ static void BM_ShowSingerList(benchmark::State& state) {
     for (auto _ : state) Show_SingerList(2);
 }
 BENCHMARK(BM_ShowSingerList)->Unit(benchmark::kMicrosecond);
+
+// The goals as ratios measured in turn with their floors (see in_turn).
+static void BM_SongListAgainstFloor(benchmark::State& state) {
+    machine();
+    Show_SongList(0);
+    in_turn(state, song_list_floor, {{"turn", [] { Show_SongList(2); }}, {"build", [] { Show_SongList(0); }}});
+}
+BENCHMARK(BM_SongListAgainstFloor)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+static void BM_SingerListAgainstFloor(benchmark::State& state) {
+    machine();
+    Show_SingerList(0);
+    in_turn(state, singer_list_floor, {{"turn", [] { Show_SingerList(2); }}});
+}
+BENCHMARK(BM_SingerListAgainstFloor)->Unit(benchmark::kMicrosecond)->Iterations(300);

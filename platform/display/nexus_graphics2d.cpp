@@ -130,6 +130,19 @@ __attribute__((target("avx2"))) int source_alpha_avx2(uint32_t* out, const uint3
     for (; i + 8 <= n; i += 8) {
         __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
         __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        // Eight clear or eight opaque source pixels need no arithmetic: the formulas give the
+        // second input's colour or the source's exactly (255 * c is a multiple of 255). List
+        // rows and tiles are mostly clear around their text and pictures.
+        const bool clear = _mm256_testz_si256(sv, alpha_bytes);
+        if (clear || _mm256_testc_si256(sv, alpha_bytes)) {
+            __m256i r = clear ? dv : sv;
+            if (alpha_op == NEXUS_BlitAlphaOp_eCopySource) r = _mm256_blendv_epi8(r, sv, alpha_bytes);
+            else if (alpha_op == NEXUS_BlitAlphaOp_eCopyDest) r = _mm256_blendv_epi8(r, dv, alpha_bytes);
+            else if (alpha_op == NEXUS_BlitAlphaOp_eCopyConstant) r = _mm256_blendv_epi8(r, constant, alpha_bytes);
+            // Combined alpha is the second input's under a clear source, 255 under an opaque one.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), r);
+            continue;
+        }
         // Unpacking and packing both work within 128-bit halves, so the pixels come back in order.
         __m256i lo = source_alpha_words_avx2(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
         __m256i hi = source_alpha_words_avx2(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
@@ -196,7 +209,8 @@ void source_alpha_row(uint32_t* out, const uint32_t* s, const uint32_t* d, int n
     // The vector code knows the alpha operations up to eCombine.
     int level = alpha_op <= NEXUS_BlitAlphaOp_eCombine ? simd_level() : 0;
     if (level == 2) done = source_alpha_avx2(out, s, d, n, k, alpha_op);
-    else if (level == 1) done = source_alpha_sse2(out, s, d, n, k, alpha_op);
+    // What is left past the last eight (four of a 132-pixel tile row) still goes four at once.
+    if (level >= 1) done += source_alpha_sse2(out + done, s + done, d + done, n - done, k, alpha_op);
 #endif
     if (done < n) kRowOps[NEXUS_BlitColorOp_eUseSourceAlpha][alpha_op](out + done, s + done, d + done, n - done, k);
 }

@@ -42,26 +42,33 @@ bool picture_name_ok(const char* sno) {
     return true;
 }
 
-// The picture of the singer into g_singer_picture; what a short file leaves stays transparent.
-void read_picture(const SINGERDATA& singer) {
-    clear_surface(g_singer_picture.surface, g_singer_picture.mem, kPictureH);
-    if (g_basic_setting.SingerPixFlag != '1') return;
+// The picture file of the singer into buffer (room bytes); the bytes read, 0 for none.
+size_t read_picture_file(const SINGERDATA& singer, void* buffer, size_t room) {
+    if (g_basic_setting.SingerPixFlag != '1') return 0;
     if (!picture_name_ok(singer.sno)) {
         errno = ENOENT;
         report_missing(__LINE__);
-        return;
+        return 0;
     }
     char path[64];
     snprintf(path, sizeof path, "/mnt/vod_tolm/vexo/singer/%.4s.pcx", singer.sno);
     FILE* f = plat_fopen(path, "rb");
     if (f == nullptr) {
         report_missing(__LINE__);
-        return;
+        return 0;
     }
-    const size_t room = (size_t)g_singer_picture.mem.pitch * kPictureH;
-    if (g_singer_picture.mem.buffer != nullptr)
-        (void)fread(g_singer_picture.mem.buffer, 1, kPictureBytes < room ? kPictureBytes : room, f);
+    const size_t got = buffer != nullptr ? fread(buffer, 1, kPictureBytes < room ? kPictureBytes : room, f) : 0;
     fclose(f);
+    return got;
+}
+
+// The picture of the singer into g_singer_picture; what a short file leaves stays transparent.
+// Only what the file did not fill is cleared.
+void read_picture(const SINGERDATA& singer) {
+    const NEXUS_SurfaceMemory& m = g_singer_picture.mem;
+    const size_t room = (size_t)m.pitch * kPictureH;
+    const size_t got = read_picture_file(singer, m.buffer, room);
+    if (m.buffer != nullptr) memset(static_cast<char*>(m.buffer) + got, 0, room - got);
     NEXUS_Surface_Flush(g_singer_picture.surface);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "core/setup.h"
 #include "platform/host/plat_fs.h"
@@ -48,6 +49,45 @@ struct Target {
 
 bool traditional() { return g_SetupData.Language == '1' || g_SetupData.Language == '2'; }
 
+// A cell as read from a held font file.
+struct HeldCell {
+    FILE* fp;
+    uint32_t at, n;
+    uint8_t bytes[VGA_CELL_BYTES];
+};
+constexpr size_t kHeldCells = 256;  // a page of rows rarely has more different characters
+
+// The font files a VgaFontHold of this thread keeps open, by name, and the cells read from
+// them so far; depth counts nested holds.
+struct HeldFonts {
+    int depth = 0;
+    const char* name[4] = {};
+    FILE* fp[4] = {};
+    std::vector<HeldCell> cells;
+    bool holds(FILE* f) const { return std::find(std::begin(fp), std::end(fp), f) != std::end(fp); }
+};
+thread_local HeldFonts t_held;
+
+// n bytes of a font file at offset at into cell: from a held file each cell is read once for
+// the whole hold, since the rows of a page repeat letters, digits and many characters.
+void read_cell(FILE* fp, uint32_t at, uint32_t n, uint8_t* cell) {
+    HeldFonts& h = t_held;
+    if (h.depth == 0 || n > VGA_CELL_BYTES || !h.holds(fp)) {
+        osd_font_pread(fp, at, n, cell);
+        return;
+    }
+    for (const HeldCell& c : h.cells)
+        if (c.fp == fp && c.at == at && c.n == n) {
+            memcpy(cell, c.bytes, n);
+            return;
+        }
+    osd_font_pread(fp, at, n, cell);  // a short read leaves the rest blank
+    if (h.cells.size() >= kHeldCells) return;
+    if (h.cells.capacity() == 0) h.cells.reserve(kHeldCells);
+    h.cells.push_back(HeldCell{fp, at, n, {}});
+    memcpy(h.cells.back().bytes, cell, n);
+}
+
 // Loads the cell of one character into cell (a full cell, cleared first).
 void load_cell(const Renderer& r, FILE* fp, const uint8_t* p, bool dbl, uint8_t* cell) {
     const uint32_t size = (uint32_t)r.size;
@@ -61,7 +101,7 @@ void load_cell(const Renderer& r, FILE* fp, const uint8_t* p, bool dbl, uint8_t*
     uint32_t at = dbl ? osd_font::full_offset(r.layout, size, p[0] * 256u + p[1]) : osd_font::half_offset(size, p[0]);
     uint32_t n = dbl ? osd_font::full_cell(size) : osd_font::half_cell(size);
     if (dbl && p[0] * 256u + p[1] < r.layout.first_code) return;
-    osd_font_pread(fp, at, n, cell);  // a short read leaves the rest blank
+    read_cell(fp, at, n, cell);
 }
 
 uint32_t edge_blend(uint32_t bg, uint32_t edge, int level) {
@@ -107,14 +147,6 @@ void draw_cell(const Renderer& r, const Target& t, const OsdInk& ink, const uint
     case Rule::back: draw_cell_by<Rule::back>(t, r.size, ink, cell, cell_w, x); break;
     }
 }
-
-// The font files a VgaFontHold of this thread keeps open, by name; depth counts nested holds.
-struct HeldFonts {
-    int depth = 0;
-    const char* name[4] = {};
-    FILE* fp[4] = {};
-};
-thread_local HeldFonts t_held;
 
 FILE* open_font(const char* file) {
     char path[128];
@@ -191,6 +223,7 @@ VgaFontHold::~VgaFontHold() {
     for (FILE*& fp : h.fp)
         if (fp != nullptr) fclose(std::exchange(fp, nullptr));
     std::fill(std::begin(h.name), std::end(h.name), nullptr);
+    h.cells.clear();
 }
 
 int vga_text_fit(const char* text, int max_bytes) {

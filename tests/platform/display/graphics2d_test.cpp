@@ -285,6 +285,8 @@ TEST(Graphics2D, WideBlendsMatchTheFormulasWithEveryVectorWidth) {
     }
     sp[0] |= 0xFF000000u;  // opaque
     sp[1] &= 0x00FFFFFFu;  // clear
+    for (int i = 8; i < 16; i++) sp[i] &= 0x00FFFFFFu;   // a whole vector clear
+    for (int i = 16; i < 24; i++) sp[i] |= 0xFF000000u;  // and one opaque
     for (int level = 2; level >= 0; level--) {
         plat_graphics2d_set_simd(level);
         for (NEXUS_BlitAlphaOp op : {NEXUS_BlitAlphaOp_eCopySource, NEXUS_BlitAlphaOp_eCopyDest,
