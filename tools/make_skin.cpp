@@ -58,9 +58,10 @@ Argb skin_tint(int n) {
 
 Argb darker(Argb c) { return 0xFF000000 | ((c >> 1) & 0x7F7F7F); }
 
+// Left of (244, 28), where the pages write their titles and the typed search text.
 void title(const Font& font, Canvas& c, const std::string& text) {
-    c.fill(0, 0, 340, 56, 0x80000000);
-    c.caption(font, text, 8, 6, 324, 44, 30, 0xFFFFFFFF);
+    c.fill(0, 0, 236, 56, 0x80000000);
+    c.caption(font, text, 6, 6, 224, 44, 22, 0xFFFFFFFF);
 }
 
 // The slots of the common-bar buttons, named faintly (the buttons are drawn over them).
@@ -114,11 +115,7 @@ void backgrounds(const Writer& w, const std::string& dir, int n, int lang, const
                 for (int y = 0; y < tab.height(); y++)
                     for (int x = 0; x < tab.width(); x++) c.at(kNavTabAt[t].x + x, kNavTabAt[t].y + y) = tab.at(x, y);
             }
-            for (int k = 0; k < 26; k++) {
-                Box b = spare_key(k);
-                c.rounded(b.l, b.t, b.r - b.l, b.b - b.t, 8, 0x60FFFFFF);
-                c.caption(w.font, std::string(1, (char)('A' + k)), b.l, b.t, b.r - b.l, b.b - b.t, 28, 0xFFFFFFFF);
-            }
+            // The keys come from the key packs of the input method, drawn over this plain panel.
         }
         common_bar(w.font, c, lang);
         c.write_raw(dir + files[page]);

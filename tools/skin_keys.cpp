@@ -60,10 +60,18 @@ void key_packs(const Font& font, const std::string& dir, int lang) {
     strip.rounded(0, 0, 382, 50, 10, 0xFF263238);
     strip.caption(font, "한국어 · 韩文", 0, 0, 382, 50, 28, 0xFFFFFFFF);
     strip.write_raw(dir + "k.pcx");
+    // The pad picture lies at (876, 278): the candidate strip (five cells and two arrows at
+    // y 290..343) above the writing area, which reaches from (879, 358) to the keypad's edge.
     Canvas pad(382, 310);
-    pad.rounded(0, 0, 382, 310, 16, 0xFFECEFF1);
-    pad.frame(60, 70, 262, 220, 2, 0xFF90A4AE);
-    pad.caption(font, "手写 · write here", 0, 4, 382, 60, 28, 0xFF37474F);
+    pad.rounded(0, 0, 382, 310, 16, 0xFF263238);  // dark, for the white ink
+    const int cells[5][2] = {{54, 100}, {112, 156}, {170, 218}, {230, 274}, {288, 334}};
+    for (const auto& c : cells) pad.rounded(c[0], 12, c[1] - c[0], 53, 6, 0xFF455A64);
+    pad.rounded(6, 12, 40, 53, 6, 0xFF90A4AE);
+    pad.caption(font, "<", 6, 12, 40, 53, 28, 0xFFFFFFFF);
+    pad.rounded(346, 12, 34, 53, 6, 0xFF90A4AE);
+    pad.caption(font, ">", 346, 12, 34, 53, 28, 0xFFFFFFFF);
+    pad.frame(7, 84, 368, 219, 2, 0xFF90A4AE);
+    pad.caption(font, "手写 · write here", 7, 84, 368, 219, 28, 0xFF546E7A);
     pad.write_raw(dir + "shouxie.pcx");
 }
 

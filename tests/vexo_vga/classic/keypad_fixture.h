@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/nexus_graphics2d.h"
+#include "tools/skin_layout.h"
 #include "playback/vexo_player_tv.h"
 #include "vexo_vga/3d_ui/search/song_masks.h"
 #include "vexo_vga/classic/key_light.h"
@@ -44,13 +45,26 @@ inline uint16_t code(const char* two) { return (uint16_t)((uint8_t)two[0] | (uin
 class Keypad : public ListPage {
 protected:
     handwrite_recogniser saved_recogniser{};
+    short saved_spare[26][4], saved_number[10][4];
+
+    static void place(short* row, const skin::Box& b) {
+        row[0] = (short)b.l;
+        row[1] = (short)b.t;
+        row[2] = (short)b.r;
+        row[3] = (short)b.b;
+    }
 
     void SetUp() override {
         ListPage::SetUp();
         for (void (*make)(int) : {Vexo_Create_Vga_Rotation_Surface, Vexo_Create_Vga_Common_Ico_Surface,
                                   Vexo_Create_Vga_Handwrite_Surface})
             make(0);
-        ASSERT_EQ(ReadVGACoordinate(), 0);
+        // The letter and digit keys where the generated skin draws them (its coordinate file
+        // says the same); other tests keep their own tables.
+        memcpy(saved_spare, VGA_Spare, sizeof saved_spare);
+        memcpy(saved_number, VGA_Number, sizeof saved_number);
+        for (int k = 0; k < 26; k++) place(VGA_Spare[k], skin::spare_key(k));
+        for (int k = 0; k < 10; k++) place(VGA_Number[k], skin::number_key(k));
         VEXO_ESC_PROC = keypad::back_entry;
         keypad::backs = keypad::recognitions = 0;
         keypad::answer.clear();
@@ -81,6 +95,8 @@ protected:
     }
     void TearDown() override {
         g_handwrite_recogniser = saved_recogniser;
+        memcpy(VGA_Spare, saved_spare, sizeof saved_spare);
+        memcpy(VGA_Number, saved_number, sizeof saved_number);
         NEXUS_Memory_Free(g_SongData);
         g_SongData = nullptr;
         g_local_song_cnt = 0;

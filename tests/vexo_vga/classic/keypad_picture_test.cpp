@@ -24,6 +24,8 @@ TEST_F(Keypad, PictureOfEachKeypadWithGreyAndLitKeys) {
         g_current_search_type = s.korean ? 3 : 2;
         g_VGA_Current_Language = s.korean ? '6' : 0;
         g_old_light_index = -1;
+        g_cur_mousex = g_old_cur_mousex = s.x;  // the page is shown with the pointer on the key
+        g_cur_mousey = g_old_cur_mousey = s.y;
         open(s.method);
         if (s.method == 1) g_bihua_mask_bit = 0x05;  // strokes 1 and 3 lead to songs
         if (s.method == 3) g_words_mask_bit = 0x02;  // every song has two words
@@ -38,6 +40,8 @@ TEST_F(Keypad, PictureOfEachKeypadWithGreyAndLitKeys) {
 }
 
 TEST_F(Keypad, PictureOfThePadWithAStrokeAndItsCandidates) {
+    g_cur_mousex = g_old_cur_mousex = 1000;
+    g_cur_mousey = g_old_cur_mousey = 400;
     open(0);
     const char* const words[] = {"大", "犬", "太", "天", "夫", "木", "本"};
     for (const char* w : words) keypad::answer.push_back(keypad::code(w));
