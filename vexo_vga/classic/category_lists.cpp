@@ -56,7 +56,6 @@ const CategoryList kTopList{Vexo_VGA_Init_Top_Slist, Vexo_VGA_Proc_Top_Slist, Ve
                             [] { return g_VGA_Current_Top == '9' ? 53 : g_VGA_Current_Top - 2; }, kChangeLog};
 
 void open_list(const CategoryList& l, int entry) {
-    FIND_PAGE_TRACE();
     find_pages::install(l.init, l.proc, l.mouse, l.back());
     find_pages::title(l.title());
     g_current_search_type = l.type;
@@ -110,19 +109,34 @@ void number_keypad(int item) {
 }
 }  // namespace
 
-void Vexo_VGA_Init_Language_Song_List(int entry) { open_list(kLanguageList, entry); }
+void Vexo_VGA_Init_Language_Song_List(int entry) {
+    FIND_PAGE_TRACE();
+    open_list(kLanguageList, entry);
+}
 void Vexo_VGA_Proc_Language_Song_List(void) { act(kLanguageList); }
 void Vexo_VGA_Proc_Language_Song_List_Mouse(void) { find_pages::song_list_hit(); }
-void Vexo_VGA_Init_Songtype_Slist(int entry) { open_list(kSongtypeList, entry); }
+void Vexo_VGA_Init_Songtype_Slist(int entry) {
+    FIND_PAGE_TRACE();
+    open_list(kSongtypeList, entry);
+}
 void Vexo_VGA_Proc_Songtype_Slist(void) { act(kSongtypeList); }
 void Vexo_VGA_Proc_Songtype_Slist_Mouse(void) { find_pages::song_list_hit(); }
-void Vexo_VGA_Init_Movie(int entry) { open_list(kMovieList, entry); }
+void Vexo_VGA_Init_Movie(int entry) {
+    FIND_PAGE_TRACE();
+    open_list(kMovieList, entry);
+}
 void Vexo_VGA_Proc_Movie(void) { act(kMovieList); }
 void Vexo_VGA_Proc_Movie_Mouse(void) { find_pages::song_list_hit(); }
-void Vexo_VGA_Init_Dance_Slist(int entry) { open_list(kDanceList, entry); }
+void Vexo_VGA_Init_Dance_Slist(int entry) {
+    FIND_PAGE_TRACE();
+    open_list(kDanceList, entry);
+}
 void Vexo_VGA_Proc_Dance_Slist(void) { act(kDanceList); }
 void Vexo_VGA_Proc_Dance_Slist_Mouse(void) { find_pages::song_list_hit(); }
-void Vexo_VGA_Init_Top_Slist(int entry) { open_list(kTopList, entry); }
+void Vexo_VGA_Init_Top_Slist(int entry) {
+    FIND_PAGE_TRACE();
+    open_list(kTopList, entry);
+}
 void Vexo_VGA_Proc_Top_Slist(void) { act(kTopList); }
 void Vexo_VGA_Proc_Top_Slist_Mouse(void) { find_pages::song_list_hit(); }
 

@@ -70,7 +70,6 @@ const CategoryPage kTop{Vexo_VGA_Init_Top, Vexo_VGA_Proc_Top, Vexo_VGA_Proc_Top_
                         }};
 
 void open_page(const CategoryPage& p) {
-    FIND_PAGE_TRACE();
     find_pages::install(p.init, p.proc, p.mouse, p.back);
     g_element_flag = 1;
     g_Element = p.elements;
@@ -98,21 +97,39 @@ void act(const CategoryPage& p) {
 }
 }  // namespace
 
-void Vexo_VGA_Init_Language(int) { open_page(kLanguage); }
+void Vexo_VGA_Init_Language(int) {
+    FIND_PAGE_TRACE();
+    open_page(kLanguage);
+}
 void Vexo_VGA_Proc_Language(void) { act(kLanguage); }
 void Vexo_VGA_Proc_Language_Mouse(void) { hit_test(kLanguage); }
-void Vexo_VGA_Init_Other_Language(int) { open_page(kOtherLanguage); }
+void Vexo_VGA_Init_Other_Language(int) {
+    FIND_PAGE_TRACE();
+    open_page(kOtherLanguage);
+}
 void Vexo_VGA_Proc_Other_Language(void) { act(kOtherLanguage); }
 void Vexo_VGA_Proc_Other_Language_Mouse(void) { hit_test(kOtherLanguage); }
-void Vexo_VGA_Init_Advance(int) { open_page(kAdvance); }
+void Vexo_VGA_Init_Advance(int) {
+    FIND_PAGE_TRACE();
+    open_page(kAdvance);
+}
 void Vexo_VGA_Proc_Advance(void) { act(kAdvance); }
 void Vexo_VGA_Proc_Advance_Mouse(void) { hit_test(kAdvance); }
-void Vexo_VGA_Init_Songtype(int) { open_page(kSongtype); }
+void Vexo_VGA_Init_Songtype(int) {
+    FIND_PAGE_TRACE();
+    open_page(kSongtype);
+}
 void Vexo_VGA_Proc_Songtype(void) { act(kSongtype); }
 void Vexo_VGA_Proc_Songtype_Mouse(void) { hit_test(kSongtype); }
-void Vexo_VGA_Init_Dance(int) { open_page(kDance); }
+void Vexo_VGA_Init_Dance(int) {
+    FIND_PAGE_TRACE();
+    open_page(kDance);
+}
 void Vexo_VGA_Proc_Dance(void) { act(kDance); }
 void Vexo_VGA_Proc_Dance_Mouse(void) { hit_test(kDance); }
-void Vexo_VGA_Init_Top(int) { open_page(kTop); }
+void Vexo_VGA_Init_Top(int) {
+    FIND_PAGE_TRACE();
+    open_page(kTop);
+}
 void Vexo_VGA_Proc_Top(void) { act(kTop); }
 void Vexo_VGA_Proc_Top_Mouse(void) { hit_test(kTop); }

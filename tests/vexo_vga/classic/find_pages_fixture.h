@@ -82,7 +82,7 @@ protected:
             for (int k = 0; k < 3; k++) {
                 names.push_back(names[i] + " " + std::to_string(k));
                 names.push_back("ZS" + std::to_string(k));
-                names.push_back(std::to_string(10000 + (int)i * 3 + k));
+                names.push_back(std::to_string(10000000 + (int)i * 3 + k));
             }
         size_t at = 23;
         for (size_t i = 0; i < 23; i++)

@@ -17,6 +17,8 @@ TEST_F(FindPagePictures, ElementsStartWhereTheCoordinateFileSaysAndShow) {
         EXPECT_EQ(VGA_Singer[i][1], skin::element_place(i, 8).y);
     }
     const short start[2] = {VGA_Singer[3][0], VGA_Singer[3][1]};
+    Vexo_Create_Second(0);  // the orbit, the fly-in track and the element pictures
+    ASSERT_NE(g_Coordinate, nullptr);
     Vexo_VGA_Init_Singer(0);
     Vexo_Element_Move(1);  // one step of the animation
     EXPECT_NEAR(VGA_Singer[3][0], start[0], 8);
@@ -50,6 +52,7 @@ TEST_F(FindPagePictures, ChartList) {
     Vexo_VGA_Init_Top(0);
     act(1, 6);
     EXPECT_EQ(g_VGA_Current_Top, '9');
+    EXPECT_EQ(VGA_SongListCount, 12);
     EXPECT_EQ(title(), tip(53));
     EXPECT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Top_Slist);
     picture("chart-list.png");
