@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ring_record.h"
+#include "support/song_records.h"
 #include "tv_ui/play_list.h"
 
 namespace {
@@ -70,7 +70,7 @@ void* consume(void* arg) {
 struct Race : ::testing::TestWithParam<std::tuple<int, bool>> {
     std::vector<SONGDATA> catalogue;
     void SetUp() override {
-        for (int no = 1; no <= 2 * SONGS_PER_PRODUCER; no++) catalogue.push_back(ring_record(no));
+        for (int no = 1; no <= 2 * SONGS_PER_PRODUCER; no++) catalogue.push_back(test_song_record(no));
         g_SongData = catalogue.data();
         g_local_song_cnt = (uint32_t)catalogue.size();
     }

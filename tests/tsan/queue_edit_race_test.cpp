@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "ring_record.h"
+#include "support/song_records.h"
 #include "tv_ui/play_list.h"
 #include "vexo_vga/vga_pages.h"
 
@@ -24,7 +24,7 @@ TEST_P(QueueEditRace, EditsWhileTheNextSongThreadStepsStayWhole) {
         g_cur_point = g_save_point = limit - 3;  // the edits cross the ring's end
         OrderSongCount = 0;
         for (int no = 1; no < limit; no++) {
-            SONGDATA s = ring_record(no);
+            SONGDATA s = test_song_record(no);
             play_list_append_locked(&s);
         }
     }
@@ -39,7 +39,7 @@ TEST_P(QueueEditRace, EditsWhileTheNextSongThreadStepsStayWhole) {
                 PlayListLock lock(0, 50);
                 if (OrderSongCount > 3) play_list_step_locked();
                 if (!play_list_full()) {
-                    SONGDATA s = ring_record(no++);
+                    SONGDATA s = test_song_record(no++);
                     play_list_append_locked(&s);
                 }
                 Vexo_VGA_Update_Inquery();
