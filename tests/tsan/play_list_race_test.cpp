@@ -10,19 +10,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/song_records.h"
 #include "tv_ui/play_list.h"
 
 namespace {
 constexpr int SONGS_PER_PRODUCER = 150;
 
-SONGDATA record(int no) {
-    SONGDATA s;
-    memset(&s, ' ', sizeof s);
-    char digits[12];
-    snprintf(digits, sizeof digits, "%08d", no);
-    memcpy(s.SongNo, digits, 8);
-    return s;
-}
 
 int number_of(const SONGDATA& s) { return std::stoi(std::string(s.SongNo, 8)); }
 
@@ -77,7 +70,7 @@ void* consume(void* arg) {
 struct Race : ::testing::TestWithParam<std::tuple<int, bool>> {
     std::vector<SONGDATA> catalogue;
     void SetUp() override {
-        for (int no = 1; no <= 2 * SONGS_PER_PRODUCER; no++) catalogue.push_back(record(no));
+        for (int no = 1; no <= 2 * SONGS_PER_PRODUCER; no++) catalogue.push_back(test_song_record(no));
         g_SongData = catalogue.data();
         g_local_song_cnt = (uint32_t)catalogue.size();
     }

@@ -8,19 +8,11 @@
 #include <string>
 #include <thread>
 
+#include "support/song_records.h"
 #include "tv_ui/play_list.h"
 #include "vexo_vga/vga_pages.h"
 
 namespace {
-SONGDATA numbered(int no) {
-    SONGDATA s;
-    memset(&s, ' ', sizeof s);
-    char digits[12];
-    snprintf(digits, sizeof digits, "%08d", no);
-    memcpy(s.SongNo, digits, 8);
-    return s;
-}
-
 class QueueEditRace : public ::testing::TestWithParam<int> {};
 
 TEST_P(QueueEditRace, EditsWhileTheNextSongThreadStepsStayWhole) {
@@ -32,7 +24,7 @@ TEST_P(QueueEditRace, EditsWhileTheNextSongThreadStepsStayWhole) {
         g_cur_point = g_save_point = limit - 3;  // the edits cross the ring's end
         OrderSongCount = 0;
         for (int no = 1; no < limit; no++) {
-            SONGDATA s = numbered(no);
+            SONGDATA s = test_song_record(no);
             play_list_append_locked(&s);
         }
     }
@@ -47,7 +39,7 @@ TEST_P(QueueEditRace, EditsWhileTheNextSongThreadStepsStayWhole) {
                 PlayListLock lock(0, 50);
                 if (OrderSongCount > 3) play_list_step_locked();
                 if (!play_list_full()) {
-                    SONGDATA s = numbered(no++);
+                    SONGDATA s = test_song_record(no++);
                     play_list_append_locked(&s);
                 }
                 Vexo_VGA_Update_Inquery();

@@ -1,6 +1,5 @@
 // The favourites of the classic skin: adding with its tips, removing from the list shown, the
 // member-number pop-up over the page below, the favourites list, and pictures of both.
-#include <functional>
 #include <string>
 
 #include "list_fixture.h"
@@ -58,19 +57,6 @@ protected:
         ListPage::TearDown();
     }
     std::string file(const std::string& name) { return root.read("/mnt/vod_tolm/collection/" + name); }
-    // What an action leaves on the tip line; the line is put back as it was afterwards.
-    std::vector<uint32_t> tip_after(const std::function<void()>& act) {
-        const std::vector<uint32_t> base = block(g_surface_tbuf, g_tip_x, g_tip_y, 340, 32);
-        g_save_background_flag2 = 0;
-        act();
-        const std::vector<uint32_t> shown = block(g_surface_tbuf, g_tip_x, g_tip_y, 340, 32);
-        for (int j = 0; j < 32; j++)
-            for (int i = 0; i < 340; i++) back()[(g_tip_y + j) * 1280 + g_tip_x + i] = base[(size_t)j * 340 + i];
-        return shown;
-    }
-    std::vector<uint32_t> tip_of(const char* text) {
-        return tip_after([text] { Vexo_show32font_strings(g_tip_x, g_tip_y, text, 2, 0); });
-    }
     static void press(int item) {
         g_item_range = 1;
         g_item_index = item;
@@ -132,7 +118,7 @@ TEST_F(Favourites, RemovingTheLastMatchOfTheTypedTextShowsTheWholeList) {
     const SongSpec specs[] = {{"00000001", "A", "AB"}, {"00000002", "B", "QQ"}, {"00000003", "C", "CD"}};
     for (const SongSpec& s : specs) favourites_add(list_song(s));
     g_current_search_type = 12;
-    strcpy(g_VGA_Spare_Input, "QQ");
+    strcpy(g_VGA_Spare_Input, "qq");  // typed letters are lower case
     VGA_Make_SongList(12, 0);
     ASSERT_EQ(VGA_SongListCount, 1);
     Vexo_VGA_Del_Collection_List((int)search_song_result[0]);
@@ -201,7 +187,7 @@ TEST_F(Favourites, HitTestOfThePopUpIsStrict) {
         int x, y, item;
     };
     for (const Case& c : {Case{430, 330, 0}, Case{750, 400, 9}, Case{850, 330, 10}, Case{850, 400, 11},
-                          Case{775, 280, 12}, Case{470, 330, 1}, Case{390, 330, -1}, Case{600, 500, -1}}) {
+                          Case{775, 280, 12}, Case{471, 330, 1}, Case{470, 330, -1}, Case{390, 330, -1}, Case{600, 500, -1}}) {
         g_item_range = 0;
         g_item_index = -1;
         g_cur_mousex = c.x;

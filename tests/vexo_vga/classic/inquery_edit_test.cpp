@@ -11,6 +11,7 @@
 #include "support/player_stand_in.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/play_list.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/classic/queue_pages.h"
 
@@ -102,19 +103,32 @@ TEST_F(InqueryEdit, EachModeEditsTheWaitingSongsAndRefreshesTheNextSongOnlyWhenI
     };
     for (const Case& c : cases) {
         ring(200, 0, c.count);
+        Show_Inquery_SongList(0);
         marquee_idle();
-        TVMenu = 7;
-        InqueryPoint = InqueryPointI = 3;
         Vexo_VGA_Proc_Inquery_Song(c.index, c.xmode);
         EXPECT_EQ(queue(), c.after) << c.what;
         EXPECT_EQ(g_save_point, (g_cur_point + OrderSongCount) % 200) << c.what;
         EXPECT_EQ(marquee_restarted(), c.marquee) << c.what;
-        std::vector<int> before(c.count);
-        for (int p = 0; p < c.count; p++) before[p] = p;
-        EXPECT_EQ(InqueryPoint == -1, c.after != before) << c.what << ": the TV's ordered-songs menu follows every edit";
-        EXPECT_EQ(VGA_Inquery_SongCLimit, (int)std::min<size_t>(c.after.size(), 9)) << c.what;
-        TVMenu = 0;
+        EXPECT_EQ(VGA_Inquery_SongCLimit, (int)c.after.size()) << c.what << ": the page shows the queue as it is";
     }
+}
+
+TEST_F(InqueryEdit, TheTVsOrderedSongsMenuFollowsEveryEditMade) {
+    struct Case {
+        int index, xmode;
+        bool followed;
+    };
+    for (const Case c : {Case{2, 0, true}, Case{1, 0, false}, Case{2, 1, true}, Case{0, 1, false}, Case{1, 3, true}}) {
+        ring(200, 0, 3);
+        TVMenu = 7;
+        MainMenu_Flag = 1;
+        InqueryPoint = InqueryPointI = 2;
+        Vexo_VGA_Proc_Inquery_Song(c.index, c.xmode);
+        EXPECT_EQ(InqueryPoint == -1 && InqueryPointI == -1, c.followed) << c.index << " mode " << c.xmode;
+        EXPECT_FALSE(marquee_restarted()) << "a menu on the TV keeps the marquee off";
+    }
+    TVMenu = 0;
+    MainMenu_Flag = 0;
 }
 
 TEST_F(InqueryEdit, EditsOnTheSecondPageTakeTheirRowsFromThatPage) {
@@ -139,9 +153,11 @@ TEST_F(InqueryEdit, TheRingIsFullAtItsLimitAndAFullRingShowsTheTip) {
         Vexo_VGA_Proc_Inquery_Song(0, 3);
         EXPECT_EQ(OrderSongCount, c.added ? c.count + 1 : c.count);
         EXPECT_EQ(g_save_point, c.added ? g_cur_point.load() : (5 + c.count) % c.limit);
-        EXPECT_EQ(untouched_entries(), before) << "entries beyond the ring's limit stay as they were";
+        EXPECT_EQ(untouched_entries(), before - (c.added ? 1 : 0)) << "only the ring's free entry is taken";
         EXPECT_EQ(g_tip_time_out != 0, !c.added);
-        if (c.added) EXPECT_EQ(queue()[1], 0);
+        if (c.added) {
+            EXPECT_EQ(queue()[1], 0);
+        }
     }
 }
 
@@ -149,12 +165,8 @@ TEST_F(InqueryEdit, FullTipIsInTheLanguageOfTheScreen) {
     for (char language : {'0', '2'}) {
         g_SetupData.Language = language;
         ring(200, 0, 200);
-        g_save_background_flag2 = 0;
-        Vexo_VGA_Proc_Inquery_Song(0, 3);
-        std::vector<uint32_t> shown = block(g_surface_tbuf, g_tip_x, g_tip_y, 320, 32);
-        g_save_background_flag2 = 0;
-        Vexo_show32font_strings(g_tip_x, g_tip_y, language == '2' ? "Song Full" : "歌曲已满", 2, 0);
-        EXPECT_EQ(shown, block(g_surface_tbuf, g_tip_x, g_tip_y, 320, 32)) << language;
+        EXPECT_EQ(tip_after([] { Vexo_VGA_Proc_Inquery_Song(0, 3); }), tip_of(language == '2' ? "Song Full" : "歌曲已满"))
+            << language;
     }
     g_SetupData.Language = '0';
 }
@@ -195,7 +207,8 @@ TEST_F(InqueryEdit, EditsAcrossTheRingsEndWrapAtItsLimit) {
             Vexo_VGA_Proc_Inquery_Song(e.index, e.xmode);
             EXPECT_EQ(queue(), e.after);
             EXPECT_EQ(g_save_point, (cur + (int)e.after.size()) % limit);
-            EXPECT_EQ(untouched_entries(), before + 5 - (int)e.after.size()) << "only the ring's used entries change";
+            // A removal leaves its last entry stale; only an insertion takes a free one.
+            EXPECT_EQ(untouched_entries(), before - (e.after.size() > 5 ? 1 : 0)) << "only the ring's entries change";
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "list_page_fixture.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
+#include "core/vexo_uart.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/play_list.h"
 #include "vexo_vga/classic/queue_pages.h"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,21 @@ protected:
     static std::vector<uint32_t> label_shown() {
         const auto* p = static_cast<const uint32_t*>(g_show_page.mem[0].buffer);
         return std::vector<uint32_t>(p, p + 132 * 24);
+    }
+    // What an action leaves on the tip line; the line is put back as it was afterwards.
+    static std::vector<uint32_t> tip_after(const std::function<void()>& act) {
+        const std::vector<uint32_t> base = block(g_surface_tbuf, g_tip_x, g_tip_y, 340, 32);
+        g_save_background_flag2 = 0;
+        // The renderer's work surface keeps pixels of the text before: start both from clear.
+        memset(g_show_strings.mem[0].buffer, 0, g_show_strings.mem[0].bufferSize);
+        act();
+        const std::vector<uint32_t> shown = block(g_surface_tbuf, g_tip_x, g_tip_y, 340, 32);
+        for (int j = 0; j < 32; j++)
+            for (int i = 0; i < 340; i++) back()[(g_tip_y + j) * 1280 + g_tip_x + i] = base[(size_t)j * 340 + i];
+        return shown;
+    }
+    static std::vector<uint32_t> tip_of(const char* text) {
+        return tip_after([text] { Vexo_show32font_strings(g_tip_x, g_tip_y, text, 2, 0); });
     }
     static void picture(const char* name) {
         if (const char* dir = getenv("KVOD_PICTURE_DIR"))

@@ -176,3 +176,29 @@ TEST_F(Pointer, TheCarouselFollowsTheFingerAndWraps) {
     }
 }
 }  // namespace
+
+// The queue notice asks every time; the pass keeps the Others pop-up's close request only while
+// that pop-up covers the queue page, and consumes the repaint flag either way.
+TEST_F(Pointer, TheQueueNoticeClosesTheOthersPopUpOnlyOverTheQueuePage) {
+    struct Case {
+        const char* what;
+        void (*proc)(void);
+        void (*below)(void);
+        bool kept;
+    };
+    const Case cases[] = {
+        {"pop-up over the queue page", Vexo_VGA_Proc_Other, Vexo_VGA_Proc_Inquery, true},
+        {"pop-up over another page", Vexo_VGA_Proc_Other, test_page_action, false},
+        {"no pop-up", test_page_action, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        VEXO_CUR_PROC = c.proc;
+        VEXO_CUR_PROC_BAK = c.below;
+        Vexo_VGA_Update_Inquery();
+        vexo_proc_mouse(0);
+        EXPECT_EQ(g_other_close_request.exchange(false), c.kept) << c.what;
+        EXPECT_EQ(g_needed_reshow_inquery, 0) << c.what;
+    }
+    VEXO_CUR_PROC = test_page_action;
+    VEXO_CUR_PROC_BAK = nullptr;
+}
