@@ -37,19 +37,8 @@ void key_path(char* path, size_t size, const char* sub, const char* name) {
 
 // Reads the file into a new buffer of count pictures; what it lacks stays zero (transparent).
 void load_keys(const Keys& k, const char* path) {
-    const size_t bytes = (size_t)k.w * k.h * 4 * k.count;
-    void* buffer = nullptr;
-    if (NEXUS_Memory_Allocate(bytes, nullptr, &buffer) != NEXUS_SUCCESS || buffer == nullptr) return;
-    memset(buffer, 0, bytes);
-    g_malloc_point = buffer;
-    printf("%s open\n", path);
-    FILE* f = plat_fopen(path, "rb");
-    if (f == nullptr) {
-        printf("%s open error\n", path);
-        return;
-    }
-    if (fread(buffer, 1, bytes, f) != bytes) printf("%s short\n", path);
-    fclose(f);
+    void* buffer = vga_read_picture_buffer(path, (size_t)k.w * k.h * 4 * k.count);
+    if (buffer != nullptr) g_malloc_point = buffer;
 }
 
 // Picture `picture` of the buffer through its staging surface, blended onto the work surface.
