@@ -16,23 +16,13 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/touch_taps.h"
 #include "system/tv_picture.h"
 #include "tools/skin_layout.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// A press the machine sees on its own pass, then the release.
-void tap(PeerPanel& panel, int x, int y) {
-    ASSERT_EQ(panel.send_screen_touch(x, y, 0x81), 0);
-    usleep(300000);
-    ASSERT_EQ(panel.send_screen_touch(x, y, 0x84), 0);
-}
-
-bool holds(const PeerPanel::Bytes& all, const PeerPanel::Bytes& part) {
-    return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
-}
-
 bool is_green(uint32_t p) { return tv_channel(p, 8) > 0xE0 && tv_channel(p, 16) < 0x30 && tv_channel(p, 0) < 0x30; }
 
 TEST(OthersPopupMachine, LightingEffectReachesTheKeyBoxAndTheTvBannerStaysFiveSeconds) {

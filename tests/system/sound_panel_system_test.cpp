@@ -15,6 +15,7 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/touch_taps.h"
 
 namespace fs = std::filesystem;
 
@@ -31,17 +32,6 @@ uint32_t shown_at(const std::string& png, int x, int y) {
     std::vector<uint32_t> px;
     if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return 0;
     return px[(size_t)y * 1280 + x];
-}
-
-// A press the machine sees on its own pass, then the release.
-void tap(PeerPanel& panel, int x, int y) {
-    ASSERT_EQ(panel.send_screen_touch(x, y, 0x81), 0);
-    usleep(300000);
-    ASSERT_EQ(panel.send_screen_touch(x, y, 0x84), 0);
-}
-
-bool holds(const PeerPanel::Bytes& all, const PeerPanel::Bytes& part) {
-    return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
 }
 
 TEST(SoundPanelMachine, TheBarOpensThePanelAndTrebleUpReachesTheFrontPanelAndTheFile) {

@@ -155,7 +155,7 @@ void Vexo_VGA_Init_Collection(int) {
     char path[256];
     pack_path(path, sizeof path);
     // A missing pack leaves the buffer cleared: the keys draw transparent, not stale memory.
-    g_malloc_point2 = vga_load_pictures(collection_pack_bytes(), path);
+    g_malloc_point2 = vga_read_picture_buffer(path, collection_pack_bytes());
     for (int key = 0; key < kCollectionKeys; key++) draw_key(key);
     publish_pop_up();
     g_save_background_flag4 = 0;

@@ -142,25 +142,12 @@ void others_load_level(int level) {
     g_old_other_light_index = -1;  // a lit icon of another level is no icon of this one
     if (g_malloc_point1 != nullptr) NEXUS_Memory_Free(g_malloc_point1);
     g_malloc_point1 = nullptr;
-    const size_t bytes = (size_t)l.count * icon_w(level) * icon_h(level) * 8;
-    void* buffer = nullptr;
-    if (NEXUS_Memory_Allocate(bytes, nullptr, &buffer) != NEXUS_SUCCESS || buffer == nullptr) {
-        DPRINTF(2, "no memory for the icons of level %d", level);
-        return;
-    }
-    memset(buffer, 0, bytes);  // a missing or short file leaves transparent icons
-    g_malloc_point1 = buffer;
     char name[32], path[256];
     snprintf(name, sizeof name, "others%d.dat", level);
     vga_path_l(path, sizeof path, "data/", name);
-    printf("%s open\n", path);
-    FILE* f = plat_fopen(path, "rb");
-    if (f == nullptr) {
-        printf("%s open error\n", path);
-        return;
-    }
-    if (fread(buffer, 1, bytes, f) != bytes) printf("%s short\n", path);
-    fclose(f);
+    // A missing or short file leaves transparent icons, never what the memory held before.
+    g_malloc_point1 = vga_read_picture_buffer(path, (size_t)l.count * icon_w(level) * icon_h(level) * 8);
+    if (g_malloc_point1 == nullptr) DPRINTF(2, "no memory for the icons of level %d", level);
 }
 
 void others_draw_icons(int level, bool combine) {

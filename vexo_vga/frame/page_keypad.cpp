@@ -49,7 +49,7 @@ void key_file(int keypad, char* path, size_t size) {
 
 // Reads the file into a new buffer of count pictures; what it lacks stays zero (transparent).
 void load_keys(const vga_keypad_keys& k, const char* path) {
-    g_malloc_point = vga_load_pictures((size_t)k.w * k.h * 4 * k.count, path);
+    g_malloc_point = vga_read_picture_buffer(path, (size_t)k.w * k.h * 4 * k.count);
 }
 
 bool bit(int mask, int k) { return (mask >> k & 1) != 0; }
@@ -181,21 +181,6 @@ void vga_load_keypad(int keypad, NEXUS_SurfaceHandle* to, int ox, int oy) {
     load_keys(*k, path);
     if (keypad == 2) apply_letter_mask(*k);
     vga_draw_keys(keypad, to, ox, oy);
-}
-
-void* vga_load_pictures(size_t bytes, const char* path) {
-    void* buffer = nullptr;
-    if (NEXUS_Memory_Allocate(bytes, nullptr, &buffer) != NEXUS_SUCCESS || buffer == nullptr) return nullptr;
-    memset(buffer, 0, bytes);
-    printf("%s open\n", path);
-    FILE* f = plat_fopen(path, "rb");
-    if (f == nullptr) {
-        printf("%s open error\n", path);
-        return buffer;
-    }
-    if (fread(buffer, 1, bytes, f) != bytes) printf("%s short\n", path);
-    fclose(f);
-    return buffer;
 }
 
 void vga_paint_keypad(void) {

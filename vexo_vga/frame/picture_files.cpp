@@ -85,6 +85,21 @@ void vga_fill_surface(NEXUS_SurfaceHandle surface, int byte) {
     if (surface != nullptr) NEXUS_Surface_Flush(surface);
 }
 
+void* vga_read_picture_buffer(const char* path, size_t bytes) {
+    void* buffer = nullptr;
+    if (NEXUS_Memory_Allocate(bytes, nullptr, &buffer) != NEXUS_SUCCESS || buffer == nullptr) return nullptr;
+    memset(buffer, 0, bytes);
+    printf("%s open\n", path);
+    FILE* f = plat_fopen(path, "rb");
+    if (f == nullptr) {
+        printf("%s open error\n", path);
+        return buffer;
+    }
+    if (fread(buffer, 1, bytes, f) != bytes) printf("%s short\n", path);
+    fclose(f);
+    return buffer;
+}
+
 int vga_read_picture(NEXUS_SurfaceHandle surface, const char* path, int width, int height) {
     printf("%s open\n", path);
     long got = read_into(surface, path, (size_t)width * height * 4);

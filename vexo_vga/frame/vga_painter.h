@@ -71,9 +71,6 @@ void vga_draw_keys(int keypad, NEXUS_SurfaceHandle* to, int ox, int oy);
 // standard output) and blends every key, normal or grey by its mask bit, onto `to` at its place
 // less (ox, oy). Handwriting instead reads the pad picture into g_navagation (the buffer stays null).
 void vga_load_keypad(int keypad, NEXUS_SurfaceHandle* to, int ox, int oy);
-// A new buffer in platform memory of bytes, cleared, then filled from the picture file at path
-// as far as it goes ("%s open", "%s open error" on standard output); null without memory.
-void* vga_load_pictures(size_t bytes, const char* path);
 // The main page's base and carousel flying out (rows 0..19) and in (rows 19..0).
 void vga_flight_out(void);
 void vga_flight_in(void);

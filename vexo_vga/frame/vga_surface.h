@@ -105,6 +105,9 @@ void vga_path_b(char* out, size_t size, const char* name);
 // A new zero-filled (transparent black) surface of w x h pixels; null when it cannot be made.
 NEXUS_SurfaceHandle vexo_surface_create(int w, int h, NEXUS_PixelFormat format = NEXUS_PixelFormat_eA8_R8_G8_B8);
 int vga_read_picture(NEXUS_SurfaceHandle surface, const char* path, int width, int height);
+// A new buffer of bytes in platform memory with the pictures of a pack file; what the file lacks
+// (all of it when missing) stays zero, transparent. Null only when there is no memory.
+void* vga_read_picture_buffer(const char* path, size_t bytes);
 // Reads a ".dat" pack: count pictures into surfaces[first..]; a missing file leaves them all.
 int vga_read_pack(Surface* surfaces, int first, int count, const char* path);
 // Reads up to bytes into a surface with the path on standard error first and "[file,line]" and

@@ -32,8 +32,26 @@ inline void page_hit(void) {}
 inline void page_back(int) {}
 }  // namespace others
 
+// The coordinate tables and the video window rows as a test found them, put back when it ends
+// (reading the skin's coordinate file changes them for every later test of the process).
+struct CoordinateTablesKept {
+    struct Kept {
+        void* table;
+        std::string copy;
+        template <typename T>
+        explicit Kept(T& t) : table(&t), copy(reinterpret_cast<const char*>(&t), sizeof t) {}
+        ~Kept() { memcpy(table, copy.data(), copy.size()); }
+    };
+    Kept kept[13] = {Kept(VGA_Pip_Position), Kept(VGA_FunctionButtons), Kept(VGA_FunctionButtons1),
+                     Kept(VGA_Main),         Kept(VGA_Singer),          Kept(VGA_Songtype),
+                     Kept(VGA_Dance),        Kept(VGA_Spare),           Kept(VGA_Language),
+                     Kept(VGA_Lang1),        Kept(VGA_Advance),         Kept(VGA_Number),
+                     Kept(VGA_Top)};
+};
+
 class OthersRig : public TouchScreen {
 protected:
+    CoordinateTablesKept kept_tables;
     static constexpr uint32_t PAGE = 0xFF3060A0;
     SerialLinks links{false};
     TestRoot& mroot = links.root;  // the machine root of this test (the peer's)
