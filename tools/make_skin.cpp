@@ -130,6 +130,20 @@ void row_buttons(const Writer& w, const std::string& dir, int lang) {
     }
 }
 
+// The button row under a song preview's window: play next, order, collect (80, 96, 80 wide).
+void preview_buttons(const Writer& w, const std::string& dir, int lang) {
+    const std::string captions[3][3] = {{"插播", "插播", "Next"}, {"点歌", "點歌", "Order"}, {"收藏", "收藏", "Fav"}};
+    const int widths[3] = {80, 96, 80};
+    const Argb faces[3] = {0xFFC62828, 0xFF2E7D32, 0xFFF9A825};
+    Canvas c(256, 52);
+    for (int i = 0, x = 0; i < 3; x += widths[i], i++) {
+        Canvas b = button(w.font, widths[i], 52, faces[i], captions[i][lang]);
+        for (int y = 0; y < 52; y++)
+            for (int k = 0; k < widths[i]; k++) c.at(x + k, y) = b.at(k, y);
+    }
+    c.write_raw(dir + "preview_button.pcx");
+}
+
 void collection_panel(const Writer& w, const std::string& dir, int lang) {
     const std::string names[3] = {"收藏 · 输入会员号", "收藏 · 輸入會員號", "Favourites · member number"};
     Canvas c(617, 300);
@@ -326,6 +340,7 @@ void skin_directory(const Writer& w, int n) {
         if (n != 3 || l.index != 0) backgrounds(w, ldir, n, l.index, names);
         row_buttons(w, ldir, l.index);
         collection_panel(w, ldir, l.index);
+        preview_buttons(w, ldir, l.index);
         packs(w, ldir, l.index);
         key_packs(w.font, ldir, l.index);
         if (n != 3) carousel_frame(w.font, ldir, l.index, 0);

@@ -3,6 +3,7 @@
 #include "core/boot/platform_init.h"
 #include "vexo_vga/vga_pages.h"
 #include "vexo_vga/classic/key_light.h"
+#include "vexo_vga/classic/select_song.h"
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/frame/vga_painter.h"
 
@@ -20,16 +21,16 @@ void proc_qifen(int) { UNBUILT(); }
 // Pages, gestures and drawing the pointer dispatcher calls.
 void Vexo_Proc_Common_Mouse(void) { UNBUILT(); }
 void Vexo_Proc_Common(void) { UNBUILT(); }
-void Song_Select_Move_Proc(int) { UNBUILT(); }
-void Vexo_VGA_Select_Song(int, int) { UNBUILT(); }
-void Disp_preview_tip(int) { UNBUILT(); }
-void Preview_Exit(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Inquery(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Collection_Slist(void) { UNBUILT(); }
 void Vexo_Check_HandWrite_Time(void) { UNBUILT(); }
 void Vexo_VGA_Collection_Add(int) { UNBUILT(); }
 void Vexo_VGA_Init_Collection(int) { UNBUILT(); }
+// What ordering from a list calls of the keypad, the singer pages and the favourites list.
+void Vexo_Change_To_Gray(int) { UNBUILT(); }
+void Vexo_VGA_Init_Singer_Song_List(int) { UNBUILT(); }
+void Vexo_VGA_Del_Collection_List(int) { UNBUILT(); }
 
 // State the page painter reads and resets, owned by the pages that set it (main thread).
 char* g_VGA_Current_tips;
