@@ -34,15 +34,14 @@ void shell(const Font& f, const std::string& root) {
         });
     }
     // The preview window's frame: a rim round a see-through middle where the 400x225 window
-    // lies (5 px in from the left, 8 from the top), and the word "preview" on the top rim.
-    emit(f, root, kNeutral, "preview_icon.pcx", [&f](Gen& g) {
+    // lies (5 px in from the left, 8 from the top).
+    emit(f, root, kNeutral, "preview_icon.pcx", [](Gen& g) {
         Canvas c(411, 241);
         c.rounded(0, 0, 411, 241, 8, 0xE0283C64);
         for (int y = 8; y < 233; y++)
             for (int x = 5; x < 405; x++) c.at(x, y) = 0;
         c.frame(0, 0, 411, 241, 2, 0xFFE0B040);
         c.frame(4, 7, 402, 227, 1, 0xFFE0B040);
-        c.caption(f, "预览 Preview", 150, 0, 111, 8, 8, 0xFFFFFFFF);
         std::string bytes;
         c.append_raw(&bytes);
         g.w.raw(bytes);

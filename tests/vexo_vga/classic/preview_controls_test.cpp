@@ -161,6 +161,8 @@ TEST_F(PreviewControls, FrameFollowsTheWindowAndKeepsOnTheScreen) {
 }
 
 TEST_F(PreviewControls, PictureOfTheFramedPreview) {
+    list_of(12);
+    Show_SongList(0);
     g_preview_x = 300;
     g_preview_y = 172;
     Disp_preview_tip(1);
