@@ -129,6 +129,20 @@ void row_buttons(const Writer& w, const std::string& dir, int lang) {
     }
 }
 
+// The button row under a song preview's window: play next, order, collect (80, 96, 80 wide).
+void preview_buttons(const Writer& w, const std::string& dir, int lang) {
+    const std::string captions[3][3] = {{"插播", "插播", "Next"}, {"点歌", "點歌", "Order"}, {"收藏", "收藏", "Fav"}};
+    const int widths[3] = {80, 96, 80};
+    const Argb faces[3] = {0xFFC62828, 0xFF2E7D32, 0xFFF9A825};
+    Canvas c(256, 52);
+    for (int i = 0, x = 0; i < 3; x += widths[i], i++) {
+        Canvas b = button(w.font, widths[i], 52, faces[i], captions[i][lang]);
+        for (int y = 0; y < 52; y++)
+            for (int k = 0; k < widths[i]; k++) c.at(x + k, y) = b.at(k, y);
+    }
+    c.write_raw(dir + "preview_button.pcx");
+}
+
 // The member-number pop-up (617x300 at (328, 248)): the number field where the typed digits are
 // written (483, 268), the delete key beside it (738-812, 262-296), the keys' places, a caption.
 void collection_panel(const Writer& w, const std::string& dir, int lang) {
@@ -350,6 +364,7 @@ void skin_directory(const Writer& w, int n) {
         row_buttons(w, ldir, l.index);
         collection_panel(w, ldir, l.index);
         collect_pack(w, ldir, l.index);
+        preview_buttons(w, ldir, l.index);
         packs(w, ldir, l.index);
         key_packs(w.font, ldir, l.index);
         if (n != 3) carousel_frame(w.font, ldir, l.index, 0);

@@ -33,9 +33,18 @@ void shell(const Font& f, const std::string& root) {
             for (int i = first; i < first + count; i++) g.pic(180, 48, g.t(tabs[i]), i).pic(180, 48, g.t(tabs[i]), i, true);
         });
     }
+    // The preview window's frame: a rim round a see-through middle where the 400x225 window
+    // lies (5 px in from the left, 8 from the top).
     emit(f, root, kNeutral, "preview_icon.pcx", [](Gen& g) {
-        Words tip = {"预览", "預覽", "Preview", "Vorschau"};
-        g.pic(411, 241, g.t(tip), 3);
+        Canvas c(411, 241);
+        c.rounded(0, 0, 411, 241, 8, 0xE0283C64);
+        for (int y = 8; y < 233; y++)
+            for (int x = 5; x < 405; x++) c.at(x, y) = 0;
+        c.frame(0, 0, 411, 241, 2, 0xFFE0B040);
+        c.frame(4, 7, 402, 227, 1, 0xFFE0B040);
+        std::string bytes;
+        c.append_raw(&bytes);
+        g.w.raw(bytes);
     });
     emit(f, root, kNeutral, "background_icon.pcx", [](Gen& g) {
         Canvas c(1280, 720);

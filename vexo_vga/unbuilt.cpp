@@ -4,6 +4,7 @@
 #include "vexo_vga/vga_pages.h"
 #include "vexo_vga/classic/find_pages.h"
 #include "vexo_vga/classic/key_light.h"
+#include "vexo_vga/classic/select_song.h"
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/frame/vga_painter.h"
 #include "vexo_vga/classic/list_family.h"
@@ -15,10 +16,6 @@ int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
 
 // Pages, gestures and drawing the pointer dispatcher calls.
-void Song_Select_Move_Proc(int) { UNBUILT(); }
-void Vexo_VGA_Select_Song(int, int) { UNBUILT(); }
-void Disp_preview_tip(int) { UNBUILT(); }
-void Preview_Exit(void) { UNBUILT(); }
 
 // State the page painter reads and resets, owned by the pages that set it (main thread).
 char* g_VGA_Current_tips;

@@ -108,6 +108,11 @@ extern long long g_mouse_effect_time_out[10];
 // Puts the opening state at rest and asks the player to stop the preview; its answer is awaited
 // at most g_preview_wait_ms (the expiry is logged).
 void vga_preview_stop(void);
+// Shrinks the preview window about its centre (its bottom edge with g_align 1) from its present
+// width and fades it, nine steps from a full window.
+void vga_preview_shrink(void);
+// Frees the button row of the preview frame (with the frame's pictures).
+void vga_preview_tip_free(void);
 void Vexo_VGA_Proc_Other(void);  // the Others pop-up's action; identifies it
 void vga_sparkles_reset(void);    // no sparkle shows and the next step comes at once
 

@@ -1,4 +1,5 @@
 // Video windows: where the decoders' pictures appear on a display.
+#include <vector>
 #include <algorithm>
 
 #include "platform/media/media_trace.h"
@@ -44,8 +45,30 @@ void NEXUS_VideoWindow_GetSettings(NEXUS_VideoWindowHandle window, NEXUS_VideoWi
     plat_get_settings(plat_display_mutex(), window, &NEXUS_VideoWindow::settings, settings);
 }
 
+namespace {
+// The window whose settings are logged, and the log; both under plat_display_mutex().
+NEXUS_VideoWindowHandle g_logged_window;
+std::vector<NEXUS_VideoWindowSettings> g_settings_log;
+}  // namespace
+
 NEXUS_Error NEXUS_VideoWindow_SetSettings(NEXUS_VideoWindowHandle window, const NEXUS_VideoWindowSettings* settings) {
-    return plat_set_settings(plat_display_mutex(), window, &NEXUS_VideoWindow::settings, settings);
+    const NEXUS_Error rc = plat_set_settings(plat_display_mutex(), window, &NEXUS_VideoWindow::settings, settings);
+    if (rc == NEXUS_SUCCESS && settings != nullptr) {
+        std::lock_guard<std::mutex> hold(plat_display_mutex());
+        if (window != nullptr && window == g_logged_window) g_settings_log.push_back(*settings);
+    }
+    return rc;
+}
+
+void plat_window_log_settings(NEXUS_VideoWindowHandle window) {
+    std::lock_guard<std::mutex> hold(plat_display_mutex());
+    g_logged_window = window;
+    g_settings_log.clear();
+}
+
+std::vector<NEXUS_VideoWindowSettings> plat_window_settings_log(void) {
+    std::lock_guard<std::mutex> hold(plat_display_mutex());
+    return g_settings_log;
 }
 
 void NEXUS_VideoWindow_GetMadSettings(NEXUS_VideoWindowHandle window, NEXUS_VideoWindowMadSettings* settings) {

@@ -1,6 +1,7 @@
 // Video windows of the displays: each shows the pictures of the decoders added to it, scaled
 // into its rectangle, at its z-order and alpha.
 #pragma once
+#include <vector>
 #include <cstdint>
 #include <memory>
 
@@ -53,3 +54,7 @@ int plat_input_show_picture(NEXUS_VideoInput input, const std::shared_ptr<PlatVi
 std::shared_ptr<PlatVideoPicture> plat_window_picture(NEXUS_VideoWindowHandle window);
 // Number of inputs added to the window (0 for null).
 int plat_window_input_count(NEXUS_VideoWindowHandle window);
+// --- test controls: every setting applied to one window, in order ---
+// Starts a new log of the window's settings (null: none is logged).
+void plat_window_log_settings(NEXUS_VideoWindowHandle window);
+std::vector<NEXUS_VideoWindowSettings> plat_window_settings_log(void);

@@ -84,6 +84,9 @@ void clear_rect(NEXUS_SurfaceHandle* surface, Rect r);
 void clear_area(NEXUS_SurfaceHandle* surface, int w, int h);
 // Clears a row surface of a row set in memory and flushes it.
 void clear_row(Song_List* set, int row);
+// The text of a song row as the list shows it (short_name: the name cut for the number column
+// of the next page's picture); at most 39 characters.
+void song_row_text(const SONGDATA& s, bool short_name, char* text, size_t size);
 // Writes text into row surface row of set over row background row (cleared first): Korean
 // songs with the Korean renderer.
 void write_row_text(Song_List* set, int row, const char* text, bool korean);

@@ -30,6 +30,18 @@ short VGA_SongLyricP[9][4] = {{620, 121, 40, 40}, {620, 168, 40, 40}, {620, 214,
                               {620, 261, 40, 40}, {620, 307, 40, 40}, {620, 354, 40, 40},
                               {620, 399, 40, 40}, {620, 447, 40, 40}, {620, 492, 40, 40}};
 
+void list_draw::song_row_text(const SONGDATA& s, bool short_name, char* text, size_t size) {
+    if (g_show_song_list_type == 1) {
+        if (g_show_song_list_num_flag != 0)
+            snprintf(text, size, short_name ? "%.*s %.16s" : "%.*s %.20s", 8, s.SongNo, s.SongName);
+        else snprintf(text, size, "%.20s", s.SongName);
+    } else if (g_show_song_list_num_flag != 0) {
+        snprintf(text, size, "%.*s %.14s %.8s", 8, s.SongNo, s.SongName, s.Singer);
+    } else {
+        snprintf(text, size, "%.20s %.10s", s.SongName, s.Singer);
+    }
+}
+
 namespace {
 constexpr int kSlideX = 40, kSlideY = 107, kSlideW = 760, kSlideH = 438;
 constexpr int kEffectFrames = 195;
@@ -52,18 +64,6 @@ void buttons_of(int i, int collect_icon, Button out[3]) {
 
 // The favourites page shows its delete icon where the others collect.
 int shown_collect_icon() { return VEXO_CUR_PROC == Vexo_VGA_Proc_Collection_Slist ? 5 : 1; }
-
-void format_row(const SONGDATA& s, bool short_name, char* text, size_t size) {
-    if (g_show_song_list_type == 1) {
-        if (g_show_song_list_num_flag != 0)
-            snprintf(text, size, short_name ? "%.*s %.16s" : "%.*s %.20s", 8, s.SongNo, s.SongName);
-        else snprintf(text, size, "%.20s", s.SongName);
-    } else if (g_show_song_list_num_flag != 0) {
-        snprintf(text, size, "%.*s %.14s %.8s", 8, s.SongNo, s.SongName, s.Singer);
-    } else {
-        snprintf(text, size, "%.20s %.10s", s.SongName, s.Singer);
-    }
-}
 
 Singer_Slide* slide_of(Target target) {
     return pick(target, g_slide_Page_Current, g_slide_Page_DN, g_slide_Page_UP);
@@ -98,7 +98,7 @@ void write_row(int page, int i, Target target) {
     }
     const SONGDATA& s = g_SongBuffer[search_song_result[page * 9 + i]];
     char text[40];
-    format_row(s, target == Target::next, text, sizeof text);
+    song_row_text(s, target == Target::next, text, sizeof text);
     write_row_text(set, i, text, s.Language == '6');
     copy(&set->surface[i], 0, 0, kRowW, kRowH, &slide->surface, row_x(i) - kSlideX, row_y(i) - kSlideY);
     Button b[3];

@@ -67,23 +67,6 @@ void fly_move(int tx, int ty) {
     Disp_preview_tip(2);
 }
 
-// The window shrinks about its centre and fades, about nine updates within this pass.
-void fly_shrink() {
-    int w = g_preview_width_step + 320 > kFlyW ? kFlyW : g_preview_width_step + 320;
-    int h = w * 90 / 160;
-    const int cx = g_preview_x + w / 2, cy = g_preview_y + h / 2;
-    if (g_preview_alpha == 127) g_preview_alpha = 192;
-    for (;;) {
-        g_preview_alpha -= 8;
-        if (g_preview_alpha < 127) g_preview_alpha = 79;
-        set_preview_window(cx - w / 2, cy - h / 2, w, h, g_preview_alpha);
-        w -= 10;
-        h = w * 90 / 160;
-        if (w < 312) break;
-        BKNI_Delay(1);
-    }
-}
-
 // The previewed song plays at once: brought forward in the queue, or ordered as the next song.
 void fly_play() {
     if (VEXO_CUR_PROC == Vexo_VGA_Proc_Inquery) {
@@ -183,7 +166,7 @@ void vga_anim_preview_fly(void) {
     Disp_preview_tip(0);
     g_preview_slide_flag = 0;
     g_preview_needed_auto_slide = 0;
-    fly_shrink();
+    vga_preview_shrink();
     vga_preview_stop();
     fly_play();
 }

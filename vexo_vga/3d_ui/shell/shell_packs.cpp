@@ -8,6 +8,7 @@
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/vga_pages.h"
 
 namespace {
 // The tab packs carry the rectangles of tabs first..first+count-1; without them the skin cannot
@@ -61,11 +62,10 @@ void vga_3th_read_main_icon(int flag) {
 }
 
 void vga_3th_read_preview_icon(int flag) {
-    if (flag == 1) {
-        pack_free(&preview_surface[0]);
-        pack_free(&preview_surface[1]);
-        return;
-    }
+    pack_free(&preview_surface[0]);  // a second load replaces the first
+    pack_free(&preview_surface[1]);
+    vga_preview_tip_free();
+    if (flag == 1) return;
     const char* path = "/mnt/vod_tolm/vexo/img_new/preview_icon.pcx";
     IconPack p(path);
     if (!p.ok()) {
