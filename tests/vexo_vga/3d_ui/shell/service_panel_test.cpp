@@ -160,10 +160,11 @@ TEST_F(ServicePanel, AnIconActsOnlyOnTheReleaseOverThePressedIcon) {
     EXPECT_EQ(cur_screen_ptr, nullptr);
     EXPECT_EQ(back_at(icon(4).x + icon(4).w / 2, icon(4).y + 5), panel_at(g_fuwu_buf[18], icon(4).w / 2, 5));
     g_play_preview_path[0] = '\0';
+    root.write("/mnt/net_bs/img4/BG1.mpg", "video");
     press(icon(3));
     release(icon(3));
     EXPECT_EQ(g_basic_setting.VGA_BG_Video_index, index + 1);
-    EXPECT_NE(g_play_preview_path[0], '\0');  // the background video was started again
+    EXPECT_STREQ(g_play_preview_path, "/mnt/net_bs/img4/BG1.mpg");  // the background video started again
     struct stat st;
     EXPECT_EQ(stat(root.host("/mnt/vod_tolm/basicsetting123456789.dat").c_str(), &st), 0);
     EXPECT_TRUE(panel_open());
@@ -196,16 +197,16 @@ TEST_F(ServicePanel, TheSkinChangeWaitsForAnAutomaticDeletion) {
     Del_Start_Flag = false;
 }
 
-TEST_F(ServicePanel, TheSkinChangeOpensTheClassicMainPageWithoutWritingTheSetupFile) {
-    const std::string setup = root.host("/mnt/vod_tolm/setup123456789.dat");
+// The change itself saves nothing; the classic skin's reload stores the record as it stands.
+TEST_F(ServicePanel, TheSkinChangeOpensTheClassicMainPage) {
+    const std::string setup = "/mnt/vod_tolm/setup123456789.dat";
     open();
     hand_x1 = hand_y1 = hand_x2 = hand_y2 = 0;
     g_save_back = 1;
     press(icon(5));
     release(icon(5));
     EXPECT_EQ(g_SetupData.VGA_BG, 0);
-    struct stat st;
-    EXPECT_NE(stat(setup.c_str(), &st), 0);
+    EXPECT_EQ(root.read(setup), std::string(reinterpret_cast<const char*>(&g_SetupData), sizeof g_SetupData));
     EXPECT_EQ(VEXO_CUR_INIT_PROC, Vexo_VGA_Init_Main);
     EXPECT_EQ((std::vector<int>{hand_x1, hand_y1, hand_x2, hand_y2}), (std::vector<int>{879, 358, 1264, 585}));
     EXPECT_EQ(g_save_back, 0);
