@@ -37,7 +37,7 @@ void close_button(Canvas& c, const Font& f, int x, int y) {
 
 Canvas panel_frame(const Gen& g, Words title, Argb tint) {
     Canvas c(PANEL_W, PANEL_H);
-    c.rounded(0, 0, PANEL_W, PANEL_H, 20, 0xF0182438);
+    c.rounded(0, 0, PANEL_W, PANEL_H, 20, 0xFF182438);
     c.frame(4, 4, PANEL_W - 8, PANEL_H - 8, 2, tint);
     c.caption(g.font, g.t(title), 20, 12, 260, 36, 26, tint);
     close_button(c, g.font, CLOSE[0], CLOSE[1]);
@@ -52,8 +52,8 @@ void icon(Gen& g, int row, bool pressed) {
     c.rounded(4, 2, w - 8, h - 4, 14, 0xFF101010);
     c.rounded(6, 4, w - 12, h - 8, 13, face);
     if (row == QR_ROW) {
-        c.fill(21, 7, 76, 76, 0xFFFFFFFF);  // the pairing code goes here
-        c.caption(g.font, g.t(kIcon[row]), 6, 82, w - 12, 22, 18, 0xFFFFFFFF);
+        c.fill(15, 1, 88, 88, 0xFFFFFFFF);  // the pairing code goes at (21, 7), in a quiet zone
+        c.caption(g.font, g.t(kIcon[row]), 6, 89, w - 12, 16, 14, 0xFFFFFFFF);
     } else {
         c.caption(g.font, g.t(kIcon[row]), 6, 4, w - 12, h - 8, row >= 10 ? 30 : 22, 0xFFFFFFFF);
     }
@@ -75,7 +75,7 @@ void panel_pack(Gen& g) {
 constexpr int BASE[4] = {0, 0, PANEL_W, PANEL_H};
 constexpr int ICONS[3][4] = {{58, 80, 170, 190}, {262, 80, 170, 190}, {466, 80, 170, 190}};
 constexpr int CODE[4] = {172, 10, 350, 304};
-constexpr int LINK[4] = {148, 10, 400, 304};
+constexpr int LINK[4] = {104, 10, 486, 304};  // the pairing code at (181, 49) is centred
 Words kStore[3] = {{"安卓下载", "安卓下載", "Android", ""}, {"苹果下载", "蘋果下載", "iPhone", ""},
                    {"平板下载", "平板下載", "iPad", ""}};
 Words kDownload = {"APP下载", "APP下載", "App download", ""};
@@ -141,8 +141,8 @@ void download_pack(Gen& g) {
     link.rounded(0, 0, LINK[2], LINK[3], 16, 0xFF203048);
     link.frame(4, 4, LINK[2] - 8, LINK[3] - 8, 2, 0xFF60C0E0);
     link.caption(g.font, g.t(kScan), 0, 8, LINK[2], 36, 26, 0xFFFFFFFF);
-    link.fill(181, 49, 124, 124, 0xFFFFFFFF);  // the machine draws its pairing code here
-    link.caption(g.font, g.t(kPairing), 0, 190, LINK[2], 30, 22, 0xFFC0D0E0);
+    link.fill(164, 32, 158, 158, 0xFFFFFFFF);  // the pairing code goes at (181, 49), in a quiet zone
+    link.caption(g.font, g.t(kPairing), 0, 200, LINK[2], 30, 22, 0xFFC0D0E0);
     page_picture(g, link);
 }
 
