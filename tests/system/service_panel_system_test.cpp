@@ -15,6 +15,7 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/touch_peer.h"
 
 namespace fs = std::filesystem;
 
@@ -26,19 +27,6 @@ constexpr int kQrIconX = 701 + 58, kQrIconY = 348 + 50;
 constexpr int kPanelX = 292 + 30, kPanelY = 160 + 150;
 constexpr uint32_t kPanelColour = 0xFF182438;
 constexpr int kQrPageX = 292 + 104 + 166, kQrPageY = 160 + 10 + 34;
-
-uint32_t shown_at(const std::string& png, int x, int y) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return 0;
-    return px[(size_t)y * 1280 + x];
-}
-
-void tap(PeerPanel& panel, int x, int y) {
-    ASSERT_EQ(panel.send_screen_touch(x, y, 0x81), 0);
-    usleep(300000);
-    ASSERT_EQ(panel.send_screen_touch(x, y, 0x84), 0);
-}
 
 struct Snapshots {
     KvodProcess& kvod;

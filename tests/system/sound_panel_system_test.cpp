@@ -15,6 +15,7 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/touch_peer.h"
 
 namespace fs = std::filesystem;
 
@@ -25,20 +26,6 @@ constexpr int kSoundX = 604 + 31, kSoundY = 652 + 31;
 constexpr int kTrebleUpX = 298 + 90 + 30, kTrebleUpY = 120 + 118 + 20;
 constexpr int kPanelX = 298 + 10, kPanelY = 120 + 200;
 constexpr uint32_t kPanelColour = 0xFF182840;
-
-uint32_t shown_at(const std::string& png, int x, int y) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return 0;
-    return px[(size_t)y * 1280 + x];
-}
-
-// A press the machine sees on its own pass, then the release.
-void tap(PeerPanel& panel, int x, int y) {
-    ASSERT_EQ(panel.send_screen_touch(x, y, 0x81), 0);
-    usleep(300000);
-    ASSERT_EQ(panel.send_screen_touch(x, y, 0x84), 0);
-}
 
 bool holds(const PeerPanel::Bytes& all, const PeerPanel::Bytes& part) {
     return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();

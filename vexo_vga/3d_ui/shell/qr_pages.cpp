@@ -31,8 +31,7 @@ void load_pages() {
     DPRINTF(1, "%s", path);
     IconPack pack(path);
     if (!pack.ok()) {
-        DPRINTF(1, "Open file ERR:%s", path);
-        perror("");
+        pack_log_missing(path, true);
         return;
     }
     FUWU_DOWN& d = fuwu_dw;

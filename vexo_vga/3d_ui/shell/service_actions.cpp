@@ -12,6 +12,7 @@
 #include "tv_ui/remote/key_injection.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
+#include "vexo_vga/3d_ui/shell/popup_page.h"
 #include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/3d_ui/shell/service_panel.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -37,14 +38,7 @@ const char* const VGA_3th_Sever_string[9][3] = {
 
 namespace {
 // The panel is closed: the page below gives its handlers to the screen stack.
-void hand_page_to_stack(void (*esc)(int)) {
-    VEXO_ESC_PROC_bak = VEXO_ESC_PROC;
-    VEXO_CUR_INIT_PROC_bak = VEXO_CUR_INIT_PROC;
-    VEXO_CUR_PROC_MOUSE_bak = VEXO_CUR_PROC_MOUSE;
-    VEXO_ESC_PROC = esc;
-    VEXO_CUR_INIT_PROC = init_func;
-    VEXO_CUR_PROC_MOUSE = proc_mouse;
-}
+void hand_page_to_stack(void (*esc)(int)) { popup_hand_over(esc, proc_mouse, init_func); }
 
 void push_screen(void (*fill)(screen_stru*)) {
     screen_stru scr{};

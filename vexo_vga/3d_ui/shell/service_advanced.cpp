@@ -132,8 +132,7 @@ void VGA_3th_FUWU_advance(void) {
     DPRINTF(1, "%s", path);
     IconPack pack(path);
     if (!pack.ok()) {
-        DPRINTF(1, "Open file ERR:%s", path);
-        perror("");
+        pack_log_missing(path, true);
         return;
     }
     Surface page{};
@@ -141,7 +140,12 @@ void VGA_3th_FUWU_advance(void) {
     const Rect& p = g_fuwu_base_rect;
     if (page.surface != nullptr) popup_blend(&page.surface, 0, 0, &g_surface_tbuf, p.x, p.y, p.w, p.h);
     pack_free(&page);
-    for (int row = 10; row <= 12; row++) fuwu_picture(g_fuwu_buf[row], g_fuwu_d[row].w, g_fuwu_d[row].h, g_fuwu_d[row]);
+    // The icons are drawn in their normal look: a pressed look left from an earlier opening
+    // would otherwise never be drawn again.
+    for (int row = 10; row <= 12; row++) {
+        fuwu_picture(g_fuwu_buf[row], g_fuwu_d[row].w, g_fuwu_d[row].h, g_fuwu_d[row]);
+        icon_state[row] = 0;
+    }
     fuwu_zoom(g_fuwu_d[1], p, advance_zoom_sleep);
     VEXO_CUR_PROC_MOUSE = VGA_3th_FUWU_advance_proc;
 }

@@ -134,8 +134,7 @@ int open_panel(int xmode) {
     pack_path(path, sizeof path);
     IconPack pack(path);
     if (!pack.ok()) {
-        DPRINTF(1, "Open file ERR:%s", path);
-        perror("");
+        pack_log_missing(path, true);
         return -1;
     }
     pack.picture(&g_fuwu_base, PANEL_W, PANEL_H);
@@ -147,6 +146,7 @@ int open_panel(int xmode) {
     panel_picture();
     reveal_and_load(pack);
     drop_in();
+    memset(icon_state, 0, sizeof icon_state);  // every icon shows its normal look now
     VGA_3th_FUWU_QR_surface(0);
     const Rect& p = g_fuwu_base_rect;
     update_disp(p.x, p.y, p.w, p.h);

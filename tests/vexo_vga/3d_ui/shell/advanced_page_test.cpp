@@ -93,6 +93,17 @@ TEST_F(AdvancedPage, TheNotesPictureClosesOnlyFromTheCornerOrWithTheMouse) {
     }
 }
 
+TEST_F(AdvancedPage, APressedLookShowsAgainAfterTheNextOpening) {
+    const Rect& r = g_fuwu_d_5[10];
+    for (int opening = 0; opening < 2; opening++) {
+        open_page();
+        press(r);  // the exit route: only the look
+        EXPECT_EQ(back_at(r.x + 20, r.y + 20), panel_at(g_fuwu_buf[24], 20, 20)) << opening;
+        VGA_3th_FUWU_esc(0);
+        press_flag = false;
+    }
+}
+
 TEST_F(AdvancedPage, ACalibrationStartedElsewhereIsDroppedByTheNotes) {
     open_page();
     g_WaitForTouchScreenData = 1;
