@@ -6,6 +6,8 @@
 SYSTME_BASICSETTING g_basic_setting;
 SETUPDATA g_SetupData;
 char SN[10];
+// The machine's own address as dotted text (IP set-up and address jobs, main thread).
+char host_ip[16] = "192.168.1.99";
 SONGDATA* g_SongData;
 SONGDATA* g_SongData_For_Top_Or_Other;
 SINGERDATA* g_SingerData;

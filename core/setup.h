@@ -113,6 +113,7 @@ constexpr unsigned SINGER_TABLE_ROWS = 25000;
 extern SYSTME_BASICSETTING g_basic_setting;
 extern SETUPDATA g_SetupData;
 extern char SN[10];  // nine digits and a NUL
+extern char host_ip[16];  // the machine's IPv4 address as dotted text
 extern SONGDATA* g_SongData;
 extern SONGDATA* g_SongData_For_Top_Or_Other;
 extern SINGERDATA* g_SingerData;

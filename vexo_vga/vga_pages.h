@@ -60,6 +60,11 @@ extern std::atomic<int> g_song_change, g_singer_change;
 extern int g_vga_picture_index;             // picture set of the page (3: list pages)
 extern int g_vga_navigation_flag;           // list input method (0 handwriting)
 extern int g_DataIndex, g_stroke_flag;
+// The handwriting pad: candidates of the recogniser, backgrounds saved (1), and the classic
+// skin's pad rectangle (left, top, right, bottom).
+extern unsigned short g_wResult[21];
+extern int g_save_back;
+extern int hand_x1, hand_y1, hand_x2, hand_y2;
 extern int g_First_direction, g_pic_name_index, First_Pos_index;
 extern int g_first_show_element;
 extern int g_other_pop_flag;

@@ -10,6 +10,7 @@
 extern std::atomic<bool> wlan_exist_flag;        // dongle present
 extern std::atomic<unsigned char> wlan0_mode;    // 0 wired only, 1 access point
 extern unsigned char wifi_Passwdflag_bak;        // WifiPasswdFlag when the access point started
+extern char essid_buf_bak[32];                   // network of the last client link
 
 // 1 when a line of "/etc/mtab" contains path, 0 when none does, -1 when it cannot be read.
 int be_mounted_dir(const char* path);

@@ -17,6 +17,8 @@
 std::atomic<bool> wlan_exist_flag{false};
 std::atomic<unsigned char> wlan0_mode{0};
 unsigned char wifi_Passwdflag_bak;
+// The network of the last client link (Wi-Fi set-up, main thread).
+char essid_buf_bak[32];
 
 namespace {
 char wlan_exist;  // the dongle at the last check; main thread only

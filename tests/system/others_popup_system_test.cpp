@@ -16,7 +16,7 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
-#include "system/touch_taps.h"
+#include "system/touch_peer.h"
 #include "system/tv_picture.h"
 #include "tools/skin_layout.h"
 

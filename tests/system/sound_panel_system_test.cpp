@@ -15,7 +15,7 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
-#include "system/touch_taps.h"
+#include "system/touch_peer.h"
 
 namespace fs = std::filesystem;
 
@@ -26,13 +26,7 @@ constexpr int kSoundX = 604 + 31, kSoundY = 652 + 31;
 constexpr int kTrebleUpX = 298 + 90 + 30, kTrebleUpY = 120 + 118 + 20;
 constexpr int kPanelX = 298 + 10, kPanelY = 120 + 200;
 constexpr uint32_t kPanelColour = 0xFF182840;
-
-uint32_t shown_at(const std::string& png, int x, int y) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return 0;
-    return px[(size_t)y * 1280 + x];
-}
+}  // namespace
 
 TEST(SoundPanelMachine, TheBarOpensThePanelAndTrebleUpReachesTheFrontPanelAndTheFile) {
     char tmpl[] = "/tmp/kvod-sound-XXXXXX";

@@ -4,6 +4,7 @@
 #include "vexo_vga/3d_ui/browse/song_name_roll.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/scene_panel.h"
+#include "vexo_vga/3d_ui/shell/service_panel.h"
 #include "vexo_vga/3d_ui/shell/sound_panel.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/shell/preview_window.h"
@@ -19,10 +20,6 @@ void VGA_3th_Order_Proc(void) { UNBUILT(); }
 void VGA_3th_Favor_Proc(void) { UNBUILT(); }
 void VGA_3th_Update_PlayList(void) { UNBUILT(); }
 void VGA_3th_Update_SongCount(void) { UNBUILT(); }
-NEXUS_SurfaceHandle get_qr_surface(int*, int*) {
-    UNBUILT();
-    return nullptr;
-}
 // Until the icon bar is built: where area 2 of the strip ends with its stored width.
 int vga_3th_strip_icon_x(void) {
     UNBUILT();
@@ -58,16 +55,30 @@ void Show_SongList_3th(int) { UNBUILT(); }
 void update_display_and_wait_next_page(int) { UNBUILT(); }
 void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Common bar commands that open the panels and queue pages.
-// Until the bar's page commands are built, only its sound and scene buttons act: each closes the
-// other panel and opens its own.
+// Until the bar's page commands are built, only its sound, scene and service buttons act: each
+// closes the other panels and opens its own (the service button also closes its own panel
+// while one of its pages is up).
+namespace {
+void close_service_panel() {
+    void (*const mouse)(void) = VEXO_CUR_PROC_MOUSE;
+    if (mouse == VGA_3th_FUWU_proc || mouse == VGA_3th_FUWU_advance_proc || mouse == VGA_3th_CHANGJING_HW_proc)
+        VGA_3th_FUWU_esc(0);
+}
+}  // namespace
 void vga_3th_comm_page_cmd(int index) {
     UNBUILT();
     if (index == 9 && VEXO_CUR_INIT_PROC != VGA_3th_SoundCTL_init) {
         if (VEXO_CUR_INIT_PROC == VGA_3th_CHANGJING_init) VGA_3th_CHANGJING_esc(0);
+        close_service_panel();
         VGA_3th_SoundCTL_init(0);
     } else if (index == 10 && VEXO_CUR_INIT_PROC != VGA_3th_CHANGJING_init) {
         if (VEXO_CUR_INIT_PROC == VGA_3th_SoundCTL_init) VGA_3th_SoundCTL_esc(0);
+        close_service_panel();
         VGA_3th_CHANGJING_init(0);
+    } else if (index == 11 && VEXO_CUR_PROC_MOUSE != VGA_3th_FUWU_proc) {
+        if (VEXO_CUR_INIT_PROC == VGA_3th_SoundCTL_init) VGA_3th_SoundCTL_esc(0);
+        if (VEXO_CUR_INIT_PROC == VGA_3th_CHANGJING_init) VGA_3th_CHANGJING_esc(0);
+        VGA_3th_FUWU_init(0);
     }
 }
 // Pages the main page opens, and the search panel of its first tab.
@@ -102,3 +113,14 @@ void Vexo_VGA_Select_Song_3th(int, int) { UNBUILT(); }
 void VGA_3th_Collection_Add(int) { UNBUILT(); }
 void VGA_3th_Init_FavorLogin(int) { UNBUILT(); }
 void Vexo_VGA_Del_Song_3th(int) { UNBUILT(); }
+// What the service panel opens, compares or frees of the blessing page, the favourites pages
+// and the list pages (main thread).
+void VGA_3th_ChangJing_hangwrite(void) { UNBUILT(); }
+void VGA_3th_CHANGJING_HW_proc(void) { UNBUILT(); }
+short hw_msg_pos[10][4];
+Surface hand_write_surface;
+void VGA_3th_Init_Favor(int) { UNBUILT(); }
+void VGA_3th_FavorLogin_Proc(void) { UNBUILT(); }
+void Fancy_Surface_release(int) { UNBUILT(); }
+void save_search_terms(void) { UNBUILT(); }
+int g_songlist_pic_flag;

@@ -71,6 +71,11 @@ int screen_pop_to_scr_id(void* ptr, SCREEN_ID_ENUM id);
 int reset_screen(screen_stru* push_scr_ptr, void* ptr);
 int screen_not_null(void);
 
+// The records of the setup-password, advertisement and feedback screens.
+void init_input_setup_pswd_screen(screen_stru* scr);
+void init_adv_screen_para(screen_stru* scr);
+void init_info_feedback_screen_para(screen_stru* scr);
+
 // Page-contract handlers while the stack is open.
 void esc_func(int entry);   // screen_pop(null): the setup stack's back
 void esc_func1(int entry);  // screen_pop1(null): the advertisement and feedback screens' back

@@ -13,13 +13,17 @@ bool bubbles_showing(void (*page)(int)) { return page == VGA_3th_Init_Tese && Te
 Rect bubble_band() { return Rect{0, 53, 1280, comm.pos_s[0].y - 53}; }
 }  // namespace
 
-void popup_take_page(void (*esc)(int), void (*mouse)(void), void (*init)(int)) {
+void popup_hand_over(void (*esc)(int), void (*mouse)(void), void (*init)(int)) {
     VEXO_ESC_PROC_bak = VEXO_ESC_PROC;
     VEXO_CUR_PROC_MOUSE_bak = VEXO_CUR_PROC_MOUSE;
     VEXO_CUR_INIT_PROC_bak = VEXO_CUR_INIT_PROC;
     VEXO_ESC_PROC = esc;
     VEXO_CUR_PROC_MOUSE = mouse;
     VEXO_CUR_INIT_PROC = init;
+}
+
+void popup_take_page(void (*esc)(int), void (*mouse)(void), void (*init)(int)) {
+    popup_hand_over(esc, mouse, init);
     comm.click_state = -1;
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 #include "vexo_vga/frame/vga_surface.h"
 
-// Saves the three handlers of the page below in their _bak copies and installs the pop-up's;
+// Saves the three handlers of the page below in their _bak copies and installs the given ones;
 // the page's action handler stays.
+void popup_hand_over(void (*esc)(int), void (*mouse)(void), void (*init)(int));
+// The same for a pop-up, which also takes the common bar's press.
 void popup_take_page(void (*esc)(int), void (*mouse)(void), void (*init)(int));
 // Puts the three handlers of the page below back.
 void popup_give_page_back(void);

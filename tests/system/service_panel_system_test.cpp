@@ -1,0 +1,90 @@
+// The whole machine on the generated 3-D skin: a guest opens the service panel from the common
+// bar, opens the QR-code page with the machine's pairing code, and closes everything with a
+// press outside.
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/display/plat_png.h"
+#include "platform/peers/peer_common.h"
+#include "platform/peers/peer_panel.h"
+#include "support/test_root.h"
+#include "system/kvod_process.h"
+#include "system/touch_peer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// The generated bar's service button, the QR-code icon (row 8), a spot of panel background and
+// a spot of the QR-code page's white square (page at the panel's corner + (104, 10)).
+constexpr int kServiceX = 736 + 31, kServiceY = 652 + 31;
+constexpr int kQrIconX = 701 + 58, kQrIconY = 348 + 50;
+constexpr int kPanelX = 292 + 30, kPanelY = 160 + 150;
+constexpr uint32_t kPanelColour = 0xFF182438;
+constexpr int kQrPageX = 292 + 104 + 166, kQrPageY = 160 + 10 + 34;
+
+struct Snapshots {
+    KvodProcess& kvod;
+    int n = 0;
+    // Takes snapshots (acting before each with act) until one satisfies seen; keeps that one as
+    // name in KVOD_PICTURE_DIR.
+    bool until(const std::function<void(int)>& act, const std::function<bool(const std::string&)>& seen,
+               const char* name, int tries = 30) {
+        for (int k = 0; k < tries; k++) {
+            act(k);
+            kvod.signal(SIGUSR1);
+            char file[32];
+            snprintf(file, sizeof file, "/snaps/touch-%04d.png", ++n);
+            const std::string png = kvod.scratch() + file;
+            if (!wait_for_file(png, 10000)) return false;
+            if (!seen(png)) continue;
+            if (getenv("KVOD_PICTURE_DIR") != nullptr)
+                fs::copy_file(png, std::string(getenv("KVOD_PICTURE_DIR")) + "/" + name,
+                              fs::copy_options::overwrite_existing);
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST(ServicePanelMachine, TheBarOpensThePanelItsQrPageShowsTheCodeAndAPressOutsideCloses) {
+    char tmpl[] = "/tmp/kvod-service-XXXXXX";
+    const std::string root = mkdtemp(tmpl);
+    place_build_tree(KVOD_TEST_SKIN, root + "/mnt/vod_tolm/vexo");
+    PeerPanel panel(root);
+    ASSERT_EQ(panel.start(), 0);
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
+    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
+    Snapshots snaps{kvod};
+    const auto panel_shown = [](const std::string& png) { return shown_at(png, kPanelX, kPanelY) == kPanelColour; };
+    // The QR-code icon's white frame in its place: the icons have all dropped in.
+    const auto icons_in = [](const std::string& png) { return shown_at(png, 701 + 17, 348 + 3) == 0xFFFFFFFF; };
+    // A press during the main page's turn is not the bar's: the guest taps again until it shows.
+    const bool opened = snaps.until([&](int k) { if (k % 3 == 0) tap(panel, kServiceX, kServiceY); },
+                                    [&](const std::string& png) { return panel_shown(png) && icons_in(png); },
+                                    "machine-service-panel.png");
+    if (!opened) {
+        kvod.signal(SIGTERM);
+        kvod.wait();
+        FAIL() << "the service panel did not open; " << kvod.scratch() << "\n" << kvod.err().substr(0, 20000);
+    }
+    tap(panel, kQrIconX, kQrIconY);
+    EXPECT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return shown_at(png, kQrPageX, kQrPageY) == 0xFFFFFFFF; },
+                            "machine-service-qr-page.png", 10));
+    ASSERT_EQ(panel.send_screen_touch(100, 300, 0x81), 0);  // closes at the press
+    usleep(300000);
+    ASSERT_EQ(panel.send_screen_touch(100, 300, 0x84), 0);
+    EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) {
+        return !panel_shown(png) && shown_at(png, kQrPageX, kQrPageY) != 0xFFFFFFFF;
+    }, "machine-service-closed.png", 10));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    fs::remove_all(root);
+}
+}  // namespace
