@@ -28,6 +28,12 @@ void Vexo_VGA_Proc_Singer1(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Inquery(void) { UNBUILT(); }
 void Vexo_VGA_Proc_Collection_Slist(void) { UNBUILT(); }
 void Vexo_Check_HandWrite_Time(void) { UNBUILT(); }
+// The handwriting pad records nothing yet; its rectangle and state are set by the pages that
+// place it (main thread).
+void Vexo_VGA_Proc_Handwrite_Mouse(void) { UNBUILT(); }
+int hand_x1 = 879, hand_y1 = 358, hand_x2 = 1264, hand_y2 = 585;
+int g_save_back;
+uint16_t g_wResult[21];
 void Vexo_VGA_Collection_Add(int) { UNBUILT(); }
 void Vexo_VGA_Init_Collection(int) { UNBUILT(); }
 

@@ -2,7 +2,10 @@
 #include "core/unbuilt.h"
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/browse/song_name_roll.h"
+#include "vexo_vga/3d_ui/shell/adv_page.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/shell/icon_pack.h"
+#include "vexo_vga/3d_ui/shell/popup_page.h"
 #include "vexo_vga/3d_ui/shell/scene_panel.h"
 #include "vexo_vga/3d_ui/shell/sound_panel.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
@@ -10,6 +13,7 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/vga_pages.h"
 
 void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
 void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
@@ -95,10 +99,30 @@ void VGA_3th_ServerSong_Proc(void) { UNBUILT(); }
 void display_exit_singer_action(void) { UNBUILT(); }
 void display_exit_song_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
-void show_page_bar(int) { UNBUILT(); }
+// Only the advertisement gallery's counter (mode 3) is drawn yet.
+void show_page_bar(int mode) {
+    if (mode == 3) return adv_show_counter();
+    UNBUILT();
+}
+void Singer_other_proc(void) { UNBUILT(); }
 void Show_SingerList_3th(int) { UNBUILT(); }
 // What the preview buttons do with the previewed song.
 void Vexo_VGA_Select_Song_3th(int, int) { UNBUILT(); }
 void VGA_3th_Collection_Add(int) { UNBUILT(); }
 void VGA_3th_Init_FavorLogin(int) { UNBUILT(); }
 void Vexo_VGA_Del_Song_3th(int) { UNBUILT(); }
+
+// The service panel: its closing gives the page below back and lets go of what its sub-pages
+// left (the handwriting state, the blessing page's picture); nothing is drawn.
+Rect g_fuwu_base_rect = {292, 160, 695, 324};
+int VGA_3th_FUWU_surface(int, int) {
+    UNBUILT();
+    return 1;
+}
+void VGA_3th_FUWU_esc(int) {
+    UNBUILT();
+    for (uint16_t& w : g_wResult) w = 32;
+    g_stroke_flag = g_save_back = g_DataIndex = 0;
+    popup_give_page_back();
+    pack_free(&hand_write_surface);
+}
