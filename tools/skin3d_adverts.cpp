@@ -98,7 +98,7 @@ void gallery(const Font& f, const std::string& root) {
         Canvas frame(1024, 576);
         frame.rounded(0, 0, 1024, 576, 30, 0xE0101828);
         frame.frame(10, 10, 1004, 556, 4, 0xFFE0B040);
-        frame.caption(f, "ADV", 0, 540, 1024, 30, 22, 0xFFE0B040);
+        frame.caption(f, "ADV", 0, 559, 1024, 16, 14, 0xFFE0B040);  // under the largest picture
         write_file(dir + "/adv_bg.raw", raw_of(frame));
 
         const char* const kLine[4] = {"图片", "圖片", "Picture", "Bild"};

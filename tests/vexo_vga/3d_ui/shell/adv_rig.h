@@ -49,10 +49,7 @@ struct AdvRig : ShellScreen {
         g_adv_video_wait_ms = 20;
         g_msflag = 0;
         g_mouse_release_flag = 0;
-        const std::string dir = root.host("/mnt/vod_tolm/font");
-        std::filesystem::create_directories(dir);
-        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + dir + " fnt24chs.txt fnt32chs.txt gbkbig5.ind";
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        place_build_tree(fonts(), root.host("/mnt/vod_tolm/font"));
         touch_fonts::load();
     }
     void TearDown() override {
@@ -67,6 +64,21 @@ struct AdvRig : ShellScreen {
         ShellScreen::TearDown();
     }
 
+    // The fonts of the build (the traditional ones draw Chinese in English), made once a run.
+    static const std::string& fonts() {
+        struct Dir {
+            std::string path = ::testing::TempDir() + "/adv_fonts_" + std::to_string(getpid());
+            Dir() {
+                std::filesystem::create_directories(path);
+                const std::string cmd =
+                    std::string(KVOD_MAKE_FONTS) + " " + path + " fnt24chs.txt fnt32chs.txt fnt32cht.txt gbkbig5.ind";
+                EXPECT_EQ(system(cmd.c_str()), 0) << cmd;
+            }
+            ~Dir() { std::filesystem::remove_all(path); }
+        };
+        static const Dir dir;
+        return dir.path;
+    }
     // One pass of the current page's handler with event code at (x, y); the dispatcher's
     // pointing-hand flag starts clear as it does on the machine.
     static void event(int code, int x, int y) {

@@ -196,6 +196,7 @@ TEST_F(Blessing, ThePageWithCandidatesTextAndCount) {
     button(8);
     event(8, 560, 280);  // the pointer over the delete button
     EXPECT_STREQ(g_HWMsg_Input, "中文");
+    update_disp(0, 0, 1280, 720);
     snapshot("blessing-page.png");
 }
 }  // namespace
