@@ -60,6 +60,11 @@ struct AdvRig : ShellScreen {
         g_adv_video_wait_ms = 3000;
         g_play_mp3_flag = 0;
         g_proc_preview_flag = 0;
+        singer.other_d[3] = Rect{};
+        h_bar.bar_s[4] = Rect{};
+        g_Language_Index = 0;
+        g_SetupData.Language = '0';
+        Change_Message();
         touch_fonts::unload();
         ShellScreen::TearDown();
     }
