@@ -51,6 +51,19 @@ Surface read_raw(const char* path, int w, int h) {
     return s;
 }
 
+// A picture file of the rectangle's size blended over the back buffer at the rectangle, not
+// published; false (logged) when the file cannot be opened.
+bool paste_raw(const char* path, Rect r) {
+    Surface pic = read_raw(path, r.w, r.h);
+    if (pic.surface == nullptr) {
+        DPRINTF(2, "load [%s] NG !!", path);
+        return false;
+    }
+    blend_into_back(&pic.surface, r.w, r.h, &g_surface_tbuf, r);
+    pack_free(&pic);
+    return true;
+}
+
 // ---- gallery view ----
 constexpr Rect kButtonSize[5] = {{0, 0, 46, 40}, {0, 0, 46, 40}, {0, 0, 88, 53}, {0, 0, 88, 53}, {0, 0, 1024, 576}};
 
@@ -140,14 +153,7 @@ void draw_order_button(int index, int select) {
         r = order_song.icon_d[index + 4];
         DPRINTF(3, "%d, %d => %d x %d", r.x, r.y, r.w, r.h);
     }
-    Surface pic = read_raw(path, r.w, r.h);
-    if (pic.surface == nullptr) {
-        DPRINTF(2, "load [%s] NG !!", path);
-        return;
-    }
-    blend_into_back(&pic.surface, r.w, r.h, &g_surface_tbuf, r);
-    pack_free(&pic);
-    update_disp(r.x, r.y, r.w, r.h);
+    if (paste_raw(path, r)) update_disp(r.x, r.y, r.w, r.h);
 }
 
 // ---- blessing page ----
@@ -170,13 +176,7 @@ void draw_blessing(int index, int select) {
     char path[160];
     blessing_path(path, sizeof path, index, select);
     const Rect r{hw_msg_pos[index][0], hw_msg_pos[index][1], hw_msg_pos[index][2], hw_msg_pos[index][3]};
-    Surface pic = read_raw(path, r.w, r.h);
-    if (pic.surface == nullptr) {
-        DPRINTF(2, "load [%s] NG !!", path);
-        return;
-    }
-    blend_into_back(&pic.surface, r.w, r.h, &g_surface_tbuf, r);
-    pack_free(&pic);
+    if (!paste_raw(path, r)) return;
     if (index == 0) {
         char text[7];
         adv_cut_text(text, sizeof text, VGA_3th_other_string[0][g_Language_Index % 3]);
