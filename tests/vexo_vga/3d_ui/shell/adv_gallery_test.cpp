@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "adv_rig.h"
+#include "library/disc.h"
 #include "library/usb/tv_jpeg.h"
 
 namespace {
@@ -179,7 +180,9 @@ TEST_F(Gallery, TheGoodsCategoryPlaysItsVideoUnlessAnMp3SongPlays) {
         open();
         choose(4);
         EXPECT_EQ(counter(), std::make_pair(1, 2));  // the video counts either way
-        next();
+        CaptureFd err(2);
+        next();  // nobody answers the start: the wait ends at its limit and says so
+        EXPECT_EQ(err.finish().find("did not answer the advert video's start") != std::string::npos, c.plays);
         EXPECT_EQ(g_vga_preview_flag == 1, c.plays);
         EXPECT_EQ(g_proc_preview_flag == -1, c.plays);
         EXPECT_EQ(std::string(g_play_preview_path).ends_with("/4/3.mkv"), c.plays);
@@ -275,5 +278,12 @@ TEST_F(Gallery, TheViewerFitsPicturesIntoTheFrameAndRefusesWhatItCannotDecode) {
         EXPECT_EQ(blit_at(g_surface_tbuf, c.at.x, c.at.y, c.at.width, c.at.height), c.result == 1);
         EXPECT_EQ(blit_at(g_surface_tbuf, 98, 57, 1024, 576), c.result == 1);  // the frame first
     }
+    g_USB_Mode = 2;  // the USB picture mode: fitted on the TV
+    plat_graphics2d_record(true);
+    std::string path = "/mnt/vod_tolm/vexo/img3/adv/1/1.jpg";
+    EXPECT_EQ(TVShow_JPEG(path.data()), 1);
+    EXPECT_TRUE(blit_at(g_surface_TV, 0, 37, 720, 405));
+    EXPECT_FALSE(blit_at(g_surface_tbuf, 98, 57, 1024, 576));
+    g_USB_Mode = 0;
 }
 }  // namespace
