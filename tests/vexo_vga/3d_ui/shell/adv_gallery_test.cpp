@@ -216,6 +216,25 @@ TEST_F(Gallery, PreviousWhileAVideoPlaysStopsItAndShowsTheItemBefore) {
     EXPECT_EQ(counter(), std::make_pair(1, 2));
 }
 
+TEST_F(Gallery, TheBackButtonStopsAVideoAndReturnsToTheCategories) {
+    items(4, {{"1.jpg", BLUE}});
+    fs::copy_file(std::string(KVOD_TEST_SKIN) + "/img3/adv/4/2.mpg", dir + "/4/2.mpg");
+    g_adv_video_wait_ms = 3000;
+    open();
+    choose(4);
+    PreviewStandIn player;
+    next();
+    ASSERT_EQ(g_vga_preview_flag, 3);
+    plat_graphics2d_record(true);
+    VEXO_ESC_PROC(1);  // what the back button's release calls
+    EXPECT_EQ(player.stops.load(), 1);
+    EXPECT_EQ(g_proc_preview_flag, 0);
+    EXPECT_EQ(VEXO_ESC_PROC, vga_3th_init_main);
+    EXPECT_TRUE(blit_at(g_surface_tbuf, 261, 250, 122, 125));
+    VEXO_ESC_PROC(1);  // and from the categories to the main page
+    EXPECT_EQ(VEXO_CUR_INIT_PROC, vga_3th_init_main);
+}
+
 TEST_F(Gallery, TheCategoryViewCaptionsItsIconsInEveryLanguageButSimplifiedChinese) {
     struct Case {
         char language;
