@@ -202,6 +202,7 @@ TEST_F(Gallery, PreviousWhileAVideoPlaysStopsItAndShowsTheItemBefore) {
     g_adv_video_wait_ms = 3000;
     open();
     choose(4);
+    tap(X + 40, 320);  // paused: only the touches move it once the clock runs in real time
     PreviewStandIn player;
     next();
     EXPECT_EQ(player.starts.load(), 1);
@@ -222,6 +223,7 @@ TEST_F(Gallery, TheBackButtonStopsAVideoAndReturnsToTheCategories) {
     g_adv_video_wait_ms = 3000;
     open();
     choose(4);
+    tap(X + 40, 320);  // paused: only the touches move it once the clock runs in real time
     PreviewStandIn player;
     next();
     ASSERT_EQ(g_vga_preview_flag, 3);
