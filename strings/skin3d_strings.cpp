@@ -42,6 +42,13 @@ const char* const cloud_song_name[11][3] = {
     SAME("电影", "Film"),     SAME("其它", "Other"),    SAME("全部", "All"),
 };
 
+const char* const VGA_3th_Ad_string[4][3] = {
+    SAME("优惠活动", "Promotion"),
+    SAME("会员信息", "Member"),
+    SAME("公司信息", "Company"),
+    SAME("商品资讯", "Commodity"),
+};
+
 // Rows 10, 13, 14 and 22 are shown by no page of this machine and stay empty.
 const char* const VGA_3th_other_string[27][3] = {
     SAME("次数", "Times"),

@@ -73,6 +73,8 @@ extern const char* const dace_string[8][3];
 extern const char* const cloud_song_name[11][3];
 // Tips and labels of the 3-D pages.
 extern const char* const VGA_3th_other_string[27][3];
+// Captions of the advertisement gallery's four categories.
+extern const char* const VGA_3th_Ad_string[4][3];
 // Tips of the touch screen's panels: light modes (rows 2-6), amplifier and key captions and the
 // key-box notes (rows 1, 7-17); rows 18 and 19 are empty.
 extern const char* const g_VGA_String_Tip1[20][3];

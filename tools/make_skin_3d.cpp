@@ -3,8 +3,9 @@
 // rules read (img3/cht, img3/english, img_new, img_new/german, img3_english, img3_german), the
 // special-category pictures, the chart pictures with their embedded PCX cards, and the common
 // bar's buttons with "coordinate.txt", the sound and scene panels with the effect clips' TV
-// pictures, the service panel with its pages and the notes picture, and the 3-D renderer's
-// flat-coloured picture files. Each picture names what it is.
+// pictures, the service panel with its pages and the notes picture, the 3-D renderer's
+// flat-coloured picture files, and the advertisement gallery's and the blessing page's pictures
+// (JPEG items and videos through the ffmpeg tool). Each picture names what it is.
 //   make-skin-3d DIR     DIR is the machine's "/mnt/vod_tolm/vexo"
 #include <array>
 #include <cstdio>
@@ -188,6 +189,7 @@ void gl_pictures(const Font& f, const std::string& root);
 void panels(const Font& f, const std::string& root);
 void preview_and_letters(const Font& f, const std::string& root);
 void service(const Font& f, const std::string& root);
+void adverts(const Font& f, const std::string& root);
 }
 
 int main(int argc, char** argv) {
@@ -203,5 +205,6 @@ int main(int argc, char** argv) {
     panels(font, argv[1]);
     preview_and_letters(font, argv[1]);
     service(font, argv[1]);
+    adverts(font, argv[1]);
     return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "vexo_vga/frame/vga_text.h"
 #include <atomic>
+#include <cstdint>
 
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vexo_vga.h"
@@ -60,11 +61,13 @@ extern std::atomic<int> g_song_change, g_singer_change;
 extern int g_vga_picture_index;             // picture set of the page (3: list pages)
 extern int g_vga_navigation_flag;           // list input method (0 handwriting)
 extern int g_DataIndex, g_stroke_flag;
-// The handwriting pad: candidates of the recogniser, backgrounds saved (1), and the classic
-// skin's pad rectangle (left, top, right, bottom).
-extern unsigned short g_wResult[21];
-extern int g_save_back;
+// The handwriting pad (left, top, right, bottom on the screen), 1 once its background is kept,
+// and the recogniser's candidates (two GBK bytes each, in text order).
 extern int hand_x1, hand_y1, hand_x2, hand_y2;
+extern int g_save_back;
+extern uint16_t g_wResult[21];
+// Records and draws one pointer event on the pad.
+void Vexo_VGA_Proc_Handwrite_Mouse(void);
 extern int g_First_direction, g_pic_name_index, First_Pos_index;
 extern int g_first_show_element;
 extern int g_other_pop_flag;

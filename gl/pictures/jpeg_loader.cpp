@@ -41,6 +41,7 @@ struct Load {
     JSAMPARRAY rows = nullptr;
     JSAMPLE* row_memory = nullptr;
     NEXUS_SurfaceHandle surface = nullptr;
+    bool argb = false;  // every colour space decoded to ARGB (libjpeg converts)
 };
 
 // The steps after the header; false on a failure it reported.
@@ -52,7 +53,8 @@ bool decode(Load& l, const char* filename, unsigned max_width, unsigned max_heig
     bool subsampled = false;
     NEXUS_PixelFormat format = NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8;
     void (*rows_to)(j_decompress_ptr, graphics_pixel*, int, JSAMPARRAY) = DecompressYCbCr;
-    switch (c.jpeg_color_space) {
+    switch (l.argb && (c.jpeg_color_space == JCS_YCbCr || c.jpeg_color_space == JCS_GRAYSCALE) ? JCS_RGB
+                                                                                                : c.jpeg_color_space) {
     case JCS_RGB:
         c.out_color_space = JCS_RGB;
         format = NEXUS_PixelFormat_eA8_R8_G8_B8;
@@ -113,10 +115,12 @@ bool run(Load& l, const char* filename, unsigned max_width, unsigned max_height)
 }
 }  // namespace
 
-NEXUS_SurfaceHandle jpeg_to_surface(char* filename, unsigned int max_width, unsigned int max_height) {
+namespace {
+NEXUS_SurfaceHandle load(char* filename, unsigned int max_width, unsigned int max_height, bool argb) {
     struct stat st;
     if (plat_stat(filename, &st) != 0) return nullptr;
     Load l;
+    l.argb = argb;
     l.cinfo.err = jpeg_std_error(&l.err.mgr);
     l.err.mgr.error_exit = error_exit;
     jpeg_create_decompress(&l.cinfo);
@@ -136,4 +140,13 @@ NEXUS_SurfaceHandle jpeg_to_surface(char* filename, unsigned int max_width, unsi
     }
     DPRINTF(1, "%s", "");
     return l.surface;
+}
+}  // namespace
+
+NEXUS_SurfaceHandle jpeg_to_surface(char* filename, unsigned int max_width, unsigned int max_height) {
+    return load(filename, max_width, max_height, false);
+}
+
+NEXUS_SurfaceHandle jpeg_to_argb_surface(char* filename, unsigned int max_width, unsigned int max_height) {
+    return load(filename, max_width, max_height, true);
 }

@@ -26,7 +26,6 @@ constexpr int kSoundX = 604 + 31, kSoundY = 652 + 31;
 constexpr int kTrebleUpX = 298 + 90 + 30, kTrebleUpY = 120 + 118 + 20;
 constexpr int kPanelX = 298 + 10, kPanelY = 120 + 200;
 constexpr uint32_t kPanelColour = 0xFF182840;
-}  // namespace
 
 TEST(SoundPanelMachine, TheBarOpensThePanelAndTrebleUpReachesTheFrontPanelAndTheFile) {
     char tmpl[] = "/tmp/kvod-sound-XXXXXX";

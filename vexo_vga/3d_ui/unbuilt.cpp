@@ -2,7 +2,10 @@
 #include "core/unbuilt.h"
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/browse/song_name_roll.h"
+#include "vexo_vga/3d_ui/shell/adv_page.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/shell/icon_pack.h"
+#include "vexo_vga/3d_ui/shell/popup_page.h"
 #include "vexo_vga/3d_ui/shell/scene_panel.h"
 #include "vexo_vga/3d_ui/shell/service_panel.h"
 #include "vexo_vga/3d_ui/shell/sound_panel.h"
@@ -11,6 +14,7 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/vga_pages.h"
 
 void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
 void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
@@ -106,19 +110,20 @@ void VGA_3th_ServerSong_Proc(void) { UNBUILT(); }
 void display_exit_singer_action(void) { UNBUILT(); }
 void display_exit_song_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
-void show_page_bar(int) { UNBUILT(); }
+// Only the advertisement gallery's counter (mode 3) is drawn yet.
+void show_page_bar(int mode) {
+    if (mode == 3) return adv_show_counter();
+    UNBUILT();
+}
+void Singer_other_proc(void) { UNBUILT(); }
 void Show_SingerList_3th(int) { UNBUILT(); }
 // What the preview buttons do with the previewed song.
 void Vexo_VGA_Select_Song_3th(int, int) { UNBUILT(); }
 void VGA_3th_Collection_Add(int) { UNBUILT(); }
 void VGA_3th_Init_FavorLogin(int) { UNBUILT(); }
 void Vexo_VGA_Del_Song_3th(int) { UNBUILT(); }
-// What the service panel opens, compares or frees of the blessing page, the favourites pages
-// and the list pages (main thread).
-void VGA_3th_ChangJing_hangwrite(void) { UNBUILT(); }
-void VGA_3th_CHANGJING_HW_proc(void) { UNBUILT(); }
-short hw_msg_pos[10][4];
-Surface hand_write_surface;
+// What the service panel opens, compares or frees of the favourites pages and the list pages
+// (main thread).
 void VGA_3th_Init_Favor(int) { UNBUILT(); }
 void VGA_3th_FavorLogin_Proc(void) { UNBUILT(); }
 void Fancy_Surface_release(int) { UNBUILT(); }

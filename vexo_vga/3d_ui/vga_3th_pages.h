@@ -19,12 +19,20 @@ void vga_3th_common(void);
 void show_comm_icon(int index);
 void vga_3th_digital_vol(void);
 void VGA_3th_CHANGJING_init(int entry);
+// The service panel: its closing (restores the page below; also the way out of its sub-pages),
+// its drawing (xmode 0 opening, 1 closing; state 1 without animation) and its rectangle.
+void VGA_3th_FUWU_esc(int entry);
+int VGA_3th_FUWU_surface(int xmode, int state);
+extern Rect g_fuwu_base_rect;
 // 1 while the advanced service page's notes picture covers the touch screen.
 extern int g_fuwu_adv_disp;
 // The advertisement gallery's button pictures, freed when the skin reloads.
 extern NEXUS_SurfaceHandle ADV_Surface[9];
 
 // ---- browsing pages ----
+// The list pages' back button at singer.other_d[3]: its highlight, and VEXO_ESC_PROC(1) on a
+// release over it after a press on it.
+void Singer_other_proc(void);
 void VGA_3th_Init_Singer_Song_List(int entry);
 void VGA_3th_Init_Tese(int entry);
 void VGA_3th_Tese_Proc(void);
@@ -44,6 +52,17 @@ extern Singer_Slide* g_Song_Page_Up;
 extern Singer_Slide* g_Song_Page_Dn;
 // Pictures of the favourite-categories page.
 extern Surface g_fancier_buf[8];
+
+// ---- the search module's handwriting input ----
+// Recognises the written character once the pen rested more than 1 s (or the point list is
+// full), shows the candidates and appends the first one to the text.
+void VGA_3th_Check_HandWrite_Time(void);
+// Edits the open handwriting text (g_HWMsg_Input on the blessing page): 0 space, 1 delete the
+// last character, 2 clear, 3 the first candidate, 5..9 candidate xmode - 5 of the page shown;
+// nothing while no character was recognised (g_handwrite_words_count 0).
+void VGA_3th_Search_shouxie_input(int xmode);
+// 1 or 2: shows the other five candidates.
+void VGA_3th_Search_shouxie_disp(int xmode);
 
 // ---- queue, favourites, members ----
 // The favourites page and its login dialog.

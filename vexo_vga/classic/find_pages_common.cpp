@@ -16,13 +16,6 @@
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"
 
-char g_VGA_Spare_Input_Bak[21];
-char g_VGA_Bihua_Input_Bak[11];
-int g_vga_navigation_flag_bak;
-int VGA_Current_Page_Bak;
-int g_tmp_mask_bit_bak;
-int g_singer_reverse_search_flag;
-
 namespace find_pages {
 namespace {
 // A code k names row k - first of the shown page when it lies in [first, first + rows).

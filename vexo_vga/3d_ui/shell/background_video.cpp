@@ -14,6 +14,7 @@
 #include "playback/next_song.h"
 #include "playback/preview_player.h"
 #include "playback/vexo_player_tv.h"
+#include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/player_wait.h"
 #include "vexo_vga/vexo_vga.h"
@@ -57,10 +58,7 @@ void redraw_common_bar(void) {
     NEXUS_SurfaceHandle* plain = &g_tmp_tbuf.surface[2];
     vga_copy(plain, 0, 720 - offset_h, &g_tmp_tbuf.surface[0], 0, 720 - offset_h, 1280, offset_h);
     vga_copy(plain, 0, 720 - offset_h, &g_surface_tbuf, 0, 720 - offset_h, 1280, offset_h);
-    for (int i = 0; i < comm.total; i++) show_comm_icon(i);
-    vga_3th_comm_vol(0);
-    comm.vol = 0xFFFFFFFF;
-    vga_3th_digital_vol();
+    vga_3th_paint_comm_bar();
 }
 
 // The page over the frozen frame (surface 3): colour by the page's alpha, destination alpha kept.

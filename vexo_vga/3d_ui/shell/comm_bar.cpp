@@ -94,6 +94,13 @@ void vga_3th_comm_vol(int mode) {
 
 void vga_3th_digital_vol(void) {}
 
+void vga_3th_paint_comm_bar(void) {
+    for (int i = 0; i < comm.total && i < 15; i++) show_comm_icon(i);
+    vga_3th_comm_vol(0);
+    comm.vol = 0xFFFFFFFF;
+    vga_3th_digital_vol();
+}
+
 void Show_VGA_Vol_Bar(int vol) {
     const Rect& d = comm.pos_d[7];
     const Rect& s = comm.pos_s[7];

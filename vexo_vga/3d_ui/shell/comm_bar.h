@@ -2,6 +2,9 @@
 // with its tap-to-set slider. Main thread only.
 #pragma once
 
+// Paints the bar the way every page that shows it does, once the page's own pictures are in
+// the back buffer and the saved screen: every button, the volume bar, then the digital volume.
+void vga_3th_paint_comm_bar(void);
 // Runs bar command index (0..14); other values run only the steps before every command.
 void vga_3th_comm_cmd(int index);
 // Button 7's picture with the left vol per cent of its highlight over it.

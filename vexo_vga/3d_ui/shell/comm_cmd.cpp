@@ -4,6 +4,7 @@
 #include "core/vexo_uart.h"
 #include "gl/render_mode.h"
 #include "playback/vexo_player_tv.h"
+#include "vexo_vga/3d_ui/shell/adv_page.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -31,6 +32,10 @@ void go_home() {
 
 void vga_3th_comm_cmd(int index) {
     if (command_blocked()) return;
+    // An advert video stops before the home, panel and queue commands.
+    if (VEXO_ESC_PROC == VGA_3th_Init_Advertisement && g_vga_preview_flag == 3 && g_proc_preview_flag == -1 &&
+        index >= 8 && index <= 13)
+        VGA_3th_Init_Advertisement(0);
     close_preview();
     if (index >= 1 && index <= 5) {
         Box_IR = BUTTON_KEY[index];

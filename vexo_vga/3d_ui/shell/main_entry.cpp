@@ -10,6 +10,7 @@
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/classic/song_list.h"
@@ -58,10 +59,7 @@ void redraw_common_bar() {
     main_3th.click_state = -2;
     main_3th.icon_click = -1;
     comm.click_state = -1;
-    for (int i = 0; i < comm.total && i < 15; i++) show_comm_icon(i);
-    vga_3th_comm_vol(0);
-    comm.vol = (unsigned)-1;
-    vga_3th_digital_vol();
+    vga_3th_paint_comm_bar();
 }
 
 // The list pages' side buttons except the page bar's (2, 3); the search button shows pressed.
