@@ -177,14 +177,14 @@ TEST_F(Pointer, TheCarouselFollowsTheFingerAndWraps) {
 }
 }  // namespace
 
-// The queue notice asks every time; the pass keeps the Others pop-up's close request only while
-// that pop-up covers the queue page, and consumes the repaint flag either way.
+// The queue notice asks every time; the next pass consumes the Others pop-up's close request and
+// the repaint flag, and the pop-up closes only where it covers the queue page.
 TEST_F(Pointer, TheQueueNoticeClosesTheOthersPopUpOnlyOverTheQueuePage) {
     struct Case {
         const char* what;
         void (*proc)(void);
         void (*below)(void);
-        bool kept;
+        bool closes;
     };
     const Case cases[] = {
         {"pop-up over the queue page", Vexo_VGA_Proc_Other, Vexo_VGA_Proc_Inquery, true},
@@ -194,11 +194,15 @@ TEST_F(Pointer, TheQueueNoticeClosesTheOthersPopUpOnlyOverTheQueuePage) {
     for (const Case& c : cases) {
         VEXO_CUR_PROC = c.proc;
         VEXO_CUR_PROC_BAK = c.below;
+        g_other_pop_flag = c.proc == Vexo_VGA_Proc_Other ? 1 : 0;
         Vexo_VGA_Update_Inquery();
         vexo_proc_mouse(0);
-        EXPECT_EQ(g_other_close_request.exchange(false), c.kept) << c.what;
+        EXPECT_FALSE(g_other_close_request.exchange(false)) << c.what;
+        EXPECT_EQ(VEXO_CUR_PROC == c.proc, !c.closes) << c.what;
+        if (c.closes) EXPECT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Inquery) << c.what;
         EXPECT_EQ(g_needed_reshow_inquery, 0) << c.what;
     }
+    g_other_pop_flag = 0;
     VEXO_CUR_PROC = test_page_action;
     VEXO_CUR_PROC_BAK = nullptr;
 }
