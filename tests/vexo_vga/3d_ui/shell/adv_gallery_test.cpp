@@ -38,6 +38,16 @@ struct Gallery : AdvRig {
         ASSERT_EQ(VEXO_CUR_PROC_MOUSE, VGA_3th_Advertisement_Proc);
     }
     static void choose(int c) { tap(adv_icon_x_start[c - 1] + 60, 300); }
+    // The goods category with a picture, then a video, shown paused on the picture: only the
+    // touches move it once the clock runs in real time.
+    void goods_with_a_video_paused() {
+        items(4, {{"1.jpg", BLUE}});
+        fs::copy_file(std::string(KVOD_TEST_SKIN) + "/img3/adv/4/2.mpg", dir + "/4/2.mpg");
+        g_adv_video_wait_ms = 3000;
+        open();
+        choose(4);
+        tap(X + 40, 320);
+    }
     static void previous() { tap(X + 40, 170); }
     static void next() { tap(X + 40, 230); }
     static std::pair<int, int> counter() { return {adv_page_index + 1, adv_page_num}; }
@@ -197,12 +207,7 @@ TEST_F(Gallery, TheGoodsCategoryPlaysItsVideoUnlessAnMp3SongPlays) {
 }
 
 TEST_F(Gallery, PreviousWhileAVideoPlaysStopsItAndShowsTheItemBefore) {
-    items(4, {{"1.jpg", BLUE}});
-    fs::copy_file(std::string(KVOD_TEST_SKIN) + "/img3/adv/4/2.mpg", dir + "/4/2.mpg");
-    g_adv_video_wait_ms = 3000;
-    open();
-    choose(4);
-    tap(X + 40, 320);  // paused: only the touches move it once the clock runs in real time
+    goods_with_a_video_paused();
     PreviewStandIn player;
     next();
     EXPECT_EQ(player.starts.load(), 1);
@@ -218,12 +223,7 @@ TEST_F(Gallery, PreviousWhileAVideoPlaysStopsItAndShowsTheItemBefore) {
 }
 
 TEST_F(Gallery, TheBackButtonStopsAVideoAndReturnsToTheCategories) {
-    items(4, {{"1.jpg", BLUE}});
-    fs::copy_file(std::string(KVOD_TEST_SKIN) + "/img3/adv/4/2.mpg", dir + "/4/2.mpg");
-    g_adv_video_wait_ms = 3000;
-    open();
-    choose(4);
-    tap(X + 40, 320);  // paused: only the touches move it once the clock runs in real time
+    goods_with_a_video_paused();
     PreviewStandIn player;
     next();
     ASSERT_EQ(g_vga_preview_flag, 3);
