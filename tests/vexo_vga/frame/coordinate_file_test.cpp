@@ -6,13 +6,29 @@
 namespace {
 class CoordinateFile : public TouchScreen {
 protected:
+    // The tables are the machine's own: later tests in this process read them as the layout left them.
     void SetUp() override {
         TouchScreen::SetUp();
+        memcpy(number_, VGA_Number, sizeof number_);
+        memcpy(singer_, VGA_Singer, sizeof singer_);
+        memcpy(top_, VGA_Top, sizeof top_);
+        memcpy(pip_, VGA_Pip_Position, sizeof pip_);
         memset(VGA_Number, 0, sizeof VGA_Number);
         memset(VGA_Singer, 0, sizeof VGA_Singer);
         memset(VGA_Top, 0, sizeof VGA_Top);
         memset(VGA_Pip_Position, 0, sizeof VGA_Pip_Position);
     }
+    void TearDown() override {
+        memcpy(VGA_Number, number_, sizeof number_);
+        memcpy(VGA_Singer, singer_, sizeof singer_);
+        memcpy(VGA_Top, top_, sizeof top_);
+        memcpy(VGA_Pip_Position, pip_, sizeof pip_);
+        TouchScreen::TearDown();
+    }
+    decltype(VGA_Number) number_;
+    decltype(VGA_Singer) singer_;
+    decltype(VGA_Top) top_;
+    decltype(VGA_Pip_Position) pip_;
     static std::vector<short> row(short (*table)[4], int i) { return {table[i][0], table[i][1], table[i][2], table[i][3]}; }
 };
 

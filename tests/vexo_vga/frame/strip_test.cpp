@@ -12,6 +12,7 @@
 #include "support/manual_clock.h"
 #include "text_fixture.h"
 #include "tv_ui/osd/play_strings.h"
+#include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/strip_text.h"
@@ -44,6 +45,11 @@ class Strip : public TouchScreen {
 protected:
     void SetUp() override {
         TouchScreen::SetUp();
+        {
+            PlayListLock lock(0);  // the line follows the ring: start with nothing ordered
+            g_cur_point = g_save_point = 0;
+            OrderSongCount = 0;
+        }
         touch_fonts::Cells gbk, kor;
         for (unsigned c = 0x21; c < 0x7F; c++) {
             gbk.push_back({c, 0x7F});
