@@ -43,7 +43,7 @@ void choose_still_path_mode(const std::string& root) {
     FAIL() << "no basic settings written";
 }
 
-TEST(FindingPages, MainPageToASingersSongsByTouch) {
+TEST(FindingPages, MainPageToASingersSongsByTouchAndOrderingOne) {
     char tmpl[] = "/tmp/kvod-find-XXXXXX";
     const std::string root = mkdtemp(tmpl);
     for (const char* part : {"img1", "img2", "data/mouse", "data/mouse1"})
@@ -77,6 +77,9 @@ TEST(FindingPages, MainPageToASingersSongsByTouch) {
     const skin::Point all = skin::element_place(7, 8);  // all singers, where it starts
     ASSERT_TRUE(touch(all.x, all.y));
     ASSERT_TRUE(touch(130, 200)) << "the first singer's tile";
+    ASSERT_TRUE(touch(300, 140)) << "the singer's first song";
+    // The row orders the song: the next-song thread finds it in the ring.
+    EXPECT_TRUE(kvod.wait_for_log("OrderSongCount=1", 10000));
     kvod.signal(SIGUSR1);
     EXPECT_TRUE(wait_for_file(kvod.scratch() + "/snaps/touch-0001.png", 10000));
     kvod.signal(SIGTERM);
