@@ -53,9 +53,7 @@ struct Snapshots {
 };
 
 TEST(ServicePanelMachine, TheBarOpensThePanelItsQrPageShowsTheCodeAndAPressOutsideCloses) {
-    char tmpl[] = "/tmp/kvod-service-XXXXXX";
-    const std::string root = mkdtemp(tmpl);
-    place_build_tree(KVOD_TEST_SKIN, root + "/mnt/vod_tolm/vexo");
+    const std::string root = root_with_3d_skin();
     PeerPanel panel(root);
     ASSERT_EQ(panel.start(), 0);
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});

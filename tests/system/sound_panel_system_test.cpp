@@ -28,9 +28,7 @@ constexpr int kPanelX = 298 + 10, kPanelY = 120 + 200;
 constexpr uint32_t kPanelColour = 0xFF182840;
 
 TEST(SoundPanelMachine, TheBarOpensThePanelAndTrebleUpReachesTheFrontPanelAndTheFile) {
-    char tmpl[] = "/tmp/kvod-sound-XXXXXX";
-    const std::string root = mkdtemp(tmpl);
-    place_build_tree(KVOD_TEST_SKIN, root + "/mnt/vod_tolm/vexo");
+    const std::string root = root_with_3d_skin();
     PeerPanel panel(root);
     ASSERT_EQ(panel.start(), 0);
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});

@@ -14,19 +14,11 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/touch_peer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// A root whose "vexo" holds every generated skin: with a third skin directory a new machine
-// chooses the 3-D skin.
-std::string root_with_3d_skin() {
-    char tmpl[] = "/tmp/kvod-3d-XXXXXX";
-    std::string root = mkdtemp(tmpl);
-    place_build_tree(KVOD_TEST_SKIN, root + "/mnt/vod_tolm/vexo");
-    return root;
-}
-
 // Pixels that are not black in a rectangle of a snapshot (-1: no snapshot).
 int drawn(const std::string& png, int x0, int y0, int w, int h) {
     int pw = 0, ph = 0;
@@ -40,14 +32,6 @@ int drawn(const std::string& png, int x0, int y0, int w, int h) {
 
 bool bytes_end_with(const std::vector<uint8_t>& all, const std::vector<uint8_t>& tail) {
     return all.size() >= tail.size() && std::equal(tail.begin(), tail.end(), all.end() - (long)tail.size());
-}
-
-// A touch at a point: press, held as a finger holds it, and release (a press and a release in
-// the same pass of the machine would leave only the release).
-void tap(PeerPanel& panel, int x, int y) {
-    ASSERT_EQ(panel.send_screen_touch(x, y, 0x81), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    ASSERT_EQ(panel.send_screen_touch(x, y, 0x84), 0);
 }
 
 class ThreeDSkin : public ::testing::Test {

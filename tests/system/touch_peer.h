@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -11,6 +12,16 @@
 
 #include "platform/display/plat_png.h"
 #include "platform/peers/peer_panel.h"
+#include "support/test_root.h"
+
+// A new root whose "vexo" holds every generated skin: with a third skin directory a new machine
+// chooses the 3-D skin.
+inline std::string root_with_3d_skin() {
+    char tmpl[] = "/tmp/kvod-3d-XXXXXX";
+    std::string root = mkdtemp(tmpl);
+    place_build_tree(KVOD_TEST_SKIN, root + "/mnt/vod_tolm/vexo");
+    return root;
+}
 
 // The pixel at (x, y) of a 1280 x 720 snapshot; 0 when the file is not one.
 inline uint32_t shown_at(const std::string& png, int x, int y) {
