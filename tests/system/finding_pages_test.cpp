@@ -71,7 +71,7 @@ TEST(FindingPages, MainPageToASingersSongsByTouchAndOrderingOne) {
         EXPECT_EQ(panel.send_screen_touch(x, y, 0x81), 0);
         EXPECT_EQ(panel.send_screen_touch(x, y, 0x84), 0);
         taps++;
-        return peer_wait_until([&] { return count_of(kvod.err(), "release mouse") >= taps; }, 20000);
+        return peer_wait_until([&] { return count_of(kvod.err(), "release mouse") >= (size_t)taps; }, 20000);
     };
     ASSERT_TRUE(touch(731, 450)) << "path item 1, the singers, at path point 100 of 500";
     const skin::Point all = skin::element_place(7, 8);  // all singers, where it starts
