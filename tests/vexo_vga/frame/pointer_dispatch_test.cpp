@@ -198,8 +198,7 @@ TEST_F(Pointer, TheQueueNoticeClosesTheOthersPopUpOnlyOverTheQueuePage) {
         Vexo_VGA_Update_Inquery();
         vexo_proc_mouse(0);
         EXPECT_FALSE(g_other_close_request.exchange(false)) << c.what;
-        EXPECT_EQ(VEXO_CUR_PROC == c.proc, !c.closes) << c.what;
-        if (c.closes) EXPECT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Inquery) << c.what;
+        EXPECT_EQ(VEXO_CUR_PROC, c.closes ? Vexo_VGA_Proc_Inquery : c.proc) << c.what;
         EXPECT_EQ(g_needed_reshow_inquery, 0) << c.what;
     }
     g_other_pop_flag = 0;
