@@ -27,6 +27,10 @@ constexpr int kQrIconX = 701 + 58, kQrIconY = 348 + 50;
 constexpr int kPanelX = 292 + 30, kPanelY = 160 + 150;
 constexpr uint32_t kPanelColour = 0xFF182438;
 constexpr int kQrPageX = 292 + 104 + 166, kQrPageY = 160 + 10 + 34;
+// The blessing icon (row 2) and a spot of the blessing page's writing pad.
+constexpr int kBlessingIconX = 579 + 58, kBlessingIconY = 224 + 50;
+constexpr int kPadX = 312 + 255, kPadY = 100 + 370;
+constexpr uint32_t kPadColour = 0xFFF8F8F8;
 
 struct Snapshots {
     KvodProcess& kvod;
@@ -52,7 +56,7 @@ struct Snapshots {
     }
 };
 
-TEST(ServicePanelMachine, TheBarOpensThePanelItsQrPageShowsTheCodeAndAPressOutsideCloses) {
+TEST(ServicePanelMachine, TheBarOpensThePanelItsQrPageShowsTheCodeAPressOutsideClosesAndItsBlessingPageOpens) {
     const std::string root = root_with_3d_skin();
     PeerPanel panel(root);
     ASSERT_EQ(panel.start(), 0);
@@ -81,6 +85,13 @@ TEST(ServicePanelMachine, TheBarOpensThePanelItsQrPageShowsTheCodeAndAPressOutsi
     EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) {
         return !panel_shown(png) && shown_at(png, kQrPageX, kQrPageY) != 0xFFFFFFFF;
     }, "machine-service-closed.png", 10));
+    // Opened again, the panel's blessing icon opens the handwritten blessing page with its pad.
+    ASSERT_TRUE(snaps.until([&](int k) { if (k % 3 == 0) tap(panel, kServiceX, kServiceY); },
+                            [&](const std::string& png) { return panel_shown(png) && icons_in(png); },
+                            "machine-service-panel-again.png"));
+    tap(panel, kBlessingIconX, kBlessingIconY);
+    EXPECT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return shown_at(png, kPadX, kPadY) == kPadColour; },
+                            "machine-blessing-page.png", 10));
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     fs::remove_all(root);
