@@ -43,7 +43,7 @@ void choose_still_path_mode(const std::string& root) {
     FAIL() << "no basic settings written";
 }
 
-TEST(FindingPages, MainPageToASingersSongsByTouchAndOrderingOne) {
+TEST(FindingPages, MainPageToASingersSongsOrderingOneThenTheQueuePage) {
     char tmpl[] = "/tmp/kvod-find-XXXXXX";
     const std::string root = mkdtemp(tmpl);
     for (const char* part : {"img1", "img2", "data/mouse", "data/mouse1"})
@@ -80,6 +80,8 @@ TEST(FindingPages, MainPageToASingersSongsByTouchAndOrderingOne) {
     ASSERT_TRUE(touch(300, 140)) << "the singer's first song";
     // The row orders the song: the next-song thread finds it in the ring.
     EXPECT_TRUE(kvod.wait_for_log("OrderSongCount=1", 10000));
+    const skin::Box queue = skin::common_button(5);
+    ASSERT_TRUE(touch((queue.l + queue.r) / 2, (queue.t + queue.b) / 2)) << "the bar's ordered-songs button";
     kvod.signal(SIGUSR1);
     EXPECT_TRUE(wait_for_file(kvod.scratch() + "/snaps/touch-0001.png", 10000));
     kvod.signal(SIGTERM);
@@ -87,12 +89,14 @@ TEST(FindingPages, MainPageToASingersSongsByTouchAndOrderingOne) {
     // The pages' entry traces, in order (standard output reaches the log at the end).
     const std::string out = kvod.out();
     const size_t singer = out.find("[Vexo_VGA_Init_Singer]"), list = out.find("[Vexo_VGA_Init_Singer1]"),
-                 songs = out.find("[Vexo_VGA_Init_Singer_Song_List]");
+                 songs = out.find("[Vexo_VGA_Init_Singer_Song_List]"), queue_page = out.find("[Vexo_VGA_Init_Inquery]");
     EXPECT_NE(singer, std::string::npos);
     EXPECT_NE(list, std::string::npos);
     EXPECT_NE(songs, std::string::npos);
     EXPECT_LT(singer, list);
     EXPECT_LT(list, songs);
+    EXPECT_NE(queue_page, std::string::npos);
+    EXPECT_LT(songs, queue_page);
     fs::remove_all(root);
 }
 }  // namespace
