@@ -11,6 +11,7 @@
 #include "vexo_vga/classic/favourites_store.h"
 #include "vexo_vga/classic/key_light.h"
 #include "vexo_vga/classic/list_draw.h"
+#include "vexo_vga/classic/find_pages_internal.h"
 #include "vexo_vga/classic/list_family.h"
 #include "vexo_vga/classic/queue_pages.h"
 #include "vexo_vga/frame/vga_frame.h"
@@ -215,7 +216,7 @@ void Vexo_VGA_Init_Collection_Slist(int entry) {
 }
 
 void Vexo_VGA_Proc_Collection_Slist_Mouse(void) {
-    category_list::mark_slide_area();
+    find_pages::mark_slide_area();
     if (inside(VGA_Cacell_P, g_cur_mousex, g_cur_mousey)) {
         g_item_range = 1;
         g_item_index = kCollectionLogOutItem;

@@ -55,10 +55,14 @@ void element_hit(short (*centres)[4], int count, bool back_wins) {
     if (b[0] < x && x < b[2] && b[1] < y && y < b[3]) hit(count);
 }
 
-void song_list_hit(void) {
+void mark_slide_area(void) {
     const int x = g_cur_mousex, y = g_cur_mousey;
     const int left = VGA_SongListP[0][0], top = VGA_SongListP[0][1], bottom = VGA_SongListP[8][1] + 32;
     if ((left < x && x < left + 600 && top < y && y < bottom) || g_slide_area_flag_bak > 0) g_slide_area_flag = 1;
+}
+
+void song_list_hit(void) {
+    mark_slide_area();
     Vexo_VGA_Song_List_Page_Operation();
 }
 

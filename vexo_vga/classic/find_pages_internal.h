@@ -24,7 +24,9 @@ void hit(int index);
 // and no element was hit, or whatever was hit when back_wins.
 void element_hit(short (*centres)[4], int count, bool back_wins);
 
-// Song list pages: the row area starts a slide, then the list engine hit-tests the rest.
+// Song list pages: a press in the row area (or a slide already under way) starts a slide.
+void mark_slide_area(void);
+// The slide area marked, then the list engine hit-tests the rest.
 void song_list_hit(void);
 // When the catalogue changed: clears the flag, logs log at level 1, rebuilds the current list
 // with the typed word count and shows its first page; true then, and nothing else is done.

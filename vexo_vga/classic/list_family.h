@@ -26,9 +26,6 @@ struct Page {
 // singer's songs (1), paints the frame (with the log-out button when cancel) and the list; the
 // typed text is repainted on entry 1, or always when always_text.
 void enter(const Page& page, int entry, bool always_text, bool cancel = false);
-// Marks the slide area, then the list engine's hit test.
-void mark_slide_area(void);
-void mouse(void);
 // The catalogue change, the wheel, the row and button bands, the keypad of list_type.
 void action(int list_type);
 }  // namespace category_list

@@ -2,6 +2,7 @@
 // Main thread.
 #include <cstdio>
 
+#include "vexo_vga/classic/find_pages_internal.h"
 #include "vexo_vga/classic/list_family.h"
 #include "vexo_vga/classic/queue_pages.h"
 
@@ -21,4 +22,4 @@ void Vexo_VGA_Proc_Played(void) {
     category_list::action(kPlayedList);
 }
 
-void Vexo_VGA_Proc_Played_Mouse(void) { category_list::mouse(); }
+void Vexo_VGA_Proc_Played_Mouse(void) { find_pages::song_list_hit(); }
