@@ -211,9 +211,7 @@ std::vector<double> discriminant(const Samples& s, double regularise) {
 std::vector<int16_t> quantise(const std::vector<double>& dirs, const Samples& s, const HandTrainOptions& o,
                               HandTrainReport& report) {
     const size_t n = s.raw.size() / D;
-    double within = 0;
     std::vector<double> spread;
-    std::vector<double> y(HAND_VECTOR);
     for (size_t i = 0; i < n; i++) {
         for (int r = 0; r < HAND_VECTOR; r++) {
             double v = 0;
@@ -221,7 +219,6 @@ std::vector<int16_t> quantise(const std::vector<double>& dirs, const Samples& s,
             spread.push_back(std::fabs(v));
         }
     }
-    (void)within;
     std::vector<double> sorted = spread;
     const size_t q = (size_t)(0.999 * (double)(sorted.size() - 1));
     std::nth_element(sorted.begin(), sorted.begin() + (long)q, sorted.end());
