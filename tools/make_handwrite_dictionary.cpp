@@ -90,8 +90,13 @@ std::string package_version(const std::string& data_dir) {
     std::ifstream in(data_dir + "/package.json");
     std::string line;
     while (std::getline(in, line))
-        if (line.find("\"version\"") != std::string::npos) return line.substr(line.find(':') + 1);
-    return " unknown";
+        if (line.find("\"version\"") != std::string::npos) {
+            std::string v;
+            for (char ch : line.substr(line.find(':') + 1))
+                if (ch != '"' && ch != ',' && ch != ' ') v += ch;
+            return v;
+        }
+    return "unknown";
 }
 
 int build_image(const std::string& data_dir, const std::string& out_path, const std::string& report_path) {
@@ -116,10 +121,10 @@ int build_image(const std::string& data_dir, const std::string& out_path, const 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
     std::ostringstream rep;
-    rep << "hanzi-writer-data" << package_version(data_dir) << "\n";
+    rep << "hanzi-writer-data " << package_version(data_dir) << "\n";
     rep << "group 7: " << classes.traditional << " traditional forms (opencc s2t), " << classes.more_big5
         << " further characters with a BIG5 form, " << classes.without_big5 << " without; appended "
-        << std::hex << classes.appended << std::dec << "\n";
+        << std::hex << (classes.appended & 0xFF) << " " << (classes.appended >> 8) << std::dec << "\n";
     rep << "samples " << r.samples << " (" << r.cut_samples << " cut to 1022 points)\n";
     rep << "templates: longest " << r.longest_template << " points, " << r.shortened << " shortened by "
         << r.dropped_points << " points, " << r.stand_in_templates << " stand-ins\n";
