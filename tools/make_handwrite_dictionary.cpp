@@ -125,7 +125,7 @@ int build_image(const std::string& data_dir, const std::string& out_path, const 
     rep << "group 7: " << classes.traditional << " traditional forms (opencc s2t), " << classes.more_big5
         << " further characters with a BIG5 form, " << classes.without_big5 << " without; appended "
         << std::hex << (classes.appended & 0xFF) << " " << (classes.appended >> 8) << std::dec << "\n";
-    rep << "samples " << r.samples << " (" << r.cut_samples << " cut to 1022 points)\n";
+    rep << "samples " << r.samples << "\n";
     rep << "templates: longest " << r.longest_template << " points, " << r.shortened << " shortened by "
         << r.dropped_points << " points, " << r.stand_in_templates << " stand-ins\n";
     rep << "projection: scale " << r.scale << ", largest coefficient " << r.max_coefficient << ", clamped "

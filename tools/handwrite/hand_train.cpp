@@ -21,9 +21,11 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Normalises a pad point list as recognition does, into `list`.
-void normalised(const std::vector<int16_t>& points, int16_t* list, bool& cut) {
-    cut = !hand_engine_copy(points, list);
+// Normalises a pad point list as recognition does, into `list` (2048 values).
+void normalised(const std::vector<int16_t>& points, int16_t* list) {
+    // Recognition would cut a longer list; the synthesised writing never is that long.
+    if (points.size() > 2048) throw std::runtime_error("synthesised writing of more than 1024 elements");
+    std::copy(points.begin(), points.end(), list);
     HSNonLinearNormalization_DotDensity(list, HS_GRID, HS_GRID, 2, 2, 2);
 }
 
@@ -252,20 +254,6 @@ std::vector<uint8_t> projection_head() {
 }
 }  // namespace
 
-bool hand_engine_copy(const std::vector<int16_t>& points, int16_t* out) {
-    size_t elements = 0;
-    while (elements < points.size() / 2 && points[2 * elements + 1] != -1) elements++;
-    elements++;
-    if (elements <= 1024) {
-        memcpy(out, points.data(), elements * 4);
-        return true;
-    }
-    memcpy(out, points.data(), 1022 * 4);
-    const int16_t closing[4] = {-1, 0, -1, -1};
-    memcpy(out + 2044, closing, sizeof closing);
-    return false;
-}
-
 HandDictionary hand_train(const HandClasses& classes, const std::string& data_dir, const HandTrainOptions& o,
                           HandTrainReport& report) {
     auto t0 = std::chrono::steady_clock::now();
@@ -283,9 +271,7 @@ HandDictionary hand_train(const HandClasses& classes, const std::string& data_di
         s.count.push_back(o.distorted + 1);
         for (int k = 0; k <= o.distorted; k++) {
             const HandStyle style{k == 0 ? 0.0 : o.strength, hand_seed(o.seed, cls, k)};
-            bool cut;
-            normalised(hand_write(strokes, style), list, cut);
-            report.cut_samples += cut;
+            normalised(hand_write(strokes, style), list);
             if (k == 0) {
                 bool stand_in;
                 dict.templates.push_back(segment_template((uint16_t)cls, list, stand_in));

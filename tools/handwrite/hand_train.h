@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "tools/handwrite/hand_codes.h"
 #include "tools/handwrite/hand_image.h"
@@ -19,7 +18,6 @@ struct HandTrainOptions {
 
 struct HandTrainReport {
     int samples = 0;
-    int cut_samples = 0;        // samples longer than the engine takes (cut like a recognition)
     double scale = 0;           // projection units per within-class standard deviation
     int max_coefficient = 0;
     double clamped = 0;         // share of projected values clamped to -128..127
@@ -32,7 +30,3 @@ struct HandTrainReport {
 
 HandDictionary hand_train(const HandClasses& classes, const std::string& data_dir, const HandTrainOptions& options,
                           HandTrainReport& report);
-
-// A point list as recognition takes it: at most 1024 elements, a longer one cut to 1022 and
-// closed. Returns false when it was cut.
-bool hand_engine_copy(const std::vector<int16_t>& points, int16_t* out);
