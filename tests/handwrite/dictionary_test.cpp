@@ -2,12 +2,14 @@
 // writing with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "handwrite/HSEngine.h"
 #include "handwrite/HSRecog.h"
 #include "handwrite/handwrite_data.h"
 #include "hand_lists.h"
+#include "vexo_vga/widgets/vexo_handwrite_input.h"
 
 namespace {
 constexpr int kCallerFlags = 4583;
@@ -55,6 +57,20 @@ TEST(HandDictionary, LayoutOfTheImage) {
     EXPECT_EQ(HSIndexTransformCode(1410 + 40 * 94), 0xA1D8);
     EXPECT_NE(HSIndexTransformCode(10835), 0);
     EXPECT_EQ(HSEndCharRecogEngine(), 1);
+}
+
+// Both skins' pads recognise through this hook, as they call it: start, recognise, end.
+TEST(HandDictionary, PadsReachTheEngine) {
+    std::vector<int16_t> one = hand_list({hand_line(100, 200, 340, 204)});
+    uint16_t codes[21] = {};
+    int32_t scores[11] = {};
+    ASSERT_EQ(g_handwrite_recogniser.start(g_hand_lib_buffer, 1), 1);
+    const int n = g_handwrite_recogniser.recognize(one.data(), codes, scores, kCallerFlags);
+    g_handwrite_recogniser.end();
+    EXPECT_EQ(n, 10);
+    const uint16_t* one_at = std::find(codes, codes + 3, 0xBBD2);  // 一 in the first three
+    EXPECT_NE(one_at, codes + 3);
+    EXPECT_EQ(g_handwrite_recogniser.recognize(one.data(), codes, scores, kCallerFlags), 0) << "ended";
 }
 
 class HandWriting : public ::testing::Test {
