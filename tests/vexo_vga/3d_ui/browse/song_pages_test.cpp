@@ -238,6 +238,29 @@ TEST_F(SongPages, SilentWorkerLeavesThePagesAsTheSlidesAre) {
     expect_pages(0, 1, 1);
 }
 
+TEST_F(SongPages, SingerListRestartCountsPagesOfTheSingerCells) {
+    std::vector<SINGERDATA> singers(13);
+    for (SINGERDATA& r : singers) memset(&r, ' ', sizeof r);
+    g_SingerData = singers.data();
+    g_TotalSinger = 13;
+    g_VGA_Current_Singer_Type = '8';
+    memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+    const struct {
+        int cells, pages;
+    } cases[] = {{12, 2}, {13, 1}, {0, 2}};  // no cells: the list's own count (8 a page)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cells);
+        singer.total = c.cells;
+        VGA_SingerCurrent_Page = 1;
+        VGA_Make_SingerList_3th();
+        EXPECT_EQ(VGA_SingerListCount, 13);
+        EXPECT_EQ(VGA_SingerCurrent_Page, 0);
+        EXPECT_EQ(VGA_SingerTPage, c.pages);
+    }
+    g_SingerData = nullptr;
+    g_TotalSinger = 0;
+}
+
 TEST_F(SongPages, RollFlagKeepsTheLastRequest) {
     StopSongNameThread();
     EXPECT_EQ(g_SongName_Thread, 2);
