@@ -83,6 +83,7 @@ void vexo_startup(void) {
     vexo_shutdown_point();
     printf("SN:%s ===================", SN);
     fflush(stdout);
+    settings_clear_stale_temps();
     Read_BasicSetting();
 
     Platform_Initial();
