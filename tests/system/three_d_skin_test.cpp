@@ -1,5 +1,6 @@
 // The whole machine on the generated 3-D skin: it starts the skin on its main page, follows
-// touches on the carousel and the common bar, and shuts down with the picture worker stopped.
+// touches on the carousel and the common bar, and shuts down with the picture worker stopped,
+// having written nothing outside its root.
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -99,5 +100,8 @@ TEST_F(ThreeDSkin, AGuestUsesTheMainPageAndTheCommonBar) {
     const std::string log = kvod.err();
     EXPECT_NE(log.find("PIP OFF"), std::string::npos);
     EXPECT_EQ(log.find("the picture worker did not stop"), std::string::npos);
+    // The skin's renderer compiled its shaders, and wrote nothing outside the root: its own
+    // home, cache folder and temporary directory stay empty.
+    EXPECT_EQ(kvod.written_outside(), std::vector<std::string>{});
 }
 }  // namespace
