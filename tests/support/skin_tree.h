@@ -19,3 +19,12 @@ inline void make_skin_tree(const TestRoot& root, const std::vector<std::string>&
             root.write("/mnt/vod_tolm/vexo/" + n, "");
     }
 }
+
+// The three skin folders, and the 3-D skin's tab packs for simplified Chinese.
+inline const std::vector<std::string> kSkinFolders = {"img1/", "img2/", "img3/"};
+inline const std::vector<std::string> kTabPacks = {"img_new/main_cate.pcx", "img_new/main_cate_cloud.pcx"};
+
+inline std::vector<std::string> with(std::vector<std::string> names, const std::vector<std::string>& more) {
+    names.insert(names.end(), more.begin(), more.end());
+    return names;
+}

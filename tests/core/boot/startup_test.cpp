@@ -74,9 +74,8 @@ TEST(Startup, VolumeComesFromPublicPlayOrTheSystemAndStopsAt100) {
 // A skin set that start-up cannot show gives the classic skin: the 3-D skin without its tab
 // packs for the language, or a skin whose folder is not there.
 TEST(Startup, ASkinThatCannotBeShownStartsTheClassicSkin) {
-    const std::vector<std::string> three = {"img1/", "img2/", "img3/"};
-    const std::vector<std::string> whole = {"img1/", "img2/", "img3/", "img_new/main_cate.pcx",
-                                            "img_new/main_cate_cloud.pcx"};
+    const std::vector<std::string>& three = kSkinFolders;
+    const std::vector<std::string> whole = with(kSkinFolders, kTabPacks);
     struct Case {
         const char* what;
         std::vector<std::string> names;

@@ -105,18 +105,11 @@ TEST_F(SkinSwitch, TheThreeDSkinReadsItsBackgroundsByLanguage) {
 }  // namespace
 
 namespace {
-const std::vector<std::string> kTabPacks = {"img_new/main_cate.pcx", "img_new/main_cate_cloud.pcx"};
-
-std::vector<std::string> with(std::vector<std::string> names, const std::vector<std::string>& more) {
-    names.insert(names.end(), more.begin(), more.end());
-    return names;
-}
-
 // The switch's round (0, 1, 2, 0 in simplified Chinese; 0, 2, 0 otherwise) passes over a skin
 // whose folder start-up did not find or lacks, and the 3-D skin without its tab packs for the
 // language; with nothing else to show the skin stays.
 TEST(SkinRound, ASkinThatCannotBeShownIsPassedOver) {
-    const std::vector<std::string> three = {"img1/", "img2/", "img3/"};
+    const std::vector<std::string>& three = kSkinFolders;
     struct Case {
         const char* what;
         std::vector<std::string> names;
