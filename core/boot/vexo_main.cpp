@@ -48,6 +48,12 @@ void exit_on_failure(int result) {
 bool classic_skin() { return g_SetupData.VGA_BG != 2; }
 }  // namespace
 
+void vexo_startup_skin_check(void) {
+    if (g_SetupData.VGA_BG == 0 || vga_skin_usable(g_SetupData.VGA_BG)) return;
+    DPRINTF(2, "skin %d cannot be shown: the classic skin starts", g_SetupData.VGA_BG);
+    g_SetupData.VGA_BG = 0;
+}
+
 void vexo_check_restart_marker(void) {
     if (!plat_exists("/tmp/restart0")) return;
     printf("no hdmi conneted, need restart main .... ");
@@ -138,6 +144,7 @@ void vexo_startup(void) {
     if (Message_Flag == 1) Show_Message = 1;
     Vexo_SetBoud(1);
     Read_DIR("/mnt/vod_tolm/vexo");
+    vexo_startup_skin_check();
     ReadVGACoordinate();
     Get_MountCount(0);
     RTC_Boot_Setting_Check();

@@ -12,6 +12,7 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/touch_peer.h"
 #include "tools/catalogue_gen.h"
 #include "tools/skin_layout.h"
 
@@ -44,10 +45,7 @@ void choose_still_path_mode(const std::string& root) {
 }
 
 TEST(FindingPages, MainPageToASingersSongsOrderingOneThenTheQueuePage) {
-    char tmpl[] = "/tmp/kvod-find-XXXXXX";
-    const std::string root = mkdtemp(tmpl);
-    for (const char* part : {"img1", "img2", "data/mouse", "data/mouse1"})
-        place_build_tree(std::string(KVOD_TEST_SKIN) + "/" + part, root + "/mnt/vod_tolm/vexo/" + part);
+    const std::string root = root_with_classic_skins();
     plat_set_root(root.c_str());
     CatalogueShape shape;
     shape.data_songs = 60;

@@ -23,6 +23,16 @@ inline std::string root_with_3d_skin() {
     return root;
 }
 
+// A new root whose "vexo" holds the two generated classic skins and their cursors: a new machine
+// starts the first classic skin.
+inline std::string root_with_classic_skins() {
+    char tmpl[] = "/tmp/kvod-classic-XXXXXX";
+    const std::string root = mkdtemp(tmpl);
+    for (const char* part : {"img1", "img2", "data/mouse", "data/mouse1"})
+        place_build_tree(std::string(KVOD_TEST_SKIN) + "/" + part, root + "/mnt/vod_tolm/vexo/" + part);
+    return root;
+}
+
 // The pixel at (x, y) of a 1280 x 720 snapshot; 0 when the file is not one.
 inline uint32_t shown_at(const std::string& png, int x, int y) {
     int w = 0, h = 0;
