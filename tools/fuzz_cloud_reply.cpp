@@ -5,47 +5,30 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
+#include <unistd.h>  // read(), which the fuzzer's input macro uses
 
 #include "tools/cloud_reply_fuzz.h"
+#include "tools/fuzz_input.h"
 
 #ifdef __AFL_FUZZ_TESTCASE_LEN
 __AFL_FUZZ_INIT();
 #endif
 
-namespace {
-std::vector<uint8_t> read_all(FILE* f) {
-    std::vector<uint8_t> bytes;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    return bytes;
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (argc == 3 && strcmp(argv[1], "--seed") == 0) {
-        const std::string seed = cloud_reply_fuzz_seed();
-        FILE* f = fopen(argv[2], "wb");
-        return f && fwrite(seed.data(), 1, seed.size(), f) == seed.size() && fclose(f) == 0 ? 0 : 1;
-    }
+    if (argc == 3 && strcmp(argv[1], "--seed") == 0) return fuzz_write_seed(argv[2], cloud_reply_fuzz_seed());
     if (argc < 2) {
 #ifdef __AFL_FUZZ_TESTCASE_LEN
         __AFL_INIT();
         const unsigned char* buf = __AFL_FUZZ_TESTCASE_BUF;
         while (__AFL_LOOP(100000)) cloud_reply_fuzz_one(buf, (size_t)__AFL_FUZZ_TESTCASE_LEN);
 #else
-        const std::vector<uint8_t> in = read_all(stdin);
+        const std::vector<uint8_t> in = fuzz_read_all(stdin);
         printf("%zu bytes of reply\n", cloud_reply_fuzz_one(in.data(), in.size()));
 #endif
         return 0;
     }
-    for (int i = 1; i < argc; i++) {
-        FILE* f = fopen(argv[i], "rb");
-        if (f == nullptr) continue;
-        const std::vector<uint8_t> in = read_all(f);
-        fclose(f);
-        printf("%s: %zu bytes of reply\n", argv[i], cloud_reply_fuzz_one(in.data(), in.size()));
-    }
+    fuzz_replay(argc, argv, 1, [](const char* path, const std::vector<uint8_t>& in) {
+        printf("%s: %zu bytes of reply\n", path, cloud_reply_fuzz_one(in.data(), in.size()));
+    });
     return 0;
 }

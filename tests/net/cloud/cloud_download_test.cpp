@@ -30,9 +30,12 @@ struct DownloadRig : CloudRig {
     std::future<int> start() {
         return in_background([this] { return BS_File_Download(song_url.c_str(), kTarget); });
     }
-    // The transfer has stopped at the stall.
-    bool at_stall() const {
-        return wait_real([] { return Ftp_Downloading_Mesg.CurSize.load() >= kStallAt; }, 10000);
+    // A download that stops after kStallAt bytes until the peer is released; false when it does
+    // not get there.
+    bool start_to_stall(std::future<int>* download) {
+        fault(PeerCloud::Fault::Stall, kStallAt);
+        *download = start();
+        return wait_real([] { return Ftp_Downloading_Mesg.CurSize.load() == (uint32_t)kStallAt; }, 10000);
     }
 };
 
@@ -59,10 +62,9 @@ ssize_t sink_write(void* cookie, const char* buf, size_t size) {
 TEST(CloudDownload, WholeFileLandsOverAnOldOneWithProgressFromZero) {
     DownloadRig rig;
     rig.root.write(kTarget, std::string(kSongSize * 2, 'x'));  // an older, longer file
-    rig.fault(PeerCloud::Fault::Stall, kStallAt);
     Ftp_Downloading_Mesg.CurSize = 999999;
-    auto download = rig.start();
-    ASSERT_TRUE(wait_real([] { return Ftp_Downloading_Mesg.CurSize.load() == (uint32_t)kStallAt; }, 10000));
+    std::future<int> download;
+    ASSERT_TRUE(rig.start_to_stall(&download));
     EXPECT_EQ(Ftp_Downloading_Mesg.CurSize.load(), (uint32_t)kStallAt);  // counted from 0, not the old size
     EXPECT_EQ(Ftp_Downloading_Mesg.AllSize.load(), kSongSize);
     EXPECT_NE(current_download_curl.load(), nullptr);
@@ -104,9 +106,8 @@ TEST(CloudDownload, UnwritableTargetFailsBeforeAnyRequest) {
 
 TEST(CloudDownload, AbortFlagEndsTheTransferAndLeavesThePartialFile) {
     DownloadRig rig;
-    rig.fault(PeerCloud::Fault::Stall, kStallAt);
-    auto download = rig.start();
-    ASSERT_TRUE(rig.at_stall());
+    std::future<int> download;
+    ASSERT_TRUE(rig.start_to_stall(&download));
     Ftp_Del_First_Song = 1;
     ASSERT_TRUE(ends(download));
     EXPECT_NE(download.get(), 0);
@@ -117,9 +118,8 @@ TEST(CloudDownload, AbortFlagEndsTheTransferAndLeavesThePartialFile) {
 TEST(CloudDownload, StalledTransferFailsAfterSixtySecondsWithoutAByte) {
     DownloadRig rig;
     ManualClock clock;
-    rig.fault(PeerCloud::Fault::Stall, kStallAt);
-    auto download = rig.start();
-    ASSERT_TRUE(rig.at_stall());
+    std::future<int> download;
+    ASSERT_TRUE(rig.start_to_stall(&download));
     plat_clock_advance_us(59 * 1000000ull);
     EXPECT_EQ(download.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     plat_clock_advance_us(2 * 1000000ull);
@@ -130,9 +130,8 @@ TEST(CloudDownload, StalledTransferFailsAfterSixtySecondsWithoutAByte) {
 TEST(CloudDownload, PausedTimeDoesNotCountAndTheTransferCompletesAfterResuming) {
     DownloadRig rig;
     ManualClock clock;
-    rig.fault(PeerCloud::Fault::Stall, kStallAt);
-    auto download = rig.start();
-    ASSERT_TRUE(rig.at_stall());
+    std::future<int> download;
+    ASSERT_TRUE(rig.start_to_stall(&download));
     CURL* handle = current_download_curl.load();
     EXPECT_EQ(curl_file_download_state(handle, 1), 0);
     plat_clock_advance_us(5 * 1000000ull);

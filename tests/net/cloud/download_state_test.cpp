@@ -6,23 +6,13 @@
 #include "core/setup.h"
 #include "net/ftp_server.h"
 #include "strings/vexo_all_strings.h"
+#include "support/song_records.h"
 #include "support/test_root.h"
 
 namespace {
 const char kSongVersion[] = "/mnt/vod_tolm/song_txt_version_krpo.txt";
 const char kUpdateVersion[] = "/mnt/vod_tolm/update_file_version.txt";
 const char kComplete[] = "/mnt/vod_tolm/vexo_cloud_complete_list.txt";
-
-SONGDATA song(int n) {
-    SONGDATA s;
-    memset(&s, ' ', sizeof s);
-    char no[9];
-    snprintf(no, sizeof no, "%08d", n);
-    memcpy(s.SongNo, no, 8);
-    s.LF[0] = '\r';
-    s.LF[1] = '\n';
-    return s;
-}
 
 struct StateRoot : TestRoot {
     StateRoot() {
@@ -85,10 +75,10 @@ TEST(CloudVersionFiles, UpdateRecordIsFiftySixBytesWithVersionTextsOfAtMostFifte
 TEST(CloudCompletedList, FileGrowsBySixtyEightBytesASongAndTheTableKeepsTheNewest999) {
     StateRoot root;
     // A long run: 998 songs in the table already (the file is this test's alone).
-    for (int n = 1; n <= 998; n++) c_DownCom_List[n - 1] = song(n);
+    for (int n = 1; n <= 998; n++) c_DownCom_List[n - 1] = test_song_record(n);
     FtpDownCompleteCount = 998;
     for (int n = 999; n <= 1001; n++) {
-        const SONGDATA s = song(n);
+        const SONGDATA s = test_song_record(n);
         ftp_Download_Complete_Order(&s);
         EXPECT_EQ(root.read(kComplete).size(), (size_t)(n - 998) * 68u);
         EXPECT_EQ(root.read(kComplete).substr((size_t)(n - 999) * 68, 68), std::string((const char*)&s, 68));
@@ -102,7 +92,7 @@ TEST(CloudCompletedList, FileGrowsBySixtyEightBytesASongAndTheTableKeepsTheNewes
 TEST(CloudCompletedList, UnwritableFileStillListsTheSongAndSaysWhy) {
     TestRoot root;  // no data directory
     FtpDownCompleteCount = 0;
-    const SONGDATA s = song(42);
+    const SONGDATA s = test_song_record(42);
     CaptureFd err(2);
     ftp_Download_Complete_Order(&s);
     EXPECT_EQ(err.finish(), std::string("Unable to open file '") + kComplete + "' for write \n");
