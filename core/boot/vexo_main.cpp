@@ -14,6 +14,7 @@
 #include "gl/gl_3d.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "net/cloud/vexo_http_cloud_socket.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
@@ -73,15 +74,17 @@ void vexo_startup_volume(void) {
 
 void vexo_read_song_version(void) {
     char path[] = "/mnt/vod_tolm/song_txt_version_krpo.txt";
-    uint32_t version[3] = {0, 0, 0};
-    if (read_song_txt_version_file(path, version) < 0) {
-        memset(version, 0, sizeof version);
-        create_song_txt_version_file(path, version);
+    song_txt_version_file_stru version{};
+    if (read_song_txt_version_file(path, &version) < 0) {
+        version = {};
+        create_song_txt_version_file(path, &version);
     }
-    Cloud_Song_Library_Version = version[0];
+    Cloud_Song_Library_Version = version.version;
 }
 
 void vexo_startup(void) {
+    // The HTTP library is set up once, before any thread that may use it starts.
+    cloud_http_global_init();
     init_command_msg();
     Signal_Initial();
     Vexo_SetBoud(2);
