@@ -135,9 +135,7 @@ TEST(TouchSkin, TouchesAndMouseMovesMoveTheCursor) {
         return last;
     };
     ASSERT_TRUE(cursor_reaches(623, 343)) << "the cursor starts in the middle";
-    ASSERT_EQ(panel.send_screen_touch(200, 150, 0x81), 0);
-    ASSERT_EQ(panel.send_screen_touch(200, 150, 0x84), 0);
-    EXPECT_TRUE(kvod.wait_for_log("release mouse", 10000));
+    EXPECT_TRUE(finger_tap(panel, kvod, 200, 150));
     EXPECT_TRUE(cursor_reaches(200, 150));
     ASSERT_TRUE(kvod.wait_for_log("now read the usbmouse data", 20000));
     // The mouse peer takes the machine's connection on its own thread: the wheel-mode bytes
