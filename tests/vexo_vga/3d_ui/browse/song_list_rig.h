@@ -17,6 +17,8 @@
 #include "platform/host/plat_clock.h"
 #include "platform/nexus_platform.h"
 #include "support/song_records.h"
+#include "support/font_files.h"
+#include "support/test_pictures.h"
 #include "tools/catalogue_gen.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
@@ -160,18 +162,7 @@ protected:
         touch_fonts::load();
     }
     static const std::string& font_dir() {
-        struct Dir {
-            std::string path = ::testing::TempDir() + "/song_list_fonts_" + std::to_string(getpid());
-            Dir() {
-                std::filesystem::create_directories(path);
-                const std::string cmd =
-                    std::string(KVOD_MAKE_FONTS) + " " + path + " fnt24chs.txt fnt32chs.txt fnt32kor.txt";
-                EXPECT_EQ(system(cmd.c_str()), 0) << cmd;
-            }
-            ~Dir() { std::filesystem::remove_all(path); }
-        };
-        static const Dir dir;
-        return dir.path;
+        return generated_font_dir("song_list", "fnt24chs.txt fnt32chs.txt fnt32kor.txt");
     }
 
     // A surface like the slides (which) or the page surfaces, cleared.
@@ -204,12 +195,8 @@ protected:
 
     static uint32_t at_back(int x, int y) { return back()[y * 1280 + x]; }
     static uint32_t at_screen(int x, int y) { return screen()[y * 1280 + x]; }
-    // The screen as a guest sees it, into KVOD_SNAPSHOT_DIR (or the test's temporary directory).
-    static void snapshot(const char* name) {
-        const char* dir = getenv("KVOD_SNAPSHOT_DIR");
-        const std::string path = std::string(dir != nullptr ? dir : ::testing::TempDir().c_str()) + "/" + name;
-        plat_png_write(path.c_str(), screen(), 1280, 720);
-    }
+    // The screen as a guest sees it, for a person to look at.
+    static void snapshot(const char* name) { plat_png_write(test_picture_path(name).c_str(), screen(), 1280, 720); }
 
 private:
     static constexpr void (*kPacks[])(int) = {vga_3th_read_song_baseicon,  vga_3th_read_vga_del_icon,
