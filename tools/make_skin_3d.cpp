@@ -162,9 +162,10 @@ void queue(const Font& f, const std::string& root) {
         for (int i = 0; i < 4; i++) g.pic(240, 140, g.t(name, i), 3).pic(240, 140, g.t(name, i), 3, true);
         g.pic(240, 140, "--", 0).pic(160, 30, "*", 4, true);
     });
+    // The delete mark of a song tile, at its top right beside the song name.
     emit(f, root, kGerman, "song_vga_del_icon.pcx", [](Gen& g) {
-        g.w.line({4, 4, 36, 36});
-        g.pic(36, 36, "X", 1);
+        g.w.line({264, 6, 30, 30});
+        g.pic(30, 30, "X", 1);
     });
     emit(f, root, kGerman, "song_vga_del.pcx", [](Gen& g) {
         Words name = {"删歌", "刪歌", "Delete", "Löschen"};

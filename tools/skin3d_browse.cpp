@@ -15,6 +15,24 @@ Words kDelete = {"删除", "刪除", "Delete", "Löschen"};
 Words kDisc = {"唱片", "唱片", "Disc", "Platte"};
 const char kChartCodes[8] = {'1', '2', '3', '8', '4', '5', '6', '7'};
 
+// A song tile's background of one language class: the face in the class's tint with the class
+// named small below the picture's place, leaving the name, singer and buttons clear.
+void tile_background(Gen& g, int cls, bool hili) {
+    static Words kClass[4] = {{"国语", "國語", "Mandarin", "Mandarin"},
+                              {"粤语", "粵語", "Cantonese", "Kantonesisch"},
+                              {"闽南语", "閩南語", "Minnan", "Minnan"},
+                              {"其他", "其他", "Other", "Andere"}};
+    Argb face = kTints[cls];
+    if (hili) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
+    Canvas c(300, 130);
+    c.rounded(0, 0, 300, 130, 20, 0xFF181818);
+    c.rounded(2, 2, 296, 126, 20, face);
+    c.caption(g.font, g.t(kClass[cls]), 8, 100, 84, 24, 16, 0xC0FFFFFF);
+    std::string bytes;
+    c.append_raw(&bytes);
+    g.w.raw(bytes);
+}
+
 void songs(const Font& f, const std::string& root) {
     emit(f, root, kGerman, "new_song_base.pcx", [](Gen& g) {
         g.w.line({100, 150, 300, 130, 1080, 420}).line({8, 8});
@@ -25,7 +43,7 @@ void songs(const Font& f, const std::string& root) {
         for (int p = 0; p < 4; p++)
             for (int j = 0; j < 2; j++) g.pic(40, 32, "◎", p, j == 1);
         for (int p = 0; p < 4; p++)
-            for (int j = 0; j < 2; j++) g.pic(300, 130, g.t(kSong, p), p, j == 1);
+            for (int j = 0; j < 2; j++) tile_background(g, p, j == 1);
     });
     emit(f, root, kGerman, "song_class.pcx", [](Gen& g) {
         rect_lines(g, 11, [](int i) {
@@ -62,8 +80,10 @@ void singers(const Font& f, const std::string& root) {
         g.pic(80, 40, g.t(back), 1).pic(80, 40, g.t(back), 1, true);
     });
     emit(f, root, kNeutral, "page_hscroll.pcx", [](Gen& g) {
+        // The label anchor (no picture) ends where the "page/pages" label starts, right of the
+        // next arrow.
         const int r[5][4] = {{340, 590, 600, 20}, {300, 585, 30, 30}, {950, 585, 30, 30}, {340, 588, 60, 24},
-                             {560, 560, 160, 24}};
+                             {950, 578, 40, 40}};
         for (auto& x : r) g.w.line({x[0], x[1], x[2], x[3], x[0], x[1], x[2], x[3]});
         g.pic(r[0], "", 0).pic(r[1], "<", 1).pic(r[1], "<", 1, true).pic(r[2], ">", 1).pic(r[2], ">", 1, true);
         g.pic(r[3], "=", 2);

@@ -2,6 +2,8 @@
 // ellipse, depth order and the completion of a list page turn.
 #include "gl/effects/carousel.h"
 #include "gl_rig.h"
+#include "vexo_vga/3d_ui/browse/song_name_roll.h"
+#include "vexo_vga/classic/list_draw.h"
 
 #include <cstdlib>
 
@@ -125,7 +127,11 @@ TEST_F(EffectState, FinishedSlideTurnsThePageOnceWhenEveryFrameIsShown) {
     Render_3D_ES20();  // mode 4: cleared without a page change
     EXPECT_EQ(slide_direction.load(), -1);
     // The list page's own page change for modes 0, 1 and 9.
+    // The song list's turn (of an empty list here) lets the names roll again and shows no tile.
     CaptureFd err(2);
+    g_SongName_Thread = 2;
+    VGA_SongListCount = 0;
+    VGA_SongCLimit = 5;
     for (int mode : {0, 1, 9}) {
         render_mode = (signed char)mode;
         slide_direction = 0;
@@ -133,7 +139,9 @@ TEST_F(EffectState, FinishedSlideTurnsThePageOnceWhenEveryFrameIsShown) {
         EXPECT_EQ(slide_direction.load(), -1);
     }
     std::string log = err.finish();
-    for (const char* name : {"Show_SongList_3th", "update_display_and_wait_next_page", "Show_TopSong_list_3th"})
+    EXPECT_EQ(g_SongName_Thread, 1);
+    EXPECT_EQ(VGA_SongCLimit, 0);
+    for (const char* name : {"update_display_and_wait_next_page", "Show_TopSong_list_3th"})
         EXPECT_NE(log.find(name), std::string::npos) << name;
 }
 }  // namespace

@@ -1,6 +1,10 @@
 // Sparse bitmap font files with a few known cells, for the text tests of both screens.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <unistd.h>
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,3 +31,23 @@ inline void write_font(const TestRoot& root, const std::string& machine_path, ui
     }
     std::filesystem::resize_file(p, total);
 }
+
+#ifdef KVOD_MAKE_FONTS
+// A folder of the named font files of the build's generator (files: space-separated names), made
+// once a run under gtest's temporary folder and removed at the end of the process. One tag, one
+// set of files.
+inline const std::string& generated_font_dir(const std::string& tag, const char* files) {
+    struct Dir {
+        std::string path;
+        Dir(const std::string& tag, const char* files)
+            : path(::testing::TempDir() + "/" + tag + "_fonts_" + std::to_string(getpid())) {
+            std::filesystem::create_directories(path);
+            const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + path + " " + files + " > /dev/null";
+            EXPECT_EQ(system(cmd.c_str()), 0) << cmd;
+        }
+        ~Dir() { std::filesystem::remove_all(path); }
+    };
+    static std::map<std::string, Dir> made;
+    return made.try_emplace(tag, tag, files).first->second.path;
+}
+#endif

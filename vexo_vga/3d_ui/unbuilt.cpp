@@ -1,8 +1,7 @@
 // 3-D skin services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
 #include "platform/host/plat_clock.h"
-#include "vexo_vga/3d_ui/browse/song_name_roll.h"
-#include "vexo_vga/3d_ui/shell/adv_page.h"
+#include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/shell/popup_page.h"
@@ -14,6 +13,7 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/vga_pages.h"
 
 void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
@@ -55,7 +55,6 @@ void VGA_3th_XiQu_Proc(void) { UNBUILT(); }
 void VGA_3th_Singer_Song_Proc(void) { UNBUILT(); }
 void VGA_3th_TeseSong_Proc(void) { UNBUILT(); }
 // Page turns the compositor completes.
-void Show_SongList_3th(int) { UNBUILT(); }
 void update_display_and_wait_next_page(int) { UNBUILT(); }
 void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Common bar commands that open the panels and queue pages.
@@ -94,13 +93,10 @@ void VGA_3th_Init_special_song(int) { UNBUILT(); }
 void VGA_3th_Init_ServerSong(int) { UNBUILT(); }
 void vga_3th_main_search_panel(void) { UNBUILT(); }
 
-// The song-name roll of the list pages and the operator password of the queue pages.
-void StopSongNameThread(void) { UNBUILT(); }
-void RestartSongNameThread(void) { UNBUILT(); }
+// The operator password of the queue pages.
 bool vol_passwd_flag;  // main thread
-// The ordered-songs page and the singer page bar the GFX3D page objects recognise and call.
+// The ordered-songs page the GFX3D page objects recognise and call.
 void VGA_3th_Iint_order(int) { UNBUILT(); }
-void ShowPageBarOn3DSurface(void) { UNBUILT(); }
 // What the main page needs of the list pages and the search panel.
 void VGA_3th_Singer_Proc(void) { UNBUILT(); }
 void VGA_3th_Song_Proc(void) { UNBUILT(); }
@@ -110,11 +106,6 @@ void VGA_3th_ServerSong_Proc(void) { UNBUILT(); }
 void display_exit_singer_action(void) { UNBUILT(); }
 void display_exit_song_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
-// Only the advertisement gallery's counter (mode 3) is drawn yet.
-void show_page_bar(int mode) {
-    if (mode == 3) return adv_show_counter();
-    UNBUILT();
-}
 void Singer_other_proc(void) { UNBUILT(); }
 void Show_SingerList_3th(int) { UNBUILT(); }
 // What the preview buttons do with the previewed song.
@@ -128,4 +119,21 @@ void VGA_3th_Init_Favor(int) { UNBUILT(); }
 void VGA_3th_FavorLogin_Proc(void) { UNBUILT(); }
 void Fancy_Surface_release(int) { UNBUILT(); }
 void save_search_terms(void) { UNBUILT(); }
-int g_songlist_pic_flag;
+
+// What the song list pages call of the picture worker's module: no pictures are loaded yet, and
+// the late repaint only records the mode it was asked with (main thread).
+void vga_3th_read_pic(int, int, int, NEXUS_SurfaceHandle) { UNBUILT(); }
+void song_list_prog(int mode, int, int, int, int) {
+    UNBUILT();
+    if (VGA_SongListCount >= 1) g_songlist_mode = mode;
+}
+// The search panel's input handler (compared by identity) and the combined search page's song
+// pages (main thread).
+void VGA_3th_Search_proc(void) { UNBUILT(); }
+int g_Ssong_TTpage, g_Ssong_CURpage;
+// The download-queue page (compared by identity) and the parts of the ordered-songs page.
+void VGA_3th_Cloud_Iint_order(int) { UNBUILT(); }
+void VGA_3th_Order_Show_playing(void) { UNBUILT(); }
+void VGA_3th_Order_SL_order(int) { UNBUILT(); }
+void VGA_3th_Order_Show_time_state(void) { UNBUILT(); }
+void VGA_3th_Order_SL_played(int) { UNBUILT(); }

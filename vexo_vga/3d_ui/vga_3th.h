@@ -251,7 +251,7 @@ struct ORDER_SONG_S {
     int state;
     bool one_page;
     char random;
-    char py_input;
+    char py_input[2];  // initial-letter filter of the view; first char 0 when off
     int cur_limit;
     int current_page;
     int total_page;

@@ -53,6 +53,12 @@ extern Singer_Slide* g_Song_Page_Dn;
 // Pictures of the favourite-categories page.
 extern Surface g_fancier_buf[8];
 
+// ---- the search panel ----
+// Its per-pass input handler: while it is VEXO_CUR_PROC_MOUSE the panel is open over a list.
+void VGA_3th_Search_proc(void);
+// Pages of the combined search page's song area and the one shown (main thread).
+extern int g_Ssong_TTpage, g_Ssong_CURpage;
+
 // ---- the search module's handwriting input ----
 // Recognises the written character once the pen rested more than 1 s (or the point list is
 // full), shows the candidates and appends the first one to the text.
@@ -90,6 +96,14 @@ extern int g_mtv_pip_flag;
 int VGA_3th_MTV_Flag(void);
 extern Rect g_second_pip[3];
 extern Surface g_second_pip_base;
+// The download-queue page's entry (0 loads its pack, 1 releases it); it names that page.
+void VGA_3th_Cloud_Iint_order(int entry);
+// The ordered-songs page's parts: the playing song, the ordered rows, the time line and the
+// played rows (xmode as the redraw was asked).
+void VGA_3th_Order_Show_playing(void);
+void VGA_3th_Order_SL_order(int xmode);
+void VGA_3th_Order_Show_time_state(void);
+void VGA_3th_Order_SL_played(int xmode);
 extern int g_second_pip_x, g_second_pip_y, g_second_pip_w, g_second_pip_h;
 
 // ---- automatic song deletion ----

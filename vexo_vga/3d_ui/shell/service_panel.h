@@ -2,6 +2,8 @@
 // pages and the advanced page. The sub-pages replace only the input handler, so every way out
 // of them closes the whole panel. Main thread only.
 #pragma once
+#include <atomic>
+
 #include "vexo_vga/frame/vga_surface.h"
 
 // ---- the panel ----
@@ -94,5 +96,6 @@ void VGA_3th_Init_Favor(int entry);
 void VGA_3th_FavorLogin_Proc(void);
 void Fancy_Surface_release(int entry);
 void save_search_terms(void);
-// The picture worker's request word (3: the panel closed).
-extern int g_songlist_pic_flag;
+// The picture worker's request word, defined with the list engine (browse/song_pages.h); the
+// panel's close sets 3.
+extern std::atomic<int> g_songlist_pic_flag;

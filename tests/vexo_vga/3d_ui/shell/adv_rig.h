@@ -14,6 +14,7 @@
 #include "platform/host/plat_clock.h"
 #include "playback/preview_player.h"
 #include "strings/vexo_all_strings.h"
+#include "support/font_files.h"
 #include "support/test_pictures.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/shell/adv_page.h"
@@ -72,18 +73,7 @@ struct AdvRig : ShellScreen {
 
     // The fonts of the build (the traditional ones draw Chinese in English), made once a run.
     static const std::string& fonts() {
-        struct Dir {
-            std::string path = ::testing::TempDir() + "/adv_fonts_" + std::to_string(getpid());
-            Dir() {
-                std::filesystem::create_directories(path);
-                const std::string cmd =
-                    std::string(KVOD_MAKE_FONTS) + " " + path + " fnt24chs.txt fnt32chs.txt fnt32cht.txt gbkbig5.ind";
-                EXPECT_EQ(system(cmd.c_str()), 0) << cmd;
-            }
-            ~Dir() { std::filesystem::remove_all(path); }
-        };
-        static const Dir dir;
-        return dir.path;
+        return generated_font_dir("adv", "fnt24chs.txt fnt32chs.txt fnt32cht.txt gbkbig5.ind");
     }
     // One pass of the current page's handler with event code at (x, y); the dispatcher's
     // pointing-hand flag starts clear as it does on the machine.

@@ -1,0 +1,146 @@
+// One song tile into a work slide, and the composition of a slide's tiles over their language
+// backgrounds into a page surface. Main thread.
+#include <cstring>
+
+#include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/shell/main_page.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/frame/vga_text.h"
+
+namespace {
+// Text and edge colour by the tile's colour index (every caller passes 0).
+constexpr uint32_t kTileColours[8][2] = {{0xFFFFFFFF, 0xFF0000FF}, {0xFFFFFF00, 0xFFFFFF00}, {0xFFFFFF00, 0xFFFFFF00},
+                                         {0xFFFFFF00, 0xFFFFFF00}, {0xFFFFFF00, 0xFFFFFF00}, {0xFFFFFF00, 0xFFFFFF00},
+                                         {0xFFFFFF00, 0xFFFFFF00}, {0xFFFFFF00, 0xFFFFFF00}};
+constexpr int kStripW = 640, kStripH = 32, kGlyphW = 16;
+
+bool cloud_page() { return VEXO_CUR_INIT_PROC == VGA_3th_Init_ServerSong; }
+
+Rect moved(const Rect& r, int dx, int dy) { return Rect{r.x + dx, r.y + dy, r.w, r.h}; }
+
+void clear(Singer_Slide* s, const Rect& r) { vga_3th_surface_fill(&s->surface, r, 0); }
+
+void copy(NEXUS_SurfaceHandle* from, const Rect& r, NEXUS_SurfaceHandle* to, const Rect& at) {
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from, r.x, r.y, r.w, r.h, nullptr, 0, 0, 0, 0, to, at.x, at.y, at.w,
+                     at.h, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+}
+
+// The tile's buttons on a list page: the ones a cloud-only song lacks are cleared, the others
+// copied from the song pack (play next, favourite) and the delete pack (delete mark).
+void tile_buttons(Singer_Slide* s, int dx, int dy, int shown, int cls) {
+    for (int k = shown; k < 3; k++) clear(s, moved(k < 2 ? song.op_s[k] : order_del.vga_icon, dx, dy));
+    for (int k = 0; k < shown; k++) {
+        const Rect& r = k < 2 ? song.op_s[k] : order_del.vga_icon;
+        NEXUS_SurfaceHandle* pic = k < 2 ? &song.op_sur[0][cls][k] : &order_del.sur_vga_icon;
+        copy(pic, Rect{0, 0, r.w, r.h}, &s->surface, moved(r, dx, dy));
+    }
+}
+
+// Strip part (x, 0, w, 32) scaled to the text rectangle's height and at most its width; the rest
+// of the rectangle to its right, or all of it for an empty text, is cleared.
+void text_part(Singer_Slide* s, int x, int w, const Rect& r) {
+    if (w < 1) {
+        clear(s, r);
+        return;
+    }
+    int dw = r.h * w / kStripH;
+    if (dw > r.w) dw = r.w;
+    copy(&g_songname_surface.surface, Rect{x, 0, w, kStripH}, &s->surface, Rect{r.x, r.y, dw, r.h});
+    if (dw < r.w) clear(s, Rect{r.x + dw, r.y, r.w - dw, r.h});
+}
+}  // namespace
+
+int get_song_bg_index(int language) {
+    switch (language) {
+    case '1': return 0;
+    case '2': return 1;
+    case '3': return 2;
+    default: return 3;
+    }
+}
+
+void Show_song_list_set(Singer_Slide* p_surface, int index, char* song_name, char* singer_name, char*, char language,
+                        int color_index, bool flagcount) {
+    if (p_surface == nullptr) return;
+    const int cell = index % 10;
+    const int dx = song.sl_c[0].w * (cell % 3), dy = song.sl_c[0].h * (cell / 3);
+    const uint32_t* colours = kTileColours[color_index >= 0 && color_index < 8 ? color_index : 0];
+    uint32_t word = colours[0], edge = colours[1];
+    Rect name_r = song.song_s, singer_r = song.singer_s;
+    if (cloud_page()) {
+        word = 0xFFFFFFFF;
+        edge = 0;
+        name_r = cloud_down.song_s;
+        singer_r = cloud_down.singer_s;
+    } else if (VEXO_CUR_PROC_MOUSE == VGA_3th_Favor_Proc) {
+        clear(p_surface, Rect{dx, dy, song.sl_b[0].w, song.sl_b[0].h});
+    } else {
+        tile_buttons(p_surface, dx, dy, flagcount ? 1 : 3, get_song_bg_index(language));
+    }
+    if (song_name == nullptr && singer_name == nullptr) return;
+    const char* name = song_name != nullptr ? song_name : "";
+    const char* who = singer_name != nullptr ? singer_name : "";
+    char joined[kStripW / kGlyphW + 1];
+    snprintf(joined, sizeof joined, "%s%s", name, who);
+    const int wn = kGlyphW * (int)strnlen(name, sizeof joined - 1);
+    const int ws = kGlyphW * (int)strlen(joined) - wn;
+    NEXUS_SurfaceHandle* strip = &g_songname_surface.surface;
+    vga_3th_surface_fill(strip, Rect{0, 0, kStripW, kStripH}, 0);
+    if (*strip != nullptr) {
+        auto* pixels = static_cast<uint32_t*>(g_songname_surface.mem.buffer);
+        if (language == '6')
+            show_str32v_korea_string(word, edge, joined, pixels, nullptr, kStripW);
+        else
+            show_str32v_string(word, edge, joined, pixels, nullptr, kStripW);
+        NEXUS_Surface_Flush(*strip);
+    }
+    // An empty name clears its rectangle too: the cell would otherwise keep the name of the
+    // song it showed before.
+    text_part(p_surface, 0, wn, moved(name_r, dx, dy));
+    text_part(p_surface, wn, ws, moved(singer_r, dx, dy));
+}
+
+void composite_song_list(NEXUS_SurfaceHandle dst_surface, NEXUS_SurfaceHandle src_surface, int* language, bool* bhili) {
+    const bool cloud = cloud_page();
+    for (int i = 0; i < song.total && i < 9; i++) {
+        const int w = song.sl_c[i].w, h = song.sl_c[i].h;
+        const int hl = bhili[i] ? 1 : 0, cls = get_song_bg_index(language[i]);
+        NEXUS_SurfaceHandle* back = &song.base_surface[hl][cls];
+        Rect under{0, 0, w, h};
+        if (cloud && language[i] == 0) {
+            back = &cloud_down.nosong_sur;
+            under = Rect{0, 0, cloud_down.nosong.w, cloud_down.nosong.h};
+        } else if (cloud) {
+            back = &cloud_down.langtype_sur[hl][cls];
+            under = Rect{0, 0, cloud_down.langtype[hl][cls].w, cloud_down.langtype[hl][cls].h};
+        }
+        const int x = song.sl_c[i].x - song.sl_c[0].x, y = song.sl_c[i].y - song.sl_c[0].y;
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &src_surface, w * (i % 3), h * (i / 3), w, h, back, under.x, under.y,
+                         under.w, under.h, &dst_surface, x, y, w, h, NEXUS_BlitColorOp_eUseSourceAlpha,
+                         NEXUS_BlitAlphaOp_eCombine);
+    }
+}
+
+void VGA_3th_draw_songlist_preview(NEXUS_SurfaceHandle dst_surface, int language, bool bhili, int index) {
+    if (cloud_page() || index < 0 || index > 8) return;
+    const Rect& p = song.priev_s;
+    const int x = song.sl_c[index].x - song.sl_c[0].x + p.x, y = song.sl_c[index].y - song.sl_c[0].y + p.y;
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &song.priev_sur[bhili ? 1 : 0][get_song_bg_index(language)], 0, 0, p.w,
+                     p.h, &dst_surface, x, y, p.w, p.h, &dst_surface, x, y, p.w, p.h,
+                     NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+}
+
+void Slide_buf_update(Singer_Slide* p_target, Singer_Slide* p_source, int xmode) {
+    if (xmode != 2 || p_target == nullptr || p_source == nullptr) return;
+    const Rect* d = collection.favor_d;
+    for (int i = 0; i < 6; i++) {
+        const int w = song.sl_c[i].w, h = song.sl_c[i].h;
+        const Rect& t = d[9 + i];
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &p_source->surface, w * (i % 3), h * (i / 3), w, h,
+                         &collection.favor_buf[0].surface, t.x - d[0].x, t.y - d[0].y, t.w, t.h, &p_target->surface,
+                         t.x - d[9].x, t.y - d[9].y, t.w, t.h, NEXUS_BlitColorOp_eUseSourceAlpha,
+                         NEXUS_BlitAlphaOp_eCopyDest);
+    }
+}
