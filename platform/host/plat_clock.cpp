@@ -66,12 +66,15 @@ int plat_settimeofday(const struct timeval* tv) {
 
 namespace {
 std::atomic<bool> g_manual_yield{true};
+std::atomic<void (*)(uint64_t)> g_manual_sleep_hook{nullptr};
 }
 
 void plat_clock_set_manual_yield(bool yield) { g_manual_yield.store(yield); }
+void plat_clock_set_manual_sleep_hook(void (*hook)(uint64_t us)) { g_manual_sleep_hook.store(hook); }
 
 void plat_sleep_us(uint64_t us) {
     if (plat_clock_is_manual()) {
+        if (void (*hook)(uint64_t) = g_manual_sleep_hook.load()) hook(us);
         g_manual_us.fetch_add(us);
         if (g_manual_yield.load(std::memory_order_relaxed)) sched_yield();
         return;

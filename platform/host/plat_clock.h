@@ -16,6 +16,9 @@ bool plat_clock_is_manual();
 // their turn; a benchmark of one thread switches that off (on by default).
 void plat_clock_set_manual_yield(bool yield);
 void plat_clock_advance_us(uint64_t us);
+// For tests: runs on the sleeping thread at every sleep of the manual clock, before the time
+// moves on, so a test can look at what shows during a timed message. Null to remove.
+void plat_clock_set_manual_sleep_hook(void (*hook)(uint64_t us));
 
 // Time of day: host time plus the offset that plat_settimeofday keeps (the host clock is
 // never set). Under the manual clock the day runs from the moment it was switched on.
