@@ -13,6 +13,7 @@
 #include "platform/display/plat_png.h"
 #include "platform/host/plat_clock.h"
 #include "strings/vexo_all_strings.h"
+#include "support/test_pictures.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/remote/remote_rig.h"
 #include "tv_ui/setup/setup_menu.h"
@@ -78,10 +79,10 @@ protected:
             for (int x = x0; x < x1; x++) n += px(x, y) != 0 && px(x, y) != kPanel;
         return n;
     }
-    // A picture of the TV (or of a timed message) in KVOD_SNAPSHOT_DIR, else the working directory.
+    // A picture of the TV (or of a timed message) in KVOD_SNAPSHOT_DIR, else the build's
+    // picture folder.
     static void snapshot(const char* name, const uint32_t* tv = nullptr) {
-        const char* dir = getenv("KVOD_SNAPSHOT_DIR");
-        const std::string png = std::string(dir != nullptr ? dir : ".") + "/" + name;
+        const std::string png = test_picture_path(name);
         if (tv == nullptr) tv = static_cast<const uint32_t*>(g_TV_surface_addr);
         EXPECT_EQ(plat_png_write(png.c_str(), tv, 720, 480), 0);
     }
