@@ -159,6 +159,9 @@ extern char Password[7];
 // password file with the default when it is missing. 0, or -1 when the file can be neither
 // created nor read (private_password is then left as it was).
 int setup_password_load(char* private_password);
+// Replaces the password file with the six bytes at digits (no terminator), whole or not at all.
+// 0, or -1 when it could not be written (the old file then stays).
+int setup_password_store(const char* digits);
 
 // Catalogue services.
 void Change_Message(void);
