@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pthread.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,9 @@
 namespace {
 char g_snapshot_dir[PATH_MAX] = "";
 unsigned g_run_for_s = 0;
+char g_log_path[PATH_MAX] = "";
+// Set once by plat_host_init, before any thread of the machine starts.
+FILE* g_log_stream = nullptr;
 
 const char kUsage[] =
     "usage: kvod [options]\n"
@@ -25,6 +30,8 @@ const char kUsage[] =
     "  --root DIR           machine root directory (default ./machine)\n"
     "  --snapshot-dir DIR   write pictures of both screens into DIR\n"
     "  --run-for SECONDS    shut down cleanly after SECONDS, as on SIGTERM\n"
+    "  --log FILE           write the debug output and standard output to FILE (appended, no\n"
+    "                       colour codes); the terminal keeps errors, warnings and the ready line\n"
     "  --help               show this help\n";
 
 void* run_for_timer(void*) {
@@ -58,9 +65,37 @@ int make_root(const char* dir) {
     fprintf(stderr, "kvod: machine root %s did not exist; made it empty\n", dir);
     return 0;
 }
+
+// The debug output goes to the log file through stdout, so that the memory report a debug
+// line carries (printed on stdout) stays between its header and its message.
+int open_log(const char* path) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    fflush(stdout);
+    const int ok = dup2(fd, STDOUT_FILENO);
+    close(fd);
+    if (ok < 0) return -1;
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    g_log_stream = stdout;
+    return 0;
+}
 }  // namespace
 
 const char* plat_snapshot_dir() { return g_snapshot_dir; }
+
+FILE* plat_log_stream() { return g_log_stream; }
+
+void plat_host_ready() {
+    std::string line = "ready: machine root " + std::string(plat_root()) + ", pid " + std::to_string(getpid());
+    if (g_log_path[0]) line += std::string(", log ") + g_log_path;
+    // The peer's command pipe, when kvod-peer plays the panel and the mouse.
+    const std::string fifo = std::string(plat_root()) + "/var/run/peer.fifo";
+    if (access(fifo.c_str(), F_OK) == 0) line += "; keys and touches: echo \"keys 1 2 3 4 5 ok\" > " + fifo;
+    if (g_snapshot_dir[0])
+        line += "; pictures: kill -USR1 " + std::to_string(getpid()) + " (into " + g_snapshot_dir + ")";
+    line += "\n";
+    fputs(line.c_str(), stderr);  // one write, whole among the threads' lines
+}
 
 int plat_host_init(int argc, char** argv) {
     const char* root = "./machine";
@@ -79,6 +114,9 @@ int plat_host_init(int argc, char** argv) {
             const char* d = value();
             if (snprintf(g_snapshot_dir, sizeof g_snapshot_dir, "%s", d) >= (int)sizeof g_snapshot_dir)
                 bad("path too long", d);
+        } else if (strcmp(a, "--log") == 0) {
+            const char* f = value();
+            if (snprintf(g_log_path, sizeof g_log_path, "%s", f) >= (int)sizeof g_log_path) bad("path too long", f);
         } else if (strcmp(a, "--run-for") == 0) {
             const char* v = value();
             char* end = nullptr;
@@ -90,6 +128,7 @@ int plat_host_init(int argc, char** argv) {
         }
     }
     if (make_root(root) != 0 || plat_set_root(root) != 0 || plat_prepare_root() != 0) bad("cannot use machine root", root);
+    if (g_log_path[0] && open_log(g_log_path) != 0) bad("cannot write the log file", g_log_path);
     if (g_snapshot_dir[0] && make_dirs(g_snapshot_dir) != 0)
         bad("cannot make snapshot directory", g_snapshot_dir);
     // Pictures of both screens on SIGUSR1 and at shutdown.
