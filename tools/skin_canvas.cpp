@@ -133,11 +133,21 @@ void Canvas::write_raw(const std::string& path) const {
     write_file(path, bytes);
 }
 
+// Blocks of clear pixels (all zero bytes) are left as holes: a picture's transparent areas take
+// no disk space and read back as zeros.
 void write_file(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), (std::streamsize)bytes.size());
+    constexpr size_t kBlock = 4096;
+    static const std::string kZeros(kBlock, '\0');
+    for (size_t at = 0; at < bytes.size() && f; at += kBlock) {
+        const size_t n = std::min(kBlock, bytes.size() - at);
+        if (n == kBlock && bytes.compare(at, kBlock, kZeros) == 0) f.seekp((std::streamoff)kBlock, std::ios::cur);
+        else f.write(bytes.data() + at, (std::streamsize)n);
+    }
+    f.close();
     if (!f) throw std::runtime_error("cannot write " + path);
+    std::filesystem::resize_file(path, bytes.size());  // a hole at the end
 }
 
 }  // namespace skin

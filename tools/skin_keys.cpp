@@ -3,6 +3,7 @@
 // Korean letter strip, and the alpha masks that keep parts of the main and category pages opaque
 // over the background video.
 #include "tools/skin_keys.h"
+#include "tools/skin_labels.h"
 #include "tools/skin_layout.h"
 
 #include <algorithm>
@@ -76,9 +77,6 @@ void key_packs(const Font& font, const std::string& dir, int lang) {
 }
 
 void carousel_frame(const Font& font, const std::string& dir, int lang, int frame) {
-    const std::string items[3][5] = {{"歌名", "歌星", "语种", "高级", "排行"},
-                                     {"歌名", "歌星", "語種", "高級", "排行"},
-                                     {"Songs", "Singers", "Language", "Advanced", "Charts"}};
     Canvas c(kCarousel.w, kCarousel.h);
     // Items further back (higher up) first, so nearer ones cover them.
     int order[5] = {0, 1, 2, 3, 4};
@@ -86,7 +84,7 @@ void carousel_frame(const Font& font, const std::string& dir, int lang, int fram
     for (int k : order) {
         Point p = carousel_item(frame, k);
         c.rounded(p.x - 55, p.y - 40, 110, 80, 16, 0xE0FF7043 - (Argb)(k * 0x00180C00));
-        c.caption(font, items[lang][k], p.x - 52, p.y - 36, 104, 72, 26, 0xFFFFFFFF);
+        c.caption(font, main_item_short(k, lang), p.x - 52, p.y - 36, 104, 72, 26, 0xFFFFFFFF);
     }
     char name[32];
     snprintf(name, sizeof name, "rotation/aa1_00%03d.png", frame);

@@ -73,11 +73,6 @@ inline const RowButton kRowButtons[9] = {
     {"yibo.pcx", 85, 32, {"已播", "已播", "Played"}},      {"fancha.pcx", 70, 70, {"反查", "反查", "Singer"}},
     {"zhuxiao.pcx", 85, 32, {"注销", "註銷", "Logout"}},
 };
-inline const char* const kCommonCaptions[10][3] = {
-    {"重唱", "重唱", "Replay"}, {"暂停", "暫停", "Pause"}, {"切歌", "切歌", "Next"},  {"静音", "靜音", "Mute"},
-    {"伴唱", "伴唱", "Vocal"},  {"已点", "已點", "Queue"}, {"其他", "其他", "More"},  {"主页", "主頁", "Home"},
-    {"音量-", "音量-", "Vol-"}, {"音量+", "音量+", "Vol+"}};
-inline const char* const kTip91Caption[3] = {"播放", "播放", "Play"};
 struct NavTab {
     int w, h;
     const char* caption[3];

@@ -8,20 +8,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "tools/skin_labels.h"
 #include "tools/skin_layout.h"
 
 namespace skin {
 namespace {
 const char* const kLangDirs[3] = {"", "cht/", "english/"};
-// Page names and element counts of the seven category pages (page number 1..7).
-const char* const kPageNames[8][3] = {{"", "", ""},          {"歌星", "歌星", "Singer"}, {"语种", "語種", "Lang"},
-                                      {"其他语种", "其他語種", "More"}, {"高级", "高級", "Adv"},
-                                      {"歌曲类型", "歌曲類型", "Type"}, {"舞曲", "舞曲", "Dance"},
-                                      {"排行", "排行", "Chart"}};
-const int kPageElements[8] = {0, 8, 9, 3, 4, 8, 8, 7};
+// Groups of element frames of each category page (page number 1..7).
 const int kPageGroups[8] = {0, 8, 7, 3, 4, 8, 8, 5};
-const char* const kItems[5][3] = {{"歌名", "歌名", "Song"}, {"歌星", "歌星", "Singer"}, {"语种", "語種", "Language"},
-                                  {"高级", "高級", "Advanced"}, {"排行", "排行", "Charts"}};
 const Argb kColours[8] = {0xFFE53935, 0xFF8E24AA, 0xFF1E88E5, 0xFF00897B,
                           0xFF7CB342, 0xFFFDD835, 0xFFFB8C00, 0xFF6D4C41};
 
@@ -108,8 +102,8 @@ Canvas label(const Font& font, const std::string& text, Argb face) {
 void tip_files(const Font& font, const std::string& dir, int lang) {
     for (int page = 1; page <= 7; page++) {
         std::string out;
-        for (int i = 0; i < kPageElements[page]; i++)
-            label(font, std::string(kPageNames[page][lang]) + " " + std::to_string(i + 1), 0xC0000000).append_raw(&out);
+        const CategoryPage& p = kCategoryPages[page];
+        for (int i = 0; i < p.elements; i++) label(font, p.labels[i][lang], 0xC0000000).append_raw(&out);
         std::string name = (page == 2 || page == 3 ? "tip_" : "tip") + std::to_string(page) + ".dat";
         write_file(dir + kLangDirs[lang] + "data/" + name, out);
     }
@@ -126,10 +120,10 @@ void item_pictures(const Font& font, const std::string& path, int lang) {
             Canvas c(250, 250);
             if (j == 0) {
                 c.rounded(25, 70, 200, 110, 30, 0xE0263238);
-                c.caption(font, kItems[k][lang], 30, 75, 190, 100, 64, 0xFFFFFFFF);
+                c.caption(font, kMainItems[k][lang], 30, 75, 190, 100, 64, 0xFFFFFFFF);
             } else {
                 spinner(c, 125, 125, 70, kColours[k], 2 * M_PI * j / 25);
-                c.caption(font, std::string(kItems[k][0]).substr(0, 3), 85, 95, 80, 60, 48, 0xFFFFFFFF);
+                c.caption(font, main_item_short(k, lang), 70, 95, 110, 60, 48, 0xFFFFFFFF);
             }
             c.append_raw(&out);
         }
@@ -147,7 +141,7 @@ void carousel_frames(const Font& font, const std::string& dir, int lang) {
             Point p = carousel_item(f, k);
             int r = 30 + (p.y - 60) / 6;
             spinner(c, p.x, p.y, r, kColours[k], 2 * M_PI * f / 25);
-            c.caption(font, kItems[k][lang], p.x - r, p.y - r / 2, 2 * r, r, r * 2 / 3, 0xFFFFFFFF);
+            c.caption(font, main_item_short(k, lang), p.x - r, p.y - r / 2, 2 * r, r, r * 2 / 3, 0xFFFFFFFF);
         }
         char name[40];
         snprintf(name, sizeof name, "rotation/aa1_00%03d.png", f);
