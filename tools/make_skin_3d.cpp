@@ -29,11 +29,12 @@ std::string volume_bar(const Font& f, int lang) {
     knob.rounded(0, 0, 24, 59, 6, 0xFF181818);
     knob.rounded(2, 2, 20, 55, 5, 0xFFE0B040);
     const std::string name = g.t(kBarButtons[17]);
+    // Within the bar's 40 rows, where the knob shows over the track.
     if (lang <= 1) {  // two characters, one above the other
-        knob.caption(f, name.substr(0, 3), 2, 6, 20, 22, 18, 0xFF202020);
-        knob.caption(f, name.substr(3, 3), 2, 31, 20, 22, 18, 0xFF202020);
+        knob.caption(f, name.substr(0, 3), 2, 2, 20, 18, 15, 0xFF202020);
+        knob.caption(f, name.substr(3, 3), 2, 20, 20, 18, 15, 0xFF202020);
     } else {
-        knob.caption(f, "♪", 2, 16, 20, 28, 20, 0xFF202020);
+        knob.caption(f, "♪", 2, 6, 20, 28, 20, 0xFF202020);
     }
     std::string bytes;
     knob.append_raw(&bytes);

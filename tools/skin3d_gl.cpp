@@ -2,6 +2,7 @@
 // the page they open), the hot cards and the special page's drifting icons, at the sizes the
 // renderer reads. Each is one opaque flat colour with its name or number in the middle, so
 // that a rendered frame can be checked by colour away from the middle.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -22,10 +23,18 @@ void numbered(const Font& f, const std::string& path, int w, int h, int n, Argb 
     c.write_raw(path);
 }
 
-// A carousel icon: its colour, with the page it opens named across the middle third.
+// A carousel icon: its colour, with the page it opens named in two large lines across the
+// middle third, so that the part of an outer icon its neighbour leaves shows whole characters.
 void labelled(const Font& f, const std::string& path, int w, int h, const std::string& text, Argb colour) {
     Canvas c(w, h, colour);
-    c.caption(f, text, 4, h / 3, w - 8, h / 3, h / 6, 0xFF000000);
+    size_t cut = text.find(' ');
+    if (cut == std::string::npos) {  // UTF-8 Chinese: three bytes a character, the longer half first
+        const size_t chars = text.size() / 3;
+        cut = (chars + 1) / 2 * 3;
+    }
+    const std::string first = text.substr(0, cut), second = text.substr(std::min(text.size(), cut + (text[cut] == ' ')));
+    c.caption(f, first, 4, h / 3, w - 8, h / 6, h / 7, 0xFF000000);
+    c.caption(f, second, 4, h / 2, w - 8, h / 6, h / 7, 0xFF000000);
     c.write_raw(path);
 }
 }  // namespace

@@ -9,7 +9,8 @@ namespace {
 // Level 2 is the error level: with a log file, errors are also said on the terminal.
 constexpr int kErrorLevel = 2;
 
-// The same line, plain, into the log file (kvod --log): header, message, newline.
+// The same line, plain, into the log file (kvod --log) and, for an error, onto the terminal:
+// header, message, newline.
 void log_plain(FILE* log, const char* filename, size_t linenum, const char* funcname, int enable, const char* fmt,
                va_list ap) {
     char line[2048];
@@ -26,6 +27,7 @@ void log_plain(FILE* log, const char* filename, size_t linenum, const char* func
     const size_t end = strlen(line);
     line[end] = '\n';
     fwrite(line, 1, end + 1, log);
+    if (enable == kErrorLevel) fwrite(line, 1, end + 1, plat_console());
 }
 }  // namespace
 
@@ -44,7 +46,7 @@ void dprintf_impl(const char* filename, size_t linenum, const char* funcname, in
         va_start(ap, fmt);
         log_plain(log, filename, linenum, funcname, enable, fmt, ap);
         va_end(ap);
-        if (enable != kErrorLevel) return;
+        return;
     }
     // One write per line, so that the lines of several threads never cut into one another.
     char line[2048];

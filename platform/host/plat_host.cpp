@@ -23,6 +23,7 @@ unsigned g_run_for_s = 0;
 char g_log_path[PATH_MAX] = "";
 // Set once by plat_host_init, before any thread of the machine starts.
 FILE* g_log_stream = nullptr;
+FILE* g_console = nullptr;  // the terminal kvod was started on, with --log
 
 const char kUsage[] =
     "usage: kvod [options]\n"
@@ -66,16 +67,25 @@ int make_root(const char* dir) {
     return 0;
 }
 
-// The debug output goes to the log file through stdout, so that the memory report a debug
+// Everything the process writes on stdout and stderr goes to the log file; the terminal keeps
+// a stream of its own. The debug output goes through stdout, so that the memory report a debug
 // line carries (printed on stdout) stays between its header and its message.
 int open_log(const char* path) {
     const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
+    const int terminal = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    FILE* console = terminal >= 0 ? fdopen(terminal, "w") : nullptr;
     fflush(stdout);
-    const int ok = dup2(fd, STDOUT_FILENO);
+    fflush(stderr);
+    const bool ok = console != nullptr && dup2(fd, STDOUT_FILENO) >= 0 && dup2(fd, STDERR_FILENO) >= 0;
     close(fd);
-    if (ok < 0) return -1;
+    if (!ok) {
+        if (console) fclose(console);
+        return -1;
+    }
+    setvbuf(console, nullptr, _IOLBF, 0);
     setvbuf(stdout, nullptr, _IOLBF, 0);
+    g_console = console;
     g_log_stream = stdout;
     return 0;
 }
@@ -84,6 +94,8 @@ int open_log(const char* path) {
 const char* plat_snapshot_dir() { return g_snapshot_dir; }
 
 FILE* plat_log_stream() { return g_log_stream; }
+
+FILE* plat_console() { return g_console ? g_console : stderr; }
 
 void plat_host_ready() {
     std::string line = "ready: machine root " + std::string(plat_root()) + ", pid " + std::to_string(getpid());
@@ -94,7 +106,7 @@ void plat_host_ready() {
     if (g_snapshot_dir[0])
         line += "; pictures: kill -USR1 " + std::to_string(getpid()) + " (into " + g_snapshot_dir + ")";
     line += "\n";
-    fputs(line.c_str(), stderr);  // one write, whole among the threads' lines
+    fputs(line.c_str(), plat_console());  // one write, whole among the threads' lines
 }
 
 int plat_host_init(int argc, char** argv) {
@@ -128,12 +140,13 @@ int plat_host_init(int argc, char** argv) {
         }
     }
     if (make_root(root) != 0 || plat_set_root(root) != 0 || plat_prepare_root() != 0) bad("cannot use machine root", root);
-    if (g_log_path[0] && open_log(g_log_path) != 0) bad("cannot write the log file", g_log_path);
     if (g_snapshot_dir[0] && make_dirs(g_snapshot_dir) != 0)
         bad("cannot make snapshot directory", g_snapshot_dir);
     // Pictures of both screens on SIGUSR1 and at shutdown.
     if (g_snapshot_dir[0] && plat_snapshot_start(g_snapshot_dir) != 0) bad("cannot start snapshots", g_snapshot_dir);
-    if (plat_cmdserver_start() != 0) fprintf(stderr, "kvod: command server not started\n");
+    // From here on what the process prints goes to the log file, when there is one.
+    if (g_log_path[0] && open_log(g_log_path) != 0) bad("cannot write the log file", g_log_path);
+    if (plat_cmdserver_start() != 0) fprintf(plat_console(), "kvod: command server not started\n");
     atexit(plat_cmdserver_stop);
     if (g_run_for_s) {
         pthread_t t;

@@ -46,17 +46,18 @@ TEST(DemoCatalogue, EveryLanguageWordCountCategoryAndDanceHasSongs) {
     EXPECT_LE(songs.size(), 500u);
     std::map<char, int> language, mode, dance, country;
     std::map<std::string, int> words;  // language and word count
+    auto key = [](char language, char count) { return std::string{language, count}; };
     for (const SONGDATA* s : songs) {
         language[s->Language]++;
         mode[s->SongMode]++;
         dance[s->Dance]++;
         country[s->Country]++;
-        words[std::string{s->Language, s->SongCnt}]++;
+        words[key(s->Language, s->SongCnt)]++;
     }
     for (const char* l = kDemoLanguages; *l; l++) EXPECT_GE(language[*l], 10) << "language " << *l;
     for (char l : {'1', '2', '3'})
-        for (char n = '1'; n <= '9'; n++) EXPECT_GE(words[std::string{l, n}], l == '1' ? 5 : 2) << l << " words " << n;
-    for (char n = '1'; n <= '4'; n++) EXPECT_GE(words[std::string{'4', n}], 3) << "English, words " << n;
+        for (char n = '1'; n <= '9'; n++) EXPECT_GE(words[key(l, n)], l == '1' ? 5 : 2) << l << " words " << n;
+    for (char n = '1'; n <= '4'; n++) EXPECT_GE(words[key('4', n)], 3) << "English, words " << n;
     for (char c = '1'; c <= '9'; c++) EXPECT_GE(mode[c], 10) << "song category " << c;
     for (char c = '1'; c <= '8'; c++) EXPECT_GE(dance[c], 10) << "dance " << c;
     for (char c = '1'; c <= '9'; c++) EXPECT_GE(country[c], 5) << "singer category " << c;
