@@ -299,9 +299,10 @@ private:
             throw std::runtime_error("cannot link " + to);
     }
 
-    // 17-byte lines: number, name, first initial, CR LF.
+    // 17-byte lines: number, name, first initial, CR LF. The fixed songs' band comes first, as
+    // the demo had it before its catalogue.
     void write_singers() {
-        std::string bytes;
+        std::string bytes = "0001Demo Band d\r\n";
         for (const Singer& s : singers_) {
             std::string name = s.name;
             name.resize(10, ' ');

@@ -127,3 +127,9 @@ bool shows_a_picture(const std::string& png) {
         if (p != px[0]) return true;
     return false;
 }
+
+std::string demo_songs_command(const std::string& root) {
+    const std::string build = kvod_binary().substr(0, kvod_binary().rfind('/'));
+    return "MAKE_CATALOGUE='" + build + "/make-catalogue' " + std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs '" +
+           root + "' >/dev/null";
+}

@@ -36,6 +36,9 @@ private:
 };
 
 std::string kvod_binary();
+// The shell command that makes the demo machine's songs and catalogue in a root (the demo's
+// song script with this build's catalogue generator), its output discarded.
+std::string demo_songs_command(const std::string& root);
 // Waits until a file exists, up to timeout_ms; true when it does.
 bool wait_for_file(const std::string& path, int timeout_ms);
 // A screen picture that is not one colour (a video frame, not an empty screen).

@@ -50,7 +50,7 @@ std::string hex_byte(unsigned v) {
 
 TEST(KvodRemote, AGuestOrdersASongByNumberAndItPlaysWithTheKeysActingOnIt) {
     TestRoot root;
-    const std::string make = std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs '" + root.dir() + "' >/dev/null";
+    const std::string make = demo_songs_command(root.dir());
     ASSERT_EQ(system(make.c_str()), 0);
     PeerTool peer(root.dir());
     ASSERT_TRUE(peer.ready());

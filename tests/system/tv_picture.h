@@ -21,7 +21,7 @@ inline const std::string kTvIdle = "(player_build_chain): g_play_path = /mnt/net
 inline bool make_tv_demo_root(const TestRoot& root, bool pictures) {
     const std::string dir = "'" + root.dir() + "'";
     std::vector<std::string> commands = {
-        std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs " + dir + " >/dev/null",
+        demo_songs_command(root.dir()),
         "mkdir -p " + dir + "/mnt/vod_tolm/font && " + KVOD_MAKE_FONTS + " " + dir +
             "/mnt/vod_tolm/font fnt32chs.txt >/dev/null"};
     if (pictures) commands.push_back(std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-pictures " + dir + "/mnt/vod_tolm/vexo");
