@@ -152,17 +152,10 @@ private:
         return s;
     }
 
-    void make_dir(const std::string& path) {
-        for (size_t i = 1; i <= path.size(); i++) {
-            if (i == path.size() || path[i] == '/') plat_mkdir(path.substr(0, i).c_str(), 0755);
-        }
-    }
+    void make_dir(const std::string& path) { make_machine_dirs(path); }
 
     void write(const std::string& path, const std::string& bytes) {
-        make_dir(path.substr(0, path.rfind('/')));
-        FILE* f = plat_fopen(path.c_str(), "wb");
-        if (f == nullptr || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || fclose(f) != 0)
-            throw std::runtime_error("can't write " + path);
+        write_machine_file(path, bytes);
         out_.files.push_back(path);
     }
 
@@ -256,6 +249,18 @@ private:
     }
 };
 }  // namespace
+
+void make_machine_dirs(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); i++)
+        if (i == path.size() || path[i] == '/') plat_mkdir(path.substr(0, i).c_str(), 0755);
+}
+
+void write_machine_file(const std::string& path, const std::string& bytes) {
+    make_machine_dirs(path.substr(0, path.rfind('/')));
+    FILE* f = plat_fopen(path.c_str(), "wb");
+    if (f == nullptr || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || fclose(f) != 0)
+        throw std::runtime_error("can't write " + path);
+}
 
 std::string to_charset(const std::string& utf8, const char* code) {
     iconv_t cd = iconv_open(code, "UTF-8");

@@ -268,16 +268,8 @@ private:
         return out;
     }
 
-    static void make_dirs(const std::string& path) {
-        for (size_t i = 1; i <= path.size(); i++)
-            if (i == path.size() || path[i] == '/') plat_mkdir(path.substr(0, i).c_str(), 0755);
-    }
-
     void write(const std::string& path, const std::string& bytes) {
-        make_dirs(path.substr(0, path.rfind('/')));
-        FILE* f = plat_fopen(path.c_str(), "wb");
-        if (f == nullptr || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || fclose(f) != 0)
-            throw std::runtime_error("can't write " + path);
+        write_machine_file(path, bytes);
         out_.files.push_back(path);
     }
 
@@ -292,7 +284,7 @@ private:
 
     void link_media(const SONGDATA& s) {
         const std::string path = media_path(s);
-        make_dirs(path.substr(0, path.rfind('/')));
+        make_machine_dirs(path.substr(0, path.rfind('/')));
         const std::string to = host(path);
         unlink(to.c_str());
         if (link(clips_[(size_t)serial_ % clips_.size()].c_str(), to.c_str()) != 0)

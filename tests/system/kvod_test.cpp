@@ -58,13 +58,15 @@ TEST(Kvod, AMissingRootIsSaidAndNoParentOfItIsMade) {
 // With a log file the debug output and everything the process prints go there, plain; the
 // terminal keeps the ready line and the errors, without colour codes.
 TEST(Kvod, LogFileTakesTheDebugOutputAndTheTerminalKeepsReadyAndErrors) {
-    KvodProcess kvod({"--root", "m", "--log", "kvod.log", "--run-for", "3"});
+    KvodProcess kvod({"--root", "m", "--log", "kvod.log"});
+    ASSERT_TRUE(kvod.wait_for_log("ready: ", 30000)) << kvod.err();
+    kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     const std::string log = read_host_file(kvod.scratch() + "/kvod.log"), err = kvod.err();
     EXPECT_TRUE(in_order(log, {"enter main loop", "catch signal signo = 15", "Cleanup", "EXIT"})) << log;
     EXPECT_EQ(log.find('\033'), std::string::npos);
     EXPECT_EQ(kvod.out(), "");
-    EXPECT_TRUE(in_order(err, {"ready: machine root m, pid ", ", log kvod.log", "catch signal signo = 15"})) << err;
+    EXPECT_TRUE(in_order(err, {"ready: machine root ", "/m, pid ", ", log kvod.log", "catch signal signo = 15"})) << err;
     EXPECT_EQ(err.find("enter main loop"), std::string::npos) << err;  // not an error
     EXPECT_EQ(err.find('\033'), std::string::npos) << err;
 

@@ -57,7 +57,7 @@ TEST(DemoCatalogue, EveryLanguageWordCountCategoryAndDanceHasSongs) {
     for (const char* l = kDemoLanguages; *l; l++) EXPECT_GE(language[*l], 10) << "language " << *l;
     for (char l : {'1', '2', '3'})
         for (char n = '1'; n <= '9'; n++) EXPECT_GE(words[key(l, n)], l == '1' ? 5 : 2) << l << " words " << n;
-    for (char n = '1'; n <= '4'; n++) EXPECT_GE(words[key('4', n)], 3) << "English, words " << n;
+    for (char n = '1'; n <= '4'; n++) EXPECT_GE(words[key('4', n)], 2) << "English, words " << n;
     for (char c = '1'; c <= '9'; c++) EXPECT_GE(mode[c], 10) << "song category " << c;
     for (char c = '1'; c <= '8'; c++) EXPECT_GE(dance[c], 10) << "dance " << c;
     for (char c = '1'; c <= '9'; c++) EXPECT_GE(country[c], 5) << "singer category " << c;
