@@ -8,12 +8,17 @@
 //   make-skin [--carousel] DIR [SKIN...]
 //                             DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
 //                             (default all four; img4 holds the 3-D skin's simplified backgrounds);
-//                             --carousel adds the main page's 250 carousel frames (simplified
-//                             Chinese, 160 MB) to the classic skins among them
+//                             --carousel adds the main page's 250 carousel frames (25 MB a
+//                             language) to the classic skins among them
+//     --language N            only the pictures of language N (0 simplified Chinese, the
+//                             pictures outside "cht" and "english"; 1 traditional; 2 English);
+//                             repeated for more, all three without it
 //     --singer-file FILE      also the singer pictures "DIR/singer/<sno>.pcx" of the singers of a
 //                             singer file (the four bytes that begin each line)
 //     --singer-numbers N C    also those of the C singers numbered N, N + 1, ... (four digits)
 //   Every third singer is left without a picture, as on a machine whose pictures are incomplete.
+//   The large files that every classic skin has alike (element frames, path-mode pictures,
+//   carousel frames) are drawn for the first one and linked into the others.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -311,6 +316,7 @@ void calibration_pictures(const Writer& w) {
     const char* kCaptions[3] = {"触摸屏校准：请依次点击红点", "觸控螢幕校準：請依次點擊紅點", "Touch screen calibration: touch each red dot"};
     const int kCentres[4][2] = {{320, 240}, {960, 240}, {320, 480}, {960, 480}};
     for (const Language& l : kLanguages) {
+        if (!language_wanted(l.index)) continue;
         Canvas c(1280, 720);
         c.vertical_gradient(0xFF203040, 0xFF101820);
         c.caption(w.font, kCaptions[l.index], 140, 80, 1000, 60, 36, 0xFFFFFFFF);
@@ -352,13 +358,15 @@ std::vector<std::string> singer_file_numbers(const std::string& path) {
     return out;
 }
 
-void skin_directory(const Writer& w, int n) {
+// drawn: a classic skin directory drawn before in this run, whose large files this one links.
+void skin_directory(const Writer& w, int n, const std::string& drawn, bool carousel) {
     std::string dir = w.root + "/img" + std::to_string(n) + "/";
     if (n == 4) {  // the 3-D skin's simplified-Chinese backgrounds only
         backgrounds(w, dir, n, 0);
         return;
     }
     for (const Language& l : kLanguages) {
+        if (!language_wanted(l.index)) continue;
         std::string ldir = dir + l.dir;
         if (n != 3 || l.index != 0) backgrounds(w, ldir, n, l.index);
         row_buttons(w, ldir, l.index);
@@ -367,26 +375,28 @@ void skin_directory(const Writer& w, int n) {
         preview_buttons(w, ldir, l.index);
         packs(w, ldir, l.index);
         key_packs(w.font, ldir, l.index);
-        if (n != 3) carousel_frame(w.font, ldir, l.index, 0);
         if (n != 3) others_icon_files(w.font, ldir, l.index);
     }
     skin_pictures(w, dir, n);
     button_frames(w, dir);
     sparkle_frames(dir);
     layer_masks(dir, n);
-    if (n != 3) motion_files(w.font, dir, n);
+    if (n != 3) motion_files(w.font, dir, n, drawn, carousel);
     write_file(dir + "coordinate.txt", coordinate_text());
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!take_language_options(&argc, argv)) return 2;
     const bool carousel = argc > 1 && std::string(argv[1]) == "--carousel";
     if (carousel) {
         argv++;
         argc--;
     }
     if (argc < 2 || std::string(argv[1]) == "--help") {
-        fprintf(stderr, "usage: make-skin [--carousel] DIR [img1 img2 img3 img4] [--singer-file FILE] [--singer-numbers N COUNT]\n");
+        fprintf(stderr,
+                "usage: make-skin [--carousel] DIR [img1 img2 img3 img4] [--singer-file FILE] [--singer-numbers N COUNT] "
+                "[--language N]...\n");
         return argc < 2 ? 2 : 0;
     }
     std::vector<int> skins;
@@ -422,9 +432,10 @@ int main(int argc, char** argv) {
     try {
         Font font;
         Writer w{font, argv[1]};
+        std::string drawn;  // the first classic skin drawn: the others link its large files
         for (int n : skins) {
-            skin_directory(w, n);
-            if (carousel && n <= 2) carousel_frames(font, w.root + "/img" + std::to_string(n) + "/", 0);
+            skin_directory(w, n, drawn, carousel && n <= 2);
+            if (drawn.empty() && n <= 2) drawn = w.root + "/img" + std::to_string(n) + "/";
         }
         cursor(w.root + "/data/mouse", 0xFFFFFFFF, false);
         cursor(w.root + "/data/mouse1", 0xFFFFEB3B, true);

@@ -6,7 +6,10 @@
 // pictures, the service panel with its pages and the notes picture, the 3-D renderer's
 // flat-coloured picture files, and the advertisement gallery's and the blessing page's pictures
 // (JPEG items and videos through the ffmpeg tool). Each picture names what it is.
-//   make-skin-3d DIR     DIR is the machine's "/mnt/vod_tolm/vexo"
+//   make-skin-3d DIR [--language N]...
+//                        DIR is the machine's "/mnt/vod_tolm/vexo"; with --language only the
+//                        packs of language N (0 simplified Chinese, 1 traditional, 2 English,
+//                        3 German), all without it
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -212,8 +215,9 @@ void adverts(const Font& f, const std::string& root);
 }
 
 int main(int argc, char** argv) {
+    if (!take_language_options(&argc, argv)) return 2;
     if (argc != 2) {
-        fprintf(stderr, "usage: make-skin-3d DIR\n");
+        fprintf(stderr, "usage: make-skin-3d DIR [--language N]...\n");
         return 2;
     }
     Font font;

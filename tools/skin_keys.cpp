@@ -3,7 +3,6 @@
 // Korean letter strip, and the alpha masks that keep parts of the main and category pages opaque
 // over the background video.
 #include "tools/skin_keys.h"
-#include "tools/skin_labels.h"
 #include "tools/skin_layout.h"
 
 #include <algorithm>
@@ -74,21 +73,6 @@ void key_packs(const Font& font, const std::string& dir, int lang) {
     pad.frame(7, 84, 368, 219, 2, 0xFF90A4AE);
     pad.caption(font, "手写 · write here", 7, 84, 368, 219, 28, 0xFF546E7A);
     pad.write_raw(dir + "shouxie.pcx");
-}
-
-void carousel_frame(const Font& font, const std::string& dir, int lang, int frame) {
-    Canvas c(kCarousel.w, kCarousel.h);
-    // Items further back (higher up) first, so nearer ones cover them.
-    int order[5] = {0, 1, 2, 3, 4};
-    std::sort(order, order + 5, [&](int a, int b) { return carousel_item(frame, a).y < carousel_item(frame, b).y; });
-    for (int k : order) {
-        Point p = carousel_item(frame, k);
-        c.rounded(p.x - 55, p.y - 40, 110, 80, 16, 0xE0FF7043 - (Argb)(k * 0x00180C00));
-        c.caption(font, main_item_short(k, lang), p.x - 52, p.y - 36, 104, 72, 26, 0xFFFFFFFF);
-    }
-    char name[32];
-    snprintf(name, sizeof name, "rotation/aa1_00%03d.png", frame);
-    c.write_raw(dir + name);
 }
 
 void layer_masks(const std::string& dir, int n) {

@@ -25,11 +25,15 @@ inline Box common_button(int i) { return {kCommonLeft[i], kCommonTop, kCommonLef
 // The main page's video window of skin n.
 inline Rect main_video_window(int n) { return n == 2 ? Rect{438, 7, 405, 232} : Rect{425, 7, 400, 225}; }
 constexpr Rect kCarousel{396, 212, 535, 300};
-// Centre of item k (0..4) in carousel frame f (0..249), relative to the carousel's top-left: an
-// ellipse turning a little each frame.
-inline Point carousel_item(int f, int k) {
-    double a = 2 * M_PI * (k / 5.0 + f / 250.0);
-    return {(int)std::lround(267 + 190 * std::cos(a)), (int)std::lround(150 + 90 * std::sin(a))};
+// Item k (0..4) of carousel frame f (0..249), relative to the carousel's top-left: five discs on
+// a flat ellipse, the nearer ones lower and larger, turning a step every second frame (frames
+// 2i and 2i + 1 are one picture). The rows above and below the ring stay clear.
+struct CarouselItem {
+    int x, y, r;
+};
+inline CarouselItem carousel_item(int f, int k) {
+    const double a = 2 * M_PI * (k / 5.0 + (f - f % 2) / 250.0), s = std::sin(a);
+    return {(int)std::lround(267 + 200 * std::cos(a)), (int)std::lround(150 + 26 * s), (int)std::lround(28 + 6 * s)};
 }
 // The orbit the category pages' elements circle around the return button ("data/data1.dat").
 constexpr int kOrbitPoints = 400;
@@ -108,13 +112,13 @@ inline std::string coordinate_text() {
     std::string out;
     detail::boxes(&out, "common", 10, common_button);
     detail::boxes(&out, "common1", 10, common_button);
-    // 250 carousel frames of five items on an ellipse turning a little each frame, relative to
-    // the carousel's top-left.
+    // The squares round the five items of each of the 250 carousel frames, relative to the
+    // carousel's top-left.
     out += "[main]\n";
     for (int f = 0; f < 250; f++)
         for (int k = 0; k < 5; k++) {
-            Point c = carousel_item(f, k);
-            detail::row(&out, c.x - 55, c.y - 40, c.x + 55, c.y + 40);
+            const CarouselItem c = carousel_item(f, k);
+            detail::row(&out, c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r);
         }
     detail::elements(&out, "singer", 8);
     detail::boxes(&out, "spare", 26, spare_key);

@@ -1,5 +1,5 @@
-// The classic skin's animation files, drawn so that a person sees what moves: numbered discs
-// whose light sector turns frame by frame, a turning return arrow, labelled items.
+// The classic skin's animation files, drawn so that a person sees what moves: discs whose light
+// sector turns frame by frame, a turning return arrow, labelled items.
 #include "tools/skin_motion.h"
 
 #include <algorithm>
@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 
 #include "tools/skin_labels.h"
 #include "tools/skin_layout.h"
@@ -14,8 +16,6 @@
 namespace skin {
 namespace {
 const char* const kLangDirs[3] = {"", "cht/", "english/"};
-// Groups of element frames of each category page (page number 1..7).
-const int kPageGroups[8] = {0, 8, 7, 3, 4, 8, 8, 5};
 const Argb kColours[8] = {0xFFE53935, 0xFF8E24AA, 0xFF1E88E5, 0xFF00897B,
                           0xFF7CB342, 0xFFFDD835, 0xFFFB8C00, 0xFF6D4C41};
 
@@ -69,16 +69,19 @@ void spinner(Canvas& c, int cx, int cy, int r, Argb colour, double a) {
         }
 }
 
-void ball_file(const Font& font, const std::string& dir, int page) {
+// The element frames of every category page: eight groups of a disc in its own colour whose
+// light sector turns; the labels under the elements say what each is. Every page reads its
+// groups from the start of the same frames, so the seven files are one. Frame 25 of a group is
+// read but never shown: it stays clear.
+void ball_file(const std::string& dir) {
     std::string out;
-    for (int g = 0; g < kPageGroups[page]; g++)
+    for (int g = 0; g < 8; g++)
         for (int f = 0; f < 26; f++) {
             Canvas c(80, 80);
-            spinner(c, 40, 40, 38, kColours[(g + page) % 8], 2 * M_PI * f / 25);
-            c.caption(font, std::to_string(g + 1), 20, 20, 40, 40, 30, 0xFFFFFFFF);
+            if (f < 25) spinner(c, 40, 40, 38, kColours[g], 2 * M_PI * f / 25);
             c.append_raw(&out);
         }
-    write_file(dir + "data/ball" + std::to_string(page) + ".dat", out);
+    write_file(dir + "data/ball1.dat", out);
 }
 
 void fanhui_file(const Font& font, const std::string& dir) {
@@ -129,46 +132,60 @@ void item_pictures(const Font& font, const std::string& path, int lang) {
         }
     write_file(path, out);
 }
-}  // namespace
 
-void carousel_frames(const Font& font, const std::string& dir, int lang) {
-    for (int f = 0; f < 250; f++) {
-        Canvas c(kCarousel.w, kCarousel.h);
-        int order[5] = {0, 1, 2, 3, 4};
-        // Farther items (higher up) first, so the nearer ones cover them.
-        std::sort(order, order + 5, [f](int a, int b) { return carousel_item(f, a).y < carousel_item(f, b).y; });
-        for (int k : order) {
-            Point p = carousel_item(f, k);
-            int r = 30 + (p.y - 60) / 6;
-            spinner(c, p.x, p.y, r, kColours[k], 2 * M_PI * f / 25);
-            c.caption(font, main_item_short(k, lang), p.x - r, p.y - r / 2, 2 * r, r, r * 2 / 3, 0xFFFFFFFF);
-        }
-        char name[40];
-        snprintf(name, sizeof name, "rotation/aa1_00%03d.png", f);
-        c.write_raw(dir + kLangDirs[lang] + name);
-    }
+std::string frame_name(int f) {
+    char name[40];
+    snprintf(name, sizeof name, "rotation/aa1_00%03d.png", f);
+    return name;
 }
 
-void motion_files(const Font& font, const std::string& dir, int n) {
+// Carousel frame f: the five items back to front, each a disc with its light sector and the
+// item's name.
+Canvas carousel_picture(const Font& font, int f, int lang) {
+    Canvas c(kCarousel.w, kCarousel.h);
+    int order[5] = {0, 1, 2, 3, 4};
+    std::sort(order, order + 5, [f](int a, int b) { return carousel_item(f, a).y < carousel_item(f, b).y; });
+    for (int k : order) {
+        const CarouselItem p = carousel_item(f, k);
+        spinner(c, p.x, p.y, p.r, kColours[k], 2 * M_PI * (f - f % 2) / 25);
+        c.caption(font, main_item_short(k, lang), p.x - p.r + 3, p.y - p.r / 2, 2 * p.r - 6, p.r, p.r * 2 / 3,
+                  0xFFFFFFFF);
+    }
+    return c;
+}
+
+}  // namespace
+
+void motion_files(const Font& font, const std::string& dir, int n, const std::string& drawn, bool all_frames) {
     // The orbit around the return button, and the path of the main page's items.
     std::vector<std::pair<int, int>> orbit;
     for (int k = 0; k < kOrbitPoints; k++) orbit.emplace_back(orbit_point(k).x, orbit_point(k).y);
     points_file(dir + "data/data1.dat", orbit, true);
     points_file(dir + "data/data2.dat", track(), true);
     points_file(dir + "rotation/firstpath.bin", oval(660, 370, 230, 70, 500), false);
-    // The large packs (29 MB of element frames, 33 MB of item pictures a language) only for the
-    // first skin, the one a new machine shows.
-    if (n == 1)
-        for (int page = 1; page <= 7; page++) ball_file(font, dir, page);
+    // The large files, the same in every skin, are drawn once and linked into the others.
+    auto shared = [&](const std::string& name, const std::function<void(const std::string&)>& draw) {
+        if (!drawn.empty() && std::filesystem::exists(drawn + name)) link_file(drawn + name, dir + name);
+        else draw(dir + name);
+    };
+    shared("data/ball1.dat", [&](const std::string&) { ball_file(dir); });
+    for (int page = 2; page <= 7; page++) link_file(dir + "data/ball1.dat", dir + "data/ball" + std::to_string(page) + ".dat");
     fanhui_file(font, dir);
     for (int lang = 0; lang < 3; lang++) {
+        if (!language_wanted(lang)) continue;
         tip_files(font, dir, lang);
-        if (n == 1) item_pictures(font, dir + kLangDirs[lang] + "rotation/First_pcx.png", lang);
+        shared(std::string(kLangDirs[lang]) + "rotation/First_pcx.png",
+               [&](const std::string& path) { item_pictures(font, path, lang); });
+        // The carousel's frames: two in a row are one picture (see carousel_item).
+        const std::string ldir = dir + kLangDirs[lang];
+        for (int f = 0; f < (all_frames ? 250 : 1); f++)
+            shared(kLangDirs[lang] + frame_name(f), [&](const std::string& path) {
+                if (f % 2 == 0) carousel_picture(font, f, lang).write_raw(path);
+                else link_file(ldir + frame_name(f - 1), path);
+            });
     }
-    Canvas mode(250, 250);
-    mode.rounded(18, 81, 207, 59, 20, 0xFF455A64);
-    mode.caption(font, "模式 mode", 18, 81, 207, 59, 32, 0xFFFFFFFF);
-    mode.write_raw(dir + "rotation/First_mode.pcx");
+    // The mode picture, which the main page reads and never shows: clear.
+    Canvas(250, 250).write_raw(dir + "rotation/First_mode.pcx");
     // The preview button's caption: the top half (32 rows) of a 256x64 picture.
     Canvas tip(256, 32);
     tip.fill(0, 0, 256, 32, n == 2 ? 0xFFFFFFFF : 0xFF0D47A1);
