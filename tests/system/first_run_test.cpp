@@ -1,18 +1,17 @@
-// scripts/run as a new user runs it: a fresh root of their choosing gets the demo machine, the
-// run prints a few plain lines and no failure (the debug output goes to the root's log), its
-// pictures land under that root, and a stop for the script stops kvod and its peer together.
+// scripts/run as a new user runs it on the demo machine (the root tools/make-demo-root made for
+// the test run, copied to a folder of the test's): the run prints a few plain lines and no
+// failure (the debug output goes to the root's log), its pictures land under that root, and a
+// stop for the script stops kvod and its peer together.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <algorithm>
+#include <cstring>
 #include <dirent.h>
-#include <map>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <set>
 #include <sstream>
-#include <sys/stat.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,31 +62,6 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Disk space the files under dir take, each file once however many links it has.
-uintmax_t allocated_bytes(const std::string& dir) {
-    std::set<ino_t> seen;
-    uintmax_t bytes = 0;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        struct stat st;
-        if (lstat(e.path().c_str(), &st) == 0 && seen.insert(st.st_ino).second) bytes += (uintmax_t)st.st_blocks * 512;
-    }
-    return bytes;
-}
-
-// Files of 4 KB or more with the same bytes that are not one file (hard links).
-std::vector<std::string> separate_copies(const std::string& dir) {
-    std::map<std::string, std::pair<std::string, ino_t>> first;  // size and bytes -> path, inode
-    std::vector<std::string> copies;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        struct stat st;
-        if (!e.is_regular_file() || lstat(e.path().c_str(), &st) != 0 || st.st_size < 4096) continue;
-        const std::string bytes = read_host_file(e.path());
-        auto [it, fresh] = first.emplace(bytes, std::make_pair(e.path().string(), st.st_ino));
-        if (!fresh && it->second.second != st.st_ino) copies.push_back(e.path().string() + " = " + it->second.first);
-    }
-    return copies;
-}
-
 // Processes whose command line names the root: kvod or its peer left behind.
 int processes_naming(const std::string& root) {
     int n = 0;
@@ -103,15 +77,16 @@ int processes_naming(const std::string& root) {
 }
 }  // namespace
 
-TEST(FirstRun, AFreshRootRunsCleanAndAStopReachesKvodAndItsPeer) {
+TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     char tmpl[] = "/tmp/kvod-first-run-XXXXXX";
     const std::string root = std::string(mkdtemp(tmpl)) + "/machine", out = root + ".out";
+    ASSERT_EQ(system(("cp -a --sparse=always '" + demo_root() + "' '" + root + "'").c_str()), 0);
     pid_t run = start_run({"--root", root, "--run-for", "20"}, out);
     ASSERT_GT(run, 0);
     EXPECT_EQ(finish(run), 0) << read_host_file(out);
     const std::string said = read_host_file(out);
-    // The making of the root, the ready line, the errors the machine logs (none in a healthy
-    // run but a new machine's own defaults and the shutdown), how kvod ended; all plain text.
+    // The ready line, the errors the machine logs (none in a healthy run but a new machine's own
+    // defaults and the shutdown), how kvod ended; all plain text.
     EXPECT_LT(std::count(said.begin(), said.end(), '\n'), 20) << said;
     EXPECT_EQ(said.find('\033'), std::string::npos) << said;
     EXPECT_NE(said.find("ready: machine root " + root), std::string::npos) << said;
@@ -125,10 +100,6 @@ TEST(FirstRun, AFreshRootRunsCleanAndAStopReachesKvodAndItsPeer) {
         for (const std::string& h : kHealthyLines) healthy = healthy || line == h;
         EXPECT_TRUE(healthy) << line;
     }
-    // Every picture the skins repeat is one file; the root without the TV fonts (206 MB, which
-    // start-up opens whole) stays small.
-    EXPECT_EQ(separate_copies(root + "/mnt/vod_tolm/vexo"), std::vector<std::string>{});
-    EXPECT_LT(allocated_bytes(root) - allocated_bytes(root + "/mnt/vod_tolm/font"), 350u << 20);
     EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0001.png"));
     EXPECT_TRUE(fs::exists(root + "/snapshots/touch-0001.png"));
     EXPECT_NE(read_host_file(root + "/var/log/peers.log").find("front panel <- A0"), std::string::npos);

@@ -128,8 +128,12 @@ bool shows_a_picture(const std::string& png) {
     return false;
 }
 
+std::string demo_root() { return KVOD_DEMO_ROOT; }
+
 std::string demo_songs_command(const std::string& root) {
-    const std::string build = kvod_binary().substr(0, kvod_binary().rfind('/'));
-    return "MAKE_CATALOGUE='" + build + "/make-catalogue' " + std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs '" +
-           root + "' >/dev/null";
+    const std::string to = "'" + root + "'";
+    return "cd '" + demo_root() + "' && mkdir -p " + to + "/mnt/vod_tolm " + to + "/tmp && cp -a mnt/net1 " + to +
+           "/mnt/ && cp -a mnt/vod_tolm/collection mnt/vod_tolm/effect mnt/vod_tolm/scene_audio " + to +
+           "/mnt/vod_tolm/ && find mnt/vod_tolm -maxdepth 1 -type f -exec cp -a {} " + to +
+           "/mnt/vod_tolm/ ';' && cp -a tmp/mount_count " + to + "/tmp/";
 }

@@ -16,14 +16,15 @@
 // What kvod logs when the demo machine idles: the public-play songs run.
 inline const std::string kTvIdle = "(player_build_chain): g_play_path = /mnt/net1/song/1/20/1200";
 
-// The demo machine's songs and the TV's 32-pixel font in a root, and with pictures the main
-// menu's service icon. False (with the command in the test's failure) when a generator failed.
+// The demo machine's songs and the TV's 32-pixel font in a root (from the demo root of the test
+// run), and with pictures the main menu's service icon. False (with the command in the test's
+// failure) when a copy or a generator failed.
 inline bool make_tv_demo_root(const TestRoot& root, bool pictures) {
     const std::string dir = "'" + root.dir() + "'";
     std::vector<std::string> commands = {
         demo_songs_command(root.dir()),
-        "mkdir -p " + dir + "/mnt/vod_tolm/font && " + KVOD_MAKE_FONTS + " " + dir +
-            "/mnt/vod_tolm/font fnt32chs.txt >/dev/null"};
+        "mkdir -p " + dir + "/mnt/vod_tolm/font && cp --sparse=always '" + demo_root() +
+            "/mnt/vod_tolm/font/fnt32chs.txt' " + dir + "/mnt/vod_tolm/font/"};
     if (pictures) commands.push_back(std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-pictures " + dir + "/mnt/vod_tolm/vexo");
     for (const std::string& command : commands) {
         if (system(command.c_str()) != 0) {

@@ -75,7 +75,9 @@ TEST(DemoCatalogue, NamesAreChineseLatinOrKoreanAndTheirInitialsMatch) {
             EXPECT_EQ(initials.find_last_not_of(' ') + 1, (size_t)(s->SongCnt - '0')) << name;
         } else {
             EXPECT_EQ(wide, s->Language == '6') << name;  // Korean in its own code, the rest Latin
-            if (!wide && !fixed_song(*s)) EXPECT_EQ(initials[0], name[0]) << name;
+            if (!wide && !fixed_song(*s)) {
+                EXPECT_EQ(initials[0], name[0]) << name;
+            }
         }
     }
 }
