@@ -200,7 +200,7 @@ void packs(const Writer& w, const std::string& dir, int lang) {
         button(w.font, t.w, t.h, i < 5 ? 0xFFF9A825 : 0xFF2A2A2A, t.caption[lang]).append_raw(&nav);
     }
     write_file(dir + "data/nav.dat", nav);
-    const std::string tip8[3] = {"分类提示", "分類提示", "category tip"};
+    const std::string tip8[3] = {"返回", "返回", "Back"};
     button(w.font, 100, 25, 0xFF6D4C41, tip8[lang]).write_raw(dir + "data/tip8.dat");
 }
 
@@ -329,8 +329,8 @@ void calibration_pictures(const Writer& w) {
     }
 }
 
-// A singer picture, 132x154: a figure on a tint of its own, with the singer number across it
-// so that the tiles of a page can be told apart.
+// A singer picture, 132x154: a figure on a tint of its own (the page writes the singer's name
+// under it).
 void singer_picture(const Writer& w, const std::string& sno, int index) {
     static const Argb kTints[] = {0xFF8E24AA, 0xFF1E88E5, 0xFF43A047, 0xFFF4511E, 0xFF00897B, 0xFF6D4C41};
     const Argb tint = kTints[index % 6];
@@ -338,8 +338,6 @@ void singer_picture(const Writer& w, const std::string& sno, int index) {
     c.vertical_gradient(tint, darker(tint));
     c.disc(66, 52, 28, 0xC0FFFFFF);
     c.rounded(24, 86, 84, 70, 34, 0xC0FFFFFF);
-    c.fill(0, 104, 132, 40, 0x90000000);
-    c.caption(w.font, sno, 4, 106, 124, 36, 32, 0xFFFFFFFF);
     c.write_raw(w.root + "/singer/" + sno + ".pcx");
 }
 

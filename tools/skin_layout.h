@@ -33,7 +33,7 @@ struct CarouselItem {
 };
 inline CarouselItem carousel_item(int f, int k) {
     const double a = 2 * M_PI * (k / 5.0 + (f - f % 2) / 250.0), s = std::sin(a);
-    return {(int)std::lround(267 + 200 * std::cos(a)), (int)std::lround(150 + 26 * s), (int)std::lround(28 + 6 * s)};
+    return {(int)std::lround(267 + 200 * std::cos(a)), (int)std::lround(150 + 36 * s), (int)std::lround(24 + 6 * s)};
 }
 // The orbit the category pages' elements circle around the return button ("data/data1.dat").
 constexpr int kOrbitPoints = 400;

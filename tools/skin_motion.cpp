@@ -1,5 +1,5 @@
-// The classic skin's animation files, drawn so that a person sees what moves: discs whose light
-// sector turns frame by frame, a turning return arrow, labelled items.
+// The classic skin's animation files, drawn so that a person sees what moves: discs whose shaded
+// sector turns frame by frame, a turning return button, labelled items.
 #include "tools/skin_motion.h"
 
 #include <algorithm>
@@ -57,7 +57,8 @@ std::vector<std::pair<int, int>> track() {
     return pts;
 }
 
-// A disc of colour c whose light sector stands at angle a.
+// A disc of colour c whose shaded sector stands at angle a (darker, so that white captions on
+// the disc stay readable where it passes).
 void spinner(Canvas& c, int cx, int cy, int r, Argb colour, double a) {
     c.disc(cx, cy, r, 0xFF202020);
     c.disc(cx, cy, r - 2, colour);
@@ -65,12 +66,12 @@ void spinner(Canvas& c, int cx, int cy, int r, Argb colour, double a) {
         for (int x = -r; x <= r; x++) {
             if (x * x + y * y > (r - 4) * (r - 4)) continue;
             double d = std::remainder(std::atan2(y, x) - a, 2 * M_PI);
-            if (std::fabs(d) < 0.45) c.blend(cx + x, cy + y, 0xB0FFFFFF);
+            if (std::fabs(d) < 0.45) c.blend(cx + x, cy + y, 0x70000000);
         }
 }
 
 // The element frames of every category page: eight groups of a disc in its own colour whose
-// light sector turns; the labels under the elements say what each is. Every page reads its
+// shaded sector turns; the labels under the elements say what each is. Every page reads its
 // groups from the start of the same frames, so the seven files are one. Frame 25 of a group is
 // read but never shown: it stays clear.
 void ball_file(const std::string& dir) {
@@ -89,7 +90,7 @@ void fanhui_file(const Font& font, const std::string& dir) {
     for (int f = 0; f < 50; f++) {
         Canvas c(60, 60);
         spinner(c, 30, 30, 29, 0xFF37474F, 2 * M_PI * f / 50);
-        c.caption(font, "返", 10, 10, 40, 40, 30, 0xFFFFFFFF);
+        c.caption(font, "返", 15, 2, 30, 20, 18, 0xFFFFFFFF);  // above the label the page lays over it
         c.append_raw(&out);
     }
     write_file(dir + "data/fanhui.dat", out);
@@ -139,7 +140,7 @@ std::string frame_name(int f) {
     return name;
 }
 
-// Carousel frame f: the five items back to front, each a disc with its light sector and the
+// Carousel frame f: the five items back to front, each a disc with its shaded sector and the
 // item's name.
 Canvas carousel_picture(const Font& font, int f, int lang) {
     Canvas c(kCarousel.w, kCarousel.h);
