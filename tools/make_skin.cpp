@@ -201,7 +201,7 @@ void packs(const Writer& w, const std::string& dir, int lang) {
     }
     write_file(dir + "data/nav.dat", nav);
     const std::string tip8[3] = {"返回", "返回", "Back"};
-    button(w.font, 100, 25, 0xFF6D4C41, tip8[lang]).write_raw(dir + "data/tip8.dat");
+    button(w.font, 100, 25, 0xFF5D4037, tip8[lang]).write_raw(dir + "data/tip8.dat");
 }
 
 // Pictures of the skin directory itself, without a language variant.

@@ -3,6 +3,7 @@
 // reads the pictures with.
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace skin {
@@ -35,6 +36,13 @@ inline CarouselItem carousel_item(int f, int k) {
     const double a = 2 * M_PI * (k / 5.0 + (f - f % 2) / 250.0), s = std::sin(a);
     return {(int)std::lround(267 + 200 * std::cos(a)), (int)std::lround(150 + 36 * s), (int)std::lround(24 + 6 * s)};
 }
+// The faces of what moves: the main page's item k (on the carousel and along the path) shows
+// colour k, and element group g of every category page colour g: the seven pages read the same
+// element frames, so the page (1..7) does not change it.
+constexpr uint32_t kMotionColours[8] = {0xFFE53935, 0xFF8E24AA, 0xFF1E88E5, 0xFF00897B,
+                                        0xFF7CB342, 0xFFFDD835, 0xFFFB8C00, 0xFF6D4C41};
+inline uint32_t item_colour(int k) { return kMotionColours[k % 8]; }
+inline uint32_t element_colour(int /*page*/, int group) { return kMotionColours[group % 8]; }
 // The orbit the category pages' elements circle around the return button ("data/data1.dat").
 constexpr int kOrbitPoints = 400;
 inline Point orbit_point(int k) {

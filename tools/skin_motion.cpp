@@ -16,8 +16,6 @@
 namespace skin {
 namespace {
 const char* const kLangDirs[3] = {"", "cht/", "english/"};
-const Argb kColours[8] = {0xFFE53935, 0xFF8E24AA, 0xFF1E88E5, 0xFF00897B,
-                          0xFF7CB342, 0xFFFDD835, 0xFFFB8C00, 0xFF6D4C41};
 
 void put16(std::string* out, int v) {
     *out += (char)(v & 0xFF);
@@ -79,7 +77,7 @@ void ball_file(const std::string& dir) {
     for (int g = 0; g < 8; g++)
         for (int f = 0; f < 26; f++) {
             Canvas c(80, 80);
-            if (f < 25) spinner(c, 40, 40, 38, kColours[g], 2 * M_PI * f / 25);
+            if (f < 25) spinner(c, 40, 40, 38, element_colour(0, g), 2 * M_PI * f / 25);
             c.append_raw(&out);
         }
     write_file(dir + "data/ball1.dat", out);
@@ -126,7 +124,7 @@ void item_pictures(const Font& font, const std::string& path, int lang) {
                 c.rounded(25, 70, 200, 110, 30, 0xE0263238);
                 c.caption(font, kMainItems[k][lang], 30, 75, 190, 100, 64, 0xFFFFFFFF);
             } else {
-                spinner(c, 125, 125, 70, kColours[k], 2 * M_PI * j / 25);
+                spinner(c, 125, 125, 70, item_colour(k), 2 * M_PI * j / 25);
                 c.caption(font, main_item_short(k, lang), 70, 95, 110, 60, 48, 0xFFFFFFFF);
             }
             c.append_raw(&out);
@@ -148,7 +146,7 @@ Canvas carousel_picture(const Font& font, int f, int lang) {
     std::sort(order, order + 5, [f](int a, int b) { return carousel_item(f, a).y < carousel_item(f, b).y; });
     for (int k : order) {
         const CarouselItem p = carousel_item(f, k);
-        spinner(c, p.x, p.y, p.r, kColours[k], 2 * M_PI * (f - f % 2) / 25);
+        spinner(c, p.x, p.y, p.r, item_colour(k), 2 * M_PI * (f - f % 2) / 25);
         c.caption(font, main_item_short(k, lang), p.x - p.r + 3, p.y - p.r / 2, 2 * p.r - 6, p.r, p.r * 2 / 3,
                   0xFFFFFFFF);
     }
