@@ -15,6 +15,10 @@
 
 // What kvod logs when the demo machine idles: the public-play songs run.
 inline const std::string kTvIdle = "(player_build_chain): g_play_path = /mnt/net1/song/1/20/1200";
+// A new machine (no sound settings yet) posts the sound-reset key itself; the main loop takes it
+// on its first pass. A remote key read before then finds that key still waiting and is dropped,
+// as the board drops a key that comes while one is pending: a guest's keys wait for this line.
+inline const std::string kFirstKeyTaken = "IR_KEY = 0x70,";
 
 // The demo machine's songs and the TV's 32-pixel font in a root (from the demo root of the test
 // run), and with pictures the main menu's service icon. False (with the command in the test's
@@ -101,7 +105,7 @@ struct TvDemo {
     bool logged(const std::string& text) const { return kvod.err().find(text) != std::string::npos; }
     bool idle() {
         if (!made || !peer.ready()) return false;
-        if (peer_wait_until([&] { return logged(kTvIdle); }, 60000)) return true;
+        if (peer_wait_until([&] { return logged(kTvIdle) && logged(kFirstKeyTaken); }, 60000)) return true;
         ADD_FAILURE() << kvod.err();
         return false;
     }
