@@ -141,3 +141,13 @@ bool shows_a_picture(const std::string& png) {
         if (p != px[0]) return true;
     return false;
 }
+
+std::string demo_root() { return KVOD_DEMO_ROOT; }
+
+std::string demo_songs_command(const std::string& root) {
+    const std::string to = "'" + root + "'";
+    return "cd '" + demo_root() + "' && mkdir -p " + to + "/mnt/vod_tolm " + to + "/tmp && cp -a mnt/net1 " + to +
+           "/mnt/ && cp -a mnt/vod_tolm/collection mnt/vod_tolm/effect mnt/vod_tolm/scene_audio " + to +
+           "/mnt/vod_tolm/ && find mnt/vod_tolm -maxdepth 1 -type f -exec cp -a {} " + to +
+           "/mnt/vod_tolm/ ';' && cp -a tmp/mount_count " + to + "/tmp/";
+}

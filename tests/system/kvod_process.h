@@ -37,6 +37,12 @@ private:
 };
 
 std::string kvod_binary();
+// The demo machine root of the test run (tools/make-demo-root, made once into the build tree
+// by the tests' demo_root fixture; the tests that read it require that fixture).
+std::string demo_root();
+// The shell command that copies the demo machine's songs into a root: what the demo's song
+// script makes (clips, catalogue lists, play log, favourites, public-play list, drive count).
+std::string demo_songs_command(const std::string& root);
 // Waits until a file exists, up to timeout_ms; true when it does.
 bool wait_for_file(const std::string& path, int timeout_ms);
 // A screen picture that is not one colour (a video frame, not an empty screen).
