@@ -69,6 +69,12 @@ void TV_DrawLogoAnimation(void) {
     next_ms = elapsed + kLogoDelayMs;
     vexo_main_loop_due_in(kLogoDelayMs + 1);
 
+    // The file first: a machine without the logo makes no frame surface at every frame time.
+    if (logo == nullptr) logo = plat_fopen("/mnt/vod_tolm/vexo/LOGO.pcx", "rb");
+    if (logo == nullptr) {
+        DPRINTF(2, "open LOGO.pcx fail");
+        return;
+    }
     NEXUS_SurfaceCreateSettings cs;
     NEXUS_Surface_GetDefaultCreateSettings(&cs);
     cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
@@ -76,12 +82,6 @@ void TV_DrawLogoAnimation(void) {
     cs.height = kLogoHeight;
     NEXUS_SurfaceHandle frame = NEXUS_Surface_Create(&cs);
     if (frame == nullptr) return;
-    if (logo == nullptr) logo = plat_fopen("/mnt/vod_tolm/vexo/LOGO.pcx", "rb");
-    if (logo == nullptr) {
-        DPRINTF(2, "open LOGO.pcx fail");
-        NEXUS_Surface_Destroy(frame);
-        return;
-    }
     // Frames 0 to 69, then a rest of about 10 s on frame 29.
     long offset;
     if (frame_index <= 70) {
