@@ -9,6 +9,7 @@
 #include "platform/host/plat_thread.h"
 #include "playback/vexo_player_tv.h"
 #include "support/test_root.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 namespace {
 struct ManualClock {
@@ -80,6 +81,24 @@ TEST(StartupDeathTest, AFailedThreadStartEndsWithMinusOneBeforeTheMainLoop) {
             exit(3);
         },
         ::testing::ExitedWithCode(255), "\\[tv_marquee,");  // the first thread started
+}
+
+// The player thread mirrors the TV picture onto the touch screen from its first song on, through
+// the page surface: the start-up makes that surface before the thread exists. The gate looks at
+// the moment the player thread would start, then stops the start-up there.
+TEST(StartupDeathTest, ThePlayerThreadStartsAfterThePageSurfacesAreMade) {
+    TestRoot root;
+    EXPECT_EXIT(
+        {
+            plat_thread_set_gate([](void* (*body)(void*)) {
+                if (body != vexo_player_tv) return true;
+                fprintf(stderr, g_tmp_tbuf.surface[0] != nullptr ? "page surface made" : "page surface missing");
+                return false;
+            });
+            vexo_startup();
+            exit(3);
+        },
+        ::testing::ExitedWithCode(255), "page surface made");
 }
 
 // The shutdown path: an asked-for end is a success, a crash is not.
