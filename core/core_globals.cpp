@@ -3,6 +3,8 @@
 #include "core/setup.h"
 
 // Settings and catalogue: written at start-up and by the setup pages (main thread).
+// Main thread; VGA_BG, VGA_ShowMsg and VGA_BG_Video_flag also the strip thread, through
+// setting_load and setting_store.
 SYSTME_BASICSETTING g_basic_setting;
 SETUPDATA g_SetupData;
 char SN[10];
