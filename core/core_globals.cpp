@@ -17,7 +17,7 @@ uint32_t g_local_song_cnt;
 uint32_t g_CloudCount;
 std::atomic<char> g_MountCount{0};
 int g_SystemVolume = 100;
-uint32_t g_org_volume;
+std::atomic<uint32_t> g_org_volume{0};  // main thread writes, the player reads
 // The settings (main thread) and the next-song thread write it (it switches public play off
 // when nothing can be played): an atomic.
 std::atomic<unsigned char> Multi_PublicPlayFlag{0};

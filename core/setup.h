@@ -138,7 +138,9 @@ extern uint32_t g_CloudCount;
 // Number of song drives: written by Get_MountCount on any thread from "/tmp/mount_count".
 extern std::atomic<char> g_MountCount;
 extern int g_SystemVolume;
-extern uint32_t g_org_volume;
+// The volume chosen by the guest, which a song's own lower volume does not change: the volume
+// controls (main thread) write it, the player's song start and fade read it. Atomic.
+extern std::atomic<uint32_t> g_org_volume;
 // Atomic: the main thread (settings) and the next-song thread (public play off) write it.
 extern std::atomic<unsigned char> Multi_PublicPlayFlag;
 extern int Multi_PublicPlayVolume;

@@ -62,7 +62,7 @@ void vexo_check_restart_marker(void) {
 void vexo_startup_volume(void) {
     g_BBEVolume = Multi_PublicPlayFlag == 1 ? (uint32_t)Multi_PublicPlayVolume : (uint32_t)g_SystemVolume;
     if (g_BBEVolume > 100) g_BBEVolume = 100;
-    g_org_volume = g_BBEVolume;
+    g_org_volume = g_BBEVolume.load();
 }
 
 void vexo_read_song_version(void) {

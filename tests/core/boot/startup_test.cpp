@@ -65,7 +65,7 @@ TEST(Startup, VolumeComesFromPublicPlayOrTheSystemAndStopsAt100) {
         g_SystemVolume = c.system_volume;
         vexo_startup_volume();
         EXPECT_EQ(g_BBEVolume, c.volume);
-        EXPECT_EQ(g_org_volume, c.volume);
+        EXPECT_EQ(g_org_volume.load(), c.volume);
     }
     Multi_PublicPlayFlag = 0;
     g_SystemVolume = 100;
