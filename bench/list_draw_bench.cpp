@@ -18,6 +18,7 @@
 #include "vexo_vga/classic/list_draw.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/vga_pages.h"
+#include "bench_in_turn.h"
 #include "bench_text_root.h"
 
 namespace {
@@ -107,36 +108,6 @@ void singer_list_floor() {
     list_draw::publish(&area, 1);
 }
 
-// Microseconds of one call of work.
-template <typename Work>
-double micros(Work work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
-// Each operation and the floor taken in turn, so that both meet the same load of a shared host;
-// counters: the medians (us) and each operation's median over the floor's.
-void in_turn(benchmark::State& state, void (*floor)(), const std::vector<std::pair<const char*, void (*)()>>& ops) {
-    std::vector<double> floor_us;
-    std::vector<std::vector<double>> op_us(ops.size());
-    for (auto _ : state) {
-        floor_us.push_back(micros(floor));
-        for (size_t k = 0; k < ops.size(); k++) op_us[k].push_back(micros(ops[k].second));
-    }
-    const double f = median(floor_us);
-    state.counters["floor_us"] = f;
-    for (size_t k = 0; k < ops.size(); k++) {
-        const double m = median(op_us[k]);
-        state.counters[std::string(ops[k].first) + "_us"] = m;
-        state.counters[std::string(ops[k].first) + "_x"] = m / f;
-    }
-}
 }  // namespace
 
 static void BM_SongListFloor(benchmark::State& state) {

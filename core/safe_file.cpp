@@ -21,10 +21,7 @@ std::atomic<void (*)(void)> g_before_rename{nullptr};
 std::mutex g_live_lock;
 std::set<std::string> g_live_temps;
 
-bool is_temp_of(const char* entry, const char* base) {
-    size_t n = strlen(base);
-    if (strncmp(entry, base, n) != 0 || strncmp(entry + n, ".tmp", 4) != 0) return false;
-    const char* d = entry + n + 4;
+bool all_digits(const char* d) {
     if (*d == '\0') return false;
     for (; *d; d++) {
         if (*d < '0' || *d > '9') return false;
@@ -32,8 +29,34 @@ bool is_temp_of(const char* entry, const char* base) {
     return true;
 }
 
-// Removes what killed writers left of this file's temporaries (a drive list's is megabytes),
-// then claims tmp_path as live. Caller holds g_live_lock.
+// "<base>.tmp<digits>"; with base null, the temporary of any file.
+bool is_temp_of(const char* entry, const char* base) {
+    if (base == nullptr) {
+        const char* tmp = strstr(entry, ".tmp");
+        while (tmp != nullptr && !all_digits(tmp + 4)) tmp = strstr(tmp + 1, ".tmp");
+        return tmp != nullptr && tmp != entry;
+    }
+    size_t n = strlen(base);
+    if (strncmp(entry, base, n) != 0 || strncmp(entry + n, ".tmp", 4) != 0) return false;
+    return all_digits(entry + n + 4);
+}
+
+// Removes the temporaries in dir (of base, or of every file) that no writer of this process
+// holds: killed writers left them (a drive list's is megabytes). Caller holds g_live_lock.
+void remove_stale_in(const char* dir, const char* base) {
+    DIR* d = plat_opendir(dir);
+    if (d == nullptr) return;
+    const bool root = strcmp(dir, "/") == 0;
+    while (const dirent* e = readdir(d)) {
+        if (!is_temp_of(e->d_name, base)) continue;
+        std::string full = std::string(dir) + (root ? "" : "/") + e->d_name;
+        if (g_live_temps.count(full) == 0 && plat_unlink(full.c_str()) == 0)
+            DPRINTF(2, "removed stale %s", full.c_str());
+    }
+    closedir(d);
+}
+
+// The stale temporaries of path's file. Caller holds g_live_lock.
 void clear_stale_temps(const char* path) {
     char dir[PATH_MAX];
     snprintf(dir, sizeof dir, "%s", path);
@@ -42,15 +65,7 @@ void clear_stale_temps(const char* path) {
     const char* base = path + (slash - dir) + 1;
     if (slash == dir) slash[1] = '\0';
     else *slash = '\0';
-    DIR* d = plat_opendir(dir);
-    if (d == nullptr) return;
-    while (const dirent* e = readdir(d)) {
-        if (!is_temp_of(e->d_name, base)) continue;
-        std::string full = std::string(dir) + (slash == dir ? "" : "/") + e->d_name;
-        if (g_live_temps.count(full) == 0 && plat_unlink(full.c_str()) == 0)
-            DPRINTF(2, "removed stale %s", full.c_str());
-    }
-    closedir(d);
+    remove_stale_in(dir, base);
 }
 
 void release_temp(const char* tmp_path) {
@@ -74,6 +89,11 @@ void sync_directory_of(const char* path) {
 }  // namespace
 
 void safe_file_set_before_rename_hook(void (*hook)(void)) { g_before_rename.store(hook); }
+
+void safe_file_clear_stale(const char* dir) {
+    std::lock_guard<std::mutex> lock(g_live_lock);
+    remove_stale_in(dir, nullptr);
+}
 
 SafeFileWriter::SafeFileWriter(const char* path) {
     path_[0] = tmp_path_[0] = '\0';

@@ -45,6 +45,10 @@ int safe_replace_file(const char* path, const void* data, size_t count);
 // that a first start makes): SAFE_FILE_OK when it was made, 1 when it was there, or a failure.
 int safe_make_if_missing(const char* path, const void* data, size_t count);
 
+// Removes every temporary in dir that no writer of this process holds (all of them when no
+// writer runs yet): what writers killed before their rename left behind.
+void safe_file_clear_stale(const char* dir);
+
 // For tests: runs in commit() just before the rename (the new bytes are on the disk in the
 // temporary file), where a power cut is simulated. Null to remove.
 void safe_file_set_before_rename_hook(void (*hook)(void));

@@ -155,6 +155,9 @@ extern FILE* g_ROMAN_FILE;
 extern int g_Language_Index;
 
 // Settings files in the data directory "/mnt/vod_tolm", named with SN; all on the main thread.
+// Removes the temporaries that writers killed before their rename left there (start-up, once,
+// before the first settings file is read).
+void settings_clear_stale_temps(void);
 void Read_BasicSetting(void);
 void Save_BasicSetting(void);
 void Create_DefaultBasicSetting(void);

@@ -58,4 +58,5 @@ void vexo_main_loop_pass(void);
 // Start-up pieces, kept apart so that each can be checked on its own.
 void vexo_check_restart_marker(void);  // "/tmp/restart0" handling
 void vexo_startup_volume(void);        // g_BBEVolume and g_org_volume
+void vexo_startup_skin_check(void);    // a skin set that cannot be shown gives the classic skin
 void vexo_read_song_version(void);     // Cloud_Song_Library_Version

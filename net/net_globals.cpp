@@ -8,5 +8,5 @@ char g_wechat_bind_id[16];
 std::atomic<bool> g_wechat_id_time_out{false};
 // The automatic song deletion's state: running, finished (tip still to remove). Main thread.
 bool Del_Start_Flag, Del_End_Tip_Flag;
-// The main thread writes it, the download thread reads it.
+// Writers and readers: net/ftp_server.h.
 std::atomic<int> Ftp_Pause_Start_Flag{0};

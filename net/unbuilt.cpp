@@ -4,8 +4,6 @@
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 
 void* Ftp_thread_run(void*) { UNBUILT(); return nullptr; }
-int read_song_txt_version_file(const char*, void*) { UNBUILT(); return -1; }
-int create_song_txt_version_file(const char*, void*) { UNBUILT(); return -1; }
 void in_single_inpad_service(int) { UNBUILT(); }
 int create_thread_wechat(void) { UNBUILT(); return 0; }
 void palm(void) { UNBUILT(); }

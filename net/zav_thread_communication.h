@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "net/ftp_server.h"
+
 // Set once by the cloud thread when the wired interface is configured; enables the Wi-Fi
 // dongle check of the drive refresh (main thread).
 extern std::atomic<bool> wlan_boot_flag;
@@ -10,11 +12,6 @@ extern std::atomic<bool> wlan_boot_flag;
 extern std::mutex cloud_diff_mutex;
 
 void* Ftp_thread_run(void* arg);
-// 1 while cloud downloads are paused (the touch setup screens pause them); the main thread
-// writes it, the download thread reads it.
-extern std::atomic<int> Ftp_Pause_Start_Flag;
-int read_song_txt_version_file(const char* path, void* buf);
-int create_song_txt_version_file(const char* path, void* data);
 void in_single_inpad_service(int port);
 int create_thread_wechat(void);
 // The machine's pairing id at the WeChat relay as text, empty until the relay sent one; 1 once

@@ -13,6 +13,8 @@
 
 // Published with release order by its writers and read with acquire order (see next_song.h).
 std::atomic<char> g_song_play_status{1};
+// The next-song thread writes it; any thread reads it.
+std::atomic<uint32_t> g_handover_item{0};
 // Next-song thread writes them before status 3; the player reads them after.
 char g_play_path[256];
 char g_video_type;
@@ -37,11 +39,16 @@ void stop_running_item(void) {
 }
 }  // namespace
 
+void next_song_publish(void) {
+    g_handover_item.fetch_add(1);
+    g_song_play_status.store(3, std::memory_order_release);
+    player_wake();
+}
+
 void next_song_publish_path(const char* path, char video_type) {
     snprintf(g_play_path, sizeof g_play_path, "%s", path);
     g_video_type = video_type;
-    g_song_play_status.store(3, std::memory_order_release);
-    player_wake();
+    next_song_publish();
 }
 
 void next_song_hand_over(const char* path, char video_type, char song_type, char vocal_type) {

@@ -20,6 +20,10 @@ constexpr const char* AD_VIDEO_DIR = "/mnt/vod_tolm/cloud_ad_krpo";
 constexpr const char* SETUP_TEST_SONG = "33101009";
 
 extern std::atomic<char> g_song_play_status;
+// Number of the item handed over last: the next-song thread raises it after its pick and before
+// it publishes (status 3), so a thread that reads it before changing the play list knows an
+// item that was picked without that change. Stop keys carry it (key_injection.h).
+extern std::atomic<uint32_t> g_handover_item;
 
 // Hand-over values: written by the next-song thread before it stores status 3, read by the
 // player after it saw 3 (g_video_type is also rewritten by the player after a failed probe).

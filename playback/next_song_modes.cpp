@@ -79,8 +79,7 @@ void next_song_pick_preview(void) {
         if (copy_disc_flag != 0 || next_song_disc_mode()) {
             g_current_vocal_type = 0;
             if (g_video_type != 6) g_video_type = 0;
-            g_song_play_status.store(3, std::memory_order_release);
-            player_wake();
+            next_song_publish();
         }
     } else {
         pick_recording_preview();

@@ -16,7 +16,10 @@ struct NextSongState {
 };
 extern NextSongState next_song_state;
 
-// Publishes a path with its video type: status 3 with release order, last.
+// Publishes the hand-over values already written: a new item number, then status 3 with
+// release order, last.
+void next_song_publish(void);
+// Publishes a path with its video type.
 void next_song_publish_path(const char* path, char video_type);
 // Publishes an item with its song type and vocal convention.
 void next_song_hand_over(const char* path, char video_type, char song_type, char vocal_type);

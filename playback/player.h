@@ -15,6 +15,7 @@ struct PlayerItem {
     bool pcm_item = false;        // g_video_type 5: raw PCM through channel 0, no decoders
     bool wav_song = false;        // an MP3 song's WAV through channel 0 and the mixer
     bool disc_item = false;       // fed through the playpump by the disc feeder
+    uint32_t no = 0;              // g_handover_item of the item: the stop keys meant for it
 };
 extern PlayerItem g_player_item;
 

@@ -223,6 +223,7 @@ void build_mixer(const PlayerItem& it) {
 
 PlayerChainResult player_build_chain(void) {
     PlayerItem& it = g_player_item;
+    it.no = g_handover_item.load();
     it.old_scene = it.start_scene;
     it.start_scene = g_SceneMode;
     DPRINTF(1, "g_play_path = %s, old_SceneMode = %d, g_video_type = %d", g_play_path, (int)it.old_scene,

@@ -1,7 +1,7 @@
 // Texts that the TV display, the TV menus, the player and the system core draw.
 #include "strings/vexo_all_strings.h"
 
-StringSource<43> cmsg = {
+StringSource<51> cmsg = {
     "输入",  // 0
     "暂停",  // 1
     "全部",  // 2
@@ -45,8 +45,17 @@ StringSource<43> cmsg = {
     "当前已经是最新版本",  // 40
     "下载完成，请重启",  // 41
     "现正播放：",  // 42
+    // 43..50: the cloud link states AREA_ABNORMAL .. DISK_ERROR (net/ftp_server.h)
+    "您所购买的产品不在授权的区域内，因此无法提供云端服务，谢谢！",  // 43
+    "机器未注册",  // 44
+    "机号失效",  // 45
+    "发送数据错误",  // 46
+    "网络异常",  // 47
+    "访问云服务器失败",  // 48
+    "硬盘空间不足",  // 49
+    "磁盘写入错误",  // 50
 };
-StringSource<43> emsg = {
+StringSource<51> emsg = {
     "Input",  // 0
     "Pause",  // 1
     "All",  // 2
@@ -90,8 +99,16 @@ StringSource<43> emsg = {
     "It's the newest version now!",  // 40
     "Download success, please restart!",  // 41
     "now playing: ",  // 42
+    "The product is not in an authorized region, so the service is not available. Thank you!",  // 43
+    "Not registered",  // 44
+    "Machine no error",  // 45
+    "Send data error",  // 46
+    "Net exception",  // 47
+    "Connect server fail",  // 48
+    "Out of space",  // 49
+    "Disk error",  // 50
 };
-StringTable<43> msg;
+StringTable<51> msg;
 
 StringSource<2> cTvset_effect = {
     "恢复音效设置",

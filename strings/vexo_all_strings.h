@@ -93,8 +93,8 @@ extern const SONGTYPE_MESSAGE cTypeMessage[19], eTypeMessage[19];
 
 // ---- Messages of the TV display, the player and the system core
 // General OSD and screen messages.
-extern StringTable<43> msg;
-extern StringSource<43> cmsg, emsg;
+extern StringTable<51> msg;
+extern StringSource<51> cmsg, emsg;
 // Restore labels of the hidden reset codes.
 extern StringTable<2> Tvset_effect;
 extern StringSource<2> cTvset_effect, eTvset_effect;

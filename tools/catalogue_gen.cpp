@@ -46,6 +46,10 @@ public:
 
     GeneratedCatalogue run() {
         make_singers();
+        if (spec_.cloud_lists_only) {
+            write_cloud_lists();
+            return out_;
+        }
         int drives = 1 + (int)spec_.drive_songs.size();
         if ((int)spec_.drive_singers.size() + 1 > drives) drives = 1 + (int)spec_.drive_singers.size();
         next5_ = 10000;

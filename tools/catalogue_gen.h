@@ -15,6 +15,7 @@ struct CatalogueShape {
     int five_digit_percent = 30;     // share of songs with five-digit numbers (the short lists)
     int cloud_songs = 0;             // cloud-only songs ("song_vexo_diff_app.txt")
     int server_new_songs = 0;        // "newsong_server.txt": cloud songs the server calls new
+    bool cloud_lists_only = false;   // only the two cloud lists (a root whose catalogue stays)
     int singers = 20;                // singers of the data directory's singer file
     std::vector<int> drive_singers;  // singers in the singer files of drive 2, 3, ...
     int song_only_singers = 0;       // singers that only songs name (no singer file has them)

@@ -1,7 +1,8 @@
 // kvod-peer: plays the machine's front-panel controller, key box and USB mouse on this host,
-// for a kvod running under the same machine root (scripts/run starts it). It logs every
-// command the machine sends and takes commands to send keys, touches and mouse reports from a
-// control FIFO (docs/front_panel_link.md lists the frames).
+// and the maker's cloud service on loopback, for a kvod running under the same machine root
+// (scripts/run starts it). It logs every command the machine sends and every request it makes
+// of the cloud, and takes commands to send keys, touches and mouse reports and to script the
+// cloud from a control FIFO (docs/front_panel_link.md lists the frames).
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/peers/peer_cloud.h"
 #include "platform/peers/peer_mouse.h"
 #include "platform/peers/peer_panel.h"
 #include "platform/peers/remote_keys.h"
@@ -24,11 +26,14 @@
 namespace {
 const char kUsage[] =
     "usage: kvod-peer [options]\n"
-    "Plays the front panel (/dev/ttyS2), the key box (/dev/ttyS1) and a USB mouse for the\n"
-    "machine under the root; logs what the machine sends on standard output.\n"
+    "Plays the front panel (/dev/ttyS2), the key box (/dev/ttyS1), a USB mouse and the cloud\n"
+    "service (three loopback hosts, written to ROOT/etc/cloud_hosts) for the machine under the\n"
+    "root; logs what the machine sends on standard output.\n"
     "  --root DIR        machine root (default ./machine)\n"
     "  --sn DIGITS       serial number the front panel reports (default 123456789)\n"
     "  --usb-mouse       plug the USB mouse in at start\n"
+    "  --cloud-list FILE --cloud-clip CLIP   the cloud offers every song of FILE (68-byte\n"
+    "                    records, \"song_vexo_diff_app.txt\") with CLIP as its file\n"
     "  --control FIFO    command FIFO (default ROOT/var/run/peer.fifo)\n"
     "  --help            show this help\n"
     "Commands, one a line (numbers decimal or 0x..):\n"
@@ -39,6 +44,10 @@ const char kUsage[] =
     "  wall KEY | fire V | reset V | box-learn B0 B1 B2 B3                  key box\n"
     "  usb plug | usb unplug | usb B DX DY [WHEEL]                         USB mouse\n"
     "  raw-panel BYTE... | raw-box BYTE...                                 any bytes\n"
+    "  cloud [@HOST] answer PATH STATE [NAME=TEXT | NAME:=NUMBER]...      scripted answer\n"
+    "  cloud [@HOST] fault PATH KIND [N]   slow N (bytes/s) | stall N | truncated N | filesize N |\n"
+    "                    badjson | empty | long | 404 | 500 | none\n"
+    "  cloud song NUMBER FILE | cloud file PATH FILE | cloud text PATH TEXT | cloud release\n"
     "Key names: 0-9 ok next vol+ vol- mute pause replay vocal setup menu ordered back delete\n"
     "  insert up down left right page+ page- pitch+ pitch- pitch0 close sound mic singers types\n"
     "  dance pinyin languages service usb disc light1-4 light-auto effect1-4\n";
@@ -88,11 +97,72 @@ bool send_keys(std::istringstream& in, PeerPanel& panel) {
     return true;
 }
 
+// "cloud ..." commands: scripted answers, faults and files of the cloud service.
+bool run_cloud(std::istringstream& in, PeerCloud& cloud) {
+    std::string w, path;
+    int host = PeerCloud::kAllHosts;
+    if (!(in >> w)) return false;
+    if (w.size() == 2 && w[0] == '@' && w[1] >= '0' && w[1] < '0' + PeerCloud::kHosts) {
+        host = w[1] - '0';
+        if (!(in >> w)) return false;
+    }
+    if (w == "release") return (cloud.release(), true);
+    if (!(in >> path)) return false;
+    if (w == "answer") {
+        long long state;
+        if (!(in >> state)) return false;
+        PeerCloud::Members members;
+        std::string m;
+        while (in >> m) {
+            const size_t eq = m.find('=');
+            if (eq == std::string::npos || eq == 0) return false;
+            if (m[eq - 1] == ':') {
+                char* end = nullptr;
+                const long long v = strtoll(m.c_str() + eq + 1, &end, 10);
+                if (*end != '\0') return false;
+                members.emplace_back(m.substr(0, eq - 1), v);
+            } else {
+                members.emplace_back(m.substr(0, eq), m.substr(eq + 1));
+            }
+        }
+        return (cloud.answer(path, state, std::move(members), host), true);
+    }
+    if (w == "fault") {
+        std::string kind;
+        long long arg = 0;
+        PeerCloud::Fault fault;
+        if (!(in >> kind) || !PeerCloud::fault_named(kind, &fault)) return false;
+        in >> arg;
+        return (cloud.set_fault(path, fault, arg, host), true);
+    }
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    if (w == "song" && !rest.empty()) return (cloud.add_song(path, rest), true);
+    if (w == "file" && !rest.empty()) return (cloud.serve_file(path, rest), true);
+    if (w == "text") return (cloud.serve_bytes(path, rest + "\n"), true);
+    return false;
+}
+
+// Offers every song of a list of 68-byte records with one clip.
+int offer_cloud_list(PeerCloud& cloud, const std::string& list, const std::string& clip) {
+    FILE* f = fopen(list.c_str(), "rb");
+    if (f == nullptr) return -1;
+    char record[68];
+    int songs = 0;
+    while (fread(record, 1, sizeof record, f) == sizeof record) {
+        cloud.add_song(std::string(record, 8), clip);
+        songs++;
+    }
+    fclose(f);
+    return songs;
+}
+
 // Runs one command line; false when it is not understood.
-bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse) {
+bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse, PeerCloud& cloud) {
     std::istringstream in(line);
     std::string cmd;
     if (!(in >> cmd)) return true;
+    if (cmd == "cloud") return run_cloud(in, cloud);
     std::vector<uint8_t> v;
     if (cmd == "usb") {
         std::string w;
@@ -152,7 +222,7 @@ bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string root = "./machine", sn = "123456789", control;
+    std::string root = "./machine", sn = "123456789", control, cloud_list, cloud_clip;
     bool usb = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
@@ -169,6 +239,10 @@ int main(int argc, char** argv) {
             sn = value();
         } else if (a == "--control") {
             control = value();
+        } else if (a == "--cloud-list") {
+            cloud_list = value();
+        } else if (a == "--cloud-clip") {
+            cloud_clip = value();
         } else if (a == "--usb-mouse") {
             usb = true;
         } else {
@@ -196,14 +270,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (usb && mouse.plug() != 0) fprintf(stderr, "kvod-peer: cannot plug the USB mouse\n");
+    PeerCloud cloud(root);
+    cloud.on_request([](const std::string& request) {
+        printf("cloud <- %s\n", request.c_str());
+        fflush(stdout);
+    });
+    if (cloud.start() != 0) fprintf(stderr, "kvod-peer: cannot start the cloud service\n");
+    if (!cloud_list.empty()) {
+        const int songs = offer_cloud_list(cloud, cloud_list, cloud_clip);
+        if (songs < 0) fprintf(stderr, "kvod-peer: cannot read %s\n", cloud_list.c_str());
+        else printf("cloud offers %d songs of %s\n", songs, cloud_list.c_str());
+    }
 
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(control).parent_path(), ec);
     unlink(control.c_str());
     int cfd = (mkfifo(control.c_str(), 0600) == 0) ? open(control.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
     if (cfd < 0) fprintf(stderr, "kvod-peer: no control FIFO at %s\n", control.c_str());
-    printf("front panel on %s, key box on %s; commands to %s\n", panel.tty_path(PeerPanel::FrontPanel).c_str(),
-           panel.tty_path(PeerPanel::KeyBox).c_str(), control.c_str());
+    printf("front panel on %s, key box on %s, cloud at %s; commands to %s\n",
+           panel.tty_path(PeerPanel::FrontPanel).c_str(), panel.tty_path(PeerPanel::KeyBox).c_str(),
+           cloud.running() ? cloud.base_url(0).c_str() : "(none)", control.c_str());
     fflush(stdout);
 
     std::string pending;
@@ -219,7 +305,7 @@ int main(int argc, char** argv) {
         while ((nl = pending.find('\n')) != std::string::npos) {
             std::string line = pending.substr(0, nl);
             pending.erase(0, nl + 1);
-            if (!run(line, panel, mouse)) printf("not understood: %s\n", line.c_str());
+            if (!run(line, panel, mouse, cloud)) printf("not understood: %s\n", line.c_str());
             else if (line.find_first_not_of(" \t") != std::string::npos) printf("done: %s\n", line.c_str());
             fflush(stdout);
         }
@@ -227,6 +313,7 @@ int main(int argc, char** argv) {
     }
     if (cfd >= 0) close(cfd);
     unlink(control.c_str());
+    cloud.stop();
     mouse.unplug();
     panel.stop();
     return 0;

@@ -1,5 +1,6 @@
 // make-catalogue: writes a generated catalogue into a machine root.
 //   make-catalogue --root DIR [--songs N] [--drive-songs N,N,...] [--cloud N] [--new N]
+//   make-catalogue --root DIR --cloud N [--new N] --cloud-only   (only the cloud lists)
 //   make-catalogue --root DIR --stroke-dictionary   (only "font/sdic.dat", for the demo root)
 //                  [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT]
 //                  [--drive-new N] [--seed N]
@@ -44,6 +45,7 @@ int usage() {
             "usage: make-catalogue --root DIR [--songs N] [--drive-songs N,N,...] [--cloud N] [--new N]\n"
             "       [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT]\n"
             "       [--drive-new N] [--seed N]\n"
+            "       make-catalogue --root DIR --cloud N [--new N] --cloud-only\n"
             "       make-catalogue --root DIR --stroke-dictionary\n");
     return 2;
 }
@@ -57,6 +59,10 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--stroke-dictionary") {
             dictionary_only = true;
+            continue;
+        }
+        if (a == "--cloud-only") {
+            shape.cloud_lists_only = true;
             continue;
         }
         if (i + 1 >= argc) return usage();

@@ -3,6 +3,7 @@
 // reads the pictures with.
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace skin {
@@ -31,6 +32,12 @@ inline Point carousel_item(int f, int k) {
     double a = 2 * M_PI * (k / 5.0 + f / 250.0);
     return {(int)std::lround(267 + 190 * std::cos(a)), (int)std::lround(150 + 90 * std::sin(a))};
 }
+// The faces of what moves: the main page's item k (on the carousel and along the path) shows
+// colour k, and element group g of category page p (1..7) colour (g + p) % 8.
+constexpr uint32_t kMotionColours[8] = {0xFFE53935, 0xFF8E24AA, 0xFF1E88E5, 0xFF00897B,
+                                        0xFF7CB342, 0xFFFDD835, 0xFFFB8C00, 0xFF6D4C41};
+inline uint32_t item_colour(int k) { return kMotionColours[k % 8]; }
+inline uint32_t element_colour(int page, int group) { return kMotionColours[(group + page) % 8]; }
 // The orbit the category pages' elements circle around the return button ("data/data1.dat").
 constexpr int kOrbitPoints = 400;
 inline Point orbit_point(int k) {

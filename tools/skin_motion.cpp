@@ -22,8 +22,6 @@ const int kPageElements[8] = {0, 8, 9, 3, 4, 8, 8, 7};
 const int kPageGroups[8] = {0, 8, 7, 3, 4, 8, 8, 5};
 const char* const kItems[5][3] = {{"歌名", "歌名", "Song"}, {"歌星", "歌星", "Singer"}, {"语种", "語種", "Language"},
                                   {"高级", "高級", "Advanced"}, {"排行", "排行", "Charts"}};
-const Argb kColours[8] = {0xFFE53935, 0xFF8E24AA, 0xFF1E88E5, 0xFF00897B,
-                          0xFF7CB342, 0xFFFDD835, 0xFFFB8C00, 0xFF6D4C41};
 
 void put16(std::string* out, int v) {
     *out += (char)(v & 0xFF);
@@ -80,7 +78,7 @@ void ball_file(const Font& font, const std::string& dir, int page) {
     for (int g = 0; g < kPageGroups[page]; g++)
         for (int f = 0; f < 26; f++) {
             Canvas c(80, 80);
-            spinner(c, 40, 40, 38, kColours[(g + page) % 8], 2 * M_PI * f / 25);
+            spinner(c, 40, 40, 38, element_colour(page, g), 2 * M_PI * f / 25);
             c.caption(font, std::to_string(g + 1), 20, 20, 40, 40, 30, 0xFFFFFFFF);
             c.append_raw(&out);
         }
@@ -128,7 +126,7 @@ void item_pictures(const Font& font, const std::string& path, int lang) {
                 c.rounded(25, 70, 200, 110, 30, 0xE0263238);
                 c.caption(font, kItems[k][lang], 30, 75, 190, 100, 64, 0xFFFFFFFF);
             } else {
-                spinner(c, 125, 125, 70, kColours[k], 2 * M_PI * j / 25);
+                spinner(c, 125, 125, 70, item_colour(k), 2 * M_PI * j / 25);
                 c.caption(font, std::string(kItems[k][0]).substr(0, 3), 85, 95, 80, 60, 48, 0xFFFFFFFF);
             }
             c.append_raw(&out);
@@ -146,7 +144,7 @@ void carousel_frames(const Font& font, const std::string& dir, int lang) {
         for (int k : order) {
             Point p = carousel_item(f, k);
             int r = 30 + (p.y - 60) / 6;
-            spinner(c, p.x, p.y, r, kColours[k], 2 * M_PI * f / 25);
+            spinner(c, p.x, p.y, r, item_colour(k), 2 * M_PI * f / 25);
             c.caption(font, kItems[k][lang], p.x - r, p.y - r / 2, 2 * r, r, r * 2 / 3, 0xFFFFFFFF);
         }
         char name[40];

@@ -28,19 +28,21 @@ bool mirroring_mode() { return g_USB_Mode != 0 || g_SetupFlag > 0 || g_DVD_Mode 
 void Shwo_TVContentOnHDSurface(void) {
     g_TVtoVGA_Fresh = 0;
     if (g_tmp_tbuf.surface[0] == nullptr || g_surface_TV == nullptr) return;
-    if (mirroring_mode() && g_pip_status != 2) {
+    // Only these modes give the touch screen to the TV. Otherwise a full screen is the song
+    // video's: the TV's banners and menus stay off it, and the video window takes the marked
+    // picture when it comes back.
+    if (!mirroring_mode()) {
+        g_TVtoVGA_Fresh = 1;
+        return;
+    }
+    if (g_pip_status != 2) {
         g_pip_mode_back = g_pip_status.load();
         Vexo_Set_Pip_Position(0, 0, 1280, 720, 4);
         g_pip_status = 2;
     }
-    if (g_pip_status == 2) {
-        OsdDrawTurn pixels(g_osd_draw_mutex);
-        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_surface_TV, 0, 0, 720, 480, nullptr, 0, 0, 0, 0,
-                         &g_surface_VGA, 0, 0, 1280, 720, NEXUS_BlitColorOp_eCopySource,
-                         NEXUS_BlitAlphaOp_eCopySource);
-    } else {
-        g_TVtoVGA_Fresh = 1;
-    }
+    OsdDrawTurn pixels(g_osd_draw_mutex);
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_surface_TV, 0, 0, 720, 480, nullptr, 0, 0, 0, 0, &g_surface_VGA, 0, 0,
+                     1280, 720, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
 }
 
 void TV_DrawLogoAnimation(void) {

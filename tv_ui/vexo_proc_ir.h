@@ -26,6 +26,10 @@ extern SONGDATA g_Play_Record;
 int vexo_change_to_pc(int irkey);
 // Opens the microphone effect page from the song screen.
 void Show_MIC_SetupMenu(void);
+// Closes the setup-password page: the TV display cleared, the setup state ended (the touch
+// screen takes input again), the item paused for the page resumed, the banners and the marquee
+// back. Main thread.
+void proc_ir_leave_password_page(void);
 // Cuts a GBK string so that the bytes from start, length long, do not end inside a two-byte
 // character: the straddling lead byte becomes a NUL (string ends there) or a space.
 void check_string_length(unsigned char* string, unsigned start, unsigned length);

@@ -12,6 +12,7 @@
 #include "gl/gl_3d.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "net/cloud/vexo_http_cloud_socket.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "playback/vexo_player_tv.h"
@@ -156,6 +157,8 @@ void Cleanup(void) {
         DPRINTF(2, "tables kept: a thread that reads them still runs");
     }
 
+    // After the threads that make cloud requests (it stays set up while a transfer still runs).
+    cloud_http_global_cleanup();
     CDROM_Stop();
     exec_command("umount -l /mnt/cdrom");
     sync();

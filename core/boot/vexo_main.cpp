@@ -14,6 +14,7 @@
 #include "gl/gl_3d.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "net/cloud/vexo_http_cloud_socket.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
@@ -48,6 +49,12 @@ void exit_on_failure(int result) {
 bool classic_skin() { return g_SetupData.VGA_BG != 2; }
 }  // namespace
 
+void vexo_startup_skin_check(void) {
+    if (g_SetupData.VGA_BG == 0 || vga_skin_usable(g_SetupData.VGA_BG)) return;
+    DPRINTF(2, "skin %d cannot be shown: the classic skin starts", g_SetupData.VGA_BG);
+    g_SetupData.VGA_BG = 0;
+}
+
 void vexo_check_restart_marker(void) {
     if (!plat_exists("/tmp/restart0")) return;
     printf("no hdmi conneted, need restart main .... ");
@@ -67,15 +74,17 @@ void vexo_startup_volume(void) {
 
 void vexo_read_song_version(void) {
     char path[] = "/mnt/vod_tolm/song_txt_version_krpo.txt";
-    uint32_t version[3] = {0, 0, 0};
-    if (read_song_txt_version_file(path, version) < 0) {
-        memset(version, 0, sizeof version);
-        create_song_txt_version_file(path, version);
+    song_txt_version_file_stru version{};
+    if (read_song_txt_version_file(path, &version) < 0) {
+        version = {};
+        create_song_txt_version_file(path, &version);
     }
-    Cloud_Song_Library_Version = version[0];
+    Cloud_Song_Library_Version = version.version;
 }
 
 void vexo_startup(void) {
+    // The HTTP library is set up once, before any thread that may use it starts.
+    cloud_http_global_init();
     init_command_msg();
     Signal_Initial();
     Vexo_SetBoud(2);
@@ -83,6 +92,7 @@ void vexo_startup(void) {
     vexo_shutdown_point();
     printf("SN:%s ===================", SN);
     fflush(stdout);
+    settings_clear_stale_temps();
     Read_BasicSetting();
 
     Platform_Initial();
@@ -137,6 +147,7 @@ void vexo_startup(void) {
     if (Message_Flag == 1) Show_Message = 1;
     Vexo_SetBoud(1);
     Read_DIR("/mnt/vod_tolm/vexo");
+    vexo_startup_skin_check();
     ReadVGACoordinate();
     Get_MountCount(0);
     RTC_Boot_Setting_Check();

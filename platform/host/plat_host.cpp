@@ -14,6 +14,7 @@
 #include "platform/host/plat_cmdserver.h"
 #include "platform/host/plat_fs.h"
 #include "platform/display/plat_snapshot.h"
+#include "platform/egl/shader_cache.h"
 
 namespace {
 char g_snapshot_dir[PATH_MAX] = "";
@@ -90,6 +91,7 @@ int plat_host_init(int argc, char** argv) {
         }
     }
     if (make_root(root) != 0 || plat_set_root(root) != 0 || plat_prepare_root() != 0) bad("cannot use machine root", root);
+    plat_egl_keep_cache_in_root();  // before the first thread
     if (g_snapshot_dir[0] && make_dirs(g_snapshot_dir) != 0)
         bad("cannot make snapshot directory", g_snapshot_dir);
     // Pictures of both screens on SIGUSR1 and at shutdown.

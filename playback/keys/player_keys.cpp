@@ -192,6 +192,13 @@ void Proc_PlayerIR(void) {
         case KEY_VOL_DOWN: volume_key(); break;
         case KEY_VOCAL: vocal_key(); break;
         case KEY_STOP:
+            // Posted for an item that has ended (an order while the filler ran out): never for
+            // this one, which may be the song just ordered.
+            if (g_ir_stop_item != g_player_item.no) {
+                DPRINTF(2, "stop key for item %u dropped, item %u plays", (unsigned)g_ir_stop_item,
+                        (unsigned)g_player_item.no);
+                break;
+            }
             printf("************************* Key_Stop = %d ************************* \n", (int)key);
             stop_flag = 1;
             break;

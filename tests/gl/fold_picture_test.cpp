@@ -3,6 +3,7 @@
 #include "gl_rig.h"
 
 #include "platform/display/plat_png.h"
+#include "support/test_pictures.h"
 
 namespace {
 constexpr int kAreaX = 190, kAreaY = 160, kTileW = 300, kTileH = 133;
@@ -86,7 +87,7 @@ TEST_F(FoldPicture, TheFoldTurnsThePageOverToThePreviousPageUpright) {
     frame_at(450);  // mid-turn: a picture to look at
     NEXUS_SurfaceMemory m;
     NEXUS_Surface_GetMemory(g_surface_VGA, &m);
-    plat_png_write((std::string(::testing::TempDir()) + "/fold_mid_turn.png").c_str(),
+    plat_png_write(test_picture_path("fold_mid_turn.png").c_str(),
                    static_cast<const uint32_t*>(m.buffer), 1280, 720);
     frame_at(900);  // the whole width: the backs show the previous page, top still at the top
     for (int t = 0; t < 9; t++) {

@@ -2,6 +2,7 @@
 #include "gl_rig.h"
 
 #include "platform/display/plat_png.h"
+#include "support/test_pictures.h"
 
 namespace {
 // Icon i (0..6) in a colour of its own; the second picture of each is darker.
@@ -48,7 +49,7 @@ TEST_F(MainCarousel, EntranceWaitsForTheVideoTakes44FramesAndRestsWithEveryBuffe
     EXPECT_EQ(pixel_of(g_surface_VGA, 640, 330), pixel_of(g_surface_tbuf, 640, 330));
     NEXUS_SurfaceMemory m;
     NEXUS_Surface_GetMemory(g_surface_tbuf, &m);
-    plat_png_write((std::string(::testing::TempDir()) + "/carousel_at_rest.png").c_str(),
+    plat_png_write(test_picture_path("carousel_at_rest.png").c_str(),
                    static_cast<const uint32_t*>(m.buffer), 1280, 720);
 }
 

@@ -28,7 +28,7 @@ struct Table {
     }
 
 const std::vector<Table> kTables = {
-    TABLE(msg, 43),
+    TABLE(msg, 51),
     TABLE(MainMenu1, 19),
     TABLE(SingerMenu, 10),
     TABLE(LangMenu, 12),

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/egl/shader_cache.h"
 #include "platform/host/plat_fs.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +18,7 @@ TestRoot::TestRoot() {
     dir_ = tmpl;
     plat_set_root(dir_.c_str());
     plat_prepare_root();
+    plat_egl_keep_cache_in_root();
 }
 
 TestRoot::~TestRoot() {

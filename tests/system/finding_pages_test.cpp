@@ -12,20 +12,15 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/touch_peer.h"
 #include "tools/catalogue_gen.h"
 #include "tools/skin_layout.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-size_t count_of(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-    return n;
-}
-
 // The main page in its still path mode (2): the items and the category elements stay where
-// the skin puts them, so a touch can aim at them.
+// they come to rest, so a snapshot shows where a touch finds them.
 void choose_still_path_mode(const std::string& root) {
     for (const auto& e : fs::directory_iterator(root + "/mnt/vod_tolm")) {
         const std::string name = e.path().filename().string();
@@ -44,10 +39,7 @@ void choose_still_path_mode(const std::string& root) {
 }
 
 TEST(FindingPages, MainPageToASingersSongsOrderingOneThenTheQueuePage) {
-    char tmpl[] = "/tmp/kvod-find-XXXXXX";
-    const std::string root = mkdtemp(tmpl);
-    for (const char* part : {"img1", "img2", "data/mouse", "data/mouse1"})
-        place_build_tree(std::string(KVOD_TEST_SKIN) + "/" + part, root + "/mnt/vod_tolm/vexo/" + part);
+    const std::string root = root_with_classic_skins();
     plat_set_root(root.c_str());
     CatalogueShape shape;
     shape.data_songs = 60;
@@ -65,25 +57,23 @@ TEST(FindingPages, MainPageToASingersSongsOrderingOneThenTheQueuePage) {
 
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err();
-    // A tap, served once the machine has logged its release.
-    int taps = 0;
-    auto touch = [&](int x, int y) {
-        EXPECT_EQ(panel.send_screen_touch(x, y, 0x81), 0);
-        EXPECT_EQ(panel.send_screen_touch(x, y, 0x84), 0);
-        taps++;
-        return peer_wait_until([&] { return count_of(kvod.err(), "release mouse") >= (size_t)taps; }, 20000);
-    };
-    ASSERT_TRUE(touch(731, 450)) << "path item 1, the singers, at path point 100 of 500";
-    const skin::Point all = skin::element_place(7, 8);  // all singers, where it starts
-    ASSERT_TRUE(touch(all.x, all.y));
+    Snapshots snaps{kvod};
+    const auto touch = [&](int x, int y) { return finger_tap(panel, kvod, x, y); };
+    // The singers' item where the screen shows it, among the main page's items.
+    const Spot singers = snaps.at_rest(skin::item_colour(1), 340, 230, 980, 540, "machine-main-page-path.png");
+    ASSERT_TRUE(singers.shown) << "the main page shows the singers' item";
+    ASSERT_TRUE(touch(singers.x, singers.y)) << "the singers' item at " << singers.x << "," << singers.y;
+    // All singers (element 7 of the singer page's eight) where it stops after flying in.
+    const Spot all = snaps.at_rest(skin::element_colour(1, 7), 0, 130, 1280, 600, "machine-singer-categories.png");
+    ASSERT_TRUE(all.shown) << "the category page shows all singers";
+    ASSERT_TRUE(touch(all.x, all.y)) << "all singers at " << all.x << "," << all.y;
     ASSERT_TRUE(touch(130, 200)) << "the first singer's tile";
     ASSERT_TRUE(touch(300, 140)) << "the singer's first song";
     // The row orders the song: the next-song thread finds it in the ring.
     EXPECT_TRUE(kvod.wait_for_log("OrderSongCount=1", 10000));
     const skin::Box queue = skin::common_button(5);
     ASSERT_TRUE(touch((queue.l + queue.r) / 2, (queue.t + queue.b) / 2)) << "the bar's ordered-songs button";
-    kvod.signal(SIGUSR1);
-    EXPECT_TRUE(wait_for_file(kvod.scratch() + "/snaps/touch-0001.png", 10000));
+    EXPECT_FALSE(snaps.take().empty());
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     // The pages' entry traces, in order (standard output reaches the log at the end).

@@ -18,6 +18,16 @@ namespace fs = std::filesystem;
 
 std::string kvod_binary() { return KVOD_BINARY; }
 
+::testing::AssertionResult in_order(const std::string& log, const std::vector<std::string>& texts) {
+    size_t at = 0;
+    for (const std::string& t : texts) {
+        size_t found = log.find(t, at);
+        if (found == std::string::npos) return ::testing::AssertionFailure() << "missing or out of order: " << t;
+        at = found + t.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 bool wait_for_file(const std::string& path, int timeout_ms) {
     for (int waited = 0; waited < timeout_ms && !std::filesystem::exists(path); waited += 50)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -41,18 +51,22 @@ KvodProcess::KvodProcess(const std::vector<std::string>& args) {
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     // Threads still running at exit make leak reports noise, not findings, for this process.
-    // A fresh home and temporary directory of its own: what appears there was written outside
-    // the machine root.
+    // A fresh home (its cache folder not made yet) and temporary directory of its own: what
+    // appears there was written outside the machine root. The caller's own settings of where
+    // caches go are not passed on.
     fs::create_directories(scratch_ + ".home");
     fs::create_directories(scratch_ + ".tmp");
     std::vector<std::string> env_store;
     for (char** e = environ; *e; ++e) {
         std::string v(*e);
-        if (v.rfind("ASAN_OPTIONS=", 0) != 0 && v.rfind("HOME=", 0) != 0 && v.rfind("TMPDIR=", 0) != 0)
-            env_store.push_back(v);
+        bool own = false;
+        for (const char* name : {"ASAN_OPTIONS=", "HOME=", "TMPDIR=", "XDG_CACHE_HOME=", "MESA_"})
+            own = own || v.rfind(name, 0) == 0;
+        if (!own) env_store.push_back(v);
     }
     env_store.push_back("ASAN_OPTIONS=detect_leaks=0");
     env_store.push_back("HOME=" + scratch_ + ".home");
+    env_store.push_back("XDG_CACHE_HOME=" + scratch_ + ".home/.cache");
     env_store.push_back("TMPDIR=" + scratch_ + ".tmp");
     std::vector<char*> envp;
     for (std::string& e : env_store) envp.push_back(e.data());

@@ -1,6 +1,7 @@
 // Runs the kvod executable as its own process in a scratch directory, with its output in files.
 #pragma once
 #include "support/test_root.h"
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -40,3 +41,5 @@ std::string kvod_binary();
 bool wait_for_file(const std::string& path, int timeout_ms);
 // A screen picture that is not one colour (a video frame, not an empty screen).
 bool shows_a_picture(const std::string& png);
+// Success when each text is in the log after the one before it.
+::testing::AssertionResult in_order(const std::string& log, const std::vector<std::string>& texts);

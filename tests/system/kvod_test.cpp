@@ -12,18 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Position of each text in the log, in the order given; false when one is missing or out of order.
-::testing::AssertionResult in_order(const std::string& log, const std::vector<std::string>& texts) {
-    size_t at = 0;
-    for (const std::string& t : texts) {
-        size_t found = log.find(t, at);
-        if (found == std::string::npos)
-            return ::testing::AssertionFailure() << "missing or out of order: " << t;
-        at = found + t.size();
-    }
-    return ::testing::AssertionSuccess();
-}
-
 std::vector<std::string> entries(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());

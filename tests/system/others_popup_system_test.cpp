@@ -1,10 +1,12 @@
 // The whole machine on the generated classic skin: a guest opens the Others pop-up from the
 // common bar, chooses the lighting and its "Effect" mode; the key box gets the light command
-// and the TV shows the green banner for five seconds.
+// and the TV shows the green banner for five seconds. On a root whose 3-D skin folder holds no
+// pictures the machine starts the classic skin and its skin key goes round the classic skins.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "platform/peers/peer_common.h"
 #include "platform/peers/peer_panel.h"
+#include "support/test_pictures.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/touch_peer.h"
@@ -23,26 +26,29 @@
 namespace fs = std::filesystem;
 
 namespace {
-bool is_green(uint32_t p) { return tv_channel(p, 8) > 0xE0 && tv_channel(p, 16) < 0x30 && tv_channel(p, 0) < 0x30; }
+// Opens the Others pop-up from the common bar; a press while the main page still turns in is
+// not the bar's, so it taps until the pop-up says it opened.
+bool open_others(PeerPanel& panel, KvodProcess& kvod) {
+    const skin::Box more = skin::common_button(6);
+    const size_t before = kvod.err().size();
+    for (int n = 0; n < 10; n++) {
+        tap(panel, (more.l + more.r) / 2, (more.t + more.b) / 2);
+        for (int waited = 0; waited < 5000; waited += 50) {
+            if (kvod.err().find("Others pop-up level 1", before) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    return false;
+}
 
 TEST(OthersPopupMachine, LightingEffectReachesTheKeyBoxAndTheTvBannerStaysFiveSeconds) {
-    char tmpl[] = "/tmp/kvod-others-XXXXXX";
-    const std::string root = mkdtemp(tmpl);
-    for (const char* part : {"img1", "img2", "data/mouse", "data/mouse1"})
-        place_build_tree(std::string(KVOD_TEST_SKIN) + "/" + part, root + "/mnt/vod_tolm/vexo/" + part);
+    const std::string root = root_with_classic_skins();
     PeerPanel panel(root);
     ASSERT_EQ(panel.start(), 0);
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
     auto logged = [&](const std::string& text) { return kvod.wait_for_log(text, 5000); };
-    const skin::Box more = skin::common_button(6);
-    // A press while the main page still turns in is not the bar's: tap until the pop-up opens.
-    bool open = false;
-    for (int n = 0; n < 10 && !open; n++) {
-        tap(panel, (more.l + more.r) / 2, (more.t + more.b) / 2);
-        open = logged("Others pop-up level 1");
-    }
-    ASSERT_TRUE(open) << kvod.err().substr(0, 20000);
+    ASSERT_TRUE(open_others(panel, kvod)) << kvod.err().substr(0, 20000);
     tap(panel, (716 + 816) / 2, 475);  // the first level's lighting icon
     ASSERT_TRUE(logged("Others pop-up level 6"));
     panel.clear_received();
@@ -64,6 +70,64 @@ TEST(OthersPopupMachine, LightingEffectReachesTheKeyBoxAndTheTvBannerStaysFiveSe
     EXPECT_FALSE(is_green(TvPicture(tv.take()).at(480, 140))) << "gone after 6.5 s";
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
+    fs::remove_all(root);
+}
+}  // namespace
+
+namespace {
+// The skin byte of the settings record the machine keeps ("setup<SN>.dat"); -1 without one.
+int stored_skin(const std::string& root) {
+    for (const auto& e : fs::directory_iterator(root + "/mnt/vod_tolm")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("setup", 0) != 0 || e.path().extension() != ".dat") continue;
+        const std::string record = read_host_file(e.path().string());
+        return record.size() == 20 ? (unsigned char)record[7] : -1;
+    }
+    return -1;
+}
+
+// The 3-D skin's folder is there without its pictures: a new machine, which would take the 3-D
+// skin, starts the classic one. The skin key goes to the second classic skin, then passes the
+// 3-D skin over back to the first; the machine runs on and shuts down cleanly.
+TEST(OthersPopupMachine, TheSkinKeyGoesRoundTheClassicSkinsWithoutThe3DSkin) {
+    const std::string root = root_with_classic_skins();
+    fs::create_directories(root + "/mnt/vod_tolm/vexo/img3");
+    PeerPanel panel(root);
+    ASSERT_EQ(panel.start(), 0);
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err().substr(0, 20000);
+    EXPECT_TRUE(kvod.wait_for_log("skin 2 cannot be shown: the classic skin starts", 1000));
+    for (int to : {1, 0}) {
+        SCOPED_TRACE(to);
+        ASSERT_TRUE(open_others(panel, kvod)) << kvod.err().substr(0, 20000);
+        tap(panel, (240 + 350) / 2, 475);  // the first level's service icon
+        ASSERT_TRUE(kvod.wait_for_log("Others pop-up level 2", 5000));
+        tap(panel, (708 + 816) / 2, 475);  // its skin key
+        EXPECT_TRUE(peer_wait_until([&] { return stored_skin(root) == to; }, 10000)) << stored_skin(root);
+    }
+    EXPECT_TRUE(kvod.wait_for_log("skin 2 passed over", 1000));
+    EXPECT_EQ(kvod.err().find("switch to 3th vga"), std::string::npos);
+    // Still running: pictures of both screens on request show the first skin's main page once
+    // it has turned in.
+    const std::string page = read_host_file(std::string(KVOD_TEST_SKIN) + "/img1/one.pcx");
+    ASSERT_EQ(page.size(), 1280u * 720u * 4u);
+    uint32_t background = 0;
+    memcpy(&background, page.data() + (300 * 1280 + 20) * 4, 4);
+    std::string touch;
+    bool first_skin = false;
+    for (int n = 1; n <= 40 && !first_skin; n++) {
+        kvod.signal(SIGUSR1);
+        touch = kvod.scratch() + "/snaps/touch-" + std::string(n < 10 ? "000" : "00") + std::to_string(n) + ".png";
+        ASSERT_TRUE(peer_wait_until([&] { return shown_at(touch, 20, 300) != 0; }, 10000));
+        first_skin = shown_at(touch, 20, 300) == background;
+    }
+    EXPECT_TRUE(first_skin);
+    std::error_code ec;
+    fs::copy_file(touch, test_picture_path("machine_skin_round_first_skin.png"), fs::copy_options::overwrite_existing,
+                  ec);
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    EXPECT_TRUE(in_order(kvod.err(), {"catch signal signo = 15", "Cleanup", "EXIT"}));
     fs::remove_all(root);
 }
 }  // namespace

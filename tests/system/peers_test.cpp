@@ -198,7 +198,11 @@ TEST(KvodWithPeers, ARestartAfterAKilledFirstStartEndsLikeACleanOne) {
 
     fs::remove(data + "setup.dat");
     std::ofstream(data + "pad_song_vexo.txt.tmp4194304") << std::string(1 << 20, 'x');
+    // The sound file is whole and is not written again this start: its temporary goes anyway.
+    ASSERT_TRUE(fs::exists(data + "audio123456789.dat"));
+    std::ofstream(data + "audio123456789.dat.tmp4194305") << "0,0,1";
     run();
     EXPECT_EQ(read_host_file(data + "setup.dat"), older);
     EXPECT_FALSE(fs::exists(data + "pad_song_vexo.txt.tmp4194304"));
+    EXPECT_FALSE(fs::exists(data + "audio123456789.dat.tmp4194305"));
 }

@@ -32,30 +32,6 @@ constexpr int kBlessingIconX = 579 + 58, kBlessingIconY = 224 + 50;
 constexpr int kPadX = 312 + 255, kPadY = 100 + 370;
 constexpr uint32_t kPadColour = 0xFFF8F8F8;
 
-struct Snapshots {
-    KvodProcess& kvod;
-    int n = 0;
-    // Takes snapshots (acting before each with act) until one satisfies seen; keeps that one as
-    // name in KVOD_PICTURE_DIR.
-    bool until(const std::function<void(int)>& act, const std::function<bool(const std::string&)>& seen,
-               const char* name, int tries = 30) {
-        for (int k = 0; k < tries; k++) {
-            act(k);
-            kvod.signal(SIGUSR1);
-            char file[32];
-            snprintf(file, sizeof file, "/snaps/touch-%04d.png", ++n);
-            const std::string png = kvod.scratch() + file;
-            if (!wait_for_file(png, 10000)) return false;
-            if (!seen(png)) continue;
-            if (getenv("KVOD_PICTURE_DIR") != nullptr)
-                fs::copy_file(png, std::string(getenv("KVOD_PICTURE_DIR")) + "/" + name,
-                              fs::copy_options::overwrite_existing);
-            return true;
-        }
-        return false;
-    }
-};
-
 TEST(ServicePanelMachine, TheBarOpensThePanelItsQrPageShowsTheCodeAPressOutsideClosesAndItsBlessingPageOpens) {
     const std::string root = root_with_3d_skin();
     PeerPanel panel(root);

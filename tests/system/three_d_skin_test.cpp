@@ -1,5 +1,6 @@
 // The whole machine on the generated 3-D skin: it starts the skin on its main page, follows
-// touches on the carousel and the common bar, and shuts down with the picture worker stopped.
+// touches on the carousel and the common bar, and shuts down with the picture worker stopped,
+// having written nothing outside its root.
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/display/plat_png.h"
+#include "support/test_pictures.h"
 #include "playback/vexo_player_tv.h"
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
@@ -47,7 +49,7 @@ protected:
         const std::string png = kvod.scratch() + file;
         if (!wait_for_file(png, 10000)) return "";
         std::error_code ec;
-        fs::copy_file(png, std::string(::testing::TempDir()) + name, fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(png, test_picture_path(name), fs::copy_options::overwrite_existing, ec);
         return png;
     }
 };
@@ -64,7 +66,7 @@ TEST_F(ThreeDSkin, AGuestUsesTheMainPageAndTheCommonBar) {
     std::string rest;
     int n = 0;
     for (int carousel = 0; n < 20 && carousel < 200000; n++) {
-        rest = snapshot(kvod, n + 1, "/three_d_main_page.png");
+        rest = snapshot(kvod, n + 1, "three_d_main_page.png");
         ASSERT_FALSE(rest.empty());
         carousel = drawn(rest, 17, 175, 1246, 321);
     }
@@ -87,7 +89,7 @@ TEST_F(ThreeDSkin, AGuestUsesTheMainPageAndTheCommonBar) {
     // key dispatcher takes.
     tap(panel, 107, 683);
     EXPECT_TRUE(kvod.wait_for_log("IR_KEY = 0x59", 10000));
-    snapshot(kvod, n + 1, "/three_d_main_page_later.png");
+    snapshot(kvod, n + 1, "three_d_main_page_later.png");
 
     // The middle icon of the carousel opens the singer page.
     tap(panel, 640, 320);
@@ -98,5 +100,8 @@ TEST_F(ThreeDSkin, AGuestUsesTheMainPageAndTheCommonBar) {
     const std::string log = kvod.err();
     EXPECT_NE(log.find("PIP OFF"), std::string::npos);
     EXPECT_EQ(log.find("the picture worker did not stop"), std::string::npos);
+    // The skin's renderer compiled its shaders, and wrote nothing outside the root: its own
+    // home, cache folder and temporary directory stay empty.
+    EXPECT_EQ(kvod.written_outside(), std::vector<std::string>{});
 }
 }  // namespace

@@ -1,18 +1,25 @@
 // What the whole-machine tests of the touch screen share: a pixel of a touch-screen snapshot,
-// a tap on the serial touch panel that the machine sees as a press on its own pass, then the
-// release, and a look for bytes a peer received.
+// where a colour shows in one, snapshots taken until one shows what a test waits for, a tap on
+// the serial touch panel that the machine sees as a press on its own pass, then the release,
+// and a look for bytes a peer received.
 #pragma once
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/display/plat_png.h"
+#include "platform/peers/peer_common.h"
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
+#include "system/kvod_process.h"
 
 // A new root whose "vexo" holds every generated skin: with a third skin directory a new machine
 // chooses the 3-D skin.
@@ -23,12 +30,110 @@ inline std::string root_with_3d_skin() {
     return root;
 }
 
+// A new root whose "vexo" holds the two generated classic skins and their cursors: a new machine
+// starts the first classic skin.
+inline std::string root_with_classic_skins() {
+    char tmpl[] = "/tmp/kvod-classic-XXXXXX";
+    const std::string root = mkdtemp(tmpl);
+    for (const char* part : {"img1", "img2", "data/mouse", "data/mouse1"})
+        place_build_tree(std::string(KVOD_TEST_SKIN) + "/" + part, root + "/mnt/vod_tolm/vexo/" + part);
+    return root;
+}
+
 // The pixel at (x, y) of a 1280 x 720 snapshot; 0 when the file is not one.
 inline uint32_t shown_at(const std::string& png, int x, int y) {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
     if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return 0;
     return px[(size_t)y * 1280 + x];
+}
+
+// Where a colour shows in a 1280 x 720 snapshot: the middle of the box round its pixels inside
+// the rectangle (l, t)-(r, b); not shown when none has it (or the file is not a snapshot).
+struct Spot {
+    bool shown = false;
+    int x = 0, y = 0;
+};
+inline Spot colour_spot(const std::string& png, uint32_t argb, int l, int t, int r, int b) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return {};
+    int x0 = r, y0 = b, x1 = l - 1, y1 = t - 1;
+    for (int y = t; y < b; y++)
+        for (int x = l; x < r; x++)
+            if (px[(size_t)y * 1280 + x] == argb) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < x0) return {};
+    return {true, (x0 + x1) / 2, (y0 + y1) / 2};
+}
+
+// Touch-screen snapshots of kvod run with "--snapshot-dir snaps", numbered in turn.
+struct Snapshots {
+    KvodProcess& kvod;
+    int n = 0;
+    // The next one; empty when it did not come.
+    std::string take() {
+        kvod.signal(SIGUSR1);
+        char file[32];
+        snprintf(file, sizeof file, "/snaps/touch-%04d.png", ++n);
+        const std::string png = kvod.scratch() + file;
+        return wait_for_file(png, 10000) ? png : std::string();
+    }
+    // Takes snapshots (acting before each with act) until one satisfies seen; keeps that one as
+    // name in KVOD_PICTURE_DIR.
+    bool until(const std::function<void(int)>& act, const std::function<bool(const std::string&)>& seen,
+               const char* name, int tries = 30) {
+        for (int k = 0; k < tries; k++) {
+            act(k);
+            const std::string png = take();
+            if (png.empty()) return false;
+            if (!seen(png)) continue;
+            if (getenv("KVOD_PICTURE_DIR") != nullptr)
+                std::filesystem::copy_file(png, std::string(getenv("KVOD_PICTURE_DIR")) + "/" + name,
+                                           std::filesystem::copy_options::overwrite_existing);
+            return true;
+        }
+        return false;
+    }
+    // Where a colour shows once two snapshots in a row show it at one place (within 4 px: a
+    // turning picture's light sector moves the box a little): what moved it in has stopped.
+    Spot at_rest(uint32_t argb, int l, int t, int r, int b, const char* name) {
+        Spot last, now;
+        until([](int) {},
+              [&](const std::string& png) {
+                  last = now;
+                  now = colour_spot(png, argb, l, t, r, b);
+                  return last.shown && now.shown && std::abs(now.x - last.x) <= 4 && std::abs(now.y - last.y) <= 4;
+              },
+              name);
+        return now;
+    }
+};
+
+inline size_t count_of(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
+// A finger on the classic skin's touch screen at (x, y): press reports until the machine has
+// taken the press (it logs every press it takes; one that comes before the first pass of its
+// main loop is dropped), then the release. True once the machine has logged the release.
+inline bool finger_tap(PeerPanel& panel, const KvodProcess& kvod, int x, int y) {
+    const auto presses = [&] {
+        const std::string log = kvod.err();
+        return count_of(log, "========== index") + count_of(log, "========== -2");
+    };
+    const size_t pressed = presses(), released = count_of(kvod.err(), "release mouse");
+    bool taken = false;
+    for (int k = 0; k < 40 && !taken; k++) {
+        if (panel.send_screen_touch(x, y, 0x81) != 0) return false;
+        taken = peer_wait_until([&] { return presses() > pressed; }, 250);
+    }
+    if (!taken || panel.send_screen_touch(x, y, 0x84) != 0) return false;
+    return peer_wait_until([&] { return count_of(kvod.err(), "release mouse") > released; }, 20000);
 }
 
 inline void tap(PeerPanel& panel, int x, int y) {

@@ -13,21 +13,12 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/touch_peer.h"
 #include "tools/skin_layout.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// A root whose "vexo" holds the generated classic skins and their cursors.
-std::string root_with_classic_skin() {
-    char tmpl[] = "/tmp/kvod-skin-XXXXXX";
-    std::string root = mkdtemp(tmpl);
-    std::string vexo = root + "/mnt/vod_tolm/vexo";
-    for (const char* part : {"img1", "img2", "data/mouse", "data/mouse1"})
-        place_build_tree(std::string(KVOD_TEST_SKIN) + "/" + part, vexo + "/" + part);
-    return root;
-}
-
 // What the main page draws over its background, left out of the comparisons: the video window
 // (whatever the TV shows), the carousel's frame over its base picture, the sparkles coming and
 // going in their two areas, and the common bar's buttons with their state pictures.
@@ -65,7 +56,7 @@ bool drawn_by_page(int x, int y) {
 }
 
 TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCursor) {
-    std::string root = root_with_classic_skin();
+    std::string root = root_with_classic_skins();
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
     kvod.signal(SIGUSR1);
@@ -98,7 +89,7 @@ TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCurso
 // Touches of the serial panel and packets of the USB mouse, sent by the peers that kvod-peer
 // plays, move the cursor on the touch screen.
 TEST(TouchSkin, TouchesAndMouseMovesMoveTheCursor) {
-    std::string root = root_with_classic_skin();
+    std::string root = root_with_classic_skins();
     PeerPanel panel(root);
     ASSERT_EQ(panel.start(), 0);
     PeerMouse mouse(root);
@@ -144,9 +135,7 @@ TEST(TouchSkin, TouchesAndMouseMovesMoveTheCursor) {
         return last;
     };
     ASSERT_TRUE(cursor_reaches(623, 343)) << "the cursor starts in the middle";
-    ASSERT_EQ(panel.send_screen_touch(200, 150, 0x81), 0);
-    ASSERT_EQ(panel.send_screen_touch(200, 150, 0x84), 0);
-    EXPECT_TRUE(kvod.wait_for_log("release mouse", 10000));
+    EXPECT_TRUE(finger_tap(panel, kvod, 200, 150));
     EXPECT_TRUE(cursor_reaches(200, 150));
     ASSERT_TRUE(kvod.wait_for_log("now read the usbmouse data", 20000));
     // The mouse peer takes the machine's connection on its own thread: the wheel-mode bytes

@@ -56,6 +56,7 @@ struct TvPicture {
 inline int tv_channel(uint32_t argb, int shift) { return (int)((argb >> shift) & 0xFF); }
 inline bool is_gold(uint32_t p) { return tv_channel(p, 16) > 0xC0 && tv_channel(p, 8) > 0x80 && tv_channel(p, 0) < 0x70; }
 inline bool is_blue(uint32_t p) { return tv_channel(p, 0) > 0xC0 && tv_channel(p, 8) < 0x40 && tv_channel(p, 16) < 0x40; }
+inline bool is_green(uint32_t p) { return tv_channel(p, 8) > 0xE0 && tv_channel(p, 16) < 0x30 && tv_channel(p, 0) < 0x30; }
 inline bool is_red(uint32_t p) { return tv_channel(p, 16) > 0xC0 && tv_channel(p, 8) < 0x40 && tv_channel(p, 0) < 0x40; }
 
 // Numbered TV pictures of kvod run with "--snapshot-dir snaps".

@@ -45,7 +45,8 @@ std::atomic<int> g_needed_reshow_inquery;
 std::atomic<bool> g_other_close_request;
 void Show_Inquery_SongList(int) {}
 void Start_Marquee(void) {}
-void SendIR(unsigned char) {}
+uint32_t stop_key_item(void) { return 0; }
+void SendIR_Stop(uint32_t) {}
 void vga_page_tip(const char* const*) {}
 void Vexo_VGA_Init_Singer_Song_List(int) {}
 void Vexo_Set_Vga_Preview(char*, int, int) {}

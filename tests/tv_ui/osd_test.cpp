@@ -155,6 +155,18 @@ TEST_F(Osd, OutsideTheMirroringModesDrawingOnlyMarksThePicture) {
     EXPECT_EQ(vga(0, 0), 0u);
     EXPECT_EQ(g_pip_status, 0);
 
+    // The song video fills the touch screen: the TV's drawing stays off it, marked for the
+    // video window's return.
+    g_pip_status = 2;
+    g_pip_mode_back = 0;
+    TV_FillSurface(0, 0, 720, 480, 0xFF00FF00);
+    EXPECT_EQ(g_TVtoVGA_Fresh, 1);
+    EXPECT_EQ(vga(0, 0), 0u);
+    EXPECT_EQ(vga(640, 360), 0u);
+    EXPECT_EQ(g_pip_status, 2);
+    EXPECT_EQ(g_pip_mode_back, 0);
+    g_pip_status = 0;
+
     // Before the touch screen is built nothing is copied or marked.
     NEXUS_Surface_Destroy(g_tmp_tbuf.surface[0]);
     g_tmp_tbuf.surface[0] = nullptr;

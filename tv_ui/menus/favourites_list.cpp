@@ -68,8 +68,8 @@ void report(const SONGDATA& rec, bool insert) {
 
 void order(int row, const SONGDATA& rec, bool marker_was_on) {
     const bool insert = TVMenu_Love_Inquery == 1;
-    uint16_t before = 0;
-    if (tv_order_store(rec, insert, &before) < 0) {
+    TvOrder placed;
+    if (tv_order_store(rec, insert, &placed) < 0) {
         tv_list_full_notice();
         return;
     }
@@ -81,7 +81,7 @@ void order(int row, const SONGDATA& rec, bool marker_was_on) {
     TVSelectSongTime = (int64_t)tv_clock_ms();
     report(rec, insert);
     Vexo_VGA_Update_Inquery();
-    tv_order_finish(before == 1 || insert || marker_was_on, before);
+    tv_order_finish(placed.before == 1 || insert || marker_was_on, placed);
 }
 
 // On the song-deletion tool's page a favourite's digit marks the catalogue song of that number

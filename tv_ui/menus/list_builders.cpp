@@ -260,8 +260,11 @@ void Make_SingerListSpare(void) {
     scan_singers([n](uint32_t i) {
         const SINGERDATA& s = g_SingerData[i];
         if (s.sno[0] == '0') return true;
-        if (n > (int)sizeof s.spare || (n > 0 && s.spare[0] != TV_SpellInput[0])) return false;
-        return memcmp(s.spare, TV_SpellInput, n) == 0;
+        if (n > (int)sizeof s.spare) return false;
+        // Initials are stored in either case; the typed letters are lower case here.
+        for (int k = 0; k < n; k++)
+            if (tolower((unsigned char)s.spare[k]) != TV_SpellInput[k]) return false;
+        return true;
     });
     for (char& c : TV_SpellInput) c = (char)toupper((unsigned char)c);
     if (TVMenu == 21) set_singer_paging();

@@ -94,8 +94,8 @@ void confirm_order(int k, const SONGDATA& rec, bool insert) {
 
 void order_row(int k, const SONGDATA& rec) {
     const bool insert = Insert_Flag == 1;
-    uint16_t before = 0;
-    const int index = tv_order_store(rec, insert, &before);
+    TvOrder placed;
+    const int index = tv_order_store(rec, insert, &placed);
     if (index < 0) {
         tv_list_full_notice();
         return;
@@ -109,7 +109,7 @@ void order_row(int k, const SONGDATA& rec) {
         DPRINTF(1, "==========");
         VGA_3th_Add_PlayList_BackupData(index);
     }
-    tv_order_finish(before == 1 || insert, before);
+    tv_order_finish(placed.before == 1 || insert, placed);
 }
 
 void collect_row(int k, const SONGDATA& rec) {

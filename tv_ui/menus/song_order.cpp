@@ -27,7 +27,6 @@ namespace {
 constexpr int MARK_X = 250, MARK_Y = 30, MARK_W = 64, MARK_H = 32;
 constexpr int FULL_X = 130, FULL_Y = 150, FULL_W = 170, FULL_FILL_W = 148, FULL_H = 32;
 constexpr uint64_t FULL_NOTICE_MS = 300;
-constexpr uint8_t KEY_NEXT_SONG = 25;
 
 int marker_width(void) { return tv_menu_latin() ? Get_String_Length(0, msg[12]) : MARK_W; }
 
@@ -67,19 +66,20 @@ void tv_list_full_notice(void) {
     TV_restore_OSD(FULL_X, FULL_Y, FULL_W, FULL_H);
 }
 
-int tv_order_store(const SONGDATA& rec, bool insert, uint16_t* before) {
+int tv_order_store(const SONGDATA& rec, bool insert, TvOrder* order) {
+    order->running = stop_key_item();
     PlayListLock lock(__LINE__);
-    *before = OrderSongCount;
+    order->before = OrderSongCount;
     if (play_list_full()) return -1;
     return insert ? play_list_insert_locked(&rec) : play_list_append_locked(&rec);
 }
 
-void tv_order_finish(bool renew, uint16_t before) {
+void tv_order_finish(bool renew, const TvOrder& order) {
     if (renew) UpdateNextSongContent();
-    if (before == 0 || F9_Flag == 1) {
+    if (order.before == 0 || F9_Flag == 1) {
         F9_Flag = 0;
         F8_Flag = 0;
-        SendIR(KEY_NEXT_SONG);
+        SendIR_Stop(order.running);
     }
 }
 

@@ -10,13 +10,18 @@
 void tv_song_row(int row, const SONGDATA& rec, uint32_t color, uint32_t edge);
 // The red list-full notice for about 300 ms of input polls (a key ends it and is dropped).
 void tv_list_full_notice(void);
+// What an order found before it changed the list: the count, and the item then running (the
+// only item its stop key may end).
+struct TvOrder {
+    uint16_t before = 0;
+    uint32_t running = 0;
+};
 // Stores rec in the ring, first (behind the playing song) or last, unless the ring is full;
-// the test and the store are one locked step. The ring index, or -1 when full; before gets the
-// count before the order.
-int tv_order_store(const SONGDATA& rec, bool insert, uint16_t* before);
+// the test and the store are one locked step. The ring index, or -1 when full.
+int tv_order_store(const SONGDATA& rec, bool insert, TvOrder* order);
 // What follows an order once the lock is free: the next-song text when renew, and the player
 // leaves the filler or public play when the list was empty or public play runs.
-void tv_order_finish(bool renew, uint16_t before);
+void tv_order_finish(bool renew, const TvOrder& order);
 // Shows or hides the song lists' insert marker ("插播" at (250, 30)) and sets Insert_Flag.
 void tv_insert_marker(bool shown);
 

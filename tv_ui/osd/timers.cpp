@@ -6,7 +6,6 @@
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
-#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/remote/number_entry.h"
@@ -30,7 +29,6 @@ uint8_t TimeOut;
 namespace {
 constexpr uint32_t DRIVE_CHECK_MS = 1302, EFFECT_PAGE_MS = 5000;
 constexpr unsigned MIC_REGISTER = 0x408C04, MIC_SIGNAL = 8;
-constexpr uint8_t KEY_NEXT_SONG = 25;
 
 // Microphone detection state between passes.
 uint32_t tmp_time, use_time;
@@ -109,8 +107,7 @@ void microphone(uint32_t now) {
 
 void public_play_end(int64_t now) {
     if (Multi_PublicPlayFlag_timeout == 0 || Multi_PublicPlayFlag_timeout >= now + 100) return;
-    g_ir_key_received = KEY_NEXT_SONG;
-    player_wake();
+    PostIR_Stop();
     Multi_PublicPlayFlag_timeout = 0;
     F9_Flag = 0;
     DPRINTF(1, "*** Multi_PublicPlayFlag_timeout and play next*** \n");

@@ -22,6 +22,8 @@
 
 // Any thread posts a key; the player thread takes it and writes 0.
 std::atomic<uint8_t> g_ir_key_received{0};
+// Posters of the stop key write it before the key; the player thread reads it.
+std::atomic<uint32_t> g_ir_stop_item{0};
 // Pitch keys (main thread) write it; the player resets it at an item's end.
 std::atomic<uint8_t> g_YSS915_Key{0};
 // Timers write it; the vocal command reads it.
@@ -30,6 +32,7 @@ std::atomic<uint8_t> g_MIC_ON{0};
 namespace {
 constexpr unsigned char VOCAL_LEFT = 0x9C, VOCAL_RIGHT = 0x9D, GUIDE_LEFT = 0x9E, GUIDE_RIGHT = 0x9F;
 constexpr int SENDIR_WAITS = 500;
+constexpr unsigned char KEY_STOP = 25;
 constexpr uint32_t WHITE = 0xFFFFFFFFu, BLACK = 0xFF000000u, RED = 0xFFFF0000u, GREEN = 0xFF00FE00u;
 
 bool latin_ui(void) { return g_SetupData.Language >= '3'; }
@@ -41,9 +44,9 @@ unsigned char vocal_command(void) {
     if (standard) return g_MIC_ON == 1 ? GUIDE_LEFT : VOCAL_RIGHT;
     return g_MIC_ON == 1 ? GUIDE_RIGHT : VOCAL_LEFT;
 }
-}  // namespace
 
-bool SendIR_Taken(unsigned char IR_KEY) {
+// Posts the key and waits; a stop key's item is written by the caller.
+bool send_and_wait(unsigned char IR_KEY) {
     g_ir_key_received = IR_KEY;
     player_wake();
     int i = 0;
@@ -59,8 +62,27 @@ bool SendIR_Taken(unsigned char IR_KEY) {
     if (withdrawn) DPRINTF(2, "key 0x%02x not taken by the player, withdrawn", IR_KEY);
     return !withdrawn && ours == 0;
 }
+}  // namespace
+
+uint32_t stop_key_item(void) { return g_handover_item.load(); }
+
+bool SendIR_Taken(unsigned char IR_KEY) {
+    if (IR_KEY == KEY_STOP) g_ir_stop_item = stop_key_item();
+    return send_and_wait(IR_KEY);
+}
 
 void SendIR(unsigned char IR_KEY) { SendIR_Taken(IR_KEY); }
+
+void SendIR_Stop(uint32_t item) {
+    g_ir_stop_item = item;
+    send_and_wait(KEY_STOP);
+}
+
+void PostIR_Stop(void) {
+    g_ir_stop_item = stop_key_item();
+    g_ir_key_received = KEY_STOP;
+    player_wake();
+}
 
 void MTSwitch_Audio(unsigned char xmode) {
     if (audio_track_count < 2) {

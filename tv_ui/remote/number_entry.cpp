@@ -144,7 +144,8 @@ void end_banner_jobs(void) {
     ForService_Flag = 0;
 }
 
-bool special_play(uint8_t key) {
+// running: the item that ran before this key changed anything (the stop key ends only it).
+bool special_play(uint8_t key, uint32_t running) {
     if (key != KEY_OK || Enter_Count != 5) return false;
     if (strcmp(Enter_NO, RANDOM_PLAY_NO) == 0 && F8_Flag == 0 && g_local_song_cnt != 0) {
         struct timeval tv{};
@@ -153,14 +154,14 @@ bool special_play(uint8_t key) {
         F8_Flag = 1;
         F9_Flag = 1;
         number_entry_clear();
-        SendIR(25);
+        SendIR_Stop(running);
         end_banner_jobs();
         return true;
     }
     if (strcmp(Enter_NO, PUBLIC_PLAY_NO) == 0 && g_SetupData.AutoPlay == '0' &&
         g_basic_setting.Coin_InputerFlag == '0' && F9_Count != 0) {
         g_SetupData.AutoPlay = '1';
-        SendIR(25);
+        SendIR_Stop(running);
         F8_Flag = 0;
         F9_Flag = 1;
         number_entry_clear();
@@ -172,13 +173,15 @@ bool special_play(uint8_t key) {
 
 void order_key(uint8_t key) {
     if (Enter_Count == 0) return;
+    // Taken before the list changes: the song ordered here is never the item the key ends.
+    const uint32_t running = stop_key_item();
     Stop_Marquee();
     clear_report_line();
     clear_entry_box();
     if (service_code(key)) return;
     bool start_now = false;
     if (Enter_Count >= 5 && OrderSongCount < SONG_LIMIT) {
-        if (special_play(key)) return;
+        if (special_play(key, running)) return;
         if (Enter_Count < 8) {
             char padded[9];
             memset(padded, '0', 8);
@@ -201,7 +204,7 @@ void order_key(uint8_t key) {
     }
     if ((OrderSongCount == 1 && Enter_Count > 4) || start_now) {
         number_entry_clear();
-        SendIR(25);
+        SendIR_Stop(running);
     }
     number_entry_clear();
 }

@@ -124,8 +124,7 @@ void clear_service_call(void) {
 
 void next_key(void) {
     if (!proc_ir_in_setup()) {
-        g_ir_key_received = 25;
-        player_wake();
+        PostIR_Stop();
     } else if (g_SetupFlag == 2 && SetupPageFlag == 816) {
         Proc_SetupMenu(25);
     }

@@ -27,7 +27,7 @@
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
-constexpr uint8_t KEY_DISC = 215;
+constexpr uint8_t KEY_DISC = 215, KEY_PAUSE = 89;
 constexpr const char* CDROM_PATH = "/mnt/cdrom";
 
 // The 3-D skin is busy: drawing with a small video window, or switching a main-page icon.
@@ -108,7 +108,20 @@ void open_main_menu(void) {
 }
 }  // namespace
 
+void proc_ir_leave_password_page(void) {
+    // Out of the setup first: the cleared display then leaves the touch screen too.
+    g_SetupFlag = 0;
+    // Only a paused item is resumed: an item started meanwhile must not be paused instead.
+    if (g_paused_flag) SendIR(KEY_PAUSE);
+    proc_ir_close_tv_display(false);
+}
+
 void proc_ir_setup_key(void) {
+    // The setup key again closes the password page (its own keys are not all built yet).
+    if (g_SetupFlag == 1) {
+        proc_ir_leave_password_page();
+        return;
+    }
     if (skin_busy()) return;
     if (proc_ir_songs_queued()) {
         proc_ir_playing_notice();

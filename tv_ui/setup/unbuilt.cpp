@@ -1,5 +1,6 @@
 // The TV setup menu is not built yet: only the clock page's keys are routed, as the whole
-// dispatcher will route them; everything else logs once and does nothing.
+// dispatcher will route them, and the password page's back key closes it; everything else logs
+// once and does nothing.
 #include <cstring>
 
 #include "core/serial/vexo_rtc.h"
@@ -7,6 +8,11 @@
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/setup_password.h"
 #include "tv_ui/tv_menu.h"
+#include "tv_ui/vexo_proc_ir.h"
+
+namespace {
+constexpr unsigned char KEY_BACK = 64;
+}  // namespace
 
 // Main thread only.
 int sub_menu_nowpage;
@@ -23,7 +29,14 @@ void* Check_Link_Status(void*) {
     UNBUILT();
     return nullptr;
 }
-void Proc_SetupPassword(unsigned char) { UNBUILT(); }
+// Of the page's keys only the way back: the page closes and the song goes on.
+void Proc_SetupPassword(unsigned char IR_KEY) {
+    if (IR_KEY == KEY_BACK) {
+        proc_ir_leave_password_page();
+        return;
+    }
+    UNBUILT();
+}
 
 void Proc_SetupMenu(char key) {
     if (key == 0) return;

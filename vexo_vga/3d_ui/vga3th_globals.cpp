@@ -46,5 +46,4 @@ int wuqu_cur_index;
 int g_VGA_Current_Special_index = -1;
 NEXUS_SurfaceHandle g_CHARACTERISTIC_surface;
 NEXUS_SurfaceHandle g_CHARACTERISTIC_surface2;
-int Cloud_Show_Refresh_Flag;
 int g_songlist_mode;

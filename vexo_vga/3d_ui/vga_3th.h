@@ -347,6 +347,9 @@ void VGA_3th_Update_SongCount(void);
 // ---- icon packs: flag 1 releases (destroys what the load made, zeroes the handles), any other
 // value loads. Main thread only. ----
 void vga_3th_read_main_icon(int flag);
+// True when the skin directory img<n> has the main page's tab packs for the UI language, which
+// the 3-D skin cannot start without; a missing one is logged.
+bool vga_3th_packs_present(int n);
 void create_background_icon_surface(int flag);
 void vga_3th_read_background_icon(void);
 void vga_3th_read_comm_icon(int flag);

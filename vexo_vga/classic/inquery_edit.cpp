@@ -109,11 +109,6 @@ void inquery_after_edit(int xmode, int position) {
                       (xmode == 3 && position == 0);
     if (head) refresh();
     tv_list();
-    if (xmode == 3 && F9_Flag == 1) {
-        F9_Flag = 0;
-        if (F8_Flag == 1) F8_Flag = 0;
-        SendIR(25);
-    }
 }
 
 void Vexo_VGA_Proc_Inquery_Song(int index, int xmode) {
@@ -124,6 +119,8 @@ void Vexo_VGA_Proc_Inquery_Song(int index, int xmode) {
     case 6: printf("shan chu index=%x\n", index); break;
     default: break;
     }
+    // Before the list changes: a song ordered again here is never the item the stop key ends.
+    const uint32_t running = stop_key_item();
     Edit e;
     {
         PlayListLock lock(__LINE__);
@@ -146,6 +143,12 @@ void Vexo_VGA_Proc_Inquery_Song(int index, int xmode) {
         Vexo_Set_Vga_Preview(e.text, 1, index);
         return;
     default: inquery_after_edit(xmode, xmode >= 5 ? (index >> 12) & 0xFFF : k);
+    }
+    // A song ordered again over public play ends it.
+    if (xmode == 3 && F9_Flag == 1) {
+        F9_Flag = 0;
+        if (F8_Flag == 1) F8_Flag = 0;
+        SendIR_Stop(running);
     }
 }
 

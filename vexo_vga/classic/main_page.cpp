@@ -23,6 +23,9 @@ void hit(int index) {
     g_item_index = index;
 }
 
+// The tick steps g_pic_name_index once it has read its frame, so these are the rectangles of the
+// frame after the one on the screen: a 250th of a turn ahead. The carousel turns only while
+// nobody touches the screen, so it stands still through a tap.
 bool carousel_hit(int x, int y) {
     int f = g_pic_name_index == -1 ? 249 : g_pic_name_index;
     if (f < 0 || f > 249) return false;
@@ -36,6 +39,8 @@ bool carousel_hit(int x, int y) {
     return false;
 }
 
+// The tick moves First_Pos_index before it draws: the items are tested where the screen shows
+// them (a press held on one keeps them there, see the tick).
 bool path_hit(int x, int y) {
     const int n = First_path_size / 4;
     if (n < 1 || First_Path == nullptr) return false;

@@ -28,8 +28,6 @@
 #include "vexo_vga/vga_pages.h"
 #include "vexo_vga/vexo_vga.h"
 
-
-
 namespace {
 constexpr int STRIP_X = 152, STRIP_Y = 418, STRIP_W = 831, STRIP_H = 120;
 constexpr int CLOSE_ITEM = 30;
@@ -77,16 +75,13 @@ void to_classic_skin() {
     Vexo_VGA_Init_Main(0);
 }
 
-// The next skin: simplified Chinese passes the second classic skin, other languages go from
-// the first classic skin straight to the 3-D one.
-unsigned char next_skin(unsigned char skin) {
-    if (skin == 0) return g_SetupData.Language == '0' ? 1 : 2;
-    return skin == 1 ? 2 : 0;
-}
-
 void change_skin() {
+    const unsigned char skin = vga_next_skin(g_SetupData.VGA_BG);
+    if (skin == g_SetupData.VGA_BG) {
+        DPRINTF(2, "no other skin can be shown: skin %d stays", skin);
+        return;
+    }
     others_close_strip();
-    const unsigned char skin = next_skin(g_SetupData.VGA_BG);
     if (g_SetupData.VGA_BG == 0 && skin == 1 && (g_vga_preview_flag == 3 || g_BG_play_flag > 0)) {
         g_vga_preview_flag = 2;
         vga_wait_player([] { return g_vga_preview_flag == 2; }, 1, g_other_preview_wait_ms,

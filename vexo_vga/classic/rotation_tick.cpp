@@ -43,6 +43,15 @@ void read_frame(int frame) {
 struct Item {
     int k, x, y;
 };
+
+// A press that began on one of the main page's five items and is still held. While it is, the
+// moving path keeps the items where the guest pressed them: the release is tested against the
+// places on the screen, so a tap opens the item under the finger however many passes it lasts
+// (after a touch the passes come every millisecond, each moving the items one path point).
+bool item_pressed() {
+    return VEXO_CUR_PROC == Vexo_VGA_Proc_Main && g_mouse_release_flag != 0 && g_item_range_bak == 1 &&
+           g_item_index_bak >= 0 && g_item_index_bak < 5;
+}
 }  // namespace
 
 namespace {
@@ -79,7 +88,7 @@ void Vexo_Rotation_Main(void) {
 void Vexo_VGA_Main_Mode23(void) {
     const int points = First_path_size / 4;
     if (points < 1 || First_Path == nullptr || VEXO_CUR_PROC == Vexo_VGA_Proc_Other) return;
-    if (g_First_mode_index == 1) First_Pos_index += g_First_direction;
+    if (g_First_mode_index == 1 && !item_pressed()) First_Pos_index += g_First_direction;
     if (First_Pos_index >= points) First_Pos_index = 0;
     // A drag may have moved it far below 0.
     if (First_Pos_index < 0) First_Pos_index = First_Pos_index % points + points;

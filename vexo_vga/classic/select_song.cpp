@@ -31,7 +31,6 @@ int g_vga_navigation_flag_bak, VGA_Current_Page_Bak, g_tmp_mask_bit_bak;
 int g_singer_reverse_search_flag;
 
 namespace {
-constexpr uint8_t kNextSongKey = 25;
 constexpr uint32_t kLabelEdge = 0xFF0000FF;
 
 bool english() { return g_SetupData.Language == '2'; }
@@ -147,12 +146,13 @@ void refresh_next_song() {
 }
 
 // The first song of an empty list, or one ordered over a filler or a preview, starts at once:
-// the key ends the current item and the next-song thread takes the list.
-void start_list_if_idle(int count) {
+// the key ends the item that ran before the order (running) and the next-song thread takes
+// the list.
+void start_list_if_idle(int count, uint32_t running) {
     if (count != 1 && F9_Flag != 1 && g_vga_preview_flag != 3) return;
     if (F9_Flag == 1) F9_Flag = 0;
     if (F8_Flag == 1) F8_Flag = 0;
-    SendIR(kNextSongKey);
+    SendIR_Stop(running);
 }
 
 void order_row(int r, bool insert) {
@@ -163,6 +163,7 @@ void order_row(int r, bool insert) {
         return;
     }
     const SONGDATA rec = *song;
+    const uint32_t running = stop_key_item();  // before the list changes
     const Stored s = store(rec, insert);
     if (!s.stored) {
         song_full_tip();
@@ -178,7 +179,7 @@ void order_row(int r, bool insert) {
         InqueryPointI = -1;
         TVShow_InqueryList(0);
     }
-    start_list_if_idle(s.count);
+    start_list_if_idle(s.count, running);
     select_song_fly(r);
 }
 

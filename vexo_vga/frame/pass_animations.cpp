@@ -71,8 +71,9 @@ void fly_move(int tx, int ty) {
 void fly_play() {
     if (VEXO_CUR_PROC == Vexo_VGA_Proc_Inquery) {
         g_preview_song_index -= 11;
+        const uint32_t running = stop_key_item();  // before the song moves up
         Vexo_VGA_Proc_Inquery_Song(g_preview_song_index, 0);
-        SendIR(25);
+        SendIR_Stop(running);
         return;
     }
     if (OrderSongCount >= SONG_LIMIT) {

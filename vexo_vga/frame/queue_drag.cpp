@@ -175,6 +175,7 @@ void drop(void) {
         DPRINTF(1, "now insert the song");
         bool moved = false;
         int s_moved = 0;
+        const uint32_t running = stop_key_item();  // before the move
         {
             PlayListLock lock(__LINE__);
             s_moved = g_inquery_start_index;
@@ -188,7 +189,7 @@ void drop(void) {
         DPRINTF(1, "now insert the song");
         if (g_drawn == kNearHead) {
             g_drawn = 0;
-            SendIR(25);
+            SendIR_Stop(running);
         }
         return;
     }

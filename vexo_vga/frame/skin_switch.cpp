@@ -2,11 +2,15 @@
 // pictures are read again from the skin's directory.
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
+#include "core/settings/side_settings.h"
 #include "core/setup.h"
+#include "platform/host/plat_fs.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_skin.h"
 #include "vexo_vga/frame/vga_surface.h"
 #include "vexo_vga/vexo_vga.h"
@@ -45,7 +49,39 @@ void store_settings() {
         fprintf(stderr, "Error while writing %s\n", path);
     sync();
 }
+
+// The setting after `skin` in the switch's round.
+unsigned char following_skin(unsigned char skin) {
+    if (skin == 0) return g_SetupData.Language == '0' ? 1 : 2;
+    return skin == 1 ? 2 : 0;
+}
 }  // namespace
+
+bool vga_skin_usable(int setting) {
+    if (setting < 0 || setting > 2 || setting >= g_VGA_BG_Count) {
+        DPRINTF(2, "skin %d: start-up found %d skin directories", setting, g_VGA_BG_Count);
+        return false;
+    }
+    char dir[64];
+    snprintf(dir, sizeof dir, "%s/vexo/img%d", "/mnt/vod_tolm", VGA_BG[setting]);
+    struct stat st;
+    if (plat_stat(dir, &st) != 0 || !S_ISDIR(st.st_mode)) {
+        DPRINTF(2, "skin %d: no directory %s", setting, dir);
+        return false;
+    }
+    return setting != 2 || vga_3th_packs_present(VGA_BG[setting]);
+}
+
+unsigned char vga_next_skin(unsigned char from) {
+    unsigned char skin = following_skin(from);
+    // At most the two other skins are tried.
+    for (int tried = 0; skin != from && tried < 2; tried++) {
+        if (vga_skin_usable(skin)) return skin;
+        DPRINTF(2, "skin %d passed over: it cannot be shown", skin);
+        skin = following_skin(skin);
+    }
+    return from;
+}
 
 void reset_base_alpha(int read_count) {
     size_t room = g_base[0].mem.bufferSize;

@@ -8,6 +8,7 @@
 #include "platform/host/plat_cmdserver.h"
 #include "platform/host/plat_thread.h"
 #include "playback/vexo_player_tv.h"
+#include "support/skin_tree.h"
 #include "support/test_root.h"
 #include "vexo_vga/frame/vga_surface.h"
 
@@ -69,6 +70,37 @@ TEST(Startup, VolumeComesFromPublicPlayOrTheSystemAndStopsAt100) {
     }
     Multi_PublicPlayFlag = 0;
     g_SystemVolume = 100;
+}
+
+// A skin set that start-up cannot show gives the classic skin: the 3-D skin without its tab
+// packs for the language, or a skin whose folder is not there.
+TEST(Startup, ASkinThatCannotBeShownStartsTheClassicSkin) {
+    const std::vector<std::string>& three = kSkinFolders;
+    const std::vector<std::string> whole = with(kSkinFolders, kTabPacks);
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        char language;
+        unsigned char set, started;
+    } const cases[] = {
+        {"the whole 3-D skin", whole, '0', 2, 2},
+        {"the 3-D skin without tab packs", three, '0', 2, 0},
+        {"the 3-D skin without its English tab packs", whole, '2', 2, 0},
+        {"the second classic skin", three, '0', 1, 1},
+        {"the second classic skin's folder missing", {"img1/", "img3/"}, '0', 1, 0},
+    };
+    TestRoot root;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make_skin_tree(root, c.names);
+        g_SetupData.Language = c.language;
+        g_SetupData.VGA_BG = c.set;
+        Read_DIR("/mnt/vod_tolm/vexo");
+        vexo_startup_skin_check();
+        EXPECT_EQ(g_SetupData.VGA_BG, c.started);
+    }
+    g_SetupData.VGA_BG = 0;
+    g_SetupData.Language = 0;
 }
 
 TEST(StartupDeathTest, AFailedThreadStartEndsWithMinusOneBeforeTheMainLoop) {

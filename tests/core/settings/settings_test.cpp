@@ -416,6 +416,25 @@ TEST_F(Settings, SaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
     EXPECT_TRUE(root.exists(std::string(kBasic) + ".tmpx"));
 }
 
+// Temporaries of files that are not written again in this run are cleared at start-up too;
+// a writer's own temporary and names that only look alike stay.
+TEST_F(Settings, StartUpClearsWhatKilledWritersLeftOfAnySettingsFile) {
+    const std::string audio = "/mnt/vod_tolm/audio123456789.dat";
+    const std::vector<std::string> stale = {kVolume + ".tmp77", audio + ".tmp4194304", kPassword + ".tmp1"};
+    const std::vector<std::string> kept = {kBasic + ".tmp12.keep", kBasic + ".tmpx", "/mnt/vod_tolm/x.tmp"};
+    for (const std::string& f : stale) root.write(f, "half");
+    for (const std::string& f : kept) root.write(f, "k");
+    SafeFileWriter writing(kSetup.c_str());  // a writer at work keeps its temporary
+    ASSERT_NE(writing.file(), nullptr);
+    ASSERT_EQ(temporaries(root, kSetup).size(), 1u);
+
+    settings_clear_stale_temps();
+    for (const std::string& f : stale) EXPECT_FALSE(root.exists(f)) << f;
+    for (const std::string& f : kept) EXPECT_TRUE(root.exists(f)) << f;
+    EXPECT_EQ(temporaries(root, kSetup).size(), 1u);
+    writing.discard();
+}
+
 TEST_F(Settings, SafeReplaceReportsAFileThatCannotBeMade) {
     EXPECT_EQ(safe_replace_file("/mnt/vod_tolm/no/such/dir/x", "ab", 2), SAFE_FILE_CREATE_FAILED);
     root.write("/mnt/vod_tolm/dir/inner", "");

@@ -117,6 +117,7 @@ TEST_F(ListBuilders, SingersByCategoryLettersAndStrokes) {
     add_singer('1', "A1", "ab");
     add_singer('r', "A2", "abc");
     add_singer('3', "B1", "abcde", "13");
+    add_singer('2', "C1", "ABD");  // initials stored in capitals
     add_singer('0', "ALL", "zz");
     add_singer('z', "G1", "b", "1");
     install();
@@ -129,8 +130,9 @@ TEST_F(ListBuilders, SingersByCategoryLettersAndStrokes) {
     } cases[] = {
         {"category 1 takes 1 and r", 1, 1, "", {"A1", "A2"}},
         {"category 7 takes z", 1, 7, "", {"G1"}},
-        {"category 8 takes all", 1, 8, "", {"A1", "A2", "B1", "ALL", "G1"}},
-        {"letters and category 0", 21, 0, "AB", {"A1", "A2", "B1", "ALL"}},
+        {"category 8 takes all", 1, 8, "", {"A1", "A2", "B1", "C1", "ALL", "G1"}},
+        {"letters and category 0", 21, 0, "AB", {"A1", "A2", "B1", "C1", "ALL"}},
+        {"letters meet initials in either case", 21, 0, "abd", {"C1", "ALL"}},
         {"six letters only category 0", 21, 0, "ABCDEF", {"ALL"}},
         {"strokes", 23, 0, "一丿", {"B1"}},
     };

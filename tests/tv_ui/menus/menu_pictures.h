@@ -1,6 +1,6 @@
 // The TV menus drawn as a person sees them: the menu rig with the 32-pixel Chinese and Korean
 // fonts generated into its root, OSD pixels to look at, and pictures of the OSD written to
-// KVOD_SNAPSHOT_DIR (or the working directory).
+// KVOD_SNAPSHOT_DIR (or the build's picture folder).
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "core/boot/platform_init.h"
 #include "platform/display/plat_png.h"
+#include "support/test_pictures.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/menus/menu_rig.h"
 #include "tv_ui/osd_font.h"
@@ -40,8 +41,7 @@ protected:
         return n;
     }
     static void snapshot(const char* name) {
-        const char* dir = getenv("KVOD_SNAPSHOT_DIR");
-        const std::string png = std::string(dir != nullptr ? dir : ".") + "/" + name;
+        const std::string png = test_picture_path(name);
         EXPECT_EQ(plat_png_write(png.c_str(), static_cast<uint32_t*>(g_TV_surface_addr), 720, 480), 0);
     }
     // The UI language '0' Chinese, '2' English, with its tables.

@@ -122,6 +122,26 @@ TEST_F(Dispatcher, SetupKeyPausesAPlayerThatTakesTheKeyLate) {
     EXPECT_EQ(g_ir_key_received, 0);
 }
 
+// The password page closes on its back key and on the setup key again: the page leaves the
+// TV, the setup ends (the touch screen takes input again) and the song paused for it goes on.
+TEST_F(Dispatcher, PasswordPageClosesOnBackOrSetupAndTheSongGoesOn) {
+    auto tv = [](int x, int y) { return static_cast<uint32_t*>(g_TV_surface_addr)[y * 720 + x]; };
+    for (uint8_t key : {64, 71}) {
+        SCOPED_TRACE((int)key);
+        reset_keys_state();
+        PlayerStandIn player;
+        press(71);
+        ASSERT_EQ(g_SetupFlag, 1);
+        EXPECT_EQ(tv(100, 400), 0xFF0080C0u);  // the page's panel
+        g_paused_flag = true;                  // the player took the pause
+        press(key);
+        EXPECT_EQ(g_SetupFlag, 0);
+        EXPECT_EQ(tv(100, 400), 0u);
+        EXPECT_EQ(player.taken(), (std::vector<int>{89, 89}));
+    }
+    g_paused_flag = false;
+}
+
 TEST_F(Dispatcher, DuringASceneSoundOnlyVolumeAndMuteAct) {
     g_SceneMode = 2;
     for (uint8_t key : {25, 27, 89, 71, 66}) {

@@ -312,3 +312,32 @@ TEST_F(OthersPopup, TheSkinIconMovesToTheNextClassicSkin) {
     g_SetupData.Language = '0';
 }
 }  // namespace
+
+namespace {
+// Without img3 the round passes over the 3-D skin; in English, where the first classic skin goes
+// straight to the 3-D one, no other skin is left and the tap leaves the pop-up and the skin.
+TEST_F(OthersPopup, TheSkinIconPassesOverASkinThatCannotBeShown) {
+    std::filesystem::remove_all(mroot.host("/mnt/vod_tolm/vexo/img3"));
+    struct Case {
+        char language;
+        unsigned char from, to;
+    } const cases[] = {{'0', 1, 0}, {'2', 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        g_SetupData.Language = c.language;
+        g_SetupData.VGA_BG = 0;
+        open_level(2);
+        g_SetupData.VGA_BG = c.from;
+        CaptureFd err(2);
+        tap(VGA_Pop_Fuwu[4]);
+        const std::string log = err.finish();
+        EXPECT_NE(log.find("no directory /mnt/vod_tolm/vexo/img3"), std::string::npos) << log;
+        EXPECT_EQ(g_SetupData.VGA_BG, c.to);
+        const bool stays = c.from == c.to;
+        EXPECT_EQ(g_other_pop_flag, stays ? 2 : 0);
+        EXPECT_EQ(VEXO_CUR_PROC, stays ? Vexo_VGA_Proc_Other : Vexo_VGA_Proc_Main);
+    }
+    g_SetupData.VGA_BG = 0;
+    g_SetupData.Language = '0';
+}
+}  // namespace

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "support/skin_tree.h"
 #include "vexo_vga/frame/touch_fixture.h"
 
 namespace {
@@ -100,5 +101,43 @@ TEST_F(SkinSwitch, TheThreeDSkinReadsItsBackgroundsByLanguage) {
     Vexo_Change_Read_Font_Ico();
     std::string english = read_host_file(std::string(KVOD_TEST_SKIN) + "/img3/english/one.pcx");
     EXPECT_EQ(memcmp(english.data(), pixels(g_tmp_tbuf.surface[2]).data(), english.size()), 0);
+}
+}  // namespace
+
+namespace {
+// The switch's round (0, 1, 2, 0 in simplified Chinese; 0, 2, 0 otherwise) passes over a skin
+// whose folder start-up did not find or lacks, and the 3-D skin without its tab packs for the
+// language; with nothing else to show the skin stays.
+TEST(SkinRound, ASkinThatCannotBeShownIsPassedOver) {
+    const std::vector<std::string>& three = kSkinFolders;
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        char language;
+        unsigned char from, to;
+    } const cases[] = {
+        {"every skin, first classic", with(three, kTabPacks), '0', 0, 1},
+        {"every skin, second classic", with(three, kTabPacks), '0', 1, 2},
+        {"every skin, 3-D", with(three, kTabPacks), '0', 2, 0},
+        {"two classic skins only", {"img1/", "img2/"}, '0', 1, 0},
+        {"the 3-D folder without its tab packs", three, '0', 1, 0},
+        {"one tab pack missing", with(three, {kTabPacks[0]}), '0', 1, 0},
+        {"three folders but no img3", with({"img1/", "img2/", "img4/"}, kTabPacks), '0', 1, 0},
+        {"English without its own tab packs", with(three, kTabPacks), '2', 0, 0},
+        {"English with them", with(three, {"img3/english/main_cate.pcx", "img3/english/main_cate_cloud.pcx"}), '2', 0,
+         2},
+        {"from the 3-D skin without img1", with({"img2/", "img3/", "img4/"}, kTabPacks), '0', 2, 1},
+        {"the first classic skin alone", {"img1/"}, '0', 0, 0},
+    };
+    TestRoot root;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make_skin_tree(root, c.names);
+        g_SetupData.Language = c.language;
+        Read_DIR("/mnt/vod_tolm/vexo");
+        EXPECT_EQ(vga_next_skin(c.from), c.to);
+    }
+    g_SetupData.Language = '0';
+    g_VGA_BG_Count = 0;
 }
 }  // namespace

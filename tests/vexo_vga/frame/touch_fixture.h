@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         Create_Surface();
         for (int i = 0; i < 4; i++) VGA_BG[i] = (unsigned char)(i + 1);
+        g_VGA_BG_Count = 4;  // the generated skins img1 to img4
         g_SetupData.VGA_BG = 0;
         g_SetupData.Language = '0';
         g_pip_status = 0;

@@ -119,6 +119,7 @@ void Proc_Song_mask_bit(void) {
             g_current_search_type, g_VGA_Current_Language, len);
     if ((g_current_search_type == 3 || g_current_search_type == 19) && g_VGA_Current_Language == '6' && len == 0) {
         korea_mask();
+        g_spare_mask_bit = 0;  // a Korean list offers no letters
         return;
     }
     switch (g_vga_navigation_flag) {

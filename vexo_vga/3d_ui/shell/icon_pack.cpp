@@ -16,7 +16,10 @@ bool side_ok(int v) { return v > 0 && v <= kMaxSide; }
 }  // namespace
 
 void pack_path(char* out, size_t size, const char* name, bool german_variant) {
-    int n = vga_skin_number();
+    pack_path_of_skin(out, size, vga_skin_number(), name, german_variant);
+}
+
+void pack_path_of_skin(char* out, size_t size, int n, const char* name, bool german_variant) {
     switch (g_SetupData.Language) {
     case '1': snprintf(out, size, "%s/vexo/img%d/cht/%s", kDataDir, n, name); break;
     case '2': snprintf(out, size, "%s/vexo/img%d/english/%s", kDataDir, n, name); break;

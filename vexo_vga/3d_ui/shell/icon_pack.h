@@ -9,6 +9,8 @@
 // Where a pack lies for the UI language: img<n>/cht/ ('1'), img<n>/english/ ('2'), for '3'
 // img_new/german/ when the pack has a German variant, else img_new/. name may hold a subfolder.
 void pack_path(char* out, size_t size, const char* name, bool german_variant);
+// The same for the skin directory img<n> whatever skin is set.
+void pack_path_of_skin(char* out, size_t size, int n, const char* name, bool german_variant);
 
 // A pack in the skin directory's own language folders: img<n><sub>name, sub being "/cht/" for
 // '1', english for '2', german for '3' and "/" otherwise (the chart and special-category packs

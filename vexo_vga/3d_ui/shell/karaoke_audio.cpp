@@ -133,9 +133,24 @@ void audio_file_path(char* out, size_t n) { snprintf(out, n, "%s/audio%s.dat", "
 
 // Codes applied at start-up, one per value.
 constexpr char kEveryValue[9] = {0, 2, 4, 9, 11, 13, 15, 17, 19};
-}  // namespace
 
-void VGA_proc_KARAOKE_Audio(char index, char mode) {
+// The file's eight values in file order, each with its control code.
+constexpr int kFileCodes[8] = {2, 4, 9, 11, 13, 15, 17, 19};
+
+// A whole line: eight numbers, each within its control's range. Anything else (a line cut by a
+// kill, a damaged file) is no stored setting at all.
+bool read_audio_line(const char* line, int (&v)[8]) {
+    if (sscanf(line, "%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]) != 8)
+        return false;
+    for (int i = 0; i < 8; i++) {
+        const Control& c = control_of(kFileCodes[i]);
+        if (v[i] < c.min || v[i] > c.max) return false;
+    }
+    return true;
+}
+
+// One control in one mode; save false leaves the file to the caller (one write for many).
+void proc_control(char index, char mode, bool save) {
     const int code = (unsigned char)index;
     if ((code >= 6 && code <= 8) || code > LAST_CODE) return;
     const Control& c = control_of(code);
@@ -156,9 +171,12 @@ void VGA_proc_KARAOKE_Audio(char index, char mode) {
         SetupCount = (code - 9) / 2 + 1;
         Show_MIC_SetupMenu();
     }
-    if (mode <= 2) Save_KARAOKE_Audio_Value();
+    if (save && mode <= 2) Save_KARAOKE_Audio_Value();
     karaoke_panel_refresh(code);
 }
+}  // namespace
+
+void VGA_proc_KARAOKE_Audio(char index, char mode) { proc_control(index, mode, true); }
 
 void karaoke_panel_refresh(int code) {
     if (cur_vol_cntl_scr != 0 || (code >= 6 && code <= 8) || code < 0 || code > LAST_CODE) return;
@@ -202,18 +220,32 @@ void Save_KARAOKE_Audio_Value(void) {
 void Load_KARAOKE_Audio_Value(void) {
     char path[128];
     audio_file_path(path, sizeof path);
-    char mode = 2;
+    char line[256] = "";
+    bool present = false;
     if (FILE* f = plat_fopen(path, "r")) {
-        char line[256] = "";
+        present = true;
         if (fgets(line, sizeof line, f) == nullptr) line[0] = '\0';
         fclose(f);
-        sscanf(line, "%d,%d,%d,%d,%d,%d,%d,%d", &Treble_Value, &Bass_Value, &Mic1_Value, &Treble_Effect_Value,
-               &Bass_Effect_Value, &Surroud_Effect_Value, &Delay_Effect_Value, &MIC_REPEAT_value);
+    }
+    int stored[8];
+    char mode = 2;
+    if (present && read_audio_line(line, stored)) {
         DPRINTF(3, "buffer = [%s], strlen = %d ======================= ", line, (int)strlen(line));
+        Treble_Value = stored[0];
+        Bass_Value = stored[1];
+        Mic1_Value = stored[2];
+        Treble_Effect_Value = stored[3];
+        Bass_Effect_Value = stored[4];
+        Surroud_Effect_Value = stored[5];
+        Delay_Effect_Value = stored[6];
+        MIC_REPEAT_value = stored[7];
         mode = 4;
     } else {
-        DPRINTF(2, "buffer = [%s], strlen = %d ======================= ", path, (int)strlen(path));
+        if (present) DPRINTF(2, "%s holds no whole setting [%s]: factory values", path, line);
+        else DPRINTF(2, "buffer = [%s], strlen = %d ======================= ", path, (int)strlen(path));
         Box_IR = KEY_RESET;
     }
-    for (char code : kEveryValue) VGA_proc_KARAOKE_Audio(code, mode);
+    // Every default first, then one write: a kill leaves the old file or the new one.
+    for (char code : kEveryValue) proc_control(code, mode, false);
+    if (mode == 2) Save_KARAOKE_Audio_Value();
 }

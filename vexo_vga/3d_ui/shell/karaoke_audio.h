@@ -13,7 +13,8 @@ extern std::atomic<int> cur_vol_cntl_scr;
 void VGA_proc_KARAOKE_Audio(char index, char mode);
 // Repairs out-of-range values and replaces "/mnt/vod_tolm/audio<SN>.dat" whole.
 void Save_KARAOKE_Audio_Value(void);
-// Reads the file and sends what it holds; without a file every value gets its default.
+// Reads the file and sends what it holds. A missing file, or one without eight numbers each
+// within its range, gives every value its default and is written anew, once.
 void Load_KARAOKE_Audio_Value(void);
 // Value text and level bar of code on the open karaoke screen; from a thread other than the
 // panel's, only a request that the main thread carries out.

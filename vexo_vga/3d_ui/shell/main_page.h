@@ -2,6 +2,7 @@
 // the tip timer, the sort of the special page's icons, and the controls it shares with the list
 // pages (page bar, arc buttons, mode icons, pinyin letter bar). Main thread only.
 #pragma once
+#include "net/ftp_server.h"
 #include "platform/display/nexus_display.h"
 #include "vexo_vga/frame/vga_surface.h"
 
@@ -89,8 +90,7 @@ void vga_3th_super_search_method(int mode);
 // The page bar of a list page (Part of the list drawing) and the singer list's redraw.
 void show_page_bar(int mode);
 void Show_SingerList_3th(int xmode);
-// Set by the cloud pages for a redraw, cleared by the main page (main thread).
-extern int Cloud_Show_Refresh_Flag;
+// Cloud_Show_Refresh_Flag (the cloud marks changed) is a shared word of net/ftp_server.h.
 // Kind of list last shown (-10 the main page; main thread).
 extern int g_songlist_mode;
 // The special page's second bubble picture, freed by the main page.

@@ -106,9 +106,15 @@ void VGA_3th_FUWU_ChangeBG(void) {
     Flush_uart_data();
 }
 
-// To the classic skin. The setup record is not written: the skin in memory holds until the
-// record is next saved.
+// To the classic skin (the second one when the first cannot be shown; none, logged, when
+// neither can). The setup record is not written: the skin in memory holds until the record is
+// next saved.
 void VGA_3th_FUWU_skin(void) {
+    const unsigned char skin = vga_next_skin(g_SetupData.VGA_BG);
+    if (skin == g_SetupData.VGA_BG) {
+        DPRINTF(2, "no classic skin can be shown: the 3-D skin stays");
+        return;
+    }
     g_first_show_vga_flag = 0;
     g_pic_name_index = 0;
     g_rotation_main_flag = 0;
@@ -122,7 +128,7 @@ void VGA_3th_FUWU_skin(void) {
     DPRINTF(4, "=================");
     vga_3th_stop_BG();
     g_need_chang_msg = 1;
-    setting_store(g_SetupData.VGA_BG, (unsigned char)0);
+    setting_store(g_SetupData.VGA_BG, skin);
     g_item_range = 0;
     g_msflag = 0;
     render_3d_on = 0;

@@ -2,7 +2,6 @@
 // background, the common icon bar with its saved page backgrounds, the mode selector and the
 // MTV icons.
 #include <cerrno>
-#include <cstdlib>
 
 #include "core/log/vexo_debug.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
@@ -11,15 +10,19 @@
 #include "vexo_vga/vga_pages.h"
 
 namespace {
-// The tab packs carry the rectangles of tabs first..first+count-1; without them the skin cannot
-// show its main page, so the program ends.
+constexpr const char* kTabPacks[] = {"main_cate.pcx", "main_cate_cloud.pcx"};
+
+// The tab packs carry the rectangles of tabs first..first+count-1. The skin switches and the
+// start-up take the 3-D skin only with both present; one that went missing since leaves its
+// tabs empty rather than ending the machine.
 void read_tabs(const char* name, int first, int count) {
     char path[256];
     pack_path(path, sizeof path, name, false);
     IconPack p(path);
     if (!p.ok()) {
+        DPRINTF(2, "Open [%s] ERROR", path);
         perror("");
-        exit(-1);
+        return;
     }
     for (int i = first; i < first + count; i++) p.rect(&main_3th.cate_pos[i]);
     for (int i = first; i < first + count; i++) {
@@ -48,6 +51,18 @@ void read_button(Surface* s, const Rect& size, int i, int state) {
 }
 }  // namespace
 
+bool vga_3th_packs_present(int n) {
+    for (const char* name : kTabPacks) {
+        char path[256];
+        pack_path_of_skin(path, sizeof path, n, name, false);
+        if (!IconPack(path).ok()) {
+            DPRINTF(2, "the 3-D skin lacks %s", path);
+            return false;
+        }
+    }
+    return true;
+}
+
 void vga_3th_read_main_icon(int flag) {
     if (flag == 1) {
         for (int i = 0; i < 4; i++) {
@@ -56,8 +71,8 @@ void vga_3th_read_main_icon(int flag) {
         }
         return;
     }
-    read_tabs("main_cate.pcx", 0, 3);
-    read_tabs("main_cate_cloud.pcx", 3, 1);
+    read_tabs(kTabPacks[0], 0, 3);
+    read_tabs(kTabPacks[1], 3, 1);
     for (Rect& r : main_3th.cate_pos) r.x -= 60;
 }
 

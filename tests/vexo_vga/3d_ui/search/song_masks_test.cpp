@@ -65,7 +65,9 @@ TEST(SongMasks, KoreanSyllables) {
             {.no = "00000003", .name = "AB", .language = '6'}});
     g_VGA_Current_Language = '6';
     g_current_search_type = 3;
+    g_spare_mask_bit = bit('a') | bit('z');  // lights of the list before
     VGA_Make_SongList(3, 0);
     EXPECT_EQ(g_korea_mask_bit, 1 << 0 | 1 << 13);
+    EXPECT_EQ(g_spare_mask_bit, 0);  // no letter key stays lit on a Korean list
 }
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/host/plat_clock.h"
 #include "playback/preview_player.h"
 #include "strings/vexo_all_strings.h"
+#include "support/test_pictures.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/shell/adv_page.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
@@ -116,13 +117,9 @@ struct AdvRig : ShellScreen {
     static uint32_t at_screen(int x, int y) { return screen()[y * 1280 + x]; }
     static uint32_t at_back(int x, int y) { return back()[y * 1280 + x]; }
 
-    // The screen as a person sees it, written to KVOD_SNAPSHOT_DIR (or the test's temporary
-    // directory).
-    static void snapshot(const char* name) {
-        const char* dir = getenv("KVOD_SNAPSHOT_DIR");
-        const std::string path = std::string(dir != nullptr ? dir : ::testing::TempDir().c_str()) + "/" + name;
-        plat_png_write(path.c_str(), screen(), 1280, 720);
-    }
+    // The screen as a person sees it, written to KVOD_SNAPSHOT_DIR (or the build's picture
+    // folder).
+    static void snapshot(const char* name) { plat_png_write(test_picture_path(name).c_str(), screen(), 1280, 720); }
 };
 
 // Answers the preview chain's requests as the player thread does (1 becomes 3 playing, 2

@@ -91,7 +91,9 @@ TEST_F(IconPacks, PathsFollowTheLanguage) {
     }
 }
 
-TEST_F(IconPacks, MainTabsMoveSixtyLeftAndTheirAbsenceEndsTheProgram) {
+// A skin switch or start-up takes the 3-D skin only with its tab packs; a load that finds them
+// gone anyway leaves the tabs without pictures and goes on.
+TEST_F(IconPacks, MainTabsMoveSixtyLeftAndTheirAbsenceLeavesThemEmpty) {
     PackWriter tabs, cloud;
     for (int i = 0; i < 3; i++) tabs.line({160, 10 + 50 * i, 4, 2});
     for (int i = 0; i < 6; i++) tabs.solid(4, 2, 0xFFABCDEF);
@@ -101,9 +103,12 @@ TEST_F(IconPacks, MainTabsMoveSixtyLeftAndTheirAbsenceEndsTheProgram) {
     vga_3th_read_main_icon(0);
     for (int i = 0; i < 4; i++) EXPECT_EQ(main_3th.cate_pos[i].x, 100) << i;
     EXPECT_NE(main_3th.cate_hili_sur[3], nullptr);
+    EXPECT_TRUE(vga_3th_packs_present(vga_skin_number()));
     vga_3th_read_main_icon(1);
-    g_SetupData.Language = '2';
-    EXPECT_EXIT(vga_3th_read_main_icon(0), ::testing::ExitedWithCode(255), "");
+    g_SetupData.Language = '2';  // img3/english has none
+    EXPECT_FALSE(vga_3th_packs_present(vga_skin_number()));
+    vga_3th_read_main_icon(0);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(main_3th.cate_hili_sur[i], nullptr) << i;
 }
 
 TEST_F(IconPacks, CommonBarRectanglesAndAMissingButtonPicture) {

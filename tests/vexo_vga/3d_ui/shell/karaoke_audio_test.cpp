@@ -1,6 +1,8 @@
 // The karaoke sound controls: steps at the limits, the microphone switch, the settings file.
+#include <filesystem>
 #include <thread>
 
+#include "core/safe_file.h"
 #include "core/serial/vexo_rtc.h"
 #include "support/sound_rig.h"
 
@@ -36,27 +38,68 @@ TEST_F(KaraokeAudio, StepsStayInRangeAndSendTheirCodes) {
     }
 }
 
-TEST_F(KaraokeAudio, AShortLineSetsWhatItHoldsAndASaveRepairsTheRest) {
-    root.write(AUDIO_FILE, "5,-2");
-    Delay_Effect_Value = 12;
+// A whole line is taken as it stands; the file stays as it was.
+TEST_F(KaraokeAudio, AWholeLineIsTakenAsItStands) {
+    root.write(AUDIO_FILE, "5,-2,1,0,8,3,5,4");
     Load_KARAOKE_Audio_Value();
     EXPECT_EQ(Treble_Value, 5);
     EXPECT_EQ(Bass_Value, -2);
     EXPECT_EQ(Mic1_Value, 1);
-    EXPECT_EQ(Delay_Effect_Value, 12);  // out of range: neither changed nor sent
-    for (uint8_t b : panel()) EXPECT_NE(b, 0xB0);
-    Save_KARAOKE_Audio_Value();
-    EXPECT_EQ(root.read(AUDIO_FILE), "5,-2,1,1,1,1,6,0");
+    EXPECT_EQ(Treble_Effect_Value, 0);
+    EXPECT_EQ(Bass_Effect_Value, 8);
+    EXPECT_EQ(MIC_REPEAT_value, 4);
+    EXPECT_EQ(Box_IR, 0);
+    EXPECT_EQ(root.read(AUDIO_FILE), "5,-2,1,0,8,3,5,4");
 }
 
-// No file: every value gets its default, is sent, and the file is made.
-TEST_F(KaraokeAudio, AMissingFileGivesTheDefaults) {
+int g_renames;
+void count_rename() { g_renames++; }
+
+// No file, or one a kill or a fault left without eight numbers in their ranges: every value
+// gets its default and the file is written once (a kill between writes could leave it mixed).
+TEST_F(KaraokeAudio, AMissingOrDamagedFileGivesTheDefaultsWrittenOnce) {
+    const struct {
+        const char* name;
+        const char* content;  // null: no file
+    } cases[] = {
+        {"no file", nullptr},
+        {"cut after two numbers", "5,-2"},
+        {"cut mid-line", "0,0,1,1,1,1,1"},
+        {"empty", ""},
+        {"delay out of range", "0,0,4,4,4,3,12,4"},
+        {"bass out of range", "0,8,4,4,4,3,5,4"},
+        {"not numbers", "treble,bass"},
+    };
     root.write("/mnt/vod_tolm/BBE.dat", "");  // the data directory
-    Load_KARAOKE_Audio_Value();
-    EXPECT_EQ(root.read(AUDIO_FILE), "0,0,4,4,4,3,5,4");
-    EXPECT_EQ(g_BBEVolume, 50u);
-    EXPECT_EQ(Box_IR, 112);
-    Box_IR = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(root.host(AUDIO_FILE));
+        if (c.content != nullptr) root.write(AUDIO_FILE, c.content);
+        Treble_Value = 3;
+        Mic1_Value = Delay_Effect_Value = 1;
+        g_renames = 0;
+        safe_file_set_before_rename_hook(count_rename);
+        Load_KARAOKE_Audio_Value();
+        safe_file_set_before_rename_hook(nullptr);
+        EXPECT_EQ(g_renames, 1);
+        EXPECT_EQ(root.read(AUDIO_FILE), "0,0,4,4,4,3,5,4");
+        EXPECT_EQ(Treble_Value, 0);
+        EXPECT_EQ(Delay_Effect_Value, 5);
+        EXPECT_EQ(g_BBEVolume, 50u);
+        EXPECT_EQ(Box_IR, 112);
+        Box_IR = 0;
+    }
+}
+
+// A value out of range met later (not from the file) is neither changed nor sent, and the next
+// save repairs it.
+TEST_F(KaraokeAudio, ASaveRepairsAValueOutOfRange) {
+    root.write("/mnt/vod_tolm/BBE.dat", "");  // the data directory
+    Delay_Effect_Value = 12;
+    VGA_proc_KARAOKE_Audio(17, 1);
+    EXPECT_EQ(Delay_Effect_Value, 6);
+    EXPECT_EQ(root.read(AUDIO_FILE), "-5,5,1,1,1,1,6,0");
+    for (uint8_t b : panel()) EXPECT_NE(b, 0xB0);
 }
 
 // A volume command and an equaliser transfer from two threads at once reach the front panel

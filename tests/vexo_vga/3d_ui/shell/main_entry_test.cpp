@@ -5,6 +5,7 @@
 #include "gl/render/gl_window.h"
 #include "gl/render_mode.h"
 #include "platform/display/plat_png.h"
+#include "support/test_pictures.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
@@ -61,7 +62,7 @@ protected:
         render_3d_on = 0;
     }
     static void write_png(const char* name) {
-        plat_png_write((std::string(::testing::TempDir()) + name).c_str(), back(), 1280, 720);
+        plat_png_write(test_picture_path(name).c_str(), back(), 1280, 720);
     }
 };
 
@@ -84,7 +85,7 @@ TEST_F(MainEntry, EntryInstallsThePageAndStartsTheCarousel) {
     EXPECT_EQ(main_3th.click_state, -2);
     EXPECT_EQ(main_3th.req_icon_switch_index, -1);
     for (NEXUS_SurfaceHandle s : main_3th.switch_surface) EXPECT_NE(s, nullptr);
-    write_png("/main_page_at_rest.png");
+    write_png("main_page_at_rest.png");
 
     // Entered again while current, outside the setup menu: only the trace line.
     VEXO_CUR_PROC = shell_test_idle;
@@ -135,7 +136,7 @@ TEST_F(MainEntry, APressDuringTheFadeBringsTheOldPictureBackAtOnce) {
     vga_3th_main_switch_type(4);
     captured(OLD_ICON, NEW_ICON);
     for (int n = 0; n < 91; n++) pass();  // steps 0..90: the new picture is fading in
-    write_png("/main_page_cross_fade.png");
+    write_png("main_page_cross_fade.png");
     const uint32_t mid = back()[(size_t)320 * 1280 + 640];
     EXPECT_NE(mid & 0xFFFFFF, OLD_ICON & 0xFFFFFF);
 

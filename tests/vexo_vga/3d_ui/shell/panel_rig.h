@@ -29,6 +29,7 @@ struct PanelRig : SoundRig {
         SoundRig::SetUp();
         place_build_tree(KVOD_TEST_SKIN, root.host("/mnt/vod_tolm/vexo"));
         for (int i = 0; i < 4; i++) VGA_BG[i] = (unsigned char)(i + 1);
+        g_VGA_BG_Count = 4;  // the generated skins img1 to img4
         g_SetupData.VGA_BG = 2;
         g_Language_Index = 2;
         Change_Message();

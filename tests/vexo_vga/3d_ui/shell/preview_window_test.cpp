@@ -5,6 +5,7 @@
 
 #include "platform/display/plat_png.h"
 #include "platform/display/nexus_video_window.h"
+#include "support/test_pictures.h"
 #include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/3d_ui/shell/shell_fixture.h"
 #include "vexo_vga/frame/vga_pointer.h"
@@ -123,7 +124,7 @@ TEST_F(PreviewWindow, TheButtonUnderTheReleaseCounts) {
     draw_prev_button();
     pass(9, bx(1), by(1));
     EXPECT_EQ(prev_button_hili_state[1], 1);
-    plat_png_write((std::string(::testing::TempDir()) + "/preview_window_bar.png").c_str(), back(), 1280, 720);
+    plat_png_write(test_picture_path("preview_window_bar.png").c_str(), back(), 1280, 720);
     pass(8, bx(0), by(0));
     EXPECT_TRUE(closed());
     EXPECT_FALSE(preview_press_flag);

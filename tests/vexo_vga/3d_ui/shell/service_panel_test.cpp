@@ -215,6 +215,20 @@ TEST_F(ServicePanel, TheSkinChangeOpensTheClassicMainPage) {
     Vexo_Create_Second(1);
 }
 
+// Without a classic skin's folder to go to the tap changes nothing: the 3-D skin and its panel
+// stay, nothing is stored.
+TEST_F(ServicePanel, WithoutAClassicSkinTheSkinChangeKeepsTheThreeDSkin) {
+    for (const char* dir : {"img1", "img2"}) std::filesystem::remove_all(root.host("/mnt/vod_tolm/vexo/") + dir);
+    open();
+    CaptureFd err(2);
+    press(icon(5));
+    release(icon(5));
+    EXPECT_NE(err.finish().find("no classic skin can be shown"), std::string::npos);
+    EXPECT_EQ(g_SetupData.VGA_BG, 2);
+    EXPECT_TRUE(panel_open());
+    EXPECT_FALSE(root.exists("/mnt/vod_tolm/setup123456789.dat"));
+}
+
 TEST_F(ServicePanel, TouchSetupPausesPlaybackAndDownloadsBehindThePasswordScreen) {
     open();
     g_paused_flag = false;

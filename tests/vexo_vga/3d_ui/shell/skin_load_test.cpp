@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/display/plat_png.h"
+#include "support/test_pictures.h"
 #include "vexo_vga/3d_ui/pack_fixture.h"
 
 namespace {
@@ -93,8 +94,7 @@ TEST_F(IconPacks, GeneratedSkinLoadsEveryPackInEachLanguage) {
         }
         EXPECT_NE(background_surface.surface, nullptr);
         if (language == '0')
-            write_contact_sheet(loaded_surfaces(),
-                                (std::filesystem::current_path() / "icon_packs_contact_sheet.png").string());
+            write_contact_sheet(loaded_surfaces(), test_picture_path("icon_packs_contact_sheet.png"));
         else
             vga_3th_skin_packs(1);
     }

@@ -1,0 +1,41 @@
+// Timing an operation against its floor in turn, so that both meet the same load of a shared
+// host: medians in microseconds and their ratio as the benchmark's counters.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Microseconds of one call of work.
+template <typename Work>
+inline double micros(Work work) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+inline double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// Each operation and the floor taken in turn, so that both meet the same load of a shared host;
+// counters: the medians (us) and each operation's median over the floor's.
+inline void in_turn(benchmark::State& state, void (*floor)(), const std::vector<std::pair<const char*, void (*)()>>& ops) {
+    std::vector<double> floor_us;
+    std::vector<std::vector<double>> op_us(ops.size());
+    for (auto _ : state) {
+        floor_us.push_back(micros(floor));
+        for (size_t k = 0; k < ops.size(); k++) op_us[k].push_back(micros(ops[k].second));
+    }
+    const double f = median(floor_us);
+    state.counters["floor_us"] = f;
+    for (size_t k = 0; k < ops.size(); k++) {
+        const double m = median(op_us[k]);
+        state.counters[std::string(ops[k].first) + "_us"] = m;
+        state.counters[std::string(ops[k].first) + "_x"] = m / f;
+    }
+}

@@ -1,0 +1,111 @@
+// The cloud side's shared records and the small file operations on them.
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/catalogue/song_data.h"
+#include "net/ftp_server.h"
+#include "platform/host/plat_fs.h"
+
+// Guards and writers: net/ftp_server.h.
+SONGDATA g_Down_List[FTP_DOWN_LIST_MAX];
+uint16_t FtpDownSongCount;
+std::mutex f_inquery_mutex;
+
+SONGDATA c_DownCom_List[FTP_DOWN_LIST_MAX];
+uint16_t FtpDownCompleteCount;
+
+std::atomic<char> Cloud_Server_Link_Flag{DOMAIN_RESOLVE_ERROR};
+std::atomic<char> Ftp_Download_Type_Flag{CLOUD_DOWN_SONG};
+std::atomic<char> Ftp_Del_First_Song{0};
+std::atomic<int> Ftp_Palm_DownLoad_Flag{0};
+std::atomic<int> cloud_download_list_fresh_flag{0};
+std::atomic<int> Cloud_Show_Refresh_Flag{0};
+int Cloud_Go_To_Home_Flag;
+int SFFNo;
+std::atomic<int> cloud_write_error_times{0};
+
+FTP_DOWNLOADING_MESG Ftp_Downloading_Mesg;
+HARD_DISK_MSG hard_msg;
+
+namespace {
+const char kCompleteList[] = CLOUD_DATA_DIR "/vexo_cloud_complete_list.txt";
+const char kUpdateVersionFile[] = "update_file_version.txt";
+
+// Reads exactly count bytes of a file: 0, or -1 when it is missing or shorter.
+int read_record(const char* path, void* data, size_t count) {
+    FILE* fp = plat_fopen(path, "rb");
+    if (fp == nullptr) return -1;
+    const size_t got = fread(data, 1, count, fp);
+    fclose(fp);
+    return got == count ? 0 : -1;
+}
+
+// A version text ends within its 16 bytes, whatever the file or the service gave.
+void terminate(char (&text)[16]) { text[sizeof text - 1] = '\0'; }
+}  // namespace
+
+void ftp_downloading_mesg_clear(void) {
+    Ftp_Downloading_Mesg.AllSize = 0;
+    Ftp_Downloading_Mesg.CurSize = 0;
+    Ftp_Downloading_Mesg.Present = 0;
+    Ftp_Downloading_Mesg.Speed = 0;
+}
+
+int create_song_txt_version_file(const char* path, const song_txt_version_file_stru* data) {
+    return write_file(path, data, (int)sizeof *data) == (int)sizeof *data ? 0 : -1;
+}
+
+int read_song_txt_version_file(const char* path, song_txt_version_file_stru* data) {
+    return read_record(path, data, sizeof *data);
+}
+
+int create_update_version_file(const update_file_version_stru* data) {
+    update_file_version_stru record;
+    memcpy(&record, data, sizeof record);
+    terminate(record.server_version);
+    terminate(record.down_version);
+    char path[128];
+    snprintf(path, sizeof path, "%s/%s", CLOUD_DATA_DIR, kUpdateVersionFile);
+    return write_file(path, &record, (int)sizeof record) == (int)sizeof record ? 0 : -1;
+}
+
+int read_update_version_file(update_file_version_stru* data) {
+    char path[128];
+    snprintf(path, sizeof path, "%s/%s", CLOUD_DATA_DIR, kUpdateVersionFile);
+    if (read_record(path, data, sizeof *data) != 0) return -1;
+    terminate(data->server_version);
+    terminate(data->down_version);
+    return 0;
+}
+
+void ftp_Download_Complete_Order(const SONGDATA* song_ptr) {
+    // A long run keeps the newest songs in the table; the file keeps them all.
+    if (FtpDownCompleteCount >= FTP_DOWN_LIST_MAX) {
+        memmove(&c_DownCom_List[0], &c_DownCom_List[1], sizeof(SONGDATA) * (FTP_DOWN_LIST_MAX - 1));
+        FtpDownCompleteCount = FTP_DOWN_LIST_MAX - 1;
+    }
+    memcpy(&c_DownCom_List[FtpDownCompleteCount], song_ptr, sizeof(SONGDATA));
+    FtpDownCompleteCount++;
+    FILE* fp = plat_fopen(kCompleteList, "ab+");
+    if (fp == nullptr) {
+        fprintf(stderr, "Unable to open file '%s' for write \n", kCompleteList);
+        return;
+    }
+    fwrite(song_ptr, sizeof(SONGDATA), 1, fp);
+    fclose(fp);
+    sync();
+}
+
+int write_file_add(const char* path, const void* buffer, int count) {
+    FILE* fp = plat_fopen(path, "ab");
+    if (fp == nullptr) {
+        fprintf(stderr, "Unable to open file '%s' for write \n", path);
+        return -1;
+    }
+    const size_t written = count > 0 ? fwrite(buffer, 1, (size_t)count, fp) : 0;
+    // Bytes that never reached the file are no success.
+    const bool closed = fclose(fp) == 0;
+    sync();
+    return closed ? (int)written : -1;
+}
