@@ -4,7 +4,7 @@
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/vexo_proc_ir.h"
 
-signed char g_SetupFlag;
+std::atomic<signed char> g_SetupFlag{0};  // main thread writes; player, next-song, marquee read
 int thread_flag;
 // Main thread writes, the player's song-start display reads.
 std::atomic<uint16_t> TVMenu{0};

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstdint>
 
-extern signed char g_SetupFlag;  // 0 outside the setup, 1 password page, 2 setup menu
+// 0 outside the setup, 1 password page, 2 setup menu. The setup key (main thread) writes it; the
+// player, next-song and marquee threads read it: an atomic.
+extern std::atomic<signed char> g_SetupFlag;
 // Job of the Wi-Fi link thread (2 connect as a client, 3 dongle removed); written before the
 // thread is started, read by it.
 extern int thread_flag;
