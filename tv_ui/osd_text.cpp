@@ -76,6 +76,7 @@ bool load_double(const Renderer& r, uint8_t cd1, uint8_t cd2) {
 void draw_string(const Renderer& r, uint16_t x, uint16_t y, uint32_t word_color, uint32_t edge_color,
                  const char* text) {
     {
+        OsdDrawTurn pixels(g_osd_draw_mutex);
         std::lock_guard<std::mutex> lock(g_font_mutex);
         g_text_cells.count = 0;
         const OsdPixels dst = osd_tv_pixels();

@@ -36,10 +36,11 @@ void Shwo_TVContentOnHDSurface(void) {
         return;
     }
     if (g_pip_status != 2) {
-        g_pip_mode_back = g_pip_status;
+        g_pip_mode_back = g_pip_status.load();
         Vexo_Set_Pip_Position(0, 0, 1280, 720, 4);
         g_pip_status = 2;
     }
+    OsdDrawTurn pixels(g_osd_draw_mutex);
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_surface_TV, 0, 0, 720, 480, nullptr, 0, 0, 0, 0, &g_surface_VGA, 0, 0,
                      1280, 720, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
 }
@@ -99,6 +100,7 @@ void TV_DrawLogoAnimation(void) {
         (void)got;  // a short read leaves the rest of the frame as it was
     }
     NEXUS_Surface_Flush(frame);
+    OsdDrawTurn pixels(g_osd_draw_mutex);
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &frame, 0, 0, kLogoWidth, kLogoHeight, nullptr, 0, 0, 0, 0,
                      &g_surface_TV, 25, 25, 144, 34, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
     Shwo_TVContentOnHDSurface();
