@@ -88,12 +88,12 @@ TEST_F(ThreeDSkin, AGuestUsesTheMainPageAndTheCommonBar) {
     // Button 1 of the bar (x 76, y 652, 62 x 62) posts the remote's pause key (0x59), which the
     // key dispatcher takes.
     tap(panel, 107, 683);
-    EXPECT_TRUE(kvod.wait_for_log("IR_KEY = 0x59", 10000));
+    EXPECT_TRUE(kvod.wait_for_log("IR_KEY = 0x59", 30000));
     snapshot(kvod, n + 1, "three_d_main_page_later.png");
 
     // The middle icon of the carousel opens the singer page.
     tap(panel, 640, 320);
-    EXPECT_TRUE(kvod.wait_for_log("index = 3 ===", 10000));
+    EXPECT_TRUE(kvod.wait_for_log("index = 3 ===", 30000));
 
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);

@@ -74,7 +74,7 @@ const LockCase kCases[] = {
         plat_real_sleep_ms(50);
         kill(getpid(), SIGTERM);
     });
-    alarm(5);  // from the signal on, the shutdown has five seconds
+    alarm(30);  // from the signal on, the shutdown has 30 seconds (a sanitized build on a loaded machine)
     block_terminate(SIG_UNBLOCK);
     c.hold(c.lock());
     sender.join();

@@ -25,10 +25,10 @@ struct PlayerKeys : PlayerRig {
         g_ir_key_received = key;
         ASSERT_TRUE(wait_real([] { return g_ir_key_received == 0; }, 5000)) << "key " << (int)key;
     }
-    // Plays a 3-second clip and holds its playback, so that a loaded machine cannot see it end
-    // between the keys.
+    // Plays a one-minute clip and holds its playback, so that a loaded machine cannot see it end
+    // between the start and the hold or between the keys.
     void play_held() {
-        play_item("mpeg2_ps.mpg", "/mnt/net1/one.mpg", 0);
+        play_item("song_60s.mpg", "/mnt/net1/one.mpg", 0);
         NEXUS_Playback_Pause(playback);
     }
     static NEXUS_AudioOutputSettings output(NEXUS_AudioOutput o) {
