@@ -1,5 +1,6 @@
 // Globals of the system core whose services are defined in several files of this folder.
 #include "core/boot/platform_init.h"
+#include "core/catalogue/catalogue_lock.h"
 #include "core/setup.h"
 
 // Settings and catalogue: written at start-up and by the setup pages (main thread).
@@ -8,11 +9,14 @@ SETUPDATA g_SetupData;
 char SN[10];
 // The machine's own address as dotted text (IP set-up and address jobs, main thread).
 char host_ip[16] = "192.168.1.99";
+// The catalogue: changed on the main thread under g_catalogue_lock (exclusive); other threads
+// read under it shared (core/catalogue/catalogue_lock.h).
 SONGDATA* g_SongData;
 SONGDATA* g_SongData_For_Top_Or_Other;
 SINGERDATA* g_SingerData;
 uint32_t g_local_song_cnt;
 uint32_t g_CloudCount;
+std::shared_mutex g_catalogue_lock;
 std::atomic<char> g_MountCount{0};
 int g_SystemVolume = 100;
 uint32_t g_org_volume;
