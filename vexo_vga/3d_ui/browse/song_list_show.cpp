@@ -114,6 +114,13 @@ bool song_pic_wait_done(void) {
     return false;
 }
 
+bool singer_pic_wait_done(void) {
+    if (wait_worker(10, [] { return g_songlist_pic_flag.load(std::memory_order_acquire) == PIC_SINGERS_DONE; }))
+        return true;
+    DPRINTF(1, "the picture worker did not finish the singer pictures within %u ms", kWaitLimitMs);
+    return false;
+}
+
 bool song_pic_wait_idle(void) {
     if (wait_worker(2, worker_idle)) return true;
     DPRINTF(1, "the picture worker stayed busy (%d) for %u ms", g_songlist_pic_flag.load(), kWaitLimitMs);
