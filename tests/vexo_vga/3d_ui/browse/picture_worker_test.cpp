@@ -1,9 +1,11 @@
 // The picture worker: song pictures from the JPEG file and the category pictures, the worker's
 // answers, the singer page's pictures and names, and the worker on its own thread.
-#include <fstream>
-#include <jpeglib.h>
+#include <cstdio>
 #include <thread>
 
+#include <jpeglib.h>
+
+#include "core/catalogue/catalogue_lock.h"
 #include "song_list_rig.h"
 #include "vexo_vga/3d_ui/browse/picture_worker.h"
 
@@ -89,10 +91,8 @@ protected:
         g_basic_setting.SingerPixFlag = 0;
         SongListRig::TearDown();
     }
-    void write(const char* path, const std::string& bytes) {
-        std::filesystem::create_directories(std::filesystem::path(root.host(path)).parent_path());
-        std::ofstream(root.host(path), std::ios::binary) << bytes;
-    }
+    // Replaced, never written through: the skin's files are links to the build's.
+    void write(const char* path, const std::string& bytes) { root.write(path, bytes); }
     void raw(const char* path, int w, int h, uint32_t colour) {
         write(path, std::string(reinterpret_cast<const char*>(std::vector<uint32_t>((size_t)w * h, colour).data()),
                                 (size_t)w * h * 4));
@@ -116,7 +116,7 @@ protected:
     }
     // The worker's work done on this thread at each of the requester's sleeps.
     static void worker_in_step() {
-        plat_clock_set_sleep_hook([] { vexo_songlist_pic_step(); });
+        plat_clock_set_sleep_hook([](uint64_t) { vexo_songlist_pic_step(); });
     }
 };
 
@@ -223,7 +223,9 @@ protected:
         table.clear();
         for (int i = 0; i < n; i++) {
             SINGERDATA s{};
-            snprintf(s.sno, sizeof s.sno + 1, "%c%03d", first_bytes[i % 4], i);
+            char sno[16];
+            snprintf(sno, sizeof sno, "%c%03d", first_bytes[i % 4], i % 1000);
+            memcpy(s.sno, sno, 4);
             memset(s.sname, ' ', sizeof s.sname);
             const std::string name = "S" + std::to_string(i);
             memcpy(s.sname, name.data(), name.size());
@@ -269,7 +271,7 @@ TEST_F(SingerPage, ThirteenSingersMakeTwoPagesAndStepBackWraps) {
     EXPECT_EQ(tile(1, 1, 66, 70), 0u) << "an empty tile keeps a transparent picture";
     EXPECT_EQ(tile(1, 1, 1, 1), kFrame);
     EXPECT_EQ(singer_page_tiles(0), 12);
-    snapshot("singer_page_13");
+    snapshot("singer_page_13.png");
 }
 
 TEST_F(SingerPage, FullLastPageAndPicturesOff) {
@@ -331,6 +333,42 @@ TEST_F(PictureWorker, OnItsThreadARequestPostedWhileBusyIsCarriedOut) {
     EXPECT_TRUE(singer_pic_wait_done());
     song_pic_request(1, 0, 9, true);
     EXPECT_TRUE(song_pic_wait_done());
+    g_songlist_pic_stop = true;
+    worker.join();
+    g_songlist_pic_stop = false;
+    plat_clock_set_manual(true);
+}
+
+// The catalogue reloaded on the main thread while the worker composes singer pages from it: the
+// worker copies each page's records under the catalogue lock, so every tile shows one whole
+// record of one generation ("1111" with its own picture, or "9999" with the group picture); a
+// torn number ("1199", "9911") would show the male or female picture.
+TEST_F(SingerPage, ReloadOnTheMainThreadWhileTheWorkerReads) {
+    raw("/mnt/vod_tolm/vexo/singer/1111.pcx", 132, 140, kOwn);
+    use_singers(12);
+    auto reload = [&](int generation) {
+        CatalogueEdit edit(g_catalogue_lock);
+        for (SINGERDATA& s : table) memcpy(s.sno, generation % 2 ? "9999" : "1111", 4);
+    };
+    reload(0);
+    PictureWorkerDouble::remove();
+    plat_clock_set_manual(false);
+    g_songlist_pic_stop = false;
+    std::thread worker(vexo_songlist_proc_pic, nullptr);
+    int generation = 0;
+    for (int round = 0; round < 20; round++) {
+        ASSERT_TRUE(song_pic_wait_idle());
+        g_singer_song_mode = 0;
+        g_singer_song_page = 0;
+        g_singer_song_limit = 12;
+        g_songlist_pic_flag = PIC_SINGER_PAGE_REQUEST;
+        for (int k = 0; k < 100000 && g_songlist_pic_flag.load() != PIC_SINGERS_DONE; k++) reload(++generation);
+        ASSERT_TRUE(singer_pic_wait_done());
+        for (int i = 0; i < 12; i++) {
+            const uint32_t seen = tile(1, i, 66, 70);
+            EXPECT_TRUE(seen == kOwn || seen == kGroup) << "round " << round << " tile " << i << ": " << std::hex << seen;
+        }
+    }
     g_songlist_pic_stop = true;
     worker.join();
     g_songlist_pic_stop = false;
