@@ -1,10 +1,6 @@
 // The 3-D skin generator's packs of the song, singer, chart, special-category, dance and search
 // pages.
-#include <cstdio>
-#include <cstdlib>
-
-#include <jpeglib.h>
-
+#include "tools/jpeg_encode.h"
 #include "tools/pcx_encode.h"
 #include "tools/skin3d_gen.h"
 
@@ -99,24 +95,8 @@ void singers(const Font& f, const std::string& root) {
 std::string jpeg_of(const Canvas& c, bool grey) {
     std::string argb;
     c.append_raw(&argb);  // B, G, R, A bytes
-    jpeg_compress_struct info;
-    jpeg_error_mgr err;
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = (JDIMENSION)c.width();
-    info.image_height = (JDIMENSION)c.height();
-    info.input_components = grey ? 1 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row((size_t)c.width() * 3);
-    while (info.next_scanline < info.image_height) {
-        const unsigned char* px = reinterpret_cast<const unsigned char*>(argb.data()) +
-                                  (size_t)info.next_scanline * c.width() * 4;
+    return jpeg_encode(c.width(), c.height(), grey ? 1 : 3, 85, [&](int y, unsigned char* row) {
+        const unsigned char* px = reinterpret_cast<const unsigned char*>(argb.data()) + (size_t)y * c.width() * 4;
         for (int x = 0; x < c.width(); x++) {
             const unsigned char b = px[4 * x], g = px[4 * x + 1], r = px[4 * x + 2];
             if (grey)
@@ -124,14 +104,7 @@ std::string jpeg_of(const Canvas& c, bool grey) {
             else
                 row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = b;
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    free(out);
-    jpeg_destroy_compress(&info);
-    return bytes;
+    });
 }
 
 // A song's cover: a record on a tint, captioned in its top-left corner (the tile shows the

@@ -49,7 +49,7 @@ void singer_picture_path(char (&out)[64], const SINGERDATA& s, bool own);
 int singer_page_tiles(int page);
 // The three page pictures, the frame, the single pictures and the page's geometry as the page
 // sets them when it opens fresh (area (81, 188, 1032, 394), tiles of 132 x 172 at 172-pixel
-// columns and 197-pixel rows). Surfaces that exist are kept.
+// columns and 197-pixel rows). Surfaces that exist are kept; the frame is read again.
 void singer_page_surfaces(void);
 // Name strips of the twelve tiles of page into page picture dst (tiles at and past limit
 // empty); the names of half a page are drawn as one line into the scratch strip (row 370).

@@ -7,6 +7,7 @@
 #include "core/log/vexo_debug.h"
 #include "gl/render_requests.h"
 #include "vexo_vga/3d_ui/browse/picture_worker.h"
+#include "vexo_vga/3d_ui/browse/page_rotate.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -99,20 +100,6 @@ int picture_mode(NEXUS_SurfaceHandle dst) {
     return -1;
 }
 
-template <typename T>
-void rotate(int xmode, T& up, T& current, T& dn) {
-    T old = current;
-    if (xmode == 1) {
-        current = up;
-        up = dn;
-        dn = old;
-    } else {
-        current = dn;
-        dn = up;
-        up = old;
-    }
-}
-
 void ensure(NEXUS_SurfaceHandle& h, int w, int height) {
     if (h == nullptr) h = vexo_surface_create(w, height);
 }
@@ -130,11 +117,9 @@ void singer_page_surfaces(void) {
     singer.area = Rect{81, 188, 1032, 394};
     for (int i = 0; i < 12; i++) singer.pic_c[i] = Rect{172 * (i % 6), 197 * (i / 6), kTileW, kTileH};
     for (NEXUS_SurfaceHandle& h : g_SingerPicture_Surface) ensure(h, singer.area.w, singer.area.h);
-    if (g_SingerBase_Surface == nullptr) {
-        ensure(g_SingerBase_Surface, kTileW, kTileH);
-        vga_read_picture(g_SingerBase_Surface, "/mnt/vod_tolm/vexo/img_new/frame.pcx", kTileW, kTileH);
-        NEXUS_Surface_Flush(g_SingerBase_Surface);
-    }
+    ensure(g_SingerBase_Surface, kTileW, kTileH);
+    vga_read_picture(g_SingerBase_Surface, "/mnt/vod_tolm/vexo/img_new/frame.pcx", kTileW, kTileH);
+    NEXUS_Surface_Flush(g_SingerBase_Surface);
     for (int i = 0; i < total(); i++) ensure(g_Singer_Surface[i], kTileW, 140);
     for (NEXUS_SurfaceHandle h : g_SingerPicture_Surface) {
         NEXUS_SurfaceHandle s = h;
@@ -192,8 +177,8 @@ void Show_SingerList_3th(int xmode) {
         singer_pic_wait_done();
         if (xmode == -1 && !search_open()) Set_3D_Mode(-1);
     } else {
-        rotate(xmode, pic[0], pic[1], pic[2]);
-        rotate(xmode, g_Singer_VGA_Page_Up, g_Singer_VGA_Page_Current, g_Singer_VGA_Page_Dn);
+        page_rotate(xmode, pic[1], pic[0], pic[2]);
+        page_rotate(xmode, g_Singer_VGA_Page_Current, g_Singer_VGA_Page_Up, g_Singer_VGA_Page_Dn);
     }
     const int prev_limit = singer_page_tiles(prev), next_limit = singer_page_tiles(next);
     blend_over_clean(pic[1]);

@@ -19,7 +19,7 @@ protected:
         g_basic_setting.SingerPixFlag = 0;
         g_SingerData = nullptr;
         VGA_SingerListCount = VGA_SingerTPage = VGA_SingerCurrent_Page = 0;
-        for (auto& h : g_SingerPicture_Surface) h = nullptr;  // freed with the test's surfaces
+        free_singer_surfaces();
         SongListRig::TearDown();
     }
     // Pixel (x, y) of a raw 32-bit picture file of the skin, width w.

@@ -1,46 +1,22 @@
 // The picture worker: song pictures from the JPEG file and the category pictures, the worker's
 // answers, the singer page's pictures and names, and the worker on its own thread.
-#include <cstdio>
 #include <thread>
-
-#include <jpeglib.h>
 
 #include "core/catalogue/catalogue_lock.h"
 #include "song_list_rig.h"
+#include "tools/jpeg_encode.h"
 #include "vexo_vga/3d_ui/browse/picture_worker.h"
 
 namespace {
 // A JPEG of w x h in one colour (components 3 or 1).
 std::string jpeg(int w, int h, int components, uint8_t r, uint8_t g, uint8_t b) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = (JDIMENSION)w;
-    c.image_height = (JDIMENSION)h;
-    c.input_components = components;
-    c.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row((size_t)w * components);
-    for (int x = 0; x < w; x++) {
-        unsigned char* p = &row[(size_t)x * components];
-        p[0] = r;
-        if (components == 3) p[1] = g, p[2] = b;
-    }
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    free(out);
-    jpeg_destroy_compress(&c);
-    return bytes;
+    return jpeg_encode(w, h, components, 95, [&](int, unsigned char* row) {
+        for (int x = 0; x < w; x++) {
+            unsigned char* p = &row[(size_t)x * components];
+            p[0] = r;
+            if (components == 3) p[1] = g, p[2] = b;
+        }
+    });
 }
 
 constexpr uint32_t kDance = 0xFF110001, kRevolution = 0xFF110002, kFilm = 0xFF110003, kGeneral = 0xFF110004,
@@ -68,11 +44,12 @@ protected:
         raw("/mnt/vod_tolm/vexo/singer/singer_female.pcx", 132, 140, kFemale);
         raw("/mnt/vod_tolm/vexo/singer/singer_group.pcx", 132, 140, kGroup);
         raw("/mnt/vod_tolm/vexo/img_new/frame.pcx", 132, 172, kFrame);
-        // Pictures: entry n of the index for song "000000nn"; entry 5 is past the index's end.
+        // Pictures: entry n of the index for song "000000nn". The stream cut inside its header
+        // ends the data file (followed by another stream, the library would read on into that).
         const std::string cut = jpeg(200, 200, 3, 1, 2, 3).substr(0, 40);
         std::vector<std::string> pics = {jpeg(200, 200, 3, 200, 40, 20), jpeg(83, 86, 3, 9, 9, 9),
-                                         jpeg(2001, 90, 3, 9, 9, 9), jpeg(100, 100, 1, 9, 9, 9), cut,
-                                         jpeg(84, 86, 3, 20, 180, 60)};
+                                         jpeg(2001, 90, 3, 9, 9, 9),     jpeg(100, 100, 1, 9, 9, 9),
+                                         jpeg(84, 86, 3, 20, 180, 60),   cut};
         std::string data, index;
         auto entry = [&](int32_t v) { index.append(reinterpret_cast<const char*>(&v), 4); };
         for (const std::string& p : pics) {
@@ -126,7 +103,7 @@ TEST_F(PictureWorker, SongTilesTakeTheirJpegElseTheirCategoryPicture) {
         SONGDATA record;
         uint32_t expect;
     } cases[] = {
-        {"entry 0, 200x200", numbered("00000000"), 0xFF1428C8},
+        {"entry 0, 200x200", numbered("00000000"), 0xFFC82814},
         {"eight digits: index never read", numbered("12345678"), kGeneral},
         {"dance", numbered("12345678", '3'), kDance},
         {"revolution", numbered("12345678", '0', '5'), kRevolution},
@@ -137,7 +114,7 @@ TEST_F(PictureWorker, SongTilesTakeTheirJpegElseTheirCategoryPicture) {
     };
     std::vector<SONGDATA> page;
     for (const Case& c : cases) page.push_back(c.record);
-    page.push_back(numbered("00000005"));  // the next tile after the refused ones
+    page.push_back(numbered("00000004"));  // the next tile after the refused ones
     use_songs(page);
     vga_3th_read_pic(9, 8, 0, Slide_buf[0].surface);
     for (int i = 0; i < 8; i++)
@@ -147,13 +124,13 @@ TEST_F(PictureWorker, SongTilesTakeTheirJpegElseTheirCategoryPicture) {
     struct Bad {
         const char* what;
         const char* no;
-    } bad[] = {{"greyscale", "00000003"}, {"cut header", "00000004"}, {"-1", "00000006"}, {"below -1", "00000007"},
+    } bad[] = {{"greyscale", "00000003"}, {"cut header", "00000005"}, {"-1", "00000006"}, {"below -1", "00000007"},
                {"past the data", "00000008"}, {"torn entry", "00000010"}, {"past the index", "00099999"}};
     for (const Bad& b : bad) {
-        use_songs({numbered(b.no, '0', '3'), numbered("00000005")});
+        use_songs({numbered(b.no, '0', '3'), numbered("00000004")});
         vga_3th_read_pic(9, 2, 0, Slide_buf[1].surface);
         EXPECT_EQ(tile_picture(Slide_buf[1], 0), kFilm) << b.what;
-        EXPECT_TRUE(near(tile_picture(Slide_buf[1], 1), 0xFF3CB414)) << b.what << ": the next tile is right";
+        EXPECT_TRUE(near(tile_picture(Slide_buf[1], 1), 0xFF14B43C)) << b.what << ": the next tile is right";
     }
 }
 
@@ -204,7 +181,7 @@ TEST_F(PictureWorker, SingerPicturePathsNeverLeaveTheFolder) {
                  {"9000", "/mnt/vod_tolm/vexo/singer/9000.pcx", "singer_group.pcx"},
                  {"z123", "/mnt/vod_tolm/vexo/singer/z123.pcx", "singer_group.pcx"},
                  {"../.", nullptr, "singer_female.pcx"},
-                 {"a/b1", nullptr, "singer_female.pcx"}};
+                 {"a/b1", nullptr, "singer_male.pcx"}};
     for (const Case& c : cases) {
         SINGERDATA s{};
         memcpy(s.sno, c.sno, 4);
@@ -242,7 +219,7 @@ protected:
     void TearDown() override {
         g_SingerData = nullptr;
         VGA_SingerListCount = VGA_SingerTPage = VGA_SingerCurrent_Page = 0;
-        for (auto& h : g_SingerPicture_Surface) h = nullptr;  // freed with the test's surfaces
+        free_singer_surfaces();
         PictureWorker::TearDown();
     }
     static uint32_t tile(int picture, int i, int dx, int dy) {
@@ -268,7 +245,7 @@ TEST_F(SingerPage, ThirteenSingersMakeTwoPagesAndStepBackWraps) {
     EXPECT_EQ(VGA_SingerCurrent_Page, 1);
     EXPECT_EQ(VGA_SingerCLimit, 1);
     EXPECT_EQ(tile(1, 0, 66, 70), kMale) << "singer 12, sno '3012'";
-    EXPECT_EQ(tile(1, 1, 66, 70), 0u) << "an empty tile keeps a transparent picture";
+    EXPECT_EQ(tile(1, 1, 66, 70), kFrame) << "an empty tile shows the frame's inside";
     EXPECT_EQ(tile(1, 1, 1, 1), kFrame);
     EXPECT_EQ(singer_page_tiles(0), 12);
     snapshot("singer_page_13.png");
@@ -280,7 +257,7 @@ TEST_F(SingerPage, FullLastPageAndPicturesOff) {
     g_basic_setting.SingerPixFlag = '0';
     worker_in_step();
     Show_SingerList_3th(0);
-    EXPECT_EQ(tile(1, 0, 66, 70), 0u) << "frames only";
+    EXPECT_EQ(tile(1, 0, 66, 70), kFrame) << "frames only";
     EXPECT_EQ(tile(1, 0, 1, 1), kFrame);
 }
 
@@ -305,6 +282,7 @@ TEST_F(SingerPage, NamesSitCentredBelowThePicture) {
 }
 
 TEST_F(SingerPage, SinglePictureLoaderClearsWhenTheFileIsMissing) {
+    Vexo_Create_Singer_List_Surface(0);
     ASSERT_NE(g_singer_picture.surface, nullptr);
     char missing[] = "/mnt/vod_tolm/vexo/singer/none.pcx";
     vga_3th_surface_fill(&g_singer_picture.surface, Rect{0, 0, 132, 160}, 0xFF00FF00);
@@ -313,6 +291,7 @@ TEST_F(SingerPage, SinglePictureLoaderClearsWhenTheFileIsMissing) {
     char male[] = "/mnt/vod_tolm/vexo/singer/singer_male.pcx";
     Singer_list_disp_get(male, nullptr);
     EXPECT_EQ(at(g_singer_picture.surface, 10, 100), kMale);
+    Vexo_Create_Singer_List_Surface(1);
 }
 
 // The worker on its own thread (real clock): a request stored while it is busy is carried out

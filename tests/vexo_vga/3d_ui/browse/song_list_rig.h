@@ -193,6 +193,17 @@ protected:
                                              << (page_same ? "" : ": page surface differs");
     }
 
+    // The singer page's surfaces, as the frame dispatcher frees them when the page closes.
+    static void free_singer_surfaces() {
+        auto destroy = [](NEXUS_SurfaceHandle& h) {
+            if (h != nullptr) NEXUS_Surface_Destroy(h);
+            h = nullptr;
+        };
+        for (NEXUS_SurfaceHandle& h : g_SingerPicture_Surface) destroy(h);
+        for (NEXUS_SurfaceHandle& h : g_Singer_Surface) destroy(h);
+        destroy(g_SingerBase_Surface);
+    }
+
     static uint32_t at_back(int x, int y) { return back()[y * 1280 + x]; }
     static uint32_t at_screen(int x, int y) { return screen()[y * 1280 + x]; }
     // The screen as a guest sees it, for a person to look at.
