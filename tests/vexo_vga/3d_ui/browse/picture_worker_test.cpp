@@ -248,7 +248,6 @@ TEST_F(SingerPage, ThirteenSingersMakeTwoPagesAndStepBackWraps) {
     EXPECT_EQ(tile(1, 1, 66, 70), kFrame) << "an empty tile shows the frame's inside";
     EXPECT_EQ(tile(1, 1, 1, 1), kFrame);
     EXPECT_EQ(singer_page_tiles(0), 12);
-    snapshot("singer_page_13.png");
 }
 
 TEST_F(SingerPage, FullLastPageAndPicturesOff) {
