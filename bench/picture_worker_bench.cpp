@@ -25,6 +25,7 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/frame/vga_surface.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -170,7 +171,8 @@ void singers_directly() {
         NEXUS_Surface_Flush(w.surface);
         const Rect& c = singer.pic_c[i];
         copy(g_SingerBase_Surface, target, c.x, c.y, 132, 137);
-        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &w.surface, 6, 5, 122, 132, &target, c.x + 6, c.y + 5, 122, 132,
+        NEXUS_SurfaceHandle picture = w.surface;
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &picture, 6, 5, 122, 132, &target, c.x + 6, c.y + 5, 122, 132,
                          &target, c.x + 6, c.y + 5, 122, 132, NEXUS_BlitColorOp_eUseSourceAlpha,
                          NEXUS_BlitAlphaOp_eCombine);
     }

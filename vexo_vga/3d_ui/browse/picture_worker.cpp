@@ -77,6 +77,7 @@ size_t read_rows(FILE* f, const Surface& s, int width, int rows) {
     if (s.mem.buffer == nullptr || s.mem.pitch == 0) return 0;
     const size_t row_bytes = std::min<size_t>((size_t)width * 4, s.mem.pitch);
     rows = std::min<int>(rows, (int)(s.mem.bufferSize / s.mem.pitch));
+    if (row_bytes == s.mem.pitch) return fread(s.mem.buffer, 1, row_bytes * (size_t)std::max(rows, 0), f);
     size_t got = 0;
     for (int y = 0; y < rows; y++) {
         const size_t n = fread(static_cast<char*>(s.mem.buffer) + (size_t)y * s.mem.pitch, 1, row_bytes, f);

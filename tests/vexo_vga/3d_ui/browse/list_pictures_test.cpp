@@ -11,6 +11,7 @@ protected:
 
     void SetUp() override {
         SongListRig::SetUp();
+        place_build_tree(std::string(KVOD_TEST_SKIN) + "/song_pic.index", root.host(kPictureIndex));
         real_fonts();
         g_basic_setting.SingerPixFlag = '1';
         plat_clock_set_sleep_hook([](uint64_t) { vexo_songlist_pic_step(); });

@@ -63,6 +63,7 @@ struct PictureWorkerDouble {
 class SongListRig : public ShellScreen {
 protected:
     static constexpr uint32_t kPageTint = 0xFF102040;
+    static constexpr const char* kPictureIndex = "/mnt/vod_tolm/vexo/song_pic.index";
     ManualClock clock;
     std::vector<SONGDATA> records;
     SONGDATA* catalogue_table = nullptr;
@@ -70,6 +71,9 @@ protected:
     void SetUp() override {
         ShellScreen::SetUp();
         use_generated_skin();
+        // Pages without song pictures (a slide built through the worker's double then matches
+        // one built directly); the picture tests bring the index back.
+        std::filesystem::remove(root.host(kPictureIndex));
         g_SetupData.Language = '0';
         g_Language_Index = 0;
         Vexo_Create_Mouse_Surface(0);
