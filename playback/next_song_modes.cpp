@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+
+#include "core/catalogue/catalogue_lock.h"
 #include <string_view>
 #include <sys/time.h>
 
@@ -122,6 +124,7 @@ void next_song_pick_random(void) {
     NextSongState& st = next_song_state;
     bool drawn = false;
     {
+        CatalogueRead catalogue(g_catalogue_lock);
         PlayListLock lock(0, RING_PAUSE_US);
         OrderSongCount = 0;
         g_cur_point = 0;
@@ -170,7 +173,12 @@ void next_song_pick_public(void) {
         char file[256];
         const bool found = find_song_on_drives(entry.Multi_SongNo, file) >= 0;
         if (found) F9_Flag = 1;
-        if (found && MTSearch_Song(entry.Multi_SongNo, 0) != -1) {
+        bool added = false;
+        if (found) {
+            CatalogueRead catalogue(g_catalogue_lock);
+            added = MTSearch_Song(entry.Multi_SongNo, 0) != -1;
+        }
+        if (added) {
             g_audio_flag = entry.Song_Chanel != 0 ? 2 : 1;
             break;
         }

@@ -1,5 +1,6 @@
 // The 3-D skin generator's packs of the song, singer, chart, special-category, dance and search
 // pages.
+#include "tools/jpeg_encode.h"
 #include "tools/pcx_encode.h"
 #include "tools/skin3d_gen.h"
 
@@ -90,6 +91,112 @@ void singers(const Font& f, const std::string& root) {
     });
 }
 
+// A picture as one baseline JPEG stream, in colour or (grey) in one component.
+std::string jpeg_of(const Canvas& c, bool grey) {
+    std::string argb;
+    c.append_raw(&argb);  // B, G, R, A bytes
+    return jpeg_encode(c.width(), c.height(), grey ? 1 : 3, 85, [&](int y, unsigned char* row) {
+        const unsigned char* px = reinterpret_cast<const unsigned char*>(argb.data()) + (size_t)y * c.width() * 4;
+        for (int x = 0; x < c.width(); x++) {
+            const unsigned char b = px[4 * x], g = px[4 * x + 1], r = px[4 * x + 2];
+            if (grey)
+                row[x] = (unsigned char)((r * 77 + g * 150 + b * 29) >> 8);
+            else
+                row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = b;
+        }
+    });
+}
+
+// A song's cover: a record on a tint, captioned in its top-left corner (the tile shows the
+// top-left 84 x 86 of a larger picture).
+Canvas cover(const Font& f, int w, int h, Argb tint, const std::string& caption) {
+    Canvas c(w, h);
+    c.vertical_gradient(tint, 0xFF101018);
+    c.disc(42, 50, 30, 0xFF202020);
+    c.disc(42, 50, 10, 0xFFE0E0E0);
+    c.caption(f, caption, 2, 2, 80, 22, 18, 0xFFFFFFFF);
+    return c;
+}
+
+// The song pictures of the five-digit songs of the generated catalogues ("00010000" on): an
+// index of offsets into a file of JPEG streams. Among them pictures the page refuses (83 wide,
+// 2001 wide, grey) and a stream cut inside its header (the last one, so that nothing follows
+// it); one song in five has no picture (-1), and the index ends before the catalogues' last
+// number.
+void song_pictures(const Font& f, const std::string& root) {
+    const std::string cut = jpeg_of(cover(f, 200, 200, kTints[5], "封面"), false).substr(0, 60);
+    const std::vector<std::string> streams = {
+        jpeg_of(cover(f, 200, 200, kTints[0], "封面"), false), jpeg_of(cover(f, 200, 200, kTints[2], "封面"), false),
+        jpeg_of(cover(f, 84, 86, kTints[1], "封面"), false),   jpeg_of(cover(f, 83, 86, kTints[3], "83"), false),
+        jpeg_of(cover(f, 2001, 90, kTints[4], "2001"), false), jpeg_of(cover(f, 100, 100, kTints[0], "灰"), true),
+        cut};
+    std::string data;
+    std::vector<int32_t> at;
+    for (const std::string& s : streams) {
+        at.push_back((int32_t)data.size());
+        data += s;
+    }
+    // Songs n % 10: 0, 3, 6, 9 cover one, 1, 7 cover two, 4 the small one, 2 and 8 none, 5 in
+    // turn one of the refused four.
+    constexpr int kFirst = 10000, kLast = 10039;
+    std::string index;
+    for (int n = 0; n <= kLast; n++) {
+        int32_t e = -1;
+        if (n >= kFirst) {
+            switch (n % 10) {
+            case 0: case 3: case 6: case 9: e = at[0]; break;
+            case 1: case 7: e = at[1]; break;
+            case 4: e = at[2]; break;
+            case 5: e = at[3 + (n / 10) % 4]; break;
+            default: break;
+            }
+        }
+        index.append(reinterpret_cast<const char*>(&e), 4);  // little-endian host
+    }
+    write_file(root + "/song_pic.index", index);
+    write_file(root + "/song_pic.data", data);
+
+    // The category pictures of the songs without one of their own.
+    const struct {
+        const char* name;
+        const char* caption;
+        int tint;
+    } kCategory[] = {{"cloud_prew.pcx", "云端", 5},    {"song_dance.pcx", "舞曲", 1}, {"song_revolution.pcx", "红歌", 3},
+                     {"song_film.pcx", "影视", 4},     {"song_general.pcx", "歌曲", 0}};
+    for (const auto& k : kCategory) {
+        Canvas c(84, 86);
+        c.vertical_gradient(kTints[k.tint], 0xFF181818);
+        c.caption(f, "♪", 0, 8, 84, 40, 34, 0xC0FFFFFF);
+        c.caption(f, k.caption, 2, 52, 80, 28, 22, 0xFFFFFFFF);
+        c.write_raw(root + "/img_new/" + k.name);
+    }
+}
+
+// The singer tile's frame (rows 0..136 the picture frame, 137..171 the name strip) and the
+// category pictures of the singers without a picture of their own (132 x 140).
+void singer_frames(const Font& f, const std::string& root) {
+    Canvas frame(132, 172);
+    frame.rounded(0, 0, 132, 137, 10, 0xFFD8C8A0);
+    frame.rounded(4, 3, 124, 136, 8, 0xFF2A2A36);
+    frame.caption(f, "歌星", 6, 50, 120, 36, 24, 0x60FFFFFF);
+    frame.rounded(0, 137, 132, 35, 8, 0xFF1A1A24);
+    frame.write_raw(root + "/img_new/frame.pcx");
+    const struct {
+        const char* name;
+        const char* caption;
+        Argb tint;
+    } kKinds[] = {{"singer_male.pcx", "男歌星", 0xFF2F6FB0}, {"singer_female.pcx", "女歌星", 0xFFB03F7A},
+                  {"singer_group.pcx", "组合", 0xFF3F9A5A}};
+    for (const auto& k : kKinds) {
+        Canvas c(132, 140);
+        c.vertical_gradient(k.tint, 0xFF101018);
+        c.disc(66, 44, 24, 0xA0FFFFFF);
+        c.rounded(30, 74, 72, 60, 30, 0xA0FFFFFF);
+        c.caption(f, k.caption, 6, 104, 120, 30, 22, 0xFFFFFFFF);
+        c.write_raw(root + "/singer/" + k.name);
+    }
+}
+
 void charts(const Font& f, const std::string& root) {
     emit(f, root, {{"img_new/", 0}}, "newtop_disk/top_singer.pcx", [](Gen& g) {
         for (int i = 0; i < 18; i++) g.pic(130, 131, g.t(kSinger, i), i);
@@ -163,7 +270,9 @@ void specials(const Font& f, const std::string& root) {
 
 void browse(const Font& f, const std::string& root) {
     songs(f, root);
+    song_pictures(f, root);
     singers(f, root);
+    singer_frames(f, root);
     charts(f, root);
     specials(f, root);
 }

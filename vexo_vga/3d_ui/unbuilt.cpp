@@ -35,14 +35,6 @@ void VGA_3th_Init_Tese(int) { UNBUILT(); }
 void VGA_3th_Tese_Proc(void) { UNBUILT(); }
 void VGA_3th_Init_Top(int) { UNBUILT(); }
 void VGA_3th_TOP_effect(void) { UNBUILT(); }
-void vexo_songlist_proc(void) { UNBUILT(); }
-// Until the list pictures are made the worker only waits for the stop request (real time: a test's
-// manual clock would make a sleep loop spin).
-void* vexo_songlist_proc_pic(void*) {
-    UNBUILT();
-    while (!g_songlist_pic_stop) plat_real_sleep_ms(10);
-    return nullptr;
-}
 // Favourites pictures.
 void VGA_3th_Favor_buf_read(int) { UNBUILT(); }
 void VGA_3th_Favor_order_read(int) { UNBUILT(); }
@@ -55,7 +47,6 @@ void VGA_3th_XiQu_Proc(void) { UNBUILT(); }
 void VGA_3th_Singer_Song_Proc(void) { UNBUILT(); }
 void VGA_3th_TeseSong_Proc(void) { UNBUILT(); }
 // Page turns the compositor completes.
-void update_display_and_wait_next_page(int) { UNBUILT(); }
 void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Common bar commands that open the panels and queue pages.
 // Until the bar's page commands are built, only its sound, scene and service buttons act: each
@@ -107,7 +98,6 @@ void display_exit_singer_action(void) { UNBUILT(); }
 void display_exit_song_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
 void Singer_other_proc(void) { UNBUILT(); }
-void Show_SingerList_3th(int) { UNBUILT(); }
 // What the preview buttons do with the previewed song.
 void Vexo_VGA_Select_Song_3th(int, int) { UNBUILT(); }
 void VGA_3th_Collection_Add(int) { UNBUILT(); }
@@ -120,16 +110,12 @@ void VGA_3th_FavorLogin_Proc(void) { UNBUILT(); }
 void Fancy_Surface_release(int) { UNBUILT(); }
 void save_search_terms(void) { UNBUILT(); }
 
-// What the song list pages call of the picture worker's module: no pictures are loaded yet, and
-// the late repaint only records the mode it was asked with (main thread).
-void vga_3th_read_pic(int, int, int, NEXUS_SurfaceHandle) { UNBUILT(); }
-void song_list_prog(int mode, int, int, int, int) {
-    UNBUILT();
-    if (VGA_SongListCount >= 1) g_songlist_mode = mode;
-}
 // The search panel's input handler (compared by identity) and the combined search page's song
 // pages (main thread).
 void VGA_3th_Search_proc(void) { UNBUILT(); }
+void show_search_icon_impl(int) { UNBUILT(); }
+void show_mask_search_icon(void) { UNBUILT(); }
+void VGA_3th_Search_input_disp(int) { UNBUILT(); }
 int g_Ssong_TTpage, g_Ssong_CURpage;
 // The download-queue page (compared by identity) and the parts of the ordered-songs page.
 void VGA_3th_Cloud_Iint_order(int) { UNBUILT(); }

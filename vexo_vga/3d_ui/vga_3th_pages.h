@@ -58,6 +58,11 @@ extern Surface g_fancier_buf[8];
 void VGA_3th_Search_proc(void);
 // Pages of the combined search page's song area and the one shown (main thread).
 extern int g_Ssong_TTpage, g_Ssong_CURpage;
+// The panel's icons (mode -1 its base, 3 its keys), its key masks and its input line, as the
+// list's late repaint redraws them over a freshly shown page.
+void show_search_icon_impl(int mode);
+void show_mask_search_icon(void);
+void VGA_3th_Search_input_disp(int xmode);
 
 // ---- the search module's handwriting input ----
 // Recognises the written character once the pen rested more than 1 s (or the point list is

@@ -7,6 +7,7 @@
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/browse/song_name_roll.h"
 #include "core/boot/platform_init.h"
+#include "vexo_vga/3d_ui/browse/page_rotate.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -74,22 +75,6 @@ void fresh_pointers() {
     g_Slide_Up = &Slide_buf[2];
 }
 
-// A turn: the neighbour on the turn's side becomes current, the old current page the near
-// neighbour, and the far page's surfaces take the page that comes in beyond.
-template <typename T>
-void rotate(int xmode, T*& current, T*& up, T*& dn) {
-    T* const old = current;
-    if (xmode == 1) {
-        current = up;
-        up = dn;
-        dn = old;
-    } else {
-        current = dn;
-        dn = up;
-        up = old;
-    }
-}
-
 void show_current_page() {
     if (g_Song_Page_Current == nullptr) return;  // a turn before any build
     const Rect& a = song.area;
@@ -111,6 +96,13 @@ bool song_pic_wait_done(void) {
     if (wait_worker(10, [] { return g_songlist_pic_flag.load(std::memory_order_acquire) == PIC_SONGS_DONE; }))
         return true;
     DPRINTF(1, "the picture worker did not finish the song pictures within %u ms", kWaitLimitMs);
+    return false;
+}
+
+bool singer_pic_wait_done(void) {
+    if (wait_worker(10, [] { return g_songlist_pic_flag.load(std::memory_order_acquire) == PIC_SINGERS_DONE; }))
+        return true;
+    DPRINTF(1, "the picture worker did not finish the singer pictures within %u ms", kWaitLimitMs);
     return false;
 }
 
@@ -151,8 +143,8 @@ void Show_SongList_3th(int xmode) {
         wait_pictures();
         song_page_compose(current, g_Slide_Current, g_Song_Page_Current, language);
     } else {
-        rotate(xmode, g_Song_Page_Current, g_Song_Page_Up, g_Song_Page_Dn);
-        rotate(xmode, g_Slide_Current, g_Slide_Up, g_Slide_Dn);
+        page_rotate(xmode, g_Song_Page_Current, g_Song_Page_Up, g_Song_Page_Dn);
+        page_rotate(xmode, g_Slide_Current, g_Slide_Up, g_Slide_Dn);
     }
     const int prev_count = song_page_tiles(prev), next_count = song_page_tiles(next);
     if (!search_open()) show_current_page();

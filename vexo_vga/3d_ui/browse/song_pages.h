@@ -102,6 +102,9 @@ bool song_pic_wait_done(void);
 // Waits in 2 ms steps, at most 1 s, while the worker is busy (neither 3 nor 51); false (logged)
 // when it stayed busy.
 bool song_pic_wait_idle(void);
+// Waits in 10 ms steps, at most 1 s, until the worker reports a singer request done (51); false
+// (logged) when it did not.
+bool singer_pic_wait_done(void);
 
 // ---- of the picture worker's module ----
 // Draws the song pictures of limit tiles of page page_index (list positions pagelist x
@@ -110,6 +113,8 @@ void vga_3th_read_pic(int pagelist, int limit, int page_index, NEXUS_SurfaceHand
 // Registers a late repaint of the current page by the frame's composite step (only mode takes
 // effect; nothing for an empty list).
 void song_list_prog(int mode, int page_up, int up_limit, int page_dn, int dn_limit);
+// The same for any list page, also while the song list is empty (the singer page).
+void list_repaint_request(int mode);
 
 // ---- the ordered-songs page's view list ----
 // Ring positions (ordered view) or PlayedList indices (played view) of the rows shown;

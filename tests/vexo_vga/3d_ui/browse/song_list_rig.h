@@ -63,6 +63,7 @@ struct PictureWorkerDouble {
 class SongListRig : public ShellScreen {
 protected:
     static constexpr uint32_t kPageTint = 0xFF102040;
+    static constexpr const char* kPictureIndex = "/mnt/vod_tolm/vexo/song_pic.index";
     ManualClock clock;
     std::vector<SONGDATA> records;
     SONGDATA* catalogue_table = nullptr;
@@ -70,6 +71,9 @@ protected:
     void SetUp() override {
         ShellScreen::SetUp();
         use_generated_skin();
+        // Pages without song pictures (a slide built through the worker's double then matches
+        // one built directly); the picture tests bring the index back.
+        std::filesystem::remove(root.host(kPictureIndex));
         g_SetupData.Language = '0';
         g_Language_Index = 0;
         Vexo_Create_Mouse_Surface(0);
@@ -191,6 +195,17 @@ protected:
         if (slide_same && page_same) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "page " << page << (slide_same ? "" : ": slide differs")
                                              << (page_same ? "" : ": page surface differs");
+    }
+
+    // The singer page's surfaces, as the frame dispatcher frees them when the page closes.
+    static void free_singer_surfaces() {
+        auto destroy = [](NEXUS_SurfaceHandle& h) {
+            if (h != nullptr) NEXUS_Surface_Destroy(h);
+            h = nullptr;
+        };
+        for (NEXUS_SurfaceHandle& h : g_SingerPicture_Surface) destroy(h);
+        for (NEXUS_SurfaceHandle& h : g_Singer_Surface) destroy(h);
+        destroy(g_SingerBase_Surface);
     }
 
     static uint32_t at_back(int x, int y) { return back()[y * 1280 + x]; }
