@@ -139,9 +139,10 @@ void VGA_3th_Order_Show_playing(void) {
     order_show(band);
 }
 
-namespace {
-// "h:mm" pieces of the time line: the date in front when the two days differ.
-void time_line(char* out, size_t size, const struct tm& start, const struct tm& now) {
+void order_time_text(char* out, size_t size, time_t start_s, time_t now_s) {
+    struct tm now, start;
+    gmtime_r(&now_s, &now);
+    gmtime_r(&start_s, &start);
     if (start.tm_year == now.tm_year && start.tm_mon == now.tm_mon && start.tm_mday == now.tm_mday) {
         snprintf(out, size, "%s %d:%02d %s %d:%02d", other(5), start.tm_hour, start.tm_min, other(18), now.tm_hour,
                  now.tm_min);
@@ -152,6 +153,15 @@ void time_line(char* out, size_t size, const struct tm& start, const struct tm& 
              now.tm_hour, now.tm_min);
 }
 
+void order_used_text(char* out, size_t size, long minutes) {
+    if (minutes <= 0) minutes = 1;
+    if (minutes < 60)
+        snprintf(out, size, "%s %ld %s", other(6), minutes, other(7));
+    else
+        snprintf(out, size, "%s %ld %s %ld %s", other(6), minutes / 60, other(17), minutes % 60, other(7));
+}
+
+namespace {
 // One text, split after byte cut into two pieces at x1 and x2 when it is longer than limit.
 void split_text(const char* text, size_t limit, size_t cut, int x1, int x2, int y, int k, int of, int h) {
     const Rect& p = panel();
@@ -181,11 +191,8 @@ void VGA_3th_Order_Show_time_state(void) {
 
     struct timeval tv;
     plat_gettimeofday(&tv);
-    time_t now_s = tv.tv_sec, start_s = system_start.tv_sec;
-    struct tm now, start;
-    gmtime_r(&now_s, &now);
-    gmtime_r(&start_s, &start);
-    time_line(text, sizeof text, start, now);
+    const time_t now_s = tv.tv_sec, start_s = system_start.tv_sec;
+    order_time_text(text, sizeof text, start_s, now_s);
     split_text(text, 20, 20, 80, 240, 80, 16, 32, 16);
 
     long minutes = (long)(now_s - start_s) / 60;
@@ -193,11 +200,7 @@ void VGA_3th_Order_Show_time_state(void) {
         system_start.tv_sec = now_s;
         minutes = 1;
     }
-    if (minutes <= 0) minutes = 1;
-    if (minutes < 60)
-        snprintf(text, sizeof text, "%s %ld %s", other(6), minutes, other(7));
-    else
-        snprintf(text, sizeof text, "%s %ld %s %ld %s", other(6), minutes / 60, other(17), minutes % 60, other(7));
+    order_used_text(text, sizeof text, minutes);
     split_text(text, 20, 6, 80, 140, 55, 20, 32, 20);
     order_show(band);
 }

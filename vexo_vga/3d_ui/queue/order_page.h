@@ -6,6 +6,9 @@
 // the next-song thread calls while it holds g_inquery_mutex. order_song.random is written on the
 // main thread under g_inquery_mutex and read by the next-song thread under that lock.
 #pragma once
+#include <cstddef>
+#include <ctime>
+
 #include "core/setup.h"
 #include "tv_ui/play_list.h"
 #include "vexo_vga/frame/vga_surface.h"
@@ -65,5 +68,9 @@ void VGA_3th_Order_SL_played(int xmode);
 void VGA_3th_Show_order_one_list(int list_pos, int disp_index, char* song_name, char* singer, char Language);
 void VGA_3th_show_order_page(int cur_page, int total_page);
 void Draw_Order_Icon(char index, char select);
+// The played view's time line ("From 9:05 To 10:30"; the start date in front when the days
+// differ, UTC) and its time used (at least 1 minute; hours from 60 minutes on).
+void order_time_text(char* out, size_t size, time_t start, time_t now);
+void order_used_text(char* out, size_t size, long minutes);
 // The list area of the panel: the rows' click rectangles to the panel's right edge.
 Rect order_list_area(void);
