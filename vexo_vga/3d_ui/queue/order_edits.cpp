@@ -99,16 +99,28 @@ int order_row_position(int index) {
     return index < 3 ? index : OrderSongCount - 8 + index;
 }
 
+namespace {
+// The summary's expand row: both row buttons only open the full list.
+bool expand_row(int index) {
+    if (!order_song.one_page || index != 3) return false;
+    VGA_3th_Order_OnePage();
+    return true;
+}
+
+// Ring index of the song on row index when its queue position is at least first and it is
+// still queued, else -1. The caller holds g_inquery_mutex.
+int row_slot_locked(int index, int first) {
+    const int position = order_row_position(index);
+    return position >= first && position < OrderSongCount ? slot_of(position) : -1;
+}
+}  // namespace
+
 void VGA_3th_Order_priority(int index) {
-    if (order_song.one_page && index == 3) {
-        VGA_3th_Order_OnePage();
-        return;
-    }
+    if (expand_row(index)) return;
     {
         PlayListLock lock(__LINE__);
-        const int position = order_row_position(index);
-        if (position < 2 || position >= OrderSongCount) return;
-        const int slot = slot_of(position);
+        const int slot = row_slot_locked(index, 2);
+        if (slot < 0) return;
         const SONGDATA rec = g_Play_List[slot];
         play_list_remove_locked(slot);
         play_list_insert_locked(&rec);
@@ -117,15 +129,12 @@ void VGA_3th_Order_priority(int index) {
 }
 
 void VGA_3th_Order_delsong(int index) {
-    if (order_song.one_page && index == 3) {
-        VGA_3th_Order_OnePage();
-        return;
-    }
+    if (expand_row(index)) return;
     {
         PlayListLock lock(__LINE__);
-        const int position = order_row_position(index);
-        if (position < 1 || position >= OrderSongCount) return;
-        InqueryPoint = slot_of(position);
+        const int slot = row_slot_locked(index, 1);
+        if (slot < 0) return;
+        InqueryPoint = slot;
     }
     TV_ProcInqueryDel(0);
     after_row_edit();

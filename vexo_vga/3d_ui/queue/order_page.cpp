@@ -15,6 +15,7 @@
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/queue/order_parts.h"
 #include "vexo_vga/3d_ui/shell/adv_page.h"
+#include "vexo_vga/3d_ui/shell/popup_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/3d_ui/vga_3th_shell.h"
@@ -111,29 +112,27 @@ void repair_page_below() {
     }
 }
 
-void open_page() {
-    VEXO_CUR_PROC_MOUSE_bak = VEXO_CUR_PROC_MOUSE;
-    VEXO_CUR_INIT_PROC_bak = VEXO_CUR_INIT_PROC;
-    VEXO_ESC_PROC_bak = VEXO_ESC_PROC;
-    VEXO_ESC_PROC = VGA_3th_Iint_order;
-    VEXO_CUR_INIT_PROC = VGA_3th_Iint_order;
-    VEXO_CUR_PROC_MOUSE = VGA_3th_Order_Proc;
-    vga_3th_read_order_icon(0);
-    keep_page_below();
-    slide_in();
-    read_letter_keys();
-    VGA_3th_Order_Proc_pyKey(0);
-    order_song.state = 0;
+// The view's list rebuilt without a letter filter and drawn from its first page.
+void from_first_page() {
     order_song.py_input[0] = 0;
     VGA_Make_SongList_3th();
     order_song.current_page = 0;
     Show_OrderSong_list_3th(0);
 }
 
+void open_page() {
+    popup_hand_over(VGA_3th_Iint_order, VGA_3th_Order_Proc, VGA_3th_Iint_order);
+    vga_3th_read_order_icon(0);
+    keep_page_below();
+    slide_in();
+    read_letter_keys();
+    VGA_3th_Order_Proc_pyKey(0);
+    order_song.state = 0;
+    from_first_page();
+}
+
 void close_page() {
-    VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_bak;
-    VEXO_CUR_INIT_PROC = VEXO_CUR_INIT_PROC_bak;
-    VEXO_ESC_PROC = VEXO_ESC_PROC_bak;
+    popup_give_page_back();
     vga_3th_reset_pip(1);
     shrink_out();
     repair_page_below();
@@ -180,10 +179,7 @@ void list_view(int view) {
                      p.w, p.h, &g_surface_tbuf, p.x, p.y, p.w, p.h, NEXUS_BlitColorOp_eUseSourceAlpha,
                      NEXUS_BlitAlphaOp_eCopyDest);
     order_show(p);
-    o.py_input[0] = 0;
-    VGA_Make_SongList_3th();
-    o.current_page = 0;
-    Show_OrderSong_list_3th(0);
+    from_first_page();
 }
 }  // namespace
 
@@ -239,10 +235,7 @@ void VGA_3th_Order_OnePage(void) {
         order_restore(o.icon_d[3], 0);
         order_show(o.icon_d[3]);
     }
-    o.py_input[0] = 0;
-    VGA_Make_SongList_3th();
-    o.current_page = 0;
-    Show_OrderSong_list_3th(0);
+    from_first_page();
 }
 
 void VGA_3th_Order_PageUP(void) { Show_OrderSong_list_3th(1); }

@@ -1,6 +1,7 @@
 // The ordered-songs panel on the generated skin: opening and closing (presses outside, on the
 // bar, the guard after a bar switch, a second request), the rows' buttons by page and view, the
 // summary, the drag of a row, the header texts and the count badge; with pictures to look at.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -100,6 +101,22 @@ TEST_F(OrderPanel, OpensOverThePageAndClosesByEveryWayOut) {
     VGA_3th_Iint_order(0);  // a second request closes
     EXPECT_FALSE(open());
     EXPECT_EQ(VEXO_ESC_PROC, shell_test_back);
+}
+
+TEST_F(OrderPanel, AQuietPassDrawsNothingAndThePageNumberStaysNarrow) {
+    queue(5);
+    VGA_3th_Iint_order(0);
+    pass(8, 1240, 670);
+    plat_graphics2d_record(true);
+    for (int i = 0; i < 3; i++) pass(0, 1000, 400);
+    EXPECT_TRUE(plat_graphics2d_records().empty());
+    VGA_3th_show_order_page(167, 167);
+    int widest = 0;
+    for (const PlatG2dRecord& r : plat_graphics2d_records())
+        if (r.source == song.sl_base[0].surface) widest = std::max(widest, (int)r.output_rect.width);
+    EXPECT_GT(widest, 0);
+    EXPECT_LE(widest, 64);
+    plat_graphics2d_record(false);
 }
 
 TEST_F(OrderPanel, RowButtonsFollowThePage) {
