@@ -2,6 +2,7 @@
 // order), the end of random order after other edits, the count badge of the common bar's
 // ordered-songs button and the panel's redraw after a play-list change. Main thread.
 #include <cstdio>
+#include <unistd.h>
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
@@ -21,6 +22,9 @@ int g_needed_write_ordered;  // main thread
 
 namespace {
 constexpr int kBadgeX = 78, kBadge = 24;
+
+// The process's first thread runs the main loop.
+bool on_main_thread() { return gettid() == getpid(); }
 
 bool ordered_view_open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Order_Proc && order_song.state == 0; }
 
@@ -160,14 +164,19 @@ void VGA_3th_Order_Random(void) {
     g_needed_write_ordered = 1;
 }
 
+// The public play of the next-song thread orders songs too: only the main thread draws (the
+// main loop redraws the badge on the queue notice every edit gives).
 void VGA_3th_Reset_PlayList_BackupData(void) {
-    VGA_3th_Update_SongCount();
-    if (play_list_random_end()) random_button_off();
+    const bool main_thread = on_main_thread();
+    if (main_thread) VGA_3th_Update_SongCount();
+    if (play_list_random_end() && main_thread) random_button_off();
 }
 
 void VGA_3th_Add_PlayList_BackupData(int index) {
-    order_flag = 1;
-    VGA_3th_Update_SongCount();
+    if (on_main_thread()) {
+        order_flag = 1;
+        VGA_3th_Update_SongCount();
+    }
     play_list_random_record(index);
 }
 

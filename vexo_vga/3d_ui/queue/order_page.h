@@ -3,8 +3,9 @@
 // and the random-order backup the ring keeps in step with.
 //
 // Threads: everything runs on the main thread except VGA_3th_Reload_PlayList_BackupData, which
-// the next-song thread calls while it holds g_inquery_mutex. order_song.random is written on the
-// main thread under g_inquery_mutex and read by the next-song thread under that lock.
+// the next-song thread calls while it holds g_inquery_mutex, and the backup's add and end, which
+// its public play reaches through the ring's ordering (they draw nothing there).
+// order_song.random is written under g_inquery_mutex and read by the next-song thread under it.
 #pragma once
 #include <cstddef>
 #include <ctime>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/vexo_main.h"
@@ -240,6 +241,28 @@ TEST_F(OrderPanel, PlayedViewAndEmptyQueueAndTheVideoView) {
     press_flag = false;
     pass(9, 1000, order_song.icon_d[0].y + 420);  // inside the list panel, outside the video view's
     EXPECT_FALSE(open());
+}
+
+TEST_F(OrderPanel, ASongOrderedByThePublicPlayThreadJoinsTheBackupWithoutDrawing) {
+    queue(4);
+    VGA_3th_Order_Random();
+    ASSERT_EQ(order_song.random, 1);
+    plat_graphics2d_record(true);
+    std::thread next_song([] {
+        int index;
+        {
+            PlayListLock lock(0);
+            SONGDATA s = test_song_record(5);
+            index = play_list_append_locked(&s);
+        }
+        VGA_3th_Add_PlayList_BackupData(index);
+    });
+    next_song.join();
+    EXPECT_TRUE(plat_graphics2d_records().empty());
+    plat_graphics2d_record(false);
+    EXPECT_EQ(order_flag, 0);
+    VGA_3th_Order_Random();
+    EXPECT_EQ(ring(), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(OrderPanel, BadgeShowsTheCountInItsBox) {
