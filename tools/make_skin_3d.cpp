@@ -228,11 +228,13 @@ void queue(const Font& f, const std::string& root) {
         e.append_raw(&bytes);
         g.w.raw(bytes);
     });
-    // The panel's letter keys (the panel takes no touch on them).
-    {
+    // The panel's letter keys (the panel takes no touch on them), beside the skin when DIR lies
+    // in a machine root.
+    const std::string tail = "/mnt/vod_tolm/vexo";
+    if (root.size() > tail.size() && root.compare(root.size() - tail.size(), tail.size(), tail) == 0) {
         std::string keys;
         for (int i = 0; i < 27; i++) keys += std::to_string(795 + 17 * i) + ",540,16,30\n";
-        write_file(root + "/../../prog_tolm/orderpy.txt", keys);
+        write_file(root.substr(0, root.size() - tail.size()) + "/mnt/prog_tolm/orderpy.txt", keys);
     }
     emit(f, root, kPlain, "cloud_downlist_icon.pcx", [](Gen& g) {
         Words name = {"下载队列", "下載隊列", "Downloads", "Downloads"};
