@@ -33,7 +33,7 @@ namespace {
 constexpr int kSongs = 90;
 
 // The picture worker answering a song request at the requester's first sleep.
-void answer_at_once() {
+void answer_at_once(uint64_t) {
     if (g_songlist_pic_flag.load() == PIC_SONGS_REQUEST) g_songlist_pic_flag.store(PIC_SONGS_DONE);
 }
 

@@ -1,21 +1,27 @@
 // Globals of the system core whose services are defined in several files of this folder.
 #include "core/boot/platform_init.h"
+#include "core/catalogue/catalogue_lock.h"
 #include "core/setup.h"
 
 // Settings and catalogue: written at start-up and by the setup pages (main thread).
+// Main thread; VGA_BG, VGA_ShowMsg and VGA_BG_Video_flag also the strip thread, through
+// setting_load and setting_store.
 SYSTME_BASICSETTING g_basic_setting;
 SETUPDATA g_SetupData;
 char SN[10];
 // The machine's own address as dotted text (IP set-up and address jobs, main thread).
 char host_ip[16] = "192.168.1.99";
+// The catalogue: changed on the main thread under g_catalogue_lock (exclusive); other threads
+// read under it shared (core/catalogue/catalogue_lock.h).
 SONGDATA* g_SongData;
 SONGDATA* g_SongData_For_Top_Or_Other;
 SINGERDATA* g_SingerData;
 uint32_t g_local_song_cnt;
 uint32_t g_CloudCount;
+std::shared_mutex g_catalogue_lock;
 std::atomic<char> g_MountCount{0};
 int g_SystemVolume = 100;
-uint32_t g_org_volume;
+std::atomic<uint32_t> g_org_volume{0};  // main thread writes, the player reads
 // The settings (main thread) and the next-song thread write it (it switches public play off
 // when nothing can be played): an atomic.
 std::atomic<unsigned char> Multi_PublicPlayFlag{0};

@@ -95,7 +95,7 @@ void safe_file_clear_stale(const char* dir) {
     remove_stale_in(dir, nullptr);
 }
 
-SafeFileWriter::SafeFileWriter(const char* path) {
+SafeFileWriter::SafeFileWriter(const char* path, int mode) {
     path_[0] = tmp_path_[0] = '\0';
     if (path == nullptr || strlen(path) >= sizeof path_) {
         failed_ = true;
@@ -108,7 +108,9 @@ SafeFileWriter::SafeFileWriter(const char* path) {
         clear_stale_temps(path_);
         g_live_temps.insert(tmp_path_);
     }
-    tmp_ = plat_fopen(tmp_path_, "wb");
+    // The stale temporaries are gone: this one is made afresh with the mode asked for.
+    const int fd = plat_open(tmp_path_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd >= 0 && (tmp_ = fdopen(fd, "wb")) == nullptr) close(fd);
     if (tmp_ == nullptr) {
         DPRINTF(2, "can't create %s", tmp_path_);
         release_temp(tmp_path_);
@@ -151,8 +153,8 @@ void SafeFileWriter::discard() {
     release_temp(tmp_path_);
 }
 
-int safe_replace_file(const char* path, const void* data, size_t count) {
-    SafeFileWriter w(path);
+int safe_replace_file(const char* path, const void* data, size_t count, int mode) {
+    SafeFileWriter w(path, mode);
     if (w.file() == nullptr) return SAFE_FILE_CREATE_FAILED;
     if (!w.write(data, count) || w.commit() != 0) return SAFE_FILE_WRITE_FAILED;
     return SAFE_FILE_OK;

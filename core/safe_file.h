@@ -9,10 +9,11 @@
 #include <cstdio>
 
 // Streams the new content of one file. Write through file(); commit() makes it the file.
-// Destroying the writer without commit() removes the temporary and keeps the old file.
+// Destroying the writer without commit() removes the temporary and keeps the old file. The
+// new file gets the permission bits mode (less the process's umask).
 class SafeFileWriter {
 public:
-    explicit SafeFileWriter(const char* path);
+    explicit SafeFileWriter(const char* path, int mode = 0644);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -38,8 +39,9 @@ constexpr int SAFE_FILE_OK = 0;
 constexpr int SAFE_FILE_CREATE_FAILED = -1;  // the temporary file could not be made
 constexpr int SAFE_FILE_WRITE_FAILED = -2;   // writing, syncing or renaming failed
 
-// Replaces the file at path with count bytes: SAFE_FILE_OK, or a failure (the old file is kept).
-int safe_replace_file(const char* path, const void* data, size_t count);
+// Replaces the file at path with count bytes, with the permission bits mode: SAFE_FILE_OK, or
+// a failure (the old file is kept).
+int safe_replace_file(const char* path, const void* data, size_t count, int mode = 0644);
 
 // Makes the file with count bytes only when it is missing (a kill can fall between two files
 // that a first start makes): SAFE_FILE_OK when it was made, 1 when it was there, or a failure.

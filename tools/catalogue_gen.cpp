@@ -156,37 +156,10 @@ private:
         return s;
     }
 
-    static SONGDATA_8 widen(const SONGDATA& s) {
-        SONGDATA_8 w;
-        memset(&w, ' ', sizeof w);
-        memcpy(w.SongNo, s.SongNo, 8);
-        w.SongType = s.SongType;
-        w.Language = s.Language;
-        memcpy(w.SongName, s.SongName, sizeof s.SongName);
-        memcpy(w.Singer, s.Singer, sizeof s.Singer);
-        w.Country = s.Country;
-        memcpy(w.SingerWord, s.SingerWord, sizeof s.SingerWord);
-        w.SongCnt = s.SongCnt;
-        w.SongTone = s.SongTone;
-        w.Dance = s.Dance;
-        w.SongMode = s.SongMode;
-        memcpy(w.SongWord, s.SongWord, sizeof s.SongWord);
-        w.VideoType = s.VideoType;
-        memcpy(w.LF, "\r\n", 2);
-        return w;
-    }
-
-    void make_dir(const std::string& path) {
-        for (size_t i = 1; i <= path.size(); i++) {
-            if (i == path.size() || path[i] == '/') plat_mkdir(path.substr(0, i).c_str(), 0755);
-        }
-    }
+    void make_dir(const std::string& path) { make_machine_dirs(path); }
 
     void write(const std::string& path, const std::string& bytes) {
-        make_dir(path.substr(0, path.rfind('/')));
-        FILE* f = plat_fopen(path.c_str(), "wb");
-        if (f == nullptr || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || fclose(f) != 0)
-            throw std::runtime_error("can't write " + path);
+        write_machine_file(path, bytes);
         out_.files.push_back(path);
     }
 
@@ -202,7 +175,7 @@ private:
             if (short_form) {
                 five.append((const char*)&s + 3, sizeof(SONGDATA_5));
             } else {
-                SONGDATA_8 w = widen(s);
+                SONGDATA_8 w = widen_song(s);
                 // The long form carries a second singer now and then.
                 if (serial % 7 == 0) {
                     std::string joined = std::string(s.Singer, strnlen(s.Singer, 10));
@@ -250,7 +223,7 @@ private:
             SONGDATA s = song(false, song_serial_++);
             diff.append((const char*)&s, sizeof s);
             if (i < spec_.server_new_songs) {
-                SONGDATA_8 w = widen(s);
+                SONGDATA_8 w = widen_song(s);
                 news.append((const char*)&w, sizeof w);
             }
         }
@@ -281,9 +254,21 @@ private:
 };
 }  // namespace
 
-std::string to_gbk(const std::string& utf8) {
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == (iconv_t)-1) throw std::runtime_error("iconv has no GBK");
+void make_machine_dirs(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); i++)
+        if (i == path.size() || path[i] == '/') plat_mkdir(path.substr(0, i).c_str(), 0755);
+}
+
+void write_machine_file(const std::string& path, const std::string& bytes) {
+    make_machine_dirs(path.substr(0, path.rfind('/')));
+    FILE* f = plat_fopen(path.c_str(), "wb");
+    if (f == nullptr || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || fclose(f) != 0)
+        throw std::runtime_error("can't write " + path);
+}
+
+std::string to_charset(const std::string& utf8, const char* code) {
+    iconv_t cd = iconv_open(code, "UTF-8");
+    if (cd == (iconv_t)-1) throw std::runtime_error(std::string("iconv has no ") + code);
     std::string out(utf8.size() * 2 + 4, '\0');
     char* in = const_cast<char*>(utf8.data());
     size_t in_left = utf8.size();
@@ -291,9 +276,31 @@ std::string to_gbk(const std::string& utf8) {
     size_t out_left = out.size();
     size_t r = iconv(cd, &in, &in_left, &o, &out_left);
     iconv_close(cd);
-    if (r == (size_t)-1) throw std::runtime_error("text not convertible to GBK");
+    if (r == (size_t)-1) throw std::runtime_error("text not convertible to " + std::string(code));
     out.resize(out.size() - out_left);
     return out;
+}
+
+std::string to_gbk(const std::string& utf8) { return to_charset(utf8, "GBK"); }
+
+SONGDATA_8 widen_song(const SONGDATA& s) {
+    SONGDATA_8 w;
+    memset(&w, ' ', sizeof w);
+    memcpy(w.SongNo, s.SongNo, 8);
+    w.SongType = s.SongType;
+    w.Language = s.Language;
+    memcpy(w.SongName, s.SongName, sizeof s.SongName);
+    memcpy(w.Singer, s.Singer, sizeof s.Singer);
+    w.Country = s.Country;
+    memcpy(w.SingerWord, s.SingerWord, sizeof s.SingerWord);
+    w.SongCnt = s.SongCnt;
+    w.SongTone = s.SongTone;
+    w.Dance = s.Dance;
+    w.SongMode = s.SongMode;
+    memcpy(w.SongWord, s.SongWord, sizeof s.SongWord);
+    w.VideoType = s.VideoType;
+    memcpy(w.LF, "\r\n", 2);
+    return w;
 }
 
 std::string generated_stroke_dictionary() {

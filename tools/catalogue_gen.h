@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue/song_data.h"
+
 struct CatalogueShape {
     unsigned seed = 1;
     int data_songs = 100;            // songs in the data directory's two lists
@@ -48,3 +50,13 @@ std::string generated_stroke_dictionary();
 
 // UTF-8 text as GBK bytes (iconv); throws when it cannot be converted.
 std::string to_gbk(const std::string& utf8);
+// The same in another of iconv's codes ("CP949" for the Korean song names).
+std::string to_charset(const std::string& utf8, const char* code);
+
+// A machine path's directories (mkdir -p under the root), and a whole file written there;
+// the writer throws std::runtime_error when the file cannot be written.
+void make_machine_dirs(const std::string& path);
+void write_machine_file(const std::string& path, const std::string& bytes);
+
+// A song in the eight-digit lists' 173-byte form: the same fields, the wider ones blank-padded.
+SONGDATA_8 widen_song(const SONGDATA& s);

@@ -2,6 +2,8 @@
 //   make-catalogue --root DIR [--songs N] [--drive-songs N,N,...] [--cloud N] [--new N]
 //   make-catalogue --root DIR --cloud N [--new N] --cloud-only   (only the cloud lists)
 //   make-catalogue --root DIR --stroke-dictionary   (only "font/sdic.dat", for the demo root)
+//   make-catalogue --root DIR --demo SN CLIP...     the demo machine's catalogue (serial number SN),
+//                                                   its songs hard links to the clips
 //                  [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT]
 //                  [--drive-new N] [--seed N]
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 #include "platform/host/plat_fs.h"
 #include "tools/catalogue_gen.h"
+#include "tools/demo_catalogue.h"
 
 namespace {
 std::vector<int> list_of(const char* text) {
@@ -46,7 +49,8 @@ int usage() {
             "       [--singers N] [--drive-singers N,...] [--song-only N] [--five-digit PERCENT]\n"
             "       [--drive-new N] [--seed N]\n"
             "       make-catalogue --root DIR --cloud N [--new N] --cloud-only\n"
-            "       make-catalogue --root DIR --stroke-dictionary\n");
+            "       make-catalogue --root DIR --stroke-dictionary\n"
+            "       make-catalogue --root DIR --demo SN CLIP...\n");
     return 2;
 }
 }  // namespace
@@ -55,8 +59,15 @@ int main(int argc, char** argv) {
     CatalogueShape shape;
     const char* root = nullptr;
     bool dictionary_only = false;
+    std::string demo_sn;
+    std::vector<std::string> demo_clips;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
+        if (a == "--demo" && i + 1 < argc) {
+            demo_sn = argv[++i];
+            while (i + 1 < argc && argv[i + 1][0] != '-') demo_clips.push_back(argv[++i]);
+            continue;
+        }
         if (a == "--stroke-dictionary") {
             dictionary_only = true;
             continue;
@@ -88,6 +99,11 @@ int main(int argc, char** argv) {
     }
     if (dictionary_only) return write_stroke_dictionary();
     try {
+        if (!demo_sn.empty()) {
+            const DemoCatalogue d = make_demo_catalogue(demo_sn, demo_clips);
+            printf("%d demo songs under %s\n", d.songs, root);
+            return 0;
+        }
         GeneratedCatalogue c = make_catalogue(shape);
         printf("%d local songs, %d cloud songs, %zu singers in %zu files under %s\n", c.local_songs, c.cloud_songs,
                c.singers.size(), c.files.size(), root);

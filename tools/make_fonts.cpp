@@ -1,9 +1,11 @@
 // make-fonts: renders the TV's bitmap font files and the GBK/BIG5 index tables from free fonts.
 //
-//   make-fonts OUTDIR [FILE...]
+//   make-fonts [--chars TEXT] OUTDIR [FILE...]
 //
 // Writes into OUTDIR every file of the font directory ("fnt48chs.txt" ... "big5gbk.ind"), or
-// only the FILEs named. Glyphs come from FreeType: a CJK font for GBK and BIG5, a Hangul font
+// only the FILEs named. With --chars the GBK, BIG5 and Korean files hold only the characters of
+// the UTF-8 file TEXT (and ASCII); every other cell stays a hole of the file, which reads as a
+// blank cell and takes no disk space. Glyphs come from FreeType: a CJK font for GBK and BIG5, a Hangul font
 // for the Unified Hangul Code, a Latin font for the proportional Latin files; codes are mapped
 // to Unicode with glibc iconv. Each cell holds one byte per pixel: the body coverage (1..127)
 // and, around it, an outline of edge levels (0x81..0xFF). The font paths can be changed with
@@ -23,8 +25,11 @@
 #include <iconv.h>
 #include <stdexcept>
 #include <string>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 #include "tv_ui/osd_font_layout.h"
@@ -71,6 +76,34 @@ public:
 private:
     iconv_t cd_;
 };
+
+// The code points the double-byte files are drawn for, when g_filtered; else all that the
+// fonts have. Written before the worker threads start, then only read.
+bool g_filtered = false;
+std::unordered_set<uint32_t> g_only;
+
+bool wanted(uint32_t cp) { return !g_filtered || g_only.count(cp) != 0; }
+
+bool is_han(uint32_t cp) {
+    return (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF);
+}
+
+// The code points of a UTF-8 text file.
+std::unordered_set<uint32_t> code_points_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::unordered_set<uint32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = (uint8_t)text[i];
+        const int n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n && i + k < text.size(); k++) cp = cp << 6 | ((uint8_t)text[i + k] & 0x3F);
+        out.insert(cp);
+        i += (size_t)n;
+    }
+    return out;
+}
 
 // Renders glyphs of one font into cells of the OSD font format.
 class Rasterizer {
@@ -230,7 +263,7 @@ private:
 // A GBK or Korean file: the layout's half cells for ASCII, its full cells for every code of the
 // encoding from its first double-byte code upward.
 void make_fixed(const std::string& path, uint32_t size, FixedLayout layout, const char* encoding,
-                const std::vector<FontSource>& sources, uint32_t reference) {
+                const std::vector<FontSource>& sources, uint32_t reference, bool with_han = true) {
     CellFile out(path, file_size(layout, size));
     Rasterizer r(sources, full_width_em(size), full_width_em(size), edge_for(size));
     r.centre_on(reference, (int)size);
@@ -239,7 +272,8 @@ void make_fixed(const std::string& path, uint32_t size, FixedLayout layout, cons
         if (r.render(c, (int)size / 2, (int)size, true, cell)) out.put(half_offset(size, (uint8_t)c), cell);
     CodeMap map(encoding);
     for (uint32_t k = layout.first_code; k <= 0xFFFF; k++)
-        if (uint32_t cp = map(k, 2); cp && r.render(cp, (int)size, (int)size, true, cell))
+        if (uint32_t cp = map(k, 2); cp && wanted(cp) && (with_han || !g_filtered || !is_han(cp)) &&
+                                     r.render(cp, (int)size, (int)size, true, cell))
             out.put(full_offset(layout, size, k), cell);
     out.finish();
 }
@@ -249,7 +283,7 @@ void make_gbk(const std::string& path, uint32_t size) {
 }
 
 void make_korean(const std::string& path, uint32_t size) {
-    make_fixed(path, size, KOREAN_LAYOUT, "UHC", {hangul_font(), cjk_font()}, HANGUL_REFERENCE);
+    make_fixed(path, size, KOREAN_LAYOUT, "UHC", {hangul_font(), cjk_font()}, HANGUL_REFERENCE, false);
 }
 
 void make_big5(const std::string& path, uint32_t size) {
@@ -265,7 +299,8 @@ void make_big5(const std::string& path, uint32_t size) {
             if (big5_trail_index((uint8_t)trail) < 0) continue;
             uint32_t offset = big5_offset(size, big5_serial((uint8_t)lead, (uint8_t)trail), false);
             uint32_t cp = big5(lead << 8 | trail, 2);
-            if (offset != BIG5_NO_CELL && cp && r.render(cp, (int)size, (int)size, true, cell)) out.put(offset, cell);
+            if (offset != BIG5_NO_CELL && cp && wanted(cp) && r.render(cp, (int)size, (int)size, true, cell))
+                out.put(offset, cell);
         }
     out.finish();
 }
@@ -385,8 +420,19 @@ const std::vector<Job>& jobs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && strcmp(argv[1], "--chars") == 0) {
+        try {
+            g_only = code_points_of(argv[2]);
+            g_filtered = true;
+        } catch (const std::exception& e) {
+            fprintf(stderr, "make-fonts: %s\n", e.what());
+            return 2;
+        }
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2 || argv[1][0] == '-') {
-        fprintf(stderr, "usage: make-fonts OUTDIR [FILE...]\nfiles:");
+        fprintf(stderr, "usage: make-fonts [--chars TEXT] OUTDIR [FILE...]\nfiles:");
         for (const Job& j : jobs()) fprintf(stderr, " %s", j.name);
         fprintf(stderr, "\n");
         return 2;

@@ -8,12 +8,17 @@
 //   make-skin [--carousel] DIR [SKIN...]
 //                             DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
 //                             (default all four; img4 holds the 3-D skin's simplified backgrounds);
-//                             --carousel adds the main page's 250 carousel frames (simplified
-//                             Chinese, 160 MB) to the classic skins among them
+//                             --carousel adds the main page's 250 carousel frames (25 MB a
+//                             language) to the classic skins among them
+//     --language N            only the pictures of language N (0 simplified Chinese, the
+//                             pictures outside "cht" and "english"; 1 traditional; 2 English);
+//                             repeated for more, all three without it
 //     --singer-file FILE      also the singer pictures "DIR/singer/<sno>.pcx" of the singers of a
 //                             singer file (the four bytes that begin each line)
 //     --singer-numbers N C    also those of the C singers numbered N, N + 1, ... (four digits)
 //   Every third singer is left without a picture, as on a machine whose pictures are incomplete.
+//   The large files that every classic skin has alike (element frames, path-mode pictures,
+//   carousel frames) are drawn for the first one and linked into the others.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +29,7 @@
 
 #include "tools/skin_canvas.h"
 #include "tools/skin_keys.h"
+#include "tools/skin_labels.h"
 #include "tools/skin_layout.h"
 #include "tools/skin_motion.h"
 #include "tools/skin_others.h"
@@ -51,6 +57,18 @@ Canvas button(const Font& font, int w, int h, Argb face, const std::string& text
     return c;
 }
 
+// The face of a bar button in its less usual state: paused, muted.
+constexpr Argb kStateFace = 0xFFAD1457;
+
+// Bar button i. Items 1 and 3 have two pictures: the usual one (playing, sound on: "pause",
+// "mute", in "common021.png" and "common041.png") and the state one ("common02.png" paused:
+// "play"; "common04.png" muted: "unmute"); the others have one.
+Canvas bar_button(const Font& font, int i, bool usual) {
+    if (i == 1 && !usual) return button(font, 80, 80, kStateFace, kResumeCaption[0]);
+    if (i == 3 && !usual) return button(font, 80, 80, kStateFace, kUnmuteCaption[0]);
+    return button(font, 80, 80, 0xFF1565C0, kCommonCaptions[i][0]);
+}
+
 Argb skin_tint(int n) {
     static const Argb kTints[] = {0xFF1E3C78, 0xFF6A1E5A, 0xFF14584A, 0xFF5A4A14};
     return kTints[(n - 1) % 4];
@@ -58,11 +76,8 @@ Argb skin_tint(int n) {
 
 Argb darker(Argb c) { return 0xFF000000 | ((c >> 1) & 0x7F7F7F); }
 
-// Left of (244, 28), where the pages write their titles and the typed search text.
-void title(const Font& font, Canvas& c, const std::string& text) {
-    c.fill(0, 0, 236, 56, 0x80000000);
-    c.caption(font, text, 6, 6, 224, 44, 22, 0xFFFFFFFF);
-}
+// The plate left of (244, 28), where the pages write their titles and the typed search text.
+void title_plate(Canvas& c) { c.fill(0, 0, 236, 56, 0x80000000); }
 
 // The slots of the common-bar buttons, named faintly (the buttons are drawn over them).
 void common_bar(const Font& font, Canvas& c, int lang) {
@@ -75,24 +90,18 @@ void common_bar(const Font& font, Canvas& c, int lang) {
 }
 
 // Page backgrounds: one.pcx the main page, two.pcx the category pages, three.pcx the list pages.
-void backgrounds(const Writer& w, const std::string& dir, int n, int lang, const char* skin_name[3]) {
-    const std::string pages[3][3] = {{"主页", "主頁", "main page"},
-                                     {"分类页", "分類頁", "category page"},
-                                     {"列表页", "列表頁", "list page"}};
+void backgrounds(const Writer& w, const std::string& dir, int n, int lang) {
     const char* files[3] = {"one.pcx", "two.pcx", "three.pcx"};
     for (int page = 0; page < 3; page++) {
         Canvas c(1280, 720);
         Argb tint = skin_tint(n);
         c.vertical_gradient(tint, darker(darker(tint)));
-        title(w.font, c, std::string(skin_name[lang]) + " · " + pages[page][lang]);
+        title_plate(c);
         if (page == 0) {
             Rect v = main_video_window(n);
             c.fill(v.x, v.y, v.w, v.h, 0xFF000000);
             c.frame(v.x - 3, v.y - 3, v.w + 6, v.h + 6, 3, 0xFFE0E0E0);
             c.frame(kCarousel.x, kCarousel.y, kCarousel.w, kCarousel.h, 1, 0x60FFFFFF);
-            const std::string carousel[3] = {"转盘", "轉盤", "carousel"};
-            c.caption(w.font, carousel[lang], kCarousel.x, kCarousel.y + kCarousel.h - 40, kCarousel.w, 36, 24,
-                      0x80FFFFFF);
         } else if (page == 1) {
             // The track the elements circle on.
             for (int k = 0; k < kOrbitPoints; k += 4) {
@@ -178,19 +187,21 @@ void collect_pack(const Writer& w, const std::string& dir, int lang) {
 // input-method tabs (nav: five lit, then five disabled; the normal ones are on the background) and the category pages' tip (tip8).
 void packs(const Writer& w, const std::string& dir, int lang) {
     std::string tips, lit, nav;
-    for (int i = 0; i < 10; i++) button(w.font, 53, 32, 0xFF37474F, kCommonCaptions[i][lang]).append_raw(&tips);
+    for (int i = 0; i < 10; i++)
+        button(w.font, 53, 32, i == 1 ? kStateFace : 0xFF37474F, i == 1 ? kResumeCaption[lang] : kCommonCaptions[i][lang])
+            .append_raw(&tips);
     write_file(dir + "data/tip9.dat", tips);
-    button(w.font, 53, 32, 0xFFC62828, kTip91Caption[lang]).append_raw(&lit);
+    // Label 1 of tip9 is the paused one; tip91 holds the playing one.
+    button(w.font, 53, 32, 0xFF37474F, kCommonCaptions[1][lang]).append_raw(&lit);
     write_file(dir + "data/tip91.dat", lit);
-    const std::string left[3] = {"左声道", "左聲道", "Left"};
-    button(w.font, 53, 32, 0xFF00838F, left[lang]).write_raw(dir + "data/tip92.dat");
+    button(w.font, 53, 32, 0xFF00838F, kLeftChannelCaption[lang]).write_raw(dir + "data/tip92.dat");
     for (int i = 0; i < 10; i++) {
         const NavTab& t = kNavTabs[i % 5];
         button(w.font, t.w, t.h, i < 5 ? 0xFFF9A825 : 0xFF2A2A2A, t.caption[lang]).append_raw(&nav);
     }
     write_file(dir + "data/nav.dat", nav);
-    const std::string tip8[3] = {"分类提示", "分類提示", "category tip"};
-    button(w.font, 100, 25, 0xFF6D4C41, tip8[lang]).write_raw(dir + "data/tip8.dat");
+    const std::string tip8[3] = {"返回", "返回", "Back"};
+    button(w.font, 100, 25, 0xFF5D4037, tip8[lang]).write_raw(dir + "data/tip8.dat");
 }
 
 // Pictures of the skin directory itself, without a language variant.
@@ -226,25 +237,24 @@ void skin_pictures(const Writer& w, const std::string& dir, int n) {
             int a = d >= 1 ? 0 : (int)(255 * (1 - d * d));
             base.at(x, y) = (Argb)a << 24 | (skin_tint(n) & 0xFFFFFF);
         }
-    base.caption(w.font, "base", 0, 60, 606, 100, 48, 0xFFFFFFFF);
     base.write_raw(dir + "common/base.png");
 
     char name[32];
     for (int i = 0; i < 10; i++) {
         snprintf(name, sizeof name, "common%02d.png", i + 1);
-        button(w.font, 80, 80, 0xFF1565C0, kCommonCaptions[i][0]).write_raw(dir + "common/" + name);
+        bar_button(w.font, i, false).write_raw(dir + "common/" + name);
     }
-    button(w.font, 80, 80, 0xFFAD1457, std::string(kCommonCaptions[1][0]) + "+").write_raw(dir + "common/common021.png");
-    button(w.font, 80, 80, 0xFFAD1457, std::string(kCommonCaptions[3][0]) + "+").write_raw(dir + "common/common041.png");
+    bar_button(w.font, 1, true).write_raw(dir + "common/common021.png");
+    bar_button(w.font, 3, true).write_raw(dir + "common/common041.png");
 }
 
 // The press animation of each common-bar button: frames 10 down to 0 in "ico<i>", a light rim
 // and wash fading back into the plain face. Buttons 1 and 3 have a second set for their other
 // state ("ico11" playing, "ico33" not muted), on the state's own face.
 void button_frames(const Writer& w, const std::string& dir) {
-    auto frames = [&](const std::string& sub, Argb face, const std::string& text) {
+    auto frames = [&](const std::string& sub, int item, bool usual) {
         for (int k = 0; k <= 10; k++) {
-            Canvas c = button(w.font, 80, 80, face, text);
+            Canvas c = bar_button(w.font, item, usual);
             if (k > 0) {
                 c.fill(3, 3, 74, 74, (Argb)(9 * k) << 24 | 0xFFFFFF);
                 c.frame(1, 1, 78, 78, 1 + k / 3, (Argb)(20 + 23 * k) << 24 | 0xFFF59D);
@@ -252,9 +262,9 @@ void button_frames(const Writer& w, const std::string& dir) {
             c.write_raw(dir + sub + "/" + std::to_string(k) + ".png");
         }
     };
-    for (int i = 0; i < 10; i++) frames("ico" + std::to_string(i), 0xFF1565C0, kCommonCaptions[i][0]);
-    frames("ico11", 0xFFAD1457, std::string(kCommonCaptions[1][0]) + "+");
-    frames("ico33", 0xFFAD1457, std::string(kCommonCaptions[3][0]) + "+");
+    for (int i = 0; i < 10; i++) frames("ico" + std::to_string(i), i, false);
+    frames("ico11", 1, true);
+    frames("ico33", 3, true);
 }
 
 // The sparkle: five 200x200 frames of a four-pointed star growing from a spark to full size.
@@ -306,6 +316,7 @@ void calibration_pictures(const Writer& w) {
     const char* kCaptions[3] = {"触摸屏校准：请依次点击红点", "觸控螢幕校準：請依次點擊紅點", "Touch screen calibration: touch each red dot"};
     const int kCentres[4][2] = {{320, 240}, {960, 240}, {320, 480}, {960, 480}};
     for (const Language& l : kLanguages) {
+        if (!language_wanted(l.index)) continue;
         Canvas c(1280, 720);
         c.vertical_gradient(0xFF203040, 0xFF101820);
         c.caption(w.font, kCaptions[l.index], 140, 80, 1000, 60, 36, 0xFFFFFFFF);
@@ -318,8 +329,8 @@ void calibration_pictures(const Writer& w) {
     }
 }
 
-// A singer picture, 132x154: a figure on a tint of its own, with the singer number across it
-// so that the tiles of a page can be told apart.
+// A singer picture, 132x154: a figure on a tint of its own (the page writes the singer's name
+// under it).
 void singer_picture(const Writer& w, const std::string& sno, int index) {
     static const Argb kTints[] = {0xFF8E24AA, 0xFF1E88E5, 0xFF43A047, 0xFFF4511E, 0xFF00897B, 0xFF6D4C41};
     const Argb tint = kTints[index % 6];
@@ -327,8 +338,6 @@ void singer_picture(const Writer& w, const std::string& sno, int index) {
     c.vertical_gradient(tint, darker(tint));
     c.disc(66, 52, 28, 0xC0FFFFFF);
     c.rounded(24, 86, 84, 70, 34, 0xC0FFFFFF);
-    c.fill(0, 104, 132, 40, 0x90000000);
-    c.caption(w.font, sno, 4, 106, 124, 36, 32, 0xFFFFFFFF);
     c.write_raw(w.root + "/singer/" + sno + ".pcx");
 }
 
@@ -347,46 +356,45 @@ std::vector<std::string> singer_file_numbers(const std::string& path) {
     return out;
 }
 
-void skin_directory(const Writer& w, int n) {
+// drawn: a classic skin directory drawn before in this run, whose large files this one links.
+void skin_directory(const Writer& w, int n, const std::string& drawn, bool carousel) {
     std::string dir = w.root + "/img" + std::to_string(n) + "/";
     if (n == 4) {  // the 3-D skin's simplified-Chinese backgrounds only
-        const char* name[3] = {"3D皮肤 (img4)", "", ""};
-        backgrounds(w, dir, n, 0, name);
+        backgrounds(w, dir, n, 0);
         return;
     }
-    std::string zh = n == 3 ? "3D皮肤" : "经典皮肤" + std::to_string(n);
-    std::string tw = n == 3 ? "3D皮膚" : "經典皮膚" + std::to_string(n);
-    std::string en = n == 3 ? "3-D skin" : "Classic skin " + std::to_string(n);
-    const char* names[3] = {zh.c_str(), tw.c_str(), en.c_str()};
     for (const Language& l : kLanguages) {
+        if (!language_wanted(l.index)) continue;
         std::string ldir = dir + l.dir;
-        if (n != 3 || l.index != 0) backgrounds(w, ldir, n, l.index, names);
+        if (n != 3 || l.index != 0) backgrounds(w, ldir, n, l.index);
         row_buttons(w, ldir, l.index);
         collection_panel(w, ldir, l.index);
         collect_pack(w, ldir, l.index);
         preview_buttons(w, ldir, l.index);
         packs(w, ldir, l.index);
         key_packs(w.font, ldir, l.index);
-        if (n != 3) carousel_frame(w.font, ldir, l.index, 0);
         if (n != 3) others_icon_files(w.font, ldir, l.index);
     }
     skin_pictures(w, dir, n);
     button_frames(w, dir);
     sparkle_frames(dir);
     layer_masks(dir, n);
-    if (n != 3) motion_files(w.font, dir, n);
+    if (n != 3) motion_files(w.font, dir, n, drawn, carousel);
     write_file(dir + "coordinate.txt", coordinate_text());
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!take_language_options(&argc, argv)) return 2;
     const bool carousel = argc > 1 && std::string(argv[1]) == "--carousel";
     if (carousel) {
         argv++;
         argc--;
     }
     if (argc < 2 || std::string(argv[1]) == "--help") {
-        fprintf(stderr, "usage: make-skin [--carousel] DIR [img1 img2 img3 img4] [--singer-file FILE] [--singer-numbers N COUNT]\n");
+        fprintf(stderr,
+                "usage: make-skin [--carousel] DIR [img1 img2 img3 img4] [--singer-file FILE] [--singer-numbers N COUNT] "
+                "[--language N]...\n");
         return argc < 2 ? 2 : 0;
     }
     std::vector<int> skins;
@@ -422,9 +430,10 @@ int main(int argc, char** argv) {
     try {
         Font font;
         Writer w{font, argv[1]};
+        std::string drawn;  // the first classic skin drawn: the others link its large files
         for (int n : skins) {
-            skin_directory(w, n);
-            if (carousel && n <= 2) carousel_frames(font, w.root + "/img" + std::to_string(n) + "/", 0);
+            skin_directory(w, n, drawn, carousel && n <= 2);
+            if (drawn.empty() && n <= 2) drawn = w.root + "/img" + std::to_string(n) + "/";
         }
         cursor(w.root + "/data/mouse", 0xFFFFFFFF, false);
         cursor(w.root + "/data/mouse1", 0xFFFFEB3B, true);

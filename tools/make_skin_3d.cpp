@@ -6,7 +6,10 @@
 // pictures, the service panel with its pages and the notes picture, the 3-D renderer's
 // flat-coloured picture files, and the advertisement gallery's and the blessing page's pictures
 // (JPEG items and videos through the ffmpeg tool). Each picture names what it is.
-//   make-skin-3d DIR     DIR is the machine's "/mnt/vod_tolm/vexo"
+//   make-skin-3d DIR [--language N]...
+//                        DIR is the machine's "/mnt/vod_tolm/vexo"; with --language only the
+//                        packs of language N (0 simplified Chinese, 1 traditional, 2 English,
+//                        3 German), all without it
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -14,10 +17,33 @@
 #include <vector>
 
 #include "tools/skin3d_gen.h"
+#include "tools/skin_labels.h"
 
 using namespace skin;
 
 namespace {
+
+// The volume bar: the track, its fill and the knob (24x59). The knob moves over the whole
+// track, so the bar's name rides on the knob, where nothing covers it; the track shows its ends.
+std::string volume_bar(const Font& f, int lang) {
+    Gen g{f, "", lang, {}};
+    g.pic(200, 40, "-                 +", 5).pic(200, 40, "", 4, true);
+    Canvas knob(24, 59);
+    knob.rounded(0, 0, 24, 59, 6, 0xFF181818);
+    knob.rounded(2, 2, 20, 55, 5, 0xFFE0B040);
+    const std::string name = g.t(kBarButtons[17]);
+    // Within the bar's 40 rows, where the knob shows over the track.
+    if (lang <= 1) {  // two characters, one above the other
+        knob.caption(f, name.substr(0, 3), 2, 2, 20, 18, 15, 0xFF202020);
+        knob.caption(f, name.substr(3, 3), 2, 20, 20, 18, 15, 0xFF202020);
+    } else {
+        knob.caption(f, "♪", 2, 6, 20, 28, 20, 0xFF202020);
+    }
+    std::string bytes;
+    knob.append_raw(&bytes);
+    g.w.raw(bytes);
+    return g.w.bytes();
+}
 
 // ---- the shell ----
 void shell(const Font& f, const std::string& root) {
@@ -77,18 +103,14 @@ void shell(const Font& f, const std::string& root) {
         for (int i = 0; i < 19; i++) coords += std::to_string(10 + 66 * i) + ",652,62,62,\n";
         coords += "980,560,200,40\n";
         write_file(root + "/" + t.dir + "button1/coordinate.txt", coords);
-        Words button = {"按钮", "按鈕", "Button", "Taste"};
         for (int i = 0; i < 19; i++)
             for (int state = 0; state < 2; state++) {
                 Gen g{f, root, t.lang, {}};
-                g.pic(62, 62, g.t(button, i), i, state == 1);
+                g.pic(62, 62, g.t(kBarButtons[i]), i, state == 1);
                 write_file(root + "/" + t.dir + "button1/" + std::to_string(i) + "_" + std::to_string(state) + ".pcx",
                            g.w.bytes());
             }
-        Gen g{f, root, t.lang, {}};
-        Words vol = {"音量", "音量", "Volume", "Lautstärke"};
-        g.pic(200, 40, g.t(vol), 4).pic(200, 40, g.t(vol), 4, true).pic(24, 59, "|", 4);
-        write_file(root + "/" + t.dir + "button1/vol.pcx", g.w.bytes());
+        write_file(root + "/" + t.dir + "button1/vol.pcx", volume_bar(f, t.lang));
     }
     emit(f, root, kNeutral, "mode_select.pcx", [](Gen& g) {
         for (int i = 0; i < 4; i++) g.w.line({1100, 80 + 50 * i, 120, 44, 1100, 80 + 50 * i, 120, 44});
@@ -298,8 +320,9 @@ void adverts(const Font& f, const std::string& root);
 }
 
 int main(int argc, char** argv) {
+    if (!take_language_options(&argc, argv)) return 2;
     if (argc != 2) {
-        fprintf(stderr, "usage: make-skin-3d DIR\n");
+        fprintf(stderr, "usage: make-skin-3d DIR [--language N]...\n");
         return 2;
     }
     Font font;

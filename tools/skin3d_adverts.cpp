@@ -75,6 +75,7 @@ void copy_file(const std::string& from, const std::string& to) {
 void gallery(const Font& f, const std::string& root) {
     std::string first_videos;
     for (const AdvDir& d : kAdvDirs) {
+        if (!language_wanted(d.lang)) continue;
         const std::string dir = root + "/" + d.dir;
         for (int i = 0; i < 4; i++)
             for (int state = 0; state < 2; state++) {

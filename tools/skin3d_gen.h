@@ -55,6 +55,7 @@ struct Gen {
 inline void emit(const Font& font, const std::string& root, const std::vector<Target>& targets, const std::string& name,
           const std::function<void(Gen&)>& make) {
     for (const Target& target : targets) {
+        if (!language_wanted(target.lang)) continue;
         Gen g{font, root, target.lang, {}};
         make(g);
         write_file(root + "/" + target.dir + name, g.w.bytes());

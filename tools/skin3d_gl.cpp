@@ -1,11 +1,13 @@
-// The 3-D renderer's picture files: the main carousel's icons (both pictures of each), the hot
-// cards and the special page's drifting icons, at the sizes the renderer reads. Each is one
-// opaque flat colour with its number in the middle, so that a rendered frame can be checked by
-// colour away from the number.
+// The 3-D renderer's picture files: the main carousel's icons (both pictures of each, named by
+// the page they open), the hot cards and the special page's drifting icons, at the sizes the
+// renderer reads. Each is one opaque flat colour with its name or number in the middle, so
+// that a rendered frame can be checked by colour away from the middle.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "tools/skin_canvas.h"
+#include "tools/skin_labels.h"
 
 namespace skin {
 namespace {
@@ -20,6 +22,21 @@ void numbered(const Font& f, const std::string& path, int w, int h, int n, Argb 
     c.caption(f, std::to_string(n), 0, h / 3, w, h / 3, h / 4, 0xFF000000);
     c.write_raw(path);
 }
+
+// A carousel icon: its colour, with the page it opens named in two large lines across the
+// middle third, so that the part of an outer icon its neighbour leaves shows whole characters.
+void labelled(const Font& f, const std::string& path, int w, int h, const std::string& text, Argb colour) {
+    Canvas c(w, h, colour);
+    size_t cut = text.find(' ');
+    if (cut == std::string::npos) {  // UTF-8 Chinese: three bytes a character, the longer half first
+        const size_t chars = text.size() / 3;
+        cut = (chars + 1) / 2 * 3;
+    }
+    const std::string first = text.substr(0, cut), second = text.substr(std::min(text.size(), cut + (text[cut] == ' ')));
+    c.caption(f, first, 4, h / 3, w - 8, h / 6, h / 7, 0xFF000000);
+    c.caption(f, second, 4, h / 2, w - 8, h / 6, h / 7, 0xFF000000);
+    c.write_raw(path);
+}
 }  // namespace
 
 void gl_pictures(const Font& f, const std::string& root) {
@@ -29,9 +46,10 @@ void gl_pictures(const Font& f, const std::string& root) {
             Argb colour = pair == 0 ? flat_colour(i - 1) : (flat_colour(i - 1) & 0xFF7F7F7F);
             std::string name = "main_" + std::to_string(pair) + "_" + std::to_string(i) + ".pcx";
             // Only the plain skin's: the language variants differ only in their directory.
-            numbered(f, root + "/img3/" + name, 218, 293, i, colour);
+            labelled(f, root + "/img3/" + name, 218, 293, kCarouselIcons[i - 1][0], colour);
         }
-        numbered(f, root + "/img3_german/main" + std::to_string(i) + ".pcx", 218, 293, i, flat_colour(i - 1));
+        labelled(f, root + "/img3_german/main" + std::to_string(i) + ".pcx", 218, 293, kCarouselIcons[i - 1][3],
+                 flat_colour(i - 1));
     }
     for (int i = 1; i <= 3; i++)
         numbered(f, root + "/img_new/main_hot" + std::to_string(i) + ".pcx", 291, 236, i, flat_colour(i + 3));

@@ -2,6 +2,7 @@
 #include "tools/skin_canvas.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,11 +134,75 @@ void Canvas::write_raw(const std::string& path) const {
     write_file(path, bytes);
 }
 
+// Blocks of clear pixels (all zero bytes) are left as holes: a picture's transparent areas take
+// no disk space and read back as zeros.
 void write_file(const std::string& path, const std::string& bytes) {
+    if (!language_wanted(path_language(path))) return;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    // A new file: one made before may be linked with files that keep their bytes.
+    std::filesystem::remove(path);
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), (std::streamsize)bytes.size());
+    constexpr size_t kBlock = 4096;
+    static const std::string kZeros(kBlock, '\0');
+    for (size_t at = 0; at < bytes.size() && f; at += kBlock) {
+        const size_t n = std::min(kBlock, bytes.size() - at);
+        if (n == kBlock && bytes.compare(at, kBlock, kZeros) == 0) f.seekp((std::streamoff)kBlock, std::ios::cur);
+        else f.write(bytes.data() + at, (std::streamsize)n);
+    }
+    f.close();
     if (!f) throw std::runtime_error("cannot write " + path);
+    std::filesystem::resize_file(path, bytes.size());  // a hole at the end
+}
+
+void link_file(const std::string& existing, const std::string& path) {
+    if (!language_wanted(path_language(path))) return;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::remove(path);
+    std::filesystem::create_hard_link(existing, path);
+}
+
+namespace {
+// Written once by the generator's main before drawing; read by the drawing code.
+std::vector<int> g_languages = {0, 1, 2, 3};
+}  // namespace
+
+void keep_languages(const std::vector<int>& languages) { g_languages = languages; }
+
+int path_language(const std::string& path) {
+    auto ends = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    int lang = 0;  // the folders below the skins' root "vexo" count
+    for (const auto& part : std::filesystem::path(path).parent_path()) {
+        const std::string p = part.string();
+        if (p == "vexo") lang = 0;
+        else if (p == "cht") lang = 1;
+        else if (p == "english" || ends(p, "_english")) lang = 2;
+        else if (p == "german" || ends(p, "_german")) lang = 3;
+    }
+    return lang;
+}
+
+bool language_wanted(int lang) { return std::find(g_languages.begin(), g_languages.end(), lang) != g_languages.end(); }
+
+bool take_language_options(int* argc, char** argv) {
+    std::vector<int> kept;
+    int out = 1;
+    for (int i = 1; i < *argc; i++) {
+        if (std::string(argv[i]) != "--language") {
+            argv[out++] = argv[i];
+            continue;
+        }
+        if (i + 1 >= *argc || std::string(argv[i + 1]).size() != 1 || argv[i + 1][0] < '0' || argv[i + 1][0] > '3') {
+            fprintf(stderr, "--language takes 0 (simplified Chinese), 1 (traditional), 2 (English) or 3 (German)\n");
+            return false;
+        }
+        kept.push_back(argv[++i][0] - '0');
+    }
+    *argc = out;
+    argv[out] = nullptr;
+    if (!kept.empty()) keep_languages(kept);
+    return true;
 }
 
 }  // namespace skin

@@ -51,7 +51,22 @@ private:
     std::vector<Argb> px_;
 };
 
-// Writes bytes to a file, making its directories; throws on failure.
+// Writes bytes to a file, making its directories; throws on failure. Blocks of zero bytes
+// (the clear areas of a picture) stay holes of the file. A file in the folders of a language
+// that is not wanted (below) is not written.
 void write_file(const std::string& path, const std::string& bytes);
+// Makes path another name of the file at existing (a hard link), making its directories.
+void link_file(const std::string& existing, const std::string& path);
+
+// The languages the generators draw their variants in: 0 simplified Chinese (the pictures
+// outside the language folders), 1 traditional Chinese ("cht"), 2 English, 3 German; all of
+// them unless keep_languages names some. Set before drawing.
+void keep_languages(const std::vector<int>& languages);
+bool language_wanted(int lang);
+// The language whose folders a path lies in ("cht", "english" or "img3_english", "german" or
+// "img3_german"); 0 for the others.
+int path_language(const std::string& path);
+// Takes the "--language N" options out of argv (N 0..3); false with a message on a bad one.
+bool take_language_options(int* argc, char** argv);
 
 }  // namespace skin

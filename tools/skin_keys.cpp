@@ -75,24 +75,6 @@ void key_packs(const Font& font, const std::string& dir, int lang) {
     pad.write_raw(dir + "shouxie.pcx");
 }
 
-void carousel_frame(const Font& font, const std::string& dir, int lang, int frame) {
-    const std::string items[3][5] = {{"歌名", "歌星", "语种", "高级", "排行"},
-                                     {"歌名", "歌星", "語種", "高級", "排行"},
-                                     {"Songs", "Singers", "Language", "Advanced", "Charts"}};
-    Canvas c(kCarousel.w, kCarousel.h);
-    // Items further back (higher up) first, so nearer ones cover them.
-    int order[5] = {0, 1, 2, 3, 4};
-    std::sort(order, order + 5, [&](int a, int b) { return carousel_item(frame, a).y < carousel_item(frame, b).y; });
-    for (int k : order) {
-        Point p = carousel_item(frame, k);
-        c.rounded(p.x - 55, p.y - 40, 110, 80, 16, 0xE0FF7043 - (Argb)(k * 0x00180C00));
-        c.caption(font, items[lang][k], p.x - 52, p.y - 36, 104, 72, 26, 0xFFFFFFFF);
-    }
-    char name[32];
-    snprintf(name, sizeof name, "rotation/aa1_00%03d.png", frame);
-    c.write_raw(dir + name);
-}
-
 void layer_masks(const std::string& dir, int n) {
     // Main page (read from img2): the band of the base picture stays opaque over the video.
     if (n == 2) {

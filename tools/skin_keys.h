@@ -9,9 +9,6 @@ namespace skin {
 // The input methods' key packs of one language directory (dir ends in '/'; lang 0 simplified,
 // 1 traditional, 2 English): word counts in every language, the rest in the skin directory.
 void key_packs(const Font& font, const std::string& dir, int lang);
-// Carousel frame `frame` (535x300, items on a turning ellipse) of a language directory; of the
-// 250 frames the generator writes frame 0, tests make the others they read.
-void carousel_frame(const Font& font, const std::string& dir, int lang, int frame);
 // The alpha masks "one_.pcx" (skin 2 only) and "two_.pcx" of skin directory n.
 void layer_masks(const std::string& dir, int n);
 }  // namespace skin

@@ -26,18 +26,23 @@ inline Box common_button(int i) { return {kCommonLeft[i], kCommonTop, kCommonLef
 // The main page's video window of skin n.
 inline Rect main_video_window(int n) { return n == 2 ? Rect{438, 7, 405, 232} : Rect{425, 7, 400, 225}; }
 constexpr Rect kCarousel{396, 212, 535, 300};
-// Centre of item k (0..4) in carousel frame f (0..249), relative to the carousel's top-left: an
-// ellipse turning a little each frame.
-inline Point carousel_item(int f, int k) {
-    double a = 2 * M_PI * (k / 5.0 + f / 250.0);
-    return {(int)std::lround(267 + 190 * std::cos(a)), (int)std::lround(150 + 90 * std::sin(a))};
+// Item k (0..4) of carousel frame f (0..249), relative to the carousel's top-left: five discs on
+// a flat ellipse, the nearer ones lower and larger, turning a step every second frame (frames
+// 2i and 2i + 1 are one picture). The rows above and below the ring stay clear.
+struct CarouselItem {
+    int x, y, r;
+};
+inline CarouselItem carousel_item(int f, int k) {
+    const double a = 2 * M_PI * (k / 5.0 + (f - f % 2) / 250.0), s = std::sin(a);
+    return {(int)std::lround(267 + 200 * std::cos(a)), (int)std::lround(150 + 36 * s), (int)std::lround(24 + 6 * s)};
 }
 // The faces of what moves: the main page's item k (on the carousel and along the path) shows
-// colour k, and element group g of category page p (1..7) colour (g + p) % 8.
+// colour k, and element group g of every category page colour g: the seven pages read the same
+// element frames, so the page (1..7) does not change it.
 constexpr uint32_t kMotionColours[8] = {0xFFE53935, 0xFF8E24AA, 0xFF1E88E5, 0xFF00897B,
                                         0xFF7CB342, 0xFFFDD835, 0xFFFB8C00, 0xFF6D4C41};
 inline uint32_t item_colour(int k) { return kMotionColours[k % 8]; }
-inline uint32_t element_colour(int page, int group) { return kMotionColours[(group + page) % 8]; }
+inline uint32_t element_colour(int /*page*/, int group) { return kMotionColours[group % 8]; }
 // The orbit the category pages' elements circle around the return button ("data/data1.dat").
 constexpr int kOrbitPoints = 400;
 inline Point orbit_point(int k) {
@@ -80,11 +85,6 @@ inline const RowButton kRowButtons[9] = {
     {"yibo.pcx", 85, 32, {"已播", "已播", "Played"}},      {"fancha.pcx", 70, 70, {"反查", "反查", "Singer"}},
     {"zhuxiao.pcx", 85, 32, {"注销", "註銷", "Logout"}},
 };
-inline const char* const kCommonCaptions[10][3] = {
-    {"重唱", "重唱", "Replay"}, {"暂停", "暫停", "Pause"}, {"切歌", "切歌", "Next"},  {"静音", "靜音", "Mute"},
-    {"伴唱", "伴唱", "Vocal"},  {"已点", "已點", "Queue"}, {"其他", "其他", "More"},  {"主页", "主頁", "Home"},
-    {"音量-", "音量-", "Vol-"}, {"音量+", "音量+", "Vol+"}};
-inline const char* const kTip91Caption[3] = {"播放", "播放", "Play"};
 struct NavTab {
     int w, h;
     const char* caption[3];
@@ -120,13 +120,13 @@ inline std::string coordinate_text() {
     std::string out;
     detail::boxes(&out, "common", 10, common_button);
     detail::boxes(&out, "common1", 10, common_button);
-    // 250 carousel frames of five items on an ellipse turning a little each frame, relative to
-    // the carousel's top-left.
+    // The squares round the five items of each of the 250 carousel frames, relative to the
+    // carousel's top-left.
     out += "[main]\n";
     for (int f = 0; f < 250; f++)
         for (int k = 0; k < 5; k++) {
-            Point c = carousel_item(f, k);
-            detail::row(&out, c.x - 55, c.y - 40, c.x + 55, c.y + 40);
+            const CarouselItem c = carousel_item(f, k);
+            detail::row(&out, c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r);
         }
     detail::elements(&out, "singer", 8);
     detail::boxes(&out, "spare", 26, spare_key);

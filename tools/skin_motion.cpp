@@ -1,5 +1,5 @@
-// The classic skin's animation files, drawn so that a person sees what moves: numbered discs
-// whose light sector turns frame by frame, a turning return arrow, labelled items.
+// The classic skin's animation files, drawn so that a person sees what moves: discs whose shaded
+// sector turns frame by frame, a turning return button, labelled items.
 #include "tools/skin_motion.h"
 
 #include <algorithm>
@@ -7,21 +7,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 
+#include "tools/skin_labels.h"
 #include "tools/skin_layout.h"
 
 namespace skin {
 namespace {
 const char* const kLangDirs[3] = {"", "cht/", "english/"};
-// Page names and element counts of the seven category pages (page number 1..7).
-const char* const kPageNames[8][3] = {{"", "", ""},          {"歌星", "歌星", "Singer"}, {"语种", "語種", "Lang"},
-                                      {"其他语种", "其他語種", "More"}, {"高级", "高級", "Adv"},
-                                      {"歌曲类型", "歌曲類型", "Type"}, {"舞曲", "舞曲", "Dance"},
-                                      {"排行", "排行", "Chart"}};
-const int kPageElements[8] = {0, 8, 9, 3, 4, 8, 8, 7};
-const int kPageGroups[8] = {0, 8, 7, 3, 4, 8, 8, 5};
-const char* const kItems[5][3] = {{"歌名", "歌名", "Song"}, {"歌星", "歌星", "Singer"}, {"语种", "語種", "Language"},
-                                  {"高级", "高級", "Advanced"}, {"排行", "排行", "Charts"}};
 
 void put16(std::string* out, int v) {
     *out += (char)(v & 0xFF);
@@ -61,7 +55,8 @@ std::vector<std::pair<int, int>> track() {
     return pts;
 }
 
-// A disc of colour c whose light sector stands at angle a.
+// A disc of colour c whose shaded sector stands at angle a (darker, so that white captions on
+// the disc stay readable where it passes).
 void spinner(Canvas& c, int cx, int cy, int r, Argb colour, double a) {
     c.disc(cx, cy, r, 0xFF202020);
     c.disc(cx, cy, r - 2, colour);
@@ -69,20 +64,23 @@ void spinner(Canvas& c, int cx, int cy, int r, Argb colour, double a) {
         for (int x = -r; x <= r; x++) {
             if (x * x + y * y > (r - 4) * (r - 4)) continue;
             double d = std::remainder(std::atan2(y, x) - a, 2 * M_PI);
-            if (std::fabs(d) < 0.45) c.blend(cx + x, cy + y, 0xB0FFFFFF);
+            if (std::fabs(d) < 0.45) c.blend(cx + x, cy + y, 0x70000000);
         }
 }
 
-void ball_file(const Font& font, const std::string& dir, int page) {
+// The element frames of every category page: eight groups of a disc in its own colour whose
+// shaded sector turns; the labels under the elements say what each is. Every page reads its
+// groups from the start of the same frames, so the seven files are one. Frame 25 of a group is
+// read but never shown: it stays clear.
+void ball_file(const std::string& dir) {
     std::string out;
-    for (int g = 0; g < kPageGroups[page]; g++)
+    for (int g = 0; g < 8; g++)
         for (int f = 0; f < 26; f++) {
             Canvas c(80, 80);
-            spinner(c, 40, 40, 38, element_colour(page, g), 2 * M_PI * f / 25);
-            c.caption(font, std::to_string(g + 1), 20, 20, 40, 40, 30, 0xFFFFFFFF);
+            if (f < 25) spinner(c, 40, 40, 38, element_colour(0, g), 2 * M_PI * f / 25);
             c.append_raw(&out);
         }
-    write_file(dir + "data/ball" + std::to_string(page) + ".dat", out);
+    write_file(dir + "data/ball1.dat", out);
 }
 
 void fanhui_file(const Font& font, const std::string& dir) {
@@ -90,7 +88,7 @@ void fanhui_file(const Font& font, const std::string& dir) {
     for (int f = 0; f < 50; f++) {
         Canvas c(60, 60);
         spinner(c, 30, 30, 29, 0xFF37474F, 2 * M_PI * f / 50);
-        c.caption(font, "返", 10, 10, 40, 40, 30, 0xFFFFFFFF);
+        c.caption(font, "返", 15, 2, 30, 20, 18, 0xFFFFFFFF);  // above the label the page lays over it
         c.append_raw(&out);
     }
     write_file(dir + "data/fanhui.dat", out);
@@ -106,8 +104,8 @@ Canvas label(const Font& font, const std::string& text, Argb face) {
 void tip_files(const Font& font, const std::string& dir, int lang) {
     for (int page = 1; page <= 7; page++) {
         std::string out;
-        for (int i = 0; i < kPageElements[page]; i++)
-            label(font, std::string(kPageNames[page][lang]) + " " + std::to_string(i + 1), 0xC0000000).append_raw(&out);
+        const CategoryPage& p = kCategoryPages[page];
+        for (int i = 0; i < p.elements; i++) label(font, p.labels[i][lang], 0xC0000000).append_raw(&out);
         std::string name = (page == 2 || page == 3 ? "tip_" : "tip") + std::to_string(page) + ".dat";
         write_file(dir + kLangDirs[lang] + "data/" + name, out);
     }
@@ -124,55 +122,69 @@ void item_pictures(const Font& font, const std::string& path, int lang) {
             Canvas c(250, 250);
             if (j == 0) {
                 c.rounded(25, 70, 200, 110, 30, 0xE0263238);
-                c.caption(font, kItems[k][lang], 30, 75, 190, 100, 64, 0xFFFFFFFF);
+                c.caption(font, kMainItems[k][lang], 30, 75, 190, 100, 64, 0xFFFFFFFF);
             } else {
                 spinner(c, 125, 125, 70, item_colour(k), 2 * M_PI * j / 25);
-                c.caption(font, std::string(kItems[k][0]).substr(0, 3), 85, 95, 80, 60, 48, 0xFFFFFFFF);
+                c.caption(font, main_item_short(k, lang), 70, 95, 110, 60, 48, 0xFFFFFFFF);
             }
             c.append_raw(&out);
         }
     write_file(path, out);
 }
-}  // namespace
 
-void carousel_frames(const Font& font, const std::string& dir, int lang) {
-    for (int f = 0; f < 250; f++) {
-        Canvas c(kCarousel.w, kCarousel.h);
-        int order[5] = {0, 1, 2, 3, 4};
-        // Farther items (higher up) first, so the nearer ones cover them.
-        std::sort(order, order + 5, [f](int a, int b) { return carousel_item(f, a).y < carousel_item(f, b).y; });
-        for (int k : order) {
-            Point p = carousel_item(f, k);
-            int r = 30 + (p.y - 60) / 6;
-            spinner(c, p.x, p.y, r, item_colour(k), 2 * M_PI * f / 25);
-            c.caption(font, kItems[k][lang], p.x - r, p.y - r / 2, 2 * r, r, r * 2 / 3, 0xFFFFFFFF);
-        }
-        char name[40];
-        snprintf(name, sizeof name, "rotation/aa1_00%03d.png", f);
-        c.write_raw(dir + kLangDirs[lang] + name);
-    }
+std::string frame_name(int f) {
+    char name[40];
+    snprintf(name, sizeof name, "rotation/aa1_00%03d.png", f);
+    return name;
 }
 
-void motion_files(const Font& font, const std::string& dir, int n) {
+// Carousel frame f: the five items back to front, each a disc with its shaded sector and the
+// item's name.
+Canvas carousel_picture(const Font& font, int f, int lang) {
+    Canvas c(kCarousel.w, kCarousel.h);
+    int order[5] = {0, 1, 2, 3, 4};
+    std::sort(order, order + 5, [f](int a, int b) { return carousel_item(f, a).y < carousel_item(f, b).y; });
+    for (int k : order) {
+        const CarouselItem p = carousel_item(f, k);
+        spinner(c, p.x, p.y, p.r, item_colour(k), 2 * M_PI * (f - f % 2) / 25);
+        c.caption(font, main_item_short(k, lang), p.x - p.r + 3, p.y - p.r / 2, 2 * p.r - 6, p.r, p.r * 2 / 3,
+                  0xFFFFFFFF);
+    }
+    return c;
+}
+
+}  // namespace
+
+void motion_files(const Font& font, const std::string& dir, int n, const std::string& drawn, bool all_frames) {
     // The orbit around the return button, and the path of the main page's items.
     std::vector<std::pair<int, int>> orbit;
     for (int k = 0; k < kOrbitPoints; k++) orbit.emplace_back(orbit_point(k).x, orbit_point(k).y);
     points_file(dir + "data/data1.dat", orbit, true);
     points_file(dir + "data/data2.dat", track(), true);
     points_file(dir + "rotation/firstpath.bin", oval(660, 370, 230, 70, 500), false);
-    // The large packs (29 MB of element frames, 33 MB of item pictures a language) only for the
-    // first skin, the one a new machine shows.
-    if (n == 1)
-        for (int page = 1; page <= 7; page++) ball_file(font, dir, page);
+    // The large files, the same in every skin, are drawn once and linked into the others.
+    auto shared = [&](const std::string& name, const std::function<void(const std::string&)>& draw) {
+        if (!drawn.empty() && std::filesystem::exists(drawn + name)) link_file(drawn + name, dir + name);
+        else draw(dir + name);
+    };
+    shared("data/ball1.dat", [&](const std::string&) { ball_file(dir); });
+    for (int page = 2; page <= 7; page++) link_file(dir + "data/ball1.dat", dir + "data/ball" + std::to_string(page) + ".dat");
     fanhui_file(font, dir);
     for (int lang = 0; lang < 3; lang++) {
+        if (!language_wanted(lang)) continue;
         tip_files(font, dir, lang);
-        if (n == 1) item_pictures(font, dir + kLangDirs[lang] + "rotation/First_pcx.png", lang);
+        shared(std::string(kLangDirs[lang]) + "rotation/First_pcx.png",
+               [&](const std::string& path) { item_pictures(font, path, lang); });
+        // The carousel's frames: two in a row are one picture (see carousel_item).
+        const std::string ldir = dir + kLangDirs[lang];
+        for (int f = 0; f < (all_frames ? 250 : 1); f++)
+            shared(kLangDirs[lang] + frame_name(f), [&](const std::string& path) {
+                if (f % 2 == 0) carousel_picture(font, f, lang).write_raw(path);
+                else link_file(ldir + frame_name(f - 1), path);
+            });
     }
-    Canvas mode(250, 250);
-    mode.rounded(18, 81, 207, 59, 20, 0xFF455A64);
-    mode.caption(font, "模式 mode", 18, 81, 207, 59, 32, 0xFFFFFFFF);
-    mode.write_raw(dir + "rotation/First_mode.pcx");
+    // The mode picture, which the main page reads and never shows: clear.
+    Canvas(250, 250).write_raw(dir + "rotation/First_mode.pcx");
     // The preview button's caption: the top half (32 rows) of a 256x64 picture.
     Canvas tip(256, 32);
     tip.fill(0, 0, 256, 32, n == 2 ? 0xFFFFFFFF : 0xFF0D47A1);

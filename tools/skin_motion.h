@@ -7,10 +7,9 @@
 
 namespace skin {
 // Writes them into the skin directory dir (".../img<n>/"), with the "cht/" and "english/"
-// variants of the files that have them; the element frames and item pictures only for skin 1.
-void motion_files(const Font& font, const std::string& dir, int n);
-// The main page's 250 carousel frames ("rotation/aa1_00NNN.png", 535x300 each, 160 MB a set)
-// of one language (0 simplified, 1 "cht/", 2 "english/"), the items where "coordinate.txt"
-// puts them.
-void carousel_frames(const Font& font, const std::string& dir, int lang);
+// variants of the wanted languages. The files every skin has alike (element frames, item
+// pictures, carousel frames) are linked from the skin directory drawn when it has them. Of the
+// main page's 250 carousel frames ("rotation/aa1_00NNN.png", 535x300, the items where
+// "coordinate.txt" puts them) all_frames writes all, else frame 0.
+void motion_files(const Font& font, const std::string& dir, int n, const std::string& drawn, bool all_frames);
 }  // namespace skin

@@ -6,5 +6,6 @@
 int main(int argc, char** argv) {
     plat_host_init(argc, argv);
     vexo_startup();
+    plat_host_ready();
     for (;;) vexo_main_loop_pass();
 }

@@ -18,6 +18,8 @@ char Password[7] = KVOD_DEFAULT_SETUP_PASSWORD;
 namespace {
 void volume_path(char* out, size_t n) { snprintf(out, n, "%s/volume%s.txt", "/mnt/vod_tolm", SN); }
 void password_path(char* out, size_t n) { snprintf(out, n, "%s/password%s.dat", "/mnt/vod_tolm", SN); }
+// The password file is readable by its owner only.
+constexpr int PASSWORD_FILE_MODE = 0600;
 
 // The file's first decimal number, read as "%d" would but saturating far beyond 0..100, so
 // that a number outside int still clamps to the nearer end. False when there is none.
@@ -65,7 +67,7 @@ int setup_password_load(char* private_password) {
     FILE* f = plat_fopen(path, "rb");
     if (f == nullptr) {
         fprintf(stderr, "can't find the %s file\n", path);
-        if (safe_replace_file(path, Password, 6) != SAFE_FILE_OK) {
+        if (safe_replace_file(path, Password, 6, PASSWORD_FILE_MODE) != SAFE_FILE_OK) {
             fputs("Create default password file fail!!\n", stderr);
             return -1;
         }
@@ -82,4 +84,10 @@ int setup_password_load(char* private_password) {
     fclose(f);
     sync();
     return 0;
+}
+
+int setup_password_store(const char* digits) {
+    char path[96];
+    password_path(path, sizeof path);
+    return safe_replace_file(path, digits, 6, PASSWORD_FILE_MODE) == SAFE_FILE_OK ? 0 : -1;
 }

@@ -66,17 +66,17 @@ int plat_settimeofday(const struct timeval* tv) {
 
 namespace {
 std::atomic<bool> g_manual_yield{true};
-std::atomic<void (*)(void)> g_sleep_hook{nullptr};
+std::atomic<void (*)(uint64_t)> g_sleep_hook{nullptr};
 }  // namespace
 
 void plat_clock_set_manual_yield(bool yield) { g_manual_yield.store(yield); }
 
-void plat_clock_set_sleep_hook(void (*hook)(void)) { g_sleep_hook.store(hook); }
+void plat_clock_set_sleep_hook(void (*hook)(uint64_t us)) { g_sleep_hook.store(hook); }
 
 void plat_sleep_us(uint64_t us) {
     if (plat_clock_is_manual()) {
+        if (void (*hook)(uint64_t) = g_sleep_hook.load()) hook(us);
         g_manual_us.fetch_add(us);
-        if (void (*hook)(void) = g_sleep_hook.load()) hook();
         if (g_manual_yield.load(std::memory_order_relaxed)) sched_yield();
         return;
     }

@@ -15,10 +15,10 @@ bool plat_clock_is_manual();
 // Under the manual clock a sleep still yields the processor, so that other threads of a test get
 // their turn; a benchmark of one thread switches that off (on by default).
 void plat_clock_set_manual_yield(bool yield);
-// Under the manual clock a test's stand-in for another thread can answer at once: hook runs on
-// the sleeping thread after each sleep has moved the clock (null: none). Set while no other
-// thread sleeps.
-void plat_clock_set_sleep_hook(void (*hook)(void));
+// For tests, under the manual clock: hook runs on the sleeping thread at every sleep, before the
+// time moves on, so a test's stand-in for another thread can answer at once or a test can look at
+// what shows during a timed message (null: none). Set while no other thread sleeps.
+void plat_clock_set_sleep_hook(void (*hook)(uint64_t us));
 void plat_clock_advance_us(uint64_t us);
 
 // Time of day: host time plus the offset that plat_settimeofday keeps (the host clock is

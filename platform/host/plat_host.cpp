@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pthread.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,10 @@
 namespace {
 char g_snapshot_dir[PATH_MAX] = "";
 unsigned g_run_for_s = 0;
+char g_log_path[PATH_MAX] = "";
+// Set once by plat_host_init, before any thread of the machine starts.
+FILE* g_log_stream = nullptr;
+FILE* g_console = nullptr;  // the terminal kvod was started on, with --log
 
 const char kUsage[] =
     "usage: kvod [options]\n"
@@ -26,6 +32,8 @@ const char kUsage[] =
     "  --root DIR           machine root directory (default ./machine)\n"
     "  --snapshot-dir DIR   write pictures of both screens into DIR\n"
     "  --run-for SECONDS    shut down cleanly after SECONDS, as on SIGTERM\n"
+    "  --log FILE           write the debug output and standard output to FILE (appended, no\n"
+    "                       colour codes); the terminal keeps errors, warnings and the ready line\n"
     "  --help               show this help\n";
 
 void* run_for_timer(void*) {
@@ -59,9 +67,48 @@ int make_root(const char* dir) {
     fprintf(stderr, "kvod: machine root %s did not exist; made it empty\n", dir);
     return 0;
 }
+
+// Everything the process writes on stdout and stderr goes to the log file; the terminal keeps
+// a stream of its own. The debug output goes through stdout, so that the memory report a debug
+// line carries (printed on stdout) stays between its header and its message.
+int open_log(const char* path) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    const int terminal = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    FILE* console = terminal >= 0 ? fdopen(terminal, "w") : nullptr;
+    fflush(stdout);
+    fflush(stderr);
+    const bool ok = console != nullptr && dup2(fd, STDOUT_FILENO) >= 0 && dup2(fd, STDERR_FILENO) >= 0;
+    close(fd);
+    if (!ok) {
+        if (console) fclose(console);
+        return -1;
+    }
+    setvbuf(console, nullptr, _IOLBF, 0);
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    g_console = console;
+    g_log_stream = stdout;
+    return 0;
+}
 }  // namespace
 
 const char* plat_snapshot_dir() { return g_snapshot_dir; }
+
+FILE* plat_log_stream() { return g_log_stream; }
+
+FILE* plat_console() { return g_console ? g_console : stderr; }
+
+void plat_host_ready() {
+    std::string line = "ready: machine root " + std::string(plat_root()) + ", pid " + std::to_string(getpid());
+    if (g_log_path[0]) line += std::string(", log ") + g_log_path;
+    // The peer's command pipe, when kvod-peer plays the panel and the mouse.
+    const std::string fifo = std::string(plat_root()) + "/var/run/peer.fifo";
+    if (access(fifo.c_str(), F_OK) == 0) line += "; keys and touches: echo \"keys 1 2 3 4 5 ok\" > " + fifo;
+    if (g_snapshot_dir[0])
+        line += "; pictures: kill -USR1 " + std::to_string(getpid()) + " (into " + g_snapshot_dir + ")";
+    line += "\n";
+    fputs(line.c_str(), plat_console());  // one write, whole among the threads' lines
+}
 
 int plat_host_init(int argc, char** argv) {
     const char* root = "./machine";
@@ -80,6 +127,9 @@ int plat_host_init(int argc, char** argv) {
             const char* d = value();
             if (snprintf(g_snapshot_dir, sizeof g_snapshot_dir, "%s", d) >= (int)sizeof g_snapshot_dir)
                 bad("path too long", d);
+        } else if (strcmp(a, "--log") == 0) {
+            const char* f = value();
+            if (snprintf(g_log_path, sizeof g_log_path, "%s", f) >= (int)sizeof g_log_path) bad("path too long", f);
         } else if (strcmp(a, "--run-for") == 0) {
             const char* v = value();
             char* end = nullptr;
@@ -96,7 +146,9 @@ int plat_host_init(int argc, char** argv) {
         bad("cannot make snapshot directory", g_snapshot_dir);
     // Pictures of both screens on SIGUSR1 and at shutdown.
     if (g_snapshot_dir[0] && plat_snapshot_start(g_snapshot_dir) != 0) bad("cannot start snapshots", g_snapshot_dir);
-    if (plat_cmdserver_start() != 0) fprintf(stderr, "kvod: command server not started\n");
+    // From here on what the process prints goes to the log file, when there is one.
+    if (g_log_path[0] && open_log(g_log_path) != 0) bad("cannot write the log file", g_log_path);
+    if (plat_cmdserver_start() != 0) fprintf(plat_console(), "kvod: command server not started\n");
     atexit(plat_cmdserver_stop);
     if (g_run_for_s) {
         pthread_t t;

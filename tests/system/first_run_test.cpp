@@ -1,8 +1,11 @@
-// scripts/run as a new user runs it: a fresh root of their choosing gets the demo machine, the
-// run prints no failure, its pictures land under that root, and a stop for the script stops
-// kvod and its peer together.
+// scripts/run as a new user runs it on the demo machine (the root tools/make-demo-root made for
+// the test run, copied to a folder of the test's): the run prints a few plain lines and no
+// failure (the debug output goes to the root's log), its pictures land under that root, and a
+// stop for the script stops kvod and its peer together.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -74,13 +77,21 @@ int processes_naming(const std::string& root) {
 }
 }  // namespace
 
-TEST(FirstRun, AFreshRootRunsCleanAndAStopReachesKvodAndItsPeer) {
+TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     char tmpl[] = "/tmp/kvod-first-run-XXXXXX";
     const std::string root = std::string(mkdtemp(tmpl)) + "/machine", out = root + ".out";
-    pid_t run = start_run({"--root", root, "--run-for", "12"}, out);
+    ASSERT_EQ(system(("cp -a --sparse=always '" + demo_root() + "' '" + root + "'").c_str()), 0);
+    pid_t run = start_run({"--root", root, "--run-for", "20"}, out);
     ASSERT_GT(run, 0);
     EXPECT_EQ(finish(run), 0) << read_host_file(out);
     const std::string said = read_host_file(out);
+    // The ready line, the errors the machine logs (none in a healthy run but a new machine's own
+    // defaults and the shutdown), how kvod ended; all plain text.
+    EXPECT_LT(std::count(said.begin(), said.end(), '\n'), 20) << said;
+    EXPECT_EQ(said.find('\033'), std::string::npos) << said;
+    EXPECT_NE(said.find("ready: machine root " + root), std::string::npos) << said;
+    EXPECT_NE(said.find("kvod: ended normally (status 0)"), std::string::npos) << said;
+    EXPECT_NE(read_host_file(root + "/var/log/kvod.log").find("enter main loop"), std::string::npos);
     std::istringstream lines(said);
     for (std::string line; std::getline(lines, line);) {
         const std::string l = lower(line);
@@ -89,7 +100,6 @@ TEST(FirstRun, AFreshRootRunsCleanAndAStopReachesKvodAndItsPeer) {
         for (const std::string& h : kHealthyLines) healthy = healthy || line == h;
         EXPECT_TRUE(healthy) << line;
     }
-    EXPECT_NE(said.find("enter main loop"), std::string::npos) << said;
     EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0001.png"));
     EXPECT_TRUE(fs::exists(root + "/snapshots/touch-0001.png"));
     EXPECT_NE(read_host_file(root + "/var/log/peers.log").find("front panel <- A0"), std::string::npos);
@@ -97,7 +107,7 @@ TEST(FirstRun, AFreshRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     // Again on the same root, stopped from outside: kvod shuts down and the peer goes with it.
     run = start_run({"--root", root}, out);
     ASSERT_GT(run, 0);
-    ASSERT_TRUE(peer_wait_until([&] { return read_host_file(out).find("enter main loop") != std::string::npos; },
+    ASSERT_TRUE(peer_wait_until([&] { return read_host_file(out).find("ready: ") != std::string::npos; },
                                 60000))
         << read_host_file(out);
     kill(run, SIGTERM);
@@ -106,4 +116,17 @@ TEST(FirstRun, AFreshRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     EXPECT_EQ(processes_naming(root), 0);
     EXPECT_FALSE(fs::exists(root + "/dev/ttyS2"));
     fs::remove_all(fs::path(root).parent_path());
+}
+
+// A mistyped root is refused before anything is built or made, as kvod refuses it.
+TEST(FirstRun, ARootWhoseParentIsMissingIsRefused) {
+    char tmpl[] = "/tmp/kvod-first-run-XXXXXX";
+    const std::string dir = mkdtemp(tmpl), out = dir + "/run.out";
+    const pid_t run = start_run({"--root", dir + "/no/such/machine"}, out);
+    ASSERT_GT(run, 0);
+    EXPECT_EQ(finish(run), 2);
+    EXPECT_NE(read_host_file(out).find("parent folder " + dir + "/no/such does not exist"), std::string::npos)
+        << read_host_file(out);
+    EXPECT_FALSE(fs::exists(dir + "/no"));
+    fs::remove_all(dir);
 }

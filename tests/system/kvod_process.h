@@ -3,6 +3,7 @@
 #include "support/test_root.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     void signal(int signo);
     // Processor seconds (user + system) the running process has used so far.
     double cpu_seconds() const;
+    // The same for each of its threads now running, by thread id.
+    std::vector<std::pair<int, double>> thread_cpu_seconds() const;
 
     // Files and directories the run made in its own HOME and TMPDIR (fresh for each run).
     std::vector<std::string> written_outside() const;
@@ -37,6 +40,12 @@ private:
 };
 
 std::string kvod_binary();
+// The demo machine root of the test run (tools/make-demo-root, made once into the build tree
+// by the tests' demo_root fixture; the tests that read it require that fixture).
+std::string demo_root();
+// The shell command that copies the demo machine's songs into a root: what the demo's song
+// script makes (clips, catalogue lists, play log, favourites, public-play list, drive count).
+std::string demo_songs_command(const std::string& root);
 // Waits until a file exists, up to timeout_ms; true when it does.
 bool wait_for_file(const std::string& path, int timeout_ms);
 // A screen picture that is not one colour (a video frame, not an empty screen).

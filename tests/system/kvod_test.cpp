@@ -22,7 +22,7 @@ std::vector<std::string> entries(const std::string& dir) {
 TEST(Kvod, HelpListsTheOptions) {
     KvodProcess kvod({"--help"});
     EXPECT_EQ(kvod.wait(), 0);
-    for (const char* opt : {"--root", "--snapshot-dir", "--run-for", "--help"})
+    for (const char* opt : {"--root", "--snapshot-dir", "--run-for", "--log", "--help"})
         EXPECT_NE(kvod.out().find(opt), std::string::npos) << opt;
 }
 
@@ -43,6 +43,26 @@ TEST(Kvod, AMissingRootIsSaidAndNoParentOfItIsMade) {
     EXPECT_NE(made.err().find("kvod: machine root new did not exist; made it empty"), std::string::npos);
 }
 
+// With a log file the debug output and everything the process prints go there, plain; the
+// terminal keeps the ready line and the errors, without colour codes.
+TEST(Kvod, LogFileTakesTheDebugOutputAndTheTerminalKeepsReadyAndErrors) {
+    KvodProcess kvod({"--root", "m", "--log", "kvod.log"});
+    ASSERT_TRUE(kvod.wait_for_log("ready: ", 30000)) << kvod.err();
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    const std::string log = read_host_file(kvod.scratch() + "/kvod.log"), err = kvod.err();
+    EXPECT_TRUE(in_order(log, {"enter main loop", "catch signal signo = 15", "Cleanup", "EXIT"})) << log;
+    EXPECT_EQ(log.find('\033'), std::string::npos);
+    EXPECT_EQ(kvod.out(), "");
+    EXPECT_TRUE(in_order(err, {"ready: machine root ", "/m, pid ", ", log kvod.log", "catch signal signo = 15"})) << err;
+    EXPECT_EQ(err.find("enter main loop"), std::string::npos) << err;  // not an error
+    EXPECT_EQ(err.find('\033'), std::string::npos) << err;
+
+    KvodProcess unwritable({"--root", "m", "--log", "no/such/dir/kvod.log"});
+    EXPECT_EQ(unwritable.wait(), 2);
+    EXPECT_NE(unwritable.err().find("cannot write the log file"), std::string::npos) << unwritable.err();
+}
+
 // A shutdown asked for at any moment of the start-up ends it cleanly and soon.
 TEST(Kvod, RunForEndsTheMachineThroughTheSignalPathEvenDuringStartUp) {
     KvodProcess kvod({"--root", "m", "--run-for", "1"});
@@ -51,8 +71,8 @@ TEST(Kvod, RunForEndsTheMachineThroughTheSignalPathEvenDuringStartUp) {
 }
 
 TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
-    // Start-up alone takes about 3 s (more under the sanitizers on a loaded machine): the EQ
-    // preset, and the first catalogue load waiting twice a second for a second drive.
+    // Start-up alone takes a few seconds (more under the sanitizers on a loaded machine): the
+    // pauses between the bytes of the clock and EQ commands and the video outputs' settling.
     KvodProcess kvod({"--root", "m"});
     ASSERT_TRUE(kvod.wait_for_log("unbuilt: zav_main_thread_communicate", 60000)) << kvod.err();
     kvod.signal(SIGTERM);

@@ -95,7 +95,7 @@ TEST(KvodPlayer, BootVideoThenTheFillerPlayOnBothScreensWithTheirVolumeBytes) {
 // the front panel, until the machine is stopped.
 TEST(KvodPlayer, PublicPlaySongsFromTheCatalogueAndDrivePlayInTurn) {
     TestRoot root;
-    const std::string make = std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs '" + root.dir() + "' >/dev/null";
+    const std::string make = demo_songs_command(root.dir());
     ASSERT_EQ(system(make.c_str()), 0);
     PeerPanel peer(root.dir());
     ASSERT_EQ(peer.start(), 0);

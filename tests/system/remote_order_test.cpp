@@ -50,7 +50,7 @@ std::string hex_byte(unsigned v) {
 
 TEST(KvodRemote, AGuestOrdersASongByNumberAndItPlaysWithTheKeysActingOnIt) {
     TestRoot root;
-    const std::string make = std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs '" + root.dir() + "' >/dev/null";
+    const std::string make = demo_songs_command(root.dir());
     ASSERT_EQ(system(make.c_str()), 0);
     PeerTool peer(root.dir());
     ASSERT_TRUE(peer.ready());
@@ -60,6 +60,9 @@ TEST(KvodRemote, AGuestOrdersASongByNumberAndItPlaysWithTheKeysActingOnIt) {
 
     // Idle: the public-play songs run.
     ASSERT_TRUE(peer_wait_until([&] { return logged(kBuilt + "/mnt/net1/song/1/20/1200"); }, 60000)) << kvod.err();
+    // The sound-reset key the new machine posts itself is taken: a key read before it would be
+    // dropped as one that comes while another is pending.
+    ASSERT_TRUE(peer_wait_until([&] { return logged("IR_KEY = 0x70,"); }, 30000)) << kvod.err();
 
     // The number appears on the TV as it is typed.
     peer.say("keys 1 2 3 4 5");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,21 @@
 
 // What kvod logs when the demo machine idles: the public-play songs run.
 inline const std::string kTvIdle = "(player_build_chain): g_play_path = /mnt/net1/song/1/20/1200";
+// A new machine (no sound settings yet) posts the sound-reset key itself; the main loop takes it
+// on its first pass. A remote key read before then finds that key still waiting and is dropped,
+// as the board drops a key that comes while one is pending: a guest's keys wait for this line.
+inline const std::string kFirstKeyTaken = "IR_KEY = 0x70,";
 
-// The demo machine's songs and the TV's 32-pixel font in a root, and with pictures the main
-// menu's service icon. False (with the command in the test's failure) when a generator failed.
-inline bool make_tv_demo_root(const TestRoot& root, bool pictures) {
+// The demo machine's songs and the TV's fonts (the 32-pixel one unless others are named; copied
+// from the demo root of the test run) in a root, and with pictures the main menu's service icon.
+// False (with the command in the test's failure) when a copy or a generator failed.
+inline bool make_tv_demo_root(const TestRoot& root, bool pictures, const std::string& fonts = "fnt32chs.txt") {
     const std::string dir = "'" + root.dir() + "'";
-    std::vector<std::string> commands = {
-        std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-songs " + dir + " >/dev/null",
-        "mkdir -p " + dir + "/mnt/vod_tolm/font && " + KVOD_MAKE_FONTS + " " + dir +
-            "/mnt/vod_tolm/font fnt32chs.txt >/dev/null"};
+    std::string copy = "mkdir -p " + dir + "/mnt/vod_tolm/font";
+    std::istringstream names(fonts);
+    for (std::string name; names >> name;)
+        copy += " && cp --sparse=always '" + demo_root() + "/mnt/vod_tolm/font/" + name + "' " + dir + "/mnt/vod_tolm/font/";
+    std::vector<std::string> commands = {demo_songs_command(root.dir()), copy};
     if (pictures) commands.push_back(std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-pictures " + dir + "/mnt/vod_tolm/vexo");
     for (const std::string& command : commands) {
         if (system(command.c_str()) != 0) {
@@ -92,15 +99,15 @@ struct TvDemo {
     PeerTool peer;
     KvodProcess kvod;
     TvShots tv;
-    explicit TvDemo(bool pictures)
-        : made(make_tv_demo_root(root, pictures)),
+    explicit TvDemo(bool pictures, const std::string& fonts = "fnt32chs.txt")
+        : made(make_tv_demo_root(root, pictures, fonts)),
           peer(root.dir()),
           kvod({"--root", root.dir(), "--snapshot-dir", "snaps"}),
           tv(kvod) {}
     bool logged(const std::string& text) const { return kvod.err().find(text) != std::string::npos; }
     bool idle() {
         if (!made || !peer.ready()) return false;
-        if (peer_wait_until([&] { return logged(kTvIdle); }, 60000)) return true;
+        if (peer_wait_until([&] { return logged(kTvIdle) && logged(kFirstKeyTaken); }, 60000)) return true;
         ADD_FAILURE() << kvod.err();
         return false;
     }

@@ -111,13 +111,15 @@ void open_main_menu(void) {
 void proc_ir_leave_password_page(void) {
     // Out of the setup first: the cleared display then leaves the touch screen too.
     g_SetupFlag = 0;
-    // Only a paused item is resumed: an item started meanwhile must not be paused instead.
-    if (g_paused_flag) SendIR(KEY_PAUSE);
-    proc_ir_close_tv_display(false);
+    // Only a paused item is resumed, and none in the hand-over: an item started meanwhile must
+    // not be paused instead.
+    if (g_song_play_status != 1 && g_paused_flag) SendIR(KEY_PAUSE);
+    proc_ir_close_tv_display(true);
+    g_WaitForTouchScreenData = 0;
 }
 
 void proc_ir_setup_key(void) {
-    // The setup key again closes the password page (its own keys are not all built yet).
+    // The setup key again closes the password page, as its back key does.
     if (g_SetupFlag == 1) {
         proc_ir_leave_password_page();
         return;
@@ -151,7 +153,7 @@ void proc_ir_setup_key(void) {
 void proc_ir_media_key(uint8_t key) {
     if (skin_busy()) return;
     if (g_pip_status != 2) {
-        g_pip_mode_back = g_pip_status;
+        g_pip_mode_back = g_pip_status.load();
         Vexo_Set_Pip_Position(0, 0, 1280, 720, 1);
         g_pip_status = 2;
     }

@@ -1,41 +1,84 @@
 // The TV setup menu is not built yet: only the clock page's keys are routed, as the whole
-// dispatcher will route them, and the password page's back key closes it; everything else logs
-// once and does nothing.
+// dispatcher will route them, and the pages that the setup password opens are drawn with their
+// titles and items but take no keys of their own; everything else logs once and does nothing.
 #include <cstring>
 
 #include "core/serial/vexo_rtc.h"
+#include "core/setup.h"
 #include "core/unbuilt.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/latin_text.h"
+#include "tv_ui/osd_font.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/setup_password.h"
 #include "tv_ui/tv_menu.h"
-#include "tv_ui/vexo_proc_ir.h"
-
-namespace {
-constexpr unsigned char KEY_BACK = 64;
-}  // namespace
+#include "tv_ui/tv_osd.h"
 
 // Main thread only.
 int sub_menu_nowpage;
 int SetupIChoiceCount;
 int SetupIChoiceCountSub;
 
-// Until the setup menu derives it, no recovery code is accepted.
-void Cal_RKey(int) {
-    UNBUILT();
-    memset(Rpwd, 0, sizeof Rpwd);
+namespace {
+constexpr uint32_t BLACK = 0xFF000000, WHITE = 0xFFFFFFFF, RED = 0xFFFF0000, BLUE = 0xFF0000FF;
+constexpr uint32_t PANEL = 0xFF0080C0;
+
+void text48(int x, int y, uint32_t word, uint32_t edge, const char* text) {
+    if (g_SetupData.Language >= '3')
+        Show_System_Message((uint16_t)x, (uint16_t)y, word, edge, text, 1, __FILE_NAME__, __LINE__, __func__);
+    else
+        show_str48((uint16_t)x, (uint16_t)y, word, edge, text);
 }
+
+// A setup page: the panel, its title (without an item's "*:") centred at y 85 and its items
+// at x, the chosen one blue.
+void draw_page(const char* title, const char* const* items, int count, int x, int chosen) {
+    if (strncmp(title, "*:", 2) == 0) title += 2;
+    TV_FillSurface(80, 75, 560, 340, PANEL);
+    const int title_x = g_SetupData.Language >= '3' ? (720 - Get_String_Length(1, title)) / 2
+                                                    : 330 - 12 * (int)strlen(title);
+    text48(title_x, 85, RED, WHITE, title);
+    for (int n = 1; n <= count; n++) {
+        const bool on = n == chosen;
+        text48(x, 140 + 55 * (n - 1), on ? BLUE : WHITE, on ? WHITE : BLACK, items[n - 1]);
+    }
+    Shwo_TVContentOnHDSurface();
+}
+}  // namespace
+
+void Show_TVSetupMainMenu(void) {
+    UNBUILT();
+    const int chosen = SetupPageFlag >= 1 && SetupPageFlag <= 4 ? SetupPageFlag : 1;
+    SetupPageFlag = 0;
+    SetupIChoiceCount = chosen;
+    IPass_Count = 0;
+    New_PassWordLength1 = New_PassWordLength2 = 0;
+    TV_FillSurface(0, 0, 720, 480, BLACK);
+    draw_page(call_msg[0], Main_Setup_Menu, 4, 140, chosen);
+}
+
+void Show_PasswordSetting_Menu(void) {
+    UNBUILT();
+    SetupPageFlag = 1;
+    SetupIChoiceCount = 1;
+    memset(IPass_NO, 0, 6);
+    memset(New_PassWord1, 0, 6);
+    memset(New_PassWord2, 0, 6);
+    IPass_Count = New_PassWordLength1 = New_PassWordLength2 = 0;
+    draw_page(Main_Setup_Menu[0], nullptr, 0, 0, 0);
+}
+
+void Show_SongVolumeAdj_Menu(void) {
+    UNBUILT();
+    SetupPageFlag = 49;
+    SetupIChoiceCount = 1;
+    draw_page(SongInformationMenu[0], nullptr, 0, 0, 0);
+}
+
 // The link job ends at once; thread_flag stays as the watch left it.
 void* Check_Link_Status(void*) {
     UNBUILT();
     return nullptr;
-}
-// Of the page's keys only the way back: the page closes and the song goes on.
-void Proc_SetupPassword(unsigned char IR_KEY) {
-    if (IR_KEY == KEY_BACK) {
-        proc_ir_leave_password_page();
-        return;
-    }
-    UNBUILT();
 }
 
 void Proc_SetupMenu(char key) {

@@ -382,6 +382,25 @@ TEST_F(Settings, MissingPasswordFileIsCreatedWithTheDefault) {
     EXPECT_EQ(std::string(loaded, 6), "123456");
 }
 
+// The password file, made or replaced, is readable by its owner only and holds the six digits;
+// other settings files keep the usual bits.
+TEST_F(Settings, ThePasswordFileIsItsOwnersOnly) {
+    auto mode = [&](const std::string& path) {
+        struct stat st {};
+        return stat(root.host(path).c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    char loaded[7] = "";
+    ASSERT_EQ(setup_password_load(loaded), 0);
+    EXPECT_EQ(mode(kPassword), 0600u);
+    // A file an older program left readable to all is replaced by one that is not.
+    ASSERT_EQ(chmod(root.host(kPassword).c_str(), 0644), 0);
+    ASSERT_EQ(setup_password_store("135790"), 0);
+    EXPECT_EQ(root.read(kPassword), "135790");
+    EXPECT_EQ(mode(kPassword), 0600u);
+    Read_SystemVolume();
+    EXPECT_EQ(mode(kVolume), 0644u);
+}
+
 namespace {
 void power_cut() { _exit(0); }
 }  // namespace
@@ -479,7 +498,7 @@ TEST_F(Settings, FactoryResetRewritesEverySettingsFile) {
               std::string("\x01\x30\x00\x00\xFD\xFF\xFF\xFF\xFB\xFF\xFF\xFF", 12));
     EXPECT_EQ(std::string(Password), default_password);
     EXPECT_EQ(g_BBEVolume, 40u);
-    EXPECT_EQ(g_org_volume, 100u);
+    EXPECT_EQ(g_org_volume.load(), 100u);
     EXPECT_NE(printed.find("[Use volume 40] BBE-VOL = 172 \n"), std::string::npos) << printed;
     EXPECT_EQ(Multi_PublicPlayFlag, 1);
     EXPECT_EQ(Multi_PublicPlayVolume, 100);

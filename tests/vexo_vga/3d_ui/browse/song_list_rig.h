@@ -48,7 +48,7 @@ struct PictureWorkerDouble {
         plat_clock_set_sleep_hook(answer);
     }
     static void remove() { plat_clock_set_sleep_hook(nullptr); }
-    static void answer() {
+    static void answer(uint64_t) {
         if (silent || std::this_thread::get_id() != owner) return;
         const int flag = g_songlist_pic_flag.load(std::memory_order_acquire);
         if (flag == PIC_SONGS_REQUEST) {

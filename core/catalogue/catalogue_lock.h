@@ -1,0 +1,18 @@
+// The catalogue's one reader-writer lock. The song table (g_SongData, g_local_song_cnt,
+// g_CloudCount), the singer table (g_SingerData, g_TotalSinger), the stroke rows and the cloud
+// marks change on the main thread only, with this lock held exclusively for the change. Every
+// other thread that reads them (next-song thread, tablet, relay, pad and cloud services, the
+// pictures worker) holds it shared for one search or one copy, never across a wait. The main
+// thread's own reads take no lock.
+//
+// Lock order: this lock, then g_inquery_mutex, then g_graphics2d_mutex.
+#pragma once
+#include <mutex>
+#include <shared_mutex>
+
+extern std::shared_mutex g_catalogue_lock;
+
+// The main thread's edit of the tables.
+using CatalogueEdit = std::unique_lock<std::shared_mutex>;
+// Another thread's read: one search or copy.
+using CatalogueRead = std::shared_lock<std::shared_mutex>;

@@ -1,0 +1,83 @@
+// The skins' label tables against the machine's own texts: a control that opens a page says
+// that page's title, in each language, and every control of a page has its label.
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <set>
+#include <string>
+
+#include "strings/vexo_all_strings.h"
+#include "tools/skin_labels.h"
+#include "tools/skin_layout.h"
+
+namespace {
+// A text of the machine (GBK) in UTF-8, as the generators write their labels.
+std::string utf8(const char* gbk) {
+    iconv_t cd = iconv_open("UTF-8", "GBK");
+    std::string in(gbk), out(in.size() * 3 + 4, '\0');
+    char* i = in.data();
+    char* o = out.data();
+    size_t il = in.size(), ol = out.size();
+    const size_t r = iconv(cd, &i, &il, &o, &ol);
+    iconv_close(cd);
+    EXPECT_NE(r, (size_t)-1) << gbk;
+    out.resize(out.size() - ol);
+    return out;
+}
+
+// Rows of a section of the classic skin's coordinate file.
+int section_rows(const std::string& name) {
+    const std::string text = skin::coordinate_text(), head = "[" + name + "]\n";
+    size_t at = text.find(head);
+    if (at == std::string::npos) return -1;
+    at += head.size();
+    int rows = 0;
+    for (; at < text.size() && text[at] != '['; at = text.find('\n', at) + 1) rows++;
+    return rows;
+}
+}  // namespace
+
+TEST(SkinLabels, ClassicCategoryElementsSayTheTitlesOfWhatTheyOpen) {
+    const char* const sections[8] = {"", "singer", "language", "lang1", "advance", "songtype", "dance", "top"};
+    for (int page = 1; page <= 7; page++) {
+        const skin::CategoryPage& p = skin::kCategoryPages[page];
+        EXPECT_EQ(p.elements, section_rows(sections[page])) << sections[page];
+        for (int i = 0; i < p.elements; i++) {
+            const int row = skin::kCategoryTitleRows[page][i];
+            ASSERT_GE(row, 0) << sections[page] << " element " << i;
+            for (int lang = 0; lang < 3; lang++)
+                EXPECT_EQ(p.labels[i][lang], utf8(g_VGA_String_Tip[row][lang])) << sections[page] << " element " << i;
+        }
+    }
+    for (int k = 0; k < 5; k++)
+        for (int lang = 0; lang < 3; lang++)
+            EXPECT_EQ(skin::kMainItems[k][lang], utf8(g_VGA_String_Tip[skin::kMainItemTitleRows[k]][lang])) << k;
+}
+
+TEST(SkinLabels, CarouselIconsOfTheThreeDSkinSayThePagesTheyOpen) {
+    // Icon order: dance, special, song names, singers, fans, charts, new songs.
+    const char* const* titles[7] = {facier_string[0], tese_string[20], song_name[10], singers_string[0],
+                                    facier_string[3], g_VGA_String_Tip[46], facier_string[4]};
+    for (int i = 0; i < 7; i++)
+        for (int lang : {0, 2}) EXPECT_EQ(skin::kCarouselIcons[i][lang], utf8(titles[i][lang])) << "icon " << i;
+}
+
+// Both skins' bars: every picture named, no two alike, and a state picture says what a tap
+// does in that state (paused: play; muted: unmute), the same words on both skins.
+TEST(SkinLabels, BarButtonsAreNamedAndTheirStatePicturesAgree) {
+    for (int lang = 0; lang < 4; lang++) {
+        std::set<std::string> seen;
+        for (int i = 0; i < 19; i++) {
+            EXPECT_STRNE(skin::kBarButtons[i][lang], "") << i;
+            EXPECT_TRUE(seen.insert(skin::kBarButtons[i][lang]).second) << skin::kBarButtons[i][lang];
+        }
+    }
+    for (int lang = 0; lang < 3; lang++) {
+        EXPECT_STREQ(skin::kBarButtons[1][lang], skin::kCommonCaptions[1][lang]);   // playing: pause
+        EXPECT_STREQ(skin::kBarButtons[15][lang], skin::kResumeCaption[lang]);      // paused: play
+        EXPECT_STREQ(skin::kBarButtons[2][lang], skin::kCommonCaptions[3][lang]);   // sound on: mute
+        EXPECT_STREQ(skin::kBarButtons[16][lang], skin::kUnmuteCaption[lang]);      // muted: unmute
+        EXPECT_STREQ(skin::kBarButtons[4][lang], skin::kLeftChannelCaption[lang]);  // left channel
+        EXPECT_STRNE(skin::kResumeCaption[lang], skin::kCommonCaptions[1][lang]);
+        EXPECT_STRNE(skin::kUnmuteCaption[lang], skin::kCommonCaptions[3][lang]);
+    }
+}

@@ -1,0 +1,117 @@
+// Closing the password-change page: the new password is stored only when the old one is right
+// and both entries are the same six digits; Cancel stores nothing. And the touch setup's
+// clearing of the cloud version records.
+#include "core/log/vexo_debug.h"
+#include "platform/host/plat_cmdserver.h"
+#include "tv_ui/setup/setup_rig.h"
+
+namespace {
+using PasswordChange = SetupRig;
+
+// The page as the operator left it: the old password and the two new entries.
+void fill_page(const char* old, const char* first, const char* second) {
+    Show_PasswordSetting_Menu();
+    snprintf(IPass_NO, sizeof IPass_NO, "%s", old);
+    IPass_Count = (int)strlen(IPass_NO);
+    snprintf(New_PassWord1, sizeof New_PassWord1, "%s", first);
+    New_PassWordLength1 = (int)strlen(New_PassWord1);
+    snprintf(New_PassWord2, sizeof New_PassWord2, "%s", second);
+    New_PassWordLength2 = (int)strlen(New_PassWord2);
+}
+
+TEST_F(PasswordChange, OkStoresOnlyARightOldPasswordAndTwoEqualSixDigitEntries) {
+    enum Shown { Stored, Refused, TooShort };
+    const struct {
+        const char *old, *first, *second;
+        Shown shown;
+    } cases[] = {
+        {"111111", "135790", "135790", Refused},
+        {"246810", "13579", "13579", TooShort},
+        {"246810", "135790", "135791", Refused},
+        {"246810", "135790", "135790", Stored},  // last: the new password is tried below
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.old) + " " + c.first + " " + c.second);
+        links.root.write(kPasswordFile, "246810");
+        memcpy(Private_Password, "246810", 7);
+        shots_clear();
+        fill_page(c.old, c.first, c.second);
+        CaptureFd out(1);
+        Save_Password();
+        fflush(stdout);
+        const bool refused = out.finish().find("change password fail !!!") != std::string::npos;
+        EXPECT_EQ(refused, c.shown == Refused);
+        EXPECT_EQ(links.root.read(kPasswordFile), c.shown == Stored ? "135790" : "246810");
+        EXPECT_EQ(std::string(Private_Password), c.shown == Stored ? "135790" : "246810");
+        ASSERT_EQ(shots().size(), 1u);
+        const TvShot& message = shots()[0];
+        EXPECT_EQ(message.ms, 1000u);
+        // Stored and refused: the red bar (80, 245)-(640, 295) with the text; too short: red
+        // text at y 175 and no bar.
+        const bool bar = c.shown != TooShort;
+        EXPECT_EQ(message.at(82, 247) == kRed, bar);
+        EXPECT_EQ(message.at(637, 292) == kRed, bar);
+        EXPECT_EQ(message.count(80, 175, 640, 223, reddish) > 0, !bar);
+        if (c.shown == Stored) snapshot("password_change_stored.png", message.px.data());
+        if (c.shown == TooShort) snapshot("password_change_too_short.png", message.px.data());
+        // Then the main menu, or the page again with its fields empty.
+        EXPECT_EQ(SetupPageFlag, c.shown == Stored ? 0 : 1);
+        EXPECT_EQ(New_PassWordLength1 + New_PassWordLength2, 0);
+        EXPECT_EQ(std::string(New_PassWord1) + New_PassWord2, "");
+    }
+    // The new password opens the setup next time, the old one no longer.
+    const struct {
+        const char* entry;
+        int flag;
+    } next_time[] = {{"246810", 1}, {"135790", 2}};
+    for (const auto& n : next_time) {
+        reset_keys_state();
+        press(71);
+        type(n.entry);
+        EXPECT_EQ(g_SetupFlag, n.flag) << n.entry;
+    }
+}
+
+TEST_F(PasswordChange, CancelClearsTheFieldsAndStoresNothing) {
+    fill_page("246810", "135790", "135790");
+    Cancel_Password();
+    EXPECT_EQ(SetupPageFlag, 0);
+    EXPECT_EQ(std::string(IPass_NO) + New_PassWord1 + New_PassWord2, "");
+    EXPECT_EQ(IPass_Count + New_PassWordLength1 + New_PassWordLength2, 0);
+    EXPECT_EQ(links.root.read(kPasswordFile), "246810");
+    EXPECT_TRUE(shots().empty());
+}
+
+// A change that cannot be written shows nothing and keeps the old password in force.
+TEST_F(PasswordChange, AChangeThatCannotBeStoredKeepsTheOldPassword) {
+    memcpy(Private_Password, "246810", 7);
+    fill_page("246810", "135790", "135790");
+    std::filesystem::remove(links.root.host(kPasswordFile));
+    links.root.write(kPasswordFile + "/in_the_way", "");
+    CaptureFd err(2);
+    Save_Password();
+    EXPECT_NE(err.finish().find("creat new password file fail !!!\n"), std::string::npos);
+    EXPECT_EQ(std::string(Private_Password), "246810");
+    EXPECT_EQ(SetupPageFlag, 1);
+    EXPECT_TRUE(shots().empty());
+}
+
+TEST_F(PasswordChange, RestoreRemovesTheCloudVersionRecordsInOrderThenSyncs) {
+    const char* records[] = {"song_txt_version_krpo.txt", "cloud_ad_ver_krpo.txt", "update_file_version.txt",
+                             "newsong_txt_version_krpo.txt"};
+    for (const char* name : {records[0], records[2]}) links.root.write(std::string("/mnt/vod_tolm/") + name, "v");
+    ASSERT_EQ(plat_cmdserver_start(), 0);
+    ASSERT_GE(init_command_msg(), 0);
+    restore_sys_setting();
+    plat_cmdserver_stop();
+    command_msg_id = -1;
+    const std::string log = links.root.read(PLAT_COMMAND_LOG);
+    size_t at = 0;
+    for (const char* name : records) {
+        at = log.find(std::string("rm /mnt/vod_tolm/") + name, at);
+        EXPECT_NE(at, std::string::npos) << name << "\n" << log;
+        EXPECT_FALSE(links.root.exists(std::string("/mnt/vod_tolm/") + name));
+    }
+    EXPECT_NE(log.find("sync", at), std::string::npos) << log;
+}
+}  // namespace

@@ -1,0 +1,112 @@
+#include "tv_ui/setup/song_volume.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/catalogue/catalogue_lock.h"
+#include "core/catalogue/song_data.h"
+#include "platform/host/bkni.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/remote/number_entry.h"
+#include "tv_ui/setup/setup_menu.h"
+#include "tv_ui/tv_osd.h"
+
+// Main thread only.
+unsigned char TVSetup_PrivateVolume;
+SONGDATA g_Setup_SongData;
+
+namespace {
+constexpr uint32_t BLACK = 0xFF000000, WHITE = 0xFFFFFFFF, RED = 0xFFFF0000, PANEL = 0xFF0080C0;
+constexpr unsigned MESSAGE_MS = 1000;
+constexpr const char* DATA_DIR = "/mnt/vod_tolm";
+
+// The list of that name in the data directory and on every song drive but the first.
+template <class Rewrite>
+void on_every_drive(const char* name, Rewrite rewrite) {
+    char path[96];
+    snprintf(path, sizeof path, "%s/%s", DATA_DIR, name);
+    rewrite(path);
+    const int drives = g_MountCount.load();
+    for (int n = 2; n <= drives; n++) {
+        snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/%s", n, name);
+        rewrite(path);
+    }
+}
+
+void replace_in_chart(const char* name, const SONGDATA* record) {
+    char path[96];
+    snprintf(path, sizeof path, "%s/%s", DATA_DIR, name);
+    song_txt_replace(path, record, (int)sizeof *record, 0, 8);
+}
+
+// The red box of the notices, from the width of the busy text.
+struct NoticeBox {
+    int x1, x2;
+};
+NoticeBox notice_box(int busy_len) { return {310 - 12 * busy_len, 150 + 24 * busy_len}; }
+
+// The confirmation: the success text of the password change without its first word ("密码").
+const char* stored_text(void) {
+    const char* text = save_sucessmsg[0];
+    return strncmp(text, "密码", strlen("密码")) == 0 ? text + strlen("密码") : text;
+}
+}  // namespace
+
+int Find_SongExist(const char* sno) {
+    const int i = search_song_by_no(g_SongData, (int)g_local_song_cnt, sno);
+    if (i < 0) return 0;
+    const unsigned char cap = (unsigned char)g_SongData[i].Reserved[0];
+    TVSetup_PrivateVolume = cap == ' ' ? 255 : cap == 'e' ? 32 : cap;
+    g_Setup_SongData = g_SongData[i];
+    return 1;
+}
+
+void replace_song_info(const SONGDATA* song_data) {
+    // The files' form; the table in memory keeps its own (a cloud row's new mark, word counts
+    // above nine that its order relies on).
+    SONGDATA record = *song_data;
+    record.LF[0] = '\r';
+    record.LF[1] = '\n';
+    if ((unsigned char)record.SongCnt > '9') record.SongCnt = '9';
+    if (is_song_no_head_0(record.SongNo)) {
+        SONGDATA_5 five;
+        song_txt_R_5_medium(&five, &record);
+        for (const char* name : {"song_vexo.txt", "NewAddSong.txt"})
+            on_every_drive(name, [&](const char* path) { song_txt_replace(path, &five, (int)sizeof five, 0, 5); });
+    } else {
+        SONGDATA_8 wide;
+        song_txt_to_8(&record, &wide);
+        on_every_drive("song_vexo_8.txt", [&](const char* path) { song_txt_replace(path, &wide, (int)sizeof wide, 0, 8); });
+        on_every_drive("NewAddSong_8.txt",
+                       [&](const char* path) { song_txt_replace(path, &record, (int)sizeof record, 0, 8); });
+    }
+    replace_in_chart(top_string_8[6], &record);
+    if (record.SongMode == '1') replace_in_chart(top_string_8[7], &record);
+    if (record.Language >= '1' && record.Language <= '5') replace_in_chart(top_string_8[record.Language - '1'], &record);
+}
+
+void Save_SongNOVolume(void) {
+    const char* busy = PROCESSING[0];
+    const int len = (int)strlen(busy);
+    const NoticeBox box = notice_box(len);
+    MTBox(box.x1, 265, box.x2, 315, RED);
+    show_str48((uint16_t)(330 - 12 * len), 265, WHITE, BLACK, busy);
+
+    const int i = search_song_by_no(g_SongData, (int)g_local_song_cnt, Enter_NO);
+    if (i >= 0) {
+        SONGDATA record;
+        {
+            CatalogueEdit edit(g_catalogue_lock);
+            g_SongData[i].Reserved[0] = (char)TVSetup_PrivateVolume;
+            record = g_SongData[i];
+        }
+        replace_song_info(&record);
+    }
+
+    MTBox(box.x1, 265, box.x2, 315, PANEL);
+    const char* done = stored_text();
+    show_str48((uint16_t)(330 - 12 * (int)strlen(done)), 265, RED, WHITE, done);
+    BKNI_Sleep(MESSAGE_MS);
+    Show_SongVolumeAdj_Menu();
+}

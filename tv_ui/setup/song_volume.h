@@ -1,0 +1,20 @@
+// A song's own volume cap: finding the song, storing the cap in the catalogue and rewriting its
+// record in every catalogue, new-song and chart file that holds it. Main thread only.
+#pragma once
+#include "core/setup.h"
+
+// The cap on show on the volume page: 10..100, or 255 for none (shown as 100).
+extern unsigned char TVSetup_PrivateVolume;
+// Copy of the record last found by Find_SongExist (the song-information page reads it).
+extern SONGDATA g_Setup_SongData;
+
+// Looks the eight-character number up among the local songs: 1 when found (the cap and the
+// copy taken), 0 when not (nothing changed).
+int Find_SongExist(const char* sno);
+// Rewrites, in place, every record with the song's number in the five-digit or eight-digit
+// catalogue and new-song lists of the data directory and of drives 2..g_MountCount, and in its
+// charts; each record in its file's form (CR LF at the end, the word count at most '9'). A
+// file that cannot be opened is skipped with a line on the log.
+void replace_song_info(const SONGDATA* song_data);
+// Stores TVSetup_PrivateVolume as the cap of the song Enter_NO, with its notices on the page.
+void Save_SongNOVolume(void);
