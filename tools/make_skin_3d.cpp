@@ -45,6 +45,22 @@ std::string volume_bar(const Font& f, int lang) {
     return g.w.bytes();
 }
 
+constexpr int kOrderedButtonW = 110;
+
+// The ordered-songs button: its label left of the 24 x 24 box at x 78 where the machine draws
+// the count of ordered songs.
+void ordered_button(Gen& g, bool hili) {
+    Canvas c(kOrderedButtonW, 62);
+    Argb face = kTints[13 % 6];
+    if (hili) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
+    c.rounded(0, 0, kOrderedButtonW, 62, 10, 0xFF181818);
+    c.rounded(2, 2, kOrderedButtonW - 4, 58, 10, face);
+    c.caption(g.font, g.t(kBarButtons[13]), 2, 1, 74, 60, g.lang <= 1 ? 24 : 16, 0xFFFFFFFF);
+    std::string bytes;
+    c.append_raw(&bytes);
+    g.w.raw(bytes);
+}
+
 // ---- the shell ----
 void shell(const Font& f, const std::string& root) {
     for (const char* name : {"main_cate.pcx", "main_cate_cloud.pcx"}) {
@@ -99,14 +115,21 @@ void shell(const Font& f, const std::string& root) {
         write_file(root + "/img3/main_frame.pcx", bytes);
     }
     for (const Target& t : kPlain) {
+        // The ordered-songs button (13) is wider: the count badge lies at x 78..102 of its
+        // pictures, right of the label; the download button moves along.
+        const auto bar_x = [](int i) { return 10 + 66 * i + (i == 14 ? kOrderedButtonW - 62 : 0); };
+        const auto bar_w = [](int i) { return i == 13 ? kOrderedButtonW : 62; };
         std::string coords;
-        for (int i = 0; i < 19; i++) coords += std::to_string(10 + 66 * i) + ",652,62,62,\n";
+        for (int i = 0; i < 19; i++) coords += std::to_string(bar_x(i)) + ",652," + std::to_string(bar_w(i)) + ",62,\n";
         coords += "980,560,200,40\n";
         write_file(root + "/" + t.dir + "button1/coordinate.txt", coords);
         for (int i = 0; i < 19; i++)
             for (int state = 0; state < 2; state++) {
                 Gen g{f, root, t.lang, {}};
-                g.pic(62, 62, g.t(kBarButtons[i]), i, state == 1);
+                if (i == 13)
+                    ordered_button(g, state == 1);
+                else
+                    g.pic(62, 62, g.t(kBarButtons[i]), i, state == 1);
                 write_file(root + "/" + t.dir + "button1/" + std::to_string(i) + "_" + std::to_string(state) + ".pcx",
                            g.w.bytes());
             }

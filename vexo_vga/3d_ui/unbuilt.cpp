@@ -2,6 +2,7 @@
 #include "core/unbuilt.h"
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/queue/order_page.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/shell/popup_page.h"
@@ -54,7 +55,8 @@ void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Common bar commands that open the panels and queue pages.
 // Until the bar's page commands are built, only its sound, scene and service buttons act: each
 // closes the other panels and opens its own (the service button also closes its own panel
-// while one of its pages is up); the ordered-songs button opens or closes its panel.
+// while one of its pages is up); the ordered-songs button opens or closes its panel and the
+// video button opens that panel in its video view.
 namespace {
 void close_service_panel() {
     void (*const mouse)(void) = VEXO_CUR_PROC_MOUSE;
@@ -66,6 +68,10 @@ void vga_3th_comm_page_cmd(int index) {
     UNBUILT();
     if (index == 13) {
         VGA_3th_Iint_order(0);
+        return;
+    }
+    if (index == 0) {
+        order_open_video_view();
         return;
     }
     if (index == 9 && VEXO_CUR_INIT_PROC != VGA_3th_SoundCTL_init) {

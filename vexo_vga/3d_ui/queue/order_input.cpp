@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
@@ -140,6 +141,7 @@ void VGA_3th_Order_Proc_Key(void) {
         hit = find_item(0);
         if (hit != 0) {
             press_flag = true;
+            DPRINTF(1, "ordered view item %d", hit);
             const int n = o.cur_limit;
             switch (hit) {
             case 2: VGA_3th_Order_Played(); return;

@@ -11,6 +11,7 @@
 #include "platform/host/plat_fs.h"
 #include "playback/vexo_player_tv.h"
 #include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/queue/order_parts.h"
@@ -168,6 +169,7 @@ void switch_by_bar(const Rect& target, void (*action)(void)) {
 void list_view(int view) {
     ORDER_SONG_S& o = order_song;
     o.state = view;
+    DPRINTF(1, "order_song.state = %d", view);
     vga_3th_reset_pip(1);
     if (g_mtv_pip_flag == 1) {
         g_mtv_pip_flag = 0;
@@ -190,6 +192,17 @@ void VGA_3th_Iint_order(int) {
         close_page();
 }
 
+// The common bar's video button: the page opens straight in its video view, without sliding in
+// and without a list.
+void order_open_video_view(void) {
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Iint_order) return;
+    popup_hand_over(VGA_3th_Iint_order, VGA_3th_Order_Proc, VGA_3th_Iint_order);
+    vga_3th_read_order_icon(0);
+    keep_page_below();
+    order_song.state = 0;
+    VGA_3th_Order_MTV();
+}
+
 void VGA_3th_Order_fun1(void) { list_view(0); }
 void VGA_3th_Order_Played(void) { list_view(1); }
 
@@ -197,6 +210,7 @@ void VGA_3th_Order_MTV(void) {
     ORDER_SONG_S& o = order_song;
     if (o.state == 2) return;
     o.state = 2;
+    DPRINTF(1, "order_song.state = 2");
     const Rect& p = P();
     if (floating_page_below())
         Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_CHARACTERISTIC_surface, p.x + 200, p.y + 200, p.w, p.h,

@@ -40,6 +40,8 @@ void play_list_random_record(int index);
 // ---- page (main thread) ----
 void VGA_3th_Iint_order(int entry);
 void VGA_3th_Order_Proc(void);
+// Opens the page in its video view (the common bar's video button); nothing when it is open.
+void order_open_video_view(void);
 void VGA_3th_Order_fun1(void);
 void VGA_3th_Order_Played(void);
 void VGA_3th_Order_MTV(void);

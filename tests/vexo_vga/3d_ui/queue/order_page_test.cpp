@@ -13,6 +13,7 @@
 #include "tv_ui/play_list.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
 #include "vexo_vga/3d_ui/queue/order_page.h"
+#include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 
 namespace {
@@ -241,6 +242,34 @@ TEST_F(OrderPanel, PlayedViewAndEmptyQueueAndTheVideoView) {
     press_flag = false;
     pass(9, 1000, order_song.icon_d[0].y + 420);  // inside the list panel, outside the video view's
     EXPECT_FALSE(open());
+}
+
+TEST_F(OrderPanel, TheBarsVideoButtonOpensStraightInTheVideoView) {
+    queue(12);
+    vga_3th_comm_cmd(0);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(VEXO_CUR_INIT_PROC, VGA_3th_Iint_order);
+    EXPECT_EQ(VEXO_CUR_PROC_MOUSE_bak, shell_test_page);
+    EXPECT_EQ(order_song.state, 2);
+    EXPECT_EQ(order_song.total_song_cnt, 0);  // no list built
+    EXPECT_EQ(VGA_Pip_Position[3][1], mtv.icon_d[0].y + 5);
+    EXPECT_EQ(g_pip_status, 1);
+    // The bar's ordered-songs icon turns it into the ordered view from page 0.
+    press_flag = false;
+    pass(9, comm.pos_c[13].x + comm.pos_c[13].w / 2, comm.pos_c[13].y + comm.pos_c[13].h / 2);
+    EXPECT_EQ(order_song.state, 0);
+    EXPECT_EQ(order_song.current_page, 0);
+    EXPECT_EQ(order_song.total_song_cnt, 12);
+    plat_clock_advance_us(250000);
+    press_flag = false;
+    pass(9, comm.pos_c[0].x + comm.pos_c[0].w / 2, comm.pos_c[0].y + comm.pos_c[0].h / 2);
+    EXPECT_EQ(order_song.state, 2);
+    plat_clock_advance_us(250000);
+    press_flag = false;
+    pass(9, 300, 300);
+    EXPECT_FALSE(open());
+    EXPECT_EQ(VEXO_CUR_PROC_MOUSE, shell_test_page);
+    EXPECT_EQ(order_song.state, 0);
 }
 
 TEST_F(OrderPanel, ASongOrderedByThePublicPlayThreadJoinsTheBackupWithoutDrawing) {
