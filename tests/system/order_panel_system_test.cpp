@@ -92,8 +92,14 @@ TEST_F(OrderPanelMachine, TheGuestsEditsOnThePanelDecideWhatPlaysNext) {
 
     // The bar's ordered-songs button opens the panel on the ordered view: 10001 playing, then
     // 10002, 10003, 10004; the badge on the button says 4.
-    touch(kOrderedX, kBarY);
-    ASSERT_TRUE(wait_for("new_order_icon.pcx", 1)) << kvod.err().substr(started);
+    // (The bar takes a press only after it has seen a release since it started: the guest
+    // taps again when the first tap did nothing.)
+    bool opened = false;
+    for (int k = 0; k < 3 && !opened; k++) {
+        touch(kOrderedX, kBarY);
+        opened = peer_wait_until([&] { return logged("new_order_icon.pcx") >= 1; }, 8000);
+    }
+    ASSERT_TRUE(opened) << kvod.err().substr(started);
     keep("machine-order-panel.png");
 
     // Play next on row 3 (10004) puts it at position 1; delete on row 3 (now 10003) takes
