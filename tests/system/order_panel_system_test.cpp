@@ -86,7 +86,9 @@ TEST_F(OrderPanelMachine, TheGuestsEditsOnThePanelDecideWhatPlaysNext) {
     // by pause while the guest works on the panel.
     peer.say("keys 1 0 0 0 1 ok");
     ASSERT_TRUE(wait_for("/10001.mpg", 1)) << kvod.err();
-    const size_t started = kvod.err().rfind(kBuilt, kvod.err().find("/10001.mpg"));
+    // From the line where the song is first named (the next-song thread's step, or the
+    // player's start).
+    const size_t started = kvod.err().rfind('\n', kvod.err().find("/10001.mpg")) + 1;
     peer.say("keys 1 0 0 0 2 ok 1 0 0 0 3 ok 1 0 0 0 4 ok pause");
     ASSERT_TRUE(wait_for("IR_KEY = 0x59", 1, started)) << kvod.err().substr(started);
 
