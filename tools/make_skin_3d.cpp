@@ -45,6 +45,22 @@ std::string volume_bar(const Font& f, int lang) {
     return g.w.bytes();
 }
 
+constexpr int kOrderedButtonW = 110;
+
+// The ordered-songs button: its label left of the 24 x 24 box at x 78 where the machine draws
+// the count of ordered songs.
+void ordered_button(Gen& g, bool hili) {
+    Canvas c(kOrderedButtonW, 62);
+    Argb face = kTints[13 % 6];
+    if (hili) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
+    c.rounded(0, 0, kOrderedButtonW, 62, 10, 0xFF181818);
+    c.rounded(2, 2, kOrderedButtonW - 4, 58, 10, face);
+    c.caption(g.font, g.t(kBarButtons[13]), 2, 1, 74, 60, g.lang <= 1 ? 24 : 16, 0xFFFFFFFF);
+    std::string bytes;
+    c.append_raw(&bytes);
+    g.w.raw(bytes);
+}
+
 // ---- the shell ----
 void shell(const Font& f, const std::string& root) {
     for (const char* name : {"main_cate.pcx", "main_cate_cloud.pcx"}) {
@@ -99,14 +115,21 @@ void shell(const Font& f, const std::string& root) {
         write_file(root + "/img3/main_frame.pcx", bytes);
     }
     for (const Target& t : kPlain) {
+        // The ordered-songs button (13) is wider: the count badge lies at x 78..102 of its
+        // pictures, right of the label; the download button moves along.
+        const auto bar_x = [](int i) { return 10 + 66 * i + (i == 14 ? kOrderedButtonW - 62 : 0); };
+        const auto bar_w = [](int i) { return i == 13 ? kOrderedButtonW : 62; };
         std::string coords;
-        for (int i = 0; i < 19; i++) coords += std::to_string(10 + 66 * i) + ",652,62,62,\n";
+        for (int i = 0; i < 19; i++) coords += std::to_string(bar_x(i)) + ",652," + std::to_string(bar_w(i)) + ",62,\n";
         coords += "980,560,200,40\n";
         write_file(root + "/" + t.dir + "button1/coordinate.txt", coords);
         for (int i = 0; i < 19; i++)
             for (int state = 0; state < 2; state++) {
                 Gen g{f, root, t.lang, {}};
-                g.pic(62, 62, g.t(kBarButtons[i]), i, state == 1);
+                if (i == 13)
+                    ordered_button(g, state == 1);
+                else
+                    g.pic(62, 62, g.t(kBarButtons[i]), i, state == 1);
                 write_file(root + "/" + t.dir + "button1/" + std::to_string(i) + "_" + std::to_string(state) + ".pcx",
                            g.w.bytes());
             }
@@ -120,40 +143,144 @@ void shell(const Font& f, const std::string& root) {
         g.w.line({1100, 130, 120, 44, 1100, 130, 120, 44});
         g.pic(120, 44, "2D/3D", 5);
     });
-    // The MTV view's progress bar: the panel behind the video window, the empty track, the
-    // filled bar over it and the knob, placed as the bar draws them (name above the bar, time
-    // at its right end), then two spare buttons.
+    // The MTV view: a panel at the ordered-songs panel's corner with a see-through window where
+    // the video shows, the song's name, the bar and its time under it; then the bar's empty
+    // track, the filled bar and the knob, and two spare buttons.
     emit(f, root, kNeutral, "mtv_icon.pcx", [](Gen& g) {
-        const int d[6][4] = {{320, 580, 640, 130}, {360, 660, 480, 8}, {360, 660, 480, 8},
+        const int d[6][4] = {{780, 90, 500, 330},  {800, 392, 380, 8}, {800, 392, 380, 8},
                              {0, 0, 20, 42},       {980, 600, 100, 40}, {980, 650, 100, 40}};
         for (const auto& r : d) g.w.line({r[0], r[1], r[2], r[3]});
-        g.pic(d[0], "", 0).pic(d[1], "", 5).pic(d[2], "", 4, true).pic(d[3], "", 1, true);
+        Canvas c(d[0][2], d[0][3]);
+        const int w = d[0][2], h = d[0][3];
+        c.rounded(0, 0, w, h, 14, 0xFF101820);
+        c.rounded(3, 3, w - 6, h - 6, 12, 0xF0203040);
+        // The window: alpha 0 inside a thin frame.
+        for (int y = 5; y < 5 + 184; y++)
+            for (int x = 4; x < 4 + 341; x++) c.at(x, y) = 0;
+        std::string bytes;
+        c.append_raw(&bytes);
+        g.w.raw(bytes);
+        g.pic(d[1], "", 5).pic(d[2], "", 4, true).pic(d[3], "", 1, true);
         g.pic(d[4], "bar", 4).pic(d[5], "dot", 5);
     });
 }
 
 // ---- the queue pages ----
 void queue(const Font& f, const std::string& root) {
+    // The ordered-songs panel at the right edge: the song playing on top, the view tabs and the
+    // summary and random buttons below it, eight rows with their play-next and delete buttons,
+    // and the paging and close buttons at the bottom. The panel pictures carry every button;
+    // the pack's other pictures are their highlighted and on-state looks.
     emit(f, root, kPlain, "new_order_icon.pcx", [](Gen& g) {
-        Words name = {"已点", "已點", "Ordered", "Bestellt"};
-        std::vector<std::array<int, 4>> d(11);
-        d[0] = {240, 120, 800, 480};
-        d[1] = {260, 130, 150, 40};
-        d[2] = {420, 130, 150, 40};
-        for (int i = 3; i <= 6; i++) d[i] = {600 + 100 * (i - 3), 130, 90, 40};
-        d[7] = {900, 0, 60, 36};
-        d[8] = {960, 0, 60, 36};
-        d[9] = {260, 560, 300, 30};
-        d[10] = {260, 0, 40, 40};
-        for (auto& r : d) g.w.line({r[0], r[1], r[2], r[3], r[0], r[1], r[2], r[3]});
-        for (int i = 0; i < 8; i++) g.w.line({260, 180 + 48 * i, 760, 44, 260, 180 + 48 * i, 760, 44});
-        g.pic(d[0].data(), g.t(name)).pic(d[0].data(), g.t(name), 1);
-        g.pic(d[1].data(), g.t(name), 2).pic(d[1].data(), g.t(name), 2, true).pic(d[9].data(), "page", 3);
-        for (int i = 0; i < 4; i++) g.pic(d[3 + i].data(), g.t(kPressed, i), 4, true);
-        for (int i = 0; i < 4; i++) g.pic(d[7].data(), g.t(kTab, 4 + i), 5, i >= 2);
-        for (int i = 0; i < 4; i++) g.pic(d[3].data(), g.t(kTab, 8 + i), 0, i >= 2);
-        g.pic(d[10].data(), "+", 1);
+        struct Rect {
+            int x, y, w, h;
+        };
+        const Rect P = {780, 90, 500, 530};
+        std::vector<Rect> d(11);
+        d[0] = P;
+        d[1] = {795, 188, 110, 36};
+        d[2] = {910, 188, 110, 36};
+        d[3] = {1060, 188, 95, 36};
+        d[4] = {1165, 188, 95, 36};
+        d[5] = {940, 578, 80, 34};
+        d[6] = {1110, 578, 80, 34};
+        d[7] = {1130, 0, 62, 34};
+        d[8] = {1198, 0, 62, 34};
+        d[9] = {1200, 578, 70, 34};
+        d[10] = {795, 0, 300, 42};
+        auto row = [](int k) { return Rect{795, 230 + 43 * k, 470, 42}; };
+        d[10].y = row(3).y;
+        for (const Rect& r : d) g.w.line({r.x, r.y, r.w, r.h, r.x, r.y, r.w, r.h});
+        for (int k = 0; k < 8; k++) {
+            const Rect r = row(k);
+            g.w.line({r.x, r.y, r.w, r.h, r.x, r.y, r.w, r.h});
+        }
+        Words ordered = {"已点歌曲", "已點歌曲", "Ordered", "Bestellt"};
+        Words played = {"已唱歌曲", "已唱歌曲", "Played", "Gesungen"};
+        Words summary = {"精简", "精簡", "Summary", "Kurz"};
+        Words random = {"随机", "隨機", "Random", "Zufall"};
+        Words up = {"上页", "上頁", "Prev", "Zurück"};
+        Words down = {"下页", "下頁", "Next", "Weiter"};
+        Words next = {"优先", "優先", "Next", "Vor"};
+        Words del = {"删除", "刪除", "Del", "Weg"};
+        Words close = {"关闭", "關閉", "Close", "Zu"};
+        Words now = {"播放", "播放", "Now", "Jetzt"};
+        Words more = {"还有", "還有", "Show all", "Alle"};
+        Words songs = {"首", "首", "more", "mehr"};
+        auto button = [&](Canvas& c, const Rect& r, Words text, int tint, bool lit) {
+            Argb face = kTints[tint % 6];
+            if (lit) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
+            const int x = r.x - P.x, y = r.y - P.y;
+            c.rounded(x, y, r.w, r.h, std::min(r.w, r.h) / 6, 0xFF181818);
+            c.rounded(x + 2, y + 2, r.w - 4, r.h - 4, std::min(r.w, r.h) / 6, face);
+            c.caption(g.font, g.t(text), x + 2, y + 1, r.w - 4, r.h - 2, std::min(r.h / 2, 20), 0xFFFFFFFF);
+        };
+        // A picture of r's size holding one button (drawn as if the panel corner were at r).
+        auto alone = [&](const Rect& r, Words text, int tint, bool lit) {
+            Canvas c(r.w, r.h);
+            const Rect at = {P.x, P.y, r.w, r.h};
+            button(c, at, text, tint, lit);
+            std::string bytes;
+            c.append_raw(&bytes);
+            g.w.raw(bytes);
+        };
+        auto panel = [&](bool ordered_view) {
+            Canvas c(P.w, P.h);
+            c.rounded(0, 0, P.w, P.h, 18, 0xFF101820);
+            c.rounded(3, 3, P.w - 6, P.h - 6, 16, 0xF0203040);
+            c.fill(10, 8, P.w - 20, 80, 0xFF283C58);
+            if (ordered_view) c.caption(g.font, g.t(now), 18, 30, 60, 30, 20, 0xFFE0E0E0);
+            button(c, d[1], ordered, 0, ordered_view);
+            button(c, d[2], played, 3, !ordered_view);
+            if (ordered_view) {
+                button(c, d[3], summary, 2, false);
+                button(c, d[4], random, 4, false);
+            }
+            for (int k = 0; k < 8; k++) {
+                const Rect r = row(k);
+                c.fill(r.x - P.x, r.y - P.y + r.h - 1, r.w, 1, 0x80FFFFFF);
+            }
+            button(c, d[5], up, 5, false);
+            button(c, d[6], down, 5, false);
+            button(c, d[9], close, 1, false);
+            std::string bytes;
+            c.append_raw(&bytes);
+            g.w.raw(bytes);
+        };
+        panel(true);
+        panel(false);
+        alone(d[1], ordered, 0, true);
+        alone(d[1], played, 3, true);
+        alone(d[9], close, 1, true);
+        alone(d[3], summary, 2, true);
+        alone(d[4], random, 4, true);
+        alone(d[5], up, 5, true);
+        alone(d[6], down, 5, true);
+        alone(d[7], next, 2, false);
+        alone(d[7], del, 1, false);
+        alone(d[7], next, 2, true);
+        alone(d[7], del, 1, true);
+        alone(d[3], summary, 0, false);  // on: another colour
+        alone(d[3], random, 0, false);
+        alone(d[3], summary, 0, true);
+        alone(d[3], random, 0, true);
+        Canvas e(d[10].w, d[10].h);
+        e.rounded(0, 0, d[10].w, d[10].h, 7, 0xFF3F9A5A);
+        const bool english = g.lang == 2;
+        e.caption(g.font, g.t(more), 4, 4, english ? 165 : 106, d[10].h - 8, 20, 0xFFFFFFFF);
+        e.caption(g.font, g.t(songs), english ? 215 : 155, 4, english ? 80 : 60, d[10].h - 8, 20, 0xFFFFFFFF);
+        std::string bytes;
+        e.append_raw(&bytes);
+        g.w.raw(bytes);
     });
+    // The panel's letter keys (the panel takes no touch on them), beside the skin when DIR lies
+    // in a machine root.
+    const std::string tail = "/mnt/vod_tolm/vexo";
+    if (root.size() > tail.size() && root.compare(root.size() - tail.size(), tail.size(), tail) == 0) {
+        std::string keys;
+        for (int i = 0; i < 27; i++) keys += std::to_string(795 + 17 * i) + ",540,16,30\n";
+        write_file(root.substr(0, root.size() - tail.size()) + "/mnt/prog_tolm/orderpy.txt", keys);
+    }
     emit(f, root, kPlain, "cloud_downlist_icon.pcx", [](Gen& g) {
         Words name = {"下载队列", "下載隊列", "Downloads", "Downloads"};
         rect_lines(g, 9, [](int i) {

@@ -1,6 +1,6 @@
-// The touch screen's queue editor on the main thread while the next-song thread steps the ring
-// and gives its notice, built with ThreadSanitizer: the edits and the notice race with nothing,
-// and the ring stays whole.
+// The touch screen's queue editor and the random order switch on the main thread while the
+// next-song thread steps the ring, gives its notice and drops the started song from the
+// random-order backup, built with ThreadSanitizer: nothing races, and the ring stays whole.
 #include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 
 #include "support/song_records.h"
 #include "tv_ui/play_list.h"
+#include "vexo_vga/3d_ui/queue/order_page.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vga_pages.h"
 
 namespace {
@@ -37,10 +39,13 @@ TEST_P(QueueEditRace, EditsWhileTheNextSongThreadStepsStayWhole) {
         while (!stop) {
             {
                 PlayListLock lock(0, 50);
-                if (OrderSongCount > 3) play_list_step_locked();
+                if (OrderSongCount > 3) {
+                    play_list_step_locked();
+                    VGA_3th_Reload_PlayList_BackupData(g_Play_List[g_cur_point].SongNo);
+                }
                 if (!play_list_full()) {
                     SONGDATA s = test_song_record(no++);
-                    play_list_append_locked(&s);
+                    play_list_random_record(play_list_append_locked(&s));
                 }
                 Vexo_VGA_Update_Inquery();
             }
@@ -57,11 +62,14 @@ TEST_P(QueueEditRace, EditsWhileTheNextSongThreadStepsStayWhole) {
         case 3: Vexo_VGA_Proc_Inquery_Song(row, 1); break;
         default: Vexo_VGA_Proc_Inquery_Song((row + 2) << 12, 6); break;
         }
+        // Random order on and off between the edits, which end it.
+        if (round % 3 == 0) play_list_random_switch();
         if (g_needed_reshow_inquery.exchange(0) != 0) g_other_close_request = false;
     }
     while (notices < 50) std::this_thread::yield();
     stop = true;
     next_song.join();
+    play_list_random_end();
     PlayListLock lock(0);
     EXPECT_LE(OrderSongCount, limit);
     EXPECT_EQ((g_save_point - g_cur_point + limit) % limit, OrderSongCount % limit);

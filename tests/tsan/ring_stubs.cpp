@@ -6,6 +6,7 @@
 #include "platform/host/plat_clock.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/osd/marquee.h"
+#include "vexo_vga/3d_ui/queue/order_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/vga_pages.h"
@@ -27,8 +28,10 @@ std::atomic<uint16_t> TVMenu;
 void dprintf_impl(const char*, size_t, const char*, int, const char*, ...) {}
 void plat_sleep_us(uint64_t us) { usleep((useconds_t)us); }
 void Inquery_Slid(int, int) {}
-void VGA_3th_Reset_PlayList_BackupData(void) {}
-void VGA_3th_Add_PlayList_BackupData(int) {}
+// The random-order backup without the badge and the button it redraws.
+ORDER_SONG_S order_song;
+void VGA_3th_Reset_PlayList_BackupData(void) { play_list_random_end(); }
+void VGA_3th_Add_PlayList_BackupData(int index) { play_list_random_record(index); }
 void UpdateNextSongContent(void) {}
 void TVShow_InqueryList(unsigned char) {}
 

@@ -2,6 +2,7 @@
 #include "core/unbuilt.h"
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/queue/order_page.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/shell/popup_page.h"
@@ -17,13 +18,7 @@
 #include "vexo_vga/vga_pages.h"
 
 void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
-void VGA_3th_Reload_PlayList_BackupData(char*) { UNBUILT(); }
-void VGA_3th_Reset_PlayList_BackupData(void) { UNBUILT(); }
-void VGA_3th_Add_PlayList_BackupData(int) { UNBUILT(); }
-void VGA_3th_Order_Proc(void) { UNBUILT(); }
 void VGA_3th_Favor_Proc(void) { UNBUILT(); }
-void VGA_3th_Update_PlayList(void) { UNBUILT(); }
-void VGA_3th_Update_SongCount(void) { UNBUILT(); }
 // Until the icon bar is built: where area 2 of the strip ends with its stored width.
 int vga_3th_strip_icon_x(void) {
     UNBUILT();
@@ -51,7 +46,8 @@ void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Common bar commands that open the panels and queue pages.
 // Until the bar's page commands are built, only its sound, scene and service buttons act: each
 // closes the other panels and opens its own (the service button also closes its own panel
-// while one of its pages is up).
+// while one of its pages is up); the ordered-songs button opens or closes its panel and the
+// video button opens that panel in its video view.
 namespace {
 void close_service_panel() {
     void (*const mouse)(void) = VEXO_CUR_PROC_MOUSE;
@@ -61,6 +57,14 @@ void close_service_panel() {
 }  // namespace
 void vga_3th_comm_page_cmd(int index) {
     UNBUILT();
+    if (index == 13) {
+        VGA_3th_Iint_order(0);
+        return;
+    }
+    if (index == 0) {
+        order_open_video_view();
+        return;
+    }
     if (index == 9 && VEXO_CUR_INIT_PROC != VGA_3th_SoundCTL_init) {
         if (VEXO_CUR_INIT_PROC == VGA_3th_CHANGJING_init) VGA_3th_CHANGJING_esc(0);
         close_service_panel();
@@ -86,8 +90,6 @@ void vga_3th_main_search_panel(void) { UNBUILT(); }
 
 // The operator password of the queue pages.
 bool vol_passwd_flag;  // main thread
-// The ordered-songs page the GFX3D page objects recognise and call.
-void VGA_3th_Iint_order(int) { UNBUILT(); }
 // What the main page needs of the list pages and the search panel.
 void VGA_3th_Singer_Proc(void) { UNBUILT(); }
 void VGA_3th_Song_Proc(void) { UNBUILT(); }
@@ -117,9 +119,5 @@ void show_search_icon_impl(int) { UNBUILT(); }
 void show_mask_search_icon(void) { UNBUILT(); }
 void VGA_3th_Search_input_disp(int) { UNBUILT(); }
 int g_Ssong_TTpage, g_Ssong_CURpage;
-// The download-queue page (compared by identity) and the parts of the ordered-songs page.
+// The download-queue page (compared by identity).
 void VGA_3th_Cloud_Iint_order(int) { UNBUILT(); }
-void VGA_3th_Order_Show_playing(void) { UNBUILT(); }
-void VGA_3th_Order_SL_order(int) { UNBUILT(); }
-void VGA_3th_Order_Show_time_state(void) { UNBUILT(); }
-void VGA_3th_Order_SL_played(int) { UNBUILT(); }

@@ -1,0 +1,315 @@
+// The ordered-songs panel on the generated skin: opening and closing (presses outside, on the
+// bar, the guard after a bar switch, a second request), the rows' buttons by page and view, the
+// summary, the drag of a row, the header texts and the count badge; with pictures to look at.
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/vexo_main.h"
+#include "playback/next_song.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/play_list.h"
+#include "vexo_vga/3d_ui/browse/song_list_rig.h"
+#include "vexo_vga/3d_ui/queue/order_page.h"
+#include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/vga_3th_pages.h"
+
+namespace {
+class OrderPanel : public SongListRig {
+protected:
+    void SetUp() override {
+        SongListRig::SetUp();
+        real_fonts();
+        vga_3th_read_comm_icon(0);
+        vga_3th_read_mtv_icon(0);
+        order_song = {};
+        order_slide_flag = false;
+        g_msflag = 0;
+        g_keyflag = 0;
+    }
+    void TearDown() override {
+        if (VEXO_CUR_INIT_PROC == VGA_3th_Iint_order) VGA_3th_Iint_order(0);
+        vga_3th_read_mtv_icon(1);
+        vga_3th_read_comm_icon(1);
+        memset(g_Play_List, 0, sizeof g_Play_List);
+        g_cur_point = g_save_point = 0;
+        OrderSongCount = 0;
+        PlayedSong_Count = 0;
+        order_song = {};
+        g_SetupData.Language = '0';
+        g_Language_Index = 0;
+        SongListRig::TearDown();
+    }
+    // Songs 1..n in the ring, song 1 playing.
+    static void queue(int n) {
+        PlayListLock lock(0);
+        g_cur_point = g_save_point = 0;
+        OrderSongCount = 0;
+        for (int no = 1; no <= n; no++) {
+            SONGDATA s = song_of(no, ("song" + std::to_string(no)).c_str(), "singer", '1');
+            play_list_append_locked(&s);
+        }
+    }
+    static std::vector<int> ring() {
+        std::vector<int> out;
+        for (int p = 0; p < OrderSongCount; p++)
+            out.push_back(std::stoi(std::string(g_Play_List[(g_cur_point + p) % SONG_LIMIT].SongNo, 8)));
+        return out;
+    }
+    static void pass(int ev, int x, int y) {
+        g_msflag = ev;
+        g_cur_mousex = x;
+        g_cur_mousey = y;
+        VGA_3th_Order_Proc();
+    }
+    static void tap(int x, int y) {
+        pass(9, x, y);
+        pass(8, x, y);
+    }
+    static void tap(const Rect& r) { tap(r.x + r.w / 2, r.y + r.h / 2); }
+    static bool open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Order_Proc; }
+    // Whether the back buffer at a button's place shows that picture.
+    static bool shows(const Surface& picture, int x, int y) {
+        return at_back(x + 4, y + 17) == word(picture.surface, 4, 17);
+    }
+};
+
+TEST_F(OrderPanel, OpensOverThePageAndClosesByEveryWayOut) {
+    queue(5);
+    const struct {
+        const char* name;
+        int x, y;
+        bool claimed;
+    } outside[] = {{"left of the panel", 400, 300, true}, {"on the common bar", 400, 650, false}};
+    for (const auto& c : outside) {
+        SCOPED_TRACE(c.name);
+        VGA_3th_Iint_order(0);
+        ASSERT_TRUE(open());
+        EXPECT_EQ(VEXO_ESC_PROC, VGA_3th_Iint_order);
+        EXPECT_EQ(VEXO_CUR_PROC_MOUSE_bak, shell_test_page);
+        press_flag = false;
+        pass(9, c.x, c.y);
+        EXPECT_FALSE(open());
+        EXPECT_EQ(VEXO_CUR_PROC_MOUSE, shell_test_page);
+        EXPECT_EQ(press_flag, c.claimed);
+        press_flag = false;
+    }
+    VGA_3th_Iint_order(0);
+    pass(9, 1000, 400);  // inside: stays
+    pass(8, 1000, 400);
+    EXPECT_TRUE(open());
+    VGA_3th_Iint_order(0);  // a second request closes
+    EXPECT_FALSE(open());
+    EXPECT_EQ(VEXO_ESC_PROC, shell_test_back);
+}
+
+TEST_F(OrderPanel, AQuietPassDrawsNothingAndThePageNumberStaysNarrow) {
+    queue(5);
+    VGA_3th_Iint_order(0);
+    pass(8, 1240, 670);
+    plat_graphics2d_record(true);
+    for (int i = 0; i < 3; i++) pass(0, 1000, 400);
+    EXPECT_TRUE(plat_graphics2d_records().empty());
+    VGA_3th_show_order_page(167, 167);
+    int widest = 0;
+    for (const PlatG2dRecord& r : plat_graphics2d_records())
+        if (r.source == song.sl_base[0].surface) widest = std::max(widest, (int)r.output_rect.width);
+    EXPECT_GT(widest, 0);
+    EXPECT_LE(widest, 64);
+    plat_graphics2d_record(false);
+}
+
+TEST_F(OrderPanel, RowButtonsFollowThePage) {
+    queue(12);
+    VGA_3th_Iint_order(0);
+    ASSERT_TRUE(order_song.one_page);
+    EXPECT_EQ(order_song.cur_limit, 8);
+    snapshot("order_panel_summary.png");
+    tap(order_song.icon_d[10]);  // the expand row
+    EXPECT_FALSE(order_song.one_page);
+    EXPECT_EQ(order_song.current_page, 0);
+    const ORDER_SONG_S& o = order_song;
+    const int next_x = o.icon_d[7].x, del_x = o.icon_d[8].x;
+    EXPECT_FALSE(shows(o.buf_icon[5], del_x, o.list_d[0].y));
+    EXPECT_FALSE(shows(o.buf_icon[4], next_x, o.list_d[0].y));
+    EXPECT_TRUE(shows(o.buf_icon[5], del_x, o.list_d[1].y));
+    EXPECT_FALSE(shows(o.buf_icon[4], next_x, o.list_d[1].y));
+    EXPECT_TRUE(shows(o.buf_icon[4], next_x, o.list_d[2].y));
+    snapshot("order_panel_ordered.png");
+    tap(o.icon_d[6]);
+    EXPECT_EQ(o.current_page, 1);
+    EXPECT_EQ(o.cur_limit, 4);
+    EXPECT_TRUE(shows(o.buf_icon[4], next_x, o.list_d[0].y));  // every row has both on later pages
+
+    // Play next on row 3 of page 0: its song plays second.
+    tap(o.icon_d[5]);
+    tap(next_x + 10, o.list_d[3].y + 10);
+    EXPECT_EQ(ring(), (std::vector<int>{1, 4, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12}));
+}
+
+TEST_F(OrderPanel, RandomButtonShowsItsStateAndAnEditEndsIt) {
+    queue(6);
+    VGA_3th_Iint_order(0);
+    const Rect& r = order_song.icon_d[4];
+    pass(9, r.x + r.w / 2, r.y + r.h / 2);
+    EXPECT_EQ(order_song.random, 1);
+    EXPECT_EQ(g_needed_write_ordered, 1);
+    pass(8, 1240, 670);  // the next pass redraws the badge; the pointer has left the button
+    EXPECT_EQ(g_needed_write_ordered, 0);
+    EXPECT_TRUE(shows(order_song.buf_icon[9], order_song.icon_d[4].x, order_song.icon_d[4].y));
+    const std::vector<int> shuffled = ring();
+    tap(order_song.icon_d[8].x + 10, order_song.list_d[2].y + 10);  // delete row 2
+    EXPECT_EQ(order_song.random, 0);
+    EXPECT_FALSE(shows(order_song.buf_icon[9], order_song.icon_d[4].x, order_song.icon_d[4].y));
+    std::vector<int> want = shuffled;
+    want.erase(want.begin() + 2);
+    EXPECT_EQ(ring(), want);
+}
+
+TEST_F(OrderPanel, DragMovesOrDeletesARow) {
+    const ORDER_SONG_S& o = order_song;
+    const struct {
+        const char* name;
+        int row, dx, to_row;
+        std::vector<int> want;
+    } cases[] = {
+        {"down two rows", 2, 10, 4, {1, 2, 4, 5, 3, 6}},
+        {"onto the playing song lands behind it", 4, 0, 0, {1, 5, 2, 3, 4, 6}},
+        {"far sideways deletes", 3, 200, 3, {1, 2, 3, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue(6);
+        VGA_3th_Iint_order(0);
+        const int x = o.list_c[0].x + 40, y = o.list_c[c.row].y + 20;
+        pass(9, x, y);
+        pass(9, x, y);
+        pass(9, x, y);
+        EXPECT_TRUE(order_slide_flag);
+        pass(9, x + c.dx, o.list_c[c.to_row].y + 20);
+        pass(8, x + c.dx, o.list_c[c.to_row].y + 20);
+        EXPECT_FALSE(order_slide_flag);
+        EXPECT_EQ(ring(), c.want);
+        VGA_3th_Iint_order(0);
+        press_flag = false;
+    }
+}
+
+TEST_F(OrderPanel, HeaderTexts) {
+    g_Language_Index = 2;
+    char text[64];
+    const struct {
+        long minutes;
+        const char* want;
+    } used[] = {{0, "Used 1 Minues"}, {59, "Used 59 Minues"}, {75, "Used 1 Hour 15 Minues"}};
+    for (const auto& c : used) {
+        order_used_text(text, sizeof text, c.minutes);
+        EXPECT_STREQ(text, c.want);
+    }
+    const time_t start = 86400 * 100 + 9 * 3600 + 5 * 60;
+    order_time_text(text, sizeof text, start, start + 85 * 60);
+    EXPECT_STREQ(text, "From 9:05 To 10:30");
+    order_time_text(text, sizeof text, start, start + 86400);
+    EXPECT_STREQ(text, "From 1970Year04Month11Day 9:05 To 9:05");
+}
+
+TEST_F(OrderPanel, PlayedViewAndEmptyQueueAndTheVideoView) {
+    for (int i = 0; i < 10; i++) PlayedList[i] = song_of(i + 1, ("sung" + std::to_string(i + 1)).c_str(), "who", '1');
+    PlayedSong_Count = 10;
+    VGA_3th_Iint_order(0);
+    EXPECT_EQ(order_song.cur_limit, 0);
+    snapshot("order_panel_empty.png");
+    tap(order_song.icon_d[2]);
+    EXPECT_EQ(order_song.state, 1);
+    EXPECT_EQ(order_song.total_page, 2);
+    snapshot("order_panel_played.png");
+    tap(order_song.icon_d[1]);
+    press_flag = false;
+    pass(9, comm.pos_c[0].x + comm.pos_c[0].w / 2, comm.pos_c[0].y + comm.pos_c[0].h / 2);
+    EXPECT_EQ(order_song.state, 2);
+    EXPECT_EQ(VGA_Pip_Position[3][0], mtv.icon_d[0].x + 4);
+    EXPECT_EQ(VGA_Pip_Position[3][2], 341);
+    snapshot("order_panel_video.png");
+    press_flag = false;
+    pass(9, 300, 300);  // outside, but within 200 ms of the switch
+    EXPECT_TRUE(open());
+    plat_clock_advance_us(250000);
+    press_flag = false;
+    pass(9, 1000, order_song.icon_d[0].y + 300);  // inside the video view's 1000 x 380
+    EXPECT_TRUE(open());
+    press_flag = false;
+    pass(9, 1000, order_song.icon_d[0].y + 420);  // inside the list panel, outside the video view's
+    EXPECT_FALSE(open());
+}
+
+TEST_F(OrderPanel, TheBarsVideoButtonOpensStraightInTheVideoView) {
+    queue(12);
+    vga_3th_comm_cmd(0);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(VEXO_CUR_INIT_PROC, VGA_3th_Iint_order);
+    EXPECT_EQ(VEXO_CUR_PROC_MOUSE_bak, shell_test_page);
+    EXPECT_EQ(order_song.state, 2);
+    EXPECT_EQ(order_song.total_song_cnt, 0);  // no list built
+    EXPECT_EQ(VGA_Pip_Position[3][1], mtv.icon_d[0].y + 5);
+    EXPECT_EQ(g_pip_status, 1);
+    // The bar's ordered-songs icon turns it into the ordered view from page 0.
+    press_flag = false;
+    pass(9, comm.pos_c[13].x + comm.pos_c[13].w / 2, comm.pos_c[13].y + comm.pos_c[13].h / 2);
+    EXPECT_EQ(order_song.state, 0);
+    EXPECT_EQ(order_song.current_page, 0);
+    EXPECT_EQ(order_song.total_song_cnt, 12);
+    plat_clock_advance_us(250000);
+    press_flag = false;
+    pass(9, comm.pos_c[0].x + comm.pos_c[0].w / 2, comm.pos_c[0].y + comm.pos_c[0].h / 2);
+    EXPECT_EQ(order_song.state, 2);
+    plat_clock_advance_us(250000);
+    press_flag = false;
+    pass(9, 300, 300);
+    EXPECT_FALSE(open());
+    EXPECT_EQ(VEXO_CUR_PROC_MOUSE, shell_test_page);
+    EXPECT_EQ(order_song.state, 0);
+}
+
+TEST_F(OrderPanel, ASongOrderedByThePublicPlayThreadJoinsTheBackupWithoutDrawing) {
+    queue(4);
+    VGA_3th_Order_Random();
+    ASSERT_EQ(order_song.random, 1);
+    plat_graphics2d_record(true);
+    std::thread next_song([] {
+        int index;
+        {
+            PlayListLock lock(0);
+            SONGDATA s = test_song_record(5);
+            index = play_list_append_locked(&s);
+        }
+        VGA_3th_Add_PlayList_BackupData(index);
+    });
+    next_song.join();
+    EXPECT_TRUE(plat_graphics2d_records().empty());
+    plat_graphics2d_record(false);
+    EXPECT_EQ(order_flag, 0);
+    VGA_3th_Order_Random();
+    EXPECT_EQ(ring(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(OrderPanel, BadgeShowsTheCountInItsBox) {
+    for (char language : {'0', '2'}) {
+        SCOPED_TRACE(language);
+        g_SetupData.Language = language;
+        queue(123);
+        const int y = language == '2' ? 8 : 14;
+        vga_copy(&comm.icon_s[13].surface, 0, 0, &comm.icon_d[13].surface, 0, 0, comm.pos_d[13].w, comm.pos_d[13].h);
+        const uint32_t before = word(comm.icon_d[13].surface, 78 + 12, y + 12);
+        order_flag = 1;
+        VGA_3th_Update_SongCount();
+        EXPECT_EQ(order_flag, 0);
+        bool drawn = false;
+        for (int yy = y; yy < y + 24; yy++)
+            for (int xx = 78; xx < 102; xx++) drawn = drawn || word(comm.icon_d[13].surface, xx, yy) != before;
+        EXPECT_TRUE(drawn);
+        for (int xx = 60; xx < 78; xx++) EXPECT_EQ(word(comm.icon_d[13].surface, xx, y + 12), word(comm.icon_s[13].surface, xx, y + 12));
+    }
+}
+}  // namespace
