@@ -48,14 +48,7 @@ TEST_F(SingerLoad, KeepsValidRecordsOnceByNumberAndByNameInFileOrder) {
 }
 
 TEST_F(SingerLoad, StopsAtNineteenThousandSingers) {
-    std::string file;
-    const char heads[] = "0123456789rstuvwxyz";
-    for (int i = 0; i <= TVSETUP_SINGER_MAX; i++) {
-        char no[5], name[11];
-        snprintf(no, sizeof no, "%c%03d", heads[(i / 1000) % 19], i % 1000);
-        snprintf(name, sizeof name, "S%05d", i);
-        file += singer_record(no, name);
-    }
+    const std::string file = many_singers(TVSETUP_SINGER_MAX + 1);
     links.root.write(kSingerFile, file);
     TVSetupReadSingerTxt();
     ASSERT_EQ(TVSetup_SingerCount, TVSETUP_SINGER_MAX);
@@ -163,14 +156,7 @@ TEST_F(SingerEdit, AnAddOpensAfterTheLastSingerUnlessTheTableIsFull) {
     Proc_AddSinger();
     EXPECT_EQ(Add_Position, 6);
 
-    std::string full;
-    const char heads[] = "0123456789rstuvwxyz";
-    for (int i = 0; i < TVSETUP_SINGER_MAX; i++) {
-        char no[5], name[11];
-        snprintf(no, sizeof no, "%c%03d", heads[i / 1000], i % 1000);
-        snprintf(name, sizeof name, "S%05d", i);
-        full += singer_record(no, name);
-    }
+    const std::string full = many_singers(TVSETUP_SINGER_MAX);
     open_category(1, full);
     Modified_SingerNameFlag = 0;
     Proc_AddSinger();

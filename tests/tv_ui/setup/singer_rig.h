@@ -31,6 +31,20 @@ inline std::string category_one(int count) {
     return file;
 }
 
+// n singers named "S00000".., numbered through every first character (the numbers repeat
+// after 19 000).
+inline std::string many_singers(int n) {
+    static const char heads[] = "0123456789rstuvwxyz";
+    std::string file;
+    for (int i = 0; i < n; i++) {
+        char no[5], name[11];
+        snprintf(no, sizeof no, "%c%03d", heads[(i / 1000) % 19], i % 1000);
+        snprintf(name, sizeof name, "S%05d", i);
+        file += singer_record(no, name);
+    }
+    return file;
+}
+
 class SingerRig : public SetupRig {
 protected:
     void SetUp() override {
