@@ -9,6 +9,7 @@
 
 #include "core/boot/platform_init.h"
 #include "platform/host/plat_fs.h"
+#include "strings/vexo_all_strings.h"
 #include "tv_ui/setup/singer_editor.h"
 #include "bench_in_turn.h"
 #include "bench_text_root.h"
@@ -26,6 +27,7 @@ struct Machine {
     std::string root = bench_text_root({});
     Machine() {
         Create_Surface();
+        Change_Message();  // the active text tables
         FILE* f = plat_fopen("/tmp/mount_count", "wb");
         fputs("1", f);
         fclose(f);
