@@ -20,7 +20,7 @@ constexpr uint32_t BLACK = 0xFF000000, WHITE = 0xFFFFFFFF, RED = 0xFFFF0000, BLU
 constexpr uint32_t YELLOW = 0xFFFFFF00, PANEL = 0xFF0080C0;
 constexpr int SYMBOLS = 16;  // symbol_count wraps after the last
 
-bool singer_entry(void) { return SetupPageFlag >= 800 && SetupPageFlag <= 809 && Modified_SingerNameFlag == 1; }
+bool singer_page(void) { return SetupPageFlag >= 800 && SetupPageFlag <= 809; }
 bool song_info_field(void) { return SetupPageFlag == 816 && (SetupIChoiceCount == 4 || SetupIChoiceCount == 5); }
 bool symbol_pending(void) { return TVSeup_SpareInputChange_Flag == 4 && InputTimer != 0; }
 
@@ -171,7 +171,7 @@ void symbol_song_info(char sym) {
 }  // namespace
 
 void Proc_ChangeInputMethod(void) {
-    if (SetupPageFlag >= 800 && SetupPageFlag <= 809) {
+    if (singer_page()) {
         if (Modified_SingerNameFlag == 1) change_singer_entry();
     } else if (song_info_field()) {
         change_song_info();
@@ -184,7 +184,7 @@ void Proc_SymbolInput(void) {
     if (TVSeup_SpareInputChange_Flag != 4) return;
     symbol_count = symbol_count >= SYMBOLS || symbol_count < 0 ? 0 : symbol_count + 1;
     const char sym = RECORD_SYMBOL[symbol_count];
-    if (SetupPageFlag >= 800 && SetupPageFlag <= 809) {
+    if (singer_page()) {
         if (Modified_SingerNameFlag == 1) symbol_singer(sym);
     } else if (SetupPageFlag == 68) {
         if (SetupIChoiceCount != 6) symbol_message(sym);

@@ -125,6 +125,13 @@ void singer_page_draw_rows(void) {
     }
 }
 
+void singer_list_help(void) {
+    MTBox(80, 320, 640, 415, PANEL);
+    show_str32(85, 330, BLUE, WHITE, Singer_ListHelpList[0]);
+    const char* second = Singer_ListHelpList[1];
+    show_str32((uint16_t)(360 - 8 * (int)strlen(second)), 365, BLUE, WHITE, second);
+}
+
 void Proc_ModifiedSingerName(void) {
     const int r = SetupIChoiceCount;
     if (r < 1 || r > SingerCLimit) return;

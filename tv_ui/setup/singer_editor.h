@@ -44,5 +44,7 @@ int singer_file_write(void);
 // Draws the page number and the rows of the page shown (the highlighted one in blue, none while
 // an add is open).
 void singer_page_draw_rows(void);
+// The list page's two key-help lines, under the rows.
+void singer_list_help(void);
 // Rows on page npage of pages for count singers.
 int singer_page_rows(int count, int npage, int pages);

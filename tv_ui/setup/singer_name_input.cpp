@@ -182,20 +182,13 @@ void right_key(void) {
     name_cursor(p + 1, RED);
 }
 
-void draw_help_lines(void) {
-    MTBox(80, 320, 640, 415, PANEL);
-    show_str32(85, 330, BLUE, WHITE, Singer_ListHelpList[0]);
-    const char* second = Singer_ListHelpList[1];
-    show_str32((uint16_t)(360 - 8 * (int)strlen(second)), 365, BLUE, WHITE, second);
-}
-
 void close_entry(void) {
     ADD_SINGERFLAG = 0;
     Add_Position = 0;
     Modified_SingerNameFlag = 0;
     TVSeup_SpareInputChange_Flag = 0;
     Save_File = 0;
-    draw_help_lines();
+    singer_list_help();
 }
 
 // The pinyin letter before the position goes (the pending one ended first).
@@ -331,7 +324,11 @@ void singer_name_pinyin_ok(void) {
         name_cursor(TVSetup_NInputPoint, RED);
         return;
     }
-    roman_word_total = std::min(roman_word_total, ROMAN_WORD_MAX);
+    singer_name_show_candidates();
+}
+
+void singer_name_show_candidates(void) {
+    roman_word_total = std::clamp(roman_word_total, 0, ROMAN_WORD_MAX);
     roman_word_nowpage = 0;
     roman_word_page = (roman_word_total + ROMAN_WORD_PAGE - 1) / ROMAN_WORD_PAGE;
     select_word = std::min(roman_word_total, ROMAN_WORD_PAGE);

@@ -33,5 +33,8 @@ void singer_name_reset_pinyin(void);
 // OK with pinyin letters typed: looks them up; none found shows "No Spell" for a second and
 // clears them, else the candidate list opens.
 void singer_name_pinyin_ok(void);
+// Opens the candidate list on its first page: the look-up's candidates, five a page, each
+// under its digit key.
+void singer_name_show_candidates(void);
 // The setup's pinyin look-up: fills roman_word_temp and roman_word_total from eng_input.
 void TVSetupRoman_find_word(void);

@@ -166,6 +166,7 @@ void TVSetupMenuShow_SingerList(int a, int type) {
     TV_FillSurface(80, 75, 560, 240, PANEL);
     if (a >= 1 && a <= 7) show_str32(103, 80, RED, WHITE, SingerMenu[a - 1] + 2);
     singer_page_draw_rows();
+    if (ADD_SINGERFLAG == 0) singer_list_help();
     Shwo_TVContentOnHDSurface();
 }
 
