@@ -11,6 +11,7 @@
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/setup/singer_editor.h"
+#include "bench_files.h"
 #include "bench_in_turn.h"
 #include "bench_text_root.h"
 
@@ -34,7 +35,7 @@ struct Machine {
         const char heads[] = "0123456789rstuvwxyz";
         std::string file;
         for (int i = 0; i < TVSETUP_SINGER_MAX; i++) {
-            char no[5], name[11];
+            char no[16], name[24];
             int n = i;
             if (i % 38 == 37 && i < 500 * 38) n = i - 1;  // 500 repeated numbers
             snprintf(no, sizeof no, "%c%03d", heads[n / 1000], n % 1000);
@@ -46,6 +47,7 @@ struct Machine {
         f = plat_fopen(kFile, "wb");
         fwrite(file.data(), 1, file.size(), f);
         fclose(f);
+        bench_missing_files("singer_editor_bench");
     }
     ~Machine() { bench_remove_root(root); }
 };
@@ -66,6 +68,7 @@ void read_floor() {
 static void BM_SingerEditorLoad(benchmark::State& state) {
     machine();
     in_turn(state, read_floor, {{"load", [] { TVSetupReadSingerTxt(); }}});
+    bench_missing_files("BM_SingerEditorLoad");  // the load read a whole file, not a missing one
     state.counters["singers"] = TVSetup_SingerCount;
 }
 BENCHMARK(BM_SingerEditorLoad)->Unit(benchmark::kMillisecond)->Iterations(20);

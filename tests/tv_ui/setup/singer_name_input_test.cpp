@@ -5,6 +5,7 @@
 #include "library/add_song.h"
 #include "library/record/roman_word.h"
 #include "tv_ui/setup/singer_rig.h"
+#include "tv_ui/tv_osd.h"
 
 namespace {
 constexpr char METHOD_KEY = 92, RIGHT = 72;
@@ -34,9 +35,13 @@ protected:
             roman_word_temp[i].wd[1] = (unsigned char)text[2 * i];
             roman_word_temp[i].wd[0] = (unsigned char)text[2 * i + 1];
         }
-        roman_word_nowpage = 0;
-        select_word = std::min(roman_word_total, 5);
-        Choice_Font = 1;
+        singer_name_show_candidates();
+    }
+    static std::vector<uint32_t> area(int x0, int y0, int x1, int y1) {
+        std::vector<uint32_t> out;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) out.push_back(px(x, y));
+        return out;
     }
 };
 
@@ -115,7 +120,12 @@ TEST_F(SingerNameInput, PinyinLettersAndCandidates) {
     EXPECT_EQ(Save_File, 0);
     snapshot("singer_pinyin_entry.png");
 
+    // OK found three characters: the list opens over the pinyin box.
     candidates("\xD5\xC5\xD5\xC2\xD5\xC4");
+    EXPECT_EQ(Choice_Font, 1);
+    EXPECT_EQ(select_word, 3);
+    EXPECT_GT(inked(192, 360, 192 + 56 * 3, 392), 100);
+    snapshot("singer_pinyin_candidates.png");
     Proc_SingerNameInput('4');  // above the three on the page
     EXPECT_EQ(Choice_Font, 1);
     Proc_SingerNameInput('2');
@@ -215,21 +225,23 @@ TEST_F(SingerNameInput, SymbolsOnlyInTheSymbolMethod) {
 TEST_F(SingerNameInput, TheMethodKeyCyclesWithItsCaptions) {
     ui_language('0');
     open_add(0);
-    const int order[] = {1, 2, 3, 4, 0};
-    std::vector<std::vector<uint32_t>> captions;
-    for (int m : order) {
+    const struct {
+        int method;
+        const char* caption;  // GBK
+    } order[] = {{1, "[ABC]"}, {2, "[abc]"}, {3, "[123]"}, {4, "[\xB7\xFB\xBA\xC5]"}, {0, "[\xC6\xB4\xD2\xF4]"}};
+    for (const auto& o : order) {
+        SCOPED_TRACE(o.caption);
         Proc_ChangeInputMethod();
-        EXPECT_EQ(TVSeup_SpareInputChange_Flag, m);
+        EXPECT_EQ(TVSeup_SpareInputChange_Flag, o.method);
+        std::vector<uint32_t> shown = area(85, 355, 181, 390);
+        // The same caption drawn afresh where it stands.
+        MTBox(85, 355, 181, 390, kPanel);
+        show_str32(85, 355, 0xFFFFFFFF, 0xFF000000, o.caption);
+        EXPECT_EQ(shown, area(85, 355, 181, 390));
         EXPECT_GT(inked(85, 355, 181, 390), 100);
-        std::vector<uint32_t> area;
-        for (int y = 355; y < 390; y++)
-            for (int x = 85; x < 181; x++) area.push_back(px(x, y));
-        captions.push_back(area);
+        // The symbol hint beside it only with the symbols.
+        EXPECT_EQ(inked(200, 355, 560, 390) > 0, o.method == 4);
     }
-    // Five different captions; the symbol hint only with the symbols.
-    for (size_t i = 0; i < captions.size(); i++)
-        for (size_t j = i + 1; j < captions.size(); j++) EXPECT_NE(captions[i], captions[j]) << i << " " << j;
-    EXPECT_EQ(inked(200, 355, 560, 390), 0);
     // With the candidate list open the key does nothing.
     Choice_Font = 1;
     Proc_ChangeInputMethod();

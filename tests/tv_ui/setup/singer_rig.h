@@ -22,7 +22,7 @@ inline std::string singer_record(const std::string& sno, const std::string& name
 inline std::string category_one(int count) {
     std::string file;
     for (int i = 0; i < count; i++) {
-        char no[5], name[11];
+        char no[16], name[24];
         snprintf(no, sizeof no, "1%03d", i + 1);
         if (count <= 26) snprintf(name, sizeof name, "%c", 'A' + i);
         else snprintf(name, sizeof name, "S%03d", i + 1);
@@ -37,7 +37,7 @@ inline std::string many_singers(int n) {
     static const char heads[] = "0123456789rstuvwxyz";
     std::string file;
     for (int i = 0; i < n; i++) {
-        char no[5], name[11];
+        char no[16], name[24];
         snprintf(no, sizeof no, "%c%03d", heads[(i / 1000) % 19], i % 1000);
         snprintf(name, sizeof name, "S%05d", i);
         file += singer_record(no, name);
