@@ -2,6 +2,7 @@
 #include "library/add_song.h"
 #include "library/delete_tool.h"
 #include "library/disc.h"
+#include "library/record/roman_word.h"
 
 std::atomic<int> g_USB_Mode{0};   // main thread writes; player and next-song threads read
 std::atomic<char> g_DVD_Mode{0};  // main thread writes; player and next-song threads read
@@ -36,7 +37,7 @@ char subtitle_Language[32][20];
 int roman_sec;
 int USER_INPUT_STATUS;
 int INPUTMODE_SELECT_STATUS;
-int symbol_count;
+int symbol_count = 16;  // no symbol on show yet
 uint8_t eng_input_count;
 // Song-deletion tool state (main thread only).
 uint8_t new_delete_method;
@@ -46,3 +47,11 @@ uint8_t new_delete_flag;
 uint8_t list_output_process;
 uint16_t list_select_restore;
 uint32_t delete_historylist_count;
+// The pinyin look-up's hand-over and the symbols (see record/roman_word.h). Main thread only.
+char eng_input[7];
+ROMAN_WORD roman_word_temp[ROMAN_WORD_MAX];
+int roman_word_total;
+int roman_word_page;
+int roman_word_nowpage;
+int select_word;
+const char RECORD_SYMBOL[18] = "_.,/?():!@#$%&*| ";

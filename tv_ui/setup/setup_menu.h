@@ -19,3 +19,18 @@ void Show_PasswordSetting_Menu(void);
 void Show_AddDelSong_Menu(void);
 // Draws the per-song volume page (page 49) afresh.
 void Show_SongVolumeAdj_Menu(void);
+
+// When set, leaving the setup reloads the catalogue and the singer data. Main thread.
+extern unsigned int ReadSongTxtFlag;
+// The song information editor's singer and song-name fields and its changed mark. Main thread.
+extern char Song_Info_Singer[11];
+extern char Song_Info_SongName[21];
+extern unsigned char Modified_ContentFlag;
+// The singer category page (page 50): the singer file backed up, the entry flags reset.
+void Show_SingerInfo_Menu(void);
+// Counts the singers of category type (1..7) into SingerListCount and loads window SingerAPage
+// into SingerList; on the category page also the page count, from the first page.
+void TVSetupMake_SingerList(int type);
+// Draws a page of category a's list: type 0 the same page, 1 the next, 2 the previous (both
+// wrapping); row 1 highlighted (the last row going back), none while an add is open.
+void TVSetupMenuShow_SingerList(int a, int type);

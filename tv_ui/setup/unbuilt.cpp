@@ -1,16 +1,21 @@
 // The TV setup menu is not built yet: only the clock page's keys are routed, as the whole
 // dispatcher will route them, and the pages that the setup password opens are drawn with their
 // titles and items but take no keys of their own; everything else logs once and does nothing.
+#include <algorithm>
 #include <cstring>
 
 #include "core/serial/vexo_rtc.h"
 #include "core/setup.h"
 #include "core/unbuilt.h"
 #include "strings/vexo_all_strings.h"
+#include "library/record/roman_word.h"
 #include "tv_ui/latin_text.h"
+#include "tv_ui/menus/tv_lists.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/setup_password.h"
+#include "tv_ui/setup/singer_editor.h"
+#include "tv_ui/setup/singer_name_input.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 
@@ -114,3 +119,59 @@ void Proc_TVSetup_Return(void) {
     UNBUILT();
 }
 void Show_AddDelSong_Menu(void) { UNBUILT(); }
+
+// ---- The singer maintenance pages, until they are built: the list state and a plain page ----
+// Main thread only.
+unsigned int ReadSongTxtFlag;
+char Song_Info_Singer[11];
+char Song_Info_SongName[21];
+unsigned char Modified_ContentFlag;
+
+void Show_SingerInfo_Menu(void) {
+    UNBUILT();
+    SetupPageFlag = 50;
+    SetupIChoiceCount = 1;
+    Modified_SingerNameFlag = 0;
+    ADD_SINGERFLAG = 0;
+    draw_page(Main_Setup_Menu[2], SetupSingerMenuItem, 7, 140, 1);
+}
+
+void TVSetupMake_SingerList(int type) {
+    SingerListCount = 0;
+    for (int i = 0; i < TVSetup_SingerCount; i++) {
+        if (singer_category(TVSetup_SingerArray[i].sno[0]) != type) continue;
+        const int w = SingerListCount++ - TV_LIST_WINDOW * SingerAPage;
+        if (w < 0 || w >= TV_LIST_WINDOW) continue;
+        memcpy(SingerList[w], TVSetup_SingerArray[i].sname, 10);
+        SingerList[w][10] = '\0';
+    }
+    if (SetupPageFlag == 50) {
+        SingerTPage = (SingerListCount + TVSETUP_SINGER_ROWS - 1) / TVSETUP_SINGER_ROWS;
+        SingerNPage = 0;
+    }
+}
+
+void TVSetupMenuShow_SingerList(int a, int type) {
+    SingerTPage = (SingerListCount + TVSETUP_SINGER_ROWS - 1) / TVSETUP_SINGER_ROWS;
+    const int pages = std::max(SingerTPage, 1);
+    if (type == 1) SingerNPage = (SingerNPage + 1) % pages;
+    if (type == 2) SingerNPage = SingerNPage <= 0 ? pages - 1 : SingerNPage - 1;
+    const int window = SingerNPage / TVSETUP_SINGER_WINDOW_PAGES;
+    if (window != SingerAPage) {
+        SingerAPage = window;
+        TVSetupMake_SingerList(a);
+    }
+    SingerCLimit = SingerListCount == 0 ? 0 : singer_page_rows(SingerListCount, SingerNPage, SingerTPage);
+    SetupIChoiceCount = type == 2 ? SingerCLimit : 1;
+    TV_FillSurface(80, 75, 560, 240, PANEL);
+    if (a >= 1 && a <= 7) show_str32(103, 80, RED, WHITE, SingerMenu[a - 1] + 2);
+    singer_page_draw_rows();
+    if (ADD_SINGERFLAG == 0) singer_list_help();
+    Shwo_TVContentOnHDSurface();
+}
+
+// No pinyin dictionary is read yet: nothing is found.
+void TVSetupRoman_find_word(void) {
+    UNBUILT();
+    roman_word_total = 0;
+}
