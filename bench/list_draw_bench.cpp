@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "core/boot/platform_init.h"
+#include "core/settings/side_settings.h"
 #include "platform/host/plat_fs.h"
 #include "support/bringup.h"
 #include "vexo_vga/classic/list_draw.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/vga_pages.h"
+#include "bench_files.h"
 #include "bench_in_turn.h"
 #include "bench_text_root.h"
+#include "vexo_vga/frame/vga_text.h"
 
 namespace {
 const std::vector<uint32_t> CODES = {0xD4C2, 0xC1C1, 0xB4FA, 0xB1ED, 0xCED2, 0xB5C4, 0xD0C4, 0xB8E8, 0xC7FA};
@@ -33,6 +36,9 @@ struct Machine {
     std::vector<SINGERDATA> singers;
 
     Machine() {
+        bench_place_skin(root);
+        for (int i = 0; i < 4; i++) VGA_BG[i] = (unsigned char)(i + 1);
+        g_SetupData.VGA_BG = 0;
         Create_Surface();
         for (void (*create)(int) : {Vexo_Create_Mouse_Surface, Vexo_Create_Tmp_Vga_Surface, Vexo_1st_ui_furface,
                                     Vexo_Create_Song_List_Surface, Vexo_Create_Singer_List_Surface,
@@ -72,6 +78,7 @@ struct Machine {
         g_basic_setting.SingerPixFlag = '1';
         g_cur_mousex = 1200;
         g_cur_mousey = 40;
+        bench_missing_files("list_draw_bench");
     }
     ~Machine() { bench_remove_root(root); }
 };
@@ -81,8 +88,9 @@ Machine& machine() {
     return m;
 }
 
-// Nine rows written and published once.
+// Nine rows written and published once, with the font hold that Show_SongList's paint takes.
 void song_list_floor() {
+    VgaFontHold hold;
     const SONGDATA& s = machine().songs[0];
     char text[40];
     snprintf(text, sizeof text, "%.20s %.10s", s.SongName, s.Singer);
@@ -141,6 +149,7 @@ static void BM_SongListAgainstFloor(benchmark::State& state) {
     machine();
     Show_SongList(0);
     in_turn(state, song_list_floor, {{"turn", [] { Show_SongList(2); }}, {"build", [] { Show_SongList(0); }}});
+    bench_missing_files("BM_SongListAgainstFloor");
 }
 BENCHMARK(BM_SongListAgainstFloor)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
@@ -148,5 +157,6 @@ static void BM_SingerListAgainstFloor(benchmark::State& state) {
     machine();
     Show_SingerList(0);
     in_turn(state, singer_list_floor, {{"turn", [] { Show_SingerList(2); }}});
+    bench_missing_files("BM_SingerListAgainstFloor");
 }
 BENCHMARK(BM_SingerListAgainstFloor)->Unit(benchmark::kMicrosecond)->Iterations(300);

@@ -22,6 +22,7 @@
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"
 #include "vexo_vga/vexo_vga.h"
+#include "bench_files.h"
 
 namespace {
 constexpr int kFrameBytes = 535 * 300 * 4;
@@ -46,6 +47,7 @@ std::string oval_file(int n) {
 struct RotationMachine {
     TestRoot root;
     RotationMachine() {
+        bench_place_skin(root.dir());
         std::string frame((size_t)kFrameBytes, '\x40');
         root.write("/mnt/vod_tolm/vexo/img1/rotation/aa1_00000.png", frame);
         root.write("/mnt/vod_tolm/vexo/img1/data/data1.dat", oval_file(400));
@@ -72,6 +74,7 @@ struct RotationMachine {
         }
     }
     ~RotationMachine() {
+        bench_missing_files("rotation_bench");  // what the benchmark just timed opened only real files
         Vexo_Create_Second(1);
         Vexo_Create_First(1);
         VEXO_CUR_PROC = nullptr;

@@ -1,5 +1,6 @@
 // The touch screen's list builders over a full catalogue (200 000 songs, 25 000 singers), each
-// beside the floor: one plain pass over the same records comparing the bytes the search reads.
+// timed in turn with its floor, one plain pass over the same records comparing the bytes the
+// search reads, so that both meet the same load of a shared host.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <random>
@@ -8,6 +9,7 @@
 #include "core/catalogue/catalogue.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/vexo_vga.h"
+#include "bench_in_turn.h"
 
 namespace {
 constexpr int SONGS = 200000;
@@ -61,68 +63,77 @@ void type(int method, const char* text, const char* strokes = "") {
     strcpy(g_VGA_Bihua_Input, strokes);
 }
 
-void BM_FloorSongWordTwoBytes(benchmark::State& state) {
-    const Catalogue& c = catalogue();
-    for (auto _ : state) {
-        int n = 0;
-        for (const SONGDATA& r : c.songs) n += r.SongWord[0] == 'A' && r.SongWord[1] == 'B';
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_FloorSongWordTwoBytes)->Unit(benchmark::kMicrosecond);
+int g_found;  // what a floor found, kept so that its pass is not optimised away
 
+// Floors: one plain pass over the records the build walks, comparing the bytes it reads.
+void floor_song_word_two_bytes() {
+    int n = 0;
+    for (const SONGDATA& r : catalogue().songs) n += r.SongWord[0] == 'A' && r.SongWord[1] == 'B';
+    benchmark::DoNotOptimize(g_found = n);
+}
+
+// The first three characters of every name and their first-stroke classes (g_stroke), as the
+// stroke search reads them.
+void floor_three_strokes() {
+    const char want[3] = {'1', '3', '1'};
+    int n = 0;
+    for (const SONGDATA& r : catalogue().songs) {
+        unsigned miss = 0;
+        for (int k = 0; k < 3; k++) {
+            uint16_t ch;
+            memcpy(&ch, r.SongName + 2 * k, 2);
+            miss |= ((ch & 0x80u) ^ 0x80u) | (unsigned)(g_stroke[ch] ^ (unsigned char)want[k]);
+        }
+        n += miss == 0;
+    }
+    benchmark::DoNotOptimize(g_found = n);
+}
+
+void floor_singer_ten_bytes() {
+    const char* wanted = catalogue().singers[12345].sname;
+    int n = 0;
+    for (const SONGDATA& r : catalogue().songs) n += memcmp(r.Singer, wanted, 10) == 0;
+    benchmark::DoNotOptimize(g_found = n);
+}
+
+void floor_singer_initials() {
+    int n = 0;
+    for (const SINGERDATA& s : catalogue().singers) n += s.spare[0] == 'A' && s.spare[1] == 'B';
+    benchmark::DoNotOptimize(g_found = n);
+}
+
+// Each build and its floor in turn (counters floor_us, build_us, build_x), and what it listed.
 void BM_SongListLettersAb(benchmark::State& state) {
     catalogue();
     type(2, "ab");
-    for (auto _ : state) VGA_Make_SongList(2, 0);
+    in_turn(state, floor_song_word_two_bytes, {{"build", [] { VGA_Make_SongList(2, 0); }}});
     state.counters["listed"] = VGA_SongListCount;
 }
-BENCHMARK(BM_SongListLettersAb)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SongListLettersAb)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_SongListThreeStrokes(benchmark::State& state) {
     catalogue();
     type(1, "\xD2\xBB\xD2\xBB\xD2\xBB", "131");  // three stroke glyphs typed
-    for (auto _ : state) VGA_Make_SongList(2, 0);
+    in_turn(state, floor_three_strokes, {{"build", [] { VGA_Make_SongList(2, 0); }}});
     state.counters["listed"] = VGA_SongListCount;
 }
-BENCHMARK(BM_SongListThreeStrokes)->Unit(benchmark::kMicrosecond);
-
-void BM_FloorSingerTenBytes(benchmark::State& state) {
-    const Catalogue& c = catalogue();
-    const char* wanted = c.singers[12345].sname;
-    for (auto _ : state) {
-        int n = 0;
-        for (const SONGDATA& r : c.songs) n += memcmp(r.Singer, wanted, 10) == 0;
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_FloorSingerTenBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SongListThreeStrokes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_SongListOfOneSinger(benchmark::State& state) {
     const Catalogue& c = catalogue();
     memcpy(g_VGA_NSinger, c.singers[12345].sname, 10);
     type(2, "");
-    for (auto _ : state) VGA_Make_SongList(1, 0);
+    in_turn(state, floor_singer_ten_bytes, {{"build", [] { VGA_Make_SongList(1, 0); }}});
     state.counters["listed"] = VGA_SongListCount;
 }
-BENCHMARK(BM_SongListOfOneSinger)->Unit(benchmark::kMicrosecond);
-
-void BM_FloorSingerInitials(benchmark::State& state) {
-    const Catalogue& c = catalogue();
-    for (auto _ : state) {
-        int n = 0;
-        for (const SINGERDATA& s : c.singers) n += s.spare[0] == 'A' && s.spare[1] == 'B';
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_FloorSingerInitials)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SongListOfOneSinger)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_SingerListLettersAb(benchmark::State& state) {
     catalogue();
     g_VGA_Current_Singer_Type = '8';
     type(2, "ab");
-    for (auto _ : state) VGA_Make_SingerList(0);
+    in_turn(state, floor_singer_initials, {{"build", [] { VGA_Make_SingerList(0); }}});
     state.counters["listed"] = VGA_SingerListCount;
 }
-BENCHMARK(BM_SingerListLettersAb)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SingerListLettersAb)->Unit(benchmark::kMicrosecond)->Iterations(200);
 }  // namespace

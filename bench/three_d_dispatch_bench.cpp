@@ -1,11 +1,10 @@
-// One pass of the 3-D skin's frame dispatcher on the main page at rest, against the same pass
-// with empty page handlers: the dispatcher's own work must stay small (goal: within 3x). The
-// manual clock, without its yield (one thread runs here), makes the idle handler's 1 ms sleep
-// cost nothing; the third figure shows the main page's handler with an empty idle handler.
+// One pass of the 3-D skin's frame dispatcher on the main page at rest, on the real clock: its
+// time alone (wall and processor time), the idle handler's 1 ms pause included, as the main loop
+// pays it. The other figures show the same pass with an empty idle handler and with empty
+// handlers only to tell the parts apart; they are no floor.
 #include <benchmark/benchmark.h>
 
 #include "core/boot/platform_init.h"
-#include "platform/host/plat_clock.h"
 #include "playback/vexo_player_tv.h"
 #include "support/bringup.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -18,8 +17,6 @@ void empty_handler(void) {}
 // The touch screen on the 3-D skin with its main page current and the background video playing.
 struct MainPageAtRest {
     MainPageAtRest() {
-        plat_clock_set_manual(true);
-        plat_clock_set_manual_yield(false);
         Create_Surface();
         Vexo_Create_Mouse_Surface(0);
         Vexo_Create_Tmp_Vga_Surface(0);
@@ -36,8 +33,6 @@ struct MainPageAtRest {
         Vexo_Create_Tmp_Vga_Surface(1);
         Vexo_Create_Mouse_Surface(1);
         close_bringup();
-        plat_clock_set_manual_yield(true);
-        plat_clock_set_manual(false);
     }
 };
 }  // namespace

@@ -4,6 +4,8 @@
 #include "core/setup.h"
 
 // Settings and catalogue: written at start-up and by the setup pages (main thread).
+// Main thread; VGA_BG, VGA_ShowMsg and VGA_BG_Video_flag also the strip thread, through
+// setting_load and setting_store.
 SYSTME_BASICSETTING g_basic_setting;
 SETUPDATA g_SetupData;
 char SN[10];
@@ -19,7 +21,7 @@ uint32_t g_CloudCount;
 std::shared_mutex g_catalogue_lock;
 std::atomic<char> g_MountCount{0};
 int g_SystemVolume = 100;
-uint32_t g_org_volume;
+std::atomic<uint32_t> g_org_volume{0};  // main thread writes, the player reads
 // The settings (main thread) and the next-song thread write it (it switches public play off
 // when nothing can be played): an atomic.
 std::atomic<unsigned char> Multi_PublicPlayFlag{0};

@@ -110,8 +110,24 @@ constexpr unsigned SINGER_TABLE_ROWS = 25000;
 
 // Globals of the system core. Written at start-up and by the setup pages (main thread);
 // every other thread only reads them, except where core_globals.cpp says otherwise.
+// The fields of the two settings records that the strip thread reads while the main thread may
+// change them (the skin VGA_BG, the strip switch VGA_ShowMsg, the background video
+// VGA_BG_Video_flag) are read and written through setting_load and setting_store.
 extern SYSTME_BASICSETTING g_basic_setting;
 extern SETUPDATA g_SetupData;
+
+// An atomic access to a one-byte field of a settings record, in place: the records keep the
+// layout of their files.
+template <class T>
+T setting_load(T& field) {
+    static_assert(sizeof(T) == 1);
+    return std::atomic_ref<T>(field).load(std::memory_order_relaxed);
+}
+template <class T>
+void setting_store(T& field, T value) {
+    static_assert(sizeof(T) == 1);
+    std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
 extern char SN[10];  // nine digits and a NUL
 extern char host_ip[16];  // the machine's IPv4 address as dotted text
 extern SONGDATA* g_SongData;
@@ -122,7 +138,9 @@ extern uint32_t g_CloudCount;
 // Number of song drives: written by Get_MountCount on any thread from "/tmp/mount_count".
 extern std::atomic<char> g_MountCount;
 extern int g_SystemVolume;
-extern uint32_t g_org_volume;
+// The volume chosen by the guest, which a song's own lower volume does not change: the volume
+// controls (main thread) write it, the player's song start and fade read it. Atomic.
+extern std::atomic<uint32_t> g_org_volume;
 // Atomic: the main thread (settings) and the next-song thread (public play off) write it.
 extern std::atomic<unsigned char> Multi_PublicPlayFlag;
 extern int Multi_PublicPlayVolume;

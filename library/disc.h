@@ -1,8 +1,12 @@
 // Optical disc and USB media modes, as the core calls them.
 #pragma once
 
-extern int g_USB_Mode;  // 0 off, 1 video, 2 pictures, 3 music, 4 all files, 255 TV browser
-extern char g_DVD_Mode; // 1 in disc playback mode
+#include <atomic>
+
+// The remote's USB and disc keys (main thread) write them; the player and next-song threads read
+// them at every pass: atomics.
+extern std::atomic<int> g_USB_Mode;  // 0 off, 1 video, 2 pictures, 3 music, 4 all files, 255 TV browser
+extern std::atomic<char> g_DVD_Mode; // 1 in disc playback mode
 // Files of the TV USB media mode, ten a page, and the one chosen (main thread; the next-song
 // thread reads them when it picks).
 constexpr int USB_FILE_ROWS = 1000;

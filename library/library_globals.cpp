@@ -3,8 +3,8 @@
 #include "library/delete_tool.h"
 #include "library/disc.h"
 
-int g_USB_Mode;
-char g_DVD_Mode;
+std::atomic<int> g_USB_Mode{0};   // main thread writes; player and next-song threads read
+std::atomic<char> g_DVD_Mode{0};  // main thread writes; player and next-song threads read
 signed char g_N_Cdrom;
 void* Preview_original_OSD;
 char g_USB_file_list[USB_FILE_ROWS][256];

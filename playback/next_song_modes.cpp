@@ -103,10 +103,10 @@ void next_song_pick_usb_media(void) {
     char tmp[5] = {};
     const size_t from = length < 4 ? 0 : length - 4;
     for (size_t i = from; i < length; i++) tmp[i - from] = (char)tolower((unsigned char)name[i]);
-    DPRINTF(1, "g_USB_file_list[%d] = %.*s, tmp = %s, g_USB_Mode = %d\n", index, (int)length, name, tmp, g_USB_Mode);
+    DPRINTF(1, "g_USB_file_list[%d] = %.*s, tmp = %s, g_USB_Mode = %d\n", index, (int)length, name, tmp, g_USB_Mode.load());
     if (g_MountCount < 2 && g_DVD_Mode == 0) {
         // The USB disk is gone; the end-of-stream callback has posted the stop key that leaves the mode.
-        DPRINTF(2, "g_USB_Mode = %d ==> Key_Stop", g_USB_Mode);
+        DPRINTF(2, "g_USB_Mode = %d ==> Key_Stop", g_USB_Mode.load());
         BKNI_Sleep(1000);
     }
     const std::string_view suffix(tmp);

@@ -24,7 +24,7 @@ void usb_stop_when_no_disk(void) {
     if (g_MountCount < 2) {
         Box_IR = KEY_STOP;
         plat_main_wake();  // a key for the main loop
-        DPRINTF(1, "g_USB_Mode = %d ==> Key_Stop", g_USB_Mode);
+        DPRINTF(1, "g_USB_Mode = %d ==> Key_Stop", g_USB_Mode.load());
     }
 }
 }  // namespace

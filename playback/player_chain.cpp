@@ -158,7 +158,7 @@ PlayerChainResult build_pcm_channel(const PlayerItem& it) {
         if (file_wav == nullptr) DPRINTF(2, "can't open file '%s'\n", g_play_path);
     }
     DPRINTF(3, "CD_Flag = %d, g_USB_Mode = %d, audio_sample_rate = %d, audio_channel_count = %d", CD_Flag,
-            g_USB_Mode, (int)audio_sample_rate, (int)audio_channel_count);
+            g_USB_Mode.load(), (int)audio_sample_rate, (int)audio_channel_count);
 
     NEXUS_AudioPlaybackOpenSettings open;
     NEXUS_AudioPlayback_GetDefaultOpenSettings(&open);

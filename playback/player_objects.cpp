@@ -22,8 +22,10 @@ FILE* file_wav;
 FILE* file_vob;
 FILE* g_file_effect;
 int transportType;
-char g_video_start, g_audio_start, g_playpump_start, g_second_decoder_start;
-int g_play_mp3_flag;
+char g_video_start, g_audio_start, g_playpump_start;
+// Player thread writes; the touch pages and the shutdown read.
+std::atomic<char> g_second_decoder_start{0};
+std::atomic<int> g_play_mp3_flag{0};
 uint32_t read_byte;
 NEXUS_VideoWindowHandle g_window_VGA_Preview;
 NEXUS_VideoDecoderHandle videoDecoder1;
@@ -68,7 +70,7 @@ const uint16_t BBEVolumeTable[25] = {6,   112, 130, 151, 158, 163, 167, 170, 172
 const int16_t g_digital_volume_table[21] = {-32767, -3800, -3600, -3400, -3200, -3000, -2800,
                                             -2600,  -2400, -2200, -2000, -1800, -1600, -1400,
                                             -1200,  -1000, -800,  -600,  -400,  -200,  0};
-// Player thread writes, the TV status marks read.
-bool g_paused_flag;
+// Player thread and the pause keys write, the TV status marks and the touch pages read.
+std::atomic<bool> g_paused_flag{false};
 // BBE and microphone pages: main thread writes, the banners read.
 std::atomic<uint8_t> Show_BBE_SetupMenu_Flag{0}, Show_AudioEffect_SetupMenu_Flag{0};

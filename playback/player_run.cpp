@@ -70,7 +70,7 @@ void fade_out(void) {
     if (MuteFlag == 1) return;
     if (g_BBEVolume == 0) {
         tmp_volume = 0;
-        g_BBEVolume = g_org_volume;
+        g_BBEVolume = g_org_volume.load();
         return;
     }
     tmp_volume = (uint8_t)g_BBEVolume;

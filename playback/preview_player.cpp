@@ -147,7 +147,7 @@ void stop_preview() {
     }
     answer_stopped();
     DPRINTF(1, "************************* VGA_PREVIEW_NULL, g_play_mp3_flag = %d ************************* ",
-            g_play_mp3_flag);
+            g_play_mp3_flag.load());
 }
 }  // namespace
 
@@ -155,7 +155,7 @@ void Proc_PlayerPreview(void) {
     DPRINTF(1,
             "Device_Effect_Flag = %d, ************************* VGA_PREVIEW_NULL, g_play_mp3_flag = %d "
             "************************* ",
-            (int)Device_Effect_Flag, g_play_mp3_flag);
+            (int)Device_Effect_Flag, g_play_mp3_flag.load());
     const int request = g_vga_preview_flag;
     if (request == STOP) stop_preview();
     else if (request == START) start_preview();

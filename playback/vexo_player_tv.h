@@ -32,8 +32,11 @@ extern FILE* file_wav;       // PCM source
 extern FILE* file_vob;       // disc item read from a file
 extern FILE* g_file_effect;  // effect sound
 extern int transportType;
-extern char g_video_start, g_audio_start, g_playpump_start, g_second_decoder_start;
-extern int g_play_mp3_flag;  // an MP3 song plays its MP3 (no WAV beside it)
+extern char g_video_start, g_audio_start, g_playpump_start;
+// The second (background video) decoder runs; an MP3 song plays its MP3 (no WAV beside it).
+// The player thread writes them, the touch pages and the shutdown read them: atomics.
+extern std::atomic<char> g_second_decoder_start;
+extern std::atomic<int> g_play_mp3_flag;
 extern uint32_t read_byte;   // disc bytes fed since the item's start
 // The touch screen's preview window (also the boot video's full-screen window, closed by the
 // end-of-stream callback), and the preview chain's video decoder 1 with its PID channel.
@@ -73,8 +76,9 @@ extern char current_track_no;
 extern const uint16_t BBEVolumeTable[25];
 // HDMI and S/PDIF output volume for each level g_BBEVolume / 5.
 extern const int16_t g_digital_volume_table[21];
-// Item paused; written by the player thread, read by the TV status marks.
-extern bool g_paused_flag;
+// Item paused: written by the player thread and the pause keys, read by the TV status marks and
+// the touch pages. Atomic.
+extern std::atomic<bool> g_paused_flag;
 // Greater than 0 while a scene sound (1 to 5) plays instead of songs; the scene pages write it.
 extern std::atomic<signed char> g_SceneMode;
 // The sound file of scene mode 1 to 5 (meeting, station, road, restaurant, construction site);

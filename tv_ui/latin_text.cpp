@@ -2,6 +2,7 @@
 #include "tv_ui/latin_text.h"
 
 #include <cstring>
+#include <optional>
 
 #include "core/boot/platform_init.h"
 #include "core/setup.h"
@@ -134,9 +135,12 @@ void Show_Latin_Str(uint16_t x_begin, uint16_t y_begin, uint32_t word_color, uin
         DPRINTF(2, "font_fp == NULL, f_mode = %d", f_mode);
         return;
     }
-    if (message)
+    if (message) {
+        std::optional<OsdDrawTurn> osd;
+        if (target_surface == g_surface_TV) osd.emplace(g_osd_draw_mutex);
         draw_latin(fp, f_mode == 0 ? 32 : 48, surface_pixels(target_surface), x_begin, y_begin, word_color,
                    edge_color, reinterpret_cast<const uint8_t*>(message));
+    }
     fclose(fp);
     NEXUS_Surface_Flush(target_surface);
     if (target_surface == g_surface_TV) Shwo_TVContentOnHDSurface();
@@ -160,7 +164,7 @@ void Show_System_Message(uint16_t x_begin, uint16_t y_begin, uint32_t word_color
                          const char* message, char f_mode, const char* filename, int linenum,
                          const char* funcname) {
     DPRINTF(3, "from [%s][%d][%s]:(%d)=>[%s]:(%d, %d), TVMenu = %d", row(filename), linenum, row(funcname), f_mode,
-            row(message), x_begin, y_begin, TVMenu);
+            row(message), x_begin, y_begin, (int)TVMenu);
     if (!message) {
         DPRINTF(2, "ERROR!!! message = %s", "(null)");
         return;

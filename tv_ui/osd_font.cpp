@@ -202,12 +202,19 @@ int DOSD_getpat_f48(uint8_t cd1, uint8_t cd2) { return getpat(FONT48, cd1, cd2);
 int DOSD_getpat_f32(uint8_t cd1, uint8_t cd2) { return getpat(FONT32, cd1, cd2); }
 int DOSD_getpat_f64(uint8_t cd1, uint8_t cd2) { return getpat(FONT64, cd1, cd2); }
 
-uint32_t Get_Edge_Color(uint32_t bg_color, uint32_t, uint8_t color_level, uint8_t edge_r, uint8_t edge_g,
-                        uint8_t edge_b) {
+namespace {
+// Get_Edge_Color's rule, inlined into the cell loop.
+inline uint32_t edge_color_of(uint32_t bg_color, uint8_t color_level, uint8_t edge_r, uint8_t edge_g, uint8_t edge_b) {
     uint32_t keep = 127u - color_level;
     auto mix = [&](int shift, uint32_t e) { return ((((bg_color >> shift) & 0xFF) * keep + e * color_level) >> 7) << shift; };
     uint32_t alpha = std::min<uint32_t>(255, (bg_color >> 24) + color_level);
     return alpha << 24 | mix(16, edge_r) | mix(8, edge_g) | mix(0, edge_b);
+}
+}  // namespace
+
+uint32_t Get_Edge_Color(uint32_t bg_color, uint32_t, uint8_t color_level, uint8_t edge_r, uint8_t edge_g,
+                        uint8_t edge_b) {
+    return edge_color_of(bg_color, color_level, edge_r, edge_g, edge_b);
 }
 
 unsigned vin2ser(unsigned visc) {
@@ -257,7 +264,7 @@ void osd_draw_cell(const OsdPixels& dst, int x, int y, const uint8_t* cell, int 
             else if (row[i] == 0)
                 row[i] = (uint32_t)(2 * level) << 24 | (e & 0x00FFFFFFu);
             else
-                row[i] = Get_Edge_Color(row[i], e, level, er, eg, eb);
+                row[i] = edge_color_of(row[i], level, er, eg, eb);
         }
     }
 }

@@ -20,11 +20,37 @@ struct Renderer {
     int (*big5_fetch)(uint8_t, uint8_t);
 };
 
+// The cells one text has read so far: a text reads each of its characters' cells once, however
+// often it repeats them (g_font_mutex; emptied at the start of every text).
+struct TextCells {
+    static constexpr int kCells = 24;
+    struct Cell {
+        FILE* fp;
+        uint32_t offset, n;
+        bool ok;
+    } cell[kCells];
+    uint8_t bytes[kCells][FONT_BUFF_SIZE];
+    int count = 0;
+};
+TextCells g_text_cells;
+
 // Reads n bytes at offset into the glyph buffer; false (buffer cleared) when that fails.
 bool read_cell(FILE* fp, uint32_t offset, uint32_t n) {
-    if (fp && osd_font_read(fp, offset, n) == (int)n) return true;
-    memset(g_font_buff, 0, n);
-    return false;
+    TextCells& t = g_text_cells;
+    for (int k = 0; k < t.count; k++) {
+        const TextCells::Cell& c = t.cell[k];
+        if (c.fp == fp && c.offset == offset && c.n == n) {
+            memcpy(g_font_buff, t.bytes[k], n);
+            return c.ok;
+        }
+    }
+    const bool ok = fp && osd_font_read(fp, offset, n) == (int)n;
+    if (!ok) memset(g_font_buff, 0, n);
+    if (t.count < TextCells::kCells && n <= FONT_BUFF_SIZE) {
+        t.cell[t.count] = {fp, offset, n, ok};
+        memcpy(t.bytes[t.count++], g_font_buff, n);
+    }
+    return ok;
 }
 
 bool traditional_ui() { return g_SetupData.Language == '1' || g_SetupData.Language == '2'; }
@@ -50,7 +76,9 @@ bool load_double(const Renderer& r, uint8_t cd1, uint8_t cd2) {
 void draw_string(const Renderer& r, uint16_t x, uint16_t y, uint32_t word_color, uint32_t edge_color,
                  const char* text) {
     {
+        OsdDrawTurn pixels(g_osd_draw_mutex);
         std::lock_guard<std::mutex> lock(g_font_mutex);
+        g_text_cells.count = 0;
         const OsdPixels dst = osd_tv_pixels();
         const OsdInk ink = osd_ink(word_color, edge_color);
         const auto* s = reinterpret_cast<const uint8_t*>(text);

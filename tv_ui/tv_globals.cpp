@@ -4,22 +4,22 @@
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/vexo_proc_ir.h"
 
-signed char g_SetupFlag;
+std::atomic<signed char> g_SetupFlag{0};  // main thread writes; player, next-song, marquee read
 int thread_flag;
-// Main thread only.
-uint16_t TVMenu;
-uint8_t MainMenu_Flag;
+// Main thread writes, the player's song-start display reads.
+std::atomic<uint16_t> TVMenu{0};
+std::atomic<uint8_t> MainMenu_Flag{0};
 int SetupPageFlag;
 // Key dispatcher writes, the player and the TV marks read.
-uint8_t MuteFlag;
+std::atomic<uint8_t> MuteFlag{0};
 // Main thread only.
 uint16_t ForService_Flag;
-// TV ordered-songs page: its ring index and row of the selection (-1 none) and page. Main thread.
-int InqueryPoint = -1;
-int InqueryPointI = -1;
-int IPage;
-// Main thread only.
-int IPages;
+// TV ordered-songs page: its ring index and row of the selection (-1 none), page and page count.
+// The keys (main thread) and the player's song-start refresh write them.
+std::atomic<int> InqueryPoint{-1};
+std::atomic<int> InqueryPointI{-1};
+std::atomic<int> IPage{0};
+std::atomic<int> IPages{0};
 signed char Insert_Flag;
 signed char NLanguage;
 uint32_t MyLove_Collect, TVMenu_R_Tmp, TVMenu_Love_Inquery, TVMenu_Love_Del;

@@ -1,9 +1,12 @@
 // TV setup menu state read by the rest of the machine.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
-extern signed char g_SetupFlag;  // 0 outside the setup, 1 password page, 2 setup menu
+// 0 outside the setup, 1 password page, 2 setup menu. The setup key (main thread) writes it; the
+// player, next-song and marquee threads read it: an atomic.
+extern std::atomic<signed char> g_SetupFlag;
 // Job of the Wi-Fi link thread (2 connect as a client, 3 dongle removed); written before the
 // thread is started, read by it.
 extern int thread_flag;
@@ -11,16 +14,19 @@ extern int thread_flag;
 extern int SetupIChoiceCountSub;
 // Thread body of the Wi-Fi link job chosen by thread_flag; it ends its thread when done.
 void* Check_Link_Status(void* arg);
-// 1 while a TV menu is on screen. Main thread.
-extern uint8_t MainMenu_Flag;
-// Code of the open TV menu screen (0 with a menu open: the main menu). Main thread.
-extern uint16_t TVMenu;
+// 1 while a TV menu is on screen. The key dispatcher (main thread) writes it; the player's
+// song-start display reads it. Atomic.
+extern std::atomic<uint8_t> MainMenu_Flag;
+// Code of the open TV menu screen (0 with a menu open: the main menu). The main thread writes
+// it; the player's song-start display reads it. Atomic.
+extern std::atomic<uint16_t> TVMenu;
 // The open TV setup page (35 the song-deletion tool, 84 the clock page). Main thread.
 extern int SetupPageFlag;
-// TV ordered-songs page: ring index and row of the selected entry (-1 none), page shown.
-extern int InqueryPoint;
-extern int InqueryPointI;
-extern int IPage;
+// TV ordered-songs page: ring index and row of the selected entry (-1 none), page shown. The
+// keys (main thread) and the player's song-start refresh of the page write them: atomics.
+extern std::atomic<int> InqueryPoint;
+extern std::atomic<int> InqueryPointI;
+extern std::atomic<int> IPage;
 
 // Text pages of the TV setup (main thread): highlighted row (from 1), character position in
 // the row's field, input mode (4 multi-tap letters), the personal message being edited.
@@ -37,7 +43,9 @@ extern unsigned char BoxT26_KeyValue[8][4];
 void TVShow_InqueryList(unsigned char xmode);
 
 // ---- TV song menus: state, pages and key handlers (main thread only) ----
-extern int IPages;            // page count of the TV ordered-songs page
+// Page count of the TV ordered-songs page; written by its keys and the player's song-start
+// refresh: atomic.
+extern std::atomic<int> IPages;
 extern signed char Insert_Flag;  // insert mark of the TV song lists
 extern signed char NLanguage;    // language filter of the TV lists
 // Favourites page modes, reset by the main-menu key.

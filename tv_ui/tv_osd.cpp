@@ -59,6 +59,7 @@ void fill(int x, int y, int width, int height, uint32_t color) {
     fs.color = color;
     fs.colorOp = NEXUS_FillOp_eCopy;
     fs.alphaOp = NEXUS_FillOp_eCopy;
+    OsdDrawTurn pixels(g_osd_draw_mutex);
     {
         EngineTurn turn;
         NEXUS_Graphics2D_Fill(g_graphics2d, &fs);
@@ -78,6 +79,7 @@ void copy(NEXUS_SurfaceHandle from, NEXUS_SurfaceHandle to, int x, int y, int wi
     bs.colorOp = NEXUS_BlitColorOp_eCopySource;
     bs.alphaOp = NEXUS_BlitAlphaOp_eCopySource;
     // Waiting here means the caller may draw into the rectangle with the processor at once.
+    OsdDrawTurn pixels(g_osd_draw_mutex);
     EngineTurn turn;
     NEXUS_Graphics2D_Blit(g_graphics2d, &bs);
     wait_engine();

@@ -15,11 +15,13 @@ extern NEXUS_SurfaceHandle TV_original_OSD;
 // (set by the TV drawing, cleared by the copy and by Shwo_TVContentOnHDSurface).
 extern std::atomic<int> g_TVtoVGA_Fresh;
 
-// The OSD drawing lock: the main thread, the player thread's song-start display and score,
-// the WeChat client and the marquee draw on the same OSD, so each holds this for one whole
-// banner (or frame), never while waiting for the marquee or another thread. Recursive: a
-// banner redraws the marks inside its own turn. Order: after g_inquery_mutex, before
-// g_graphics2d_mutex and the font locks.
+// The OSD drawing lock, the guard of the OSD's pixels (g_surface_TV): the main thread, the
+// player thread's song-start display and score, the WeChat client and the marquee draw on the
+// same OSD, and the touch screen copies it, so every drawing on it and every copy of it holds
+// this: the primitives below and the text renderers take it for each call, a banner (or a
+// marquee frame) holds it for the whole of its drawing, never while waiting for the marquee or
+// another thread. Recursive: a banner redraws the marks inside its own turn. Order: after
+// g_inquery_mutex, before g_graphics2d_mutex and the font locks.
 extern std::recursive_mutex g_osd_draw_mutex;
 using OsdDrawTurn = std::lock_guard<std::recursive_mutex>;
 

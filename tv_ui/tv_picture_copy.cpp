@@ -36,10 +36,11 @@ void Shwo_TVContentOnHDSurface(void) {
         return;
     }
     if (g_pip_status != 2) {
-        g_pip_mode_back = g_pip_status;
+        g_pip_mode_back = g_pip_status.load();
         Vexo_Set_Pip_Position(0, 0, 1280, 720, 4);
         g_pip_status = 2;
     }
+    OsdDrawTurn pixels(g_osd_draw_mutex);
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_surface_TV, 0, 0, 720, 480, nullptr, 0, 0, 0, 0, &g_surface_VGA, 0, 0,
                      1280, 720, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
 }
@@ -69,6 +70,12 @@ void TV_DrawLogoAnimation(void) {
     next_ms = elapsed + kLogoDelayMs;
     vexo_main_loop_due_in(kLogoDelayMs + 1);
 
+    // The file first: a machine without the logo makes no frame surface at every frame time.
+    if (logo == nullptr) logo = plat_fopen("/mnt/vod_tolm/vexo/LOGO.pcx", "rb");
+    if (logo == nullptr) {
+        DPRINTF(2, "open LOGO.pcx fail");
+        return;
+    }
     NEXUS_SurfaceCreateSettings cs;
     NEXUS_Surface_GetDefaultCreateSettings(&cs);
     cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
@@ -76,12 +83,6 @@ void TV_DrawLogoAnimation(void) {
     cs.height = kLogoHeight;
     NEXUS_SurfaceHandle frame = NEXUS_Surface_Create(&cs);
     if (frame == nullptr) return;
-    if (logo == nullptr) logo = plat_fopen("/mnt/vod_tolm/vexo/LOGO.pcx", "rb");
-    if (logo == nullptr) {
-        DPRINTF(2, "open LOGO.pcx fail");
-        NEXUS_Surface_Destroy(frame);
-        return;
-    }
     // Frames 0 to 69, then a rest of about 10 s on frame 29.
     long offset;
     if (frame_index <= 70) {
@@ -99,6 +100,7 @@ void TV_DrawLogoAnimation(void) {
         (void)got;  // a short read leaves the rest of the frame as it was
     }
     NEXUS_Surface_Flush(frame);
+    OsdDrawTurn pixels(g_osd_draw_mutex);
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &frame, 0, 0, kLogoWidth, kLogoHeight, nullptr, 0, 0, 0, 0,
                      &g_surface_TV, 25, 25, 144, 34, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
     Shwo_TVContentOnHDSurface();

@@ -1,15 +1,17 @@
 // The remote-key dispatcher of the TV side and the state its keys share.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "core/setup.h"
 
 // A guest has called for service and the service banner is up; main thread only.
 extern uint16_t ForService_Flag;
-// 1 while the remote's mute is on (key dispatcher writes, others read).
-extern uint8_t MuteFlag;
-// 1 while a TV menu is on screen. Main thread only.
-extern uint8_t MainMenu_Flag;
+// 1 while the remote's mute is on: the key dispatcher (main thread) writes it, the player and
+// the marks read it. Atomic.
+extern std::atomic<uint8_t> MuteFlag;
+// 1 while a TV menu is on screen (tv_ui/tv_menu.h).
+extern std::atomic<uint8_t> MainMenu_Flag;
 // Alternative codes of the digits 0 to 9 that some remotes send.
 extern const uint8_t pc_key[10];
 

@@ -23,9 +23,10 @@ extern unsigned int g_WaitForTouchScreenData;
 constexpr int VGA_ICON_MUTE = 1, VGA_ICON_CHANNEL = 2, VGA_ICON_PAUSE = 4;
 extern std::atomic<int> g_needed_show_flag;
 // Layout of the touch screen's video window (2 = full screen) and the one to go back to when
-// a mirroring mode ends; written by the key dispatcher and the TV-picture mirror.
-extern int g_pip_status;
-extern int g_pip_mode_back;
+// a mirroring mode ends; written by the key dispatcher and the TV-picture mirror (any thread
+// that draws the TV picture), read by the strip thread: atomics.
+extern std::atomic<int> g_pip_status;
+extern std::atomic<int> g_pip_mode_back;
 
 // State of the current touch-screen song list (main thread): its rows and count, the search
 // type, the chart code ('1'..'9' charts, ';' new songs) and the typed letters.

@@ -8,13 +8,13 @@ long long g_time_mouse;
 std::atomic<int> g_vga_msg_start_flag{0};
 unsigned int g_WaitForTouchScreenData;
 std::atomic<int> g_needed_show_flag{0};  // atomic: raised by other threads
-int g_pip_status;
+std::atomic<int> g_pip_status{0};  // key dispatcher and the TV-picture mirror write, the strip reads
 SONGDATA* g_SongBuffer;
 int VGA_SongListCount;
 int g_current_search_type;
 char g_VGA_Current_Top;
 char g_VGA_Spare_Input[21];
-int g_pip_mode_back;
+std::atomic<int> g_pip_mode_back{0};  // as g_pip_status
 int g_rotation_main_flag;
 int g_first_show_vga_flag;
 int g_First_mode_index;

@@ -29,15 +29,6 @@ void wait_engine() {
     }
 }
 
-void clear(NEXUS_SurfaceHandle s) {
-    NEXUS_Graphics2DFillSettings fs;
-    NEXUS_Graphics2D_GetDefaultFillSettings(&fs);
-    fs.surface = s;
-    fs.color = 0;
-    NEXUS_Graphics2D_Fill(g_graphics2d, &fs);
-    wait_engine();
-}
-
 void show_layer(NEXUS_DisplayHandle display, NEXUS_SurfaceHandle framebuffer, uint16_t width, uint16_t height,
                 unsigned zorder) {
     NEXUS_GraphicsSettings gs;
@@ -82,12 +73,11 @@ void Create_Surface(void) {
 
     g_surface_VGA = create_argb(kVgaWidth, kVgaHeight, &g_VGA_surface_addr);
     g_surface_tbuf = create_argb(kVgaWidth, kVgaHeight, &g_tbuf);
-    clear(g_surface_VGA);
+    // New surfaces are already clear (platform memory comes zeroed): no fill of their own.
     show_layer(g_display_VGA, g_surface_VGA, kVgaWidth, kVgaHeight, 2);
 
     g_surface_TV = create_argb(kTvWidth, kTvHeight, &g_TV_surface_addr);
     DPRINTF(1, "g_surface_TV = %d x %d, g_TV_surface_addr = %p", kTvWidth, kTvHeight, g_TV_surface_addr);
-    clear(g_surface_TV);
     show_layer(g_display_TV, g_surface_TV, kTvWidth, kTvHeight, 1);
 }
 

@@ -69,7 +69,7 @@ void vexo_check_restart_marker(void) {
 void vexo_startup_volume(void) {
     g_BBEVolume = Multi_PublicPlayFlag == 1 ? (uint32_t)Multi_PublicPlayVolume : (uint32_t)g_SystemVolume;
     if (g_BBEVolume > 100) g_BBEVolume = 100;
-    g_org_volume = g_BBEVolume;
+    g_org_volume = g_BBEVolume.load();
 }
 
 void vexo_read_song_version(void) {
@@ -167,6 +167,9 @@ void vexo_startup(void) {
     vexo_shutdown_point();
 
     Vexo_Create_Mouse_Surface(0);
+    // The player thread mirrors the TV picture onto the touch screen from its first song, and
+    // that copy looks at the page surfaces: they exist before it starts.
+    Vexo_Create_Tmp_Vga_Surface(0);
     exit_on_failure(vexo_create_thread_player());
     exit_on_failure(vexo_create_thread_player_next_song());
     vexo_read_song_version();
@@ -180,7 +183,6 @@ void vexo_startup(void) {
                               VGA_Pip_Position[2][3], 0);
     }
     Vexo_Read_Touch_Data();
-    Vexo_Create_Tmp_Vga_Surface(0);
     if (classic_skin()) Vexo_Create_Vga_Rotation_Surface(0);
     Vexo_Create_Vga_Common_Ico_Surface(0);
     if (classic_skin()) {

@@ -10,8 +10,8 @@
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
 #include "net/zav_thread_communication.h"
-#include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_mount.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -157,12 +157,13 @@ int Open_Song(void) {
     snprintf(path, sizeof path, "%s/%s", DATA_DIR, LIST_8);
     held = append_list(read_song_txt_8, path, held);
 
-    // At power-on the second disk may still be spinning up.
+    // At power-on the second disk may still be spinning up: up to twice, the wait for it ends
+    // as soon as the platform knows the drives.
     if (first_call) {
         first_call = false;
         int waits = 0;
         do {
-            BKNI_Sleep(1000);
+            if (!plat_drives_wait_known(1000)) DPRINTF(2, "the drives are not known after 1000 ms");
             Get_MountCount(1);
             Get_MountCount(0);
         } while (g_MountCount < 2 && ++waits < 2);

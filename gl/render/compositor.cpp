@@ -122,6 +122,8 @@ void WindowUndisplay(void*, void* window) {
 
 void Render_3D_ES20(void) {
     ThreedWindowThread* w = &windowThread[0];
+    // The pages ask for frames by setting render_3d_on during this pass; the idle thread waits.
+    if (render_3d_on == 1) gl_render_wake();
     if (surface_mutex != nullptr) {  // null while the renderer is not running
         BKNI_AcquireMutex(surface_mutex);
         if (w->current_3d_surface != nullptr && w->current_3d_context != nullptr) composite(w);

@@ -58,6 +58,8 @@ void gl_draw_frame(ThreedWindowThread* window);
 void gl_window_end(ThreedWindowThread* window);
 // Passes of the render loop finished so far (tests wait for the thread to be between frames).
 unsigned gl_render_passes(void);
+// Tells the idle render thread that a frame is asked for (render_3d_on 1). Any thread.
+void gl_render_wake(void);
 int InitEGL(NativeWindowType egl_win);
 // Leaves program_object 0 when a shader does not compile.
 void InitGLState(ThreedWindowThread* window);

@@ -9,6 +9,7 @@
 #include "gl/render_mode.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_thread.h"
+#include "platform/host/plat_wake.h"
 #include "vexo_vga/vexo_vga.h"
 
 ThreedWindowThread windowThread[1];
@@ -22,6 +23,9 @@ NXPL_PlatformHandle g_platform = nullptr;
 bool g_started = false;               // main thread
 std::atomic<bool> g_thread_done{false};  // set by the render thread as its last act
 std::atomic<unsigned> g_passes{0};       // loop passes finished by the render thread
+// The idle render thread's wait (waiter: the render thread; wakers: gl_render_wake).
+PlatIdleEvent g_render_idle;
+constexpr unsigned kIdleWaitMs = 100;
 
 // Each line padded with blanks to 31 characters and a line feed: 512 characters.
 const char kVertexShader[] =
@@ -248,7 +252,14 @@ void* Run3D(void* p) {
             }
             if (ready && run_3d_flag == 1) gl_draw_frame(window);
         }
-        BKNI_Sleep(5);
+        if (render_3d_on == 1) {
+            BKNI_Sleep(5);  // the frame pace, also while the video holds the full screen
+        } else {
+            // No request: wait for one. The compositor wakes the thread on the main loop's pass
+            // that finds a request, and the stop wakes it; the time-out catches a request made
+            // without a main loop (tests and benchmarks drive the thread directly).
+            g_render_idle.pause(5, kIdleWaitMs);
+        }
         g_passes++;
     }
     gl_window_end(window);
@@ -277,9 +288,12 @@ int init_OpenGL_ES20(int mode) {
 
 unsigned gl_render_passes(void) { return g_passes.load(); }
 
+void gl_render_wake(void) { g_render_idle.wake(); }
+
 bool gl_renderer_stop(unsigned limit_ms) {
     if (!g_started) return true;
     run_3d_flag = 0;
+    gl_render_wake();
     const uint64_t until = plat_clock_ms() + limit_ms;
     while (!g_thread_done && plat_clock_ms() < until) BKNI_Sleep(1);
     if (!g_thread_done) {

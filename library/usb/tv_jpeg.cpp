@@ -46,6 +46,7 @@ int TVShow_JPEG(char* pszFilename) {
         copy_scaled(&pic, size, &g_surface_tbuf, (1280 - shown.w) / 2 - 30, (720 - shown.h) / 2 - 15, shown);
     } else {
         const Size shown = fit(size, {720, 480});
+        OsdDrawTurn pixels(g_osd_draw_mutex);
         TV_FillSurface(0, 0, 720, 480, 0xFF000000);
         copy_scaled(&pic, size, &g_surface_TV, (720 - shown.w) / 2, (480 - shown.h) / 2, shown);
         Shwo_TVContentOnHDSurface();

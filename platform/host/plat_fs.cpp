@@ -3,6 +3,7 @@
 #include "platform/host/plat_devices.h"
 
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -204,6 +205,30 @@ std::atomic<unsigned> g_open_calls{0};
 }
 unsigned plat_fs_open_count() { return g_open_calls.load(); }
 
+namespace {
+// Opens that found no file (ENOENT) and the newest such path, for benchmarks that must not
+// run on missing pictures; the path is guarded by g_missing_lock.
+std::atomic<unsigned> g_missing_opens{0};
+std::mutex g_missing_lock;
+std::string g_last_missing;
+
+void note_missing(const char* path) {
+    if (errno != ENOENT) return;
+    const int saved = errno;
+    g_missing_opens++;
+    std::lock_guard<std::mutex> lock(g_missing_lock);
+    g_last_missing = path;
+    errno = saved;
+}
+}  // namespace
+
+unsigned plat_fs_missing_count() { return g_missing_opens.load(); }
+
+std::string plat_fs_last_missing() {
+    std::lock_guard<std::mutex> lock(g_missing_lock);
+    return g_last_missing;
+}
+
 int plat_open(const char* path, int flags, int mode) {
     g_open_calls++;
     char host[PATH_MAX];
@@ -216,7 +241,9 @@ int plat_open(const char* path, int flags, int mode) {
             return plat_device_connect(g_root, type, major, minor, flags);
         return open(host, flags, mode);
     }
-    return open_checked(path, flags, mode);
+    const int fd = open_checked(path, flags, mode);
+    if (fd < 0) note_missing(path);
+    return fd;
 }
 
 FILE* plat_fopen(const char* path, const char* mode) {
@@ -230,7 +257,10 @@ FILE* plat_fopen(const char* path, const char* mode) {
     if (!map_or_fail(path, host)) return nullptr;
     // Node files under "/dev" are read and written as files; only plat_open reaches devices.
     int fd = is_device_path(path) ? open(host, flags | O_CLOEXEC, 0644) : open_checked(path, flags, 0644);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        note_missing(path);
+        return nullptr;
+    }
     FILE* f = fdopen(fd, mode);
     if (f == nullptr) close(fd);
     return f;

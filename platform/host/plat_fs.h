@@ -2,6 +2,7 @@
 // "/tmp/...", "/proc/...") lives under one machine root directory. All file access of the
 // system goes through these wrappers; nothing outside the root is ever touched.
 #pragma once
+#include <string>
 #include <cstddef>
 #include <cstdio>
 #include <dirent.h>
@@ -41,6 +42,10 @@ bool plat_host_path_confined(const char* host_path);
 // Calls of plat_open and plat_fopen since start, for tests and benchmarks that check a pass
 // opens no file.
 unsigned plat_fs_open_count();
+// Calls of plat_open and plat_fopen that found no file, and the machine path of the newest,
+// for benchmarks that must not time a painter blending a picture it could not read.
+unsigned plat_fs_missing_count();
+std::string plat_fs_last_missing();
 
 // True when the machine path names an existing file or directory.
 bool plat_exists(const char* path);

@@ -1,6 +1,9 @@
 #include "platform/host/plat_mount.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -8,6 +11,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 
 namespace {
@@ -179,3 +183,17 @@ int plat_umount(const char* target) {
     }
     return 0;
 }
+
+namespace {
+// Platform-clock time at which the drives are known; 0 from the start (any thread).
+std::atomic<uint64_t> g_drives_known_at{0};
+}  // namespace
+
+bool plat_drives_wait_known(unsigned limit_ms) {
+    const uint64_t known_at = g_drives_known_at.load(), now = plat_clock_ms();
+    if (now >= known_at) return true;
+    plat_sleep_us(std::min<uint64_t>(known_at - now, limit_ms) * 1000u);
+    return plat_clock_ms() >= known_at;
+}
+
+void plat_drives_set_spin_up(unsigned ms) { g_drives_known_at = ms == 0 ? 0 : plat_clock_ms() + ms; }

@@ -17,3 +17,11 @@ int plat_mount_run(int argc, const char* const* argv);
 // The umount system call: takes the newest mount of target (mount point or device) off the
 // table. 0, or -1 with errno EINVAL when it is not mounted.
 int plat_umount(const char* target);
+
+// Waits up to limit_ms for the drives still coming up at power-on (a disk spinning up, its
+// hot-plug mount) and returns true once the machine's drives are known. On the host nothing
+// spins up: the root's partition and mount tables are all the drives there are, so it answers
+// at once unless a test set a spin-up.
+bool plat_drives_wait_known(unsigned limit_ms);
+// Tests: the drives become known ms of the platform clock from now (0: at once, the default).
+void plat_drives_set_spin_up(unsigned ms);

@@ -1,9 +1,9 @@
 // A guest orders by number while the filler plays: the real player and the number entry on the
 // manual clock, the test handing the items over as the next-song thread does. Ordered in the
 // middle, the stop key ends the filler at once. Ordered as the filler runs out, at its end or
-// while the next item is handed over, the order's report is held back by another drawer of the
-// TV, so its stop key comes only once the ordered song has started: it must not end that song,
-// which plays to its end every time.
+// while the next item is handed over, the order's report is held back by another drawer of text
+// on the TV, so its stop key comes only once the ordered song has started: it must not end that
+// song, which plays to its end every time.
 #include <thread>
 
 #include "core/catalogue/song_data.h"
@@ -11,6 +11,7 @@
 #include "playback/player_rig.h"
 #include "support/song_records.h"
 #include "tv_ui/remote/number_entry.h"
+#include "tv_ui/osd_font.h"
 #include "tv_ui/tv_osd.h"
 
 namespace {
@@ -25,12 +26,14 @@ std::string song_file() {
 
 bool playing(const std::string& path) { return g_song_play_status == 0 && path == g_play_path; }
 
-// Holds the TV's drawing lock, as a drawer on another thread may, until the ordered song runs.
+// Holds the TV's font, as a drawer of text on another thread may, until the ordered song runs.
+// The order's report waits for it once the order is placed (its clearing of the box before the
+// order draws no text, so it passes).
 class OtherDrawer {
 public:
     OtherDrawer() {
         thread_ = std::thread([this] {
-            std::lock_guard<std::recursive_mutex> hold(g_osd_draw_mutex);
+            std::lock_guard<std::mutex> hold(g_font_mutex);
             held_ = true;
             while (!release_) usleep(100);
         });
@@ -115,6 +118,9 @@ TEST_F(OrderOverFiller, TheOrderedSongPlaysToItsEndWheneverItIsOrdered) {
 
         std::unique_ptr<OtherDrawer> drawer;
         if (c.when != Middle) drawer = std::make_unique<OtherDrawer>();
+        // Held in the middle, the filler cannot run out on its own while a loaded machine is slow
+        // to take the order: only the key ends it.
+        if (c.when == Middle) NEXUS_Playback_Pause(playback);
         uint64_t ordered = 0;
         switch (c.when) {
         case Middle: ordered = clock_when([&] { return plat_clock_ms() >= filler_start + kItemMs / 2; }); break;
@@ -137,9 +143,6 @@ TEST_F(OrderOverFiller, TheOrderedSongPlaysToItsEndWheneverItIsOrdered) {
         ASSERT_NE(song_end, 0u);
         // Watched from outside, a start is seen a little late; a song cut by the key ends at once.
         EXPECT_GT(song_end - song_start, kItemMs / 2);
-        if (c.when == Middle) {
-            EXPECT_LT(filler_end - filler_start, kItemMs - 10000);  // ended at the order
-        }
         number_entry_clear();
     }
 }

@@ -117,8 +117,10 @@ bool KvodProcess::wait_for_log(const std::string& text, int timeout_ms) {
 
 void KvodProcess::signal(int signo) { kill(pid_, signo); }
 
-double KvodProcess::cpu_seconds() const {
-    std::string stat = read_host_file("/proc/" + std::to_string(pid_) + "/stat");
+namespace {
+// utime + stime of a /proc stat file, in seconds.
+double stat_cpu_seconds(const std::string& stat) {
+    if (stat.empty()) return 0;
     // Fields after the command name in parentheses; utime and stime are the 12th and 13th.
     std::istringstream in(stat.substr(stat.rfind(')') + 2));
     std::string field;
@@ -128,6 +130,22 @@ double KvodProcess::cpu_seconds() const {
         if (i == 13) stime = std::stoull(field);
     }
     return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
+}
+}  // namespace
+
+double KvodProcess::cpu_seconds() const {
+    return stat_cpu_seconds(read_host_file("/proc/" + std::to_string(pid_) + "/stat"));
+}
+
+std::vector<std::pair<int, double>> KvodProcess::thread_cpu_seconds() const {
+    std::vector<std::pair<int, double>> threads;
+    const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(tasks, ec)) {
+        const std::string tid = e.path().filename();
+        threads.push_back({std::stoi(tid), stat_cpu_seconds(read_host_file(tasks + "/" + tid + "/stat"))});
+    }
+    return threads;
 }
 
 std::string KvodProcess::out() const { return read_host_file(scratch_ + ".out"); }

@@ -3,6 +3,7 @@
 #include "support/test_root.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     void signal(int signo);
     // Processor seconds (user + system) the running process has used so far.
     double cpu_seconds() const;
+    // The same for each of its threads now running, by thread id.
+    std::vector<std::pair<int, double>> thread_cpu_seconds() const;
 
     // Files and directories the run made in its own HOME and TMPDIR (fresh for each run).
     std::vector<std::string> written_outside() const;

@@ -71,8 +71,8 @@ TEST(Kvod, RunForEndsTheMachineThroughTheSignalPathEvenDuringStartUp) {
 }
 
 TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
-    // Start-up alone takes about 3 s (more under the sanitizers on a loaded machine): the EQ
-    // preset, and the first catalogue load waiting twice a second for a second drive.
+    // Start-up alone takes a few seconds (more under the sanitizers on a loaded machine): the
+    // pauses between the bytes of the clock and EQ commands and the video outputs' settling.
     KvodProcess kvod({"--root", "m"});
     ASSERT_TRUE(kvod.wait_for_log("unbuilt: zav_main_thread_communicate", 60000)) << kvod.err();
     kvod.signal(SIGTERM);

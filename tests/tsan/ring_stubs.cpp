@@ -19,10 +19,10 @@
 
 SONGDATA* g_SongData;
 uint32_t g_local_song_cnt;
-int InqueryPoint = -1;
-int InqueryPointI = -1;
-int IPage;
-uint16_t TVMenu;
+std::atomic<int> InqueryPoint{-1};
+std::atomic<int> InqueryPointI{-1};
+std::atomic<int> IPage;
+std::atomic<uint16_t> TVMenu;
 
 void dprintf_impl(const char*, size_t, const char*, int, const char*, ...) {}
 void plat_sleep_us(uint64_t us) { usleep((useconds_t)us); }
@@ -37,7 +37,8 @@ void TVShow_InqueryList(unsigned char) {}
 SETUPDATA g_SetupData;
 int VGA_Inquery_Current_Page;
 char g_VGA_NSinger[11];
-uint8_t MainMenu_Flag, F8_Flag;
+std::atomic<uint8_t> MainMenu_Flag;
+uint8_t F8_Flag;
 std::atomic<uint8_t> F9_Flag, Show_BBE_SetupMenu_Flag;
 std::atomic<uint32_t> MT_Info_Flag;
 std::atomic<int> g_needed_reshow_inquery;

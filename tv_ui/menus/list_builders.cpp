@@ -20,7 +20,8 @@ char TV_SpellInput[21];
 int EPos;
 SONGDATA g_SongList[TV_LIST_WINDOW];
 uint32_t del_song_index[TV_LIST_WINDOW];
-int SongListCount, SongTPage, SongNPage, SongAPage, SongCLimit;
+int SongListCount, SongTPage, SongNPage, SongAPage;
+std::atomic<int> SongCLimit{0};  // main thread, and the player's refresh of the ordered-songs page
 char SingerList[TV_LIST_WINDOW][11];
 int SingerListCount, SingerTPage, SingerNPage, SingerAPage, SingerCLimit;
 

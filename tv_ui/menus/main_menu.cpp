@@ -59,8 +59,11 @@ bool draw_service_icon(void) {
                          NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
         NEXUS_Surface_Destroy(qr);
     }
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &icon, 0, 0, ICON_W, ICON_H, &g_surface_TV, 61, 188, 68, 76,
-                     &g_surface_TV, 61, 188, 68, 76, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+    {
+        OsdDrawTurn pixels(g_osd_draw_mutex);
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &icon, 0, 0, ICON_W, ICON_H, &g_surface_TV, 61, 188, 68, 76,
+                         &g_surface_TV, 61, 188, 68, 76, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+    }
     NEXUS_Surface_Destroy(icon);
     return true;
 }

@@ -3,6 +3,7 @@
 // the current window (16 pages of 6 rows). Main thread only: the catalogue is read without its
 // lock, as every main-thread reader does.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "core/setup.h"
@@ -25,7 +26,9 @@ extern SONGDATA g_SongList[TV_LIST_WINDOW];
 extern uint32_t del_song_index[TV_LIST_WINDOW];  // catalogue row of each window row
 extern int SongListCount;                        // every match, not only the window's
 extern int SongTPage, SongNPage, SongAPage;      // pages, current page, current window
-extern int SongCLimit;                           // rows on the current page
+// Rows on the current page; the player's song-start refresh of the ordered-songs page writes
+// it too: atomic.
+extern std::atomic<int> SongCLimit;
 
 // The singer list's window: 10-byte names, the 11th byte always 0 (main thread only).
 extern char SingerList[TV_LIST_WINDOW][11];

@@ -40,7 +40,7 @@ void show_mark(bool pause) {
         return;
     }
     const char* other = text_of(msg[pause ? 16 : 1]);
-    if (pause ? MuteFlag == 1 : g_paused_flag) TV_FillSurface(100, 250, Get_String_Length(1, other), 48, 0);
+    if (pause ? MuteFlag == 1 : g_paused_flag.load()) TV_FillSurface(100, 250, Get_String_Length(1, other), 48, 0);
     TV_FillSurface(100, 250, Get_String_Length(1, text), 48, BANNER_BLUE);
     Show_System_Message(100, 250, BANNER_WHITE, BANNER_BLACK, text, 1, __FILE_NAME__, __LINE__, __func__);
 }

@@ -140,6 +140,7 @@ void UpdateMessageContent(void) {
     marquee_strip_clear(g_MessageSurface);
     Fill_Marquee_Message(0, WHITE, BLACK, text, g_MessageSurface);
     g_message_length = (int)strlen(text);
+    marquee_wake();  // mode 2 waits for a message
     log_lengths();
 }
 

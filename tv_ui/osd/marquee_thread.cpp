@@ -41,6 +41,7 @@ void (*marquee_load_singers)(void) = Open_Singer;
 namespace {
 constexpr int STEP_MS = 20, PAUSE_SLEEPS = 1000;
 constexpr int BAND_END = MARQUEE_BAND_X + MARQUEE_BAND_W;  // 690, first column past the band
+constexpr int TV_WIDTH = 720;  // pixels a row of the TV surface
 // Limits of the waits on the thread; their expiry is logged.
 constexpr unsigned NOTICE_WAIT_MS = 5000, STOP_WAIT_MS = 2000, LOAD_WAIT_MS = 60000;
 
@@ -70,10 +71,11 @@ bool loading(char s) {
     return s == MARQUEE_LOADING || s == MARQUEE_NOTICE_SHOWN || s == MARQUEE_NOTICE_DRAWING;
 }
 
-// The idle thread's pause: every change of the state wakes it, so it need not look every
-// millisecond while nothing scrolls (waiter: the marquee thread).
+// The idle thread's pause: every change of the state, of the message and the exit wake it,
+// so it need not look every millisecond while nothing scrolls (waiter: the marquee thread).
+// It still looks once a second in case a writer of the mode did not wake it.
 PlatIdleEvent g_idle;
-constexpr unsigned IDLE_MS = 20;
+constexpr unsigned IDLE_MS = 1000;
 
 // Moves the state from `from` to `to` only if it still is `from`.
 bool hand_over(char from, char to) {
@@ -169,14 +171,59 @@ int leave(const Strip& s, int q) {
     return q;
 }
 
+// True when every pixel of the band is clear (colour 0), as every pass and stop leaves it.
+bool band_is_clear() {
+    Step step;
+    const auto* px = static_cast<const uint32_t*>(g_TV_surface_addr);
+    if (px == nullptr) return false;
+    for (int y = MARQUEE_BAND_Y; y < MARQUEE_BAND_Y + MARQUEE_ROWS; y++)
+        for (int x = MARQUEE_BAND_X; x < BAND_END; x++)
+            if (px[y * TV_WIDTH + x] != 0) return false;
+    return true;
+}
+
+// The entering phase of a strip with nothing to show (no text yet) over a clear band: each
+// step would only clear a clear column and hand an unchanged TV picture to the touch screen,
+// so the steps are not drawn, only waited out on the thread's event, which a stop and the
+// exit set. The point reached, or -1 at exit, as enter() gives them.
+int wait_out_entering(int p) {
+    const int from = p;
+    const uint64_t start_ms = plat_clock_ms();
+    while (p < MARQUEE_BAND_W) {
+        // Under the manual clock one pause is one step's sleep, as in enter().
+        g_idle.pause(STEP_MS, (unsigned)(MARQUEE_BAND_W - p) * STEP_MS);
+        if (exiting()) return -1;
+        const int steps = (int)((plat_clock_ms() - start_ms) / STEP_MS);
+        if (!running()) return std::min(from + std::max(steps, 1), MARQUEE_BAND_W);
+        p = from + steps;
+    }
+    return p;
+}
+
+// The pause after a pass: 1 s, ended early by a stop or the exit, which wake the event.
+void pause_after_pass() {
+    const uint64_t until = plat_clock_ms() + PAUSE_SLEEPS;
+    for (int i = 0; i < PAUSE_SLEEPS && !exiting(); i++) {
+        if (!running()) {
+            hand_over(g_Marquee_Flag, MARQUEE_IDLE);
+            break;
+        }
+        const uint64_t now = plat_clock_ms();
+        if (now >= until) break;
+        g_idle.pause(1, (unsigned)(until - now));  // the manual clock: 1000 sleeps of 1 ms
+    }
+}
+
 // One pass of a strip through the band, then the pause. false when the thread must end.
 bool run_pass() {
     const Strip s = choose_strip();
     if (s.surface == nullptr) return true;
     const int start = std::max(1, g_Marquee_point.load());
+    // Nothing to scroll over a clear band: the pass keeps its time and draws nothing.
+    const bool quiet = s.width == 0 && band_is_clear();
     int p = start;
     if (start < MARQUEE_BAND_W) {
-        p = enter(s, start);
+        p = quiet ? wait_out_entering(start) : enter(s, start);
         if (p < 0) return false;
         if (!running()) {
             answer_stop(p);
@@ -189,7 +236,7 @@ bool run_pass() {
         answer_stop(q + MARQUEE_BAND_W);
         return true;
     }
-    {
+    if (!quiet) {
         Step step;
         clear_band_column(MARQUEE_BAND_X);
         Shwo_TVContentOnHDSurface();
@@ -199,13 +246,7 @@ bool run_pass() {
     } else {
         g_toggle = g_Marquee_Mode == 3 ? !g_toggle : 0;
     }
-    for (int i = 0; i < PAUSE_SLEEPS && !exiting(); i++) {
-        if (!running()) {
-            hand_over(g_Marquee_Flag, MARQUEE_IDLE);
-            break;
-        }
-        BKNI_Sleep(1);
-    }
+    pause_after_pass();
     g_Marquee_point = 1;
     return !exiting();
 }

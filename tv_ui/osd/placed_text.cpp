@@ -26,7 +26,7 @@ constexpr Placed VIETNAMESE{"/mnt/vod_tolm/font/fnt48vie.txt", VIETNAMESE_GLYPHS
 class PlacedWriter {
 public:
     PlacedWriter(const Placed& font, uint16_t x, uint16_t y)
-        : font_(font), fp_(plat_fopen(font.path, "rb")), pen_(x), y_(y), dst_(osd_tv_pixels()),
+        : turn_(g_osd_draw_mutex), font_(font), fp_(plat_fopen(font.path, "rb")), pen_(x), y_(y), dst_(osd_tv_pixels()),
           ink_(osd_ink(WHITE, BLACK)) {
         if (fp_ == nullptr) DPRINTF(2, "open [%s] fail", font.path);
     }
@@ -53,6 +53,7 @@ public:
     }
 
 private:
+    OsdDrawTurn turn_;  // the OSD's pixels, for the whole text
     const Placed& font_;
     FILE* fp_;
     int pen_, y_;

@@ -64,7 +64,7 @@ void song_start_volume(void) {
         return;
     }
     if (g_BBEVolume != 0) {
-        g_BBEVolume = g_org_volume;
+        g_BBEVolume = g_org_volume.load();
         if (F9_Flag == 0) {
             const SONGDATA& playing =
                 play_recorded_song != 0 ? g_Play_Record : g_Play_List[banner_ring_index(g_cur_point)];

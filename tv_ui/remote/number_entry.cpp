@@ -24,7 +24,7 @@
 
 // Main thread only.
 char Enter_NO[9];
-uint32_t Enter_Count;
+std::atomic<uint32_t> Enter_Count{0};  // main thread writes, the song-start display reads
 uint8_t SongNOInputted;
 int set_service_flag;
 int flag_service_timeout;

@@ -1,10 +1,12 @@
 // Song-number entry of the remote: digits typed on the TV, OK or insert-first orders them.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
-// The number being typed (main thread only).
+// The number being typed (main thread only); its length is also read by the player's
+// song-start display, so it is atomic.
 extern char Enter_NO[9];
-extern uint32_t Enter_Count;
+extern std::atomic<uint32_t> Enter_Count;
 extern uint8_t SongNOInputted;
 // Hidden service code: 1 after it was confirmed, until the next OK or insert-first key, and
 // the whole-second time of that confirmation.

@@ -153,7 +153,7 @@ void proc_ir_setup_key(void) {
 void proc_ir_media_key(uint8_t key) {
     if (skin_busy()) return;
     if (g_pip_status != 2) {
-        g_pip_mode_back = g_pip_status;
+        g_pip_mode_back = g_pip_status.load();
         Vexo_Set_Pip_Position(0, 0, 1280, 720, 1);
         g_pip_status = 2;
     }

@@ -104,7 +104,7 @@ void proc_ir_volume_key(uint8_t key) {
     if (key == 2) {
         if (g_BBEVolume < 100) {
             g_BBEVolume += 5;
-            g_org_volume = g_BBEVolume;
+            g_org_volume = g_BBEVolume.load();
             proc_ir_send_volume(g_BBEVolume);
             g_ir_key_received = 2;
             player_wake();
@@ -116,7 +116,7 @@ void proc_ir_volume_key(uint8_t key) {
     } else if (g_BBEVolume != 0) {
         g_BBEVolume -= 5;
         if (g_BBEVolume > 100) g_BBEVolume = 100;
-        g_org_volume = g_BBEVolume;
+        g_org_volume = g_BBEVolume.load();
         proc_ir_send_volume(g_BBEVolume);
         g_ir_key_received = 3;
         player_wake();
@@ -144,7 +144,7 @@ void proc_ir_mute_key(void) {
         if (g_paused_flag) MTShow_Pause();
     } else {
         if (!g_paused_flag) {
-            g_org_volume = g_BBEVolume;
+            g_org_volume = g_BBEVolume.load();
             proc_ir_fade_down(g_BBEVolume);
         }
         MuteFlag = 1;
@@ -181,7 +181,7 @@ void proc_ir_pause_key(void) {
         }
         if (MuteFlag != 1) {
             proc_ir_own_volume_limit();
-            g_org_volume = g_BBEVolume;
+            g_org_volume = g_BBEVolume.load();
             proc_ir_fade_down(g_BBEVolume);
         }
     } else {

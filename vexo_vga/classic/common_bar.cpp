@@ -103,7 +103,7 @@ void page_item(int item) {
     case VIDEO_ITEM:
         if (g_pip_status == 2) break;
         Vexo_Set_Pip_Position(0, 0, 1280, 720, 1);
-        g_pip_mode_back = g_pip_status;
+        g_pip_mode_back = g_pip_status.load();
         g_pip_status = 2;
         break;
     default: break;

@@ -71,7 +71,7 @@ void next_mode() {
 }
 
 void switch_background_video() {
-    g_basic_setting.VGA_BG_Video_flag = g_basic_setting.VGA_BG_Video_flag == 0 ? 1 : 0;
+    setting_store(g_basic_setting.VGA_BG_Video_flag, (unsigned char)(g_basic_setting.VGA_BG_Video_flag == 0 ? 1 : 0));
     DPRINTF(1, "VGA_BG_Video_flag: %d \n", (int)g_basic_setting.VGA_BG_Video_flag);
     Save_BasicSetting();
     VGA_BG_Video_set(g_vga_picture_index, g_vga_picture_index, 1);

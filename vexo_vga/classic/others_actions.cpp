@@ -87,7 +87,7 @@ void change_skin() {
         vga_wait_player([] { return g_vga_preview_flag == 2; }, 1, g_other_preview_wait_ms,
                         "the preview's stop before the skin change");
     }
-    g_SetupData.VGA_BG = skin;
+    setting_store(g_SetupData.VGA_BG, skin);
     ReadVGACoordinate();
     memset(g_mouse_effect, 0, sizeof g_mouse_effect);
     memset(g_mouse_effect_time_out, 0, sizeof g_mouse_effect_time_out);

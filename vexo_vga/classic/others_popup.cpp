@@ -225,9 +225,9 @@ void others_close_strip(void) {
     if (!background) return;
     if (page == 1) {
         const auto kept = g_basic_setting.VGA_BG_Video_flag;
-        g_basic_setting.VGA_BG_Video_flag = 0;
+        setting_store(g_basic_setting.VGA_BG_Video_flag, (unsigned char)0);
         VGA_BG_Video_set(1, 1, 5);
-        g_basic_setting.VGA_BG_Video_flag = kept;
+        setting_store(g_basic_setting.VGA_BG_Video_flag, kept);
         VGA_BG_Video_set(1, 1, 1);
         g_need_chang_msg = 1;
     } else {

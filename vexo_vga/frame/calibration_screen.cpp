@@ -188,6 +188,7 @@ bool touch_step(Work& w, int step) {
 
 void restore_screen(void) {
     if (g_pip_status == 2) {
+        OsdDrawTurn pixels(g_osd_draw_mutex);
         Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_surface_TV, 0, 0, 720, 480, nullptr, 0, 0, 0, 0, &g_surface_VGA,
                          0, 0, 1280, 720, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
         return;

@@ -93,7 +93,7 @@ void take_area() {
     const int i = g_chang_msg_index;
     const short* a = VGA_Msg_Area[i < 0 || i > 2 ? 0 : i];
     int width = a[2];
-    const bool three_d = g_SetupData.VGA_BG == 2;
+    const bool three_d = setting_load(g_SetupData.VGA_BG) == 2;
     if (three_d) {
         width = vga_strip_3d_width(vga_3th_strip_icon_x());
         VGA_Msg_Area[2][2] = (short)width;
@@ -104,11 +104,11 @@ void take_area() {
     g_vga_scoll_y = a[1];
     g_vga_scoll_x_start = a[0] + width;
     g_vga_scoll_width = width;
-    const bool own_screen = three_d || (g_basic_setting.VGA_BG_Video_flag == 1 && g_vga_picture_index != 3);
+    const bool own_screen = three_d || (setting_load(g_basic_setting.VGA_BG_Video_flag) == 1 && g_vga_picture_index != 3);
     const int back = own_screen ? 0 : g_msg_back_index + 1;
     copy(&g_tmp_tbuf.surface[back < 0 || back > 4 ? 0 : back], a[0], a[1], width, 32, strip(0), 0, 0);
     if (g_vga_scoll_x + g_text_width < g_vga_scoll_x_end) g_vga_scoll_x = g_vga_scoll_x_start.load();
-    if (g_SetupData.VGA_ShowMsg == '0') {
+    if (setting_load(g_SetupData.VGA_ShowMsg) == '0') {
         if (g_vga_scoll_x != g_vga_scoll_x_start) {
             copy(&g_tmp_tbuf.surface[0], a[0], a[1], width, 32, &g_surface_tbuf, a[0], a[1]);
             copy(&g_tmp_tbuf.surface[0], a[0], a[1], width, 32, &g_surface_VGA, a[0], a[1]);
@@ -187,7 +187,7 @@ void pass() {
     if (g_need_update_vga_msg == 1 && (g_current_play_string[0] == 3 || g_repeats == 0)) rebuild();
     if (g_need_chang_msg == 1) take_area();
     if (g_vga_scoll_x > g_vga_scoll_x_start) g_vga_scoll_x = g_vga_scoll_x_start.load();
-    if (g_SetupData.VGA_ShowMsg == '0' && g_vga_scoll_x == g_vga_scoll_x_start) {
+    if (setting_load(g_SetupData.VGA_ShowMsg) == '0' && g_vga_scoll_x == g_vga_scoll_x_start) {
         BKNI_Sleep(10);
         return;
     }

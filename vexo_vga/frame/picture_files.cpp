@@ -87,8 +87,8 @@ void vga_fill_surface(NEXUS_SurfaceHandle surface, int byte) {
 
 void* vga_read_picture_buffer(const char* path, size_t bytes) {
     void* buffer = nullptr;
+    // Platform memory comes zeroed: a short or missing file leaves the rest clear.
     if (NEXUS_Memory_Allocate(bytes, nullptr, &buffer) != NEXUS_SUCCESS || buffer == nullptr) return nullptr;
-    memset(buffer, 0, bytes);
     printf("%s open\n", path);
     FILE* f = plat_fopen(path, "rb");
     if (f == nullptr) {

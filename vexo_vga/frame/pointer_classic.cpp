@@ -38,8 +38,8 @@ void follow_slide(int dx, int dy) {
 void track_slide(void) {
     if (g_slide_area_flag_bak == -1 && g_slide_area_flag != 0) {
         g_slide_area_flag_bak = g_slide_area_flag;
-        g_save_mousex = g_cur_mousex;
-        g_save_mousey = g_cur_mousey;
+        g_save_mousex = g_cur_mousex.load();
+        g_save_mousey = g_cur_mousey.load();
         plat_gettimeofday(&g_Slid_time_start);
         return;
     }

@@ -26,7 +26,7 @@ bool three_d_skin() { return g_SetupData.VGA_BG == 2; }
 
 void video_fills_screen() {
     Vexo_Set_Pip_Position(0, 0, 1280, 720, 1);
-    g_pip_mode_back = g_pip_status;
+    g_pip_mode_back = g_pip_status.load();
     g_pip_status = 2;
 }
 
@@ -172,7 +172,7 @@ void full_screen_steps(long long now) {
     // The press that wakes the screen acts on nothing else.
     DataX = DataY = 0xFFFF;
     if (DataFlag1 != 0) DataFlag2 = DataFlag1 = DataFlag = 0;
-    g_pip_status = g_pip_mode_back;
+    g_pip_status = g_pip_mode_back.load();
     const short* r = VGA_Pip_Position[g_pip_status & 3];
     Vexo_Set_Pip_Position(r[0], r[1], r[2], r[3], 2);
     memset(mdata, 0, sizeof mdata);

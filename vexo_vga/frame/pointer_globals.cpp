@@ -20,7 +20,7 @@ int g_item_range, g_item_index;
 int g_slide_area_flag;
 short g_page_bar_flag;
 
-int g_save_mousex = -1, g_save_mousey = -1;
+std::atomic<int> g_save_mousex{-1}, g_save_mousey{-1};  // main thread writes, the renderer reads
 int g_item_index_bak = -1, g_item_range_bak = -1;
 int g_slide_area_flag_bak = -1;
 int g_mouse_release_flag;

@@ -5,9 +5,10 @@
 #include "vexo_vga/frame/vga_surface.h"
 #include "vexo_vga/vexo_vga.h"
 
-int g_cur_mousex = 623, g_cur_mousey = 343;
+// Main thread writes, the strip thread reads.
+std::atomic<int> g_cur_mousex{623}, g_cur_mousey{343};
 int g_old_cur_mousex = 623, g_old_cur_mousey = 343;
-int g_chang_mouse_flag;
+std::atomic<int> g_chang_mouse_flag{0};  // main thread writes, the strip thread reads
 
 namespace {
 constexpr int kScreenW = 1280, kScreenH = 720, kCursor = 32;

@@ -37,7 +37,8 @@ void make(NEXUS_SurfaceHandle* handle, NEXUS_SurfaceMemory* mem, int width, int 
     *handle = vexo_surface_create(width, height);
     *mem = NEXUS_SurfaceMemory{};
     NEXUS_Surface_GetMemory(*handle, mem);
-    if (fill != kNoFill) vga_fill_surface(*handle, fill);
+    // A new surface is already zero (transparent black): only other bytes are written.
+    if (fill != kNoFill && fill != 0) vga_fill_surface(*handle, fill);
 }
 template <class S>
 void make(S* s, int width, int height, int fill) {

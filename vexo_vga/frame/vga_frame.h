@@ -1,5 +1,7 @@
 // The locked blit of the touch screen and the publication of finished drawing with the cursor.
 #pragma once
+#include <atomic>
+
 #include "platform/display/nexus_display.h"
 
 // One blit of the 2-D engine under g_graphics2d_mutex, waiting until it is done. Surfaces are
@@ -35,9 +37,12 @@ void vga_blend(NEXUS_SurfaceHandle* from, int from_x, int from_y, int from_w, in
 // Cursor state, written by the pointer dispatcher on the main thread: the position (top-left of
 // the 32x32 picture), where it was drawn last, and non-zero while over an active item (then
 // g_mouse_surface1 is drawn instead of g_mouse_surface).
-extern int g_cur_mousex, g_cur_mousey;
+// The pointer's place on the screen: the pointer dispatcher (main thread) writes it, the strip
+// thread reads it to draw the cursor over the strip. Atomic.
+extern std::atomic<int> g_cur_mousex, g_cur_mousey;
 extern int g_old_cur_mousex, g_old_cur_mousey;
-extern int g_chang_mouse_flag;
+// Which cursor picture shows (main thread writes, the strip thread reads): atomic.
+extern std::atomic<int> g_chang_mouse_flag;
 
 // Publishes the back-buffer rectangle to the screen with the cursor drawn in; a rectangle not
 // wholly on the screen, an empty one, or any while the video fills the screen, is dropped.

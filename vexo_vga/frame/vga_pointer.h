@@ -34,7 +34,9 @@ extern int g_slide_area_flag;  // the pointer is in a slidable area (or a slide 
 extern short g_page_bar_flag;  // a list page's page bar is being dragged
 
 // Press state, from a press to its release.
-extern int g_save_mousex, g_save_mousey;        // where the press entered the slide area
+// Where the press entered the slide area: the pointer (main thread) writes it, the 3-D
+// renderer's touch effect reads it. Atomic.
+extern std::atomic<int> g_save_mousex, g_save_mousey;
 extern int g_item_index_bak, g_item_range_bak;  // item of the first press event (-2: none)
 extern int g_slide_area_flag_bak;
 extern int g_mouse_release_flag;  // a press is pending

@@ -129,8 +129,11 @@ int Disp_tv_vga(void) {
     g_TVtoVGA_Fresh = 0;
     const int x = r[0], y = r[1], w = r[2], h = r[3];
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > kScreenW || y + h > kScreenH) return 0;
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_surface_TV, 0, 0, 720, 480, nullptr, 0, 0, 0, 0, &g_surface_tbuf, x,
-                     y, w, h, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+    {
+        OsdDrawTurn pixels(g_osd_draw_mutex);  // the player and the marquee draw the TV picture meanwhile
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_surface_TV, 0, 0, 720, 480, nullptr, 0, 0, 0, 0, &g_surface_tbuf,
+                         x, y, w, h, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+    }
     vga_copy(&g_surface_tbuf, g_cur_mousex, g_cur_mousey, &g_mouse_surface_bak, 0, 0, kCursor, kCursor);
     if (g_SetupFlag == 0) {
         NEXUS_SurfaceHandle* cursor = g_chang_mouse_flag != 0 ? &g_mouse_surface1 : &g_mouse_surface;

@@ -10,6 +10,7 @@
 #include "playback/vexo_player_tv.h"
 #include "support/skin_tree.h"
 #include "support/test_root.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 namespace {
 struct ManualClock {
@@ -65,7 +66,7 @@ TEST(Startup, VolumeComesFromPublicPlayOrTheSystemAndStopsAt100) {
         g_SystemVolume = c.system_volume;
         vexo_startup_volume();
         EXPECT_EQ(g_BBEVolume, c.volume);
-        EXPECT_EQ(g_org_volume, c.volume);
+        EXPECT_EQ(g_org_volume.load(), c.volume);
     }
     Multi_PublicPlayFlag = 0;
     g_SystemVolume = 100;
@@ -112,6 +113,24 @@ TEST(StartupDeathTest, AFailedThreadStartEndsWithMinusOneBeforeTheMainLoop) {
             exit(3);
         },
         ::testing::ExitedWithCode(255), "\\[tv_marquee,");  // the first thread started
+}
+
+// The player thread mirrors the TV picture onto the touch screen from its first song on, through
+// the page surface: the start-up makes that surface before the thread exists. The gate looks at
+// the moment the player thread would start, then stops the start-up there.
+TEST(StartupDeathTest, ThePlayerThreadStartsAfterThePageSurfacesAreMade) {
+    TestRoot root;
+    EXPECT_EXIT(
+        {
+            plat_thread_set_gate([](void* (*body)(void*)) {
+                if (body != vexo_player_tv) return true;
+                fprintf(stderr, g_tmp_tbuf.surface[0] != nullptr ? "page surface made" : "page surface missing");
+                return false;
+            });
+            vexo_startup();
+            exit(3);
+        },
+        ::testing::ExitedWithCode(255), "page surface made");
 }
 
 // The shutdown path: an asked-for end is a success, a crash is not.

@@ -4,6 +4,7 @@
 
 #include "core/catalogue/catalogue_machine.h"
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_mount.h"
 #include "tools/catalogue_gen.h"
 
 namespace {
@@ -142,21 +143,25 @@ TEST(CatalogueLoad, GeneratedCatalogueLoadsWholeAndInOrder) {
     EXPECT_EQ(bytes_of(g_SongData, (g_local_song_cnt + g_CloudCount) * sizeof(SONGDATA)), before);
 }
 
-// At power-on the first load waits up to twice a second for a second drive; later loads don't.
-TEST(CatalogueLoad, FirstLoadWaitsForASecondDrive) {
+// At power-on the first load waits for a second drive, up to twice a second, and only while
+// the drives are not known yet (a disk spinning up); later loads don't wait.
+TEST(CatalogueLoad, FirstLoadWaitsForASecondDriveOnlyWhileTheDrivesComeUp) {
     struct Case {
         int drives;
+        unsigned spin_up_ms;
         uint64_t first_wait;
-    } cases[] = {{1, 2000}, {2, 1000}};
+    } cases[] = {{1, 0, 0}, {2, 0, 0}, {1, 1500, 1500}, {1, 5000, 2000}, {2, 5000, 1000}};
     for (const Case& c : cases) {
         CatalogueMachine m;
         empty_catalogue(c.drives, false);
+        plat_drives_set_spin_up(c.spin_up_ms);
         uint64_t t0 = plat_clock_ms();
         Open_Song();
-        EXPECT_EQ(plat_clock_ms() - t0, c.first_wait) << c.drives;
+        EXPECT_EQ(plat_clock_ms() - t0, c.first_wait) << c.drives << " drives, spin-up " << c.spin_up_ms;
         t0 = plat_clock_ms();
         Open_Song();
         EXPECT_EQ(plat_clock_ms() - t0, 0u) << c.drives;
+        plat_drives_set_spin_up(0);
     }
 }
 

@@ -498,7 +498,7 @@ TEST_F(Settings, FactoryResetRewritesEverySettingsFile) {
               std::string("\x01\x30\x00\x00\xFD\xFF\xFF\xFF\xFB\xFF\xFF\xFF", 12));
     EXPECT_EQ(std::string(Password), default_password);
     EXPECT_EQ(g_BBEVolume, 40u);
-    EXPECT_EQ(g_org_volume, 100u);
+    EXPECT_EQ(g_org_volume.load(), 100u);
     EXPECT_NE(printed.find("[Use volume 40] BBE-VOL = 172 \n"), std::string::npos) << printed;
     EXPECT_EQ(Multi_PublicPlayFlag, 1);
     EXPECT_EQ(Multi_PublicPlayVolume, 100);

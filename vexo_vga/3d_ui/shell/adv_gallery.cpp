@@ -372,7 +372,7 @@ void VGA_3th_Advertisement_Proc(void) {
     if (g_msflag != 0) hover();
     if (event == EV_DOWN) {
         g_mouse_release_flag = 1;
-        DPRINTF(1, "g_cur_mouse = (%d, %d)", g_cur_mousex, g_cur_mousey);
+        DPRINTF(1, "g_cur_mouse = (%d, %d)", g_cur_mousex.load(), g_cur_mousey.load());
     }
     int chosen = 0;
     if (event == EV_UP && g_mouse_release_flag != 0) {

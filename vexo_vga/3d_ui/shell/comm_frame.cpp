@@ -94,7 +94,7 @@ void on_release() {
     for (int i = 0; i < comm.total && i < 15; i++) {
         if (!pointer_in(comm.pos_c[i])) continue;
         DPRINTF(1, "g_cur_mouse = %d, %d ..... g_save_mousex = %d, %d ....... release ==> distance = %d, %d\n",
-                g_cur_mousex, g_cur_mousey, g_save_mousex, g_save_mousey, g_cur_mousex - g_save_mousex,
+                g_cur_mousex.load(), g_cur_mousey.load(), g_save_mousex.load(), g_save_mousey.load(), g_cur_mousex - g_save_mousex,
                 g_cur_mousey - g_save_mousey);
         if (drawing_transition()) continue;
         g_chang_mouse_flag = 1;

@@ -75,7 +75,7 @@ bool full_screen_video(void) {
     if ((g_msflag & 9) != 9 && DataFlag == 0) return true;
     DataX = DataY = 0xFFFF;
     if (DataFlag1 != 0) DataFlag2 = DataFlag1 = DataFlag = 0;
-    g_pip_status = g_pip_mode_back;
+    g_pip_status = g_pip_mode_back.load();
     if (order_video_view()) {
         back_to_order_video();
     } else {

@@ -173,8 +173,8 @@ void Main_slide_proc(void) {
         if (main_3th.click_state == -2) main_3th.click_state = icon;
         if (main_3th.cur_cate != 0) return;
         if (render_3d_on == 0 && g_save_mousex < 0 && g_save_mousey < 0) {
-            g_save_mousex = g_cur_mousex;
-            g_save_mousey = g_cur_mousey;
+            g_save_mousex = g_cur_mousex.load();
+            g_save_mousey = g_cur_mousey.load();
         } else if (std::abs(g_cur_mousex - g_save_mousex) > 30 && icon >= 0 && first_press_region == 2) {
             Set_Direction_Mode(1);
             render_3d_on = 1;

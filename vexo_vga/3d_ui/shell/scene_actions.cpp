@@ -107,7 +107,10 @@ void VGA_3tg_ChangJing_ShowTVPS(int type) {
     NEXUS_SurfaceHandle picture = vexo_surface_create(TV_PICTURE, TV_PICTURE);
     if (picture == nullptr) return;
     vga_read_picture(picture, path, TV_PICTURE, TV_PICTURE);
-    vga_copy(&picture, 0, 0, &g_surface_TV, 500, 120, TV_PICTURE, TV_PICTURE);
+    {
+        OsdDrawTurn pixels(g_osd_draw_mutex);
+        vga_copy(&picture, 0, 0, &g_surface_TV, 500, 120, TV_PICTURE, TV_PICTURE);
+    }
     NEXUS_Surface_Destroy(picture);
     Shwo_TVContentOnHDSurface();
     arm_banner(4);

@@ -128,7 +128,7 @@ void VGA_3th_FUWU_skin(void) {
     DPRINTF(4, "=================");
     vga_3th_stop_BG();
     g_need_chang_msg = 1;
-    g_SetupData.VGA_BG = skin;
+    setting_store(g_SetupData.VGA_BG, skin);
     g_item_range = 0;
     g_msflag = 0;
     render_3d_on = 0;

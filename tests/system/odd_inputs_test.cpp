@@ -34,9 +34,9 @@ void plant(const std::string& host, Kind kind) {
 }
 }  // namespace
 
-class SpecialInputs : public ::testing::TestWithParam<Kind> {};
+class OddInputs : public ::testing::TestWithParam<Kind> {};
 
-TEST_P(SpecialInputs, StartUpTakesThemAsMissingAndReachesTheMainLoop) {
+TEST_P(OddInputs, StartUpTakesThemAsMissingAndReachesTheMainLoop) {
     TestRoot root;
     PeerPanel peer(root.dir());
     ASSERT_EQ(peer.start(), 0);
@@ -57,5 +57,5 @@ std::string kind_name(const ::testing::TestParamInfo<Kind>& info) {
     return kNames[(int)info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SpecialInputs,
+INSTANTIATE_TEST_SUITE_P(Kinds, OddInputs,
                          ::testing::Values(Kind::Fifo, Kind::DevZero, Kind::DevUrandom, Kind::Folder), kind_name);
