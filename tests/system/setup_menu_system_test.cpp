@@ -3,8 +3,10 @@
 // delete songs page and back, the password changed on its page, and Back leaving the menu with
 // the song going on. The next entry takes only the new password.
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
+#include "support/test_pictures.h"
 #include "system/tv_picture.h"
 
 namespace {
@@ -15,6 +17,20 @@ size_t count_of(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
     return n;
+}
+
+// The touch screen's picture taken with a TV picture.
+std::string touch_of(const std::string& tv) { return tv.substr(0, tv.rfind('/') + 1) + "touch" + tv.substr(tv.rfind('-')); }
+
+// The screens as they stand now, kept for a person to look at; the TV picture's path.
+std::string keep(TvShots& tv, const std::string& name) {
+    const std::string shot = tv.take();
+    TvPicture wait_until_written(touch_of(shot));
+    std::error_code ec;
+    std::filesystem::copy_file(shot, test_picture_path(name + "_tv.png"), std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::copy_file(touch_of(shot), test_picture_path(name + "_touch.png"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    return shot;
 }
 
 // A list page's item n (from 1) in the chosen blue; rows 55 apart from y 140.
@@ -38,8 +54,7 @@ TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
     // The touch screen shows the TV's picture in its video window (400x225 at 425,7): the panel
     // stands there too.
     {
-        const std::string tv = m.tv.take();
-        TvPicture touch(tv.substr(0, tv.rfind('/') + 1) + "touch" + tv.substr(tv.rfind('-')));
+        TvPicture touch(touch_of(keep(m.tv, "kvod_setup_main_menu")));
         ASSERT_EQ(touch.w, 1280);
         EXPECT_TRUE(is_panel(touch.px[(size_t)120 * 1280 + 480])) << std::hex << touch.px[(size_t)120 * 1280 + 480];
     }
@@ -50,6 +65,7 @@ TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
     m.peer.say("keys down ok");
     ASSERT_TRUE(m.tv.shows([&](const TvPicture& page) { return setup_page(page) && chosen(page, 1) && hint_bar(page); }))
         << m.kvod.err();
+    keep(m.tv, "kvod_setup_add_del");
     // Back: the main menu, the cursor on the page's item.
     m.peer.say("keys back");
     ASSERT_TRUE(m.tv.shows([&](const TvPicture& menu) {
@@ -60,6 +76,7 @@ TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
     m.peer.say("keys up ok");
     // Its three fields are underlined in yellow.
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return setup_page(page) && page.has(315, 186, 423, 190, is_gold); }));
+    keep(m.tv, "kvod_setup_password_change");
     m.peer.say("keys 5 9 2 0 1 8 ok 1 3 5 7 9 0 ok 1 3 5 7 9 0 ok right ok");
     ASSERT_TRUE(peer_wait_until([&] { return m.root.read("/mnt/vod_tolm/password123456789.dat") == "135790"; }, 10000))
         << m.kvod.err();
@@ -69,6 +86,7 @@ TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
     m.peer.say("keys back");
     ASSERT_TRUE(peer_wait_until([&] { return m.logged(resumed); }, 10000)) << m.kvod.err();
     EXPECT_TRUE(m.tv.shows([](const TvPicture& tv) { return !is_panel(tv.at(85, 400)) && !tv.has(80, 85, 640, 133, is_red); }));
+    keep(m.tv, "kvod_setup_left");
 
     // Again: the old password is refused, the new one opens the menu.
     m.peer.say("keys setup");
