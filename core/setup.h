@@ -164,6 +164,9 @@ void Create_DefaultBasicSetting(void);
 void Open_Setup(void);
 void Save_Setup(char xmode);
 void Read_SystemVolume(void);
+// Writes g_SystemVolume to the volume file as three ASCII digits, no line end, replacing the
+// file whole (the old one stays when writing fails).
+void save_sys_volume(void);
 void MTReset_System_Setting(void);
 // Copies kept beside g_SetupData, refreshed at every successful read of the setup record and
 // written back by Save_Setup (main thread only).

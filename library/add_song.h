@@ -39,3 +39,20 @@ void MTCopy_Show_Cursor(int display, int use_font);
 void Proc_AddDelSong_IR(unsigned char key);
 // Plays a recording preview, or the add-song help video on setup page 2.
 void MTUSB_Preview_Song(void);
+
+// 1 while a batch add or delete analysis runs (main thread).
+extern unsigned char copy_del_keyflag;
+// The TV setup's recording and batch tools of the add and delete songs page: the disc
+// recording wizard (1 when recording can start, 0 or less after its own message) and its end,
+// the USB recording wizard, the batch add and delete from a USB disk's or the disc's list file,
+// and the notice that no USB disk is plugged in.
+int MTShow_Record_Disc_Main(int mode);
+void MTCopy_Exit_Process(void);
+void MTUSB_Record_Main(int mode);
+void Proc_USBAddSong(void);
+void Proc_USBDelSong(void);
+void Proc_DVDAddSong(void);
+void Proc_DVDDelSong(void);
+void Show_NoUSB_Msg(void);
+// The optical drive: 2 a disc is ready and mounted, 1 none or not ready, -1 no drive answer.
+int GetCdromDevice_Status(void);

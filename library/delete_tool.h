@@ -39,5 +39,7 @@ void MTDelete_Record_SongTxt(void);
 void MTDelete_Calculate_Total_Space(void);
 // The deletion history (new_delete_flag 5).
 void MTShow_DeleteHistory_List(void);
+// Draws the delete-by-number page (565) with an empty number field.
+void Show_NumDelSong(void);
 // Restores a rectangle of the TV OSD saved by the tools.
 void Record_Review_Org_Restore_OSD(int x, int y, int w, int h);

@@ -15,6 +15,7 @@ char clean_screen;
 int copy_disc_flag;
 int usb_copy_flag;
 signed char g_Preview_Flag;
+unsigned char copy_del_keyflag;
 USB_SONG_LIST USB_LIST[USB_LIST_ROWS];
 int usb_list_total_count;
 int preview_npage;

@@ -50,3 +50,14 @@ void MTShow_DeleteHistory_List(void) {
     new_delete_flag = 5;
 }
 void Record_Review_Org_Restore_OSD(int, int, int, int) { UNBUILT(); }
+// The setup's recording and batch tools: nothing is recorded, added or deleted.
+int MTShow_Record_Disc_Main(int) { UNBUILT(); return 0; }
+void MTCopy_Exit_Process(void) { UNBUILT(); }
+void MTUSB_Record_Main(int) { UNBUILT(); }
+void Proc_USBAddSong(void) { UNBUILT(); }
+void Proc_USBDelSong(void) { UNBUILT(); }
+void Proc_DVDAddSong(void) { UNBUILT(); }
+void Proc_DVDDelSong(void) { UNBUILT(); }
+void Show_NoUSB_Msg(void) { UNBUILT(); }
+int GetCdromDevice_Status(void) { UNBUILT(); return -1; }
+void Show_NumDelSong(void) { UNBUILT(); }

@@ -9,3 +9,5 @@ int create_thread_wechat(void) { UNBUILT(); return 0; }
 void palm(void) { UNBUILT(); }
 void zav_main_thread_communicate(void) { UNBUILT(); }
 void Auto_Del_Vga_Tip(int) { UNBUILT(); }
+// The list of server songs missing locally is not rebuilt.
+void get_cloud_different_song_list_file(void) { UNBUILT(); }

@@ -10,6 +10,8 @@
 extern std::atomic<bool> wlan_boot_flag;
 // Lock of "song_vexo_diff_app.txt" between the cloud thread and the catalogue load.
 extern std::mutex cloud_diff_mutex;
+// Rebuilds the list of server songs missing locally from the loaded catalogue (main thread).
+void get_cloud_different_song_list_file(void);
 
 void* Ftp_thread_run(void* arg);
 void in_single_inpad_service(int port);

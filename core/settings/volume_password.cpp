@@ -53,6 +53,13 @@ void Read_SystemVolume(void) {
         return;
     }
     g_SystemVolume = 100;
+    save_sys_volume();
+}
+
+void save_sys_volume(void) {
+    char path[96];
+    volume_path(path, sizeof path);
+    // Three digits whole or the old file: never a truncated one.
     char text[8];
     int len = snprintf(text, sizeof text, "%.3d", g_SystemVolume);
     int rc = safe_replace_file(path, text, (size_t)len);

@@ -36,11 +36,11 @@ TEST(KvodSetupPassword, BackLetsTheSongGoOnAndThePasswordOpensTheMenu) {
     // as on the machine).
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return is_panel(page.at(100, 100)) && is_black(page.at(40, 40)); }));
     m.peer.say("keys 5 9 2 0 1 8 ok");
-    // The menu is logged as it is drawn (its page is not built yet); its picture follows.
-    ASSERT_TRUE(peer_wait_until([&] { return m.logged("unbuilt: Show_TVSetupMainMenu"); }, 30000)) << m.kvod.err();
+    // The main menu: its red title and the first item chosen in blue.
     EXPECT_TRUE(m.tv.shows([](const TvPicture& menu) {
-        return is_panel(menu.at(85, 400)) && is_black(menu.at(40, 40)) && menu.has(80, 85, 640, 133, is_red);
-    }));
+        return is_panel(menu.at(85, 400)) && is_black(menu.at(40, 40)) && menu.has(80, 85, 640, 133, is_red) &&
+               menu.has(140, 140, 640, 188, is_blue);
+    })) << m.kvod.err();
     EXPECT_EQ(m.stop(), 0);
 }
 }  // namespace

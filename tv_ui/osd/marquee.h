@@ -55,6 +55,9 @@ void Stop_Marquee(void);
 void Restart_Marquee(void);
 // The content mode from the settings: next-song line on or off, a message available or not.
 char marquee_mode_rule(void);
+// After a setup closes: the mode the settings ask for now (entering from the right edge when it
+// changed), the contents rebuilt, and the scrolling started.
+void marquee_restart_in_mode(void);
 // Shutdown: stops the thread and joins it within timeout_ms of real time; true when it ended
 // (or never ran).
 bool marquee_thread_stop(unsigned timeout_ms);

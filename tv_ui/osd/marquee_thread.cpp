@@ -325,6 +325,17 @@ char marquee_mode_rule(void) {
     return message ? 3 : 1;
 }
 
+void marquee_restart_in_mode(void) {
+    const char mode = marquee_mode_rule();
+    if (mode != g_Marquee_Mode) {
+        g_Marquee_Mode = mode;
+        Restart_Marquee();
+    }
+    UpdateNextSongContent();
+    UpdateMessageContent();
+    Start_Marquee();
+}
+
 int Marquee_thread_create(void) {
     g_Marquee_Flag = MARQUEE_LOADING;
     g_Marquee_exit = 0;

@@ -69,16 +69,6 @@ void rebuild_skin() {
     VGA_3th_Update_Cloud_Downlist_Count(0);
 }
 
-void restart_marquee() {
-    const char mode = marquee_mode_rule();
-    if (mode != g_Marquee_Mode) {
-        g_Marquee_Mode = mode;
-        Restart_Marquee();
-    }
-    UpdateNextSongContent();
-    UpdateMessageContent();
-    Start_Marquee();
-}
 }  // namespace
 
 int screen_push(screen_stru* scr, void* ptr) {
@@ -157,6 +147,6 @@ void exit_restore(void) {
     SendIR(89);
     g_paused_flag = false;
     Save_Setup(0);
-    restart_marquee();
+    marquee_restart_in_mode();
     g_control_msg = 2;  // the strip may scroll again
 }

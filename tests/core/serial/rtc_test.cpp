@@ -168,8 +168,9 @@ TEST(Clock, SavingOnThePageWritesAPossibleDateAndTakesItBack) {
         ASSERT_TRUE(links.peer.wait_for_commands(7, 5000));
         const std::vector<Bytes> sent = links.peer.commands();
         // A read request (C3 01) of the round before may still be on the line when this one
-        // starts: the writes are the first six commands after such leftovers.
-        auto first = std::find_if(sent.begin(), sent.end(), [](const Bytes& c) { return c.size() < 2 || c[1] != 0x01; });
+        // starts, whole or cut in pieces: the writes are the first six commands after it.
+        auto first = std::find_if(sent.begin(), sent.end(),
+                                  [](const Bytes& c) { return c.size() == 3 && c[0] == 0xC3 && c[1] != 0x01; });
         ASSERT_GE(sent.end() - first, 6);
         const std::vector<Bytes> writes(first, first + 6);
         EXPECT_EQ(writes, (std::vector<Bytes>{{0xC3, 0x08, 0x25}, {0xC3, 0x07, 0x02}, {0xC3, 0x05, 0x28},

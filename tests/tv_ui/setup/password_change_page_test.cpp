@@ -1,0 +1,102 @@
+// The password-change page as the remote drives it (stored password "246810"): six digits a
+// field, OK moves on only with valid entries, wrong entries are refused with a message, and
+// only Ok after two equal new entries stores the new password.
+#include "tv_ui/setup/setup_frame.h"
+#include "tv_ui/setup/setup_rig.h"
+
+namespace {
+class PasswordChangePage : public SetupRig {
+protected:
+    void SetUp() override {
+        SetupRig::SetUp();
+        ui_language('2');
+        memcpy(Private_Password, "246810", 7);
+        SetupPageFlag = 0;
+        g_SetupFlag = 2;
+        Show_TVSetupMainMenu();
+        press(81);  // item 1: the password page
+    }
+    // Stars drawn in a field's cells (row y), counted from the first.
+    static int stars(int y) {
+        int n = 0;
+        while (n < 7 && inked(315 + 18 * n, y, 315 + 18 * n + 16, y + 32) > 0) n++;
+        return n;
+    }
+    static void expect_error_at(int y) {
+        ASSERT_EQ(shots().size(), 1u);
+        EXPECT_EQ(shots()[0].ms, 1000u);
+        EXPECT_GT(shots()[0].count(315, y, 640, y + 32, reddish), 0);
+    }
+};
+
+TEST_F(PasswordChangePage, AFieldTakesSixDigitsAndOkNeedsAllSix) {
+    ASSERT_EQ(SetupPageFlag, 1);
+    EXPECT_EQ(SetupIChoiceCount, 1);
+    snapshot("setup_password_change.png");
+    type("2468101", 0);
+    EXPECT_EQ(IPass_Count, 6);
+    EXPECT_EQ(std::string(IPass_NO), "246810");
+    EXPECT_EQ(stars(155), 6);
+    press(85);
+    EXPECT_EQ(stars(155), 5);
+    press(81);  // five digits: nothing
+    EXPECT_EQ(SetupIChoiceCount, 1);
+    EXPECT_TRUE(shots().empty());
+    press(29);  // Down never moves the highlight
+    EXPECT_EQ(SetupIChoiceCount, 1);
+}
+
+TEST_F(PasswordChangePage, AWrongOldPasswordEmptiesEveryField) {
+    type("111111");
+    expect_error_at(155);
+    EXPECT_EQ(SetupIChoiceCount, 1);
+    EXPECT_EQ(IPass_Count + New_PassWordLength1 + New_PassWordLength2, 0);
+    EXPECT_EQ(stars(155), 0);
+    EXPECT_EQ(inked(315, 155, 640, 187), 0);
+}
+
+TEST_F(PasswordChangePage, DifferentNewEntriesAreRefusedAndUpKeepsTheEntries) {
+    type("246810");
+    type("135790");
+    EXPECT_EQ(SetupIChoiceCount, 3);
+    press(68);  // Up to item 2: the entries stay
+    EXPECT_EQ(SetupIChoiceCount, 2);
+    EXPECT_EQ(New_PassWordLength1, 6);
+    press(29);
+    EXPECT_EQ(SetupIChoiceCount, 2);
+    press(81);  // again item 3 without retyping
+    EXPECT_EQ(SetupIChoiceCount, 3);
+    type("135791");
+    expect_error_at(255);
+    EXPECT_EQ(SetupIChoiceCount, 2);
+    EXPECT_EQ(New_PassWordLength1 + New_PassWordLength2, 0);
+    EXPECT_EQ(IPass_Count, 6);
+    EXPECT_EQ(stars(255) + stars(305), 0);
+    EXPECT_EQ(stars(155), 6);
+}
+
+TEST_F(PasswordChangePage, OkStoresTheNewPasswordAndCancelStoresNothing) {
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "Ok" : "Cancel");
+        if (SetupPageFlag != 1) press(81);
+        type("246810");
+        type("135790");
+        type("135790");
+        ASSERT_EQ(SetupIChoiceCount, 4);  // on Cancel
+        if (save) press(72);
+        EXPECT_EQ(SetupIChoiceCount, save ? 5 : 4);
+        shots_clear();
+        press(81);
+        EXPECT_EQ(SetupPageFlag, 0);
+        EXPECT_EQ(links.root.read(kPasswordFile), save ? "135790" : "246810");
+        EXPECT_EQ(New_PassWordLength1 + New_PassWordLength2, 0);
+    }
+    // The next entry takes only the new password.
+    g_SetupFlag = 0;
+    open_password_page();
+    type("246810");
+    EXPECT_EQ(g_SetupFlag, 1);
+    type("135790");
+    EXPECT_EQ(g_SetupFlag, 2);
+}
+}  // namespace
