@@ -1,0 +1,178 @@
+// The README's walk-through on the demo machine: a guest orders a song from each kind of list
+// the remote reaches on the TV (favourites, singers, initials, quick-spell keys, strokes, word
+// count, the Korean and English grids, a whole language, song types, dances), with the same
+// commands the README gives, sent through kvod-peer's FIFO. Each order lands in the play list,
+// and the play list plays them.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/peers/peer_common.h"
+#include "platform/peers/remote_keys.h"
+#include "support/test_root.h"
+#include "system/kvod_process.h"
+#include "system/peer_tool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// One list of the walk: the README's lines (each "keys ..." written to the FIFO) and the song
+// list whose row digit, the last key, orders a song.
+struct Walk {
+    const char* list;
+    std::vector<std::string> lines;
+    int code;  // the open TV menu when the row digit comes
+};
+
+// The favourites come first: with an empty play list their order ends the public play at once,
+// and the next item the machine takes shows that it landed (that page logs nothing of its own).
+const Walk kWalks[] = {
+    {"favourites", {"keys close menu 7", "keys 8 8 8 8 8 right ok", "keys 2"}, 80},
+    {"singers", {"keys singers 8", "keys 2", "keys 1"}, 181},
+    {"initials", {"keys pinyin 1", "keys 3 ok", "keys 1"}, 210},
+    {"quick-spell keys", {"keys pinyin 2", "keys 4", "keys 1"}, 220},
+    {"strokes", {"keys close menu 6", "keys 1 3 ok", "keys 1"}, 230},
+    {"word count", {"keys languages 1", "keys 2", "keys 3"}, 312},
+    {"Korean grid", {"keys languages 6", "keys down down right right right right ok", "keys 2"}, 360},
+    {"English grid", {"keys languages 4", "keys down right right right right right ok", "keys 1"}, 340},
+    {"a whole language", {"keys languages 7", "keys 1"}, 370},
+    {"song types", {"keys types 1", "keys 1"}, 410},
+    {"dances", {"keys dance 1", "keys 1"}, 510},
+};
+
+const std::string kDispatched = "(vexo_proc_ir): g_SetupFlag = 0x0, TVMenu = ";
+const std::string kListOrder = "(order_row): ==========";
+// The next-song thread takes an ordered song (not the public play) from the play list.
+const std::string kOrderedTaken = ", F9_Flag = 0, OrderSongCount = ";
+
+// The code the dispatcher logs for a key: digits as '0'..'9', the others as the remote sends.
+int logged_code(const std::string& name) {
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return name[0];
+    return remote_key_code(name);
+}
+
+size_t count_from(const std::string& text, const std::string& what, size_t from = 0) {
+    size_t n = 0;
+    for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
+struct DemoMachine {
+    std::string dir, root;
+    bool copied;
+    DemoMachine()
+        : dir(make_dir()), root(dir + "/machine"),
+          copied(system(("cp -a --sparse=always '" + demo_root() + "' '" + root + "'").c_str()) == 0) {}
+    ~DemoMachine() { fs::remove_all(dir); }
+    static std::string make_dir() {
+        char tmpl[] = "/tmp/kvod-walk-XXXXXX";
+        return mkdtemp(tmpl);
+    }
+};
+
+// The guest at the remote: the README's lines key by key, each sent once the machine has taken
+// the one before. A key that comes while the machine still draws the screen of the one before
+// is dropped, as on the board (a person sees nothing happen and presses it again): so is one
+// here, after a wait that a taken key never needs.
+class Remote {
+public:
+    Remote(PeerTool& peer, KvodProcess& kvod) : peer_(peer), kvod_(kvod) {}
+    // False (with the key in the failure) when a key was never taken.
+    bool send(const std::string& line) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        EXPECT_EQ(word, "keys") << line;
+        while (words >> word) {
+            const int code = logged_code(word);
+            if (code < 0) {
+                ADD_FAILURE() << "no key named " << word;
+                return false;
+            }
+            char text[32];
+            snprintf(text, sizeof text, "IR_KEY = 0x%02x, ", code);
+            bool taken = false;
+            for (int tries = 0; tries < 3 && !taken; tries++) {
+                const size_t from = kvod_.err().size();
+                peer_.say("keys " + word);
+                taken = peer_wait_until(
+                    [&] {
+                        const std::string log = kvod_.err();
+                        for (size_t at = log.find(kDispatched, from); at != std::string::npos;
+                             at = log.find(kDispatched, at + 1))
+                            if (log.compare(log.find(", IR_KEY = ", at) + 2, strlen(text), text) == 0) return true;
+                        return false;
+                    },
+                    5000);
+            }
+            if (!taken) {
+                ADD_FAILURE() << "the machine never took the key " << word << " of \"" << line << "\"";
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    PeerTool& peer_;
+    KvodProcess& kvod_;
+};
+
+std::string menu_key(int code, char digit) {
+    char text[64];
+    snprintf(text, sizeof text, "TVMenu = %d, IR_KEY = 0x%02x, ", code, digit);
+    return text;
+}
+}  // namespace
+
+TEST(DemoWalkThrough, TheRemoteOrdersASongFromEachKindOfTvList) {
+    DemoMachine m;
+    ASSERT_TRUE(m.copied);
+    PeerTool peer(m.root);
+    ASSERT_TRUE(peer.ready());
+    KvodProcess kvod({"--root", m.root});
+    const std::string readme = read_host_file(std::string(KVOD_SOURCE_DIR) + "/README.md");
+    // The idle machine plays its public-play list once it has taken its own start-up key.
+    ASSERT_TRUE(peer_wait_until(
+        [&] {
+            const std::string log = kvod.err();
+            return log.find("IR_KEY = 0x70,") != std::string::npos && log.find("F9_Flag = 1, OrderSongCount") != std::string::npos;
+        },
+        90000))
+        << kvod.err();
+
+    Remote remote(peer, kvod);
+    int list_orders = 0;
+    for (const Walk& w : kWalks) {
+        SCOPED_TRACE(w.list);
+        for (const std::string& line : w.lines)
+            EXPECT_NE(readme.find("echo \"" + line + "\" > $F"), std::string::npos) << "the README's walk-through: " << line;
+        const size_t from = kvod.err().size();
+        for (const std::string& line : w.lines) ASSERT_TRUE(remote.send(line));
+        const std::string& last = w.lines.back();
+        const char digit = last.back();
+        // The row digit came while the list was open, and the song went into the play list.
+        EXPECT_NE(kvod.err().find(menu_key(w.code, digit), from), std::string::npos) << kvod.err().substr(from);
+        if (w.code == 80) {
+            EXPECT_TRUE(peer_wait_until([&] { return kvod.err().find(kOrderedTaken, from) != std::string::npos; }, 20000))
+                << kvod.err().substr(from);
+        } else {
+            list_orders++;
+            EXPECT_TRUE(peer_wait_until([&] { return count_from(kvod.err(), kListOrder, from) == 1; }, 10000))
+                << kvod.err().substr(from);
+        }
+    }
+    EXPECT_EQ(count_from(kvod.err(), kListOrder), (size_t)list_orders);
+    // The play list plays them: next ends the ordered song that runs, the following one starts.
+    const size_t taken = count_from(kvod.err(), kOrderedTaken);
+    ASSERT_TRUE(remote.send("keys next"));
+    EXPECT_TRUE(peer_wait_until([&] { return count_from(kvod.err(), kOrderedTaken) > taken; }, 20000));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+}
