@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/plat_png.h"
 #include "platform/peers/peer_common.h"
 #include "platform/peers/remote_keys.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
+#include "system/touch_peer.h"
+#include "tools/skin_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -173,6 +176,105 @@ TEST(DemoWalkThrough, TheRemoteOrdersASongFromEachKindOfTvList) {
     const size_t taken = count_from(kvod.err(), kOrderedTaken);
     ASSERT_TRUE(remote.send("keys next"));
     EXPECT_TRUE(peer_wait_until([&] { return count_from(kvod.err(), kOrderedTaken) > taken; }, 20000));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+}
+
+namespace {
+// A finger on the touch screen through the FIFO, as the README's "press X Y" and "release X Y":
+// the press again until the machine has taken it (one that comes while a page still draws is
+// dropped, as on the board), then the release. True once the machine has taken the release.
+bool fifo_tap(PeerTool& peer, const KvodProcess& kvod, int x, int y) {
+    const auto presses = [&] {
+        const std::string log = kvod.err();
+        return count_of(log, "========== index") + count_of(log, "========== -2");
+    };
+    const size_t pressed = presses(), released = count_of(kvod.err(), "release mouse");
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    bool taken = false;
+    for (int k = 0; k < 40 && !taken; k++) {
+        peer.say("press " + at);
+        taken = peer_wait_until([&] { return presses() > pressed; }, 500);
+    }
+    if (!taken) return false;
+    peer.say("release " + at);
+    return peer_wait_until([&] { return count_of(kvod.err(), "release mouse") > released; }, 20000);
+}
+
+// A row of a classic song list shows its song ordered: its text turns yellow.
+bool row_ordered(const std::string& png, int row) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return false;
+    for (int y = skin::kListRowTop[row]; y < skin::kListRowTop[row] + 32; y++)
+        for (int x = skin::kListLeft; x < skin::kListLeft + 512; x++) {
+            const uint32_t p = px[(size_t)y * 1280 + x];
+            if (((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) < 0x60) return true;
+        }
+    return false;
+}
+
+struct Touch {
+    int x, y;
+};
+// A walk on the classic skin: the main page's item that opens it, then fixed places, the last
+// the first row of the song list it reaches.
+struct TouchWalk {
+    const char* list;
+    int item;  // the main page's item: 0 song name, 1 singers, 2 languages, 3 advanced, 4 charts
+    std::vector<Touch> taps;
+};
+const Touch kFirstRow{200, 141};
+const TouchWalk kTouchWalks[] = {
+    {"charts: new songs", 4, {{527, 293}, kFirstRow}},
+    {"languages: Cantonese", 2, {{818, 454}, kFirstRow}},
+    {"advanced: song types: duets", 3, {{595, 490}, {885, 390}, kFirstRow}},
+    {"advanced: dances: the first kind", 3, {{595, 290}, {885, 390}, kFirstRow}},
+    {"advanced: favourites of 88888",
+     3,
+     {{885, 390}, {590, 400}, {590, 400}, {590, 400}, {590, 400}, {590, 400}, {849, 332}, kFirstRow}},
+    {"singers: every singer: the first", 1, {{800, 319}, {130, 200}, kFirstRow}},
+    {"song name: pinyin D", 0, {{1059, 252}, {1068, 310}, kFirstRow}},
+};
+const Touch kModeButton{1220, 45}, kHome{923, 643};
+
+std::string tap_lines(const Touch& t) {
+    const std::string at = std::to_string(t.x) + " " + std::to_string(t.y);
+    return "press " + at + "\" > $F; echo \"release " + at;
+}
+}  // namespace
+
+TEST(DemoWalkThrough, TouchesOrderASongFromEachKindOfClassicPage) {
+    DemoMachine m;
+    ASSERT_TRUE(m.copied);
+    PeerTool peer(m.root);
+    ASSERT_TRUE(peer.ready());
+    KvodProcess kvod({"--root", m.root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find("IR_KEY = 0x70,") != std::string::npos; }, 90000))
+        << kvod.err();
+    const std::string readme = read_host_file(std::string(KVOD_SOURCE_DIR) + "/README.md");
+    const auto in_readme = [&](const Touch& t) {
+        EXPECT_NE(readme.find("echo \"" + tap_lines(t) + "\" > $F"), std::string::npos)
+            << "the README's walk-through: press and release " << t.x << " " << t.y;
+    };
+    Snapshots snaps{kvod};
+    // The mode button twice: the main page's items stand still.
+    in_readme(kModeButton);
+    ASSERT_TRUE(fifo_tap(peer, kvod, kModeButton.x, kModeButton.y));
+    ASSERT_TRUE(fifo_tap(peer, kvod, kModeButton.x, kModeButton.y));
+    for (const TouchWalk& w : kTouchWalks) {
+        SCOPED_TRACE(w.list);
+        const Spot item = snaps.at_rest(skin::item_colour(w.item), 340, 230, 980, 540, "walk-main-page.png");
+        ASSERT_TRUE(item.shown) << "the main page shows item " << w.item;
+        ASSERT_TRUE(fifo_tap(peer, kvod, item.x, item.y));
+        for (const Touch& t : w.taps) {
+            in_readme(t);
+            ASSERT_TRUE(fifo_tap(peer, kvod, t.x, t.y)) << t.x << " " << t.y;
+        }
+        EXPECT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return row_ordered(png, 0); }, "walk-ordered.png"));
+        in_readme(kHome);
+        ASSERT_TRUE(fifo_tap(peer, kvod, kHome.x, kHome.y));
+    }
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
 }
