@@ -1,8 +1,10 @@
-// The README's walk-through on the demo machine: a guest orders a song from each kind of list
-// the remote reaches on the TV (favourites, singers, initials, quick-spell keys, strokes, word
-// count, the Korean and English grids, a whole language, song types, dances), with the same
-// commands the README gives, sent through kvod-peer's FIFO. Each order lands in the play list,
-// and the play list plays them.
+// The README's walk-through on the demo machine, with the commands the README gives, sent
+// through kvod-peer's FIFO: the remote orders a song from each kind of list it reaches on the
+// TV (favourites, singers, initials, quick-spell keys, strokes, word count, the Korean and
+// English grids, a whole language, song types, dances), each order lands in the play list and
+// the play list plays them; taps order a song from each kind of page of the classic skin
+// (charts, languages, song types, dances, favourites, singers, song name by pinyin, word
+// count and strokes).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -60,22 +62,43 @@ int logged_code(const std::string& name) {
     return remote_key_code(name);
 }
 
-size_t count_from(const std::string& text, const std::string& what, size_t from = 0) {
-    size_t n = 0;
-    for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) n++;
-    return n;
-}
-
+// A copy of the demo root of the test run, kvod-peer and kvod on it (pictures on SIGUSR1 into
+// "snaps"), and the README whose walk-through the test follows.
 struct DemoMachine {
-    std::string dir, root;
+    // Made first, removed last: after kvod and the peer have ended.
+    struct Folder {
+        std::string path;
+        Folder() {
+            char tmpl[] = "/tmp/kvod-walk-XXXXXX";
+            path = mkdtemp(tmpl);
+        }
+        ~Folder() { fs::remove_all(path); }
+    } dir;
+    std::string root;
     bool copied;
+    PeerTool peer;
+    KvodProcess kvod;
+    std::string readme;
     DemoMachine()
-        : dir(make_dir()), root(dir + "/machine"),
-          copied(system(("cp -a --sparse=always '" + demo_root() + "' '" + root + "'").c_str()) == 0) {}
-    ~DemoMachine() { fs::remove_all(dir); }
-    static std::string make_dir() {
-        char tmpl[] = "/tmp/kvod-walk-XXXXXX";
-        return mkdtemp(tmpl);
+        : root(dir.path + "/machine"),
+          copied(system(("cp -a --sparse=always '" + demo_root() + "' '" + root + "'").c_str()) == 0), peer(root),
+          kvod({"--root", root, "--snapshot-dir", "snaps"}),
+          readme(read_host_file(std::string(KVOD_SOURCE_DIR) + "/README.md")) {}
+    // The idle machine plays its public-play list once it has taken its own start-up key.
+    bool idle() {
+        if (!copied || !peer.ready()) return false;
+        return peer_wait_until(
+            [&] {
+                const std::string log = kvod.err();
+                return log.find("IR_KEY = 0x70,") != std::string::npos &&
+                       log.find("F9_Flag = 1, OrderSongCount") != std::string::npos;
+            },
+            90000);
+    }
+    // Ends kvod as the service manager does; its exit status.
+    int stop() {
+        kvod.signal(SIGTERM);
+        return kvod.wait();
     }
 };
 
@@ -108,8 +131,10 @@ public:
                     [&] {
                         const std::string log = kvod_.err();
                         for (size_t at = log.find(kDispatched, from); at != std::string::npos;
-                             at = log.find(kDispatched, at + 1))
-                            if (log.compare(log.find(", IR_KEY = ", at) + 2, strlen(text), text) == 0) return true;
+                             at = log.find(kDispatched, at + 1)) {
+                            const size_t key = log.find(", IR_KEY = ", at);
+                            if (key != std::string::npos && log.compare(key + 2, strlen(text), text) == 0) return true;
+                        }
                         return false;
                     },
                     5000);
@@ -136,21 +161,10 @@ std::string menu_key(int code, char digit) {
 
 TEST(DemoWalkThrough, TheRemoteOrdersASongFromEachKindOfTvList) {
     DemoMachine m;
-    ASSERT_TRUE(m.copied);
-    PeerTool peer(m.root);
-    ASSERT_TRUE(peer.ready());
-    KvodProcess kvod({"--root", m.root});
-    const std::string readme = read_host_file(std::string(KVOD_SOURCE_DIR) + "/README.md");
-    // The idle machine plays its public-play list once it has taken its own start-up key.
-    ASSERT_TRUE(peer_wait_until(
-        [&] {
-            const std::string log = kvod.err();
-            return log.find("IR_KEY = 0x70,") != std::string::npos && log.find("F9_Flag = 1, OrderSongCount") != std::string::npos;
-        },
-        90000))
-        << kvod.err();
-
-    Remote remote(peer, kvod);
+    ASSERT_TRUE(m.idle()) << m.kvod.err();
+    KvodProcess& kvod = m.kvod;
+    const std::string& readme = m.readme;
+    Remote remote(m.peer, kvod);
     int list_orders = 0;
     for (const Walk& w : kWalks) {
         SCOPED_TRACE(w.list);
@@ -167,38 +181,26 @@ TEST(DemoWalkThrough, TheRemoteOrdersASongFromEachKindOfTvList) {
                 << kvod.err().substr(from);
         } else {
             list_orders++;
-            EXPECT_TRUE(peer_wait_until([&] { return count_from(kvod.err(), kListOrder, from) == 1; }, 10000))
+            EXPECT_TRUE(peer_wait_until([&] { return count_of(kvod.err(), kListOrder, from) == 1; }, 10000))
                 << kvod.err().substr(from);
         }
     }
-    EXPECT_EQ(count_from(kvod.err(), kListOrder), (size_t)list_orders);
+    EXPECT_EQ(count_of(kvod.err(), kListOrder), (size_t)list_orders);
     // The play list plays them: next ends the ordered song that runs, the following one starts.
-    const size_t taken = count_from(kvod.err(), kOrderedTaken);
+    const size_t taken = count_of(kvod.err(), kOrderedTaken);
     ASSERT_TRUE(remote.send("keys next"));
-    EXPECT_TRUE(peer_wait_until([&] { return count_from(kvod.err(), kOrderedTaken) > taken; }, 20000));
-    kvod.signal(SIGTERM);
-    EXPECT_EQ(kvod.wait(), 0);
+    EXPECT_TRUE(peer_wait_until([&] { return count_of(kvod.err(), kOrderedTaken) > taken; }, 20000));
+    EXPECT_EQ(m.stop(), 0);
 }
 
 namespace {
-// A finger on the touch screen through the FIFO, as the README's "press X Y" and "release X Y":
-// the press again until the machine has taken it (one that comes while a page still draws is
-// dropped, as on the board), then the release. True once the machine has taken the release.
+// A finger on the touch screen through the FIFO, as the README's "press X Y" and "release X Y".
 bool fifo_tap(PeerTool& peer, const KvodProcess& kvod, int x, int y) {
-    const auto presses = [&] {
-        const std::string log = kvod.err();
-        return count_of(log, "========== index") + count_of(log, "========== -2");
-    };
-    const size_t pressed = presses(), released = count_of(kvod.err(), "release mouse");
     const std::string at = std::to_string(x) + " " + std::to_string(y);
-    bool taken = false;
-    for (int k = 0; k < 40 && !taken; k++) {
-        peer.say("press " + at);
-        taken = peer_wait_until([&] { return presses() > pressed; }, 500);
-    }
-    if (!taken) return false;
-    peer.say("release " + at);
-    return peer_wait_until([&] { return count_of(kvod.err(), "release mouse") > released; }, 20000);
+    return tap_until_taken(kvod, [&](uint8_t state) {
+        peer.say((state == 0x81 ? "press " : "release ") + at);
+        return true;
+    });
 }
 
 // A row of a classic song list shows its song ordered: its text turns yellow.
@@ -225,7 +227,8 @@ struct TouchWalk {
     std::vector<Touch> taps;
 };
 const Touch kFirstRow{200, 141};
-const TouchWalk kTouchWalks[] = {
+// The category pages: one moving element a choice, round the return button.
+const std::vector<TouchWalk> kCategoryWalks = {
     {"charts: new songs", 4, {{527, 293}, kFirstRow}},
     {"languages: Cantonese", 2, {{818, 454}, kFirstRow}},
     {"advanced: song types: duets", 3, {{595, 490}, {885, 390}, kFirstRow}},
@@ -233,40 +236,52 @@ const TouchWalk kTouchWalks[] = {
     {"advanced: favourites of 88888",
      3,
      {{885, 390}, {590, 400}, {590, 400}, {590, 400}, {590, 400}, {590, 400}, {849, 332}, kFirstRow}},
+};
+// The singers' tiles and the song-name page's search keypads.
+const std::vector<TouchWalk> kFindingWalks = {
     {"singers: every singer: the first", 1, {{800, 319}, {130, 200}, kFirstRow}},
     {"song name: pinyin D", 0, {{1059, 252}, {1068, 310}, kFirstRow}},
+    {"song name: word count 2", 0, {{1140, 252}, {1067, 346}, kFirstRow}},
+    {"song name: strokes 一 丿", 0, {{989, 252}, {944, 346}, {1173, 346}, kFirstRow}},
 };
 const Touch kModeButton{1220, 45}, kHome{923, 643};
 
-std::string tap_lines(const Touch& t) {
-    const std::string at = std::to_string(t.x) + " " + std::to_string(t.y);
-    return "press " + at + "\" > $F; echo \"release " + at;
-}
-}  // namespace
+// The README's words for a tap there.
+std::string tap_words(const Touch& t) { return "tap " + std::to_string(t.x) + " " + std::to_string(t.y); }
 
-TEST(DemoWalkThrough, TouchesOrderASongFromEachKindOfClassicPage) {
+// Taps through the FIFO order a song from each walk's list, starting on the main page.
+void walk_classic(const std::vector<TouchWalk>& walks) {
     DemoMachine m;
-    ASSERT_TRUE(m.copied);
-    PeerTool peer(m.root);
-    ASSERT_TRUE(peer.ready());
-    KvodProcess kvod({"--root", m.root, "--snapshot-dir", "snaps"});
-    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find("IR_KEY = 0x70,") != std::string::npos; }, 90000))
-        << kvod.err();
-    const std::string readme = read_host_file(std::string(KVOD_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(m.idle()) << m.kvod.err();
+    PeerTool& peer = m.peer;
+    KvodProcess& kvod = m.kvod;
+    const std::string& readme = m.readme;
     const auto in_readme = [&](const Touch& t) {
-        EXPECT_NE(readme.find("echo \"" + tap_lines(t) + "\" > $F"), std::string::npos)
-            << "the README's walk-through: press and release " << t.x << " " << t.y;
+        const std::string words = " " + tap_words(t);
+        EXPECT_TRUE(readme.find(words + " ") != std::string::npos || readme.find(words + ";") != std::string::npos)
+            << "the README's walk-through: " << words;
     };
     Snapshots snaps{kvod};
     // The mode button twice: the main page's items stand still.
     in_readme(kModeButton);
     ASSERT_TRUE(fifo_tap(peer, kvod, kModeButton.x, kModeButton.y));
     ASSERT_TRUE(fifo_tap(peer, kvod, kModeButton.x, kModeButton.y));
-    for (const TouchWalk& w : kTouchWalks) {
+    // Where the items came to rest: two pictures in a row show each at one place.
+    Spot items[5], last[5];
+    const auto at_rest = [&](const std::string& png) {
+        bool still = true;
+        for (int k = 0; k < 5; k++) {
+            last[k] = items[k];
+            items[k] = colour_spot(png, skin::item_colour(k), 340, 230, 980, 540);
+            still = still && items[k].shown && last[k].shown && std::abs(items[k].x - last[k].x) <= 4 &&
+                    std::abs(items[k].y - last[k].y) <= 4;
+        }
+        return still;
+    };
+    ASSERT_TRUE(snaps.until([](int) {}, at_rest, "walk-main-page.png")) << "the main page's items stand still";
+    for (const TouchWalk& w : walks) {
         SCOPED_TRACE(w.list);
-        const Spot item = snaps.at_rest(skin::item_colour(w.item), 340, 230, 980, 540, "walk-main-page.png");
-        ASSERT_TRUE(item.shown) << "the main page shows item " << w.item;
-        ASSERT_TRUE(fifo_tap(peer, kvod, item.x, item.y));
+        ASSERT_TRUE(fifo_tap(peer, kvod, items[w.item].x, items[w.item].y));
         for (const Touch& t : w.taps) {
             in_readme(t);
             ASSERT_TRUE(fifo_tap(peer, kvod, t.x, t.y)) << t.x << " " << t.y;
@@ -275,6 +290,12 @@ TEST(DemoWalkThrough, TouchesOrderASongFromEachKindOfClassicPage) {
         in_readme(kHome);
         ASSERT_TRUE(fifo_tap(peer, kvod, kHome.x, kHome.y));
     }
-    kvod.signal(SIGTERM);
-    EXPECT_EQ(kvod.wait(), 0);
+    EXPECT_EQ(m.stop(), 0);
+}
+}  // namespace
+
+TEST(DemoWalkThrough, TouchesOrderASongFromEachCategoryPageOfTheClassicSkin) { walk_classic(kCategoryWalks); }
+
+TEST(DemoWalkThrough, TouchesOrderASongFromTheSingersAndEachSearchKeypadOfTheClassicSkin) {
+    walk_classic(kFindingWalks);
 }
