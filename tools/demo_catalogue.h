@@ -14,8 +14,8 @@ struct DemoCatalogue {
 
 // The languages of the song records, each with at least one song.
 inline constexpr char kDemoLanguages[] = "123456789ABE";
-// The favourites' member number.
-inline constexpr char kDemoMember[] = "8888";
+// The favourites' member number: five digits, the fewest a guest's log-in takes.
+inline constexpr char kDemoMember[] = "88888";
 
 // Writes the lists into "/mnt/vod_tolm" (the same lists on drive 1), the singer file, the play
 // log of serial number sn, drive 1's new songs and the member's favourites, and links every

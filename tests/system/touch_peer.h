@@ -112,16 +112,19 @@ struct Snapshots {
     }
 };
 
-inline size_t count_of(const std::string& text, const std::string& what) {
+// How often what is in text from the offset on.
+inline size_t count_of(const std::string& text, const std::string& what, size_t from = 0) {
     size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) n++;
     return n;
 }
 
-// A finger on the classic skin's touch screen at (x, y): press reports until the machine has
-// taken the press (it logs every press it takes; one that comes before the first pass of its
-// main loop is dropped), then the release. True once the machine has logged the release.
-inline bool finger_tap(PeerPanel& panel, const KvodProcess& kvod, int x, int y) {
+// A finger on the classic skin's touch screen: send(state) sends one report at the point (0x81
+// press, 0x84 release; false when it could not). The press again until the machine has taken it
+// (it logs every press it takes; one that comes before the first pass of its main loop, or
+// while a page still draws, is dropped), then the release. True once the machine has logged
+// the release.
+inline bool tap_until_taken(const KvodProcess& kvod, const std::function<bool(uint8_t)>& send) {
     const auto presses = [&] {
         const std::string log = kvod.err();
         return count_of(log, "========== index") + count_of(log, "========== -2");
@@ -129,11 +132,16 @@ inline bool finger_tap(PeerPanel& panel, const KvodProcess& kvod, int x, int y) 
     const size_t pressed = presses(), released = count_of(kvod.err(), "release mouse");
     bool taken = false;
     for (int k = 0; k < 40 && !taken; k++) {
-        if (panel.send_screen_touch(x, y, 0x81) != 0) return false;
+        if (!send(0x81)) return false;
         taken = peer_wait_until([&] { return presses() > pressed; }, 250);
     }
-    if (!taken || panel.send_screen_touch(x, y, 0x84) != 0) return false;
+    if (!taken || !send(0x84)) return false;
     return peer_wait_until([&] { return count_of(kvod.err(), "release mouse") > released; }, 20000);
+}
+
+// The finger through the touch panel at (x, y).
+inline bool finger_tap(PeerPanel& panel, const KvodProcess& kvod, int x, int y) {
+    return tap_until_taken(kvod, [&](uint8_t state) { return panel.send_screen_touch(x, y, state) == 0; });
 }
 
 inline void tap(PeerPanel& panel, int x, int y) {
