@@ -37,14 +37,12 @@ void* Check_Link_Status(void*) {
 }
 
 // Page families whose keys are not built: every key of theirs is dropped.
-const SetupPageKeys basic_setting_keys{};
 const SetupPageKeys song_volume_keys{};
 const SetupPageKeys singer_category_keys{};
 const SetupPageKeys song_number_keys{};
 const SetupPageKeys public_play_keys{};
 const SetupPageKeys message_keys{};
 const SetupPageKeys drive_update_keys{};
-const SetupPageKeys machine_info_keys{};
 const SetupPageKeys number_delete_keys{};
 const SetupPageKeys delete_confirm_keys{};
 const SetupPageKeys singer_list_keys{};
