@@ -98,12 +98,14 @@ TEST_F(BasicSubpages, MachineInfoShowsTheSongCountAndNoDeviceForMissingDrives) {
         SCOPED_TRACE(language);
         ui_language(language);
         links.root.write("/tmp/mount_count", "1");
+        links.root.write("/mnt/net1/song.mpg", "");  // the internal drive: its space is read
         hard_msg.SongAll = 1234;
         Show_MachineInfo();
         EXPECT_EQ(SetupPageFlag, 76);
         EXPECT_EQ(g_MountCount, 1);
         const int value_x = language == '2' ? 328 : 280;
         // The count at (value x, 145) and "No Device" on each device row, white on a blue edge.
+        EXPECT_GT(count(language == '2' ? 348 : 288, 225, 560, 257, blue), 20) << "the internal drive's space";
         for (int y : {145, 265, 305, 345}) EXPECT_GT(count(value_x, y, value_x + 150, y + 32, blue), 20) << y;
         EXPECT_EQ(count(80, 145, value_x - 8, 177, blue), 0) << "the song count starts at its column";
         snapshot(language == '2' ? "machine_info_en.png" : "machine_info_zh.png");
@@ -219,6 +221,7 @@ TEST_F(BasicSubpages, LearningStoresTwoEqualCodesAndFailsOtherwise) {
         EXPECT_EQ(g_results[0].ms, 1000u);
         const int ink_before_230 = g_results[0].count(80, 240, 230, 288, reddish);
         if (c.result == Stored) {
+            if (c.presses[0].code[0] == 0x12) snapshot("amp_learn_success_en.png", g_results[0].px.data());
             EXPECT_EQ(ink_before_230, 0);
             EXPECT_EQ(memcmp(BoxT26_KeyValue[4], c.presses[0].code, 4), 0);
             const std::string file = links.root.read(kLearnFile);
