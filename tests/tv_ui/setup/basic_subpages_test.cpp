@@ -208,13 +208,17 @@ TEST_F(BasicSubpages, LearningStoresTwoEqualCodesAndFailsOtherwise) {
         EXPECT_GE(took_s, c.min_s);
         EXPECT_LE(took_s, c.max_s);
 
+        // The peer takes the bytes on its own thread: wait until they are all in.
+        ASSERT_TRUE(links.peer.wait_for_received(PeerPanel::KeyBox, 2, 5000));
         const Bytes box = links.peer.received(PeerPanel::KeyBox);
-        ASSERT_GE(box.size(), 2u);
-        EXPECT_EQ(box.front(), 218);
-        EXPECT_EQ(box.back(), 219);
-        const Bytes front = links.peer.received(PeerPanel::FrontPanel);
-        EXPECT_EQ((size_t)std::count(front.begin(), front.end(), 219), c.front_219);
-        EXPECT_GT(std::count(front.begin(), front.end(), 218), 100) << "218 on every pass";
+        EXPECT_EQ(box, (Bytes{218, 219}));
+        const auto front_count = [&](uint8_t b) {
+            const Bytes front = links.peer.received(PeerPanel::FrontPanel);
+            return (size_t)std::count(front.begin(), front.end(), b);
+        };
+        EXPECT_TRUE(peer_wait_until([&] { return front_count(219) >= c.front_219 && front_count(218) > 100; }, 5000))
+            << "218 on every pass";
+        EXPECT_EQ(front_count(219), c.front_219);
 
         // The result stood 1 s: "Set success" from x 230, a failure from x 90.
         ASSERT_EQ(g_results.size(), 1u);
