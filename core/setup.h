@@ -180,12 +180,6 @@ int setup_password_load(char* private_password);
 // Replaces the password file with the six bytes at digits (no terminator), whole or not at all.
 // 0, or -1 when it could not be written (the old file then stays).
 int setup_password_store(const char* digits);
-// The password file's machine path ("/mnt/vod_tolm/password<SN>.dat").
-void setup_password_path(char* out, size_t size);
-// The password in force into out (7 bytes): the default with the file's first bytes (up to
-// six) over it, the file opened for reading only. 1 when the file was read, 0 when it could
-// not be opened (out then holds the default).
-int setup_password_read(char* out);
 
 // Catalogue services.
 void Change_Message(void);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/safe_file.h"
+#include "core/settings/password_file.h"
 #include "core/setup.h"
 #include "platform/host/plat_fs.h"
 

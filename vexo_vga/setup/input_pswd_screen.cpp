@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/log/vexo_debug.h"
+#include "core/settings/password_file.h"
 #include "core/setup.h"
 #include "platform/host/bkni.h"
 #include "strings/vexo_all_strings.h"

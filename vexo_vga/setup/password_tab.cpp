@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/settings/password_file.h"
 #include "core/setup.h"
 #include "strings/vexo_all_strings.h"
 
@@ -156,10 +157,10 @@ int set_pswd_action(void* para, int event, setup_sub_ret_stru* ret) {
         use_key(t, clicked);
         return 1;
     }
+    textinput_stru* tapped = nullptr;
     for (int i = 0; i < 3; i++)
-        if (textinput_action(field(t, i), event) == 1) {
-            select_field(t, field(t, i));
-            return 1;
-        }
-    return 0;
+        if (textinput_action(field(t, i), event) == 1 && tapped == nullptr) tapped = field(t, i);
+    if (tapped == nullptr) return 0;
+    select_field(t, tapped);
+    return 1;
 }

@@ -81,21 +81,9 @@ int setup_read_buttons(pic_button_stru* buttons, int count, FILE* fp, const pic_
     return 0;
 }
 
-void setup_free_buttons(pic_button_stru* buttons, int count) {
-    for (int i = 0; i < count; i++) destroy_pic_button_surface_no_src(&buttons[i]);
-}
-
 void setup_draw_buttons(pic_button_stru* buttons, int count) {
     for (int i = 0; i < count; i++)
         if (buttons[i].draw_func != nullptr) buttons[i].draw_func(&buttons[i]);
-}
-
-int setup_clicked_button(pic_button_stru* buttons, int count, int event) {
-    int clicked = -1;
-    // Every button takes the event, so that a highlight left by the pointer goes out.
-    for (int i = 0; i < count; i++)
-        if (pic_button_action(&buttons[i], event) == 1 && clicked < 0) clicked = i;
-    return clicked;
 }
 
 // --- the top of a tab ---

@@ -41,10 +41,7 @@ bool setup_skinless_release(bool has_widgets, int event, SCREEN_ID_ENUM id);
 
 // Widget groups the screens read and free alike.
 int setup_read_buttons(pic_button_stru* buttons, int count, FILE* fp, const pic_stru* bg);
-void setup_free_buttons(pic_button_stru* buttons, int count);
 void setup_draw_buttons(pic_button_stru* buttons, int count);
-// The index of the first button clicked by this event, else -1 (every button sees the event).
-int setup_clicked_button(pic_button_stru* buttons, int count, int event);
 
 // The top of every tab's page: background, the head tab bar (one option per tab, the tab's own
 // current) and the exit button, read in that order from the tab's skin.
