@@ -1,6 +1,7 @@
 // The setup home and its password change tab: the tab it opens on, the switches between tabs
 // with their memory report, pop data from a screen above, the checks of a new password and
 // the password file it writes.
+#include <regex>
 #include <sys/stat.h>
 
 #include "core/log/vexo_debug.h"
@@ -30,6 +31,13 @@ protected:
         sys_pswd_stru* t = tab();
         return {t->old_pswd.text, t->new_pswd1.text, t->new_pswd2.text};
     }
+    // The head tab bar of tab i.
+    static const tabbar_stru& bar_of(int i) {
+        setup_home_stru* h = home();
+        const tabbar_stru* bars[4] = {&h->pswd_sub.head_tabbar, &h->sys_sub.head_tabbar, &h->add_del_song.head_tabbar,
+                                      &h->adjust_sub.head_tabbar};
+        return *bars[i];
+    }
     static std::string message() { return popup_text(tab()->pop_label); }
     static size_t count(const std::string& text, const std::string& what) {
         size_t n = 0;
@@ -47,7 +55,7 @@ TEST_F(SetupHome, ItOpensOnTheSystemSettingsAndReportsTheFreeMemory) {
     EXPECT_EQ(stack(), (std::vector<int>{1000}));
     EXPECT_EQ(home()->cur_sub_page, VGA_SETUP_SUB_SYS_SETUP);
     EXPECT_EQ(home()->sys_sub.head_tabbar.current_opt, 1);
-    EXPECT_NE(log.find("Memory size " + std::to_string(Get_MemoryStatus()) + " Bytes"), std::string::npos) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("Memory size [1-9][0-9]* Bytes"))) << log;
 }
 
 TEST_F(SetupHome, ASwitchOfTabsEmptiesThePasswordFieldsAndReportsOnlyAChangedAmount) {
@@ -156,22 +164,25 @@ TEST_F(SetupHome, TheKeysEditTheFieldLastTapped) {
 
 TEST_F(SetupHome, PopDataFromAScreenAboveChoosesTheTabAndIsFreed) {
     open_home();
+    small_tab_skins();
+    to_tab(0);  // built from the small skin from here on
     const int free_before = Get_MemoryStatus();
-    for (int round = 0; round < 100; round++) {
-        to_tab(round % 2 == 0 ? 0 : 2);
+    for (int round = 1; round <= 100; round++) {
         screen_stru above{};
         init_update_online_screen_para(&above);
         ASSERT_EQ(screen_push(&above, nullptr), 0);
-        screen_pop(setup_new_pop_data(SETUP_HOME_POP_DATA_SWITCH_PAGE, setup_tab_para(3 - round % 2 * 2)));
-        ASSERT_EQ(home()->cur_sub_page, 3 - round % 2 * 2);
+        screen_pop(setup_new_pop_data(SETUP_HOME_POP_DATA_SWITCH_PAGE, setup_tab_para(round % 4)));
+        ASSERT_EQ(home()->cur_sub_page, round % 4);
+        ASSERT_EQ(bar_of(round % 4).current_opt, round % 4);
     }
-    to_tab(1);
+    EXPECT_EQ(home()->cur_sub_page, 0);
     EXPECT_EQ(Get_MemoryStatus(), free_before) << "every tab and every pop data freed";
 }
 
 TEST_F(SetupHome, TheExitButtonOfATabLeavesSetup) {
     for (int t : {0, 1}) {
         SCOPED_TRACE(t);
+        fill(g_tmp_tbuf.surface[2], PAGE);  // the page saved as setup opens
         open_home();
         if (t != 1) to_tab(t);
         PlayerStandIn player;

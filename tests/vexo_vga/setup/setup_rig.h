@@ -17,6 +17,7 @@
 #include "support/manual_clock.h"
 #include "support/test_pictures.h"
 #include "tools/skin_setup_layout.h"
+#include "tools/widget_stream.h"
 #include "vexo_vga/frame/setup_stack_rig.h"
 #include "vexo_vga/frame/touch_fixture.h"
 #include "vexo_vga/frame/vga_pointer.h"
@@ -104,5 +105,27 @@ protected:
     static std::string text_of(const label_stru& l) { return l.text != nullptr ? l.text : ""; }
     static std::string popup_text(const popup_label_stru& p) { return p.label.enabled ? text_of(p.label) : ""; }
     static void fix_random(uint32_t value) { plat_random_fix(&value, 1); }
+    // Tiny tab pages (the same records as the generated ones, a few pixels each) for tests that
+    // build tabs many times over.
+    void small_tab_skins() const {
+        namespace ws = widget_stream;
+        const ws::Painter lit = ws::solid(0xFFF9A825u);
+        for (const char* file : {"password.pcx", "sys_setup.pcx", "add_del_song.pcx", "adjust_song.pcx"}) {
+            ws::Writer w;
+            w.picture(64, 48, ws::solid(0xFF203040u), ws::Box{0, 0, 64, 48});
+            for (int i = 0; i < 4; i++) w.hili_button(lit, ws::Box{16 * i, 0, 16, 12}, ws::Box{16 * i, 0, 16, 12});
+            w.hili_button(lit, ws::Box{0, 36, 16, 12}, ws::Box{0, 36, 16, 12});
+            if (std::string(file) == "password.pcx") {
+                for (int i = 0; i < 3; i++)
+                    w.text_input(lit, ws::Box{20 * i, 12, 20, 12}, ws::Box{20 * i, 12, 20, 12}, ws::Box{0, 0, 20, 12}, 6,
+                                 0xFFFFFFFFu, 0xFF000000u);
+                for (int k = 0; k < 13; k++) {
+                    const ws::Box key{(k % 8) * 8, 24 + (k / 8) * 6, 8, 6};
+                    w.hili_button(lit, key, key);
+                }
+            }
+            root.write(std::string("/mnt/vod_tolm/vexo/setup/chs/") + file, w.bytes());
+        }
+    }
     static void snapshot(const char* name) { plat_png_write(test_picture_path(name).c_str(), screen(), 1280, 720); }
 };
