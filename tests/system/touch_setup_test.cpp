@@ -2,6 +2,7 @@
 // service panel, types the default password, passes the system information to the setup home
 // and leaves with the exit button; the page under setup comes back as it was.
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -20,7 +21,7 @@ namespace {
 constexpr int kServiceX = 736 + 31, kServiceY = 652 + 31;  // the bar's service button
 constexpr int kPanelX = 292 + 30, kPanelY = 160 + 150;     // a spot of the service panel
 constexpr uint32_t kPanelColour = 0xFF182438;
-constexpr Area kSetupIcon = {332, 348, 117, 107};  // icon 6 of the panel
+constexpr Area kSetupIcon = {455, 348, 117, 107};  // icon 6 of the panel: the setup
 constexpr uint32_t kKeyFace = 0xFF37474F, kTabFace = 0xFF263850;
 
 // A spot inside a generated button's face, clear of its caption.
@@ -44,6 +45,10 @@ double alike(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
 
 TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHomeAndExitPutsThePageBack) {
     const std::string root = root_with_3d_skin();
+    // The touch font, so that the screens' labels and messages show.
+    const std::string fonts = root + "/mnt/vod_tolm/font";
+    fs::create_directories(fonts);
+    ASSERT_EQ(system((std::string(KVOD_MAKE_FONTS) + " " + fonts + " fnt32chs.txt > /dev/null").c_str()), 0);
     PeerPanel panel(root);
     ASSERT_EQ(panel.start(), 0);
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
@@ -55,20 +60,25 @@ TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHom
         kvod.wait();
         return std::string(what) + "; " + kvod.scratch() + "\n" + kvod.err().substr(0, 20000);
     };
-    // The page at rest before setup, where the setup screens will lie.
+    // The page at rest before setup, where the setup screens will lie: the carousel drawn (its
+    // middle card over the black of the start) and still.
     std::vector<uint32_t> page, last;
     ASSERT_TRUE(snaps.until([](int) {},
                             [&](const std::string& png) {
                                 std::vector<uint32_t> now = covered(png);
-                                const bool rest = alike(now, last) > 0.99;
+                                const bool rest = alike(now, last) > 0.99 && (shown_at(png, 640, 250) & 0xFFFFFF) != 0;
                                 last = now;
                                 page = now;
                                 return rest;
                             },
                             "machine-setup-page-before.png"))
         << stop("the page did not settle");
+    // The QR-code icon's white frame in its place: the panel's icons have all dropped in.
+    const auto icons_in = [](const std::string& png) { return shown_at(png, 701 + 17, 348 + 3) == 0xFFFFFFFF; };
     const bool opened = snaps.until([&](int k) { if (k % 3 == 0) tap(panel, kServiceX, kServiceY); },
-                                    [&](const std::string& png) { return shown_at(png, kPanelX, kPanelY) == kPanelColour; },
+                                    [&](const std::string& png) {
+                                        return shown_at(png, kPanelX, kPanelY) == kPanelColour && icons_in(png);
+                                    },
                                     "machine-setup-service-panel.png");
     ASSERT_TRUE(opened) << stop("the service panel did not open");
     tap(panel, kSetupIcon.cx(), kSetupIcon.cy());
@@ -86,9 +96,14 @@ TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHom
         << stop("no setup home");
     EXPECT_LT(alike(covered(snaps.take()), page), 0.5) << "setup covers the page";
     tap(panel, kTabExit.cx(), kTabExit.cy());
-    EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return alike(covered(png), page) > 0.95; },
+    double back = 0;
+    EXPECT_TRUE(snaps.until([](int) {},
+                            [&](const std::string& png) {
+                                back = alike(covered(png), page);
+                                return back > 0.95;
+                            },
                             "machine-setup-left.png", 20))
-        << "the page under setup is back";
+        << "the page under setup is back: " << back << " of the spots as before";
     EXPECT_NE(kvod.err().find("Memory size "), std::string::npos);
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
