@@ -1,6 +1,6 @@
 // The touch setup skins: widget streams (tools/widget_stream.h) whose backgrounds carry every
-// control's normal look with its caption, followed by the highlighted looks. Backgrounds cover
-// the whole screen with a veil, so the page under setup shows through dimmed.
+// control's normal look with its caption, followed by the highlighted looks. A background is
+// its panel, with clear rounded corners over the page under setup.
 #include "tools/skin_setup.h"
 
 #include <string>
@@ -13,7 +13,7 @@ namespace {
 namespace ws = widget_stream;
 using setup_layout::Area;
 
-constexpr Argb kVeil = 0x90000000, kPanel = 0xF01E2A3C, kRim = 0xFF5C7A9E, kText = 0xFFFFFFFF;
+constexpr Argb kPanel = 0xF01E2A3C, kRim = 0xFF5C7A9E, kText = 0xFFFFFFFF;
 constexpr Argb kKey = 0xFF37474F, kLit = 0xFFF9A825, kExit = 0xFFC62828, kGo = 0xFF2E7D32, kTab = 0xFF263850;
 constexpr Argb kField = 0xFF101820, kFieldRim = 0xFF90A4AE;
 
@@ -38,16 +38,20 @@ ws::Painter paint(const Canvas& c) {
     return [&c](int x, int y) { return const_cast<Canvas&>(c).at(x, y); };
 }
 
-// The full-screen background: the veil, the panel and its title.
+// The background drawn in screen coordinates: the panel and its title.
 Canvas screen(const Font& f, const Area& panel, const std::string& title) {
-    Canvas c(1280, 720, kVeil);
+    Canvas c(1280, 720);
     c.rounded(panel.x, panel.y, panel.w, panel.h, 18, kRim);
     c.rounded(panel.x + 3, panel.y + 3, panel.w - 6, panel.h - 6, 16, kPanel);
     c.caption(f, title, panel.x + 20, panel.y + 10, panel.w - 200, 48, 30, kText);
     return c;
 }
 
-void write_background(ws::Writer& w, const Canvas& bg) { w.picture(1280, 720, paint(bg), ws::Box{0, 0, 1280, 720}); }
+// The panel's part of the background, at the panel's place.
+void write_background(ws::Writer& w, const Canvas& bg, const Area& panel) {
+    w.picture(panel.w, panel.h, [&bg, panel](int x, int y) { return const_cast<Canvas&>(bg).at(panel.x + x, panel.y + y); },
+              box(panel));
+}
 
 void button(ws::Writer& w, const Font& f, const Area& a, const std::string& text) {
     const Canvas hili = lit(f, a, text);
@@ -66,7 +70,7 @@ void input_pswd(const Font& f, const std::string& dir) {
     for (int k = 0; k < 12; k++) face(bg, f, pswd_key(k), kKeyText[k], kKey);
     face(bg, f, kPswdConfirm, "确定", kGo);
     ws::Writer w;
-    write_background(w, bg);
+    write_background(w, bg, kPswdPanel);
     button(w, f, kPswdExit, "退出");
     for (int k = 0; k < 12; k++) button(w, f, pswd_key(k), kKeyText[k]);
     button(w, f, kPswdConfirm, "确定");
@@ -88,7 +92,7 @@ void system_info(const Font& f, const std::string& dir) {
     face(bg, f, kInfoUpdate, "在线升级", kKey);
     face(bg, f, kInfoConfirm, "进入设置", kGo);
     ws::Writer w;
-    write_background(w, bg);
+    write_background(w, bg, kInfoPanel);
     button(w, f, kInfoExit, "退出");
     button(w, f, kInfoBack, "返回");
     button(w, f, kInfoConfirm, "进入设置");
@@ -128,7 +132,7 @@ Canvas tab_background(const Font& f) {
 
 void tab_top(ws::Writer& w, const Font& f, const Canvas& bg) {
     using namespace setup_layout;
-    write_background(w, bg);
+    write_background(w, bg, kTabPanel);
     for (int i = 0; i < 4; i++) {
         const Canvas hili = lit(f, tab_option(i), kTabs[i]);
         w.hili_button(paint(hili), box(tab_option(i)), box(tab_option(i)));
@@ -162,10 +166,10 @@ void password_tab(const Font& f, const std::string& dir) {
     write_file(dir + "password.pcx", w.bytes());
 }
 
-// The pages of the tabs whose own controls are not drawn yet: the top and the tab's name.
-void plain_tab(const Font& f, const std::string& dir, int tab, const char* file) {
+// The pages of the tabs whose own controls are not drawn yet: the top only (alike, so that a
+// demo root keeps them as one file).
+void plain_tab(const Font& f, const std::string& dir, const char* file) {
     Canvas bg = tab_background(f);
-    bg.caption(f, kTabs[tab], 360, 330, 560, 80, 48, 0x80FFFFFF);
     ws::Writer w;
     tab_top(w, f, bg);
     write_file(dir + file, w.bytes());
@@ -178,8 +182,6 @@ void setup_skins(const Font& font, const std::string& vexo_dir) {
     system_info(font, dir);
     update_confirm(font, dir);
     password_tab(font, dir);
-    plain_tab(font, dir, 1, "sys_setup.pcx");
-    plain_tab(font, dir, 2, "add_del_song.pcx");
-    plain_tab(font, dir, 3, "adjust_song.pcx");
+    for (const char* file : {"sys_setup.pcx", "add_del_song.pcx", "adjust_song.pcx"}) plain_tab(font, dir, file);
 }
 }  // namespace skin

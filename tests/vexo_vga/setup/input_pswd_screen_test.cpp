@@ -150,7 +150,7 @@ TEST_F(PasswordScreen, WithoutItsSkinTheNextReleaseLeavesSetup) {
 TEST_F(PasswordScreen, AShortSkinKeepsNoControls) {
     // The background and the exit button only: the keys are missing.
     const std::string whole = root.read("/mnt/vod_tolm/vexo/setup/chs/input_pswd.pcx");
-    const size_t background = 16 + 1280 * 720 * 4 + 16;
+    const size_t background = 16 + (size_t)kPswdPanel.w * kPswdPanel.h * 4 + 16;
     root.write("/mnt/vod_tolm/vexo/setup/chs/input_pswd.pcx", whole.substr(0, background + 300));
     EXPECT_EQ(open_setup(), -1);
     EXPECT_EQ(screen_record()->bg_pic.sur, nullptr);

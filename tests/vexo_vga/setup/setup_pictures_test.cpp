@@ -9,6 +9,7 @@
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
 #include "net/ftp_server.h"
+#include "vexo_vga/frame/vga_frame.h"
 #include "setup_rig.h"
 
 namespace {
@@ -29,6 +30,10 @@ protected:
             for (int x = 0; x < 1280; x++)
                 static_cast<uint32_t*>(m.buffer)[(size_t)y * (m.pitch / 4) + x] =
                     ((x / 80 + y / 80) % 2 ? 0xFF2E6B8Fu : 0xFF6B8F2Eu);
+        NEXUS_Surface_Flush(g_tmp_tbuf.surface[2]);
+        // The same page on the screen, as the service panel leaves it when it saves it.
+        vga_copy(&g_tmp_tbuf.surface[2], 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
+        update_disp(0, 0, 1280, 720);
         strcpy(HDD_VER, "H2024.01");
         strcpy(BCM_Driver_VER, "BCM7231.12");
         memcpy(PIC_NAME, "ABCD", 4);
@@ -36,10 +41,10 @@ protected:
         g_PICMinorVersion = 2;
         strcpy(KernelVersion, "2.6.37");
     }
-    // A spot of the screen shows the page's own colours (dimmed) through the veil.
-    static bool page_dimmed_at(int x, int y) {
+    // A spot of the screen shows the page's own colours: no screen lies over it.
+    static bool page_at(int x, int y) {
         const uint32_t p = screen()[y * 1280 + x];
-        return p != 0xFF2E6B8Fu && p != 0xFF6B8F2Eu && (p & 0xFFFFFF) != 0;
+        return p == 0xFF2E6B8Fu || p == 0xFF6B8F2Eu;
     }
 };
 
@@ -47,7 +52,8 @@ TEST_F(SetupPictures, TheFirstScreensOfSetup) {
     fix_random(7);
     ASSERT_EQ(open_setup(), 0);
     type_digits("592", pswd_key);
-    EXPECT_TRUE(page_dimmed_at(40, 40)) << "the page shows through the screen's margin";
+    EXPECT_TRUE(page_at(40, 40)) << "the page beside the screen";
+    EXPECT_TRUE(page_at(kPswdPanel.x + 1, kPswdPanel.y + 1)) << "the page through the panel's round corner";
     snapshot("setup-password.png");
 
     type_digits("018", pswd_key);
