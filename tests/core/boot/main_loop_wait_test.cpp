@@ -8,34 +8,38 @@
 #include "support/manual_clock.h"
 #include "support/serial_links.h"
 
-TEST(MainLoopWait, ThePaceHoldsOneMillisecondAfterBusyPassesThenGrowsToTheIdleBound) {
+TEST(MainLoopWait, ThePaceHoldsOneMillisecondAfterBusyPassesThenGrowsToTheIdleBoundAndRests) {
     static_assert(MAIN_LOOP_IDLE_MS > 16 && MAIN_LOOP_IDLE_MS <= 20);
+    static_assert(MAIN_LOOP_REST_MS >= 1000);
     const unsigned none = ~0u;
     struct Step {
         const char* what;
         uint64_t now;
-        bool busy;
+        bool busy, rest;
         unsigned due, want;
     } steps[] = {
-        {"the first pass", 1000, false, none, 1},
-        {"quiet, inside the hold", 1050, false, none, 1},
-        {"quiet past the hold: doubles", 1100, false, none, 2},
-        {"doubles", 1102, false, none, 4},
-        {"doubles", 1106, false, none, 8},
-        {"doubles", 1114, false, none, 16},
-        {"reaches the bound", 1130, false, none, MAIN_LOOP_IDLE_MS},
-        {"stays at the bound", 1150, false, none, MAIN_LOOP_IDLE_MS},
-        {"a frame due sooner shortens it", 1170, false, 5, 5},
-        {"a frame due now still waits 1 ms", 1175, false, 0, 1},
-        {"idle again after the frame", 1176, false, none, MAIN_LOOP_IDLE_MS},
-        {"input makes it busy", 1196, true, none, 1},
-        {"held after the input", 1295, false, none, 1},
-        {"grows again after the hold", 1296, false, none, 2},
+        {"the first pass", 1000, false, true, none, 1},
+        {"quiet, inside the hold", 1050, false, true, none, 1},
+        {"quiet past the hold: doubles", 1100, false, false, none, 2},
+        {"doubles", 1102, false, false, none, 4},
+        {"at rest it still doubles first", 1106, false, true, none, 8},
+        {"doubles", 1114, false, false, none, 16},
+        {"reaches the bound", 1130, false, false, none, MAIN_LOOP_IDLE_MS},
+        {"stays at the bound", 1150, false, false, none, MAIN_LOOP_IDLE_MS},
+        {"a frame due sooner shortens it", 1170, false, false, 5, 5},
+        {"a frame due now still waits 1 ms", 1175, false, false, 0, 1},
+        {"idle again after the frame", 1176, false, false, none, MAIN_LOOP_IDLE_MS},
+        {"at rest: the rest bound", 1196, false, true, none, MAIN_LOOP_REST_MS},
+        {"at rest: a step's due time ends it", 3196, false, true, 1302, 1302},
+        {"no longer at rest: the frame's pace", 4498, false, false, none, MAIN_LOOP_IDLE_MS},
+        {"input makes it busy", 4518, true, false, none, 1},
+        {"held after the input, even at rest", 4617, false, true, none, 1},
+        {"grows again after the hold", 4618, false, true, none, 2},
     };
     MainLoopPace pace;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
-        EXPECT_EQ(vexo_main_loop_pace(pace, s.now, s.busy, s.due), s.want);
+        EXPECT_EQ(vexo_main_loop_pace(pace, s.now, s.busy, s.rest, s.due), s.want);
     }
 }
 
