@@ -29,17 +29,6 @@ bool machine_busy() {
     return InputTimer != 0 || AudioEffect_Timer != 0 || TVSelectSongTime != 0 || SetupPageFlag == kClockPage;
 }
 
-// What keeps the idle pace of a screen's frame: the TV picture mirrored onto the touch screen
-// (setup, USB and disc modes, the touch screen's setup screens), the 3-D renderer asked for
-// frames, the end of a timed public play, the microphone sampled at every pass, and the touch
-// screen's own timed work (see vga_pass_at_rest).
-bool machine_at_rest() {
-    if (g_SetupFlag != 0 || g_USB_Mode != 0 || g_DVD_Mode != 0 || vga_setup_flag != 0) return false;
-    if (render_3d_on != 0 || Multi_PublicPlayFlag_timeout != 0) return false;
-    if ((g_audio_flag == 4 || g_basic_setting.ScoreOn == 1) && !g_paused_flag) return false;
-    return vga_pass_at_rest();
-}
-
 // A banner job (shown for seconds after a song starts or a setting changes) ends at its time:
 // the wait ends then, so it ends in the same pass as at the 1 ms pace, without the pace. Before
 // its count starts, or once it is due but held, the next pass comes after 1 ms.
@@ -50,6 +39,17 @@ unsigned job_due_in(char kind, char step, uint32_t start, uint32_t length, uint3
     return elapsed >= length ? 1 : length - elapsed + 1;
 }
 }  // namespace
+
+// What keeps the idle pace of a screen's frame: the TV picture mirrored onto the touch screen
+// (setup, USB and disc modes, the touch screen's setup screens), the 3-D renderer asked for
+// frames, the end of a timed public play, the microphone sampled at every pass, and the touch
+// screen's own timed work (see vga_pass_at_rest).
+bool vexo_main_loop_at_rest(void) {
+    if (g_SetupFlag != 0 || g_USB_Mode != 0 || g_DVD_Mode != 0 || vga_setup_flag != 0) return false;
+    if (render_3d_on != 0 || Multi_PublicPlayFlag_timeout != 0) return false;
+    if ((g_audio_flag == 4 || g_basic_setting.ScoreOn == 1) && !g_paused_flag) return false;
+    return vga_pass_at_rest();
+}
 
 unsigned vexo_main_loop_pace(MainLoopPace& pace, uint64_t now_ms, bool busy, bool rest, unsigned due_ms) {
     if (busy || !pace.seen) {
@@ -70,7 +70,7 @@ void vexo_main_loop_wait(void) {
     const uint64_t now = plat_clock_ms();
     vexo_main_loop_due_in(job_due_in(JOBFlag1, JOBStep1, Clean_Start, Clean_Sec, tv_clock_ms32()));
     vexo_main_loop_due_in(job_due_in(JOBFlagEC, JOBStepEC, Clean_StartEC, Clean_SecEC, tv_clock_ms32()));
-    unsigned wait = vexo_main_loop_pace(g_pace, now, busy, !busy && machine_at_rest(), g_due_ms);
+    unsigned wait = vexo_main_loop_pace(g_pace, now, busy, !busy && vexo_main_loop_at_rest(), g_due_ms);
     // Tests hold the manual clock: every pass moves it 1 ms, as the loop always did.
     if (plat_clock_is_manual()) wait = 1;
     g_due_ms = UINT_MAX;

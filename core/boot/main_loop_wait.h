@@ -22,6 +22,8 @@ constexpr unsigned MAIN_LOOP_REST_MS = 2000;
 
 // Main thread, during a pass: this pass's work needs the next pass within ms (a frame due).
 void vexo_main_loop_due_in(unsigned ms);
+// Main thread, after a pass: nothing of the pass keeps a screen's pace (see MAIN_LOOP_REST_MS).
+bool vexo_main_loop_at_rest(void);
 // The pass's final wait. Main thread only.
 void vexo_main_loop_wait(void);
 
