@@ -41,6 +41,7 @@ bool drive_check(uint32_t now) {
         return false;
     }
     check_partition_time = now;
+    vexo_main_loop_due_in(DRIVE_CHECK_MS);
     Get_MountCount(1);
     return true;
 }
