@@ -99,12 +99,9 @@ TEST(MainLoopWait, APassRestsOnlyWhileNothingKeepsAScreensPace) {
         {"labels flying", [] { Select_song_move_flag = 1; }, false},
         {"the preview opening", [] { g_proc_preview_flag = 1; }, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    // Everything that keeps a pass from resting, cleared.
+    auto quiet = [] {
         g_SetupData.VGA_BG = 0;
-        g_basic_setting.VGADemand = 1;
-        g_basic_setting.ScoreOn = 0;
-        g_pip_status = 2;
         g_SetupFlag = 0;
         g_USB_Mode = 0;
         g_DVD_Mode = 0;
@@ -117,22 +114,17 @@ TEST(MainLoopWait, APassRestsOnlyWhileNothingKeepsAScreensPace) {
         g_tip_time_out = 0;
         Select_song_move_flag = 0;
         g_proc_preview_flag = 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quiet();
+        g_basic_setting.VGADemand = 1;
+        g_basic_setting.ScoreOn = 0;
+        g_pip_status = 2;
         c.set();
         EXPECT_EQ(vexo_main_loop_at_rest(), c.rest);
     }
+    quiet();
     g_pip_status = 0;
     memset(&g_basic_setting, 0, sizeof g_basic_setting);
-    g_SetupData.VGA_BG = 0;
-    g_SetupFlag = 0;
-    g_USB_Mode = 0;
-    g_DVD_Mode = 0;
-    vga_setup_flag = 0;
-    render_3d_on = 0;
-    Multi_PublicPlayFlag_timeout = 0;
-    g_audio_flag = 0;
-    g_paused_flag = false;
-    g_DataIndex = 0;
-    g_tip_time_out = 0;
-    Select_song_move_flag = 0;
-    g_proc_preview_flag = 0;
 }
