@@ -21,7 +21,6 @@
 namespace {
 constexpr char kSettingsFile[] = "/mnt/vod_tolm/basicsetting123456789.dat";
 constexpr char LEFT = 28, RIGHT = 72, DOWN = 29, UP = 68, OK = 81, BACK = 64, NEXT = 20, PREV = 23;
-bool blue(uint32_t p) { return (p & 0xFF) > 0xC0 && (p >> 8 & 0xFF) < 0x60 && (p >> 16 & 0xFF) < 0x60; }
 
 class BasicPage : public SetupRig {
 protected:
@@ -58,12 +57,6 @@ protected:
         for (int i = 1; i < item; i++) key(DOWN);
         ASSERT_EQ(sub_menu_nowpage, sub);
         ASSERT_EQ(SetupIChoiceCount, item);
-    }
-    static int count(int x0, int y0, int x1, int y1, bool (*take)(uint32_t)) {
-        int n = 0;
-        for (int y = y0; y < y1; y++)
-            for (int x = x0; x < x1; x++) n += take(px(x, y));
-        return n;
     }
     // The speed the key-box port is set to now.
     int key_box_speed() {

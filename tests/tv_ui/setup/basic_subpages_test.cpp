@@ -15,8 +15,6 @@
 
 namespace {
 constexpr char kLearnFile[] = "/mnt/vod_tolm/BoxT26_KeyValue.dat";
-bool blue(uint32_t p) { return (p & 0xFF) > 0xC0 && (p >> 8 & 0xFF) < 0x60 && (p >> 16 & 0xFF) < 0x60; }
-bool yellow(uint32_t p) { return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) < 0x60; }
 
 class BasicSubpages : public SetupRig {
 protected:
@@ -34,12 +32,6 @@ protected:
     static std::vector<uint32_t> tv() {
         const uint32_t* p = static_cast<const uint32_t*>(g_TV_surface_addr);
         return std::vector<uint32_t>(p, p + 720 * 480);
-    }
-    static int count(int x0, int y0, int x1, int y1, bool (*take)(uint32_t)) {
-        int n = 0;
-        for (int y = y0; y < y1; y++)
-            for (int x = x0; x < x1; x++) n += take(px(x, y));
-        return n;
     }
 };
 
