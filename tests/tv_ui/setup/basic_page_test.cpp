@@ -339,4 +339,21 @@ TEST_F(BasicPage, SubPagesShowEveryLabelAndValue) {
         }
     }
 }
+TEST_F(BasicPage, ValuesADamagedFileLeavesOutsideTheirTablesDrawNothing) {
+    // Bytes no table row names: each value area stays the panel, and the keys still cycle.
+    SYSTME_BASICSETTING& b = g_basic_setting;
+    b.Audio_EffectRecordFlag = '9';
+    b.SearchSong = 7;
+    b.TV_format = 200;
+    g_SetupData.VGA_ShowMsg = 'z';
+    g_SetupData.Language = '/';
+    for (int sub = 1; sub <= 4; sub++) open(sub, 1);
+    EXPECT_EQ(inked(410, 305, 580, 360), 0) << "restore choice";
+    open(4, 5);
+    EXPECT_EQ(inked(380, 360, 640, 415), 0) << "output format";
+    key(RIGHT);
+    EXPECT_EQ(b.TV_format, 0);
+    EXPECT_GT(inked(380, 360, 640, 415), 50);
+    g_SetupData.Language = '0';
+}
 }  // namespace
