@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "platform/host/plat_fs.h"
+#include "tv_ui/setup/basic_subpages.h"
 #include "tv_ui/tv_menu.h"
 
 unsigned char BoxT26_KeyValue[8][4];
@@ -22,4 +24,10 @@ void Read_BoxT26KeyValue(void) {
     fclose(f);
     sync();
     if (got != sizeof BoxT26_KeyValue) DPRINTF(2, "%s holds %zu of %zu bytes", KEY_FILE, got, sizeof BoxT26_KeyValue);
+}
+
+// Written whole (a failure keeps the old file); the codes stay learned in memory either way.
+void Save_BoxT26KeyValue(void) {
+    if (safe_replace_file(KEY_FILE, BoxT26_KeyValue, sizeof BoxT26_KeyValue) != SAFE_FILE_OK)
+        DPRINTF(1, "%s could not be written", KEY_FILE);
 }

@@ -52,6 +52,11 @@ void setup_network_list_key(char key);
 void setup_basic_item5_hint(void);
 // Back on the network sub-page with the access point on: applies its changes.
 void setup_network_apply_access_point(void);
+// The network sub-page's items, drawn under the basic-settings title and counter; previous is
+// the page the drawing came from (8: the cursor came down from sub-page 4).
+void setup_network_draw(int previous);
+// The arrow keys on the network sub-page.
+void setup_network_arrow(char key);
 
 // The pages the frame opens.
 void Show_SystemBasicSetting_Menu(int sub_page);
@@ -62,6 +67,11 @@ void Backup_SongTxt(void);
 void Resume_SongTxt(void);
 // Writes the personalized message (leaving page 68).
 void Save_PersonalizedFile(void);
+// The pages opened from basic-settings sub-page 1: public play (67), the personalized message
+// (68) and the program update from a drive (74).
+void Show_PublicSetting_Menu(void);
+void Show_PersonalizedMsg_Menu(void);
+void Show_SystemUpdatePage(void);
 // The basic-settings page reads its file again when next drawn (0).
 extern int Need_ReadBasicSettingFlag;
 // Singer edits not yet written (singer pages).

@@ -18,9 +18,6 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 
-// Main thread only.
-int Need_ReadBasicSettingFlag;
-
 void Show_SongVolumeAdj_Menu(void) {
     UNBUILT();
     SetupPageFlag = 49;
@@ -37,14 +34,12 @@ void* Check_Link_Status(void*) {
 }
 
 // Page families whose keys are not built: every key of theirs is dropped.
-const SetupPageKeys basic_setting_keys{};
 const SetupPageKeys song_volume_keys{};
 const SetupPageKeys singer_category_keys{};
 const SetupPageKeys song_number_keys{};
 const SetupPageKeys public_play_keys{};
 const SetupPageKeys message_keys{};
 const SetupPageKeys drive_update_keys{};
-const SetupPageKeys machine_info_keys{};
 const SetupPageKeys number_delete_keys{};
 const SetupPageKeys delete_confirm_keys{};
 const SetupPageKeys singer_list_keys{};
@@ -52,10 +47,30 @@ const SetupPageKeys song_editor_keys{};
 
 bool setup_network_block(char) { return false; }
 void setup_network_list_key(char) { UNBUILT(); }
-void setup_basic_item5_hint(void) { UNBUILT(); }
 void setup_network_apply_access_point(void) { UNBUILT(); }
 
-void Show_SystemBasicSetting_Menu(int) { UNBUILT(); }
+// The network sub-page shows its Wi-Fi label only; the cursor stands on it.
+void setup_network_draw(int) {
+    UNBUILT();
+    setup_item(1, 120, System_BasicSetingMenu[20], ItemLook::Chosen);
+    SetupIChoiceCount = 1;
+}
+void setup_network_arrow(char) { UNBUILT(); }
+
+// The pages opened from the basic settings' sub-page 1: their title only.
+namespace {
+void plain_page(int page, const char* title) {
+    UNBUILT();
+    SetupPageFlag = page;
+    setup_panel();
+    setup_title(title);
+    Shwo_TVContentOnHDSurface();
+}
+}  // namespace
+void Show_PublicSetting_Menu(void) { plain_page(67, System_BasicSetingMenu[2]); }
+void Show_PersonalizedMsg_Menu(void) { plain_page(68, System_BasicSetingMenu[3]); }
+void Show_SystemUpdatePage(void) { plain_page(74, System_BasicSetingMenu[4]); }
+
 void Show_SongInfo_Menu(void) { UNBUILT(); }
 void Backup_SongTxt(void) { UNBUILT(); }
 void Resume_SongTxt(void) { UNBUILT(); }

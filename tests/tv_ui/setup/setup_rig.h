@@ -38,6 +38,9 @@ struct TvShot {
 // Red text: the body of its glyphs (their edges blend with the edge colour).
 inline bool reddish(uint32_t p) { return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) < 0x60 && (p & 0xFF) < 0x60; }
 inline bool red(uint32_t p) { return p == kRed; }
+// Blue text of a chosen item and yellow of hints and marks: the body of their glyphs.
+inline bool blue(uint32_t p) { return (p & 0xFF) > 0xC0 && (p >> 8 & 0xFF) < 0x60 && (p >> 16 & 0xFF) < 0x60; }
+inline bool yellow(uint32_t p) { return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) < 0x60; }
 
 class SetupRig : public RemoteRig {
 protected:
@@ -72,6 +75,13 @@ protected:
     }
     static std::string reset_code() { return std::string(Rpwd, 6); }
     static uint32_t px(int x, int y) { return static_cast<uint32_t*>(g_TV_surface_addr)[y * 720 + x]; }
+    // Pixels of [x0, x1) x [y0, y1) on the TV that the test takes.
+    static int count(int x0, int y0, int x1, int y1, bool (*take)(uint32_t)) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) n += take(px(x, y));
+        return n;
+    }
     // Pixels of [x0, x1) x [y0, y1) that text left (neither clear nor the panel).
     static int inked(int x0, int y0, int x1, int y1) {
         int n = 0;
