@@ -75,6 +75,7 @@ int GetCdromDevice_Status(void) { UNBUILT(); return -1; }
 // removals only logged with the number (nothing leaves the drives).
 namespace {
 void number_page_frame(void) {
+    setup_hint(nullptr);  // the add and delete page's hint is not these pages'
     setup_panel();
     setup_title(Add_Del_SongMenu[2]);
 }

@@ -1,11 +1,15 @@
 // The operator sets a song's own volume and deletes a song by its number on the running demo
 // machine, with kvod-peer playing the remote.
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "support/test_pictures.h"
 #include "system/tv_picture.h"
 
 namespace {
+bool is_panel(uint32_t p) {
+    return tv_channel(p, 16) < 0x20 && std::abs(tv_channel(p, 8) - 0x80) < 0x20 && std::abs(tv_channel(p, 0) - 0xC0) < 0x20;
+}
 bool is_white(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) > 0xE0; }
 bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) < 0x40; }
 
@@ -29,7 +33,7 @@ TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
 
     m.peer.say("keys setup");
     ASSERT_TRUE(peer_wait_until([&] { return m.logged("Key_Pause, g_paused_flag = 1"); }, 10000)) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 85, 640, 133, is_red); }));
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(90, 90, 110, 110, is_panel); }));
     m.peer.say("keys 5 9 2 0 1 8 ok");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(140, 140, 640, 188, is_blue); })) << m.kvod.err();
 
@@ -46,8 +50,12 @@ TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
     ASSERT_TRUE(peer_wait_until([&] { return long_record_byte(m.root.read(list), "20000001", 165) == 90; }, 10000))
         << m.kvod.err();
 
+    // The page starts again once the notice has stood its second (keys meanwhile are lost).
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) {
+        return page.has(140, 135, 300, 183, is_blue) && !page.has(310, 195, 380, 243, is_white);
+    })) << m.kvod.err();
     // Back twice to the main menu; the add and delete page, its third item, "5": the number page.
-    m.peer.say("keys back back down ok down down ok 5");
+    m.peer.say("keys back back up ok down down ok 5");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
     keep(m.tv, "kvod_delete_by_number.png");
     m.peer.say("keys 2 0 0 0 0 0 0 2");

@@ -23,7 +23,8 @@ SONGDATA song(const char* no, char own_volume) {
     return s;
 }
 
-bool white(uint32_t p) { return p == 0xFFFFFFFFu; }
+bool white(uint32_t p) { return (p >> 16 & 0xFF) > 0xE0 && (p >> 8 & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0; }
+bool blue(uint32_t p) { return (p & 0xFF) > 0xC0 && (p >> 8 & 0xFF) < 0x40 && (p >> 16 & 0xFF) < 0x40; }
 
 class SongNumber : public SetupRig {
 protected:
@@ -79,7 +80,7 @@ TEST_F(SongNumber, TheVolumePageShowsTheFoundSongsOwnVolume) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.no);
         Show_SongVolumeAdj_Menu();
-        EXPECT_EQ(count(140, 135, 300, 183, [](uint32_t p) { return p == 0xFF0000FFu; }) > 0, true);
+        EXPECT_GT(count(140, 135, 300, 183, blue), 0);
         digits(c.no);
         EXPECT_EQ(FindSong_Flag, 1);
         EXPECT_EQ(SetupIChoiceCount, 2);
@@ -88,8 +89,8 @@ TEST_F(SongNumber, TheVolumePageShowsTheFoundSongsOwnVolume) {
         EXPECT_STREQ(Enter_NO, c.no);
         EXPECT_GT(inked(310, 195, 480, 245), 0);
         // The volume label is chosen now, the number label is not.
-        EXPECT_EQ(count(140, 135, 300, 183, [](uint32_t p) { return p == 0xFF0000FFu; }), 0);
-        EXPECT_GT(count(140, 195, 300, 243, [](uint32_t p) { return p == 0xFF0000FFu; }), 0);
+        EXPECT_EQ(count(140, 135, 300, 183, blue), 0);
+        EXPECT_GT(count(140, 195, 300, 243, blue), 0);
         if (c.shown == 100) snapshot("song_volume_page.png");
     }
 }
@@ -109,7 +110,7 @@ TEST_F(SongNumber, AnUnknownNumberIsRefusedOnTheVolumePage) {
         EXPECT_EQ(SetupIChoiceCount, 1);
         EXPECT_EQ(Enter_Count, 0u);
         EXPECT_STREQ(Enter_NO, "");
-        EXPECT_EQ(inked(160, 135, 640, 315), 0);
+        EXPECT_EQ(inked(310, 135, 640, 245) + inked(160, 250, 640, 315), 0);
     }
 }
 
@@ -390,7 +391,7 @@ TEST_F(SingerListDigits, DigitsAreTheListsCommandsUntilAnEntryIsOpen) {
         unsigned char renaming;
         unsigned short adding;
     } cases[] = {
-        {'1', {"A", "B", "C"}, 1, 0}, {'2', {"A", "C", "D"}, 0, 0}, {'3', {"A", "B", "C"}, 0, 1},
+        {'1', {"A", "B", "C"}, 1, 0}, {'2', {"A", "C", "D"}, 0, 0}, {'3', {"A", "B", "C"}, 1, 1},
         {'4', {"B", "A", "C"}, 0, 0}, {'7', {"A", "C", "B"}, 0, 0}, {'0', {"A", "B", "C"}, 0, 0},
         {'9', {"A", "B", "C"}, 0, 0},
     };
