@@ -55,7 +55,25 @@ TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
         return page.has(140, 135, 300, 183, is_blue) && !page.has(310, 195, 380, 243, is_white);
     })) << m.kvod.err();
     // Back twice to the main menu; the add and delete page, its third item, "5": the number page.
-    m.peer.say("keys back back up ok down down ok 5");
+    // One key at a time, each seen on the TV: a key that comes while one is pending is lost.
+    const auto chosen = [](int n) {
+        return [n](const TvPicture& page) { return page.has(140, 140 + 55 * (n - 1), 640, 188 + 55 * (n - 1), is_blue); };
+    };
+    m.peer.say("keys back");
+    ASSERT_TRUE(m.tv.shows(chosen(1))) << m.kvod.err();
+    m.peer.say("keys back");
+    ASSERT_TRUE(m.tv.shows(chosen(3))) << m.kvod.err();
+    m.peer.say("keys up");
+    ASSERT_TRUE(m.tv.shows(chosen(2))) << m.kvod.err();
+    m.peer.say("keys ok");
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
+    for (int n : {2, 3}) {
+        m.peer.say("keys down");
+        ASSERT_TRUE(m.tv.shows(chosen(n))) << m.kvod.err();
+    }
+    m.peer.say("keys ok");
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
+    m.peer.say("keys 5");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
     keep(m.tv, "kvod_delete_by_number.png");
     m.peer.say("keys 2 0 0 0 0 0 0 2");
