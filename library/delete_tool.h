@@ -41,5 +41,14 @@ void MTDelete_Calculate_Total_Space(void);
 void MTShow_DeleteHistory_List(void);
 // Draws the delete-by-number page (565) with an empty number field.
 void Show_NumDelSong(void);
+// Draws the confirmation page (560) for the song of catalogue row index.
+void Show_SureDelSong(int index);
+// Removes the eight-character number's records from the song, chart and new-song lists of
+// every drive.
+void Delete_HDD_Songtxt(char* sno);
+// Removes the number's media files, every song type, from every mounted drive.
+void Proc_NumberDeleteSong(char* sno);
+// Asks for and removes the deletion history.
+void MTClean_DeleteHistory_List(void);
 // Restores a rectangle of the TV OSD saved by the tools.
 void Record_Review_Org_Restore_OSD(int x, int y, int w, int h);

@@ -1,6 +1,7 @@
 // Song numbers, lookups, comparisons and the conversions between the song record forms.
 #include <cstring>
 
+#include "core/catalogue/own_volume.h"
 #include "core/catalogue/song_data.h"
 
 namespace {
@@ -82,6 +83,11 @@ int is_characters_ascii(const unsigned char* ptr, int char_count) {
         if (ptr[i] & 0x80) return 0;
     }
     return 1;
+}
+
+unsigned char song_own_volume(char byte) {
+    const unsigned char b = (unsigned char)byte;
+    return byte == SONG_NO_OWN_VOLUME ? OWN_VOLUME_NONE : b == 'e' ? 32 : b;
 }
 
 int search_song_by_no(const SONGDATA* song_data, int song_count, const char* song_no) {

@@ -36,15 +36,6 @@ void message_bar(int x, int row) {
 
 bool deleted(void) { return new_delete_process != 0; }
 
-void back_to_marking(void) {
-    new_delete_flag = 1;
-    TVMenu = 0;
-    NLanguage = 0;
-    TVShow_MainMenu();
-    MTDelete_Show_SelectCount();
-    hint_bar(128, 53);
-}
-
 void leave_tool(void) {
     MTDelete_Record_SongTxt();
     new_delete_flag = 0;
@@ -71,7 +62,7 @@ void open_review(void) {
 void deletion_page_key(uint8_t key) {
     if (key == KEY_BACK) {
         if (!deleted() && list_output_process == 0) {
-            back_to_marking();
+            delete_tool_marking();
         } else if (deleted() && list_output_process == 0) {
             message_bar(168, 54);
             hint_bar(152, 55);
@@ -81,7 +72,7 @@ void deletion_page_key(uint8_t key) {
                 leave_tool();
         } else if (!deleted()) {
             list_output_process = 0;
-            back_to_marking();
+            delete_tool_marking();
         } else {
             leave_tool();
         }
@@ -235,6 +226,15 @@ bool tool_key(uint8_t key) {
     }
 }
 }  // namespace
+
+void delete_tool_marking(void) {
+    new_delete_flag = 1;
+    TVMenu = 0;
+    NLanguage = 0;
+    TVShow_MainMenu();
+    MTDelete_Show_SelectCount();
+    hint_bar(128, 53);
+}
 
 bool proc_ir_delete_tool(unsigned char IR_KEY) {
     if (tool_key(IR_KEY)) return true;

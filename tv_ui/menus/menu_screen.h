@@ -11,6 +11,9 @@ constexpr uint32_t YELLOW = 0xFFFFFF00;
 
 // The song-deletion page of the library tools is using the menus (SetupPageFlag 35).
 bool tv_menu_deleting(void);
+// The deletion tool's marking state (new_delete_flag 1): the TV song menu at its main level, the
+// count of marked songs and the help bar.
+void delete_tool_marking(void);
 // The Latin-script UI (setup language '3' and up).
 bool tv_menu_latin(void);
 // The panel of the layout: normal clears the whole OSD first when clear_osd, then fills the

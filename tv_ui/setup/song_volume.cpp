@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/catalogue/catalogue_lock.h"
+#include "core/catalogue/own_volume.h"
 #include "core/catalogue/song_data.h"
 #include "platform/host/bkni.h"
 #include "strings/vexo_all_strings.h"
@@ -56,8 +57,7 @@ const char* stored_text(void) {
 int Find_SongExist(const char* sno) {
     const int i = search_song_by_no(g_SongData, (int)g_local_song_cnt, sno);
     if (i < 0) return 0;
-    const unsigned char cap = (unsigned char)g_SongData[i].Reserved[0];
-    TVSetup_PrivateVolume = cap == ' ' ? 255 : cap == 'e' ? 32 : cap;
+    TVSetup_PrivateVolume = song_own_volume(g_SongData[i].Reserved[0]);
     g_Setup_SongData = g_SongData[i];
     return 1;
 }

@@ -1,5 +1,5 @@
-// The setup pages of later work: the per-song volume page is drawn with its title only, and
-// each page family's keys, openers and text entries log once and do nothing.
+// The setup pages of later work: each page family's keys, openers and text entries log once and
+// do nothing.
 #include <algorithm>
 #include <cstring>
 
@@ -15,17 +15,9 @@
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/singer_editor.h"
 #include "tv_ui/setup/singer_name_input.h"
+#include "tv_ui/setup/song_number.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
-
-void Show_SongVolumeAdj_Menu(void) {
-    UNBUILT();
-    SetupPageFlag = 49;
-    SetupIChoiceCount = 1;
-    setup_panel();
-    setup_title(SongInformationMenu[0]);
-    Shwo_TVContentOnHDSurface();
-}
 
 // The link job ends at once; thread_flag stays as the watch left it.
 void* Check_Link_Status(void*) {
@@ -34,14 +26,11 @@ void* Check_Link_Status(void*) {
 }
 
 // Page families whose keys are not built: every key of theirs is dropped.
-const SetupPageKeys song_volume_keys{};
 const SetupPageKeys singer_category_keys{};
 const SetupPageKeys song_number_keys{};
 const SetupPageKeys public_play_keys{};
 const SetupPageKeys message_keys{};
 const SetupPageKeys drive_update_keys{};
-const SetupPageKeys number_delete_keys{};
-const SetupPageKeys delete_confirm_keys{};
 const SetupPageKeys singer_list_keys{};
 const SetupPageKeys song_editor_keys{};
 
@@ -76,10 +65,13 @@ void Backup_SongTxt(void) { UNBUILT(); }
 void Resume_SongTxt(void) { UNBUILT(); }
 void Save_PersonalizedFile(void) { UNBUILT(); }
 
-void Proc_SongNOInput(char) { UNBUILT(); }
 void Proc_PersonalizedMsgInput(char) { UNBUILT(); }
 void Proc_PersonalizedMsgDel(void) { UNBUILT(); }
 void Proc_SongInfo_BackSpace(void) { UNBUILT(); }
+// The song editor's page (816) is not drawn and its text rows take no key yet.
+void Copy_SongInfo(void) { UNBUILT(); }
+void Show_Extracted_SongInfo(unsigned char) { UNBUILT(); }
+void Proc_SongInfo_InputMethod(char) { UNBUILT(); }
 void Save_SongInfo(void) { UNBUILT(); }
 
 // ---- The singer maintenance pages, until they are built: the list state and a plain page ----

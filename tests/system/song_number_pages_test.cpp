@@ -1,0 +1,89 @@
+// The operator sets a song's own volume and deletes a song by its number on the running demo
+// machine, with kvod-peer playing the remote.
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "support/test_pictures.h"
+#include "system/tv_picture.h"
+
+namespace {
+bool is_panel(uint32_t p) {
+    return tv_channel(p, 16) < 0x20 && std::abs(tv_channel(p, 8) - 0x80) < 0x20 && std::abs(tv_channel(p, 0) - 0xC0) < 0x20;
+}
+bool is_white(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) > 0xE0; }
+bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) < 0x40; }
+
+// The byte at offset in the long list record of the song, or -1 when the list has no such song.
+int long_record_byte(const std::string& list, const std::string& no, size_t offset) {
+    for (size_t at = 0; at + 173 <= list.size(); at += 173)
+        if (list.compare(at, 8, no) == 0) return (unsigned char)list[at + offset];
+    return -1;
+}
+
+void keep(TvShots& tv, const std::string& name) {
+    TvPicture picture(tv.take());
+    EXPECT_EQ(plat_png_write(test_picture_path(name).c_str(), picture.px.data(), picture.w, picture.h), 0);
+}
+
+TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt");
+    ASSERT_TRUE(m.idle());
+    const std::string list = "/mnt/vod_tolm/song_vexo_8.txt";
+    ASSERT_EQ(long_record_byte(m.root.read(list), "20000001", 165), ' ');
+
+    m.peer.say("keys setup");
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged("Key_Pause, g_paused_flag = 1"); }, 10000)) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(90, 90, 110, 110, is_panel); }));
+    m.peer.say("keys 5 9 2 0 1 8 ok");
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(140, 140, 640, 188, is_blue); })) << m.kvod.err();
+
+    // Song data maintenance, its first item: the volume page. A song without its own volume
+    // shows 100 on the chosen second row.
+    m.peer.say("keys down down ok ok");
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(140, 135, 300, 183, is_blue); })) << m.kvod.err();
+    m.peer.say("keys 2 0 0 0 0 0 0 1");
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) {
+        return page.has(140, 195, 300, 243, is_blue) && page.has(310, 195, 380, 243, is_white);
+    })) << m.kvod.err();
+    keep(m.tv, "kvod_song_volume_page.png");
+    m.peer.say("keys left left ok");
+    ASSERT_TRUE(peer_wait_until([&] { return long_record_byte(m.root.read(list), "20000001", 165) == 90; }, 10000))
+        << m.kvod.err();
+
+    // The page starts again once the notice has stood its second (keys meanwhile are lost).
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) {
+        return page.has(140, 135, 300, 183, is_blue) && !page.has(310, 195, 380, 243, is_white);
+    })) << m.kvod.err();
+    // Back twice to the main menu; the add and delete page, its third item, "5": the number page.
+    // One key at a time, each seen on the TV: a key that comes while one is pending is lost.
+    const auto chosen = [](int n) {
+        return [n](const TvPicture& page) { return page.has(140, 140 + 55 * (n - 1), 640, 188 + 55 * (n - 1), is_blue); };
+    };
+    m.peer.say("keys back");
+    ASSERT_TRUE(m.tv.shows(chosen(1))) << m.kvod.err();
+    m.peer.say("keys back");
+    ASSERT_TRUE(m.tv.shows(chosen(3))) << m.kvod.err();
+    m.peer.say("keys up");
+    ASSERT_TRUE(m.tv.shows(chosen(2))) << m.kvod.err();
+    m.peer.say("keys ok");
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
+    for (int n : {2, 3}) {
+        m.peer.say("keys down");
+        ASSERT_TRUE(m.tv.shows(chosen(n))) << m.kvod.err();
+    }
+    m.peer.say("keys ok");
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
+    m.peer.say("keys 5");
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
+    keep(m.tv, "kvod_delete_by_number.png");
+    m.peer.say("keys 2 0 0 0 0 0 0 2");
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
+    keep(m.tv, "kvod_delete_confirm.png");
+    m.peer.say("keys ok");
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged("Proc_NumberDeleteSong 20000002"); }, 10000)) << m.kvod.err();
+    EXPECT_TRUE(m.logged("Delete_HDD_Songtxt 20000002"));
+    // Back on the number page, ready for the next number.
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
+    EXPECT_EQ(m.stop(), 0);
+}
+}  // namespace
