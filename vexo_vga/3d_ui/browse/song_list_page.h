@@ -1,0 +1,31 @@
+// The song list page of the 3-D skin and what the other list pages share of it: the saved
+// search (kept while a child page is open) and the drag that turns a page. Main thread only.
+#pragma once
+
+// The search input and page saved before a child page opens, restored by the list page's return
+// (main thread).
+extern char g_search_Spare_bak[21];
+extern char g_search_Bihua_bak[11];
+extern int g_search_type_bak;       // input method
+extern int g_search_zibu_bak;       // word count
+extern int g_search_cur_page_bak;   // page
+
+// Saves the search input, method, word count and page.
+void save_search_terms(void);
+// The drag handler of the list pages: a press inside the tile grid starts a drag; one of more
+// than 30 pixels on a list of two pages or more arms the page flip of its direction (0 right,
+// 1 left, 2 down, 3 up; ties count as vertical) and starts the renderer. A press while a flip
+// runs only keeps the renderer running.
+void Song_slide_proc(void);
+
+// Selects language tab i of the song list page: nothing when it is already selected; else the
+// tab's list with the search input emptied, letters as the method, on its first page.
+void vga_3th_song_opt_cmd(int i);
+// The language tab strip: a tab is chosen by a release on the tab the touch began on; the strip
+// is redrawn with the hovered and the selected tab highlighted.
+void Song_opt_proc(void);
+
+// The dance page's option bar: a release on the button pressed chooses its dance (0 to 7) and
+// lists it; the ninth button only changes its picture.
+extern bool wuqu_opt_flag;  // main thread
+void Song_wuqu_opt_proc(void);
