@@ -4,7 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/vexo_uart.h"
 #include "gl/render_mode.h"
+#include "net/ftp_server.h"
+#include "vexo_vga/3d_ui/search/list_queries.h"
+#include "vexo_vga/3d_ui/shell/main_page.h"
+#include "vexo_vga/3d_ui/vga_3th_pages.h"
+#include "vexo_vga/vga_pages.h"
 #include "gl/render_requests.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/classic/song_list.h"
@@ -43,6 +49,42 @@ int drag_direction(int dx, int dy) {
     return -1;
 }
 }  // namespace
+
+int song_page_within_list(int page) {
+    const int last = VGA_SongTPage > 0 ? VGA_SongTPage - 1 : 0;
+    return page < 0 ? 0 : page > last ? last : page;
+}
+
+void VGA_3th_Song_Proc(void) {
+    if (g_song_change != 0) {
+        g_song_change = 0;  // the catalogue changed: this pass does nothing else
+        return;
+    }
+    if (Cloud_Show_Refresh_Flag != 0 || Cloud_Go_To_Home_Flag != 0) {
+        // The list may have shrunk by several pages: stay on the page, or on the last one.
+        const int page = VGA_Current_Page;
+        VGA_Make_SongList_3th_Special(5, g_words_count);
+        VGA_Current_Page = song_page_within_list(page);
+        Show_SongList_3th(0);
+        Cloud_Show_Refresh_Flag = 0;
+        Cloud_Go_To_Home_Flag = 0;
+        return;
+    }
+    if (g_keyflag != 0 && VGA_SongTPage >= 2 && frame_count == kIdle) {
+        if (g_keyflag == 178) Show_SongList_3th(1);
+        if (g_keyflag == 181) Show_SongList_3th(2);
+        Box_Key_Borad = 0;
+        return;
+    }
+    if (frame_count == kIdle && g_songlist_mode == -10) {
+        Song_opt_proc();
+        VGA_3th_Search_method(0);
+        Song_select_proc();
+        page_scroll_proc(1);
+        Singer_other_proc();
+    }
+    Song_slide_proc();
+}
 
 void save_search_terms(void) {
     memcpy(g_search_Spare_bak, g_VGA_Spare_Input, sizeof g_search_Spare_bak);

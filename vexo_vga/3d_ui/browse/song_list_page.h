@@ -29,3 +29,7 @@ void Song_opt_proc(void);
 // lists it; the ninth button only changes its picture.
 extern bool wuqu_opt_flag;  // main thread
 void Song_wuqu_opt_proc(void);
+
+// The page of the current list nearest to page: page itself, or the last one (0 for an empty
+// list).
+int song_page_within_list(int page);

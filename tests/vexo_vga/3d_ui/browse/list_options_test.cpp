@@ -3,6 +3,8 @@
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/3d_ui/vga_3th_shell.h"
+#include "net/ftp_server.h"
+#include "vexo_vga/vga_pages.h"
 
 namespace {
 std::vector<int> g_backs;  // the entries the back handler was called with
@@ -139,5 +141,33 @@ TEST_F(ListOptions, TabsFollowPressAndRelease) {
     }
     EXPECT_STREQ(g_VGA_Spare_Input, "ab");  // the last touch chose the selected tab again
     memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+}
+// A cloud refresh keeps the page while it exists, else shows the new last page; a catalogue
+// change takes a pass of its own.
+TEST_F(ListOptions, PassOfTheSongPage) {
+    use_catalogue(60, 0);
+    song.opt_select = 9;
+    g_mouse_release_flag = 0;
+    struct Case {
+        int songs, page, shown;
+    } cases[] = {{60, 5, 5}, {27, 5, 2}, {40, 4, 4}, {0, 3, 0}};
+    for (const Case& c : cases) {
+        g_local_song_cnt = (uint32_t)c.songs;
+        VGA_Current_Page = c.page;
+        Cloud_Show_Refresh_Flag = 1;
+        VGA_3th_Song_Proc();
+        EXPECT_EQ(VGA_Current_Page, c.shown) << c.songs << " songs from page " << c.page;
+        EXPECT_EQ(Cloud_Show_Refresh_Flag, 0);
+    }
+    g_local_song_cnt = 60;
+    g_song_change = 1;
+    Cloud_Go_To_Home_Flag = 1;
+    VGA_Current_Page = 3;
+    VGA_3th_Song_Proc();
+    EXPECT_EQ(g_song_change, 0);
+    EXPECT_EQ(Cloud_Go_To_Home_Flag, 1);  // left for the next pass
+    VGA_3th_Song_Proc();
+    EXPECT_EQ(Cloud_Go_To_Home_Flag, 0);
+    EXPECT_EQ(VGA_Current_Page, 3);
 }
 }  // namespace
