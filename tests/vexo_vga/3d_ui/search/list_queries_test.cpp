@@ -38,6 +38,11 @@ struct QueryMachine : ListMachine {
         VEXO_CUR_INIT_PROC = nullptr;
     }
     ~QueryMachine() {
+        // The list pointed into the catalogue the machine frees.
+        g_SongBuffer = nullptr;
+        VGA_SongListCount = VGA_SongTPage = VGA_Current_Page = 0;
+        g_VGA_Current_Language = g_VGA_Current_Songtype = g_VGA_Current_Dance = g_VGA_Current_Top = 0;
+        g_vga_navigation_flag = 2;
         song = {};
         cloud_down = {};
         g_VGA_Current_Special_index = -1;
