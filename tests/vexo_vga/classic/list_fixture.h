@@ -79,6 +79,9 @@ struct ListMachine {
         }
         g_local_song_cnt = g_CloudCount = 0;
         g_TotalSinger = 0;
+        // No list is left pointing into the tables just freed.
+        g_SongBuffer = nullptr;
+        VGA_SongListCount = VGA_SongTPage = VGA_Current_Page = 0;
     }
 
     // The dictionary byte of each GBK code is its first-stroke class, as g_stroke holds it.
