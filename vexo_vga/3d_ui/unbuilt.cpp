@@ -27,7 +27,6 @@ int vga_3th_strip_icon_x(void) {
 }
 // Browsing pages.
 void VGA_3th_Init_Singer_Song_List(int) { UNBUILT(); }
-void VGA_3th_return_song(int) { UNBUILT(); }
 void vga_3th_tese_cmd(int) { UNBUILT(); }
 void VGA_3th_Init_FavorMovie(int) { UNBUILT(); }
 void VGA_3th_Init_Favorxiqu(int) { UNBUILT(); }
@@ -86,7 +85,6 @@ void vga_3th_comm_page_cmd(int index) {
 }
 // Pages the main page opens, and the search panel of its first tab.
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
-void VGA_3th_Init_Song(int) { UNBUILT(); }
 void VGA_3th_Init_Singer(int) { UNBUILT(); }
 void VGA_3th_Init_NewSong(int) { UNBUILT(); }
 void VGA_3th_Init_special_song(int) { UNBUILT(); }
@@ -103,7 +101,6 @@ void VGA_3th_NewSong_Proc(void) { UNBUILT(); }
 void VGA_3th_special_song_proc(void) { UNBUILT(); }
 void VGA_3th_ServerSong_Proc(void) { UNBUILT(); }
 void display_exit_singer_action(void) { UNBUILT(); }
-void display_exit_song_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
 // What the preview buttons do with the previewed song.
 void Vexo_VGA_Select_Song_3th(int, int) { UNBUILT(); }

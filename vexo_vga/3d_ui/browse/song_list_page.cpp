@@ -1,13 +1,21 @@
 // The song list page: its saved search and its drag-to-turn.
 #include "vexo_vga/3d_ui/browse/song_list_page.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/boot/platform_init.h"
 #include "core/vexo_uart.h"
 #include "gl/render_mode.h"
 #include "net/ftp_server.h"
+#include "playback/vexo_player_tv.h"
+#include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/search/list_queries.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"
+#include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/vga_pages.h"
@@ -48,7 +56,92 @@ int drag_direction(int dx, int dy) {
     }
     return -1;
 }
+
+// src blended over the page background into the back buffer at r.
+void blend_over_page(NEXUS_SurfaceHandle* src, const Rect& r) {
+    if (*src == nullptr) return;
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, src, 0, 0, r.w, r.h, &g_tmp_tbuf.surface[0], r.x, r.y, r.w, r.h,
+                     &g_surface_tbuf, r.x, r.y, r.w, r.h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+}
+// src blended over what the back buffer holds at r.
+void blend_in_place(NEXUS_SurfaceHandle* src, const Rect& r) {
+    if (*src == nullptr) return;
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, src, 0, 0, r.w, r.h, &g_surface_tbuf, r.x, r.y, r.w, r.h, &g_surface_tbuf,
+                     r.x, r.y, r.w, r.h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+}
+
+void install_page() {
+    VEXO_CUR_INIT_PROC = VGA_3th_return_song;
+    VEXO_ESC_PROC = vga_3th_init_main;
+    VEXO_CUR_PROC_MOUSE = VGA_3th_Song_Proc;
+}
+
+// The page around the tiles: background, logo, common bar, search button, language tabs (the
+// selected one highlighted when selected_lit), back button and title; the page images cleared.
+void draw_page_frame(bool selected_lit) {
+    vga_copy(&g_tmp_tbuf.surface[2], 0, 0, &g_tmp_tbuf.surface[0], 0, 0, 1280, 720);
+    Show_Logo();
+    page_arc_proc(0);
+    vga_3th_paint_comm_bar();
+    show_search_icon_impl(0);
+    const int strip = song.opt_total;
+    if (strip > 0 && strip < 11) {
+        blend_over_page(&song.opt_bufs[strip].surface, song.opt_s[strip]);
+        for (int k = 0; k < strip - 1; k++) {
+            Surface& picture = selected_lit && k == song.opt_select ? song.opt_bufs[k] : song.opt_buf[k];
+            blend_in_place(&picture.surface, song.opt_s[k]);
+        }
+        blend_in_place(&song.opt_buf[strip - 1].surface, song.opt_s[strip - 1]);
+    }
+    blend_over_page(&singer.other_buf[3].surface, singer.other_d[3]);
+    song.opt_click_state = -1;
+    song.opt_disp_i = -1;
+    VGA_3th_show_tip(0);
+    vga_3th_reset_pip(0);
+    update_disp(0, 0, 1280, 720);
+    g_update_playsong_flag = 1;
+    Draw_Song_Progress();
+    for (Singer_Slide& page : singer.buf) {
+        if (page.surface != nullptr) vga_3th_surface_fill(&page.surface, Rect{0, 0, song.area.w, song.area.h}, 0);
+    }
+}
+
+// The tiles come in and the three pages are built.
+void show_tiles() {
+    display_entry_song_action();
+    Show_SongList_3th(-1);
+    song.list_click = -1;
+}
 }  // namespace
+
+void VGA_3th_Init_Song(int) {
+    printf("[%s] __FILE__=%s,__LINE__=%d\n", __func__, __FILE_NAME__, __LINE__);
+    if (VEXO_CUR_INIT_PROC != VGA_3th_Init_Singer) install_page();
+    song.opt_flag = 1;
+    song.opt_select = 9;  // all songs
+    draw_page_frame(false);
+    memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+    g_vga_navigation_flag = 2;
+    VGA_Make_SongList_3th_Special(5, 0);
+    show_tiles();
+}
+
+void VGA_3th_return_song(int) {
+    printf("[%s] __FILE__=%s,__LINE__=%d\n", __func__, __FILE_NAME__, __LINE__);
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Singer_Song_List) display_exit_song_action();
+    install_page();
+    memcpy(g_VGA_Spare_Input, g_search_Spare_bak, sizeof g_search_Spare_bak);
+    g_VGA_Spare_Input[sizeof g_VGA_Spare_Input - 1] = '\0';
+    memcpy(g_VGA_Bihua_Input, g_search_Bihua_bak, sizeof g_search_Bihua_bak);
+    g_VGA_Bihua_Input[sizeof g_VGA_Bihua_Input - 1] = '\0';
+    g_vga_navigation_flag = g_search_type_bak;
+    g_words_count = g_search_zibu_bak;
+    VGA_Make_SongList_3th_Special(5, g_search_zibu_bak);
+    // The catalogue may have shrunk while the child page was open.
+    VGA_Current_Page = song_page_within_list(g_search_cur_page_bak);
+    draw_page_frame(true);
+    show_tiles();
+}
 
 int song_page_within_list(int page) {
     const int last = VGA_SongTPage > 0 ? VGA_SongTPage - 1 : 0;

@@ -12,6 +12,11 @@ extern int g_search_cur_page_bak;   // page
 
 // Saves the search input, method, word count and page.
 void save_search_terms(void);
+// The tiles of the current page come onto the screen: the rows drop in from the top, bottom row
+// first, then their names and singers swing. The caller has built the list, set the page and
+// drawn the page frame; VGA_SongCLimit is left set for the page. Runs to its end (about 36
+// frames of 10 ms).
+void display_entry_song_action(void);
 // The drag handler of the list pages: a press inside the tile grid starts a drag; one of more
 // than 30 pixels on a list of two pages or more arms the page flip of its direction (0 right,
 // 1 left, 2 down, 3 up; ties count as vertical) and starts the renderer. A press while a flip
