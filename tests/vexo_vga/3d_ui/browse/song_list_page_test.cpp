@@ -2,6 +2,10 @@
 // animations, and the dance page's option bar.
 #include <map>
 
+#include "gl/gl_3d.h"
+#include "gl/render/gl_window.h"
+#include "gl/render_mode.h"
+
 #include "vexo_vga/3d_ui/browse/song_list_page.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
@@ -15,8 +19,13 @@ namespace {
 // Where the recorded operations stood at each sleep of the platform clock (the picture
 // worker's double still answers there).
 std::vector<size_t> g_sleeps;
+// A picture of the screen taken at that sleep, for a person to look at.
+size_t g_look_at_sleep = 0;
+const char* g_look_name = nullptr;
 void mark_sleep(uint64_t us) {
     g_sleeps.push_back(plat_graphics2d_records().size());
+    if (g_look_name != nullptr && g_sleeps.size() == g_look_at_sleep)
+        plat_png_write(test_picture_path(g_look_name).c_str(), static_cast<uint32_t*>(g_VGA_surface_addr), 1280, 720);
     PictureWorkerDouble::answer(us);
 }
 
@@ -108,7 +117,6 @@ TEST_F(SongListPage, EntryDropsRowsThenSwingsTheirTexts) {
     }
     // The animation ends with the top row's last step: 36 frames.
     EXPECT_EQ(frame_of(ops.size(), first), 36);
-    snapshot("song_entry_landed.png");
 }
 
 // An empty list moves empty rows only and leaves no tiles.
@@ -183,7 +191,6 @@ TEST_F(SongListPage, OpenAndReturn) {
     EXPECT_EQ(VGA_SongListCount, 60);
     EXPECT_EQ(VGA_Current_Page, 0);
     EXPECT_EQ(song.list_click, -1);
-    snapshot("song_page_open.png");
 
     struct Case {
         int songs;  // in the catalogue when the page comes back
@@ -270,5 +277,78 @@ TEST_F(SongListPage, DanceBarChoosesItsDance) {
     EXPECT_TRUE(pressed);
     g_msflag = 8;
     Song_wuqu_opt_proc();
+}
+
+// The page as a guest sees it: the skin's tab strip, back button and common bar, real fonts.
+class SongListLook : public SongListPage {
+protected:
+    void SetUp() override {
+        SongListPage::SetUp();
+        for (void (*load)(int) : kLookPacks) load(0);
+        real_fonts();
+    }
+    void TearDown() override {
+        g_look_name = nullptr;
+        for (void (*load)(int) : kLookPacks) load(1);
+        SongListPage::TearDown();
+    }
+    static constexpr void (*kLookPacks[])(int) = {vga_3gh_read_song_opticon, vga_3th_read_backicon,
+                                                  vga_3th_read_comm_icon};
+};
+
+// Pictures to look at: a frame of the entry while the rows drop, the page with tab 3 chosen,
+// and a frame of the fold a drag starts. The fold shows another picture than the page.
+TEST_F(SongListLook, EntryTabAndFoldPictures) {
+    use_catalogue(300, 0);
+    record();
+    g_look_at_sleep = 1 + 9;  // the pictures' wait, then the middle row's fourth step
+    g_look_name = "song_entry_mid_drop.png";
+    VGA_3th_Init_Song(0);
+    g_look_name = nullptr;
+    plat_clock_set_sleep_hook(PictureWorkerDouble::answer);
+    plat_graphics2d_record(false);
+
+    auto tab = [](int k, int event) {
+        g_cur_mousex = song.opt_c[k].x + song.opt_c[k].w / 2;
+        g_cur_mousey = song.opt_c[k].y + song.opt_c[k].h / 2;
+        g_msflag = event;
+        Song_opt_proc();
+    };
+    tab(3, 9);
+    tab(3, 8);
+    g_msflag = 0;
+    EXPECT_EQ(song.opt_select, 3);
+    snapshot("song_page_tab3.png");
+    ASSERT_GE(VGA_SongTPage, 2) << "a list to turn";
+
+    gl_platform_begin();
+    ASSERT_TRUE(gl_window_begin(&windowThread[0]));
+    render_mode = 0;
+    frame_count = -3;
+    render_3d_on = 0;
+    g_mouse_release_flag = 0;
+    g_save_mousex = g_save_mousey = -1;
+    const Rect& t = song.sl_c[3];
+    auto drag = [](int event, int x, int y) {
+        g_cur_mousex = x;
+        g_cur_mousey = y;
+        g_msflag = event;
+        Song_slide_proc();
+    };
+    drag(9, t.x + 20, t.y + 20);
+    drag(9, t.x + 20 + song.area.w / 2, t.y + 20);
+    EXPECT_EQ(direction, 0);
+    EXPECT_EQ(render_3d_on, 1);
+    const uint32_t before = at_screen(song.sl_c[4].x + 10, song.sl_c[4].y + 10);
+    gl_draw_frame(&windowThread[0]);
+    Render_3D_ES20();
+    snapshot("song_page_fold.png");
+    EXPECT_NE(at_screen(song.sl_c[4].x + 10, song.sl_c[4].y + 10), before);
+    render_3d_on = 0;
+    frame_count = -3;
+    render_mode = -1;
+    g_msflag = 0;
+    gl_window_end(&windowThread[0]);
+    gl_platform_end();
 }
 }  // namespace
