@@ -22,15 +22,11 @@ constexpr int kRowSteps = 24;   // drop and swing
 constexpr int kSwingMid = 15;   // the swing turns upwards here
 constexpr int kSwingMargin = 10;
 
-// src blended over the page background into the back buffer.
 void blend_over_page(NEXUS_SurfaceHandle* src, int sx, int sy, int w, int h, int x, int y) {
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, src, sx, sy, w, h, &g_tmp_tbuf.surface[0], x, y, w, h, &g_surface_tbuf, x,
-                     y, w, h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+    list_page_blend(src, sx, sy, w, h, x, y);
 }
-// src blended over what the back buffer holds.
 void blend_onto_back(NEXUS_SurfaceHandle* src, int sx, int sy, int w, int h, int x, int y) {
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, src, sx, sy, w, h, &g_surface_tbuf, x, y, w, h, &g_surface_tbuf, x, y, w,
-                     h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+    list_page_blend(src, sx, sy, w, h, x, y, true);
 }
 void restore_page(const Rect& r) {
     if (r.w > 0 && r.h > 0) vga_copy(&g_tmp_tbuf.surface[0], r.x, r.y, &g_surface_tbuf, r.x, r.y, r.w, r.h);
@@ -147,6 +143,13 @@ Rect exit_step(const Column& col, const Rect& before, int x, int w) {
     return now;
 }
 }  // namespace
+
+void list_page_blend(NEXUS_SurfaceHandle* src, int sx, int sy, int w, int h, int x, int y, bool in_place) {
+    if (src == nullptr || *src == nullptr) return;
+    NEXUS_SurfaceHandle* under = in_place ? &g_surface_tbuf : &g_tmp_tbuf.surface[0];
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, src, sx, sy, w, h, under, x, y, w, h, &g_surface_tbuf, x, y, w, h,
+                     NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+}
 
 void display_entry_song_action(void) {
     const int cell_w = song.sl_c[0].w, cell_h = song.sl_c[0].h;

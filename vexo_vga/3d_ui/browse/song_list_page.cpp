@@ -57,18 +57,8 @@ int drag_direction(int dx, int dy) {
     return -1;
 }
 
-// src blended over the page background into the back buffer at r.
-void blend_over_page(NEXUS_SurfaceHandle* src, const Rect& r) {
-    if (*src == nullptr) return;
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, src, 0, 0, r.w, r.h, &g_tmp_tbuf.surface[0], r.x, r.y, r.w, r.h,
-                     &g_surface_tbuf, r.x, r.y, r.w, r.h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
-}
-// src blended over what the back buffer holds at r.
-void blend_in_place(NEXUS_SurfaceHandle* src, const Rect& r) {
-    if (*src == nullptr) return;
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, src, 0, 0, r.w, r.h, &g_surface_tbuf, r.x, r.y, r.w, r.h, &g_surface_tbuf,
-                     r.x, r.y, r.w, r.h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
-}
+void blend_over_page(NEXUS_SurfaceHandle* src, const Rect& r) { list_page_blend(src, 0, 0, r.w, r.h, r.x, r.y); }
+void blend_in_place(NEXUS_SurfaceHandle* src, const Rect& r) { list_page_blend(src, 0, 0, r.w, r.h, r.x, r.y, true); }
 
 void install_page() {
     VEXO_CUR_INIT_PROC = VGA_3th_return_song;

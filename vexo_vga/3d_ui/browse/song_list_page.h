@@ -1,6 +1,7 @@
 // The song list page of the 3-D skin and what the other list pages share of it: the saved
 // search (kept while a child page is open) and the drag that turns a page. Main thread only.
 #pragma once
+#include "platform/display/nexus_surface.h"
 
 // The search input and page saved before a child page opens, restored by the list page's return
 // (main thread).
@@ -34,6 +35,11 @@ void Song_opt_proc(void);
 // lists it; the ninth button only changes its picture.
 extern bool wuqu_opt_flag;  // main thread
 void Song_wuqu_opt_proc(void);
+
+// A picture's rectangle (sx, sy, w, h) blended over the page background (surface 0 of g_tmp_tbuf)
+// into the back buffer at (x, y); over what the back buffer holds there when in_place. Nothing
+// for a missing picture.
+void list_page_blend(NEXUS_SurfaceHandle* src, int sx, int sy, int w, int h, int x, int y, bool in_place = false);
 
 // The page of the current list nearest to page: page itself, or the last one (0 for an empty
 // list).
