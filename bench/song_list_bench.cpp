@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
+#include "vexo_vga/3d_ui/search/list_queries.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/vexo_vga.h"
 #include "bench_in_turn.h"
@@ -33,6 +35,7 @@ struct Catalogue {
             for (int k = 0; k < 6; k += 2) hanzi(s.sname + k);
             for (int k = 0; k < 3; k++) s.spare[k] = letter();
         }
+        size_t i = 0;
         for (SONGDATA& r : songs) {
             memset(&r, ' ', sizeof r);
             memcpy(r.SongNo, "10000000", 8);
@@ -41,6 +44,10 @@ struct Catalogue {
             for (int k = 0; k < 8; k += 2) hanzi(r.SongName + k);
             memcpy(r.Singer, singers[rng() % SINGERS].sname, 10);
             for (int k = 0; k < 4; k++) r.SongWord[k] = letter();
+            // Eight songs in ten are dance songs; singers of every class.
+            r.Dance = "12345678  "[i % 10];
+            r.Country = (char)('1' + i % 9);
+            i++;
         }
         g_SongData = songs.data();
         g_local_song_cnt = SONGS;
@@ -89,6 +96,13 @@ void floor_three_strokes() {
     benchmark::DoNotOptimize(g_found = n);
 }
 
+void floor_dance_and_song_word() {
+    int n = 0;
+    for (const SONGDATA& r : catalogue().songs)
+        n += r.Dance >= '1' && r.Dance <= '8' && r.SongWord[0] == 'A' && r.SongWord[1] == 'B';
+    benchmark::DoNotOptimize(g_found = n);
+}
+
 void floor_singer_ten_bytes() {
     const char* wanted = catalogue().singers[12345].sname;
     int n = 0;
@@ -118,6 +132,24 @@ void BM_SongListThreeStrokes(benchmark::State& state) {
     state.counters["listed"] = VGA_SongListCount;
 }
 BENCHMARK(BM_SongListThreeStrokes)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// The dance tab of the 3-D song page, and the women's list, against the same floor.
+void BM_DanceTabLettersAb(benchmark::State& state) {
+    catalogue();
+    type(2, "ab");
+    song.opt_select = 7;
+    in_turn(state, floor_dance_and_song_word, {{"build", [] { VGA_Make_SongList_3th_Special(5, 0); }}});
+    state.counters["listed"] = VGA_SongListCount;
+}
+BENCHMARK(BM_DanceTabLettersAb)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_WomenThreeStrokes(benchmark::State& state) {
+    catalogue();
+    type(1, "\xD2\xBB\xD2\xBB\xD2\xBB", "131");
+    in_turn(state, floor_dance_and_song_word, {{"build", [] { VGA_Make_SongList_3th_Special_wm(0, 0); }}});
+    state.counters["listed"] = VGA_SongListCount;
+}
+BENCHMARK(BM_WomenThreeStrokes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_SongListOfOneSinger(benchmark::State& state) {
     const Catalogue& c = catalogue();

@@ -12,6 +12,7 @@
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vexo_vga.h"
@@ -26,6 +27,9 @@ int vga_3th_strip_icon_x(void) {
 }
 // Browsing pages.
 void VGA_3th_Init_Singer_Song_List(int) { UNBUILT(); }
+void vga_3th_tese_cmd(int) { UNBUILT(); }
+void VGA_3th_Init_FavorMovie(int) { UNBUILT(); }
+void VGA_3th_Init_Favorxiqu(int) { UNBUILT(); }
 void VGA_3th_Init_Tese(int) { UNBUILT(); }
 void VGA_3th_Tese_Proc(void) { UNBUILT(); }
 void VGA_3th_Init_Top(int) { UNBUILT(); }
@@ -81,7 +85,6 @@ void vga_3th_comm_page_cmd(int index) {
 }
 // Pages the main page opens, and the search panel of its first tab.
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
-void VGA_3th_Init_Song(int) { UNBUILT(); }
 void VGA_3th_Init_Singer(int) { UNBUILT(); }
 void VGA_3th_Init_NewSong(int) { UNBUILT(); }
 void VGA_3th_Init_special_song(int) { UNBUILT(); }
@@ -92,14 +95,13 @@ void vga_3th_main_search_panel(void) { UNBUILT(); }
 bool vol_passwd_flag;  // main thread
 // What the main page needs of the list pages and the search panel.
 void VGA_3th_Singer_Proc(void) { UNBUILT(); }
-void VGA_3th_Song_Proc(void) { UNBUILT(); }
+void Song_select_proc(void) { UNBUILT(); }
+void VGA_3th_Search_method(int) { UNBUILT(); }
 void VGA_3th_NewSong_Proc(void) { UNBUILT(); }
 void VGA_3th_special_song_proc(void) { UNBUILT(); }
 void VGA_3th_ServerSong_Proc(void) { UNBUILT(); }
 void display_exit_singer_action(void) { UNBUILT(); }
-void display_exit_song_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
-void Singer_other_proc(void) { UNBUILT(); }
 // What the preview buttons do with the previewed song.
 void Vexo_VGA_Select_Song_3th(int, int) { UNBUILT(); }
 void VGA_3th_Collection_Add(int) { UNBUILT(); }
@@ -110,7 +112,6 @@ void Vexo_VGA_Del_Song_3th(int) { UNBUILT(); }
 void VGA_3th_Init_Favor(int) { UNBUILT(); }
 void VGA_3th_FavorLogin_Proc(void) { UNBUILT(); }
 void Fancy_Surface_release(int) { UNBUILT(); }
-void save_search_terms(void) { UNBUILT(); }
 
 // The search panel's input handler (compared by identity) and the combined search page's song
 // pages (main thread).

@@ -42,7 +42,7 @@ Surface background_surface;
 char g_HWMsg_Input[41];
 char g_hw_msg_show_count = 5;
 void (*wuqu_esc_func)(int entry);
-int wuqu_cur_index;
+int wuqu_cur_index = -1;  // dance chosen on the dance page, -1 all
 int g_VGA_Current_Special_index = -1;
 NEXUS_SurfaceHandle g_CHARACTERISTIC_surface;
 NEXUS_SurfaceHandle g_CHARACTERISTIC_surface2;

@@ -34,6 +34,15 @@ extern NEXUS_SurfaceHandle ADV_Surface[9];
 // release over it after a press on it.
 void Singer_other_proc(void);
 void VGA_3th_Init_Singer_Song_List(int entry);
+// The song list page coming back to its list (its handler while it is the current page), the
+// songs of a special category, the movie songs and the opera songs.
+void VGA_3th_return_song(int entry);
+// The song tiles' touch handler and the search panel's buttons over a list page (mode 0).
+void Song_select_proc(void);
+void VGA_3th_Search_method(int mode);
+void vga_3th_tese_cmd(int entry);
+void VGA_3th_Init_FavorMovie(int entry);
+void VGA_3th_Init_Favorxiqu(int entry);
 void VGA_3th_Init_Tese(int entry);
 void VGA_3th_Tese_Proc(void);
 void VGA_3th_Init_Top(int entry);

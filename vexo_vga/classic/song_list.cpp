@@ -66,9 +66,25 @@ struct Search {
     int len;
     int words_count;
     InitialsQuery initials;
+    SongGroup group;  // the 3-D skin's own categories, in place of the type's candidates
 };
 
+bool is_dance_kind(char dance) { return dance >= '1' && dance <= '8'; }
+
+bool in_group(SongGroup group, const SONGDATA& r) {
+    switch (group) {
+    // The singer's class digit: odd for men, even for women, '9' for groups (in both).
+    case SongGroup::Female: return r.Country == '9' || (r.Country >= '2' && r.Country <= '8' && (r.Country - '0') % 2 == 0);
+    case SongGroup::Male: return r.Country >= '1' && r.Country <= '9' && (r.Country - '0') % 2 == 1;
+    case SongGroup::AllDance: return is_dance_kind(r.Dance);
+    case SongGroup::AllOther:
+        return !is_dance_kind(r.Dance) && !(r.Language >= '1' && r.Language <= '6') && r.Language != '8';
+    default: return true;
+    }
+}
+
 bool is_candidate(const Search& s, const SONGDATA& r) {
+    if (s.group != SongGroup::None) return in_group(s.group, r);
     switch (s.type) {
     case 1: return memcmp(r.Singer, g_VGA_NSinger, sizeof r.Singer) == 0;
     case 3:
@@ -123,6 +139,7 @@ bool passes_input(const Search& s, const SONGDATA& r, uint32_t i) {
     case 1: return s.len == 0 || passes_strokes(s, r, i);
     case 2: return s.len == 0 || initials_match(r, s.initials);
     case 3: {
+        // ':' is the key of ten words or more.
         if (s.words_count == 0) return true;
         const int cnt = (unsigned char)r.SongCnt;
         return s.words_count < ':' ? cnt == s.words_count : cnt >= s.words_count;
@@ -230,4 +247,24 @@ void VGA_Make_SongList(int searchtype, int words_count) {
         }
     }
     close_build(words_count);
+}
+
+void song_list_build_group(SongGroup group, bool cloud_part, int words_count) {
+    Search s{};
+    s.type = cloud_part ? 17 : 2;  // the range of the cloud songs, or of the whole catalogue
+    s.group = group;
+    s.method = g_vga_navigation_flag;
+    s.words_count = words_count;
+    VGA_SongListCount = 0;
+    memset(search_song_result, 0, sizeof search_song_result);
+    if (!choose_table(s)) return;
+    g_SongBuffer = const_cast<SONGDATA*>(s.table);
+    s.len = (int)strnlen(g_VGA_Spare_Input, sizeof g_VGA_Spare_Input);
+    s.initials = initials_query(s.len);
+    // The singer lists check strokes character by character and never match a Korean name by
+    // strokes or handwriting; the dance and other lists use the catalogue's stroke rows.
+    const bool by_singer = group == SongGroup::Female || group == SongGroup::Male;
+    s.stroke_rows = !by_singer;
+    s.korean_never = by_singer;
+    collect(s);
 }

@@ -34,6 +34,14 @@ constexpr int COLLECTION_MAX = 210;
 extern SONGDATA VGA_Collection_Song_List[COLLECTION_MAX];
 extern int g_collection_song_count;
 
+// Categories of the 3-D skin that no search type expresses: songs of female or male singers
+// (groups in both), all dance songs ('1' to '8'), and songs of other languages that are not
+// dance songs.
+enum class SongGroup { None, Female, Male, AllDance, AllOther };
+// Builds the list of a category narrowed by the typed input as VGA_Make_SongList does, over the
+// whole catalogue or (cloud_part) its cloud songs only; leaves the page and the masks alone.
+void song_list_build_group(SongGroup group, bool cloud_part, int words_count);
+
 // ---- Singer lists ----
 extern uint32_t search_singer_result[SINGER_RESULT_MAX];  // indices into g_SingerData
 extern int VGA_SingerListCount;

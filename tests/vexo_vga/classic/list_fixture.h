@@ -23,6 +23,7 @@ struct SongSpec {
     const char* singer_word = "";
     char type = ' ', mode = ' ', dance = ' ';
     bool marked_new = false;  // a cloud song of the server's new-song list
+    char country = ' ';       // the singer's class: odd men, even women, '9' groups
 };
 
 inline SONGDATA list_song(const SongSpec& s) {
@@ -38,6 +39,7 @@ inline SONGDATA list_song(const SongSpec& s) {
     r.SongType = s.type;
     r.SongMode = s.mode;
     r.Dance = s.dance;
+    r.Country = s.country;
     memcpy(r.LF, "\r\n", 2);
     if (s.marked_new) r.LF[0] = (char)0xFF;
     return r;
@@ -77,6 +79,9 @@ struct ListMachine {
         }
         g_local_song_cnt = g_CloudCount = 0;
         g_TotalSinger = 0;
+        // No list is left pointing into the tables just freed.
+        g_SongBuffer = nullptr;
+        VGA_SongListCount = VGA_SongTPage = VGA_Current_Page = 0;
     }
 
     // The dictionary byte of each GBK code is its first-stroke class, as g_stroke holds it.

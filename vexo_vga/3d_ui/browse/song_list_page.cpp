@@ -1,0 +1,207 @@
+// The song list page: its saved search and its drag-to-turn.
+#include "vexo_vga/3d_ui/browse/song_list_page.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/boot/platform_init.h"
+#include "core/vexo_uart.h"
+#include "gl/render_mode.h"
+#include "net/ftp_server.h"
+#include "playback/vexo_player_tv.h"
+#include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/search/list_queries.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/3d_ui/shell/main_page.h"
+#include "vexo_vga/3d_ui/vga_3th_pages.h"
+#include "vexo_vga/vga_pages.h"
+#include "gl/render_requests.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/classic/song_list.h"
+#include "vexo_vga/frame/vga_painter.h"
+#include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/vexo_vga.h"
+
+char g_search_Spare_bak[21];
+char g_search_Bihua_bak[11];
+int g_search_type_bak;
+int g_search_zibu_bak;
+int g_search_cur_page_bak;
+
+namespace {
+constexpr int EV_DOWN = 9, EV_UP = 8;
+constexpr int kIdle = -3;
+constexpr int kDragLimit = 30;  // pixels a drag must exceed to turn the page
+
+// Inside the grid of the nine tiles, edges included.
+bool in_tile_grid(int x, int y) {
+    const Rect& first = song.sl_c[0];
+    const Rect& right = song.sl_c[2];
+    const Rect& last = song.sl_c[8];
+    return x >= first.x && x <= right.x + right.w && y >= first.y && y <= last.y + last.h;
+}
+
+// The flip a drag asks for, or -1 while it is 30 pixels or shorter along its axis.
+int drag_direction(int dx, int dy) {
+    if (std::abs(dy) < std::abs(dx)) {
+        if (dx > kDragLimit) return 0;
+        if (dx < -kDragLimit) return 1;
+    } else {
+        if (dy > kDragLimit) return 2;
+        if (dy < -kDragLimit) return 3;
+    }
+    return -1;
+}
+
+void blend_over_page(NEXUS_SurfaceHandle* src, const Rect& r) { list_page_blend(src, 0, 0, r.w, r.h, r.x, r.y); }
+void blend_in_place(NEXUS_SurfaceHandle* src, const Rect& r) { list_page_blend(src, 0, 0, r.w, r.h, r.x, r.y, true); }
+
+void install_page() {
+    VEXO_CUR_INIT_PROC = VGA_3th_return_song;
+    VEXO_ESC_PROC = vga_3th_init_main;
+    VEXO_CUR_PROC_MOUSE = VGA_3th_Song_Proc;
+}
+
+// The page around the tiles: background, logo, common bar, search button, language tabs (the
+// selected one highlighted when selected_lit), back button and title; the page images cleared.
+void draw_page_frame(bool selected_lit) {
+    vga_copy(&g_tmp_tbuf.surface[2], 0, 0, &g_tmp_tbuf.surface[0], 0, 0, 1280, 720);
+    Show_Logo();
+    page_arc_proc(0);
+    vga_3th_paint_comm_bar();
+    show_search_icon_impl(0);
+    const int strip = song.opt_total;
+    if (strip > 0 && strip < 11) {
+        blend_over_page(&song.opt_bufs[strip].surface, song.opt_s[strip]);
+        for (int k = 0; k < strip - 1; k++) {
+            Surface& picture = selected_lit && k == song.opt_select ? song.opt_bufs[k] : song.opt_buf[k];
+            blend_in_place(&picture.surface, song.opt_s[k]);
+        }
+        blend_in_place(&song.opt_buf[strip - 1].surface, song.opt_s[strip - 1]);
+    }
+    blend_over_page(&singer.other_buf[3].surface, singer.other_d[3]);
+    song.opt_click_state = -1;
+    song.opt_disp_i = -1;
+    VGA_3th_show_tip(0);
+    vga_3th_reset_pip(0);
+    update_disp(0, 0, 1280, 720);
+    g_update_playsong_flag = 1;
+    Draw_Song_Progress();
+    for (Singer_Slide& page : singer.buf) {
+        if (page.surface != nullptr) vga_3th_surface_fill(&page.surface, Rect{0, 0, song.area.w, song.area.h}, 0);
+    }
+}
+
+// The tiles come in and the three pages are built.
+void show_tiles() {
+    display_entry_song_action();
+    Show_SongList_3th(-1);
+    song.list_click = -1;
+}
+}  // namespace
+
+void VGA_3th_Init_Song(int) {
+    printf("[%s] __FILE__=%s,__LINE__=%d\n", __func__, __FILE_NAME__, __LINE__);
+    if (VEXO_CUR_INIT_PROC != VGA_3th_Init_Singer) install_page();
+    song.opt_flag = 1;
+    song.opt_select = 9;  // all songs
+    draw_page_frame(false);
+    memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+    g_vga_navigation_flag = 2;
+    VGA_Make_SongList_3th_Special(5, 0);
+    show_tiles();
+}
+
+void VGA_3th_return_song(int) {
+    printf("[%s] __FILE__=%s,__LINE__=%d\n", __func__, __FILE_NAME__, __LINE__);
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Singer_Song_List) display_exit_song_action();
+    install_page();
+    memcpy(g_VGA_Spare_Input, g_search_Spare_bak, sizeof g_search_Spare_bak);
+    g_VGA_Spare_Input[sizeof g_VGA_Spare_Input - 1] = '\0';
+    memcpy(g_VGA_Bihua_Input, g_search_Bihua_bak, sizeof g_search_Bihua_bak);
+    g_VGA_Bihua_Input[sizeof g_VGA_Bihua_Input - 1] = '\0';
+    g_vga_navigation_flag = g_search_type_bak;
+    g_words_count = g_search_zibu_bak;
+    VGA_Make_SongList_3th_Special(5, g_search_zibu_bak);
+    // The catalogue may have shrunk while the child page was open.
+    VGA_Current_Page = song_page_within_list(g_search_cur_page_bak);
+    draw_page_frame(true);
+    show_tiles();
+}
+
+int song_page_within_list(int page) {
+    const int last = VGA_SongTPage > 0 ? VGA_SongTPage - 1 : 0;
+    return page < 0 ? 0 : page > last ? last : page;
+}
+
+void VGA_3th_Song_Proc(void) {
+    if (g_song_change != 0) {
+        g_song_change = 0;  // the catalogue changed: this pass does nothing else
+        return;
+    }
+    if (Cloud_Show_Refresh_Flag != 0 || Cloud_Go_To_Home_Flag != 0) {
+        // The list may have shrunk by several pages: stay on the page, or on the last one.
+        const int page = VGA_Current_Page;
+        VGA_Make_SongList_3th_Special(5, g_words_count);
+        VGA_Current_Page = song_page_within_list(page);
+        Show_SongList_3th(0);
+        Cloud_Show_Refresh_Flag = 0;
+        Cloud_Go_To_Home_Flag = 0;
+        return;
+    }
+    if (g_keyflag != 0 && VGA_SongTPage >= 2 && frame_count == kIdle) {
+        if (g_keyflag == 178) Show_SongList_3th(1);
+        if (g_keyflag == 181) Show_SongList_3th(2);
+        Box_Key_Borad = 0;
+        return;
+    }
+    if (frame_count == kIdle && g_songlist_mode == -10) {
+        Song_opt_proc();
+        VGA_3th_Search_method(0);
+        Song_select_proc();
+        page_scroll_proc(1);
+        Singer_other_proc();
+    }
+    Song_slide_proc();
+}
+
+void save_search_terms(void) {
+    memcpy(g_search_Spare_bak, g_VGA_Spare_Input, sizeof g_search_Spare_bak);
+    memcpy(g_search_Bihua_bak, g_VGA_Bihua_Input, sizeof g_search_Bihua_bak);
+    g_search_type_bak = g_vga_navigation_flag;
+    g_search_zibu_bak = g_words_count;
+    g_search_cur_page_bak = VGA_Current_Page;
+}
+
+void Song_slide_proc(void) {
+    if (g_msflag == 0) return;
+    const int event = g_msflag & 0x0F;
+    if (event == EV_DOWN) {
+        const int x = g_cur_mousex, y = g_cur_mousey;
+        if (g_mouse_release_flag == 0 && in_tile_grid(x, y)) {
+            g_save_mousex = x;
+            g_save_mousey = y;
+        }
+        g_mouse_release_flag = 1;
+        if (frame_count != kIdle) render_3d_on = 1;
+        if (render_3d_on == 0 && frame_count == kIdle && g_save_mousex >= 0 && g_save_mousey >= 0 && VGA_SongTPage >= 2) {
+            const int dx = x - g_save_mousex, dy = y - g_save_mousey;
+            const int dir = drag_direction(dx, dy);
+            if (dir >= 0) Set_Direction_Mode((char)dir);
+            if (std::abs(dx) > kDragLimit || std::abs(dy) > kDragLimit) {
+                song.list_click = -1;
+                singer.py_click_state = -1;
+                render_3d_on = 1;
+            }
+        }
+    } else if (event == EV_UP && g_mouse_release_flag == 1) {
+        g_mouse_release_flag = 0;
+        g_save_mousex = -1;
+        g_save_mousey = -1;
+        song.list_click = -1;
+    }
+}

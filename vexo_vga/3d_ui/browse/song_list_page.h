@@ -1,0 +1,46 @@
+// The song list page of the 3-D skin and what the other list pages share of it: the saved
+// search (kept while a child page is open) and the drag that turns a page. Main thread only.
+#pragma once
+#include "platform/display/nexus_surface.h"
+
+// The search input and page saved before a child page opens, restored by the list page's return
+// (main thread).
+extern char g_search_Spare_bak[21];
+extern char g_search_Bihua_bak[11];
+extern int g_search_type_bak;       // input method
+extern int g_search_zibu_bak;       // word count
+extern int g_search_cur_page_bak;   // page
+
+// Saves the search input, method, word count and page.
+void save_search_terms(void);
+// The tiles of the current page come onto the screen: the rows drop in from the top, bottom row
+// first, then their names and singers swing. The caller has built the list, set the page and
+// drawn the page frame; VGA_SongCLimit is left set for the page. Runs to its end (about 36
+// frames of 10 ms).
+void display_entry_song_action(void);
+// The drag handler of the list pages: a press inside the tile grid starts a drag; one of more
+// than 30 pixels on a list of two pages or more arms the page flip of its direction (0 right,
+// 1 left, 2 down, 3 up; ties count as vertical) and starts the renderer. A press while a flip
+// runs only keeps the renderer running.
+void Song_slide_proc(void);
+
+// Selects language tab i of the song list page: nothing when it is already selected; else the
+// tab's list with the search input emptied, letters as the method, on its first page.
+void vga_3th_song_opt_cmd(int i);
+// The language tab strip: a tab is chosen by a release on the tab the touch began on; the strip
+// is redrawn with the hovered and the selected tab highlighted.
+void Song_opt_proc(void);
+
+// The dance page's option bar: a release on the button pressed chooses its dance (0 to 7) and
+// lists it; the ninth button only changes its picture.
+extern bool wuqu_opt_flag;  // main thread
+void Song_wuqu_opt_proc(void);
+
+// A picture's rectangle (sx, sy, w, h) blended over the page background (surface 0 of g_tmp_tbuf)
+// into the back buffer at (x, y); over what the back buffer holds there when in_place. Nothing
+// for a missing picture.
+void list_page_blend(NEXUS_SurfaceHandle* src, int sx, int sy, int w, int h, int x, int y, bool in_place = false);
+
+// The page of the current list nearest to page: page itself, or the last one (0 for an empty
+// list).
+int song_page_within_list(int page);
