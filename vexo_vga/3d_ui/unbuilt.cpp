@@ -2,6 +2,7 @@
 #include "core/unbuilt.h"
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/queue/cloud_queue.h"
 #include "vexo_vga/3d_ui/queue/order_page.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
@@ -17,7 +18,7 @@
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/vga_pages.h"
 
-void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
+
 void VGA_3th_Favor_Proc(void) { UNBUILT(); }
 // Until the icon bar is built: where area 2 of the strip ends with its stored width.
 int vga_3th_strip_icon_x(void) {
@@ -121,3 +122,5 @@ void VGA_3th_Search_input_disp(int) { UNBUILT(); }
 int g_Ssong_TTpage, g_Ssong_CURpage;
 // The download-queue page (compared by identity).
 void VGA_3th_Cloud_Iint_order(int) { UNBUILT(); }
+// The download-queue page's frame: refresh requests, keys, the progress clock and its touches.
+void VGA_3th_Cloud_Order_Proc(void) { UNBUILT(); }
