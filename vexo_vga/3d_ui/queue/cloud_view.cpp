@@ -66,10 +66,11 @@ void show(const Rect& r) {
 }
 
 // Width the renderer gives a text: 16 pixels a byte.
-int text_width(const char* text) { return 16 * (int)strlen(text); }
+int text_width(const char* text) { return text == nullptr ? 0 : 16 * (int)strlen(text); }
 
 // text rendered 32 high in color and blended at (x, y) scaled to w x h.
 void text_at(const char* text, char language, unsigned color, int x, int y, int w, int h) {
+    if (text == nullptr) return;
     char buf[128];
     snprintf(buf, sizeof buf, "%s", text);
     const int rendered = str_to_buf(32, buf, color, 0, language);
