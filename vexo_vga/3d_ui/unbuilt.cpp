@@ -122,5 +122,6 @@ void VGA_3th_Search_input_disp(int) { UNBUILT(); }
 int g_Ssong_TTpage, g_Ssong_CURpage;
 // The download-queue page (compared by identity).
 void VGA_3th_Cloud_Iint_order(int) { UNBUILT(); }
-// The download-queue page's frame: refresh requests, keys, the progress clock and its touches.
-void VGA_3th_Cloud_Order_Proc(void) { UNBUILT(); }
+// The download-queue page's touches.
+void VGA_3th_Cloud_Downloading_Key(void) { UNBUILT(); }
+void VGA_3th_Cloud_Down_Complete_Key(void) { UNBUILT(); }

@@ -42,6 +42,8 @@ void VGA_3th_Cloud_Downpre_fun1(int index);
 
 // ---- page frame (main thread) ----
 void VGA_3th_Cloud_Order_Proc(void);
+void VGA_3th_Cloud_Downloading_Key(void);
+void VGA_3th_Cloud_Down_Complete_Key(void);
 
 // ---- texts and measures of the panel ----
 // "1023 b/s" below 1024 bytes a second, else the KiB value with one decimal ("1.5 Kb/s").

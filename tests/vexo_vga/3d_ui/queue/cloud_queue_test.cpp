@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/vexo_uart.h"
 #include "net/ftp_server.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
 #include "vexo_vga/3d_ui/queue/cloud_queue.h"
@@ -219,6 +220,44 @@ TEST_F(CloudQueue, DeletingTheLastRowsStepsBackAndEmptiesTheFile) {
     EXPECT_TRUE(root.exists(kQueueFile));
     EXPECT_EQ(root.read(kQueueFile).size(), 0u);
     EXPECT_EQ(order_cloud.cur_limit, 0);
+}
+
+TEST_F(CloudQueue, FramePassRefreshesPagesByWheelAndTicksOnceASecond) {
+    queue(13);
+    // The download thread shrank the queue: the request is consumed on the next pass.
+    FtpDownSongCount = 7;
+    cloud_download_list_fresh_flag = 1;
+    VGA_3th_Cloud_Order_Proc();
+    EXPECT_EQ(cloud_download_list_fresh_flag.load(), 0);
+    EXPECT_EQ(order_cloud.total_page, 2);
+    const struct {
+        uint8_t key;
+        int page;
+    } keys[] = {{181, 1}, {181, 0}, {178, 1}, {65, 1}};
+    for (const auto& k : keys) {
+        g_keyflag = 1;
+        Box_Key_Borad = k.key;
+        VGA_3th_Cloud_Order_Proc();
+        EXPECT_EQ(order_cloud.current_page, k.page) << (int)k.key;
+        EXPECT_EQ(Box_Key_Borad, 0);
+    }
+    g_keyflag = 0;
+    Show_CloudOrder_list_3th(1);  // back to page 1, where the progress line is
+    Ftp_Downloading_Mesg.AllSize = 10000;
+    Ftp_Downloading_Mesg.CurSize = 0;
+    Cloud_Speed_Flag = false;
+    VGA_3th_Cloud_Order_Proc();  // stamp (or a stale one from an earlier test: one tick more)
+    plat_clock_advance_us(1000000);
+    VGA_3th_Cloud_Order_Proc();
+    VGA_3th_Cloud_Order_Proc();  // a fresh stamp
+    Ftp_Downloading_Mesg.CurSize = 3000;
+    plat_clock_advance_us(999000);
+    VGA_3th_Cloud_Order_Proc();  // not yet a second
+    EXPECT_EQ(Ftp_Downloading_Mesg.Present.load(), 0u);
+    plat_clock_advance_us(1000);
+    VGA_3th_Cloud_Order_Proc();
+    EXPECT_EQ(Ftp_Downloading_Mesg.Speed.load(), 3000u);
+    EXPECT_EQ(Ftp_Downloading_Mesg.Present.load(), 30u);
 }
 
 TEST_F(CloudQueue, TheDownloadThreadOnlyAsksForTheBadge) {
