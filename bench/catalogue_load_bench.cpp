@@ -120,6 +120,7 @@ void BM_LoadCatalogue(benchmark::State& state) {
     state.counters["best_ms"] = best;
     state.counters["read_ms"] = read_ms;
     state.counters["x_read"] = best / read_ms;
+    state.counters["first_x_read"] = first / read_ms;
 }
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -27,7 +27,7 @@ SONGDATA PlayedList[PLAYED_LIST_MAX];
 std::atomic<uint16_t> PlayedSong_Count;
 uint8_t OriginalF9_Flag;
 uint32_t Multi_PublicPlayNo;
-uint8_t F8_Flag;
+std::atomic<uint8_t> F8_Flag;
 uint32_t F8_Song_Index;
 
 namespace {

@@ -50,8 +50,9 @@ extern SONGDATA PlayedList[PLAYED_LIST_MAX];
 extern std::atomic<uint16_t> PlayedSong_Count;
 extern uint8_t OriginalF9_Flag;      // F9_Flag at the start of the last pick
 extern uint32_t Multi_PublicPlayNo;  // number of the public-play song last picked
-// Random play: switched by the TV keys (main thread); the index is the next-song thread's.
-extern uint8_t F8_Flag;
+// Random play: switched by the TV keys and the touch pages (main thread), read by the
+// next-song thread's pick (atomic); the index is the next-song thread's.
+extern std::atomic<uint8_t> F8_Flag;
 extern uint32_t F8_Song_Index;
 
 // One pass of the thread: what it does when it finds status 1.

@@ -15,9 +15,10 @@ void player_wake(void);
 // Under the manual clock (tests) every pause is 1 ms, as the loops always had.
 void player_pass_pause(bool feeding);
 
-// Longest pause of the next-song thread between its looks at the hand-over: the player asking
-// for an item (status 1) wakes it, so this only bounds a request made without a wake.
-constexpr unsigned NEXT_SONG_IDLE_MS = 100;
+// Longest pause of the next-song thread between its looks at the hand-over: every writer of a
+// request (status 1) and the stop wake it, so this only bounds a request made without a wake;
+// it is the thread's one wake-up a second on a machine at rest.
+constexpr unsigned NEXT_SONG_IDLE_MS = 1000;
 // Any thread: the player asks for the next item, or the thread is asked to stop.
 void next_song_wake(void);
 // The next-song thread's pause (10 ms under the manual clock, as the loop always had).

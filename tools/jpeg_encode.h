@@ -8,9 +8,10 @@
 #include <jpeglib.h>
 
 // A w x h picture in memory: components 3 (rows of R, G, B bytes) or 1 (grey), row(y, out)
-// filling one row of w x components bytes.
+// filling one row of w x components bytes; stored, when given, is the colour space written in
+// the stream (else libjpeg's choice: YCbCr for colour).
 template <typename Row>
-std::string jpeg_encode(int w, int h, int components, int quality, Row row) {
+std::string jpeg_encode(int w, int h, int components, int quality, Row row, J_COLOR_SPACE stored = JCS_UNKNOWN) {
     jpeg_compress_struct info;
     jpeg_error_mgr err;
     info.err = jpeg_std_error(&err);
@@ -23,6 +24,7 @@ std::string jpeg_encode(int w, int h, int components, int quality, Row row) {
     info.input_components = components;
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
+    if (stored != JCS_UNKNOWN) jpeg_set_colorspace(&info, stored);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> line((size_t)w * components);

@@ -4,7 +4,8 @@
 // picture "jiaoping.pcx" (with its "cht" and "english" variants) of "vexo/data", and each
 // classic skin's "coordinate.txt" whose rectangles are the ones drawn on its pictures, with the
 // pressed buttons' frames ("ico*/N.png"), the sparkle frames ("xingxing.pcx") and the Others
-// pop-up's icons ("data/others1.dat" .. "others6.dat").
+// pop-up's icons ("data/others1.dat" .. "others6.dat"), and the touch setup's skins
+// ("setup/chs").
 //   make-skin [--carousel] DIR [SKIN...]
 //                             DIR is the machine's "/mnt/vod_tolm/vexo"; SKIN: img1 img2 img3 img4
 //                             (default all four; img4 holds the 3-D skin's simplified backgrounds);
@@ -33,6 +34,7 @@
 #include "tools/skin_layout.h"
 #include "tools/skin_motion.h"
 #include "tools/skin_others.h"
+#include "tools/skin_setup.h"
 
 using namespace skin;
 
@@ -440,6 +442,7 @@ int main(int argc, char** argv) {
         cursor(w.root + "/data/mouse2", 0xFF80DEEA, false);
         cursor(w.root + "/data/mouse3", 0xFFFF8A65, true);
         calibration_pictures(w);
+        setup_skins(font, w.root);
         singer_pictures(w, singers);
     } catch (const std::exception& e) {
         fprintf(stderr, "make-skin: %s\n", e.what());

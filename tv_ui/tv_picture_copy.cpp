@@ -21,6 +21,7 @@ constexpr int kLogoWidth = 256, kLogoHeight = 50;
 constexpr long kLogoFrameBytes = kLogoWidth * kLogoHeight * 4;  // 51200
 constexpr int kLogoDelayMs = 33;
 constexpr int kLogoRestingFrame = 29;
+constexpr int kLogoRestMs = 10000;  // on the resting frame
 
 bool mirroring_mode() { return g_USB_Mode != 0 || g_SetupFlag > 0 || g_DVD_Mode == 1; }
 }  // namespace
@@ -67,15 +68,18 @@ void TV_DrawLogoAnimation(void) {
         vexo_main_loop_due_in((unsigned)(next_ms - elapsed + 1));  // the pass that draws the frame
         return;
     }
-    next_ms = elapsed + kLogoDelayMs;
-    vexo_main_loop_due_in(kLogoDelayMs + 1);
-
-    // The file first: a machine without the logo makes no frame surface at every frame time.
+    // The file first: a machine without the logo makes no frame surface, and looks for the
+    // file again after the animation's rest rather than at every frame time.
     if (logo == nullptr) logo = plat_fopen("/mnt/vod_tolm/vexo/LOGO.pcx", "rb");
     if (logo == nullptr) {
+        next_ms = elapsed + kLogoRestMs;
+        vexo_main_loop_due_in(kLogoRestMs + 1);
         DPRINTF(2, "open LOGO.pcx fail");
         return;
     }
+    next_ms = elapsed + kLogoDelayMs;
+    vexo_main_loop_due_in(kLogoDelayMs + 1);
+
     NEXUS_SurfaceCreateSettings cs;
     NEXUS_Surface_GetDefaultCreateSettings(&cs);
     cs.pixelFormat = NEXUS_PixelFormat_eA8_R8_G8_B8;
@@ -91,7 +95,7 @@ void TV_DrawLogoAnimation(void) {
     } else {
         offset = kLogoRestingFrame * kLogoFrameBytes;
         frame_index = 1;
-        next_ms += 10000;
+        next_ms += kLogoRestMs;
     }
     NEXUS_SurfaceMemory mem;
     NEXUS_Surface_GetMemory(frame, &mem);

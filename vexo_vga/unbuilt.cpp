@@ -31,10 +31,6 @@ void unbuilt_screen(screen_stru* scr, SCREEN_ID_ENUM id) {
     *scr = screen_stru{unbuilt_screen_entry, unbuilt_screen_exit, unbuilt_screen_action, nullptr, id, nullptr};
 }
 }  // namespace
-void init_input_setup_pswd_screen(screen_stru* scr) {
-    UNBUILT();
-    unbuilt_screen(scr, SCREEN_ID_SETUP_INPUT_PSWD);
-}
 void init_adv_screen_para(screen_stru* scr) {
     UNBUILT();
     unbuilt_screen(scr, SCREEN_ID_ADVERTISEMENT);

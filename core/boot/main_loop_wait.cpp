@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/setup.h"
+#include "gl/render_mode.h"
+#include "library/disc.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_wake.h"
+#include "playback/vexo_player_tv.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/frame/pass_rest.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/tv_menu.h"
 
@@ -34,7 +40,18 @@ unsigned job_due_in(char kind, char step, uint32_t start, uint32_t length, uint3
 }
 }  // namespace
 
-unsigned vexo_main_loop_pace(MainLoopPace& pace, uint64_t now_ms, bool busy, unsigned due_ms) {
+// What keeps the idle pace of a screen's frame: the TV picture mirrored onto the touch screen
+// (setup, USB and disc modes, the touch screen's setup screens), the 3-D renderer asked for
+// frames, the end of a timed public play, the microphone sampled at every pass, and the touch
+// screen's own timed work (see vga_pass_at_rest).
+bool vexo_main_loop_at_rest(void) {
+    if (g_SetupFlag != 0 || g_USB_Mode != 0 || g_DVD_Mode != 0 || vga_setup_flag != 0) return false;
+    if (render_3d_on != 0 || Multi_PublicPlayFlag_timeout != 0) return false;
+    if ((g_audio_flag == 4 || g_basic_setting.ScoreOn == 1) && !g_paused_flag) return false;
+    return vga_pass_at_rest();
+}
+
+unsigned vexo_main_loop_pace(MainLoopPace& pace, uint64_t now_ms, bool busy, bool rest, unsigned due_ms) {
     if (busy || !pace.seen) {
         pace.seen = true;
         pace.last_busy_ms = now_ms;
@@ -42,7 +59,8 @@ unsigned vexo_main_loop_pace(MainLoopPace& pace, uint64_t now_ms, bool busy, uns
     } else if (now_ms - pace.last_busy_ms >= MAIN_LOOP_BUSY_HOLD_MS) {
         pace.wait_ms = std::min(pace.wait_ms * 2, MAIN_LOOP_IDLE_MS);
     }
-    return std::max(1u, std::min(pace.wait_ms, due_ms));
+    const unsigned wait = rest && pace.wait_ms == MAIN_LOOP_IDLE_MS ? MAIN_LOOP_REST_MS : pace.wait_ms;
+    return std::max(1u, std::min(wait, due_ms));
 }
 
 void vexo_main_loop_due_in(unsigned ms) { g_due_ms = std::min(g_due_ms, ms); }
@@ -52,7 +70,7 @@ void vexo_main_loop_wait(void) {
     const uint64_t now = plat_clock_ms();
     vexo_main_loop_due_in(job_due_in(JOBFlag1, JOBStep1, Clean_Start, Clean_Sec, tv_clock_ms32()));
     vexo_main_loop_due_in(job_due_in(JOBFlagEC, JOBStepEC, Clean_StartEC, Clean_SecEC, tv_clock_ms32()));
-    unsigned wait = vexo_main_loop_pace(g_pace, now, busy, g_due_ms);
+    unsigned wait = vexo_main_loop_pace(g_pace, now, busy, !busy && vexo_main_loop_at_rest(), g_due_ms);
     // Tests hold the manual clock: every pass moves it 1 ms, as the loop always did.
     if (plat_clock_is_manual()) wait = 1;
     g_due_ms = UINT_MAX;

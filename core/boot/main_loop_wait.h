@@ -14,9 +14,16 @@
 constexpr unsigned MAIN_LOOP_IDLE_MS = 20;
 // How long the 1 ms pace holds after the last busy pass (input, a running timer).
 constexpr unsigned MAIN_LOOP_BUSY_HOLD_MS = 100;
+// Longest wait of a pass at rest, when nothing of the pass keeps a screen's pace (the video fills
+// the touch screen, nothing is mirrored, animated or sampled): the wait then ends on input or at
+// the soonest time a step asked for (the 1.3 s drive check, the logo's next frame, a banner's
+// end, the clock's refresh). The bound only guards a step that forgot to ask.
+constexpr unsigned MAIN_LOOP_REST_MS = 2000;
 
 // Main thread, during a pass: this pass's work needs the next pass within ms (a frame due).
 void vexo_main_loop_due_in(unsigned ms);
+// Main thread, after a pass: nothing of the pass keeps a screen's pace (see MAIN_LOOP_REST_MS).
+bool vexo_main_loop_at_rest(void);
 // The pass's final wait. Main thread only.
 void vexo_main_loop_wait(void);
 
@@ -27,5 +34,6 @@ struct MainLoopPace {
     bool seen = false;          // false until the first pass
 };
 // Time-out of the next wait at now_ms: 1 while busy and for MAIN_LOOP_BUSY_HOLD_MS after, then
-// doubling per pass up to MAIN_LOOP_IDLE_MS; never longer than due_ms.
-unsigned vexo_main_loop_pace(MainLoopPace& pace, uint64_t now_ms, bool busy, unsigned due_ms);
+// doubling per pass up to MAIN_LOOP_IDLE_MS, and MAIN_LOOP_REST_MS once there while the pass is
+// at rest; never longer than due_ms.
+unsigned vexo_main_loop_pace(MainLoopPace& pace, uint64_t now_ms, bool busy, bool rest, unsigned due_ms);

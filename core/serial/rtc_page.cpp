@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/boot/main_loop_wait.h"
 #include "core/serial/vexo_rtc.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
@@ -23,6 +25,7 @@ const char* const boot_set_clock_file[3] = {"server.met", "rtc_set.met", "rtc_ti
 namespace {
 constexpr uint32_t kPage = 0xFF0080C0, kYellow = 0xFFFFFF00, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+constexpr uint64_t kRefreshMs = 250 * MAIN_LOOP_IDLE_MS;
 
 const char* rtc_msg(int row) { return RTC_MSG[row] != nullptr ? RTC_MSG[row] : ""; }
 int len(const char* text) { return (int)strlen(text); }
@@ -122,10 +125,20 @@ void rtc_show_setting_hint(void) {
 }
 
 void RTC_Upadate_Display(int mode) {
+    // The main loop's refresh comes every 250 passes, or after the time 250 passes of its idle
+    // pace take (5 s) when it waits longer at rest.
     static int update_count;
+    static uint64_t last_ms = plat_clock_ms();
     update_count++;
-    if ((mode == 1 && update_count <= 250) || RTCModify == 1 || song_restart == 1) return;
+    const uint64_t now = plat_clock_ms();
+    const uint64_t since = now - last_ms;
+    if (mode == 1 && update_count <= 250 && since < kRefreshMs) {
+        vexo_main_loop_due_in((unsigned)(kRefreshMs - since));
+        return;
+    }
+    if (RTCModify == 1 || song_restart == 1) return;
     update_count = 0;
+    last_ms = now;
     const unsigned char now_sec = RTC_TIME[1];
     RTC_Process_Command(0, 0);
     if ((SetupPageFlag == 84 && RTC_TIME[1] != now_sec) || mode == 0) {

@@ -28,6 +28,8 @@ void post_packet(const unsigned char p[4]) {
 
 // One plugging of the mouse: wait for it, open and initialise it, read until it is gone.
 void read_mouse() {
+    // Nothing tells of a plugged mouse: its device is looked for every 2 s, this thread's only
+    // wake-up on a machine at rest without a mouse.
     while (!plat_exists(kSysMouse)) BKNI_Sleep(2000);
     int fd = plat_open(kMouseNode, O_RDWR);
     if (fd < 0) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/safe_file.h"
+#include "core/settings/password_file.h"
 #include "core/setup.h"
 #include "platform/host/plat_fs.h"
 
@@ -17,7 +18,6 @@ char Password[7] = KVOD_DEFAULT_SETUP_PASSWORD;
 
 namespace {
 void volume_path(char* out, size_t n) { snprintf(out, n, "%s/volume%s.txt", "/mnt/vod_tolm", SN); }
-void password_path(char* out, size_t n) { snprintf(out, n, "%s/password%s.dat", "/mnt/vod_tolm", SN); }
 // The password file is readable by its owner only.
 constexpr int PASSWORD_FILE_MODE = 0600;
 
@@ -70,7 +70,7 @@ void save_sys_volume(void) {
 
 int setup_password_load(char* private_password) {
     char path[96];
-    password_path(path, sizeof path);
+    setup_password_path(path, sizeof path);
     FILE* f = plat_fopen(path, "rb");
     if (f == nullptr) {
         fprintf(stderr, "can't find the %s file\n", path);
@@ -95,6 +95,21 @@ int setup_password_load(char* private_password) {
 
 int setup_password_store(const char* digits) {
     char path[96];
-    password_path(path, sizeof path);
+    setup_password_path(path, sizeof path);
     return safe_replace_file(path, digits, 6, PASSWORD_FILE_MODE) == SAFE_FILE_OK ? 0 : -1;
+}
+
+void setup_password_path(char* out, size_t size) { snprintf(out, size, "%s/password%s.dat", "/mnt/vod_tolm", SN); }
+
+int setup_password_read(char* out) {
+    memcpy(out, Password, 7);
+    char path[96];
+    setup_password_path(path, sizeof path);
+    FILE* f = plat_fopen(path, "rb");
+    if (f == nullptr) return 0;
+    // A shorter file replaces only the leading digits.
+    [[maybe_unused]] const size_t got = fread(out, 1, 6, f);
+    out[6] = '\0';
+    fclose(f);
+    return 1;
 }

@@ -13,19 +13,6 @@
 namespace {
 constexpr long MAX_PIXELS = 2000000;
 
-// libjpeg's standard handler ends the process on a corrupt file; this one comes back to the
-// loader, which then gives null.
-struct LoaderError {
-    jpeg_error_mgr mgr;
-    jmp_buf back;
-};
-void error_exit(j_common_ptr cinfo) {
-    char text[JMSG_LENGTH_MAX];
-    cinfo->err->format_message(cinfo, text);
-    DPRINTF(1, "jpeg: %s", text);
-    longjmp(reinterpret_cast<LoaderError*>(cinfo->err)->back, 1);
-}
-
 const char* sampling(const jpeg_decompress_struct& c) {
     const jpeg_component_info* k = c.comp_info;
     const bool h = k[1].h_samp_factor < k[0].h_samp_factor, v = k[1].v_samp_factor < k[0].v_samp_factor;
@@ -36,7 +23,7 @@ const char* sampling(const jpeg_decompress_struct& c) {
 // function that calls setjmp, so a long jump loses none of it.
 struct Load {
     jpeg_decompress_struct cinfo;
-    LoaderError err;
+    JpegErrorReturn err;
     FILE* fp = nullptr;
     JSAMPARRAY rows = nullptr;
     JSAMPLE* row_memory = nullptr;
@@ -121,8 +108,7 @@ NEXUS_SurfaceHandle load(char* filename, unsigned int max_width, unsigned int ma
     if (plat_stat(filename, &st) != 0) return nullptr;
     Load l;
     l.argb = argb;
-    l.cinfo.err = jpeg_std_error(&l.err.mgr);
-    l.err.mgr.error_exit = error_exit;
+    l.cinfo.err = jpeg_error_return(&l.err, "jpeg", 1, false);
     jpeg_create_decompress(&l.cinfo);
     bool ok = false;
     l.fp = plat_fopen(filename, "rb");

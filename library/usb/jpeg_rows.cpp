@@ -1,6 +1,8 @@
 // Storing decoded JPEG rows in the surface formats the picture pages show.
 #include "library/usb/jpeg_rows.h"
 
+#include "core/log/vexo_debug.h"
+
 namespace {
 // Reads the scanlines in batches and hands each row with its surface row to store.
 template <typename Store>
@@ -33,4 +35,24 @@ void DecompressGrayscale(j_decompress_ptr cinfo, graphics_pixel* pGraphicsMemory
     each_row(cinfo, pGraphicsMemory, pitch, pMemory, [](const JSAMPLE* in, graphics_pixel* out, JDIMENSION w) {
         for (JDIMENSION i = 0; i < w / 2; i++, in += 2) out[i] = (uint32_t)in[0] << 24 | 128u << 16 | in[1] << 8 | 128u;
     });
+}
+
+namespace {
+void error_return(j_common_ptr info) {
+    auto* err = reinterpret_cast<JpegErrorReturn*>(info->err);
+    char text[JMSG_LENGTH_MAX];
+    info->err->format_message(info, text);
+    DPRINTF(err->level, "%s: %s", err->what, text);
+    longjmp(err->back, 1);
+}
+void warning_quiet(j_common_ptr, int) {}
+}  // namespace
+
+jpeg_error_mgr* jpeg_error_return(JpegErrorReturn* err, const char* what, int level, bool quiet) {
+    jpeg_std_error(&err->mgr);
+    err->mgr.error_exit = error_return;
+    if (quiet) err->mgr.emit_message = warning_quiet;
+    err->what = what;
+    err->level = level;
+    return &err->mgr;
 }

@@ -1,5 +1,6 @@
 // Row converters of the JPEG pictures: libjpeg's scanlines into surface memory.
 #pragma once
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 
@@ -16,3 +17,16 @@ typedef uint32_t graphics_pixel;
 void DecompressRGB(j_decompress_ptr cinfo, graphics_pixel* pGraphicsMemory, int pitch, JSAMPARRAY pMemory);
 void DecompressYCbCr(j_decompress_ptr cinfo, graphics_pixel* pGraphicsMemory, int pitch, JSAMPARRAY pMemory);
 void DecompressGrayscale(j_decompress_ptr cinfo, graphics_pixel* pGraphicsMemory, int pitch, JSAMPARRAY pMemory);
+
+// libjpeg's standard error handler ends the process on a damaged picture; this one logs the
+// message after the caller's words and jumps back to the caller's setjmp on back, which then
+// abandons the picture.
+struct JpegErrorReturn {
+    jpeg_error_mgr mgr;
+    jmp_buf back;
+    const char* what;
+    int level;
+};
+// Makes err the manager to put in the (de)compress struct's err: errors log "<what>: <message>"
+// at level and jump back; warnings are dropped when quiet, else logged as libjpeg does.
+jpeg_error_mgr* jpeg_error_return(JpegErrorReturn* err, const char* what, int level, bool quiet);

@@ -1,4 +1,5 @@
 #include "platform/host/bkni.h"
+#include "platform/host/bkni_clock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +17,48 @@ struct BKNI_EventObj {
     std::mutex m;
     std::condition_variable cv;
     bool set = false;  // guarded by m
+    // Waiters in the list of g_waiting (guarded by its mutex).
+    BKNI_EventObj* next_waiting = nullptr;
+    int waiters = 0;
 };
+
+namespace {
+// The events a thread waits on in real time, so that a switch of the clock wakes them: such a
+// waiter sleeps until its event or its time-out and would otherwise miss the manual clock.
+// Lock order: g_waiting.m before an event's m; a waiter holds neither while it takes the other.
+struct Waiting {
+    std::mutex m;
+    BKNI_EventObj* head = nullptr;  // guarded by m
+} g_waiting;
+
+void enter_waiting(BKNI_EventObj* e) {
+    std::lock_guard<std::mutex> lk(g_waiting.m);
+    if (e->waiters++ == 0) {
+        e->next_waiting = g_waiting.head;
+        g_waiting.head = e;
+    }
+}
+
+void leave_waiting(BKNI_EventObj* e) {
+    std::lock_guard<std::mutex> lk(g_waiting.m);
+    if (--e->waiters != 0) return;
+    for (BKNI_EventObj** p = &g_waiting.head; *p != nullptr; p = &(*p)->next_waiting) {
+        if (*p == e) {
+            *p = e->next_waiting;
+            break;
+        }
+    }
+    e->next_waiting = nullptr;
+}
+}  // namespace
+
+void bkni_clock_switched(void) {
+    std::lock_guard<std::mutex> lk(g_waiting.m);
+    for (BKNI_EventObj* e = g_waiting.head; e != nullptr; e = e->next_waiting) {
+        { std::lock_guard<std::mutex> ek(e->m); }  // a waiter between its check and its wait is in it now
+        e->cv.notify_all();
+    }
+}
 
 void BKNI_Sleep(unsigned int millisec) { plat_sleep_us((uint64_t)millisec * 1000u); }
 
@@ -61,26 +103,34 @@ void BKNI_ResetEvent(BKNI_EventHandle event) {
 }
 
 BERR_Code BKNI_WaitForEvent(BKNI_EventHandle event, int timeoutMsec) {
-    // Real time: wait on the condition for what is left of the time-out, in slices of at most
-    // kSliceMs so that a switch to the manual clock is seen (a waiter that woke every
-    // millisecond would cost an idle machine a thousand wake-ups a second). Manual clock: give
-    // a setter on another thread one real millisecond, then let the whole time-out pass at
-    // once, as a sleep does.
-    constexpr uint64_t kSliceMs = 100;
-    uint64_t start = plat_clock_ms();
-    std::unique_lock<std::mutex> lk(event->m);
-    for (;;) {
-        if (event->set) {
-            event->set = false;
-            return BERR_SUCCESS;
+    // Real time: one wait on the condition until the event or the end of the time-out; a switch
+    // to the manual clock wakes it (bkni_clock_switched). Manual clock: give a setter on another
+    // thread one real millisecond, then let the whole time-out pass at once, as a sleep does.
+    const uint64_t start = plat_clock_ms();
+    enter_waiting(event);
+    BERR_Code result = BERR_TIMEOUT;
+    {
+        std::unique_lock<std::mutex> lk(event->m);
+        for (;;) {
+            if (event->set) {
+                event->set = false;
+                result = BERR_SUCCESS;
+                break;
+            }
+            const uint64_t waited = plat_clock_ms() - start;
+            if (timeoutMsec != BKNI_INFINITE && waited >= (uint64_t)timeoutMsec) break;
+            if (!plat_clock_is_manual()) {
+                if (timeoutMsec == BKNI_INFINITE)
+                    event->cv.wait(lk);
+                else
+                    event->cv.wait_for(lk, std::chrono::milliseconds((uint64_t)timeoutMsec - waited));
+                continue;
+            }
+            event->cv.wait_for(lk, std::chrono::milliseconds(1));
+            if (timeoutMsec != BKNI_INFINITE && !event->set && plat_clock_is_manual())
+                plat_clock_advance_us(((uint64_t)timeoutMsec - waited) * 1000u);
         }
-        uint64_t waited = plat_clock_ms() - start;
-        if (timeoutMsec != BKNI_INFINITE && waited >= (uint64_t)timeoutMsec) return BERR_TIMEOUT;
-        const bool manual = plat_clock_is_manual();
-        uint64_t slice = manual ? 1 : kSliceMs;
-        if (!manual && timeoutMsec != BKNI_INFINITE) slice = std::min(slice, (uint64_t)timeoutMsec - waited);
-        event->cv.wait_for(lk, std::chrono::milliseconds(slice));
-        if (manual && timeoutMsec != BKNI_INFINITE && !event->set)
-            plat_clock_advance_us(((uint64_t)timeoutMsec - waited) * 1000u);
     }
+    leave_waiting(event);
+    return result;
 }

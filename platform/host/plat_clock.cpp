@@ -4,6 +4,8 @@
 #include <ctime>
 #include <sched.h>
 
+#include "platform/host/bkni_clock.h"
+
 namespace {
 // All atomics: read by every thread, switched by tests before threads start.
 std::atomic<bool> g_manual{false};
@@ -38,6 +40,7 @@ void plat_clock_set_manual(bool manual) {
         g_manual_tod_base_us.store(host_tod_us() - (int64_t)g_manual_us.load());
     }
     g_manual.store(manual, std::memory_order_release);
+    bkni_clock_switched();
 }
 
 bool plat_clock_is_manual() { return g_manual.load(std::memory_order_acquire); }

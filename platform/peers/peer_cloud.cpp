@@ -381,17 +381,20 @@ std::string PeerCloud::api_answer(int host, const std::string& path, const std::
 
 int PeerCloud::respond(MHD_Connection* c, int host, const std::string& method, const std::string& uri) {
     const std::string line = "h" + std::to_string(host) + " " + method + " " + uri;
-    std::function<void(const std::string&)> log;
-    {
-        std::lock_guard<std::mutex> lk(lock_);
-        requests_.push_back(line);
-        log = log_;
-    }
-    if (log) log(line);
     const size_t q = uri.find('?');
     const std::string path = uri.substr(0, q);
     const std::string query = q == std::string::npos ? "" : uri.substr(q + 1);
-    const FaultSet fault = fault_of(host, path);
+    FaultSet fault = fault_of(host, path);
+    std::function<void(const std::string&)> log;
+    {
+        // A stall holds until the first release after the request is seen: a test that waits for
+        // the request and then releases must never find its release taken for an earlier one.
+        std::lock_guard<std::mutex> lk(lock_);
+        requests_.push_back(line);
+        fault.generation = release_generation_;
+        log = log_;
+    }
+    if (log) log(line);
 
     std::shared_ptr<const Body> body;
     {
@@ -435,10 +438,7 @@ int PeerCloud::send(MHD_Connection* c, int status, std::shared_ptr<const Body> b
         s->fault = fault.fault;
         s->fault_arg = fault.arg;
         s->end = fault.fault == Fault::Truncated ? std::min<uint64_t>(body->size, (uint64_t)fault.arg) : body->size;
-        {
-            std::lock_guard<std::mutex> lk(lock_);
-            s->generation = release_generation_;
-        }
+        s->generation = fault.generation;
         response = MHD_create_response_from_callback(body->size, 64 * 1024, &PeerCloudGlue::read_body, s,
                                                      &PeerCloudGlue::free_stream);
         if (response == nullptr) PeerCloudGlue::free_stream(s);

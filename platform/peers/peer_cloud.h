@@ -106,6 +106,7 @@ private:
     struct FaultSet {
         Fault fault = Fault::None;
         long long arg = 0;
+        uint64_t generation = 0;  // releases seen when the request was logged
     };
 
     // The reply to one request, queued on c: MHD's result.

@@ -6,6 +6,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
 #include "library/disc.h"
+#include "platform/host/plat_wake.h"
 #include "playback/keys/player_keys.h"
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
@@ -58,6 +59,7 @@ void arm_osd_clearing(void) {
     Clean_Sec = 3000;
     JOBStep1 = 0;
     JOBFlag1 = 1;
+    plat_main_wake();  // the job's time starts at the main loop's next pass
 }
 }  // namespace
 

@@ -30,10 +30,10 @@ TEST(KvodAtRest, ProcessorTimeOfAnEmptyMachineWithItsPeerStaysNearNothing) {
         threads << " " << tid << ":" << (s - before[tid]) * 10 << "%";
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
-    // The release build used 1.7-2.2 % of a core here at a load average of 20 (see the README's
-    // performance note), this sanitizer build 4.5 %, nearly all of it the main loop's pass every
-    // 20 ms; the render thread back on its 5 ms poll added 2 % in the release build alone, the
-    // marquee stepping over its empty strip with the touch screen's copies more. The limit leaves
-    // room for a loaded two-core runner.
-    EXPECT_LT(used / 10.0, 0.07) << "cpu seconds " << used << ", threads (share of a core):" << threads.str();
+    // This sanitizer build used 4.5 % of a core here while the main loop passed every 20 ms at
+    // rest, 1.2 % once it waits for input or its next due step (load average 35-39 on eight
+    // cores); the render thread back on its 5 ms poll adds 2 %, the marquee stepping over its
+    // empty strip with the touch screen's copies more. The limit leaves room for a loaded
+    // two-core runner and still fails the 20 ms pass.
+    EXPECT_LT(used / 10.0, 0.035) << "cpu seconds " << used << ", threads (share of a core):" << threads.str();
 }

@@ -94,7 +94,9 @@ TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return is_panel(page.at(100, 100)); }));
     m.peer.say("keys 5 9 2 0 1 8 ok");
     const auto refused = [](const TvPicture& page) { return page.has(312, 270, 640, 302, is_red); };
-    ASSERT_TRUE(m.tv.shows(refused)) << m.kvod.err();
+    // The red message stands a second, which a picture taken on a loaded machine can miss: the
+    // refusal is seen in the log; the password page's own tests check the message.
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged("setup password refused"); }, 10000)) << m.kvod.err();
     // Keys pressed while the message stands are lost, as on the machine: the next ones wait.
     ASSERT_TRUE(m.tv.shows([&](const TvPicture& page) { return is_panel(page.at(100, 100)) && !refused(page); }));
     m.peer.say("keys 1 3 5 7 9 0 ok");

@@ -41,7 +41,7 @@ SETUPDATA g_SetupData;
 int VGA_Inquery_Current_Page;
 char g_VGA_NSinger[11];
 std::atomic<uint8_t> MainMenu_Flag;
-uint8_t F8_Flag;
+std::atomic<uint8_t> F8_Flag;
 std::atomic<uint8_t> F9_Flag, Show_BBE_SetupMenu_Flag;
 std::atomic<uint32_t> MT_Info_Flag;
 std::atomic<int> g_needed_reshow_inquery;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/settings/side_settings.h"
+#include "platform/host/plat_wake.h"
 #include "library/disc.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
@@ -75,6 +76,7 @@ void banner_arm_job(char kind) {
     Clean_Sec = 5000;
     JOBStep1 = 0;
     JOBFlag1 = kind;
+    plat_main_wake();  // the job's time starts at the main loop's next pass
 }
 
 void banner_close_menus(void) {

@@ -2,6 +2,7 @@
 // for the guide vocal, the end of a timed public play, multi-tap commits and the list note.
 // Times are tv_clock_ms; the 32-bit ones are compared by unsigned difference only, so neither
 // setting the clock nor the 32-bit wrap fires or freezes a timer.
+#include "core/boot/main_loop_wait.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
@@ -35,8 +36,12 @@ uint32_t tmp_time, use_time;
 
 bool drive_check(uint32_t now) {
     static uint32_t check_partition_time;
-    if (now - check_partition_time < DRIVE_CHECK_MS) return false;
+    if (now - check_partition_time < DRIVE_CHECK_MS) {
+        vexo_main_loop_due_in(DRIVE_CHECK_MS - (now - check_partition_time));
+        return false;
+    }
     check_partition_time = now;
+    vexo_main_loop_due_in(DRIVE_CHECK_MS);
     Get_MountCount(1);
     return true;
 }

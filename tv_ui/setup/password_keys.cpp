@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "platform/host/bkni.h"
 #include "strings/vexo_all_strings.h"
@@ -52,6 +53,7 @@ void delete_digit(void) {
 // The wrong-entry message for a second, then an empty field on the same page (the key number
 // and its code stay).
 void refuse_entry(void) {
+    DPRINTF(1, "setup password refused");
     const char* text = msg[18];
     if (g_SetupData.Language < '3') show_str32(ERROR_X, ERROR_Y, RED, WHITE, text);
     else Show_System_Message(ERROR_X, ERROR_Y, RED, WHITE, text, 0, __FILE_NAME__, __LINE__, __func__);

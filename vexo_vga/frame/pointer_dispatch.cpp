@@ -12,6 +12,8 @@
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/play_list.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/classic/select_song.h"
+#include "vexo_vga/frame/pass_rest.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"
 
@@ -240,6 +242,17 @@ void vexo_proc_mouse(int) {
     Song_Select_Move_Proc(0);
     Disp_tv_vga();
     background_video_step(vga_now_ms());
+}
+
+bool vga_pass_at_rest(void) {
+    if (three_d_skin()) return false;  // its frame dispatcher keeps its own pace
+    if (g_basic_setting.VGADemand == 0) return true;  // the video fills the screen at every pass
+    // Full-screen video: the page's rotation, sparkles, button frames and the TV picture's copy
+    // stand still, and a touch or a mouse packet wakes the loop; left are the steps that run
+    // whatever the window: the handwriting pad's pause, the preview's fly and opening, a tip's
+    // end and flying labels.
+    return g_pip_status == 2 && g_DataIndex == 0 && g_preview_needed_auto_slide == 0 && g_proc_preview_flag == 0 &&
+           g_tip_time_out == 0 && Select_song_move_flag == 0;
 }
 
 // Raised by the preview fly step so that the first-pass set-up is not repeated.

@@ -11,12 +11,17 @@ TEST(KeyBox, TheProbeSeesAnAnsweringBoxAndGivesUpOnASilentOneWithinItsLimit) {
     SerialLinks links;
     g_basic_setting.peripheral_device = '3';
     links.peer.set_box_sn(0x12, 0x34);
+    // The peer answers from a thread of this process, which a loaded machine can hold back for
+    // longer than the board's box ever takes: the answering tries get a wide slack.
+    const unsigned slack = g_key_box_probe_slack_ms;
+    g_key_box_probe_slack_ms = 2000;
     for (int i = 0; i < 5; i++) {  // every time, not by luck of the scheduler
         Box_SN[0] = Box_SN[1] = 0;
         ASSERT_TRUE(key_box_probe()) << "try " << i;
         EXPECT_EQ(Box_SN[0], 0x12);
         EXPECT_EQ(Box_SN[1], 0x34);
     }
+    g_key_box_probe_slack_ms = slack;
     links.peer.set_box_sn(0, 0);  // answers, but without an identity
     const uint64_t t0 = plat_clock_ms();
     EXPECT_FALSE(key_box_probe());

@@ -13,6 +13,7 @@
 #include "gl/pictures/picture_loader.h"
 #include "platform/display/plat_png.h"
 #include "support/test_root.h"
+#include "tools/jpeg_encode.h"
 
 namespace {
 std::string le32(uint32_t v) { return std::string{(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)}; }
@@ -59,31 +60,9 @@ void size_of(NEXUS_SurfaceHandle s, int* w, int* h, NEXUS_PixelFormat* f = nullp
 
 // A JPEG of w x h in the given colour space (quality 100).
 std::string jpeg(int w, int h, J_COLOR_SPACE space) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = (JDIMENSION)w;
-    c.image_height = (JDIMENSION)h;
-    c.input_components = space == JCS_GRAYSCALE ? 1 : 3;
-    c.in_color_space = space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_colorspace(&c, space);
-    jpeg_set_quality(&c, 100, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row((size_t)w * c.input_components, 200);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    jpeg_destroy_compress(&c);
-    free(out);
-    return bytes;
+    const int components = space == JCS_GRAYSCALE ? 1 : 3;
+    return jpeg_encode(w, h, components, 100, [&](int, unsigned char* row) { memset(row, 200, (size_t)w * components); },
+                       space);
 }
 
 class Pictures : public ::testing::Test {

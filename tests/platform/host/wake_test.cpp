@@ -1,6 +1,12 @@
 // The main loop's wake event: set from any thread or a signal handler, it ends the loop's wait
-// at once; under the manual clock the wait moves the clock exactly as a sleep does.
+// at once; under the manual clock the wait moves the clock exactly as a sleep does. The platform's
+// event waits: set, timed out, and woken by a switch to the manual clock.
+#include <atomic>
 #include <csignal>
+#include <fstream>
+#include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -66,5 +72,38 @@ TEST(Kernel, ALongEventWaitEndsWhenSetAndAfterItsTime) {
     EXPECT_EQ(BKNI_WaitForEvent(ev, 60000), BERR_SUCCESS);
     EXPECT_LT(plat_real_ms() - t0, 30000u);
     setter.join();
+    BKNI_DestroyEvent(ev);
+}
+
+namespace {
+// The thread's scheduler state letter from /proc ('S' while it sleeps in a wait).
+char thread_state(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+}  // namespace
+
+TEST(Kernel, ARealTimeEventWaitEndsOnTheManualClockOnceATestSwitchesToIt) {
+    BKNI_EventHandle ev;
+    ASSERT_EQ(BKNI_CreateEvent(&ev), BERR_SUCCESS);
+    std::atomic<pid_t> tid{0};
+    std::atomic<BERR_Code> result{BERR_SUCCESS};
+    std::atomic<bool> done{false};
+    std::thread waiter([&] {
+        tid = (pid_t)syscall(SYS_gettid);
+        result = BKNI_WaitForEvent(ev, 600000);
+        done = true;
+    });
+    // Asleep in its ten-minute wait on the real clock before the switch.
+    const uint64_t real0 = plat_real_ms();
+    while ((tid == 0 || thread_state(tid) != 'S') && plat_real_ms() - real0 < 30000) plat_real_sleep_ms(1);
+    ManualClock manual;
+    while (!done && plat_real_ms() - real0 < 30000) plat_real_sleep_ms(1);
+    EXPECT_TRUE(done.load()) << "the wait did not see the switch";
+    waiter.join();
+    EXPECT_EQ(result.load(), BERR_TIMEOUT);
     BKNI_DestroyEvent(ev);
 }

@@ -16,6 +16,7 @@
 
 #include "core/catalogue/catalogue_lock.h"
 #include "core/log/vexo_debug.h"
+#include "library/usb/jpeg_rows.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
@@ -94,20 +95,6 @@ Surface surface_of(NEXUS_SurfaceHandle h) {
 }
 
 // ---- song pictures ----
-
-struct JpegError {
-    jpeg_error_mgr mgr;
-    jmp_buf back;
-};
-
-void jpeg_error_return(j_common_ptr info) {
-    char text[JMSG_LENGTH_MAX];
-    info->err->format_message(info, text);
-    DPRINTF(2, "song picture abandoned: %s", text);
-    longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1);
-}
-
-void jpeg_warning_quiet(j_common_ptr, int) {}
 
 const char* category_picture(const TileSong& t) {
     if (t.cloud) return "/mnt/vod_tolm/vexo/img_new/cloud_prew.pcx";
@@ -281,10 +268,8 @@ void singer_pictures_request() {
 
 int show_song_pic_jpeg(char* buffer, FILE* fd) {
     jpeg_decompress_struct info;
-    JpegError err;
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpeg_error_return;
-    err.mgr.emit_message = jpeg_warning_quiet;
+    JpegErrorReturn err;
+    info.err = jpeg_error_return(&err, "song picture abandoned", 2, true);
     jpeg_create_decompress(&info);
     if (setjmp(err.back) != 0) {
         jpeg_destroy_decompress(&info);

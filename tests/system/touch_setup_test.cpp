@@ -1,0 +1,112 @@
+// The whole machine on the generated 3-D skin: an operator opens the touch setup from the
+// service panel, types the default password, passes the system information to the setup home
+// and leaves with the exit button; the page under setup comes back as it was.
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/display/plat_png.h"
+#include "platform/peers/peer_panel.h"
+#include "system/kvod_process.h"
+#include "system/touch_peer.h"
+#include "tools/skin_setup_layout.h"
+
+namespace fs = std::filesystem;
+using namespace setup_layout;
+
+namespace {
+constexpr int kServiceX = 736 + 31, kServiceY = 652 + 31;  // the bar's service button
+constexpr int kPanelX = 292 + 30, kPanelY = 160 + 150;     // a spot of the service panel
+constexpr uint32_t kPanelColour = 0xFF182438;
+constexpr Area kSetupIcon = {455, 348, 117, 107};  // icon 6 of the panel: the setup
+constexpr uint32_t kKeyFace = 0xFF37474F, kTabFace = 0xFF263850;
+
+// A spot inside a generated button's face, clear of its caption.
+bool face_at(const std::string& png, const Area& a, uint32_t colour) { return shown_at(png, a.x + 12, a.y + 8) == colour; }
+
+// The pixels of a grid over the area the setup screens covered.
+std::vector<uint32_t> covered(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px, out;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return out;
+    for (int y = kTabPanel.y; y < kTabPanel.y + kTabPanel.h; y += 16)
+        for (int x = kTabPanel.x; x < kTabPanel.x + kTabPanel.w; x += 16) out.push_back(px[(size_t)y * 1280 + x]);
+    return out;
+}
+double alike(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.empty() || a.size() != b.size()) return 0;
+    size_t same = 0;
+    for (size_t i = 0; i < a.size(); i++) same += a[i] == b[i];
+    return (double)same / (double)a.size();
+}
+
+TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHomeAndExitPutsThePageBack) {
+    const std::string root = root_with_3d_skin();
+    // The touch font, so that the screens' labels and messages show.
+    const std::string fonts = root + "/mnt/vod_tolm/font";
+    fs::create_directories(fonts);
+    ASSERT_EQ(system((std::string(KVOD_MAKE_FONTS) + " " + fonts + " fnt32chs.txt > /dev/null").c_str()), 0);
+    PeerPanel panel(root);
+    ASSERT_EQ(panel.start(), 0);
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
+    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
+    Snapshots snaps{kvod};
+    const auto stop = [&](const char* what) {
+        kvod.signal(SIGTERM);
+        kvod.wait();
+        return std::string(what) + "; " + kvod.scratch() + "\n" + kvod.err().substr(0, 20000);
+    };
+    // The page at rest before setup, where the setup screens will lie: the carousel drawn (its
+    // middle card over the black of the start) and still.
+    std::vector<uint32_t> page, last;
+    ASSERT_TRUE(snaps.until([](int) {},
+                            [&](const std::string& png) {
+                                std::vector<uint32_t> now = covered(png);
+                                const bool rest = alike(now, last) > 0.99 && (shown_at(png, 640, 250) & 0xFFFFFF) != 0;
+                                last = now;
+                                page = now;
+                                return rest;
+                            },
+                            "machine-setup-page-before.png"))
+        << stop("the page did not settle");
+    // The QR-code icon's white frame in its place: the panel's icons have all dropped in.
+    const auto icons_in = [](const std::string& png) { return shown_at(png, 701 + 17, 348 + 3) == 0xFFFFFFFF; };
+    const bool opened = snaps.until([&](int k) { if (k % 3 == 0) tap(panel, kServiceX, kServiceY); },
+                                    [&](const std::string& png) {
+                                        return shown_at(png, kPanelX, kPanelY) == kPanelColour && icons_in(png);
+                                    },
+                                    "machine-setup-service-panel.png");
+    ASSERT_TRUE(opened) << stop("the service panel did not open");
+    tap(panel, kSetupIcon.cx(), kSetupIcon.cy());
+    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return face_at(png, pswd_key(1), kKeyFace); },
+                            "machine-setup-password.png", 10))
+        << stop("no password screen");
+    for (char d : std::string("592018")) tap(panel, pswd_key(d - '0').cx(), pswd_key(d - '0').cy());
+    tap(panel, kPswdConfirm.cx(), kPswdConfirm.cy());
+    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return face_at(png, kInfoBack, kKeyFace); },
+                            "machine-setup-system-info.png", 10))
+        << stop("no system information");
+    tap(panel, kInfoConfirm.cx(), kInfoConfirm.cy());
+    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return face_at(png, tab_option(0), kTabFace); },
+                            "machine-setup-home.png", 10))
+        << stop("no setup home");
+    EXPECT_LT(alike(covered(snaps.take()), page), 0.5) << "setup covers the page";
+    tap(panel, kTabExit.cx(), kTabExit.cy());
+    double back = 0;
+    EXPECT_TRUE(snaps.until([](int) {},
+                            [&](const std::string& png) {
+                                back = alike(covered(png), page);
+                                return back > 0.95;
+                            },
+                            "machine-setup-left.png", 20))
+        << "the page under setup is back: " << back << " of the spots as before";
+    EXPECT_NE(kvod.err().find("Memory size "), std::string::npos);
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    fs::remove_all(root);
+}
+}  // namespace

@@ -1,0 +1,81 @@
+// The touch setup's first screens as a person sees them, with the generated skins and touch
+// fonts: the password screen with three digits typed, the system information, the update
+// dialog over it, and the password change tab with a refused entry. Written to
+// KVOD_SNAPSHOT_DIR (or the build's picture folder) as setup-*.png.
+#include <cstdlib>
+
+#include "core/boot/vexo_flash.h"
+#include "core/settings/side_settings.h"
+#include "core/vexo_main.h"
+#include "core/vexo_uart.h"
+#include "net/ftp_server.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "setup_rig.h"
+
+namespace {
+using namespace setup_layout;
+
+class SetupPictures : public SetupRig {
+protected:
+    void SetUp() override {
+        SetupRig::SetUp();
+        const std::string dir = root.host("/mnt/vod_tolm/font");
+        std::filesystem::create_directories(dir);
+        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + dir + " fnt32chs.txt > /dev/null";
+        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        // A page with something on it under setup.
+        NEXUS_SurfaceMemory m;
+        NEXUS_Surface_GetMemory(g_tmp_tbuf.surface[2], &m);
+        for (int y = 0; y < 720; y++)
+            for (int x = 0; x < 1280; x++)
+                static_cast<uint32_t*>(m.buffer)[(size_t)y * (m.pitch / 4) + x] =
+                    ((x / 80 + y / 80) % 2 ? 0xFF2E6B8Fu : 0xFF6B8F2Eu);
+        NEXUS_Surface_Flush(g_tmp_tbuf.surface[2]);
+        // The same page on the screen, as the service panel leaves it when it saves it.
+        vga_copy(&g_tmp_tbuf.surface[2], 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
+        update_disp(0, 0, 1280, 720);
+        strcpy(HDD_VER, "H2024.01");
+        strcpy(BCM_Driver_VER, "BCM7231.12");
+        memcpy(PIC_NAME, "ABCD", 4);
+        g_PICMajorVersion = 1;
+        g_PICMinorVersion = 2;
+        strcpy(KernelVersion, "2.6.37");
+    }
+    // A spot of the screen shows the page's own colours: no screen lies over it.
+    static bool page_at(int x, int y) {
+        const uint32_t p = screen()[y * 1280 + x];
+        return p == 0xFF2E6B8Fu || p == 0xFF6B8F2Eu;
+    }
+};
+
+TEST_F(SetupPictures, TheFirstScreensOfSetup) {
+    fix_random(7);
+    ASSERT_EQ(open_setup(), 0);
+    type_digits("592", pswd_key);
+    EXPECT_TRUE(page_at(40, 40)) << "the page beside the screen";
+    EXPECT_TRUE(page_at(kPswdPanel.x + 1, kPswdPanel.y + 1)) << "the page through the panel's round corner";
+    snapshot("setup-password.png");
+
+    type_digits("018", pswd_key);
+    tap(kPswdConfirm);
+    ASSERT_EQ(stack(), (std::vector<int>{1002}));
+    snapshot("setup-system-info.png");
+
+    update_file_version_stru v{};
+    strcpy(v.server_version, "ZQ-F47.130");
+    v.download_index = 1;
+    ASSERT_EQ(create_update_version_file(&v), 0);
+    tap(kInfoUpdate);
+    ASSERT_EQ(stack(), (std::vector<int>{1002, 1017}));
+    snapshot("setup-update-confirm.png");
+    tap(kUpdateCancel);
+
+    tap(kInfoConfirm);
+    tap(tab_option(0));
+    ASSERT_EQ(top<setup_home_stru>()->cur_sub_page, 0);
+    tap(Area{kFieldX, kFieldY[1], kFieldW, kFieldH});
+    type_digits("12345", tab_key);
+    tap(kTabConfirm);
+    snapshot("setup-password-tab.png");
+}
+}  // namespace

@@ -1,0 +1,58 @@
+// Tabs 1 to 3 of the setup home as far as they are built: each reads the top of its page from
+// its skin (background, head tab bar, exit button), and only those work. The tabs' own
+// controls replace these functions when each tab is built.
+#include "vexo_vga/setup/add_del_song_tab.h"
+#include "vexo_vga/setup/adjust_song_tab.h"
+#include "vexo_vga/setup/system_setup_tab.h"
+
+namespace {
+template <class Tab>
+int least_init(Tab* t, void* data, const char* skin, int tab) {
+    setup_free_pop_data(data);
+    FILE* fp = setup_skin_open(skin);
+    if (fp == nullptr) {
+        *t = Tab{};
+        return -1;
+    }
+    const int r = setup_tab_top_read(&t->bg_pic, &t->head_tabbar, &t->exit, fp, tab);
+    fclose(fp);
+    setup_tab_top_draw(&t->bg_pic, &t->head_tabbar, &t->exit);
+    return r;
+}
+
+template <class Tab>
+int least_deinit(Tab* t) {
+    setup_tab_top_free(&t->bg_pic, &t->head_tabbar, &t->exit);
+    *t = Tab{};
+    return 0;
+}
+
+template <class Tab>
+int least_action(Tab* t, int event, setup_sub_ret_stru* ret) {
+    return setup_tab_top_action(&t->bg_pic, &t->head_tabbar, &t->exit, nullptr, event, ret);
+}
+}  // namespace
+
+int init_system_setup_sub_screen(void* para, void* data) {
+    return least_init(static_cast<system_setup_stru*>(para), data, "sys_setup.pcx", VGA_SETUP_SUB_SYS_SETUP);
+}
+int deinit_system_setup_sub_screen(void* para) { return least_deinit(static_cast<system_setup_stru*>(para)); }
+int system_setup_action(void* para, int event, setup_sub_ret_stru* ret) {
+    return least_action(static_cast<system_setup_stru*>(para), event, ret);
+}
+
+int init_add_del_song_home(void* para, void* data) {
+    return least_init(static_cast<add_del_song_home_stru*>(para), data, "add_del_song.pcx", VGA_SETUP_SUB_ADD_DEL_SONG);
+}
+int deinit_add_del_song_home(void* para) { return least_deinit(static_cast<add_del_song_home_stru*>(para)); }
+int add_del_song_home_action(void* para, int event, setup_sub_ret_stru* ret) {
+    return least_action(static_cast<add_del_song_home_stru*>(para), event, ret);
+}
+
+int init_adjust_song_sub_screen(void* para, void* data) {
+    return least_init(static_cast<adjust_song_stru*>(para), data, "adjust_song.pcx", VGA_SETUP_SUB_ADJUST_SONG);
+}
+int deinit_adjust_song_sub_screen(void* para) { return least_deinit(static_cast<adjust_song_stru*>(para)); }
+int adjust_song_action(void* para, int event, setup_sub_ret_stru* ret) {
+    return least_action(static_cast<adjust_song_stru*>(para), event, ret);
+}

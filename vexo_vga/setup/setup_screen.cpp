@@ -1,0 +1,160 @@
+// The pattern the touch setup screens and tabs share: their skin files, the background over the
+// saved page, the pop-up label, the records in the stack's slots, the way out of a screen
+// without skin, and the top of every tab.
+#include "vexo_vga/setup/setup_screen.h"
+
+#include <cstring>
+
+#include "core/log/vexo_debug.h"
+#include "platform/host/plat_fs.h"
+#include "platform/nexus_platform.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_surface.h"
+#include "vexo_vga/setup/setup_tab.h"
+
+// Set at load and never changed (main thread).
+char setup_file_path[128] = "/mnt/vod_tolm/vexo/setup/chs";
+
+FILE* setup_skin_open(const char* name) {
+    char path[192];
+    snprintf(path, sizeof path, "%s/%s", setup_file_path, name);
+    FILE* fp = plat_fopen(path, "rb");
+    if (fp == nullptr) DPRINTF(1, "Open %s error", path);
+    return fp;
+}
+
+int setup_read_background(pic_stru* bg, FILE* fp) {
+    if (create_pic_surface_fs(bg, fp) != 0) {
+        destroy_pic_surface(bg);
+        return -1;
+    }
+    set_pic_dst(bg, nullptr, nullptr);
+    NEXUS_SurfaceHandle& saved = g_tmp_tbuf.surface[2];
+    if (saved == nullptr) return 0;
+    const Rect& s = bg->src_area;
+    const Rect& a = bg->scr_area;
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &bg->sur, s.x, s.y, s.w, s.h, &saved, a.x, a.y, s.w, s.h, &bg->sur, s.x,
+                     s.y, s.w, s.h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+    return 0;
+}
+
+void setup_popup_init(popup_label_stru* popup, const pic_stru* bg, Rect place, unsigned text_color,
+                      unsigned border_color) {
+    Rect under = widget_cut(place, &bg->scr_area);
+    init_popup_label(popup, &place, nullptr, text_color, border_color, draw_popup_label_style1, bg->sur, &under);
+}
+
+void* setup_record(SCR_ENTRY_FLAG_ENUM flag, void* para, size_t size) {
+    void** slot = static_cast<void**>(para);
+    if (flag != SCR_ENTRY_NEW_FLAG) return *slot;
+    void* memory = nullptr;
+    if (NEXUS_Memory_Allocate(size, nullptr, &memory) != NEXUS_SUCCESS || memory == nullptr) {
+        DPRINTF(1, "no memory for a setup screen (%d bytes)", (int)size);
+        *slot = nullptr;
+        return nullptr;
+    }
+    memset(memory, 0, size);
+    *slot = memory;
+    return memory;
+}
+
+void setup_free_record(SCR_EXIT_FLAG_ENUM flag, void* para) {
+    if (flag != SCR_EXIT_EXIT_FLAG && flag != SCR_EXIT_POP_ONLY_FLAG) return;
+    void** slot = static_cast<void**>(para);
+    if (*slot != nullptr) NEXUS_Memory_Free(*slot);
+    *slot = nullptr;
+}
+
+bool setup_frees_widgets(SCR_EXIT_FLAG_ENUM flag) { return flag == SCR_EXIT_EXIT_FLAG || flag == SCR_EXIT_PUSH_FLAG; }
+
+bool setup_skinless_release(bool has_widgets, int event, SCREEN_ID_ENUM id) {
+    if (has_widgets || event != 2) return false;
+    DPRINTF(1, "screen %d has no skin: the release leaves it", (int)id);
+    screen_pop(nullptr);
+    return true;
+}
+
+int setup_read_buttons(pic_button_stru* buttons, int count, FILE* fp, const pic_stru* bg) {
+    Rect origin = bg->scr_area;
+    for (int i = 0; i < count; i++)
+        if (init_pic_button_style1(&buttons[i], fp, bg->sur, &origin) != 0) return -1;
+    return 0;
+}
+
+void setup_draw_buttons(pic_button_stru* buttons, int count) {
+    for (int i = 0; i < count; i++)
+        if (buttons[i].draw_func != nullptr) buttons[i].draw_func(&buttons[i]);
+}
+
+// --- the top of a tab ---
+
+int setup_tab_top_read(pic_stru* bg, tabbar_stru* bar, pic_button_stru* exit, FILE* fp, int tab) {
+    memset(bg, 0, sizeof *bg);
+    memset(bar, 0, sizeof *bar);
+    memset(exit, 0, sizeof *exit);
+    Rect origin{};
+    if (setup_read_background(bg, fp) == 0) {
+        origin = bg->scr_area;
+        if (init_tabbar_style1(bar, fp, bg->sur, &origin, VGA_SETUP_SUB_COUNT, tab) == 0) {
+            bar->draw_opt_fuc = draw_tabbar_opt_style1;
+            if (setup_read_buttons(exit, 1, fp, bg) == 0) return 0;
+        }
+    }
+    setup_tab_top_free(bg, bar, exit);
+    memset(bg, 0, sizeof *bg);
+    memset(bar, 0, sizeof *bar);
+    memset(exit, 0, sizeof *exit);
+    return -1;
+}
+
+void setup_tab_top_draw(pic_stru* bg, tabbar_stru* bar, pic_button_stru* exit) {
+    if (bg->sur == nullptr) return;
+    draw_pic(bg);
+    draw_tabbar(bar);
+    setup_draw_buttons(exit, 1);
+}
+
+void setup_tab_top_free(pic_stru* bg, tabbar_stru* bar, pic_button_stru* exit) {
+    destroy_pic_button_surface_no_src(exit);
+    deinit_tabbar_no_src(bar);
+    destroy_pic_surface(bg);
+}
+
+setup_home_pop_stru* setup_new_pop_data(int action, void* para) {
+    void* memory = nullptr;
+    if (NEXUS_Memory_Allocate(sizeof(setup_home_pop_stru), nullptr, &memory) != NEXUS_SUCCESS || memory == nullptr)
+        return nullptr;
+    auto* pop = static_cast<setup_home_pop_stru*>(memory);
+    pop->action = action;
+    pop->para = para;
+    return pop;
+}
+
+void setup_free_pop_data(void* data) {
+    if (data != nullptr) NEXUS_Memory_Free(data);
+}
+
+int setup_tab_top_action(pic_stru* bg, tabbar_stru* bar, pic_button_stru* exit, popup_label_stru* popup, int event,
+                         setup_sub_ret_stru* ret) {
+    ret->action = SETUP_SUB_ACTION_NULL;
+    ret->para = nullptr;
+    if (bg->sur == nullptr) {
+        if (event != 2) return 0;
+        DPRINTF(1, "setup tab has no skin: the release leaves setup");
+        ret->action = SETUP_SUB_ACTION_EXIT;
+        return 1;
+    }
+    if (popup != nullptr && popup->label.enabled) popup_label_action(popup);
+    if (pic_button_action(exit, event) == 1) {
+        ret->action = SETUP_SUB_ACTION_EXIT;
+        return 1;
+    }
+    int before = bar->current_opt;
+    const int chosen = tabbar_action(bar, event, &before);
+    if (chosen >= 0 && chosen != before) {
+        ret->action = SETUP_SUB_ACTION_SWITCH_PAGE;
+        ret->para = setup_tab_para(chosen);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,51 @@
+// What every touch setup screen and tab shares. A setup screen is an entry of the screen stack
+// (frame/screen_stack.h) whose look comes from one skin file in setup_file_path:
+//   entry(flag, slot, data): NEW allocates the record into the slot; NEW and POP open the skin
+//     (a missing one logs "Open %s error" and returns -1), read the background and blend it
+//     over the page saved when setup opened, read the widgets in the screen's order and draw;
+//     POP_AND_PUSH does nothing.
+//   exit(flag, slot): EXIT and PUSH free the widgets, EXIT and POP_ONLY free the record.
+//   action(slot, event): once per main-loop pass, event 0 none, 1 press, 2 release; a shown
+//     pop-up hides itself once its 2000 ms are over.
+// A screen or tab whose skin could not be read holds no widgets; the next release on it leaves
+// it (logged), so the operator is never kept on an empty screen. Main thread only.
+#pragma once
+#include <cstdio>
+
+#include "vexo_vga/frame/screen_stack.h"
+#include "vexo_vga/widgets/vexo_widgets.h"
+
+// The setup skins' directory, "/mnt/vod_tolm/vexo/setup/chs": set at load, never changed, so
+// the skins keep their language whatever the UI language (only drawn texts follow it).
+extern char setup_file_path[128];
+
+// The skin file name under setup_file_path, opened for reading; null after logging
+// "Open %s error" when it cannot be opened.
+FILE* setup_skin_open(const char* name);
+// Reads the background record and blends it over the page saved when setup opened
+// (g_tmp_tbuf[2]) at its place, so clear parts of a skin show that page: 0 or -1.
+int setup_read_background(pic_stru* bg, FILE* fp);
+// The screen's pop-up label at a fixed place, its backdrop the background under it.
+void setup_popup_init(popup_label_stru* popup, const pic_stru* bg, Rect place, unsigned text_color,
+                      unsigned border_color);
+// The record in a screen's para slot, allocated zeroed with NEW (null when memory runs out),
+// taken from the slot otherwise.
+void* setup_record(SCR_ENTRY_FLAG_ENUM flag, void* para, size_t size);
+// Frees the record of the slot for EXIT and POP_ONLY.
+void setup_free_record(SCR_EXIT_FLAG_ENUM flag, void* para);
+// True for EXIT and PUSH, when a screen frees its widgets.
+bool setup_frees_widgets(SCR_EXIT_FLAG_ENUM flag);
+
+// The way out of a screen without widgets: on a release, logs and pops the screen; true then.
+bool setup_skinless_release(bool has_widgets, int event, SCREEN_ID_ENUM id);
+
+// Widget groups the screens read and free alike.
+int setup_read_buttons(pic_button_stru* buttons, int count, FILE* fp, const pic_stru* bg);
+void setup_draw_buttons(pic_button_stru* buttons, int count);
+
+// The top of every tab's page: background, the head tab bar (one option per tab, the tab's own
+// current) and the exit button, read in that order from the tab's skin.
+// Reads them: 0, or -1 with nothing kept (all three zeroed).
+int setup_tab_top_read(pic_stru* bg, tabbar_stru* bar, pic_button_stru* exit, FILE* fp, int tab);
+void setup_tab_top_draw(pic_stru* bg, tabbar_stru* bar, pic_button_stru* exit);
+void setup_tab_top_free(pic_stru* bg, tabbar_stru* bar, pic_button_stru* exit);
