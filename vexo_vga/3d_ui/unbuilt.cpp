@@ -48,7 +48,8 @@ void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Until the bar's page commands are built, only its sound, scene and service buttons act: each
 // closes the other panels and opens its own (the service button also closes its own panel
 // while one of its pages is up); the ordered-songs button opens or closes its panel and the
-// video button opens that panel in its video view.
+// video button opens that panel in its video view; the cloud-queue button opens or closes the
+// download-queue panel.
 namespace {
 void close_service_panel() {
     void (*const mouse)(void) = VEXO_CUR_PROC_MOUSE;
@@ -58,6 +59,14 @@ void close_service_panel() {
 }  // namespace
 void vga_3th_comm_page_cmd(int index) {
     UNBUILT();
+    // The download-queue panel gives way to the pages the bar opens; its own button toggles it
+    // (not over the favourites page).
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order && (index == 0 || index == 8 || index == 12 || index == 13))
+        VGA_3th_Cloud_Iint_order(0);
+    if (index == 14) {
+        if (VEXO_CUR_INIT_PROC != VGA_3th_Init_Favor) VGA_3th_Cloud_Iint_order(0);
+        return;
+    }
     if (index == 13) {
         VGA_3th_Iint_order(0);
         return;
@@ -120,8 +129,3 @@ void show_search_icon_impl(int) { UNBUILT(); }
 void show_mask_search_icon(void) { UNBUILT(); }
 void VGA_3th_Search_input_disp(int) { UNBUILT(); }
 int g_Ssong_TTpage, g_Ssong_CURpage;
-// The download-queue page (compared by identity).
-void VGA_3th_Cloud_Iint_order(int) { UNBUILT(); }
-// The download-queue page's touches.
-void VGA_3th_Cloud_Downloading_Key(void) { UNBUILT(); }
-void VGA_3th_Cloud_Down_Complete_Key(void) { UNBUILT(); }

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vexo_vga/frame/vga_surface.h"
+
 // Position in the shown view's list of the song on row n of the view (page p, row i: n = p*6+i).
 // Main thread.
 extern uint16_t vga_3th_cloud_downlist[999];
@@ -41,9 +43,14 @@ void VGA_3th_Cloud_Downdel_fun1(int index);
 void VGA_3th_Cloud_Downpre_fun1(int index);
 
 // ---- page frame (main thread) ----
+// VGA_3th_Cloud_Iint_order (vga_3th_pages.h) opens and closes the panel.
 void VGA_3th_Cloud_Order_Proc(void);
 void VGA_3th_Cloud_Downloading_Key(void);
 void VGA_3th_Cloud_Down_Complete_Key(void);
+
+// The pause button: pauses or resumes the song being downloaded and redraws the button; false
+// (nothing done) while the disk is full, the queue is empty or no size is known yet.
+bool cloud_pause_toggle(void);
 
 // ---- texts and measures of the panel ----
 // "1023 b/s" below 1024 bytes a second, else the KiB value with one decimal ("1.5 Kb/s").
@@ -59,3 +66,5 @@ void cloud_unused_text(char* out, size_t size, int unused_mb);
 // Rows the current page shows: 0 while the queue view waits for a list file (no row buttons
 // act then), else the rows of the current page.
 int cloud_rows_shown(void);
+// The box of the region notice for a text of that many bytes.
+Rect cloud_region_notice_box(int text_bytes);

@@ -15,6 +15,7 @@
 #include "platform/host/bkni.h"
 #include "strings/vexo_all_strings.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/queue/cloud_parts.h"
 #include "vexo_vga/3d_ui/queue/cloud_queue.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
@@ -28,6 +29,34 @@ uint16_t vga_3th_cloud_downlist[999];  // main thread
 bool Cloud_Speed_Flag;                 // main thread
 std::atomic<int> cloud_badge_redraw_request;
 
+// ---- drawing steps the panel's files share ----
+// The view's panel rectangle and background picture (0 queue, 1 completed).
+const Rect& cloud_panel(int view) { return view == 1 ? order_cloud.icon_c[0] : order_cloud.icon_d[0]; }
+NEXUS_SurfaceHandle* cloud_background(int view) {
+    return view == 1 ? &order_cloud.buf_icon_c[0] : &order_cloud.buf_icon_d[0];
+}
+
+// Rectangle r of the back buffer from the view's background picture.
+void cloud_restore(const Rect& r, int view) {
+    const Rect& p = cloud_panel(view);
+    if (r.w <= 0 || r.h <= 0) return;
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, cloud_background(view), r.x - p.x, r.y - p.y, r.w, r.h, &g_surface_tbuf, r.x,
+                     r.y, r.w, r.h, &g_surface_tbuf, r.x, r.y, r.w, r.h, NEXUS_BlitColorOp_eUseSourceAlpha,
+                     NEXUS_BlitAlphaOp_eCopyDest);
+}
+
+// A slot picture of at's size blended into the back buffer at at.
+void cloud_picture(NEXUS_SurfaceHandle* pic, const Rect& at) {
+    if (at.w <= 0 || at.h <= 0) return;
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, pic, 0, 0, at.w, at.h, &g_surface_tbuf, at.x, at.y, at.w, at.h,
+                     &g_surface_tbuf, at.x, at.y, at.w, at.h, NEXUS_BlitColorOp_eUseSourceAlpha,
+                     NEXUS_BlitAlphaOp_eCombine);
+}
+
+void cloud_show(const Rect& r) {
+    if (r.w > 0 && r.h > 0) update_disp(r.x, r.y, r.w, r.h);
+}
+
 namespace {
 constexpr unsigned kWhite = 0xFFFFFFFF;
 constexpr unsigned kYellow = 0xFFFFFF00;
@@ -37,33 +66,6 @@ constexpr unsigned kWait = 0xFFE0EEEE;
 bool english() { return g_SetupData.Language == '2'; }
 
 bool page_open() { return g_SetupData.VGA_BG == 2 && VEXO_CUR_PROC_MOUSE == VGA_3th_Cloud_Order_Proc; }
-
-// The view's panel rectangle and background picture (0 queue, 1 completed).
-const Rect& panel(int view) { return view == 1 ? order_cloud.icon_c[0] : order_cloud.icon_d[0]; }
-NEXUS_SurfaceHandle* background(int view) {
-    return view == 1 ? &order_cloud.buf_icon_c[0] : &order_cloud.buf_icon_d[0];
-}
-
-// Rectangle r of the back buffer from the view's background picture.
-void restore(const Rect& r, int view, bool combine = false) {
-    const Rect& p = panel(view);
-    if (r.w <= 0 || r.h <= 0) return;
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, background(view), r.x - p.x, r.y - p.y, r.w, r.h, &g_surface_tbuf, r.x,
-                     r.y, r.w, r.h, &g_surface_tbuf, r.x, r.y, r.w, r.h, NEXUS_BlitColorOp_eUseSourceAlpha,
-                     combine ? NEXUS_BlitAlphaOp_eCombine : NEXUS_BlitAlphaOp_eCopyDest);
-}
-
-// A slot picture of at's size blended into the back buffer at at.
-void picture(NEXUS_SurfaceHandle* pic, const Rect& at) {
-    if (at.w <= 0 || at.h <= 0) return;
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, pic, 0, 0, at.w, at.h, &g_surface_tbuf, at.x, at.y, at.w, at.h,
-                     &g_surface_tbuf, at.x, at.y, at.w, at.h, NEXUS_BlitColorOp_eUseSourceAlpha,
-                     NEXUS_BlitAlphaOp_eCombine);
-}
-
-void show(const Rect& r) {
-    if (r.w > 0 && r.h > 0) update_disp(r.x, r.y, r.w, r.h);
-}
 
 // Width the renderer gives a text: 16 pixels a byte.
 int text_width(const char* text) { return text == nullptr ? 0 : 16 * (int)strlen(text); }
@@ -104,7 +106,7 @@ bool queue_view_on_first_page() {
 void info_strip(int view) {
     const Rect* m = order_cloud.message;
     char text[32];
-    for (int f = 0; f < 4; f++) restore(m[f], view);
+    for (int f = 0; f < 4; f++) cloud_restore(m[f], view);
     snprintf(text, sizeof text, "%u", (unsigned)Cloud_Song_Library_Version);
     text_at(text, '1', kWhite, m[0].x, m[0].y, text_width(text) * 4 / 8, 16);
     snprintf(text, sizeof text, "%d", hard_msg.SongAll.load());
@@ -143,11 +145,11 @@ void step_page(int xmode) {
 void pause_button() {
     const ORDER_CLOUD_S& o = order_cloud;
     if (Ftp_Pause_Start_Flag.load() != 0) {
-        restore(o.icon_c[8], 0);
-        picture(const_cast<NEXUS_SurfaceHandle*>(&o.buf_icon_c[8]), o.icon_c[8]);
+        cloud_restore(o.icon_c[8], 0);
+        cloud_picture(const_cast<NEXUS_SurfaceHandle*>(&o.buf_icon_c[8]), o.icon_c[8]);
     } else {
-        restore(o.icon_d[8], 0);
-        picture(const_cast<NEXUS_SurfaceHandle*>(&o.buf_icon_d[8]), o.icon_d[8]);
+        cloud_restore(o.icon_d[8], 0);
+        cloud_picture(const_cast<NEXUS_SurfaceHandle*>(&o.buf_icon_d[8]), o.icon_d[8]);
     }
 }
 
@@ -167,8 +169,8 @@ void queue_row(int i, int count) {
     text_at(text, e.Language, kWhite, r.x + 30, r.y, capped(text_width(text) * 5 / 8, 240), 20);
     field(text, sizeof text, e.Singer, sizeof e.Singer);
     text_at(text, e.Language, kWhite, r.x + 30, r.y + 28, capped(text_width(text) * 4 / 8, 80), 16);
-    picture(&o.buf_icon_d[6], {r.x + r.w, r.y + 7, o.icon_d[6].w, o.icon_d[6].h});
-    if (i > 1 || o.current_page > 0) picture(&o.buf_icon_d[7], {o.icon_d[0].x + 15, r.y + 7, o.icon_d[7].w, o.icon_d[7].h});
+    cloud_picture(&o.buf_icon_d[6], {r.x + r.w, r.y + 7, o.icon_d[6].w, o.icon_d[6].h});
+    if (i > 1 || o.current_page > 0) cloud_picture(&o.buf_icon_d[7], {o.icon_d[0].x + 15, r.y + 7, o.icon_d[7].w, o.icon_d[7].h});
     const bool first = n == 0;
     if (first) {
         pause_button();
@@ -202,7 +204,7 @@ void done_row(int i, int count) {
 void draw_view(int view, int xmode, void (*row)(int, int)) {
     ORDER_CLOUD_S& o = order_cloud;
     const Rect band = {o.icon_d[0].x, o.list_d[0].y, o.icon_d[0].w, o.icon_d[3].y - o.list_d[0].y};
-    restore(band, view);
+    cloud_restore(band, view);
     const bool list_file = view == 0 && Ftp_Download_Type_Flag.load() != CLOUD_DOWN_SONG;
     if (list_file) {
         const char* text = english() ? "Update Song list..." : "歌单更新中...";
@@ -218,7 +220,7 @@ void draw_view(int view, int xmode, void (*row)(int, int)) {
     info_strip(view);
     disk_bar(view);
     VGA_3th_show_cloud_page(o.current_page + 1, o.total_page);
-    show(panel(view));
+    cloud_show(cloud_panel(view));
     if (view == 0) sync();
     else VGA_3th_Update_Cloud_Downlist_Count(0);
 }
@@ -292,7 +294,7 @@ void VGA_3th_show_cloud_page(int cur_page, int total_page) {
     const Rect a = {o.icon_d[3].x + o.icon_d[3].w, o.icon_d[3].y, o.icon_d[4].x - (o.icon_d[3].x + o.icon_d[3].w),
                     o.icon_d[3].h};
     if (a.w <= 0 || a.h <= 0) return;
-    restore(a, o.state == 1 ? 1 : 0);
+    cloud_restore(a, o.state == 1 ? 1 : 0);
     if (total_page <= 0) return;
     char text[24];
     snprintf(text, sizeof text, "%d/%d", cur_page, total_page);
@@ -306,14 +308,14 @@ void VGA_3th_Cloud_List_Mesg(void) {
     const int state = Cloud_Server_Link_Flag.load();
     char text[48];
     if (state != CONNECT_SERVER_SUCCESS) {
-        restore({r.x + r.w / 2, r.y + 34, r.w / 2, 12}, 0);
+        cloud_restore({r.x + r.w / 2, r.y + 34, r.w / 2, 12}, 0);
         const char* t = state >= AREA_ABNORMAL && state <= DISK_ERROR ? msg[43 + state] : "";
         const int w = text_width(t) * 3 / 8;
         text_at(t, '1', kYellow, r.x + r.w / 2, r.y + 34, w, 12);
-        show({r.x + r.w / 2, r.y + 34, w > r.w / 2 ? w : r.w / 2, 12});
+        cloud_show({r.x + r.w / 2, r.y + 34, w > r.w / 2 ? w : r.w / 2, 12});
         return;
     }
-    restore({r.x + r.w / 2, r.y + 28, r.w / 2, 20}, 0);
+    cloud_restore({r.x + r.w / 2, r.y + 28, r.w / 2, 20}, 0);
     cloud_speed_text(text, sizeof text, Ftp_Downloading_Mesg.Speed.load());
     text_at(text, '1', kWhite, r.x + r.w / 2, r.y + 34, text_width(text) * 3 / 8, 12);
     uint32_t present = Ftp_Downloading_Mesg.Present.load();
@@ -321,7 +323,7 @@ void VGA_3th_Cloud_List_Mesg(void) {
     snprintf(text, sizeof text, "%u %%", present);
     const int w = text_width(text) * 3 / 8;
     text_at(text, '1', kWhite, r.x + r.w - w - 40, r.y + 34, w, 12);
-    show(r);
+    cloud_show(r);
 }
 
 void VGA_3th_Cloud_Mesg_Update(unsigned Time) {
@@ -370,14 +372,14 @@ void switch_view(int view) {
         vga_3th_play_BG_video();
         g_need_chang_msg = 1;
     }
-    const Rect& p = panel(view);
+    const Rect& p = cloud_panel(view);
     vga_copy(&g_tmp_tbuf.surface[0], p.x, p.y, &g_surface_tbuf, p.x, p.y, p.w, p.h);
-    picture(background(view), p);
+    cloud_picture(cloud_background(view), p);
     for (int s = 1; s <= 5; s++) {
-        if (s == view + 1) picture(&o.buf_icon_c[s], o.icon_c[s]);
-        else picture(&o.buf_icon_d[s], o.icon_d[s]);
+        if (s == view + 1) cloud_picture(&o.buf_icon_c[s], o.icon_c[s]);
+        else cloud_picture(&o.buf_icon_d[s], o.icon_d[s]);
     }
-    show(p);
+    cloud_show(p);
     VGA_Make_CloudList_3th();
     o.current_page = 0;
     Show_CloudOrder_list_3th(0);
@@ -392,7 +394,7 @@ void VGA_3th_Cloud_Down_Pause_fun(char) {
     if (!queue_view_on_first_page() || Ftp_Download_Type_Flag.load() != CLOUD_DOWN_SONG) return;
     pause_button();
     const bool paused = Ftp_Pause_Start_Flag.load() != 0;
-    show(paused ? order_cloud.icon_c[8] : order_cloud.icon_d[8]);
+    cloud_show(paused ? order_cloud.icon_c[8] : order_cloud.icon_d[8]);
 }
 
 // ---- the badge of the common bar's cloud-queue button ----
