@@ -20,6 +20,8 @@ namespace {
 constexpr int kBarY = 652 + 31;
 constexpr int kCloudX = 10 + 66 * 14 + 48 + 31;
 constexpr int kTabY = 80 + 22, kQueueTabX = 210 + 95, kDoneTabX = 410 + 95;
+// A point of the panel's foot, below the main page's turning pictures and above the bar.
+constexpr int kLookX = 700, kLookY = 630;
 constexpr const char* kToggled = "[VGA_3th_Cloud_Iint_order]";
 
 TEST(CloudPanelMachine, TheGuestOpensBothViewsAndClosesThePanel) {
@@ -37,7 +39,11 @@ TEST(CloudPanelMachine, TheGuestOpensBothViewsAndClosesThePanel) {
         peer.say("press " + std::to_string(x) + " " + std::to_string(y));
         peer.say("release " + std::to_string(x) + " " + std::to_string(y));
     };
-    const auto toggled = [&] { return count_of(kvod.out(), kToggled); };
+    const auto toggled = [&] { return count_of(kvod.out() + kvod.err(), kToggled); };
+    const auto looks_like = [&](const std::string& than) {
+        return [&, than](const std::string& png) { return shown_at(png, kLookX, kLookY) == shown_at(than, kLookX, kLookY); };
+    };
+    const auto still = [](int) {};
     const auto keep = [&](const char* name) {
         const std::string png = snaps.take();
         if (!png.empty()) fs::copy_file(png, test_picture_path(name), fs::copy_options::overwrite_existing);
@@ -56,24 +62,28 @@ TEST(CloudPanelMachine, TheGuestOpensBothViewsAndClosesThePanel) {
         opened = peer_wait_until([&] { return toggled() >= 1; }, 8000);
     }
     ASSERT_TRUE(opened) << kvod.err();
-    const std::string queue_view = keep("machine-cloud-panel-queue.png");
+    // Once it has slid in, the panel's foot covers the page.
+    std::string queue_view;
+    for (int k = 0; k < 30 && queue_view.empty(); k++) {
+        const std::string png = snaps.take();
+        ASSERT_FALSE(png.empty());
+        if (shown_at(png, kLookX, kLookY) != shown_at(before, kLookX, kLookY)) queue_view = png;
+    }
     ASSERT_FALSE(queue_view.empty());
-    // The panel covers the page: its middle is not what was there before.
-    EXPECT_NE(shown_at(queue_view, 640, 400), shown_at(before, 640, 400));
+    fs::copy_file(queue_view, test_picture_path("machine-cloud-panel-queue.png"), fs::copy_options::overwrite_existing);
 
     touch(kDoneTabX, kTabY);
     touch(kQueueTabX + 1, kTabY + 1);  // a report after the tab's, to know it was taken
     ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find("i = 1") != std::string::npos; }, 20000))
         << kvod.err();
     touch(kDoneTabX, kTabY);
-    ASSERT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return shown_at(png, 640, 400) != shown_at(queue_view, 640, 400); },
+    ASSERT_TRUE(snaps.until(still, [&](const std::string& png) { return !looks_like(queue_view)(png); },
                             "machine-cloud-panel-completed.png"));
 
     // A press beside the panel closes it.
     touch(100, 300);
     ASSERT_TRUE(peer_wait_until([&] { return toggled() >= 2; }, 20000)) << kvod.out();
-    ASSERT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return shown_at(png, 640, 400) == shown_at(before, 640, 400); },
-                            "machine-cloud-panel-closed.png"));
+    ASSERT_TRUE(snaps.until(still, looks_like(before), "machine-cloud-panel-closed.png"));
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
 }

@@ -27,9 +27,10 @@
 namespace {
 constexpr int kFrameMs = 8;
 
-// The downloading background squeezed to rows h of the panel from its top.
+// The view's background squeezed to rows h of the panel from its top; its alpha joins the page's
+// (over a see-through page, as over the main page's turning pictures, the panel still shows).
 void squeezed(int view, const Rect& p, int h) {
-    if (h > 0) vga_blend(cloud_background(view), 0, 0, p.w, p.h, &g_surface_tbuf, p.x, p.y, p.w, h, false);
+    if (h > 0) vga_blend(cloud_background(view), 0, 0, p.w, p.h, &g_surface_tbuf, p.x, p.y, p.w, h, true);
 }
 
 void open_page() {
@@ -134,6 +135,7 @@ void region_notice() {
 
 void VGA_3th_Cloud_Iint_order(int) {
     printf("[%s] __FILE__=%s,__LINE__=%d\n", __func__, __FILE_NAME__, __LINE__);
+    fflush(stdout);  // seen at once, also when standard output is a file
     if (VEXO_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order)
         close_page();
     else if (Cloud_Server_Link_Flag.load() == AREA_ABNORMAL)

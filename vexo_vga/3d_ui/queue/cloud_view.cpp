@@ -36,13 +36,14 @@ NEXUS_SurfaceHandle* cloud_background(int view) {
     return view == 1 ? &order_cloud.buf_icon_c[0] : &order_cloud.buf_icon_d[0];
 }
 
-// Rectangle r of the back buffer from the view's background picture.
+// Rectangle r of the back buffer from the view's background picture, the alphas combined (the
+// panel shows over a see-through page too).
 void cloud_restore(const Rect& r, int view) {
     const Rect& p = cloud_panel(view);
     if (r.w <= 0 || r.h <= 0) return;
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, cloud_background(view), r.x - p.x, r.y - p.y, r.w, r.h, &g_surface_tbuf, r.x,
                      r.y, r.w, r.h, &g_surface_tbuf, r.x, r.y, r.w, r.h, NEXUS_BlitColorOp_eUseSourceAlpha,
-                     NEXUS_BlitAlphaOp_eCopyDest);
+                     NEXUS_BlitAlphaOp_eCombine);
 }
 
 // A slot picture of at's size blended into the back buffer at at.
