@@ -47,10 +47,14 @@ protected:
         SongListRig::TearDown();
     }
     // Songs 1..n queued (song 1 downloading), the queue file as the download thread keeps it.
-    void queue(int n) {
+    void fill(int n) {
         FtpDownSongCount = (uint16_t)n;
         for (int i = 0; i < n; i++) g_Down_List[i] = song_of(i + 1, ("song" + std::to_string(i + 1)).c_str(), "who", '1');
         root.write(kQueueFile, std::string((const char*)g_Down_List, sizeof(SONGDATA) * n));
+    }
+    // The same, and the panel's view rebuilt.
+    void queue(int n) {
+        fill(n);
         VGA_Make_CloudList_3th();
         Show_CloudOrder_list_3th(0);
     }
@@ -303,9 +307,7 @@ protected:
     }
     static bool open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Cloud_Order_Proc; }
     void open_with(int n) {
-        FtpDownSongCount = (uint16_t)n;
-        for (int i = 0; i < n; i++) g_Down_List[i] = song_of(i + 1, ("song" + std::to_string(i + 1)).c_str(), "who", '1');
-        root.write(kQueueFile, std::string((const char*)g_Down_List, sizeof(SONGDATA) * n));
+        fill(n);
         VGA_3th_Cloud_Iint_order(0);
     }
     static void pass(int ev, int x, int y) {
