@@ -236,6 +236,11 @@ int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::strin
         int status = plat_mount_run((int)argv.size(), argv.data());
         return status < 0 ? 0 : status;
     }
+    if (base == "sync" && words.size() == 1 && redirs.empty()) {
+        log_line("run", line);
+        sync();  // the machine's disks only (see plat_fs.cpp)
+        return 0;
+    }
     std::vector<std::string> args{base};
     if (base == "sed") args.push_back("--sandbox");  // no w, r or e commands inside scripts
     // Text arguments that are not paths: echo's words, sed's script, grep's pattern and
