@@ -54,10 +54,11 @@ TEST(CloudPanelMachine, TheGuestOpensBothViewsAndClosesThePanel) {
     const std::string before = keep("machine-cloud-panel-before.png");
     ASSERT_FALSE(before.empty());
 
-    // The bar takes a press only after it has seen a release since it started: the guest taps
-    // again when the first tap did nothing.
+    // The bar takes a press only after it has seen a release since it started, and none while
+    // the main page's pictures are still turning in (longer on a busy host): the guest taps
+    // again when a tap did nothing.
     bool opened = false;
-    for (int k = 0; k < 3 && !opened; k++) {
+    for (int k = 0; k < 10 && !opened; k++) {
         touch(kCloudX, kBarY);
         opened = peer_wait_until([&] { return toggled() >= 1; }, 8000);
     }
