@@ -61,6 +61,89 @@ void ordered_button(Gen& g, bool hili) {
     g.w.raw(bytes);
 }
 
+// The download-queue panel: a panel sliding down between the top bar and the common bar, two
+// tabs, the information strip's labels (the machine writes the numbers right of them), six rows,
+// a disk bar bottom left and the page buttons with the page number between them. Each row has
+// its download-next button left of it and its delete button right of it; the first row has the
+// pause button in its middle, above the speed line.
+void cloud_queue_pack(Gen& g) {
+    struct Box {
+        int x, y, w, h;
+    };
+    constexpr Box P = {190, 66, 900, 576};
+    const auto row = [](int k) { return Box{290, 176 + 66 * k, 640, 58}; };
+    Box d[9];
+    d[0] = P;
+    d[1] = {210, 80, 190, 44};
+    d[2] = {410, 80, 190, 44};
+    d[3] = {560, 584, 100, 40};
+    d[4] = {780, 584, 100, 40};
+    d[5] = {280, 594, 200, 22};
+    d[6] = {row(0).x + row(0).w, row(0).y + 7, 80, 40};
+    d[7] = {P.x + 15, row(0).y + 7, 80, 40};
+    d[8] = {row(0).x + row(0).w / 2 + 20, row(0).y + 2, 100, 24};
+    for (const Box& r : d) g.w.line({r.x, r.y, r.w, r.h, r.x, r.y, r.w, r.h});
+    for (int k = 0; k < 6; k++) {
+        const Box r = row(k);
+        g.w.line({r.x, r.y, r.w, r.h, r.x, r.y, r.w, r.h});
+    }
+    // The strip's numbers go 110 pixels right of each label.
+    for (int f = 0; f < 4; f++) g.w.text_line(std::to_string(P.x + 20 + 215 * f + 110) + ",138,100,22");
+    Words downloading = {"正在下载", "正在下載", "Downloading", "Laden"};
+    Words done = {"已下载", "已下載", "Downloaded", "Geladen"};
+    Words up = {"上页", "上頁", "Prev", "Zurück"};
+    Words down = {"下页", "下頁", "Next", "Weiter"};
+    Words next = {"优先", "優先", "First", "Vor"};
+    Words del = {"删除", "刪除", "Delete", "Weg"};
+    Words pause = {"暂停", "暫停", "Pause", "Pause"};
+    Words resume = {"继续", "繼續", "Resume", "Weiter"};
+    Words fields[4] = {{"曲库版本", "曲庫版本", "Library", "Bibliothek"},
+                       {"本地歌曲", "本地歌曲", "Songs", "Lieder"},
+                       {"硬盘(G)", "硬盤(G)", "Disk GB", "Platte GB"},
+                       {"剩余空间", "剩餘空間", "Free", "Frei"}};
+    Words disk = {"硬盘", "硬盤", "Disk", "Platte"};
+    const auto panel = [&](bool completed) {
+        Canvas c(P.w, P.h);
+        c.rounded(0, 0, P.w, P.h, 18, 0xFF101820);
+        c.rounded(3, 3, P.w - 6, P.h - 6, 16, completed ? 0xF0203A30 : 0xF0203040);
+        c.fill(10, 8, P.w - 20, 56, 0xFF283C58);
+        for (int f = 0; f < 4; f++)
+            c.caption(g.font, g.t(fields[f]), 20 + 215 * f, 70, 105, 26, 16, 0xFFB0C8E0);
+        c.fill(10, 102, P.w - 20, 1, 0x80FFFFFF);
+        for (int k = 0; k < 6; k++) {
+            const Box r = row(k);
+            c.fill(10, r.y - P.y + r.h + 3, P.w - 20, 1, 0x50FFFFFF);
+        }
+        c.caption(g.font, g.t(disk), 20, 522, 60, 34, 16, 0xFFB0C8E0);
+        std::string bytes;
+        c.append_raw(&bytes);
+        g.w.raw(bytes);
+    };
+    // The disk bar: empty, and full (the machine draws the used share of it).
+    const auto bar = [&](bool full) {
+        Canvas c(d[5].w, d[5].h);
+        c.rounded(0, 0, d[5].w, d[5].h, 5, 0xFF181818);
+        c.rounded(2, 2, d[5].w - 4, d[5].h - 4, 4, full ? 0xFFE0A030 : 0xFF384858);
+        std::string bytes;
+        c.append_raw(&bytes);
+        g.w.raw(bytes);
+    };
+    panel(false);
+    panel(true);
+    const auto button = [&](const Box& r, Words text, int tint) {
+        g.pic(r.w, r.h, g.t(text), tint).pic(r.w, r.h, g.t(text), tint, true);
+    };
+    button(d[1], downloading, 0);
+    button(d[2], done, 3);
+    button(d[3], up, 5);
+    button(d[4], down, 5);
+    bar(false);
+    bar(true);
+    button(d[6], del, 1);
+    button(d[7], next, 2);
+    g.pic(d[8].w, d[8].h, g.t(pause), 4).pic(d[8].w, d[8].h, g.t(resume), 2, true);
+}
+
 // ---- the shell ----
 void shell(const Font& f, const std::string& root) {
     for (const char* name : {"main_cate.pcx", "main_cate_cloud.pcx"}) {
@@ -281,15 +364,7 @@ void queue(const Font& f, const std::string& root) {
         for (int i = 0; i < 27; i++) keys += std::to_string(795 + 17 * i) + ",540,16,30\n";
         write_file(root.substr(0, root.size() - tail.size()) + "/mnt/prog_tolm/orderpy.txt", keys);
     }
-    emit(f, root, kPlain, "cloud_downlist_icon.pcx", [](Gen& g) {
-        Words name = {"下载队列", "下載隊列", "Downloads", "Downloads"};
-        rect_lines(g, 9, [](int i) {
-            return std::vector<int>{260 + 90 * i, 130, 84, 40, 260 + 90 * i, 130, 84, 40};
-        });
-        rect_lines(g, 6, [](int i) { return std::vector<int>{260, 180 + 60 * i, 760, 56, 260, 180 + 60 * i, 760, 56}; });
-        rect_lines(g, 4, [](int i) { return std::vector<int>{260 + 190 * i, 560, 180, 30}; });
-        for (int i = 0; i < 9; i++) g.pic(84, 40, g.t(name, i), i).pic(84, 40, g.t(name, i), i, true);
-    });
+    emit(f, root, kPlain, "cloud_downlist_icon.pcx", cloud_queue_pack);
     emit(f, root, kPlain, "cloud_down_icon.pcx", [](Gen& g) {
         Words name = {"云端歌曲", "雲端歌曲", "Cloud songs", "Cloud-Lieder"};
         rect_lines(g, 4, [](int i) {

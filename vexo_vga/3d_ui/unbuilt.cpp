@@ -2,6 +2,7 @@
 #include "core/unbuilt.h"
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/queue/cloud_queue.h"
 #include "vexo_vga/3d_ui/queue/order_page.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
@@ -18,7 +19,7 @@
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/vga_pages.h"
 
-void VGA_3th_Update_Cloud_Downlist_Count(int) { UNBUILT(); }
+
 void VGA_3th_Favor_Proc(void) { UNBUILT(); }
 // Until the icon bar is built: where area 2 of the strip ends with its stored width.
 int vga_3th_strip_icon_x(void) {
@@ -51,7 +52,8 @@ void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Until the bar's page commands are built, only its sound, scene and service buttons act: each
 // closes the other panels and opens its own (the service button also closes its own panel
 // while one of its pages is up); the ordered-songs button opens or closes its panel and the
-// video button opens that panel in its video view.
+// video button opens that panel in its video view; the cloud-queue button opens or closes the
+// download-queue panel.
 namespace {
 void close_service_panel() {
     void (*const mouse)(void) = VEXO_CUR_PROC_MOUSE;
@@ -61,6 +63,14 @@ void close_service_panel() {
 }  // namespace
 void vga_3th_comm_page_cmd(int index) {
     UNBUILT();
+    // The download-queue panel gives way to the pages the bar opens; its own button toggles it
+    // (not over the favourites page).
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order && (index == 0 || index == 8 || index == 12 || index == 13))
+        VGA_3th_Cloud_Iint_order(0);
+    if (index == 14) {
+        if (VEXO_CUR_INIT_PROC != VGA_3th_Init_Favor) VGA_3th_Cloud_Iint_order(0);
+        return;
+    }
     if (index == 13) {
         VGA_3th_Iint_order(0);
         return;
@@ -120,5 +130,3 @@ void show_search_icon_impl(int) { UNBUILT(); }
 void show_mask_search_icon(void) { UNBUILT(); }
 void VGA_3th_Search_input_disp(int) { UNBUILT(); }
 int g_Ssong_TTpage, g_Ssong_CURpage;
-// The download-queue page (compared by identity).
-void VGA_3th_Cloud_Iint_order(int) { UNBUILT(); }

@@ -53,9 +53,10 @@ void read_letter_keys() {
 }
 
 bool floating_page_below() { return VEXO_CUR_INIT_PROC_bak == VGA_3th_Init_Tese && TeseTypeFlag == 1; }
+}  // namespace
 
-void keep_page_below() {
-    const Rect& p = P();
+// ---- what the overlay panels of the queue pages share ----
+void overlay_keep_page_below(const Rect& p) {
     if (floating_page_below()) {
         const int h = comm.pos_s[0].y - 53;
         vga_copy(&g_surface_tbuf, 0, 53, &g_tmp_tbuf.surface[0], 0, 53, 1280, h);
@@ -66,6 +67,33 @@ void keep_page_below() {
         vga_copy(&g_surface_tbuf, p.x, p.y, &g_tmp_tbuf.surface[0], p.x, p.y, p.w, p.h);
     }
 }
+
+void overlay_repair_page_below(const Rect& p) {
+    if (VEXO_CUR_INIT_PROC_bak == vga_3th_init_main) {
+        vga_3th_surface_fill(&g_tmp_tbuf.surface[0], p, 0);
+        read_main_bg();
+        if (g_registration_flag == 1) display_register_to_surface0();
+    } else if (floating_page_below()) {
+        vga_copy(&g_tmp_tbuf.surface[0], 0, 53, &g_surface_tbuf, 0, 53, 1280, comm.pos_s[0].y - 53);
+    } else {
+        vga_copy(&g_tmp_tbuf.surface[2], p.x, p.y, &g_tmp_tbuf.surface[0], p.x, p.y, p.w, p.h);
+    }
+}
+
+void overlay_closed(int bar_icon) {
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Advertisement) {
+        const Rect& d = singer.other_d[3];
+        vga_blend(&singer.other_buf[3].surface, 0, 0, d.w, d.h, &g_surface_tbuf, d.x, d.y, d.w, d.h, false);
+        update_disp(d.x, d.y, d.w, d.h);
+        vga_blend(&singer.other_buf[3].surface, 0, 0, d.w, d.h, &g_tmp_tbuf.surface[0], d.x, d.y, d.w, d.h, false);
+    }
+    if (pointer_in(comm.pos_c[bar_icon]) || pointer_in(comm.pos_c[0])) {
+        comm.click_state = 255;
+        comm.icon_click = -1;
+    }
+}
+
+namespace {
 
 void slide_in() {
     const Rect& p = P();
@@ -100,19 +128,6 @@ void shrink_out() {
     }
 }
 
-void repair_page_below() {
-    const Rect& p = P();
-    if (VEXO_CUR_INIT_PROC_bak == vga_3th_init_main) {
-        vga_3th_surface_fill(&g_tmp_tbuf.surface[0], p, 0);
-        read_main_bg();
-        if (g_registration_flag == 1) display_register_to_surface0();
-    } else if (floating_page_below()) {
-        vga_copy(&g_tmp_tbuf.surface[0], 0, 53, &g_surface_tbuf, 0, 53, 1280, comm.pos_s[0].y - 53);
-    } else {
-        vga_copy(&g_tmp_tbuf.surface[2], p.x, p.y, &g_tmp_tbuf.surface[0], p.x, p.y, p.w, p.h);
-    }
-}
-
 // The view's list rebuilt without a letter filter and drawn from its first page.
 void from_first_page() {
     order_song.py_input[0] = 0;
@@ -124,7 +139,7 @@ void from_first_page() {
 void open_page() {
     popup_hand_over(VGA_3th_Iint_order, VGA_3th_Order_Proc, VGA_3th_Iint_order);
     vga_3th_read_order_icon(0);
-    keep_page_below();
+    overlay_keep_page_below(P());
     slide_in();
     read_letter_keys();
     VGA_3th_Order_Proc_pyKey(0);
@@ -136,17 +151,8 @@ void close_page() {
     popup_give_page_back();
     vga_3th_reset_pip(1);
     shrink_out();
-    repair_page_below();
-    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Advertisement) {
-        const Rect& d = singer.other_d[3];
-        vga_blend(&singer.other_buf[3].surface, 0, 0, d.w, d.h, &g_surface_tbuf, d.x, d.y, d.w, d.h, false);
-        update_disp(d.x, d.y, d.w, d.h);
-        vga_blend(&singer.other_buf[3].surface, 0, 0, d.w, d.h, &g_tmp_tbuf.surface[0], d.x, d.y, d.w, d.h, false);
-    }
-    if (pointer_in(comm.pos_c[13]) || pointer_in(comm.pos_c[0])) {
-        comm.click_state = 255;
-        comm.icon_click = -1;
-    }
+    overlay_repair_page_below(P());
+    overlay_closed(13);
     order_song.state = 0;
     order_slide_flag = false;
     vga_3th_read_order_icon(1);
@@ -198,7 +204,7 @@ void order_open_video_view(void) {
     if (VEXO_CUR_INIT_PROC == VGA_3th_Iint_order) return;
     popup_hand_over(VGA_3th_Iint_order, VGA_3th_Order_Proc, VGA_3th_Iint_order);
     vga_3th_read_order_icon(0);
-    keep_page_below();
+    overlay_keep_page_below(P());
     order_song.state = 0;
     VGA_3th_Order_MTV();
 }

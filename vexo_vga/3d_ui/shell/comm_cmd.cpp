@@ -8,6 +8,7 @@
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"
 
@@ -24,6 +25,7 @@ void close_preview() {
 }
 
 void go_home() {
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order) VGA_3th_Cloud_Iint_order(0);  // the panel first
     main_3th.cur_cate = 0;
     VEXO_CUR_INIT_PROC = nullptr;
     vga_3th_init_main(1);

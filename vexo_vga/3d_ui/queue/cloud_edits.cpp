@@ -1,0 +1,83 @@
+// The guest's edits of the download queue from the panel's rows: delete a song (the first one
+// also stops its download) and download a song next. Main thread; the queue, its count and its
+// file change only under f_inquery_mutex, which the download thread takes for its own edits.
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <unistd.h>
+
+#include "core/log/vexo_debug.h"
+#include "net/ftp_server.h"
+#include "platform/host/plat_fs.h"
+#include "vexo_vga/3d_ui/queue/cloud_queue.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+
+namespace {
+// The queue file holds exactly the queue. The caller holds f_inquery_mutex. When the file
+// cannot be opened the old one stays.
+void write_queue_file_locked() {
+    FILE* f = plat_fopen(CLOUD_DATA_DIR "/vexo_download_list.txt", "wb+");
+    if (f == nullptr) {
+        DPRINTF(1, "download queue file not written");
+        return;
+    }
+    if (FtpDownSongCount > 0) fwrite(g_Down_List, sizeof(SONGDATA), FtpDownSongCount, f);
+    fclose(f);
+}
+
+int queue_position(int index) { return index + order_cloud.current_page * 6; }
+
+void redraw() {
+    VGA_Make_CloudList_3th();
+    Show_CloudOrder_list_3th(0);
+}
+}  // namespace
+
+void VGA_3th_Cloud_Downdel_fun1(int index) {
+    const int c = queue_position(index);
+    bool gone = false;
+    {
+        std::lock_guard<std::mutex> lock(f_inquery_mutex);
+        const int count = FtpDownSongCount;
+        if (index < 0 || c >= count || c >= FTP_DOWN_LIST_MAX) {
+            gone = true;  // the row went meanwhile (the download thread finished that song)
+        } else {
+            if (c < count - 1) {
+                DPRINTF(1, "current_index = %d, index = %d, FtpDownSongCnt = %d", c, index, count);
+                memmove(&g_Down_List[c], &g_Down_List[c + 1], sizeof(SONGDATA) * (count - 1 - c));
+            }
+            memset(&g_Down_List[count - 1], 0, sizeof(SONGDATA));
+            FtpDownSongCount = (uint16_t)(count - 1);
+            write_queue_file_locked();
+        }
+    }
+    if (gone) {
+        redraw();
+        return;
+    }
+    Ftp_Palm_DownLoad_Flag = 1;
+    if (c == 0) {
+        Ftp_Del_First_Song = 1;
+        Ftp_Pause_Start_Flag = 0;
+        ftp_downloading_mesg_clear();
+    }
+    redraw();
+    VGA_3th_Update_Cloud_Downlist_Count(0);
+    DPRINTF(1, "Cloud Delete");
+}
+
+void VGA_3th_Cloud_Downpre_fun1(int index) {
+    const int c = queue_position(index);
+    {
+        std::lock_guard<std::mutex> lock(f_inquery_mutex);
+        if (index >= 0 && c >= 2 && c < FtpDownSongCount && c < FTP_DOWN_LIST_MAX) {
+            const SONGDATA moved = g_Down_List[c];
+            memmove(&g_Down_List[2], &g_Down_List[1], sizeof(SONGDATA) * (c - 1));
+            g_Down_List[1] = moved;
+        }
+        write_queue_file_locked();
+        sync();
+    }
+    Ftp_Palm_DownLoad_Flag = 1;
+    redraw();
+}
