@@ -1,4 +1,5 @@
 // Disc and USB media services that are not built yet: each logs once and returns a neutral result.
+#include "core/drives/drives.h"
 #include "core/unbuilt.h"
 #include "library/add_song.h"
 #include "library/delete_tool.h"
@@ -59,5 +60,12 @@ void Proc_USBDelSong(void) { UNBUILT(); }
 void Proc_DVDAddSong(void) { UNBUILT(); }
 void Proc_DVDDelSong(void) { UNBUILT(); }
 void Show_NoUSB_Msg(void) { UNBUILT(); }
-int GetCdromDevice_Status(void) { UNBUILT(); return -1; }
+// No drive answers on the host: a disc counts as ready while the mount table lists it.
+int GetCdromDevice_Status(void) {
+    UNBUILT();
+    return be_mounted_dir(" /mnt/cdrom ") == 1 ? 2 : 1;
+}
 void Show_NumDelSong(void) { UNBUILT(); }
+// The deletion core: nothing is removed yet.
+void Delete_HDD_Songtxt(char*) { UNBUILT(); }
+void Proc_NumberDeleteSong(char*) { UNBUILT(); }
