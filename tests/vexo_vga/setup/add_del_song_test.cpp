@@ -10,6 +10,7 @@
 #include "core/catalogue/song_data.h"
 #include "library/record/batch_song.h"
 #include "platform/host/plat_mount.h"
+#include "platform/host/plat_thread.h"
 #include "platform/nexus_platform.h"
 #include "setup_rig.h"
 #include "support/song_records.h"
@@ -26,6 +27,16 @@ std::string record(const std::string& head, int size) {
     std::string r = head;
     r.resize((size_t)size - 2, ' ');
     return r + "\r\n";
+}
+
+// Pushes the batch add screen over the setup home with the list at path.
+batch_add_song_stru* push_batch_add(const char* path) {
+    select_file_output_stru* picks = nullptr;
+    file_list_insert(&picks, path);
+    screen_stru scr{};
+    init_batch_add_song_screen_para(&scr);
+    screen_push(&scr, picks);
+    return static_cast<batch_add_song_stru*>(cur_screen_ptr->para);
 }
 
 class AddDelSong : public SetupRig {
@@ -66,6 +77,7 @@ protected:
             std::filesystem::create_directories(root.host("/mnt/net" + std::to_string(n)));
             plat_mount_set_space(("/mnt/net" + std::to_string(n)).c_str(), free_mb * MB, 20000 * MB);
         }
+        Get_MountCount(0);  // as the tab does before a batch screen opens
     }
     void local_songs(std::initializer_list<int> numbers) {
         for (int no : numbers) table[g_local_song_cnt++] = test_song_record(no);
@@ -273,14 +285,9 @@ TEST_F(AddDelSong, BatchAddCopiesRecordsAndSkipsBadNumbers) {
     root.write("/mnt/net2/usb/54321.avi", media + "x");
     const std::string list = record("12345", 65) + record("1/../", 65) + record("54321", 65);
     root.write("/mnt/net2/usb/add_song.txt", list);
-    select_file_output_stru* picks = nullptr;
-    file_list_insert(&picks, "/mnt/net2/usb/add_song.txt");
     open_setup();
     to_setup_home();
-    screen_stru scr{};
-    init_batch_add_song_screen_para(&scr);
-    screen_push(&scr, picks);
-    batch_add_song_stru* s = top<batch_add_song_stru>();
+    batch_add_song_stru* s = push_batch_add("/mnt/net2/usb/add_song.txt");
     EXPECT_EQ(s->sub, BATCH_ADD_SONG_SUB_COPY);
     EXPECT_EQ(s->dst_hdd, 1);
     EXPECT_EQ(s->all_song_count, 3);
@@ -298,14 +305,9 @@ TEST_F(AddDelSong, BatchAddCopiesRecordsAndSkipsBadNumbers) {
 TEST_F(AddDelSong, BatchAddWithoutRoomOrWithABadRecord) {
     drives(2, 1000);
     root.write("/mnt/net2/add_song.txt", record("12345", 65));
-    select_file_output_stru* picks = nullptr;
-    file_list_insert(&picks, "/mnt/net2/add_song.txt");
     open_setup();
     to_setup_home();
-    screen_stru scr{};
-    init_batch_add_song_screen_para(&scr);
-    screen_push(&scr, picks);
-    batch_add_song_stru* s = top<batch_add_song_stru>();
+    batch_add_song_stru* s = push_batch_add("/mnt/net2/add_song.txt");
     EXPECT_EQ(s->sub, BATCH_ADD_SONG_SUB_NO_SPACE);
     EXPECT_EQ(text_of(s->tip), std::string(ADDSONG_MSG[5]) + "<2048 MB");
     snapshot("batch_add_no_space.png");
@@ -314,10 +316,7 @@ TEST_F(AddDelSong, BatchAddWithoutRoomOrWithABadRecord) {
     plat_mount_set_space("/mnt/net1", 5000 * MB, 20000 * MB);
     root.write("/mnt/net2/add_song.txt", record("12345", 65) + std::string(63, ' ') + "\n\n");
     root.write("/mnt/net2/12345.mpg", "m");
-    picks = nullptr;
-    file_list_insert(&picks, "/mnt/net2/add_song.txt");
-    screen_push(&scr, picks);
-    s = top<batch_add_song_stru>();
+    s = push_batch_add("/mnt/net2/add_song.txt");
     for (int i = 0; i < 2000 && s->sub == BATCH_ADD_SONG_SUB_COPY; i++) {
         pass(0, 0, 0);
         plat_sleep_us(1000);
@@ -326,6 +325,68 @@ TEST_F(AddDelSong, BatchAddWithoutRoomOrWithABadRecord) {
     EXPECT_EQ(text_of(s->tip), Process_Msg[0]);
     EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo.txt"), record("12345", 65));  // the first stays
     tap(kBatchBack);
+}
+
+TEST_F(AddDelSong, EightDigitListsAndTheSkippedSongsCount) {
+    drives(2);
+    plat_mount_set_space("/mnt/net2", 100 * MB, 200 * MB);
+    local_songs({11111111, 22222222, 33333333});
+    std::string list;
+    for (const char* no : {"11111111", "00012345", "22222222", "33333333", "87654321"}) {
+        list += record(no, 173);
+        root.write(std::string("/mnt/net2/") + no + ".DAT", no);
+    }
+    root.write("/mnt/net2/add_song_8.txt", list);
+    open_setup();
+    to_setup_home();
+    batch_add_song_stru* s = push_batch_add("/mnt/net2/add_song_8.txt");
+    ASSERT_EQ(s->sub, BATCH_ADD_SONG_SUB_COVER_SONG);
+    EXPECT_EQ(s->exist_song_count, 3);
+    snapshot("batch_add_cover.png");
+    tap(kBatchSkip);
+    ASSERT_EQ(s->sub, BATCH_ADD_SONG_SUB_COPY);
+    std::string index_line;
+    for (int i = 0; i < 20000 && top_id() == SCREEN_ID_SETUP_BATCH_ADD_SONG; i++) {
+        if (s->index_tip.text != nullptr) index_line = s->index_tip.text;
+        pass(0, 0, 0);
+        plat_sleep_us(1000);
+    }
+    EXPECT_EQ(index_line, std::string(ADDSONG_MSG[9]) + " 5 " + ADDSONG_MSG[8] + " " + ADDSONG_MSG[7] + " 5 " +
+                              ADDSONG_MSG[8]);
+    // The number beginning "000" goes where the player looks for it.
+    EXPECT_EQ(root.read("/mnt/net1/song/1/23/12345.dat"), "00012345");
+    EXPECT_EQ(root.read("/mnt/net1/song/87/65/43/87654321.dat"), "87654321");
+    EXPECT_FALSE(root.exists("/mnt/net1/song/11/11/11/11111111.dat"));
+    const std::string heads = root.read("/mnt/net1/vod_tolm/NewAddSong_8.txt");
+    ASSERT_EQ(heads.size(), 2u * 68);
+    EXPECT_EQ(heads.substr(0, 8), "87654321");  // the newest first
+    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo_8.txt"), record("00012345", 173) + record("87654321", 173));
+}
+
+TEST_F(AddDelSong, ACancelledReplaceKeepsTheOldSong) {
+    drives(2);
+    plat_mount_set_space("/mnt/net2", 100 * MB, 200 * MB);
+    local_songs({12345});
+    root.write("/mnt/net1/song/1/23/12345.mpg", "old");
+    root.write("/mnt/net1/vod_tolm/NewAddSong.txt", "");
+    root.write("/mnt/net2/12345.mpg", "new");
+    root.write("/mnt/net2/add_song.txt", record("12345", 65));
+    open_setup();
+    to_setup_home();
+    batch_add_song_stru* s = push_batch_add("/mnt/net2/add_song.txt");
+    ASSERT_EQ(s->sub, BATCH_ADD_SONG_SUB_COVER_SONG);
+    plat_thread_set_fail(true);  // no copier: the job is still pending when the operator leaves
+    tap(kBatchCover);
+    plat_thread_set_fail(false);
+    pass(0, 0, 0);
+    ASSERT_NE(s->tmp_file[0], '\0');
+    const std::string tmp = s->tmp_file;
+    EXPECT_TRUE(root.exists(tmp));
+    tap(kBatchBack);
+    EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
+    EXPECT_FALSE(root.exists(tmp));
+    EXPECT_EQ(root.read("/mnt/net1/song/1/23/12345.mpg"), "old");
+    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/NewAddSong.txt"), "");
 }
 
 TEST(BatchSpeed, Lines) {
