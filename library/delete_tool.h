@@ -52,3 +52,10 @@ void Proc_NumberDeleteSong(char* sno);
 void MTClean_DeleteHistory_List(void);
 // Restores a rectangle of the TV OSD saved by the tools.
 void Record_Review_Org_Restore_OSD(int x, int y, int w, int h);
+
+// The deletion core for one eight-digit number: its records leave the song lists, new-song
+// lists and chart lists of every drive (Delete_HDD_Songtxt), its media files every drive
+// (Proc_NumberDeleteSong). Callers delete the records first. Any thread; the catalogue in
+// memory is the caller's.
+void Delete_HDD_Songtxt(char* sno);
+void Proc_NumberDeleteSong(char* sno);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/drives/drives.h"
 #include "core/setup.h"
 #include "core/unbuilt.h"
 #include "library/add_song.h"
@@ -69,7 +70,11 @@ void Proc_USBDelSong(void) { UNBUILT(); }
 void Proc_DVDAddSong(void) { UNBUILT(); }
 void Proc_DVDDelSong(void) { UNBUILT(); }
 void Show_NoUSB_Msg(void) { UNBUILT(); }
-int GetCdromDevice_Status(void) { UNBUILT(); return -1; }
+// No drive answers on the host: a disc counts as ready while the mount table lists it.
+int GetCdromDevice_Status(void) {
+    UNBUILT();
+    return be_mounted_dir(" /mnt/cdrom ") == 1 ? 2 : 1;
+}
 
 // Delete by number, until the deletion core is built: its two pages with their texts, and the
 // removals only logged with the number (nothing leaves the drives).

@@ -16,6 +16,9 @@ using setup_layout::Area;
 constexpr Argb kPanel = 0xF01E2A3C, kRim = 0xFF5C7A9E, kText = 0xFFFFFFFF;
 constexpr Argb kKey = 0xFF37474F, kLit = 0xFFF9A825, kExit = 0xFFC62828, kGo = 0xFF2E7D32, kTab = 0xFF263850;
 constexpr Argb kField = 0xFF101820, kFieldRim = 0xFF90A4AE;
+constexpr int SELECT_ROWS = 14;
+// Caption alignments of the widget records.
+constexpr int32_t TEXT_LEFT = 0, TEXT_MIDDLE = 1, TEXT_LEFT_MIDDLE = 3;
 
 ws::Box box(const Area& a) { return ws::Box{a.x, a.y, a.w, a.h}; }
 
@@ -174,6 +177,132 @@ void plain_tab(const Font& f, const std::string& dir, const char* file) {
     tab_top(w, f, bg);
     write_file(dir + file, w.bytes());
 }
+void add_del_song_tab(const Font& f, const std::string& dir) {
+    using namespace setup_layout;
+    Canvas bg = tab_background(f);
+    face(bg, f, kBatchAdd, "批量加歌", kKey);
+    face(bg, f, kBatchDel, "批量删歌", kKey);
+    bg.caption(f, "自动删歌", 300, kAutoDelSwitch.y + 8, 300, 40, 26, 0xFFB0BEC5);
+    ws::Writer w;
+    tab_top(w, f, bg);
+    button(w, f, kBatchAdd, "批量加歌");
+    button(w, f, kBatchDel, "批量删歌");
+    const Area& sw = kAutoDelSwitch;
+    Canvas off(sw.w, sw.h), on(sw.w, sw.h);
+    off.rounded(0, 0, sw.w, sw.h, 26, 0xFF546E7A);
+    off.caption(f, "关", sw.w / 2 + 10, 6, sw.w / 2 - 20, sw.h - 12, 26, kText);
+    off.disc(28, sw.h / 2, 22, 0xFFECEFF1);
+    on.rounded(0, 0, sw.w, sw.h, 26, kGo);
+    on.caption(f, "开", 10, 6, sw.w / 2 - 20, sw.h - 12, 26, kText);
+    on.disc(sw.w - 28, sw.h / 2, 22, 0xFFECEFF1);
+    w.switch_(paint(off), paint(on), box(sw), ws::Box{sw.x, sw.y, sw.w / 2, sw.h},
+              ws::Box{sw.x + sw.w / 2, sw.y, sw.w / 2, sw.h});
+    const Area& tip = kAutoDelTip;
+    Canvas t(tip.w, tip.h);
+    t.caption(f, "硬盘空间不足时，自动删除不在排行榜中的歌曲", 0, 6, tip.w, tip.h - 12, 24, 0xFFFFE082);
+    w.picture(tip.w, tip.h, paint(t), box(tip));
+    write_file(dir + "add_del_song.pcx", w.bytes());
+}
+
+// A button that carries its own normal look (style 3).
+void own_button(ws::Writer& w, const Font& f, const Area& a, const std::string& text) {
+    Canvas normal(a.w, a.h);
+    face(normal, f, Area{0, 0, a.w, a.h}, text, kKey);
+    w.image(a.w, a.h, paint(normal));
+    button(w, f, a, text);
+}
+
+void select_file(const Font& f, const std::string& dir) {
+    using namespace setup_layout;
+    Canvas bg = tab_background(f);
+    face(bg, f, kChooserBack, "返回", kKey);
+    face(bg, f, kChooserPrev, "上一层", kKey);
+    face(bg, f, kChooserConfirm, "确定", kGo);
+    for (int r = 0; r < SELECT_ROWS; r++) {
+        const Area a = chooser_row(r);
+        bg.fill(a.x, a.y, a.w, a.h, 0x40000000);
+    }
+    ws::Writer w;
+    tab_top(w, f, bg);
+    button(w, f, kChooserBack, "返回");
+    button(w, f, kChooserConfirm, "确定");
+    own_button(w, f, kChooserPageUp, "上页");
+    own_button(w, f, kChooserPageDown, "下页");
+    button(w, f, kChooserPrev, "上一层");
+    const ws::Writer::Caption caption{TEXT_LEFT_MIDDLE, 28, 10, 0, kText, 0xFF000000};
+    Canvas row_lit(chooser_row(0).w, chooser_row(0).h);
+    row_lit.rounded(0, 0, row_lit.width(), row_lit.height(), 6, 0xC0F9A825);
+    w.text_button(paint(row_lit), box(chooser_row(0)), box(chooser_row(0)), caption);
+    for (int r = 1; r < SELECT_ROWS; r++) w.text_button_no_pic(box(chooser_row(r)), box(chooser_row(r)), caption);
+    for (int r = 0; r < SELECT_ROWS; r++) w.rect(box(chooser_icon(r)));
+    const int s = chooser_icon(0).w;
+    Canvas folder(s, s), file(s, s), picked(s, s);
+    folder.rounded(2, 8, s - 4, s - 12, 4, 0xFFFFCA28);
+    folder.rounded(2, 4, s / 2, 8, 3, 0xFFFFB300);
+    file.rounded(6, 2, s - 12, s - 4, 3, 0xFFECEFF1);
+    picked.rounded(6, 2, s - 12, s - 4, 3, 0xFF66BB6A);
+    picked.caption(f, "√", 6, 4, s - 12, s - 8, 20, kText);
+    for (const Canvas* c : {&folder, &file, &picked}) w.raw(s, s, paint(*c));
+    w.label(box(kChooserPageLabel), TEXT_MIDDLE, kText, 0xFF000000);
+    write_file(dir + "select_file.pcx", w.bytes());
+}
+
+// A batch screen's top: the tab page, its back button.
+Canvas batch_background(const Font& f, const std::string& title) {
+    using namespace setup_layout;
+    Canvas bg = tab_background(f);
+    bg.caption(f, title, 240, 146, 600, 40, 28, 0xFFB0BEC5);
+    face(bg, f, kBatchBack, "返回", kKey);
+    return bg;
+}
+
+void batch_top(ws::Writer& w, const Font& f, const Canvas& bg) {
+    tab_top(w, f, bg);
+    button(w, f, setup_layout::kBatchBack, "返回");
+}
+
+void batch_screens(const Font& f, const std::string& dir) {
+    using namespace setup_layout;
+    const auto label = [](ws::Writer& w, const Area& a) { w.label(box(a), TEXT_LEFT, kText, 0xFF000000); };
+    {
+        Canvas bg = batch_background(f, "批量加歌");
+        ws::Writer w;
+        batch_top(w, f, bg);
+        label(w, kBatchTip);
+        write_file(dir + "batch_add_song_error.pcx", w.bytes());
+    }
+    {
+        Canvas bg = batch_background(f, "批量加歌");
+        face(bg, f, kBatchCover, "覆盖", kKey);
+        face(bg, f, kBatchSkip, "跳过", kKey);
+        ws::Writer w;
+        batch_top(w, f, bg);
+        button(w, f, kBatchCover, "覆盖");
+        button(w, f, kBatchSkip, "跳过");
+        label(w, kBatchTip);
+        write_file(dir + "batch_add_song_cover.pcx", w.bytes());
+    }
+    {
+        Canvas bg = batch_background(f, "批量加歌");
+        ws::Writer w;
+        batch_top(w, f, bg);
+        for (const Area* a : {&kBatchTip, &kBatchSpeed, &kBatchIndex}) label(w, *a);
+        w.rect(box(kBatchBar));
+        Canvas empty(kBatchBar.w, kBatchBar.h), full(kBatchBar.w, kBatchBar.h);
+        empty.rounded(0, 0, kBatchBar.w, kBatchBar.h, 8, 0xFF37474F);
+        full.rounded(0, 0, kBatchBar.w, kBatchBar.h, 8, kGo);
+        w.raw(kBatchBar.w, kBatchBar.h, paint(empty));
+        w.raw(kBatchBar.w, kBatchBar.h, paint(full));
+        write_file(dir + "batch_add_song_copy.pcx", w.bytes());
+    }
+    {
+        Canvas bg = batch_background(f, "批量删歌");
+        ws::Writer w;
+        batch_top(w, f, bg);
+        label(w, kBatchTip);
+        write_file(dir + "batch_del_song.pcx", w.bytes());
+    }
+}
 }  // namespace
 
 void setup_skins(const Font& font, const std::string& vexo_dir) {
@@ -182,6 +311,9 @@ void setup_skins(const Font& font, const std::string& vexo_dir) {
     system_info(font, dir);
     update_confirm(font, dir);
     password_tab(font, dir);
-    for (const char* file : {"sys_setup.pcx", "add_del_song.pcx", "adjust_song.pcx"}) plain_tab(font, dir, file);
+    for (const char* file : {"sys_setup.pcx", "adjust_song.pcx"}) plain_tab(font, dir, file);
+    add_del_song_tab(font, dir);
+    select_file(font, dir);
+    batch_screens(font, dir);
 }
 }  // namespace skin

@@ -48,4 +48,31 @@ constexpr int kTabKeyX[3] = {800, 895, 990}, kTabKeyY[4] = {170, 240, 310, 380},
 constexpr Area tab_key(int k) { return keypad_key(kTabKeyX, kTabKeyY, kTabKeyW, kTabKeyH, k); }
 constexpr Area kTabConfirm = {540, 600, 200, 60};
 
+// The add and delete songs tab ("add_del_song.pcx"): batch add, batch delete, the auto-delete
+// switch (its left half off, its right half on) and the tip beside it.
+constexpr Area kBatchAdd = {300, 200, 280, 90};
+constexpr Area kBatchDel = {700, 200, 280, 90};
+constexpr Area kAutoDelSwitch = {640, 380, 160, 56};
+constexpr Area kAutoDelTip = {300, 460, 680, 48};
+
+// The file chooser ("select_file.pcx"): back, confirm, page keys and the parent key along the
+// bottom; 14 rows in two columns, each with its icon; the page label.
+constexpr Area kChooserBack = {200, 600, 130, 56};
+constexpr Area kChooserPrev = {350, 600, 150, 56};
+constexpr Area kChooserPageUp = {520, 600, 130, 56};
+constexpr Area kChooserPageDown = {790, 600, 130, 56};
+constexpr Area kChooserConfirm = {940, 600, 150, 56};
+constexpr Area kChooserPageLabel = {660, 612, 120, 32};
+constexpr Area chooser_row(int r) { return Area{230 + 440 * (r / 7), 150 + 62 * (r % 7), 400, 52}; }
+constexpr Area chooser_icon(int r) { return Area{186 + 440 * (r / 7), 160 + 62 * (r % 7), 32, 32}; }
+
+// The batch screens: back, the message lines, the cover choice, the progress bar.
+constexpr Area kBatchBack = {200, 600, 160, 56};
+constexpr Area kBatchTip = {240, 200, 800, 32};
+constexpr Area kBatchSpeed = {240, 300, 800, 32};
+constexpr Area kBatchIndex = {240, 360, 800, 32};
+constexpr Area kBatchBar = {240, 440, 800, 40};
+constexpr Area kBatchCover = {360, 420, 240, 80};
+constexpr Area kBatchSkip = {680, 420, 240, 80};
+
 }  // namespace setup_layout

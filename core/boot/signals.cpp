@@ -21,6 +21,7 @@
 #include "tv_ui/text_convert.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_strip.h"
+#include "vexo_vga/setup/setup_worker.h"
 #include "vexo_vga/vexo_vga.h"
 
 struct sigaction g_SignalAbort, g_SignalTermination, g_SignalInterrupt, g_SignalSegmentationFault,
@@ -126,7 +127,10 @@ bool stop_table_readers() {
     // The marquee draws with the fonts; its strips go with it. It ends after the player, whose
     // song start rewrites the next-song strip.
     bool marquee = marquee_thread_stop(kMarqueeStopMs);
-    return renderer && strip && marquee && pictures && next_song && player;
+    // A batch screen's worker searches the catalogue and writes the song drives.
+    bool batch = setup_worker_stop_running(SETUP_WORKER_STOP_MS);
+    if (!batch) DPRINTF(2, "the setup batch worker did not stop");
+    return renderer && strip && marquee && pictures && next_song && player && batch;
 }
 
 void free_tables() {

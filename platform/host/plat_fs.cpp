@@ -1,4 +1,5 @@
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_mount.h"
 
 #include "platform/host/plat_devices.h"
 
@@ -321,7 +322,10 @@ int plat_rmdir(const char* path) {
 
 int plat_statfs(const char* path, struct statfs* st) {
     int fd = open_path(path);
-    return fd < 0 ? -1 : close_keeping_errno(fd, fstatfs(fd, st));
+    if (fd < 0) return -1;
+    if (close_keeping_errno(fd, fstatfs(fd, st)) != 0) return -1;
+    plat_mount_statfs_view(path, st);
+    return 0;
 }
 
 int plat_truncate(const char* path, off_t length) {

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <map>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <vector>
 
 #include "platform/host/plat_clock.h"
@@ -197,3 +199,63 @@ bool plat_drives_wait_known(unsigned limit_ms) {
 }
 
 void plat_drives_set_spin_up(unsigned ms) { g_drives_known_at = ms == 0 ? 0 : plat_clock_ms() + ms; }
+
+namespace {
+constexpr long kFuseMagic = 0x65735546;
+constexpr long kMsdosMagic = 0x4d44;
+
+struct Space {
+    unsigned long long free_bytes, total_bytes;
+};
+// Sizes tests gave, by mount point; guarded by its mutex (any thread).
+std::mutex g_space_lock;
+std::map<std::string, Space> g_space;
+
+// The mount of the table whose point is the longest prefix of path (whole names only).
+bool covering_mount(const std::string& path, Entry* found) {
+    size_t best = 0;
+    for (const Entry& e : read_table()) {
+        const std::string& d = e.dir;
+        if (d.size() <= best || path.compare(0, d.size(), d) != 0) continue;
+        if (path.size() != d.size() && path[d.size()] != '/' && d != "/") continue;
+        best = d.size();
+        *found = e;
+    }
+    return best > 0;
+}
+}  // namespace
+
+void plat_mount_set_space(const char* mount_point, unsigned long long free_bytes, unsigned long long total_bytes) {
+    std::lock_guard<std::mutex> hold(g_space_lock);
+    g_space[mount_point] = Space{free_bytes, total_bytes};
+}
+
+void plat_mount_clear_space() {
+    std::lock_guard<std::mutex> hold(g_space_lock);
+    g_space.clear();
+}
+
+void plat_mount_statfs_view(const char* path, struct statfs* st) {
+    if (path == nullptr || st == nullptr) return;
+    const std::string p = path;
+    Entry mount;
+    std::string point;
+    if (covering_mount(p, &mount)) {
+        point = mount.dir;
+        if (mount.type == "fuseblk" || mount.type == "ntfs-3g") st->f_type = kFuseMagic;
+        else if (mount.type == "vfat") st->f_type = kMsdosMagic;
+    }
+    std::lock_guard<std::mutex> hold(g_space_lock);
+    // A size given for a point counts even when the table does not list it.
+    for (const auto& [dir, space] : g_space) {
+        if (p.compare(0, dir.size(), dir) != 0 || (p.size() != dir.size() && p[dir.size()] != '/')) continue;
+        if (dir.size() < point.size()) continue;
+        point = dir;
+        const unsigned long long block = 4096;
+        st->f_bsize = (decltype(st->f_bsize))block;
+        st->f_frsize = (decltype(st->f_frsize))block;
+        st->f_blocks = (decltype(st->f_blocks))(space.total_bytes / block);
+        st->f_bfree = (decltype(st->f_bfree))(space.free_bytes / block);
+        st->f_bavail = (decltype(st->f_bavail))(space.free_bytes / block);
+    }
+}

@@ -25,3 +25,13 @@ int plat_umount(const char* target);
 bool plat_drives_wait_known(unsigned limit_ms);
 // Tests: the drives become known ms of the platform clock from now (0: at once, the default).
 void plat_drives_set_spin_up(unsigned ms);
+
+// Free and total space of the disks the host plays. statfs of a path under a mount point of the
+// table answers with the mount's file system (a "fuseblk" mount, as ntfs-3g makes, reports the
+// FUSE magic 0x65735546) and with the sizes a test gave that mount point; without sizes it keeps
+// the host's own. Any thread.
+void plat_mount_set_space(const char* mount_point, unsigned long long free_bytes, unsigned long long total_bytes);
+// Forgets every size given.
+void plat_mount_clear_space();
+// Applies the above to st, the host's answer for the machine path.
+void plat_mount_statfs_view(const char* path, struct statfs* st);

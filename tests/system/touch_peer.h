@@ -20,6 +20,7 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "tools/skin_setup_layout.h"
 
 // A new root whose "vexo" holds every generated skin: with a third skin directory a new machine
 // chooses the 3-D skin.
@@ -152,4 +153,41 @@ inline void tap(PeerPanel& panel, int x, int y) {
 
 inline bool holds(const PeerPanel::Bytes& all, const PeerPanel::Bytes& part) {
     return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
+}
+
+// The way into the touch setup on the generated 3-D skin: the bar's service button until the
+// service panel shows with its icons, its setup icon, the default password, the system
+// information's confirm, the setup home. Empty when every step showed, else the step that did
+// not. Snapshots are kept as prefix + "-service-panel.png", "-password.png", "-system-info.png",
+// "-home.png".
+inline std::string open_touch_setup_home(PeerPanel& panel, Snapshots& snaps, const std::string& prefix) {
+    using namespace setup_layout;
+    constexpr int kServiceX = 736 + 31, kServiceY = 652 + 31;  // the bar's service button
+    constexpr int kPanelX = 292 + 30, kPanelY = 160 + 150;     // a spot of the service panel
+    constexpr uint32_t kPanelColour = 0xFF182438, kKeyFace = 0xFF37474F, kTabFace = 0xFF263850;
+    constexpr Area kSetupIcon = {455, 348, 117, 107};  // icon 6 of the panel: the setup
+    // A spot inside a generated button's face, clear of its caption.
+    const auto face_at = [](const std::string& png, const Area& a, uint32_t colour) {
+        return shown_at(png, a.x + 12, a.y + 8) == colour;
+    };
+    // The QR-code icon's white frame in its place: the panel's icons have all dropped in.
+    const auto icons_in = [](const std::string& png) { return shown_at(png, 701 + 17, 348 + 3) == 0xFFFFFFFF; };
+    if (!snaps.until([&](int k) { if (k % 3 == 0) tap(panel, kServiceX, kServiceY); },
+                     [&](const std::string& png) { return shown_at(png, kPanelX, kPanelY) == kPanelColour && icons_in(png); },
+                     (prefix + "-service-panel.png").c_str()))
+        return "the service panel did not open";
+    tap(panel, kSetupIcon.cx(), kSetupIcon.cy());
+    if (!snaps.until([](int) {}, [&](const std::string& png) { return face_at(png, pswd_key(1), kKeyFace); },
+                     (prefix + "-password.png").c_str(), 10))
+        return "no password screen";
+    for (char d : std::string("592018")) tap(panel, pswd_key(d - '0').cx(), pswd_key(d - '0').cy());
+    tap(panel, kPswdConfirm.cx(), kPswdConfirm.cy());
+    if (!snaps.until([](int) {}, [&](const std::string& png) { return face_at(png, kInfoBack, kKeyFace); },
+                     (prefix + "-system-info.png").c_str(), 10))
+        return "no system information";
+    tap(panel, kInfoConfirm.cx(), kInfoConfirm.cy());
+    if (!snaps.until([](int) {}, [&](const std::string& png) { return face_at(png, tab_option(0), kTabFace); },
+                     (prefix + "-home.png").c_str(), 10))
+        return "no setup home";
+    return "";
 }

@@ -18,15 +18,6 @@ namespace fs = std::filesystem;
 using namespace setup_layout;
 
 namespace {
-constexpr int kServiceX = 736 + 31, kServiceY = 652 + 31;  // the bar's service button
-constexpr int kPanelX = 292 + 30, kPanelY = 160 + 150;     // a spot of the service panel
-constexpr uint32_t kPanelColour = 0xFF182438;
-constexpr Area kSetupIcon = {455, 348, 117, 107};  // icon 6 of the panel: the setup
-constexpr uint32_t kKeyFace = 0xFF37474F, kTabFace = 0xFF263850;
-
-// A spot inside a generated button's face, clear of its caption.
-bool face_at(const std::string& png, const Area& a, uint32_t colour) { return shown_at(png, a.x + 12, a.y + 8) == colour; }
-
 // The pixels of a grid over the area the setup screens covered.
 std::vector<uint32_t> covered(const std::string& png) {
     int w = 0, h = 0;
@@ -73,27 +64,8 @@ TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHom
                             },
                             "machine-setup-page-before.png"))
         << stop("the page did not settle");
-    // The QR-code icon's white frame in its place: the panel's icons have all dropped in.
-    const auto icons_in = [](const std::string& png) { return shown_at(png, 701 + 17, 348 + 3) == 0xFFFFFFFF; };
-    const bool opened = snaps.until([&](int k) { if (k % 3 == 0) tap(panel, kServiceX, kServiceY); },
-                                    [&](const std::string& png) {
-                                        return shown_at(png, kPanelX, kPanelY) == kPanelColour && icons_in(png);
-                                    },
-                                    "machine-setup-service-panel.png");
-    ASSERT_TRUE(opened) << stop("the service panel did not open");
-    tap(panel, kSetupIcon.cx(), kSetupIcon.cy());
-    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return face_at(png, pswd_key(1), kKeyFace); },
-                            "machine-setup-password.png", 10))
-        << stop("no password screen");
-    for (char d : std::string("592018")) tap(panel, pswd_key(d - '0').cx(), pswd_key(d - '0').cy());
-    tap(panel, kPswdConfirm.cx(), kPswdConfirm.cy());
-    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return face_at(png, kInfoBack, kKeyFace); },
-                            "machine-setup-system-info.png", 10))
-        << stop("no system information");
-    tap(panel, kInfoConfirm.cx(), kInfoConfirm.cy());
-    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return face_at(png, tab_option(0), kTabFace); },
-                            "machine-setup-home.png", 10))
-        << stop("no setup home");
+    const std::string missing = open_touch_setup_home(panel, snaps, "machine-setup");
+    ASSERT_EQ(missing, "") << stop(missing.c_str());
     EXPECT_LT(alike(covered(snaps.take()), page), 0.5) << "setup covers the page";
     tap(panel, kTabExit.cx(), kTabExit.cy());
     double back = 0;

@@ -115,6 +115,11 @@ protected:
             w.picture(64, 48, ws::solid(0xFF203040u), ws::Box{0, 0, 64, 48});
             for (int i = 0; i < 4; i++) w.hili_button(lit, ws::Box{16 * i, 0, 16, 12}, ws::Box{16 * i, 0, 16, 12});
             w.hili_button(lit, ws::Box{0, 36, 16, 12}, ws::Box{0, 36, 16, 12});
+            if (std::string(file) == "add_del_song.pcx") {
+                for (int i = 0; i < 2; i++) w.hili_button(lit, ws::Box{20 * i, 14, 16, 10}, ws::Box{20 * i, 14, 16, 10});
+                w.switch_(ws::solid(0xFF546E7Au), lit, ws::Box{0, 26, 16, 8}, ws::Box{0, 26, 8, 8}, ws::Box{8, 26, 8, 8});
+                w.picture(16, 8, lit, ws::Box{20, 26, 16, 8});
+            }
             if (std::string(file) == "password.pcx") {
                 for (int i = 0; i < 3; i++)
                     w.text_input(lit, ws::Box{20 * i, 12, 20, 12}, ws::Box{20 * i, 12, 20, 12}, ws::Box{0, 0, 20, 12}, 6,

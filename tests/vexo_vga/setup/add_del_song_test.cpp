@@ -1,0 +1,410 @@
+// The add and delete songs tab, the file chooser and the batch add and delete screens, driven by
+// taps on the generated skins over generated disks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/song_data.h"
+#include "library/record/batch_song.h"
+#include "platform/host/plat_mount.h"
+#include "platform/host/plat_thread.h"
+#include "platform/nexus_platform.h"
+#include "setup_rig.h"
+#include "support/song_records.h"
+#include "vexo_vga/classic/list_page_fixture.h"
+#include "vexo_vga/setup/add_del_song_tab.h"
+#include "vexo_vga/setup/batch_add_song_screen.h"
+#include "vexo_vga/setup/batch_del_song_screen.h"
+
+namespace {
+using namespace setup_layout;
+constexpr unsigned long long MB = 1ull << 20;
+
+std::string record(const std::string& head, int size) {
+    std::string r = head;
+    r.resize((size_t)size - 2, ' ');
+    return r + "\r\n";
+}
+
+// Pushes the batch add screen over the setup home with the list at path.
+batch_add_song_stru* push_batch_add(const char* path) {
+    select_file_output_stru* picks = nullptr;
+    file_list_insert(&picks, path);
+    screen_stru scr{};
+    init_batch_add_song_screen_para(&scr);
+    screen_push(&scr, picks);
+    return static_cast<batch_add_song_stru*>(cur_screen_ptr->para);
+}
+
+class AddDelSong : public SetupRig {
+protected:
+    SONGDATA* table = nullptr;
+
+    void SetUp() override {
+        SetupRig::SetUp();
+        // The touch font, so that the rows and messages show.
+        ASSERT_FALSE(list_page::generated_fonts().empty());
+        place_build_tree(list_page::generated_fonts(), root.host("/mnt/vod_tolm/font"));
+        // The table as start-up makes it: the end of a batch reloads it whole.
+        void* block = nullptr;
+        NEXUS_Memory_Allocate((size_t)SONG_TABLE_ROWS * sizeof(SONGDATA), nullptr, &block);
+        table = static_cast<SONGDATA*>(block);
+        g_SongData = table;
+        g_local_song_cnt = 0;
+        g_CloudCount = 0;
+        g_N_Cdrom = 1;  // no optical drive unless a test has one
+        g_basic_setting.autoDel = 0;
+    }
+    void TearDown() override {
+        SetupRig::TearDown();
+        for (void** p : {(void**)&g_SongData, (void**)&g_SingerData, (void**)&g_StrokeSong, (void**)&g_StrokeSinger}) {
+            NEXUS_Memory_Free(*p);
+            *p = nullptr;
+        }
+        g_TotalSinger = 0;
+        g_local_song_cnt = 0;
+        g_CloudCount = 0;
+        plat_mount_clear_space();
+    }
+    // Drive 1 the machine's, drives 2.. USB disks (no song list), with the free space given.
+    void drives(int count, unsigned long long free_mb = 5000) {
+        root.write("/tmp/mount_count", std::to_string(count));
+        root.write("/mnt/net1/vod_tolm/song_vexo.txt", "");
+        for (int n = 1; n <= count; n++) {
+            std::filesystem::create_directories(root.host("/mnt/net" + std::to_string(n)));
+            plat_mount_set_space(("/mnt/net" + std::to_string(n)).c_str(), free_mb * MB, 20000 * MB);
+        }
+        Get_MountCount(0);  // as the tab does before a batch screen opens
+    }
+    void local_songs(std::initializer_list<int> numbers) {
+        for (int no : numbers) table[g_local_song_cnt++] = test_song_record(no);
+    }
+    void to_tab() {
+        open_setup();
+        to_setup_home();
+        tap(tab_option(2));
+    }
+    static int top_id() { return cur_screen_ptr != nullptr ? (int)cur_screen_ptr->id : -1; }
+    static select_file_stru* chooser() { return top<select_file_stru>(); }
+    static add_del_song_home_stru* tab() {
+        auto* home = top<setup_home_stru>();
+        return &home->add_del_song;
+    }
+    // Main-loop passes without a touch until the screen on top is no longer id (or limit).
+    static void run_until_left(int id, int limit = 20000) {
+        for (int i = 0; i < limit && top_id() == id; i++) {
+            pass(0, 0, 0);
+            plat_sleep_us(1000);
+        }
+    }
+};
+
+TEST(BatchJudge, ListNamesOnly) {
+    const struct {
+        const char* path;
+        int add, del;
+    } cases[] = {
+        {"/a/add_song.txt", 1, 0},      {"/a/ADD_SONG.TXT", 0, 0}, {"add_song.txt", 0, 0},
+        {"/a/add_song.txt.bak", 0, 0},  {"/a/add_song_8.txt", 1, 0}, {"/a/del_song_8.txt", 0, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(judge_batch_add_file(c.path), c.add) << c.path;
+        EXPECT_EQ(judge_batch_del_file(c.path), c.del) << c.path;
+    }
+}
+
+TEST(PathList, InsertFindDelete) {
+    select_file_output_stru* list = nullptr;
+    EXPECT_EQ(file_list_insert(&list, "/mnt/net2"), 0);
+    EXPECT_EQ(file_list_insert(&list, "/mnt/net3"), 0);
+    EXPECT_EQ(file_list_insert(&list, "/mnt/net2"), 1);
+    EXPECT_EQ(file_list_get_size(list), 2);
+    char path[256];
+    EXPECT_EQ(file_list_get_n(list, -1, path), 0);
+    EXPECT_STREQ(path, "/mnt/net2");
+    EXPECT_EQ(file_list_get_n(list, 2, path), -1);
+    EXPECT_EQ(file_list_element_exist(list, "/mnt/net3"), 1);
+    EXPECT_EQ(file_list_element_delete(&list, "/mnt/net2"), 0);
+    EXPECT_EQ(file_list_element_exist(list, "/mnt/net3"), 0);
+    EXPECT_EQ(file_list_element_delete(&list, "/mnt/net2"), -1);
+    file_list_destory(&list);
+    EXPECT_EQ(list, nullptr);
+}
+
+TEST(ChooserNames, CutWithoutSplittingACharacter) {
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {std::string(20, 'a'), std::string(20, 'a')},
+        {std::string(25, 'b'), std::string(17, 'b') + "..."},
+        {std::string(16, 'c') + "\xB8\xE8" + "xxxxxx", std::string(16, 'c') + "..."},
+        {std::string(15, 'd') + "\xB8\xE8" + "xxxxxx", std::string(15, 'd') + "\xB8\xE8" + "..."},
+    };
+    for (const auto& c : cases) {
+        char out[256];
+        select_file_display_name(c.name.c_str(), false, out);
+        EXPECT_EQ(std::string(out), c.shown) << c.name;
+    }
+}
+
+TEST_F(AddDelSong, NoUsbDiskShowsTheNotice) {
+    drives(1);
+    to_tab();
+    tap(kBatchAdd);
+    EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
+    EXPECT_EQ(popup_text(tab()->pop_label), Add_Song[73]);
+    snapshot("add_del_song_no_usb.png");
+    plat_clock_advance_us(2001000);
+    pass(0, 0, 0);
+    EXPECT_EQ(popup_text(tab()->pop_label), "");
+}
+
+TEST_F(AddDelSong, SwitchFollowsEachToggleAndIsSavedAtDeinit) {
+    drives(1);
+    to_tab();
+    const Area on{kAutoDelSwitch.x + kAutoDelSwitch.w / 2, kAutoDelSwitch.y, kAutoDelSwitch.w / 2, kAutoDelSwitch.h};
+    const Area off{kAutoDelSwitch.x, kAutoDelSwitch.y, kAutoDelSwitch.w / 2, kAutoDelSwitch.h};
+    const uint32_t bare = screen()[(kAutoDelTip.y + 24) * 1280 + kAutoDelTip.cx()];
+    tap(on);
+    EXPECT_EQ(g_basic_setting.autoDel, 1);
+    EXPECT_NE(screen()[(kAutoDelTip.y + 24) * 1280 + kAutoDelTip.cx()], bare);
+    snapshot("add_del_song_tab.png");
+    tap(off);
+    EXPECT_EQ(g_basic_setting.autoDel, 0);
+    EXPECT_EQ(screen()[(kAutoDelTip.y + 24) * 1280 + kAutoDelTip.cx()], bare);
+    tap(on);
+    tap(tab_option(1));  // the switch of tabs writes the settings
+    g_basic_setting.autoDel = 0;
+    Read_BasicSetting();
+    EXPECT_EQ(g_basic_setting.autoDel, 1);
+}
+
+TEST_F(AddDelSong, ReadyDiscListGoesStraightToTheBatch) {
+    drives(1);
+    g_N_Cdrom = 0;
+    root.write("/etc/mtab", "/dev/sr0 /mnt/cdrom iso9660 ro 0 0\n");
+    root.write("/mnt/cdrom/add_song.txt", "");
+    root.write("/mnt/cdrom/add_song_8.txt", "");
+    root.write("/mnt/cdrom/del_song_8.txt", "");
+    to_tab();
+    tap(kBatchAdd);
+    ASSERT_EQ(top_id(), SCREEN_ID_SETUP_BATCH_ADD_SONG);
+    EXPECT_STREQ((top<batch_add_song_stru>())->sheet_path, "/mnt/cdrom/add_song.txt");
+    tap(kBatchBack);
+    ASSERT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
+    tap(kBatchDel);
+    ASSERT_EQ(top_id(), SCREEN_ID_SETUP_BATCH_ADD_SONG);
+    EXPECT_STREQ((top<batch_del_song_stru>())->sheet_path, "/mnt/cdrom/del_song_8.txt");
+    tap(kBatchBack);
+}
+
+TEST_F(AddDelSong, ChooserPagesHiddenLinksAndPicks) {
+    drives(3);
+    root.write("/mnt/net3/vod_tolm/song_vexo.txt", "");  // a second song drive: not offered
+    for (int i = 0; i < 29; i++) std::filesystem::create_directories(root.host("/mnt/net2/d" + std::to_string(i)));
+    root.write("/mnt/net2/add_song.txt", "");
+    root.write("/mnt/net2/.hidden_add/add_song.txt", "");
+    root.write("/mnt/net2/other.txt", "");
+    std::filesystem::create_symlink(root.host("/mnt/net2/d0"), root.host("/mnt/net2/link"));
+    to_tab();
+    tap(kBatchAdd);
+    ASSERT_EQ(top_id(), SCREEN_ID_SETUP_FILE_SELECT);
+    select_file_stru* s = chooser();
+    ASSERT_EQ(s->all_count, 1);  // drive 2 only
+    EXPECT_EQ(text_of(s->page_label), "1/1");
+    EXPECT_STREQ(s->item[0].text, "*:DISC0");
+    snapshot("select_file_roots.png");
+    tap(chooser_row(0));
+    EXPECT_EQ(s->all_count, 30);
+    const int rows[3] = {14, 14, 2};
+    for (int p = 0; p < 3; p++) {
+        EXPECT_EQ(s->cur_count, rows[p]) << p;
+        EXPECT_EQ(text_of(s->page_label), std::to_string(p + 1) + "/3");
+        tap(kChooserPageDown);
+    }
+    EXPECT_EQ(s->cur_page, 2);  // stops at the end
+    for (int p = 0; p < 3; p++) tap(kChooserPageUp);
+    EXPECT_EQ(s->cur_page, 0);
+    // The list file is the one file row; pick it, pick it again (cleared), confirm is inert.
+    int file_row = -1;
+    for (int page = 0; page < 3 && file_row < 0; page++) {
+        for (int r = 0; r < s->cur_count; r++)
+            if (s->type[r] == 0) file_row = r;
+        if (file_row < 0) tap(kChooserPageDown);
+    }
+    ASSERT_GE(file_row, 0);
+    EXPECT_STREQ(s->file_name[file_row], "add_song.txt");
+    tap(chooser_row(file_row));
+    EXPECT_EQ(s->select_state[file_row], 1);
+    snapshot("select_file_picked.png");
+    tap(chooser_row(file_row));
+    EXPECT_EQ(s->output, nullptr);
+    tap(kChooserConfirm);
+    EXPECT_EQ(top_id(), SCREEN_ID_SETUP_FILE_SELECT);
+    tap(kChooserPrev);
+    EXPECT_EQ(s->dir_depth, 0);
+    EXPECT_STREQ(s->item[0].text, "*:DISC0");
+    tap(kChooserBack);
+    EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
+}
+
+TEST_F(AddDelSong, BatchDeleteWalk) {
+    drives(2);
+    local_songs({12345, 200, 87654321});
+    g_CloudCount = 2;
+    table[3] = test_song_record(90000001);
+    table[4] = test_song_record(90000002);
+    root.write("/mnt/net2/del_song.txt", "12345\r\n12345\r\n99999\r\n../../x\r\n");
+    select_file_output_stru* list = nullptr;
+    file_list_insert(&list, "/mnt/net2/del_song.txt");
+    open_setup();
+    to_setup_home();
+    screen_stru scr{};
+    init_batch_del_song_screen_para(&scr);
+    screen_push(&scr, list);
+    batch_del_song_stru* s = top<batch_del_song_stru>();
+    ASSERT_EQ(s->sheet_length, 7);
+    pass(0, 0, 0);
+    snapshot("batch_del_walk.png");
+    run_until_left(SCREEN_ID_SETUP_BATCH_ADD_SONG);
+    EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
+    EXPECT_EQ(g_local_song_cnt, 2u);
+    EXPECT_EQ(std::string(table[0].SongNo, 8), "00000200");
+    EXPECT_EQ(std::string(table[2].SongNo, 8), "90000001");  // cloud rows moved up
+    EXPECT_EQ(std::string(table[3].SongNo, 8), "90000002");
+}
+
+TEST_F(AddDelSong, BatchAddCopiesRecordsAndSkipsBadNumbers) {
+    drives(2);
+    plat_mount_set_space("/mnt/net2", 100 * MB, 200 * MB);
+    const std::string media(100000, 'm');
+    root.write("/mnt/net2/usb/12345.MPG", media);
+    root.write("/mnt/net2/usb/54321.avi", media + "x");
+    const std::string list = record("12345", 65) + record("1/../", 65) + record("54321", 65);
+    root.write("/mnt/net2/usb/add_song.txt", list);
+    open_setup();
+    to_setup_home();
+    batch_add_song_stru* s = push_batch_add("/mnt/net2/usb/add_song.txt");
+    EXPECT_EQ(s->sub, BATCH_ADD_SONG_SUB_COPY);
+    EXPECT_EQ(s->dst_hdd, 1);
+    EXPECT_EQ(s->all_song_count, 3);
+    pass(0, 0, 0);
+    snapshot("batch_add_copy.png");
+    run_until_left(SCREEN_ID_SETUP_BATCH_ADD_SONG);
+    EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
+    EXPECT_EQ(root.read("/mnt/net1/song/1/23/12345.mpg"), media);
+    EXPECT_EQ(root.read("/mnt/net1/song/5/43/54321.avi"), media + "x");
+    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/NewAddSong.txt"), record("12345", 65) + record("54321", 65));
+    for (const auto& e : std::filesystem::directory_iterator(root.host("/mnt/net1/song")))
+        EXPECT_EQ(e.path().filename().string().rfind("s-", 0), std::string::npos) << e.path();
+}
+
+TEST_F(AddDelSong, BatchAddWithoutRoomOrWithABadRecord) {
+    drives(2, 1000);
+    root.write("/mnt/net2/add_song.txt", record("12345", 65));
+    open_setup();
+    to_setup_home();
+    batch_add_song_stru* s = push_batch_add("/mnt/net2/add_song.txt");
+    EXPECT_EQ(s->sub, BATCH_ADD_SONG_SUB_NO_SPACE);
+    EXPECT_EQ(text_of(s->tip), std::string(ADDSONG_MSG[5]) + "<2048 MB");
+    snapshot("batch_add_no_space.png");
+    tap(kBatchBack);
+
+    plat_mount_set_space("/mnt/net1", 5000 * MB, 20000 * MB);
+    root.write("/mnt/net2/add_song.txt", record("12345", 65) + std::string(63, ' ') + "\n\n");
+    root.write("/mnt/net2/12345.mpg", "m");
+    s = push_batch_add("/mnt/net2/add_song.txt");
+    for (int i = 0; i < 2000 && s->sub == BATCH_ADD_SONG_SUB_COPY; i++) {
+        pass(0, 0, 0);
+        plat_sleep_us(1000);
+    }
+    EXPECT_EQ(s->sub, BATCH_ADD_SONG_SUB_OPEN_FILE_ERROR);
+    EXPECT_EQ(text_of(s->tip), Process_Msg[0]);
+    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo.txt"), record("12345", 65));  // the first stays
+    tap(kBatchBack);
+}
+
+TEST_F(AddDelSong, EightDigitListsAndTheSkippedSongsCount) {
+    drives(2);
+    plat_mount_set_space("/mnt/net2", 100 * MB, 200 * MB);
+    local_songs({11111111, 22222222, 33333333});
+    std::string list;
+    for (const char* no : {"11111111", "00012345", "22222222", "33333333", "87654321"}) {
+        list += record(no, 173);
+        root.write(std::string("/mnt/net2/") + no + ".DAT", no);
+    }
+    root.write("/mnt/net2/add_song_8.txt", list);
+    open_setup();
+    to_setup_home();
+    batch_add_song_stru* s = push_batch_add("/mnt/net2/add_song_8.txt");
+    ASSERT_EQ(s->sub, BATCH_ADD_SONG_SUB_COVER_SONG);
+    EXPECT_EQ(s->exist_song_count, 3);
+    snapshot("batch_add_cover.png");
+    tap(kBatchSkip);
+    ASSERT_EQ(s->sub, BATCH_ADD_SONG_SUB_COPY);
+    std::string index_line;
+    for (int i = 0; i < 20000 && top_id() == SCREEN_ID_SETUP_BATCH_ADD_SONG; i++) {
+        if (s->index_tip.text != nullptr) index_line = s->index_tip.text;
+        pass(0, 0, 0);
+        plat_sleep_us(1000);
+    }
+    EXPECT_EQ(index_line, std::string(ADDSONG_MSG[9]) + " 5 " + ADDSONG_MSG[8] + " " + ADDSONG_MSG[7] + " 5 " +
+                              ADDSONG_MSG[8]);
+    // The number beginning "000" goes where the player looks for it.
+    EXPECT_EQ(root.read("/mnt/net1/song/1/23/12345.dat"), "00012345");
+    EXPECT_EQ(root.read("/mnt/net1/song/87/65/43/87654321.dat"), "87654321");
+    EXPECT_FALSE(root.exists("/mnt/net1/song/11/11/11/11111111.dat"));
+    const std::string heads = root.read("/mnt/net1/vod_tolm/NewAddSong_8.txt");
+    ASSERT_EQ(heads.size(), 2u * 68);
+    EXPECT_EQ(heads.substr(0, 8), "87654321");  // the newest first
+    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo_8.txt"), record("00012345", 173) + record("87654321", 173));
+}
+
+TEST_F(AddDelSong, ACancelledReplaceKeepsTheOldSong) {
+    drives(2);
+    plat_mount_set_space("/mnt/net2", 100 * MB, 200 * MB);
+    local_songs({12345});
+    root.write("/mnt/net1/song/1/23/12345.mpg", "old");
+    root.write("/mnt/net1/vod_tolm/NewAddSong.txt", "");
+    root.write("/mnt/net2/12345.mpg", "new");
+    root.write("/mnt/net2/add_song.txt", record("12345", 65));
+    open_setup();
+    to_setup_home();
+    batch_add_song_stru* s = push_batch_add("/mnt/net2/add_song.txt");
+    ASSERT_EQ(s->sub, BATCH_ADD_SONG_SUB_COVER_SONG);
+    plat_thread_set_fail(true);  // no copier: the job is still pending when the operator leaves
+    tap(kBatchCover);
+    plat_thread_set_fail(false);
+    pass(0, 0, 0);
+    ASSERT_NE(s->tmp_file[0], '\0');
+    const std::string tmp = s->tmp_file;
+    EXPECT_TRUE(root.exists(tmp));
+    tap(kBatchBack);
+    EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
+    EXPECT_FALSE(root.exists(tmp));
+    EXPECT_EQ(root.read("/mnt/net1/song/1/23/12345.mpg"), "old");
+    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/NewAddSong.txt"), "");
+}
+
+TEST(BatchSpeed, Lines) {
+    const struct {
+        int64_t bytes, ms, left;
+        const char* text;
+    } cases[] = {
+        {10 << 20, 1000, 100ll << 20, "9.99 MB/s,Left100 MB,or10S finish"},
+        {10 << 20, 1000, 2000ll << 20, "9.99 MB/s,Left1.95 GB,or3M finish"},
+    };
+    const char* saved[80];
+    memcpy(saved, Add_Song, sizeof saved);
+    memcpy(Add_Song, eAdd_Song, sizeof saved);
+    for (const auto& c : cases) {
+        char out[128];
+        batch_add_speed_text(c.bytes, c.ms, c.left, out);
+        EXPECT_STREQ(out, c.text);
+    }
+    memcpy(Add_Song, saved, sizeof saved);
+}
+}  // namespace

@@ -1,0 +1,231 @@
+// The batch delete screen: the list walk in the action, the deletions in the worker.
+#include "vexo_vga/setup/batch_del_song_screen.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/catalogue_lock.h"
+#include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
+#include "library/delete_tool.h"
+#include "library/record/batch_song.h"
+#include "platform/host/bkni.h"
+#include "platform/host/plat_fs.h"
+#include "platform/nexus_platform.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/osd_font.h"
+#include "vexo_vga/setup/add_del_song_tab.h"
+
+namespace {
+constexpr int RESULT_DELETED = 0, RESULT_NOT_LOCAL = 1;
+
+void free_widgets(batch_del_song_stru* s) {
+    deinit_label(&s->tip);
+    destroy_pic_button_surface_no_src(&s->back);
+    setup_tab_top_free(&s->bg_pic, &s->head_tabbar, &s->exit);
+}
+
+int read_widgets(batch_del_song_stru* s, FILE* fp) {
+    if (setup_tab_top_read(&s->bg_pic, &s->head_tabbar, &s->exit, fp, VGA_SETUP_SUB_ADD_DEL_SONG) != 0) return -1;
+    if (setup_read_buttons(&s->back, 1, fp, &s->bg_pic) != 0) return -1;
+    Rect origin = s->bg_pic.scr_area;
+    return init_label_style1(&s->tip, fp, s->bg_pic.sur, &origin);
+}
+
+void show_tip(batch_del_song_stru* s, const char* text) {
+    if (s->bg_pic.sur != nullptr) reset_and_draw_label_text(&s->tip, const_cast<char*>(text));
+    else set_label_text(&s->tip, const_cast<char*>(text));
+}
+
+// The main thread's edit of the table after a deletion: the row leaves, the local rows behind
+// it and the cloud rows move up one place (with their stroke keys).
+void remove_from_catalogue(const char* no) {
+    CatalogueEdit edit(g_catalogue_lock);
+    const int at = search_song_by_no(g_SongData, (int)g_local_song_cnt, no);
+    if (at < 0) return;
+    const size_t rows = g_local_song_cnt + g_CloudCount;
+    memmove(&g_SongData[at], &g_SongData[at + 1], (rows - (size_t)at - 1) * sizeof(SONGDATA));
+    if (g_StrokeSong != nullptr) {
+        std::lock_guard<std::mutex> hold(stroke_muex);
+        memmove(g_StrokeSong + (size_t)at * STROKE_SONG_KEY, g_StrokeSong + (size_t)(at + 1) * STROKE_SONG_KEY,
+                (rows - (size_t)at - 1) * STROKE_SONG_KEY);
+    }
+    g_local_song_cnt--;
+}
+
+void reload_after_batch() {
+    {
+        CatalogueEdit edit(g_catalogue_lock);
+        Open_Singer();
+        make_pad_NewAddSong_file();
+    }
+    Close_FNT();
+    Open_FNT();
+}
+
+// Settles the job just finished and hands over the next number, or ends the walk.
+void walk(batch_del_song_stru* s) {
+    std::unique_lock<std::mutex> hold(*s->mutex);
+    if (s->song_no[0] != '\0') return;  // the worker is busy
+    if (s->song_count > 0) {
+        if (s->delede_result == RESULT_DELETED) {
+            remove_from_catalogue(s->delede_no);
+            s->success_count++;
+            show_tip(s, DELSONG_MSG[0]);
+        } else {
+            show_tip(s, DELSONG_MSG[1]);
+        }
+        s->delede_no[0] = '\0';
+    }
+    char rec[BATCH_DEL_RECORD_8];
+    if (batch_list_next(s->song_sheet_fp, rec, s->sheet_length) != 1) {
+        char text[128];
+        snprintf(text, sizeof text, "%s:%d %s", DELSONG_MSG[0], s->success_count, ADDSONG_MSG[8]);
+        show_tip(s, text);
+        s->state = 2;
+        BKNI_Sleep(1000);
+        show_tip(s, SaveAllSettingInfoMsg[0]);
+        reload_after_batch();
+        hold.unlock();
+        screen_pop(nullptr);
+        return;
+    }
+    const bool five = s->sheet_length == BATCH_DEL_RECORD_5;
+    char no[9];
+    s->song_count++;
+    char text[160];
+    snprintf(text, sizeof text, "%s:%d %s  %s%.*s", ADDSONG_MSG[9], s->song_count, ADDSONG_MSG[8], ADDSONG_MSG[10],
+             s->sheet_length - 2, rec);
+    show_tip(s, text);
+    if (!batch_record_song_no(rec, five, no)) {
+        // A record that is not a number never reaches the deletion: it fails as an unknown one.
+        DPRINTF(1, "del list %s: refused record %d", s->sheet_path, s->song_count);
+        s->delede_result = RESULT_NOT_LOCAL;
+        return;
+    }
+    memcpy(s->song_no, no, 9);
+}
+
+void start(batch_del_song_stru* s, select_file_output_stru* list) {
+    s->mutex = new (std::nothrow) std::mutex;
+    if (file_list_get_n(list, 0, s->sheet_path) != 0) s->sheet_path[0] = '\0';
+    file_list_destory(&list);
+    s->sheet_length = batch_del_record_size(s->sheet_path);
+    s->song_sheet_fp = s->sheet_path[0] != '\0' ? plat_fopen(s->sheet_path, "rb") : nullptr;
+    s->state = s->song_sheet_fp != nullptr && s->mutex != nullptr ? 1 : 0;
+    create_label(&s->tip);
+    if (s->mutex != nullptr) setup_worker_start(&s->worker, delete_song, s);
+}
+}  // namespace
+
+void init_batch_del_song_screen_para(screen_stru* scr) {
+    *scr = screen_stru{vga_batch_del_song_entry, vga_batch_del_song_exit, vga_batch_del_song_action, nullptr,
+                       SCREEN_ID_SETUP_BATCH_ADD_SONG, nullptr};
+}
+
+int vga_batch_del_song_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void* data) {
+    if (flag != SCR_ENTRY_NEW_FLAG && flag != SCR_ENTRY_POP_FLAG) return 0;
+    auto* s = static_cast<batch_del_song_stru*>(setup_record(flag, para, sizeof(batch_del_song_stru)));
+    if (flag == SCR_ENTRY_NEW_FLAG) {
+        auto* list = static_cast<select_file_output_stru*>(data);
+        if (s == nullptr) {
+            file_list_destory(&list);
+            return -1;
+        }
+        start(s, list);
+    }
+    if (s == nullptr) return -1;
+    FILE* fp = setup_skin_open("batch_del_song.pcx");
+    if (fp == nullptr) return -1;
+    const int read = read_widgets(s, fp);
+    fclose(fp);
+    if (read != 0) {
+        free_widgets(s);
+        return -1;
+    }
+    draw_batch_del_song_screen(s);
+    return 0;
+}
+
+int vga_batch_del_song_exit(SCR_EXIT_FLAG_ENUM flag, void* para) {
+    auto* s = *static_cast<batch_del_song_stru**>(para);
+    if (s == nullptr) return 0;
+    if (setup_frees_widgets(flag)) free_widgets(s);
+    if (flag != SCR_EXIT_EXIT_FLAG && flag != SCR_EXIT_POP_ONLY_FLAG) return 0;
+    // The number being deleted is finished first; the rest of the list stays.
+    if (!setup_worker_stop(&s->worker, SETUP_WORKER_STOP_MS)) {
+        *static_cast<void**>(para) = nullptr;  // the worker may still read the record: kept
+        return 0;
+    }
+    delete s->mutex;
+    if (s->song_sheet_fp != nullptr) fclose(s->song_sheet_fp);
+    destory_label(&s->tip);
+    setup_free_record(flag, para);
+    return 0;
+}
+
+void draw_batch_del_song_screen(void* para) {
+    auto* s = static_cast<batch_del_song_stru*>(para);
+    if (s->bg_pic.sur == nullptr) return;
+    setup_tab_top_draw(&s->bg_pic, &s->head_tabbar, &s->exit);
+    setup_draw_buttons(&s->back, 1);
+    if (s->tip.text != nullptr) {
+        disable_label(&s->tip);
+        enable_label(&s->tip);
+    }
+}
+
+int vga_batch_del_song_action(void* para, int event) {
+    auto* s = *static_cast<batch_del_song_stru**>(para);
+    if (s == nullptr || s->bg_pic.sur == nullptr)
+        return setup_skinless_release(false, event, SCREEN_ID_SETUP_BATCH_ADD_SONG) ? 1 : 0;
+    if (pic_button_action(&s->exit, event) == 1) {
+        screen_pop_all();
+        return 1;
+    }
+    if (pic_button_action(&s->back, event) == 1) {
+        screen_pop(nullptr);
+        return 1;
+    }
+    int before = s->head_tabbar.current_opt;
+    const int tab = tabbar_action(&s->head_tabbar, event, &before);
+    if (tab >= 0 && tab != before) {
+        screen_pop_to_scr_id(setup_new_pop_data(SETUP_HOME_POP_DATA_SWITCH_PAGE, setup_tab_para(tab)),
+                             SCREEN_ID_SETUP_HOME);
+        return 1;
+    }
+    if (s->state == 1) walk(s);
+    return 0;
+}
+
+void* delete_song(void* para) {
+    auto* s = static_cast<batch_del_song_stru*>(para);
+    while (!setup_worker_should_end(&s->worker)) {
+        char no[10];
+        {
+            std::lock_guard<std::mutex> hold(*s->mutex);
+            memcpy(no, s->song_no, sizeof no);
+        }
+        if (no[0] == '\0') {
+            BKNI_Sleep(10);
+            continue;
+        }
+        int at;
+        {
+            CatalogueRead read(g_catalogue_lock);
+            at = search_song_by_no(g_SongData, (int)g_local_song_cnt, no);
+        }
+        int result = RESULT_NOT_LOCAL;
+        if (at >= 0) {
+            Delete_HDD_Songtxt(no);
+            Proc_NumberDeleteSong(no);
+            result = RESULT_DELETED;
+        }
+        std::lock_guard<std::mutex> hold(*s->mutex);
+        memcpy(s->delede_no, no, sizeof no);
+        s->delede_result = result;
+        s->song_no[0] = '\0';
+    }
+    return nullptr;
+}
