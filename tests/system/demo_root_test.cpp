@@ -90,7 +90,7 @@ std::vector<std::string> fixed_fields(const std::string& file, size_t record, si
 }
 }  // namespace
 
-TEST(DemoRoot, WithBothSkinsItTakesUnder200MBAndEveryRepeatedPictureIsOneFile) {
+TEST(DemoRoot, WithBothSkinsItTakesUnder240MBAndEveryRepeatedPictureIsOneFile) {
     char tmpl[] = "/tmp/kvod-demo-root-XXXXXX";
     const std::string dir = mkdtemp(tmpl), root = dir + "/machine";
     // Hard links to the demo root: the 3-D skin's generator writes new files, never through them.
@@ -100,7 +100,8 @@ TEST(DemoRoot, WithBothSkinsItTakesUnder200MBAndEveryRepeatedPictureIsOneFile) {
                              root + "' > /dev/null";
     ASSERT_EQ(system(make.c_str()), 0);
     ASSERT_TRUE(fs::exists(root + "/mnt/vod_tolm/vexo/img3/main_frame.pcx"));
-    EXPECT_LT(allocated_bytes(root), 200u << 20);
+    // The touch setup's full-panel pictures are raw widget streams: about 3 MB each.
+    EXPECT_LT(allocated_bytes(root), 240u << 20);
     EXPECT_EQ(separate_copies(root + "/mnt/vod_tolm/vexo"), std::vector<std::string>{});
     fs::remove_all(dir);
 }
