@@ -79,11 +79,14 @@ struct Worker {
         VGA_SingerTPage = 1;
         singer.total = 12;
         singer_page_surfaces();
+        // The bench's thread works as the worker's does: with its own surfaces, made once.
+        picture_worker_surfaces(true);
         work.surface = vexo_surface_create(132, 172);
         NEXUS_Surface_GetMemory(work.surface, &work.mem);
         if (work.mem.pitch != 132 * 4) abort();  // the singer floor reads a picture in one call
     }
     ~Worker() {
+        picture_worker_surfaces(false);
         NEXUS_Surface_Destroy(work.surface);
         for (NEXUS_SurfaceHandle& h : g_SingerPicture_Surface) NEXUS_Surface_Destroy(h), h = nullptr;
         NEXUS_Surface_Destroy(g_SingerBase_Surface), g_SingerBase_Surface = nullptr;

@@ -185,5 +185,12 @@ void CleanScreen_After_Show(void) {
     } else if (mode == 2) {
         qob::clear_alpha(Rect{0, 640, 1280, 80});
     }
-    if (VEXO_CUR_INIT_PROC == VGA_3th_Iint_order) qob::clear_alpha(order_song.icon_d[0]);
+    Rect panel;
+    if (effect_panel_rect(&panel)) qob::clear_alpha(panel);
+}
+
+bool effect_panel_rect(Rect* out) {
+    if (VEXO_CUR_INIT_PROC != VGA_3th_Iint_order) return false;
+    *out = order_song.icon_d[0];
+    return true;
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include "gl/lib_3d/gfx3d.h"
 #include "platform/display/nexus_surface.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 // Main-page icon rectangles {left, top, right, bottom}, bounds included; rows 2k and 2k + 1 are
 // the halves of main-page object k.
@@ -24,6 +25,9 @@ void init_Object_x(char* fff, int lll);
 void Draw_3DObject(void);
 // Makes the frame buffer outside the animated area transparent.
 void CleanScreen_After_Show(void);
+// The ordered-songs panel's rectangle while that page is open over a 3-D page; false while it is
+// closed. No frame of an effect is drawn over it.
+bool effect_panel_rect(Rect* out);
 
 // Main-page icon 0..5 under (x, y), 6 for none.
 int Get_MainPage_IconIndex(int x, int y);

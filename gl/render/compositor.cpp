@@ -1,6 +1,9 @@
 // The platform's buffer callbacks and the compositor that puts finished frames on the touch
 // screen and completes a list page turn.
+#include <algorithm>
+
 #include "core/boot/platform_init.h"
+#include "gl/objects/page_objects.h"
 #include "gl/render/gl_window.h"
 #include "gl/render_mode.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -38,6 +41,16 @@ void blend_area(NEXUS_SurfaceHandle* gl_buffer, const GL_rect& a, NEXUS_SurfaceH
                      NEXUS_BlitAlphaOp_eCombine);
 }
 
+// The frame into the back buffer, around the ordered-songs panel while it is open: the frame is
+// laid over the saved page, which holds what lies under the panel, not the panel.
+void blend_around_panel(NEXUS_SurfaceHandle* gl_buffer, const GL_rect& area) {
+    Rect panel;
+    if (!effect_panel_rect(&panel)) return blend_area(gl_buffer, area, &g_surface_tbuf);
+    GL_rect parts[4];
+    const int n = gl_area_around(area, panel, parts);
+    for (int i = 0; i < n; i++) blend_area(gl_buffer, parts[i], &g_surface_tbuf);
+}
+
 // The first capture keeps the icon as drawn and asks for one more frame with its other picture;
 // the second keeps that one. At most two captures, into surfaces that exist.
 void capture_icon_switch(NEXUS_SurfaceHandle* gl_buffer) {
@@ -73,7 +86,7 @@ void composite(ThreedWindowThread* w) {
         if (mode == 10 && main_3th.cur_cate == 0 && direction == 2) {
             capture_icon_switch(&buffer);
         } else {
-            blend_area(&buffer, area, &g_surface_tbuf);
+            blend_around_panel(&buffer, area);
         }
         if (mode != 10) redraw_back_button();
         if (render_3d_on == 0 && mode == 10) {
@@ -104,6 +117,25 @@ void complete_page_turn() {
     slide_direction = -1;
 }
 }  // namespace
+
+int gl_area_around(const GL_rect& area, const Rect& hole, GL_rect out[4]) {
+    const int ax0 = area.x, ay0 = area.y, ax1 = area.x + area.w, ay1 = area.y + area.h;
+    const int hx0 = std::max(ax0, hole.x), hy0 = std::max(ay0, hole.y);
+    const int hx1 = std::min(ax1, hole.x + hole.w), hy1 = std::min(ay1, hole.y + hole.h);
+    if (hole.w <= 0 || hole.h <= 0 || hx0 >= hx1 || hy0 >= hy1) {
+        out[0] = area;
+        return area.w > 0 && area.h > 0 ? 1 : 0;
+    }
+    int n = 0;
+    auto add = [&](int x0, int y0, int x1, int y1) {
+        if (x1 > x0 && y1 > y0) out[n++] = GL_rect{(uint16_t)x0, (uint16_t)y0, (uint16_t)(x1 - x0), (uint16_t)(y1 - y0)};
+    };
+    add(ax0, ay0, ax1, hy0);  // above
+    add(ax0, hy1, ax1, ay1);  // below
+    add(ax0, hy0, hx0, hy1);  // left
+    add(hx1, hy0, ax1, hy1);  // right
+    return n;
+}
 
 void DisplayBuffer(void* context, NEXUS_SurfaceHandle surface, void* window) {
     ThreedWindowThread* w = window_of(window);

@@ -10,6 +10,7 @@
 #include "platform/egl/es_util.h"
 #include "platform/egl/nxpl.h"
 #include "platform/host/bkni.h"
+#include "vexo_vga/frame/vga_surface.h"
 
 struct ThreedWindowThread {
     pthread_t thread;
@@ -64,6 +65,10 @@ int InitEGL(NativeWindowType egl_win);
 // Leaves program_object 0 when a shader does not compile.
 void InitGLState(ThreedWindowThread* window);
 void DisplayBuffer(void* context, NEXUS_SurfaceHandle surface, void* window);
+// The parts of area outside hole (taken within area): at most four bands, above, below, left and
+// right of it; area itself when they do not meet. The compositor lays a frame only over these
+// while a panel lies over the effect's area.
+int gl_area_around(const GL_rect& area, const Rect& hole, GL_rect out[4]);
 void WindowUndisplay(void* context, void* window);
 void DrawObject(ThreedWindowThread* window, GLAPP_Object* pObject, int texture_offset, int texfilter);
 

@@ -34,13 +34,17 @@ constexpr int kMaxSide = 2000;
 constexpr const char* kIndexPath = "/mnt/vod_tolm/vexo/song_pic.index";
 constexpr const char* kDataPath = "/mnt/vod_tolm/vexo/song_pic.data";
 
-// The decoding surface of the calling thread: the worker makes its own, the main thread uses
-// g_songpic_surface (made by the song pack), so the two never write one picture.
-thread_local Surface* t_decode = nullptr;
+// The calling thread's own surfaces (picture_worker_surfaces): the decoding surface of the song
+// pictures and the work surface of a singer page. The worker makes its own once; the main thread
+// decodes into g_songpic_surface (made by the song pack), so the two never write one picture.
+struct OwnSurfaces {
+    Surface decode{}, work{};
+};
+thread_local OwnSurfaces t_own;
 // Set on the worker's thread: its reads of the lists take the catalogue lock.
 thread_local bool t_worker = false;
 
-Surface* decode_surface() { return t_decode != nullptr ? t_decode : &g_songpic_surface; }
+Surface* decode_surface() { return t_own.decode.surface != nullptr ? &t_own.decode : &g_songpic_surface; }
 
 // What the worker needs of one song tile, copied while the catalogue is held.
 struct TileSong {
@@ -176,9 +180,17 @@ FILE* open_singer_picture(const SINGERDATA& s) {
     return plat_fopen(path, "rb");
 }
 
+// A short file leaves the rows it did not fill cleared, never holding an earlier singer's picture
+// (the work surface is kept from page to page).
 void read_singer(FILE* f, const Surface& into) {
-    const size_t got = read_rows(f, into, kSingerW, kSingerH), want = (size_t)kSingerW * kSingerH * 4;
-    if (got < want) DPRINTF(2, "singer picture short: %zu of %zu bytes", got, want);
+    const size_t row = (size_t)kSingerW * 4, want = row * kSingerH;
+    const size_t got = read_rows(f, into, kSingerW, kSingerH);
+    if (got < want) {
+        DPRINTF(2, "singer picture short: %zu of %zu bytes", got, want);
+        const int whole = (int)(got / row);
+        NEXUS_SurfaceHandle s = into.surface;
+        vga_3th_surface_fill(&s, Rect{0, whole, kSingerW, kSingerH - whole}, 0);
+    }
     NEXUS_Surface_Flush(into.surface);
 }
 
@@ -216,7 +228,9 @@ void singer_page_request() {
     const int target_index = mode == 1 || mode == 48 ? 0 : mode == 2 || mode == 64 ? 2 : 1;
     NEXUS_SurfaceHandle target = g_SingerPicture_Surface[target_index];
     const int total = std::clamp(singer.total, 0, 16);
-    Surface work = surface_of(vexo_surface_create(kSingerW, kFrameH));
+    // Without surfaces of its own (a thread other than the worker) the page makes one for itself.
+    const bool own = t_own.work.surface != nullptr;
+    Surface work = own ? t_own.work : surface_of(vexo_surface_create(kSingerW, kFrameH));
     if (target != nullptr && work.surface != nullptr) {
         TileSinger who[16] = {};
         singer_records(total * page, std::min(limit, total), who);
@@ -235,7 +249,7 @@ void singer_page_request() {
             blit_blend(work.surface, 6, 5, target, c.x + 6, c.y + 5, 122, 132);
         }
     }
-    if (work.surface != nullptr) NEXUS_Surface_Destroy(work.surface);
+    if (!own && work.surface != nullptr) NEXUS_Surface_Destroy(work.surface);
     answer(PIC_SINGER_PAGE_TAKEN, PIC_SINGERS_DONE);
 }
 
@@ -373,17 +387,27 @@ bool vexo_songlist_pic_step(void) {
     }
 }
 
+void picture_worker_surfaces(bool make) {
+    if (make) {
+        if (t_own.decode.surface == nullptr) t_own.decode = surface_of(vexo_surface_create(kPicW, kPicH));
+        if (t_own.work.surface == nullptr) t_own.work = surface_of(vexo_surface_create(kSingerW, kFrameH));
+        return;
+    }
+    for (Surface* s : {&t_own.decode, &t_own.work}) {
+        if (s->surface != nullptr) NEXUS_Surface_Destroy(s->surface);
+        *s = Surface{};
+    }
+}
+
 void* vexo_songlist_proc_pic(void*) {
     t_worker = true;
-    Surface own = surface_of(vexo_surface_create(kPicW, kPicH));
-    t_decode = &own;
+    picture_worker_surfaces(true);
     while (!g_songlist_pic_stop.load()) {
         vexo_songlist_pic_step();
         // Polls the request word on real time: it is no timer of the system, and under a test's
         // manual clock a platform sleep here would move every other thread's time.
         plat_real_sleep_ms(10);
     }
-    t_decode = nullptr;
-    if (own.surface != nullptr) NEXUS_Surface_Destroy(own.surface);
+    picture_worker_surfaces(false);
     return nullptr;
 }

@@ -31,6 +31,11 @@
 // One pending request handled on the calling thread, as the worker's loop does; false when
 // the code asked for nothing. For tests and benchmarks that drive the worker's work in step.
 bool vexo_songlist_pic_step(void);
+// Makes (true) or frees (false) the calling thread's own surfaces: the song pictures' decoding
+// surface and a singer page's work surface. The worker makes them once when it starts and frees
+// them when it stops; a thread that steps the work itself may do the same, else it decodes into
+// g_songpic_surface and each singer page makes its work surface for itself.
+void picture_worker_surfaces(bool make);
 
 // Decodes the JPEG at fd's position into buffer, 84 x 86 pixels of B, G, R, 255 (336 bytes a
 // row): its top-left corner, for a picture of 84 to 2000 by 86 to 2000 with three components.

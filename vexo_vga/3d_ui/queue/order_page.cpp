@@ -95,11 +95,14 @@ void overlay_closed(int bar_icon) {
 
 namespace {
 
+// The panel's pictures are laid over the page below with their own alpha combined in: over a
+// page whose 2-D layer is see-through (the main page, where the carousel turns over the video)
+// the panel stays as opaque as it is drawn. Its later redraws keep the alpha so made.
 void slide_in() {
     const Rect& p = P();
     for (int i = 2; i <= 20; i++) {
         const int w = p.w * i / 20, x = p.x + p.w - w;
-        vga_blend(&order_song.buf[0].surface, 0, 0, p.w, p.h, &g_surface_tbuf, x, p.y, w, p.h, false);
+        vga_blend(&order_song.buf[0].surface, 0, 0, p.w, p.h, &g_surface_tbuf, x, p.y, w, p.h, true);
         update_disp(x, p.y, w, p.h);
         if (i < 20) {
             vga_copy(&g_tmp_tbuf.surface[0], x, p.y, &g_surface_tbuf, x, p.y, w, p.h);
@@ -121,7 +124,7 @@ void shrink_out() {
                                  NEXUS_BlitAlphaOp_eCopySource);
             else
                 vga_blend(&order_song.buf[order_song.state].surface, 0, 0, p.w - 80, p.h - 12, &g_surface_tbuf, x,
-                          p.y, w, p.h - 5, false);
+                          p.y, w, p.h - 5, true);
         }
         update_disp(p.x, p.y, p.w, p.h);
         BKNI_Sleep(15);
@@ -185,7 +188,7 @@ void list_view(int view) {
     const Rect& p = P();
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &o.buf[view].surface, 0, 0, p.w, p.h, &g_tmp_tbuf.surface[0], p.x, p.y,
                      p.w, p.h, &g_surface_tbuf, p.x, p.y, p.w, p.h, NEXUS_BlitColorOp_eUseSourceAlpha,
-                     NEXUS_BlitAlphaOp_eCopyDest);
+                     NEXUS_BlitAlphaOp_eCombine);
     order_show(p);
     from_first_page();
 }
@@ -227,7 +230,7 @@ void VGA_3th_Order_MTV(void) {
     const Rect& m = mtv.icon_d[0];
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &mtv.buf[0].surface, 0, 0, m.w, m.h, &g_tmp_tbuf.surface[0], m.x, m.y,
                      m.w, m.h, &g_surface_tbuf, m.x, m.y, m.w, m.h, NEXUS_BlitColorOp_eUseSourceAlpha,
-                     NEXUS_BlitAlphaOp_eCopyDest);
+                     NEXUS_BlitAlphaOp_eCombine);
     // The picture's see-through window lets the video plane show.
     const int wx = m.x + 4, wy = m.y + 5;
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_surface_tbuf, wx, wy, 341, 184, &mtv.buf[0].surface, 4, 5, 341, 184,

@@ -293,6 +293,51 @@ TEST_F(SingerPage, SinglePictureLoaderClearsWhenTheFileIsMissing) {
     Vexo_Create_Singer_List_Surface(1);
 }
 
+// Request 273: each single picture is the singer's own, else its category picture, or
+// transparent with pictures off; entries at and past the limit are left alone.
+TEST_F(SingerPage, SinglePicturesFollowThePictureSetting) {
+    raw("/mnt/vod_tolm/vexo/singer/3000.pcx", 132, 140, kOwn);
+    use_singers(4);
+    const struct {
+        char flag;
+        uint32_t expect[4];
+    } cases[] = {{'1', {kOwn, kFemale, kGroup, 0xFF00FF00}}, {'0', {0, 0, 0, 0xFF00FF00}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        g_basic_setting.SingerPixFlag = c.flag;
+        for (int i = 0; i < 4; i++) vga_3th_surface_fill(&g_Singer_Surface[i], Rect{0, 0, 132, 140}, 0xFF00FF00);
+        g_singer_song_page = 0;
+        g_singer_song_limit = 3;
+        g_songlist_pic_flag = PIC_SINGER_PICTURES_REQUEST;
+        EXPECT_TRUE(vexo_songlist_pic_step());
+        EXPECT_EQ(g_songlist_pic_flag.load(), PIC_SINGERS_DONE);
+        for (int i = 0; i < 4; i++) {
+            EXPECT_EQ(at(g_Singer_Surface[i], 66, 70), c.expect[i]) << "picture " << i;
+            EXPECT_EQ(at(g_Singer_Surface[i], 131, 139), c.expect[i]) << "picture " << i << ", last pixel";
+        }
+    }
+}
+
+// The work surface is kept from tile to tile (the worker's own, made once): a picture file cut
+// short leaves the rest of its tile showing the frame, never the tile drawn before it.
+TEST_F(SingerPage, AShortPictureNeverShowsTheTileBefore) {
+    raw("/mnt/vod_tolm/vexo/singer/3000.pcx", 132, 140, kOwn);
+    raw("/mnt/vod_tolm/vexo/singer/4001.pcx", 132, 60, kFemale);  // 60 of 140 rows
+    use_singers(2);
+    picture_worker_surfaces(true);
+    for (int round = 0; round < 2; round++) {
+        g_singer_song_mode = 0;
+        g_singer_song_page = 0;
+        g_singer_song_limit = 2;
+        g_songlist_pic_flag = PIC_SINGER_PAGE_REQUEST;
+        EXPECT_TRUE(vexo_songlist_pic_step());
+        EXPECT_EQ(tile(1, 0, 66, 100), kOwn);
+        EXPECT_EQ(tile(1, 1, 66, 30), kFemale) << "round " << round;
+        EXPECT_EQ(tile(1, 1, 66, 100), kFrame) << "round " << round << ": the rows the file did not hold";
+    }
+    picture_worker_surfaces(false);
+}
+
 // The worker on its own thread (real clock): a request stored while it is busy is carried out
 // after the busy one, not overwritten by its answer.
 TEST_F(PictureWorker, OnItsThreadARequestPostedWhileBusyIsCarriedOut) {

@@ -271,4 +271,55 @@ TEST_F(SongPages, RollFlagKeepsTheLastRequest) {
     Show_SongList_3th(0);  // every page drawing lets the names roll again
     EXPECT_EQ(g_SongName_Thread, 1);
 }
+
+// The frame's late repaint: a page build asks for it, and the page is drawn again on the first
+// quiet pass (no touch event, the page that asked still current, the worker idle); the pass after
+// that ends the request (-10).
+TEST_F(SongPages, LateRepaintWaitsForAQuietPassOnThePageThatAsked) {
+    const struct {
+        const char* what;
+        int songs;
+        int event;        // g_msflag of the first pass
+        bool other_page;  // another page current at the first pass
+        bool first, second;  // whether the first and the next quiet pass draw into the back buffer
+        int mode_after_first;
+    } cases[] = {
+        {"empty list: nothing asked", 0, 0, false, false, false, -10},
+        {"touch pending: waits", 20, 9 /* a press */, false, false, true, 0},
+        {"another page current: ends, no repaint", 20, 0, true, false, false, -10},
+        {"quiet pass on the same page", 20, 0, false, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        use_numbered(20);
+        Show_SongList_3th(0);
+        if (c.songs == 0) use_songs({});
+        VEXO_CUR_INIT_PROC = VGA_3th_Init_Top;
+        g_songlist_mode = -10;
+        song_list_prog(0, 0, 0, 0, 0);
+        plat_graphics2d_record(true);
+        g_msflag = c.event;
+        if (c.other_page) VEXO_CUR_INIT_PROC = vga_3th_init_main;
+        vexo_songlist_proc();
+        EXPECT_EQ(drew_into(g_surface_tbuf), c.first);
+        EXPECT_EQ(g_songlist_mode, c.mode_after_first);
+        plat_graphics2d_record(false);
+        plat_graphics2d_record(true);
+        g_msflag = 0;
+        if (!c.other_page) {
+            vexo_songlist_proc();
+            EXPECT_EQ(drew_into(g_surface_tbuf), c.second) << "next quiet pass";
+            vexo_songlist_proc();
+            EXPECT_EQ(g_songlist_mode, -10) << "ended by the pass after the repaint";
+        }
+        plat_graphics2d_record(false);
+        // A repaint still owed to the page that asked is drawn when it is current again.
+        VEXO_CUR_INIT_PROC = VGA_3th_Init_Top;
+        plat_graphics2d_record(true);
+        vexo_songlist_proc();
+        EXPECT_EQ(drew_into(g_surface_tbuf), c.other_page) << "back on the page that asked";
+        plat_graphics2d_record(false);
+        VEXO_CUR_INIT_PROC = nullptr;
+    }
+}
 }  // namespace

@@ -70,6 +70,17 @@ protected:
     }
     static void tap(const Rect& r) { tap(r.x + r.w / 2, r.y + r.h / 2); }
     static bool open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Order_Proc; }
+    // The screen over a black plane, as a guest sees a see-through page with no video below.
+    static void snapshot_over_black(const char* name) {
+        std::vector<uint32_t> seen(screen(), screen() + 1280 * 720);
+        for (uint32_t& px : seen) {
+            const uint32_t a = px >> 24;
+            uint32_t out = 0xFF000000;
+            for (int shift = 0; shift < 24; shift += 8) out |= (((px >> shift) & 0xFF) * a / 255) << shift;
+            px = out;
+        }
+        plat_png_write(test_picture_path(name).c_str(), seen.data(), 1280, 720);
+    }
     // Whether the back buffer at a button's place shows that picture.
     static bool shows(const Surface& picture, int x, int y) {
         return at_back(x + 4, y + 17) == word(picture.surface, 4, 17);
@@ -242,6 +253,45 @@ TEST_F(OrderPanel, PlayedViewAndEmptyQueueAndTheVideoView) {
     press_flag = false;
     pass(9, 1000, order_song.icon_d[0].y + 420);  // inside the list panel, outside the video view's
     EXPECT_FALSE(open());
+}
+
+// Over a page whose 2-D layer is see-through (the main page, where the carousel turns over the
+// video), the panel is as opaque as its own pictures in each view, while the page keeps its
+// see-through parts and the video view keeps its window.
+TEST_F(OrderPanel, OverASeeThroughPageThePanelIsWhole) {
+    queue(5);
+    for (NEXUS_SurfaceHandle s : {g_tmp_tbuf.surface[0], g_surface_tbuf, g_surface_VGA})
+        vga_clear_alpha(s, 0, 0, 1280, 720);
+    VGA_3th_Iint_order(0);
+    const Rect p = order_song.icon_d[0], m = mtv.icon_d[0];
+    const auto alpha = [](uint32_t argb) { return (int)(argb >> 24); };
+    const struct {
+        const char* what;
+        int x, y;
+    } panel[] = {{"the header band", p.x + 250, p.y + 20},
+                 {"the played tab", order_song.icon_d[2].x + 8, order_song.icon_d[2].y + 8},
+                 {"a row", order_song.list_d[2].x + 200, order_song.list_d[2].y + 20},
+                 {"the bottom", p.x + 40, p.y + p.h - 20}};
+    const auto expect_whole = [&](const char* view) {
+        for (const auto& c : panel) {
+            EXPECT_GE(alpha(at_back(c.x, c.y)), 0xF0) << view << ": " << c.what;
+            EXPECT_EQ(at_screen(c.x, c.y), at_back(c.x, c.y)) << view << ": " << c.what << " shown";
+        }
+        EXPECT_EQ(alpha(at_screen(p.x - 40, p.y + 20)), 0) << view << ": the page beside it";
+    };
+    expect_whole("ordered");
+    snapshot_over_black("order_panel_see_through_page.png");
+    tap(order_song.icon_d[2]);
+    expect_whole("played");
+    tap(order_song.icon_d[1]);
+    press_flag = false;
+    pass(9, comm.pos_c[0].x + comm.pos_c[0].w / 2, comm.pos_c[0].y + comm.pos_c[0].h / 2);
+    ASSERT_EQ(order_song.state, 2);
+    EXPECT_GE(alpha(at_screen(m.x + 420, m.y + 250)), 0xF0) << "the video view's panel";
+    EXPECT_GE(alpha(at_screen(m.x + 250, m.y + 2)), 0xF0) << "the video view's top edge";
+    EXPECT_EQ(alpha(at_screen(m.x + 100, m.y + 100)), 0) << "its window lets the video show";
+    EXPECT_EQ(alpha(at_screen(p.x + 250, m.y + m.h + 60)), 0) << "the list panel's place below is the page's again";
+    snapshot_over_black("order_panel_video_see_through_page.png");
 }
 
 TEST_F(OrderPanel, TheBarsVideoButtonOpensStraightInTheVideoView) {
