@@ -434,21 +434,7 @@ int vga_batch_add_song_action(void* para, int event) {
         if (s != nullptr && s->sub == BATCH_ADD_SONG_SUB_COPY && s->copy_mutex != nullptr) copy_walk(s);
         return setup_skinless_release(false, event, SCREEN_ID_SETUP_BATCH_ADD_SONG) ? 1 : 0;
     }
-    if (pic_button_action(&s->exit, event) == 1) {
-        screen_pop_all();
-        return 1;
-    }
-    if (pic_button_action(&s->back, event) == 1) {
-        screen_pop(nullptr);
-        return 1;
-    }
-    int before = s->head_tabbar.current_opt;
-    const int tab = tabbar_action(&s->head_tabbar, event, &before);
-    if (tab >= 0 && tab != before) {
-        screen_pop_to_scr_id(setup_new_pop_data(SETUP_HOME_POP_DATA_SWITCH_PAGE, setup_tab_para(tab)),
-                             SCREEN_ID_SETUP_HOME);
-        return 1;
-    }
+    if (setup_screen_left(&s->exit, &s->back, &s->head_tabbar, event)) return 1;
     if (s->sub == BATCH_ADD_SONG_SUB_COVER_SONG) {
         int chosen = -1;
         if (pic_button_action(&s->cover_bu, event) == 1) chosen = 1;

@@ -180,21 +180,7 @@ int vga_batch_del_song_action(void* para, int event) {
     auto* s = *static_cast<batch_del_song_stru**>(para);
     if (s == nullptr || s->bg_pic.sur == nullptr)
         return setup_skinless_release(false, event, SCREEN_ID_SETUP_BATCH_ADD_SONG) ? 1 : 0;
-    if (pic_button_action(&s->exit, event) == 1) {
-        screen_pop_all();
-        return 1;
-    }
-    if (pic_button_action(&s->back, event) == 1) {
-        screen_pop(nullptr);
-        return 1;
-    }
-    int before = s->head_tabbar.current_opt;
-    const int tab = tabbar_action(&s->head_tabbar, event, &before);
-    if (tab >= 0 && tab != before) {
-        screen_pop_to_scr_id(setup_new_pop_data(SETUP_HOME_POP_DATA_SWITCH_PAGE, setup_tab_para(tab)),
-                             SCREEN_ID_SETUP_HOME);
-        return 1;
-    }
+    if (setup_screen_left(&s->exit, &s->back, &s->head_tabbar, event)) return 1;
     if (s->state == 1) walk(s);
     return 0;
 }

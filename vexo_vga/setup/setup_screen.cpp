@@ -67,6 +67,25 @@ void setup_free_record(SCR_EXIT_FLAG_ENUM flag, void* para) {
 
 bool setup_frees_widgets(SCR_EXIT_FLAG_ENUM flag) { return flag == SCR_EXIT_EXIT_FLAG || flag == SCR_EXIT_PUSH_FLAG; }
 
+bool setup_screen_left(pic_button_stru* exit, pic_button_stru* back, tabbar_stru* bar, int event) {
+    if (pic_button_action(exit, event) == 1) {
+        screen_pop_all();
+        return true;
+    }
+    if (pic_button_action(back, event) == 1) {
+        screen_pop(nullptr);
+        return true;
+    }
+    int before = bar->current_opt;
+    const int tab = tabbar_action(bar, event, &before);
+    if (tab >= 0 && tab != before) {
+        screen_pop_to_scr_id(setup_new_pop_data(SETUP_HOME_POP_DATA_SWITCH_PAGE, setup_tab_para(tab)),
+                             SCREEN_ID_SETUP_HOME);
+        return true;
+    }
+    return false;
+}
+
 bool setup_skinless_release(bool has_widgets, int event, SCREEN_ID_ENUM id) {
     if (has_widgets || event != 2) return false;
     DPRINTF(1, "screen %d has no skin: the release leaves it", (int)id);

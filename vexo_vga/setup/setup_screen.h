@@ -39,6 +39,11 @@ bool setup_frees_widgets(SCR_EXIT_FLAG_ENUM flag);
 // The way out of a screen without widgets: on a release, logs and pops the screen; true then.
 bool setup_skinless_release(bool has_widgets, int event, SCREEN_ID_ENUM id);
 
+// The ways out of a screen under a tab: its exit button leaves setup's screens, its back button
+// pops the screen, another tab of its head bar goes to the setup home on that tab. True when the
+// event took one of them.
+bool setup_screen_left(pic_button_stru* exit, pic_button_stru* back, tabbar_stru* bar, int event);
+
 // Widget groups the screens read and free alike.
 int setup_read_buttons(pic_button_stru* buttons, int count, FILE* fp, const pic_stru* bg);
 void setup_draw_buttons(pic_button_stru* buttons, int count);
