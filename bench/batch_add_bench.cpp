@@ -1,6 +1,7 @@
 // The batch add's copy of one 64 MiB song from a USB folder into the store (temporary file,
 // progress reports under a lock, the rename into place), against plain 16 KB read/write
-// copying of the same file in the same run.
+// copying of the same file in the same run. The machine root is made under TMPDIR (default
+// /tmp): on a disk, as the song drive is.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -68,9 +69,18 @@ void plain_copy() {
     close(out);
 }
 
+// Before each timed copy, untimed: both destinations go (a new song lands on a free name, as
+// the floor's copy does) and every written page reaches the disk, so that neither copy pays for
+// the writing the other one left behind.
+void fresh_start() {
+    plat_unlink("/mnt/net1/plain.mpg");
+    plat_unlink("/mnt/net1/song/1/23/12345.mpg");
+    sync();
+}
+
 void BM_BatchAddOneSong(benchmark::State& state) {
     make_root();
-    in_turn(state, plain_copy, {{"batch_add", batch_copy}});
+    in_turn(state, plain_copy, {{"batch_add", batch_copy}}, fresh_start);
 }
 BENCHMARK(BM_BatchAddOneSong)->Iterations(9)->UseRealTime();
 

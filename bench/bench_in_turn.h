@@ -23,13 +23,24 @@ inline double median(std::vector<double> v) {
 }
 
 // Each operation and the floor taken in turn, so that both meet the same load of a shared host;
-// counters: the medians (us) and each operation's median over the floor's.
-inline void in_turn(benchmark::State& state, void (*floor)(), const std::vector<std::pair<const char*, void (*)()>>& ops) {
+// counters: the medians (us) and each operation's median over the floor's. reset, when given,
+// runs untimed before each timed call, so that no call pays for what the one before it left
+// (a file's pages still to be written, say).
+inline void in_turn(benchmark::State& state, void (*floor)(), const std::vector<std::pair<const char*, void (*)()>>& ops,
+                    void (*reset)() = nullptr) {
     std::vector<double> floor_us;
     std::vector<std::vector<double>> op_us(ops.size());
+    const auto timed = [&](void (*work)()) {
+        if (reset != nullptr) {
+            state.PauseTiming();
+            reset();
+            state.ResumeTiming();
+        }
+        return micros(work);
+    };
     for (auto _ : state) {
-        floor_us.push_back(micros(floor));
-        for (size_t k = 0; k < ops.size(); k++) op_us[k].push_back(micros(ops[k].second));
+        floor_us.push_back(timed(floor));
+        for (size_t k = 0; k < ops.size(); k++) op_us[k].push_back(timed(ops[k].second));
     }
     const double f = median(floor_us);
     state.counters["floor_us"] = f;

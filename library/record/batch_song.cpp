@@ -51,6 +51,19 @@ ssize_t read_block(int fd, char* p, size_t n) {
     }
     return (ssize_t)got;
 }
+// Opens path for writing, emptied. The temporary is made empty, so it is truncated only when
+// something wrote into it meanwhile: truncating an empty file would make the file system
+// start writing the whole copy out when it is closed (ext4 does so for a file truncated to
+// nothing), which a copy into a new file does not pay.
+int open_empty(const char* path) {
+    int fd = plat_open(path, O_WRONLY | O_CREAT, 0644);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || (st.st_size > 0 && ftruncate(fd, 0) != 0))) {
+        close(fd);
+        fd = -1;
+    }
+    return fd;
+}
 }  // namespace
 
 bool batch_list_is(const char* path, const char* name) {
@@ -160,7 +173,7 @@ int batch_room_drive(int start, int count, uint64_t size) {
 int batch_copy_to_temp(const char* src, const char* tmp, const std::atomic<int>* stop, batch_copy_report_func report,
                        void* ctx) {
     int in = plat_open(src, O_RDONLY);
-    int out = in < 0 ? -1 : plat_open(tmp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = in < 0 ? -1 : open_empty(tmp);
     int result = BATCH_COPY_OK;
     if (in < 0 || out < 0) {
         result = BATCH_COPY_READ_FAILED;

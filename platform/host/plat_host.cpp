@@ -15,6 +15,7 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_cmdserver.h"
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_mount.h"
 #include "platform/display/plat_snapshot.h"
 #include "platform/egl/shader_cache.h"
 
@@ -141,6 +142,9 @@ int plat_host_init(int argc, char** argv) {
         }
     }
     if (make_root(root) != 0 || plat_set_root(root) != 0 || plat_prepare_root() != 0) bad("cannot use machine root", root);
+    // Drive 1's list directory and the data directory are one, as on the board.
+    if (plat_mount_share_data_dir() < 0)
+        fprintf(stderr, "kvod: warning: /mnt/net1/vod_tolm could not be linked to /mnt/vod_tolm in %s\n", root);
     plat_egl_keep_cache_in_root();  // before the first thread
     if (g_snapshot_dir[0] && make_dirs(g_snapshot_dir) != 0)
         bad("cannot make snapshot directory", g_snapshot_dir);

@@ -11,6 +11,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/host/plat_clock.h"
@@ -258,4 +259,20 @@ void plat_mount_statfs_view(const char* path, struct statfs* st) {
         st->f_bfree = (decltype(st->f_bfree))(space.free_bytes / block);
         st->f_bavail = (decltype(st->f_bavail))(space.free_bytes / block);
     }
+}
+
+int plat_mount_share_data_dir() {
+    if (!plat_exists("/mnt/vod_tolm") && plat_mkdir("/mnt/vod_tolm", 0777) != 0) return -1;
+    if (!plat_exists("/mnt/net1") && plat_mkdir("/mnt/net1", 0777) != 0) return -1;
+    char host[4096];
+    if (plat_map_path("/mnt/net1/vod_tolm", host, sizeof host) != 0) return -1;
+    struct stat st;
+    if (lstat(host, &st) == 0) {
+        struct stat list_dir, data_dir;
+        const bool one = plat_stat("/mnt/net1/vod_tolm", &list_dir) == 0 && plat_stat("/mnt/vod_tolm", &data_dir) == 0 &&
+                         list_dir.st_dev == data_dir.st_dev && list_dir.st_ino == data_dir.st_ino;
+        return one ? 0 : 1;
+    }
+    // Relative, so that it means the root's data directory to the host's own tools as well.
+    return symlink("../vod_tolm", host) == 0 ? 0 : -1;
 }

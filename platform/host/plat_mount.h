@@ -35,3 +35,12 @@ void plat_mount_set_space(const char* mount_point, unsigned long long free_bytes
 void plat_mount_clear_space();
 // Applies the above to st, the host's answer for the machine path.
 void plat_mount_statfs_view(const char* path, struct statfs* st);
+
+// The board's data directory "/mnt/vod_tolm" is drive 1's list directory "/mnt/net1/vod_tolm"
+// under a second name: the catalogue is loaded from the one, the batch and deletion tools write
+// the other. The host plays this with a link "/mnt/net1/vod_tolm" -> "../vod_tolm" inside the
+// root, made when neither the link nor a folder of that name is there (both directories are made
+// when missing). A root that already holds a folder "/mnt/net1/vod_tolm" (an older demo root,
+// a test's fixture) keeps it apart. 0 when the two names are one directory, 1 when kept apart,
+// -1 when the link could not be made.
+int plat_mount_share_data_dir();

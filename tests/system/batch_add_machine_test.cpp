@@ -1,7 +1,7 @@
 // The whole machine on the generated 3-D skin with a USB disk holding an add list and its two
 // songs: the operator opens the touch setup, goes to the add and delete songs tab, chooses batch
 // add, walks the chooser to the list and confirms; the songs are copied to the song drive and
-// recorded there, and the setup is left.
+// recorded there, the setup is left, and a guest orders one of them with the remote: it plays.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/peers/peer_panel.h"
+#include "platform/peers/remote_keys.h"
 #include "support/test_media.h"
 #include "system/kvod_process.h"
 #include "system/touch_peer.h"
@@ -26,6 +27,24 @@ std::string add_record(const std::string& no) {
     std::string r = no;
     r.resize(63, ' ');
     return r + "\r\n";
+}
+
+// Sends the remote's keys one by one, each again (up to three times) until the machine logs
+// that it took it: a key that comes while a screen still draws is dropped, as on the board.
+bool keys_taken(PeerPanel& panel, KvodProcess& kvod, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const int code = remote_key_code(name);
+        char taken[32];
+        snprintf(taken, sizeof taken, "IR_KEY = 0x%02x, ", code);
+        bool ok = false;
+        for (int tries = 0; tries < 3 && !ok; tries++) {
+            const size_t from = kvod.err().size();
+            if (panel.send_remote_key((uint8_t)code) != 0) return false;
+            ok = peer_wait_until([&] { return kvod.err().find(taken, from) != std::string::npos; }, 5000);
+        }
+        if (!ok) return false;
+    }
+    return true;
 }
 
 void write(const std::string& root, const std::string& path, const std::string& bytes) {
@@ -49,7 +68,8 @@ TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
     write(root, "/etc/mtab", mtab);
     write(root, "/proc/mounts", mtab);
     write(root, "/tmp/mount_count", "2");
-    write(root, "/mnt/net1/vod_tolm/song_vexo.txt", "");
+    // Drive 1's lists: the data directory, which the machine also names "/mnt/net1/vod_tolm".
+    write(root, "/mnt/vod_tolm/song_vexo.txt", "");
     write(root, "/mnt/net2/add_song.txt", add_record("12345") + add_record("12346"));
     fs::create_directories(root + "/mnt/net2");
     fs::copy_file(media_path("mpeg2_ps.mpg"), root + "/mnt/net2/12345.mpg");
@@ -89,10 +109,20 @@ TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
         << stop("the batch did not end");
     tap(panel, kTabExit.cx(), kTabExit.cy());
     const std::string media = read_host_file(media_path("mpeg2_ps.mpg"));
+    const std::string both = add_record("12345") + add_record("12346");
     EXPECT_EQ(read_host_file(root + "/mnt/net1/song/1/23/12345.mpg"), media);
     EXPECT_EQ(read_host_file(root + "/mnt/net1/song/1/23/12346.mpg"), media);
-    EXPECT_EQ(read_host_file(root + "/mnt/net1/vod_tolm/song_vexo.txt"), add_record("12345") + add_record("12346"));
-    EXPECT_EQ(read_host_file(root + "/mnt/net1/vod_tolm/NewAddSong.txt"), add_record("12345") + add_record("12346"));
+    EXPECT_EQ(read_host_file(root + "/mnt/net1/vod_tolm/song_vexo.txt"), both);
+    EXPECT_EQ(read_host_file(root + "/mnt/net1/vod_tolm/NewAddSong.txt"), both);
+    // The lists the catalogue loads are those same lists, and the reload took both songs in.
+    EXPECT_EQ(read_host_file(root + "/mnt/vod_tolm/song_vexo.txt"), both);
+    const std::string table = read_host_file(root + "/mnt/vod_tolm/pad_song_vexo.txt");
+    EXPECT_NE(table.find("00012345"), std::string::npos);
+    EXPECT_NE(table.find("00012346"), std::string::npos);
+    // A guest orders the first with the remote: it plays from the song drive.
+    ASSERT_TRUE(keys_taken(panel, kvod, {"1", "2", "3", "4", "5", "ok"})) << stop("a key never taken");
+    EXPECT_TRUE(kvod.wait_for_log("(player_build_chain): g_play_path = /mnt/net1/song/1/23/12345.mpg", 30000))
+        << stop("the added song never played");
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     fs::remove_all(root);

@@ -153,11 +153,15 @@ int vga_batch_del_song_exit(SCR_EXIT_FLAG_ENUM flag, void* para) {
     if (s == nullptr) return 0;
     if (setup_frees_widgets(flag)) free_widgets(s);
     if (flag != SCR_EXIT_EXIT_FLAG && flag != SCR_EXIT_POP_ONLY_FLAG) return 0;
-    // The number being deleted is finished first; the rest of the list stays.
+    // The number handed over is finished first; the rest of the list stays.
     if (!setup_worker_stop(&s->worker, SETUP_WORKER_STOP_MS)) {
         *static_cast<void**>(para) = nullptr;  // the worker may still read the record: kept
         return 0;
     }
+    // A deletion the worker finished after the last walk: its row leaves the table too, or the
+    // catalogue would list a song whose files and records are gone.
+    if (s->song_no[0] == '\0' && s->delede_no[0] != '\0' && s->delede_result == RESULT_DELETED)
+        remove_from_catalogue(s->delede_no);
     delete s->mutex;
     if (s->song_sheet_fp != nullptr) fclose(s->song_sheet_fp);
     destory_label(&s->tip);
@@ -187,13 +191,16 @@ int vga_batch_del_song_action(void* para, int event) {
 
 void* delete_song(void* para) {
     auto* s = static_cast<batch_del_song_stru*>(para);
-    while (!setup_worker_should_end(&s->worker)) {
+    for (;;) {
         char no[10];
         {
             std::lock_guard<std::mutex> hold(*s->mutex);
             memcpy(no, s->song_no, sizeof no);
         }
+        // A number handed over is deleted before a request to end is heard: the screen already
+        // shows it as the one in hand.
         if (no[0] == '\0') {
+            if (setup_worker_should_end(&s->worker)) break;
             BKNI_Sleep(10);
             continue;
         }

@@ -143,6 +143,13 @@ TEST_F(BatchSong, CopyThroughTheTemporary) {
     EXPECT_EQ(batch_copy_to_temp("/mnt/net2/missing.mpg", tmp2, nullptr, nullptr, nullptr), BATCH_COPY_READ_FAILED);
     EXPECT_FALSE(root.exists(tmp2));
 
+    // A temporary something wrote into meanwhile is emptied first: no stale tail behind the copy.
+    ASSERT_EQ(batch_temp_file(1, tmp2), 0);
+    root.write(tmp2, std::string(BATCH_COPY_BLOCK * 3, 'x'));
+    root.write("/mnt/net2/short.mpg", "short");
+    EXPECT_EQ(batch_copy_to_temp("/mnt/net2/short.mpg", tmp2, nullptr, nullptr, nullptr), BATCH_COPY_OK);
+    EXPECT_EQ(root.read(tmp2), "short");
+
     root.write("/mnt/net2/empty.mpg", "");
     ASSERT_EQ(batch_temp_file(1, tmp2), 0);
     EXPECT_EQ(batch_copy_to_temp("/mnt/net2/empty.mpg", tmp2, nullptr, nullptr, nullptr), BATCH_COPY_OK);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/host/plat_cmdserver.h"
+#include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
 #include "support/test_root.h"
 
@@ -71,4 +72,31 @@ TEST(MountEmulation, UmountCallTakesTheNewestMountOff) {
     EXPECT_NE(m.root.read("/etc/mtab").find("/dev/sda1 /mnt/net1"), std::string::npos);
     EXPECT_EQ(plat_umount("/mnt/net2"), -1);
     EXPECT_EQ(errno, EINVAL);
+}
+
+// Drive 1's list directory is the data directory under a second name, as on the board; a root
+// that already keeps a folder of its own there is left as it is.
+TEST(MountEmulation, DriveOneListsAreTheDataDirectory) {
+    const struct {
+        const char* what;
+        bool own_folder;
+        int result;
+    } cases[] = {
+        {"fresh root", false, 0},
+        {"a folder of its own", true, 1},
+    };
+    for (const auto& c : cases) {
+        TestRoot root;
+        root.write("/mnt/vod_tolm/song_vexo.txt", "old");
+        if (c.own_folder) root.write("/mnt/net1/vod_tolm/song_vexo.txt", "apart");
+        EXPECT_EQ(plat_mount_share_data_dir(), c.result) << c.what;
+        EXPECT_EQ(plat_mount_share_data_dir(), c.result) << c.what << ", again";
+        FILE* f = plat_fopen("/mnt/net1/vod_tolm/song_vexo.txt", "ab");
+        ASSERT_NE(f, nullptr) << c.what;
+        fputs("+new", f);
+        fclose(f);
+        EXPECT_EQ(root.read("/mnt/vod_tolm/song_vexo.txt"), c.own_folder ? "old" : "old+new") << c.what;
+        // The host's own tools see the same through the link, inside the root.
+        EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo.txt"), c.own_folder ? "apart+new" : "old+new") << c.what;
+    }
 }

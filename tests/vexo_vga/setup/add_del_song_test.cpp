@@ -2,13 +2,18 @@
 // taps on the generated skins over generated disks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
 #include "library/record/batch_song.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_mount.h"
 #include "platform/host/plat_thread.h"
 #include "platform/nexus_platform.h"
@@ -275,6 +280,93 @@ TEST_F(AddDelSong, BatchDeleteWalk) {
     EXPECT_EQ(std::string(table[0].SongNo, 8), "00000200");
     EXPECT_EQ(std::string(table[2].SongNo, 8), "90000001");  // cloud rows moved up
     EXPECT_EQ(std::string(table[3].SongNo, 8), "90000002");
+}
+
+TEST_F(AddDelSong, ExitDuringADeletionFinishesThatNumberOnly) {
+    drives(2);
+    local_songs({200, 12345});
+    root.write("/mnt/net2/del_song.txt", "12345\r\n00200\r\n");
+    select_file_output_stru* list = nullptr;
+    file_list_insert(&list, "/mnt/net2/del_song.txt");
+    open_setup();
+    to_setup_home();
+    ASSERT_FALSE(root.exists("/mnt/vod_tolm/pad_NewAddSong.txt"));
+    screen_stru scr{};
+    init_batch_del_song_screen_para(&scr);
+    screen_push(&scr, list);
+    batch_del_song_stru* s = top<batch_del_song_stru>();
+    ASSERT_EQ(s->state, 1);
+    // Real time from here: the exit grants the worker its full limit.
+    plat_clock_set_manual(false);
+    // The table held elsewhere: the worker stops inside the first number's deletion (its
+    // look-up) until the exit has asked it to end.
+    std::atomic<bool> held{false};
+    std::thread holder([&] {
+        CatalogueEdit edit(g_catalogue_lock);
+        held = true;
+        for (int i = 0; i < 10000 && s->worker.exit_flag.load() != 1; i++) plat_real_sleep_ms(1);
+    });
+    while (!held) std::this_thread::yield();
+    pass(0, 0, 0);  // hands 00012345 over
+    {
+        std::lock_guard<std::mutex> hold(*s->mutex);
+        ASSERT_STREQ(s->song_no, "00012345");
+    }
+    tap(kBatchBack);
+    holder.join();
+    EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
+    // That number finished, in the table as well (settled only once the worker was joined); the
+    // one not handed over stays; no reload.
+    ASSERT_EQ(g_local_song_cnt, 1u);
+    EXPECT_EQ(std::string(table[0].SongNo, 8), "00000200");
+    EXPECT_FALSE(root.exists("/mnt/vod_tolm/pad_NewAddSong.txt"));
+}
+
+TEST_F(AddDelSong, NoDriveWithRoomSaysHddSpace) {
+    const char saved_language = g_SetupData.Language;
+    g_SetupData.Language = '2';
+    Change_Message();
+    const struct {
+        const char* what;
+        unsigned long long drive1_mb;
+        size_t song_bytes;
+        bool at_start;
+    } cases[] = {
+        {"every drive at 2048 MB", 2048, 1, true},
+        {"no drive with the song's size and 2 GB more", 2049, 2 * MB, false},
+    };
+    for (const auto& c : cases) {
+        drives(2);
+        plat_mount_set_space("/mnt/net1", c.drive1_mb * MB, 20000 * MB);
+        plat_mount_set_space("/mnt/net2", 100 * MB, 200 * MB);
+        root.write("/mnt/net2/12345.mpg", std::string(c.song_bytes, 'm'));
+        root.write("/mnt/net2/add_song.txt", record("12345", 65));
+        if (cur_screen_ptr == nullptr) {
+            open_setup();
+            to_setup_home();
+        }
+        batch_add_song_stru* s = push_batch_add("/mnt/net2/add_song.txt");
+        EXPECT_EQ(s->sub == BATCH_ADD_SONG_SUB_NO_SPACE, c.at_start) << c.what;
+        for (int i = 0; i < 2000 && s->sub == BATCH_ADD_SONG_SUB_COPY; i++) {
+            pass(0, 0, 0);
+            plat_sleep_us(1000);
+        }
+        EXPECT_EQ(s->sub, BATCH_ADD_SONG_SUB_NO_SPACE) << c.what;
+        EXPECT_EQ(text_of(s->tip), "HDD Space<2048 MB") << c.what;
+        // The walk is over: list closed, copier stopped, nothing copied or recorded.
+        EXPECT_EQ(s->song_sheet_fp, nullptr) << c.what;
+        EXPECT_EQ(s->copy_mutex, nullptr) << c.what;
+        EXPECT_FALSE(root.exists("/mnt/net1/song/1/23/12345.mpg")) << c.what;
+        EXPECT_FALSE(root.exists("/mnt/net1/vod_tolm/NewAddSong.txt")) << c.what;
+        if (root.exists("/mnt/net1/song")) {
+            EXPECT_TRUE(std::filesystem::is_empty(root.host("/mnt/net1/song"))) << c.what;
+        }
+        if (!c.at_start) snapshot("batch_add_no_room.png");
+        tap(kBatchBack);
+        EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME) << c.what;
+    }
+    g_SetupData.Language = saved_language;
+    Change_Message();
 }
 
 TEST_F(AddDelSong, BatchAddCopiesRecordsAndSkipsBadNumbers) {
