@@ -23,13 +23,19 @@ inline double median(std::vector<double> v) {
 }
 
 // Each operation and the floor taken in turn, so that both meet the same load of a shared host;
-// counters: the medians (us) and each operation's median over the floor's.
-inline void in_turn(benchmark::State& state, void (*floor)(), const std::vector<std::pair<const char*, void (*)()>>& ops) {
+// counters: the medians (us) and each operation's median over the floor's. lay (when given)
+// runs untimed before each of them: the files an operation edits, laid down anew.
+inline void in_turn(benchmark::State& state, void (*floor)(), const std::vector<std::pair<const char*, void (*)()>>& ops,
+                    void (*lay)() = nullptr) {
     std::vector<double> floor_us;
     std::vector<std::vector<double>> op_us(ops.size());
     for (auto _ : state) {
+        if (lay != nullptr) lay();
         floor_us.push_back(micros(floor));
-        for (size_t k = 0; k < ops.size(); k++) op_us[k].push_back(micros(ops[k].second));
+        for (size_t k = 0; k < ops.size(); k++) {
+            if (lay != nullptr) lay();
+            op_us[k].push_back(micros(ops[k].second));
+        }
     }
     const double f = median(floor_us);
     state.counters["floor_us"] = f;
