@@ -25,7 +25,7 @@ inline double median(std::vector<double> v) {
 // Each operation and the floor taken in turn, so that both meet the same load of a shared host;
 // counters: the medians (us) and each operation's median over the floor's. reset, when given,
 // runs untimed before each timed call, so that no call pays for what the one before it left
-// (a file's pages still to be written, say).
+// (a file's pages still to be written, say, or the files an operation edits laid down anew).
 inline void in_turn(benchmark::State& state, void (*floor)(), const std::vector<std::pair<const char*, void (*)()>>& ops,
                     void (*reset)() = nullptr) {
     std::vector<double> floor_us;

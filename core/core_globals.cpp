@@ -19,6 +19,8 @@ SINGERDATA* g_SingerData;
 uint32_t g_local_song_cnt;
 uint32_t g_CloudCount;
 std::shared_mutex g_catalogue_lock;
+// One list deletion at a time, any thread (core/catalogue/catalogue_lock.h).
+std::mutex g_deletion_lock;
 std::atomic<char> g_MountCount{0};
 int g_SystemVolume = 100;
 std::atomic<uint32_t> g_org_volume{0};  // main thread writes, the player reads

@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/setup.h"
+#include "library/record_page.h"
+
 // Listing chosen on the deletion page (1 to 4): the TV list builders count matches only for
 // 1, and for 2 only songs whose deletion-state nibble is 0.
 extern uint8_t new_delete_method;
@@ -33,7 +36,9 @@ void MTDelete_Execute_List(void);
 // Writes the marked songs (list_mode 0) or the history (1) to a list file on a USB disk
 // (list_output_process 1 once done).
 void MTDelete_Output_List(int list_mode);
-// Removes the deleted songs from the list files and reloads the catalogue.
+// Removes the songs marked deleted (mark byte Reserved[1] >> 5 == 1) from every drive's song
+// and new-song lists in one pass a file, writes their history, reloads the catalogue (under
+// its lock) and sets ReadSongTxtFlag. Main thread.
 void MTDelete_Record_SongTxt(void);
 // Sums the file sizes of the marked songs.
 void MTDelete_Calculate_Total_Space(void);
@@ -43,19 +48,23 @@ void MTShow_DeleteHistory_List(void);
 void Show_NumDelSong(void);
 // Draws the confirmation page (560) for the song of catalogue row index.
 void Show_SureDelSong(int index);
-// Removes the eight-character number's records from the song, chart and new-song lists of
-// every drive.
+// The deletion core for one eight-digit number: its records leave the song lists, new-song
+// lists and chart lists of every drive (Delete_HDD_Songtxt; on the confirmation page 560 of
+// the main thread they also go to the deletion history), its media files every drive
+// (Proc_NumberDeleteSong). Callers delete the records first. Any thread: one deletion at a
+// time (g_deletion_lock); a number that is not eight digits is refused. The catalogue in
+// memory is the caller's: other threads hand their table edits to the main thread.
 void Delete_HDD_Songtxt(char* sno);
-// Removes the number's media files, every song type, from every mounted drive.
 void Proc_NumberDeleteSong(char* sno);
 // Asks for and removes the deletion history.
 void MTClean_DeleteHistory_List(void);
-// Restores a rectangle of the TV OSD saved by the tools.
-void Record_Review_Org_Restore_OSD(int x, int y, int w, int h);
+// The setup panel with the deletion title, which the deletion pages draw first.
+void delete_page_frame(void);
 
-// The deletion core for one eight-digit number: its records leave the song lists, new-song
-// lists and chart lists of every drive (Delete_HDD_Songtxt), its media files every drive
-// (Proc_NumberDeleteSong). Callers delete the records first. Any thread; the catalogue in
-// memory is the caller's.
-void Delete_HDD_Songtxt(char* sno);
-void Proc_NumberDeleteSong(char* sno);
+// Removing many songs from a list file in one pass, in place: every record whose number is
+// among the first song_count records of song_data (sorted ascending by SongNo) is dropped.
+// The lists of 65-byte records (number "000" + its five characters), of 68-byte records and of
+// 173-byte records. A file that cannot be opened is left alone. Any thread (g_deletion_lock).
+void delete_txt_5_song_in_sorted_data(char* path, SONGDATA* song_data, int song_count);
+void delete_txt_mediam_song_in_sorted_data(char* path, SONGDATA* song_data, int song_count);
+void delete_txt_8_song_in_sorted_data(char* path, SONGDATA* song_data, int song_count);

@@ -5,7 +5,8 @@
 // pictures worker) holds it shared for one search or one copy, never across a wait. The main
 // thread's own reads take no lock.
 //
-// Lock order: this lock, then g_inquery_mutex, then g_graphics2d_mutex.
+// Lock order: this lock, then g_inquery_mutex, then g_graphics2d_mutex; the deletion lock
+// below comes after this lock, never before it.
 #pragma once
 #include <mutex>
 #include <shared_mutex>
@@ -16,3 +17,11 @@ extern std::shared_mutex g_catalogue_lock;
 using CatalogueEdit = std::unique_lock<std::shared_mutex>;
 // Another thread's read: one search or copy.
 using CatalogueRead = std::shared_lock<std::shared_mutex>;
+
+// The song-list deletion lock: one edit of the drives' song lists, new-song lists, chart lists,
+// deletion history and song media files at a time, whichever thread starts it (the setup menu,
+// the batch tools, the cloud client, the touch skins' deletion workers). Taken after
+// g_catalogue_lock when both are needed, never before it; nothing is drawn and no key awaited
+// while it is held.
+extern std::mutex g_deletion_lock;
+using DeletionTurn = std::lock_guard<std::mutex>;

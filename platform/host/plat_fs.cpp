@@ -310,6 +310,11 @@ int plat_rename(const char* from, const char* to) {
     return (a.ok() && b.ok()) ? renameat(a.fd, a.name, b.fd, b.name) : -1;
 }
 
+int plat_link(const char* from, const char* to) {
+    ParentDir a(from), b(to);
+    return (a.ok() && b.ok()) ? linkat(a.fd, a.name, b.fd, b.name, 0) : -1;
+}
+
 int plat_mkdir(const char* path, int mode) {
     ParentDir p(path);
     return p.ok() ? mkdirat(p.fd, p.name, (mode_t)mode) : -1;

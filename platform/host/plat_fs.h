@@ -29,6 +29,8 @@ DIR* plat_opendir(const char* path);
 int plat_remove(const char* path);
 int plat_unlink(const char* path);
 int plat_rename(const char* from, const char* to);
+// A second name (hard link) for the file at from; fails when to exists.
+int plat_link(const char* from, const char* to);
 int plat_mkdir(const char* path, int mode = 0755);
 int plat_rmdir(const char* path);
 int plat_statfs(const char* path, struct statfs* st);

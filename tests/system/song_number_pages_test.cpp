@@ -25,8 +25,24 @@ void keep(TvShots& tv, const std::string& name) {
     EXPECT_EQ(plat_png_write(test_picture_path(name).c_str(), picture.px.data(), picture.w, picture.h), 0);
 }
 
+// The list record of the song in a list of 173-byte records, or "" when it has none.
+std::string long_record(const std::string& list, const std::string& no) {
+    for (size_t at = 0; at + 173 <= list.size(); at += 173)
+        if (list.compare(at, 8, no) == 0) return list.substr(at, 173);
+    return "";
+}
+
+// A second song drive listing 20000002 (and 20000001) with its media.
+void second_drive(const TestRoot& root) {
+    const std::string list = root.read("/mnt/net1/vod_tolm/song_vexo_8.txt");
+    root.write("/mnt/net2/vod_tolm/song_vexo_8.txt", long_record(list, "20000001") + long_record(list, "20000002"));
+    root.write("/mnt/net2/song/20/00/00/20000002.mpg", "m");
+    root.write("/mnt/net2/song/20/00/00/20000002.dat", "m");
+    root.write("/tmp/mount_count", "2");
+}
+
 TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
-    TvDemo m(false, "fnt32chs.txt fnt48chs.txt");
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt", second_drive);
     ASSERT_TRUE(m.idle());
     const std::string list = "/mnt/vod_tolm/song_vexo_8.txt";
     ASSERT_EQ(long_record_byte(m.root.read(list), "20000001", 165), ' ');
@@ -79,9 +95,25 @@ TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
     m.peer.say("keys 2 0 0 0 0 0 0 2");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
     keep(m.tv, "kvod_delete_confirm.png");
+    const std::string record = long_record(m.root.read("/mnt/net1/vod_tolm/song_vexo_8.txt"), "20000002");
+    ASSERT_EQ(record.size(), 173u);
+    const std::string history = "/mnt/net1/vod_tolm/del_historylist_8.txt";
+    const std::string before = m.root.read(history);
     m.peer.say("keys ok");
-    ASSERT_TRUE(peer_wait_until([&] { return m.logged("Proc_NumberDeleteSong 20000002"); }, 10000)) << m.kvod.err();
-    EXPECT_TRUE(m.logged("Delete_HDD_Songtxt 20000002"));
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged("delete media of [20000002]"); }, 10000)) << m.kvod.err();
+    // Its records and media left both drives; the history gained one entry a drive.
+    for (const char* drive : {"/mnt/net1", "/mnt/net2"}) {
+        const std::string list = m.root.read(std::string(drive) + "/vod_tolm/song_vexo_8.txt");
+        EXPECT_EQ(long_record(list, "20000002"), "") << drive;
+        EXPECT_EQ(long_record(list, "20000001").size(), 173u) << drive;
+        EXPECT_EQ(long_record(m.root.read(std::string(drive) + "/vod_tolm/song_vexo_8.txt1.txt"), "20000002").size(), 173u);
+    }
+    for (const char* media : {"/mnt/net1/song/20/00/00/20000002.mpg", "/mnt/net2/song/20/00/00/20000002.mpg",
+                              "/mnt/net2/song/20/00/00/20000002.dat"})
+        EXPECT_FALSE(m.root.exists(media)) << media;
+    std::string entry = record;
+    entry.replace(171, 2, "\r\n");
+    EXPECT_EQ(m.root.read(history), before + entry + long_record(m.root.read("/mnt/net2/vod_tolm/song_vexo_8.txt1.txt"), "20000002"));
     // Back on the number page, ready for the next number.
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
     EXPECT_EQ(m.stop(), 0);

@@ -99,8 +99,9 @@ struct TvDemo {
     PeerTool peer;
     KvodProcess kvod;
     TvShots tv;
-    explicit TvDemo(bool pictures, const std::string& fonts = "fnt32chs.txt")
-        : made(make_tv_demo_root(root, pictures, fonts)),
+    // prepare (when given) adds to the root before the machine starts.
+    explicit TvDemo(bool pictures, const std::string& fonts = "fnt32chs.txt", void (*prepare)(const TestRoot&) = nullptr)
+        : made(make_tv_demo_root(root, pictures, fonts) && (prepare == nullptr || (prepare(root), true))),
           peer(root.dir()),
           kvod({"--root", root.dir(), "--snapshot-dir", "snaps"}),
           tv(kvod) {}

@@ -277,8 +277,8 @@ TEST_F(SongNumber, OkOnTheConfirmationDeletesTheLocalSong) {
         const std::string log = err.finish();
         EXPECT_EQ(numbers(), c.left);
         EXPECT_EQ(g_local_song_cnt, c.local);
-        for (const char* removal : {"Delete_HDD_Songtxt ", "Proc_NumberDeleteSong "}) {
-            const std::string line = std::string(removal) + c.no;
+        for (const char* removal : {"delete no = [", "delete media of ["}) {
+            const std::string line = std::string(removal) + c.no + "]";
             const size_t at = log.find(line);
             EXPECT_NE(at, std::string::npos) << line;
             EXPECT_EQ(log.find(line, at + 1), std::string::npos) << line;
