@@ -15,6 +15,7 @@
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/setup/name_field.h"
+#include "tv_ui/setup/pinyin_lookup.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/singer_editor.h"
 #include "tv_ui/tv_menu.h"
@@ -22,8 +23,6 @@
 
 // Main thread only.
 unsigned char Save_File;
-unsigned char ShowInputBox;
-unsigned char Choice_Font;
 char TimeOut_Rt[21];
 
 namespace {
@@ -312,7 +311,7 @@ void singer_name_pinyin_ok(void) {
     memcpy(eng_input, WInput, (size_t)end);
     eng_input_count = (uint8_t)strlen(eng_input);
     clear_candidates();
-    TVSetupRoman_find_word();
+    TVSetupRoman_find_word(eng_input);
     if (roman_word_total <= 0) {
         const char* text = setup_umsg[11];
         show_str48((uint16_t)(330 - 12 * (int)strlen(text)), 320, RED, WHITE, text);

@@ -3,13 +3,11 @@
 // and cancel; the input-method and symbol keys also serve the setup's other text fields. Main
 // thread only.
 #pragma once
+#include "tv_ui/setup/pinyin_lookup.h"
 
 // 1 after a candidate was taken, a character deleted or the method changed; 0 while pinyin
 // letters are typed (OK then looks them up instead of committing the name).
 extern unsigned char Save_File;
-// The pinyin box is shown; the candidate list is open.
-extern unsigned char ShowInputBox;
-extern unsigned char Choice_Font;
 // The multi-tap letter or symbol pending at each position (0 none).
 extern char TimeOut_Rt[21];
 
@@ -36,5 +34,3 @@ void singer_name_pinyin_ok(void);
 // Opens the candidate list on its first page: the look-up's candidates, five a page, each
 // under its digit key.
 void singer_name_show_candidates(void);
-// The setup's pinyin look-up: fills roman_word_temp and roman_word_total from eng_input.
-void TVSetupRoman_find_word(void);

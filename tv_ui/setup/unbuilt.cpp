@@ -78,7 +78,6 @@ void Save_SongInfo(void) { UNBUILT(); }
 // Main thread only.
 char Song_Info_Singer[11];
 char Song_Info_SongName[21];
-unsigned char Modified_ContentFlag;
 
 void Show_SingerInfo_Menu(void) {
     UNBUILT();
@@ -124,10 +123,4 @@ void TVSetupMenuShow_SingerList(int a, int type) {
     singer_page_draw_rows();
     if (ADD_SINGERFLAG == 0) singer_list_help();
     Shwo_TVContentOnHDSurface();
-}
-
-// No pinyin dictionary is read yet: nothing is found.
-void TVSetupRoman_find_word(void) {
-    UNBUILT();
-    roman_word_total = 0;
 }
