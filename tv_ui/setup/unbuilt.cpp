@@ -69,16 +69,11 @@ void Proc_PersonalizedMsgInput(char) { UNBUILT(); }
 void Proc_PersonalizedMsgDel(void) { UNBUILT(); }
 void Proc_SongInfo_BackSpace(void) { UNBUILT(); }
 // The song editor's page (816) is not drawn and its text rows take no key yet.
-void Copy_SongInfo(void) { UNBUILT(); }
 void Show_Extracted_SongInfo(unsigned char) { UNBUILT(); }
 void Proc_SongInfo_InputMethod(char) { UNBUILT(); }
 void Save_SongInfo(void) { UNBUILT(); }
 
-// ---- The singer maintenance pages, until they are built: the list state and a plain page ----
-// Main thread only.
-char Song_Info_Singer[11];
-char Song_Info_SongName[21];
-
+// ---- The singer maintenance pages, until they are built: a plain page ----
 void Show_SingerInfo_Menu(void) {
     UNBUILT();
     SetupPageFlag = 50;

@@ -1,0 +1,19 @@
+// The song information editor's fields: its text buffers taken from the record being edited,
+// and the value cycles the Left and Right keys step its choice fields through. Main thread only.
+#pragma once
+
+// The editor's text buffers (NUL-terminated): singer 10 bytes, name 20, singer initials 5,
+// name initials 10. Song_Info_Singer and Song_Info_SongName are declared in setup_menu.h.
+extern char Song_Info_SingerWord[6];
+extern char Song_Info_SongWord[11];
+
+// The choice fields of a record that Left and Right step.
+enum class SongField { Channel, Area, Language, Tone, WordCount, Dance, Mode };
+
+// Copy_SongInfo (song_number.h) fills the four text buffers from g_Setup_SongData as an entry
+// takes them: trailing spaces dropped (the singer initials end at their first space), a GBK
+// character never split.
+// The code after (right) or before (left) code in the field's cycle; both wrap.
+char song_field_step(SongField field, char code, bool right);
+// The editor's volume: +5 while below 96, -5 while above 14.
+int song_volume_step(int volume, bool right);
