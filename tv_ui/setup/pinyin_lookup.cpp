@@ -1,6 +1,7 @@
 #include "tv_ui/setup/pinyin_lookup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "core/log/vexo_debug.h"
@@ -115,6 +116,11 @@ void TVSetupRoman_Show_Word(void) {
         tv_setup_pinyin_reset();
         return;
     }
+    tv_setup_pinyin_offer();
+}
+
+void tv_setup_pinyin_offer(void) {
+    roman_word_total = std::clamp(roman_word_total, 0, ROMAN_WORD_MAX);
     Choice_Font = 1;
     roman_word_page = (roman_word_total + ROMAN_WORD_PAGE - 1) / ROMAN_WORD_PAGE;
     roman_word_nowpage = 0;
@@ -129,6 +135,64 @@ void TVSetupRoman_ShowNextPage(int page) {
     select_word = last && rest != 0 ? rest : ROMAN_WORD_PAGE;
     roman_word_nowpage = page;
     draw_page(ROMAN_WORD_PAGE * page, select_word, !last, page > 0);
+}
+
+bool tv_setup_pinyin_letter(char key) {
+    if (key < '2' || key > '9') return false;
+    if (ShowInputBox == 0) {
+        ShowInputBox = 1;
+        MTBox(BOX_X0, BOX_Y0, BOX_X1, BOX_Y1, SETUP_YELLOW);
+        MTCursor(BOX_X0, BOX_Y0, SETUP_RED, 0);
+    }
+    if (key != OrgInput) NStep = 0;
+    const char c = (char)tolower(MTABC_Input(key));
+    InputTimer = 0;
+    if (NInput != OrgInput) {
+        OrgInput = NInput;
+        NInput_Point = std::min(NInput_Point + 1, PINYIN_LETTERS - 1);
+    }
+    const int x = BOX_X0 + 16 * NInput_Point;
+    MTBox(x, BOX_Y0, x + 16, BOX_Y1, SETUP_YELLOW);
+    const char text[2] = {c, '\0'};
+    show_str32((uint16_t)x, BOX_Y0, SETUP_BLUE, SETUP_WHITE, text);
+    WInput[NInput_Point] = c;
+    InputTimer = 1;
+    return true;
+}
+
+namespace {
+void draw_box(void) {
+    MTBox(BOX_X0, BOX_Y0, BOX_X1, BOX_Y1, SETUP_YELLOW);
+    show_str32(BOX_X0, BOX_Y0, SETUP_BLUE, SETUP_WHITE, WInput);
+    MTCursor(BOX_X0 + 16 * NInput_Point, BOX_Y0, SETUP_RED, 0);
+}
+}  // namespace
+
+void tv_setup_pinyin_right(void) {
+    if (WInput[0] == '\0') return;
+    NInput = OrgInput = 0;
+    NStep = 0;
+    InputTimer = 0;
+    if (WInput[NInput_Point] != '\0') NInput_Point = std::min(NInput_Point + 1, PINYIN_LETTERS - 1);
+    draw_box();
+}
+
+bool tv_setup_pinyin_backspace(void) {
+    if (OrgInput != 0 && WInput[NInput_Point] != '\0') NInput_Point = std::min(NInput_Point + 1, PINYIN_LETTERS - 1);
+    NInput = OrgInput = 0;
+    NStep = 0;
+    InputTimer = 0;
+    int& p = NInput_Point;
+    if (!(p == PINYIN_LETTERS - 1 && WInput[p] != '\0') && p > 0) p--;
+    WInput[p] = '\0';
+    if (WInput[0] != '\0') {
+        draw_box();
+        return true;
+    }
+    ShowInputBox = 0;
+    NInput_Point = 0;
+    MTBox(BOX_X0, BOX_Y0, BOX_X1, BOX_Y1, SETUP_PANEL);
+    return false;
 }
 
 bool tv_setup_pinyin_ok(void) {

@@ -20,6 +20,18 @@ void TVSetupRoman_Show_Word(void);
 // Draws candidate page `page` (from 0), with its arrows.
 void TVSetupRoman_ShowNextPage(int page);
 
+// A digit key typing pinyin into the input box (keys 2-9; 0 and 1 type nothing): the box opens
+// on the first letter, the same key again cycles the letter in place, another key moves on (six
+// letters at most); the pause timer is started. False when the key typed nothing.
+bool tv_setup_pinyin_letter(char key);
+// Right (or the pause timer's Right) with letters in the box: the box cursor moves on.
+void tv_setup_pinyin_right(void);
+// Delete with letters in the box: the pending letter counts as typed, then the last letter
+// goes; false when none is left (the box is then closed).
+bool tv_setup_pinyin_backspace(void);
+// Offers the candidates of the last look-up (roman_word_total of roman_word_temp), first page.
+void tv_setup_pinyin_offer(void);
+
 // OK with pinyin letters in the box: ends them behind the current letter and looks them up.
 // False (nothing done) when the box holds no letter.
 bool tv_setup_pinyin_ok(void);

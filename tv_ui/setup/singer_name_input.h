@@ -15,6 +15,8 @@ extern char TimeOut_Rt[21];
 void Proc_SingerNameInput(char IR_KEY);
 // The input-method key (92) on any setup page.
 void Proc_ChangeInputMethod(void);
+// The caption of the current input method at (85,355).
+void setup_input_method_caption(void);
 // The guide-vocal key (24) on any setup page: the next symbol, in the symbol method only.
 void Proc_SymbolInput(void);
 // Delete (85) on a singer list page with an entry open.

@@ -6,6 +6,16 @@
 // name initials 10. Song_Info_Singer and Song_Info_SongName are declared in setup_menu.h.
 extern char Song_Info_SingerWord[6];
 extern char Song_Info_SongWord[11];
+// The number of the song being edited (the save finds it by this), and the texts shown for
+// the choice fields (wide enough for the English tables' texts whole).
+extern char Song_Info_SongNo[9];
+extern char Song_Info_Country[16];
+extern char Song_Info_Language[16];
+extern char Song_Info_SongTone[16];
+extern char Song_Info_SongCnt[16];
+extern char Song_Info_Dance[16];
+extern char Song_Info_SongMode[16];
+extern char Song_Info_SongType[5];
 
 // The choice fields of a record that Left and Right step.
 enum class SongField { Channel, Area, Language, Tone, WordCount, Dance, Mode };
