@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_lock.h"
 #include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
@@ -108,12 +109,13 @@ ListCopy song_lists_restore(void) {
     return ok ? ListCopy::Done : ListCopy::Failed;
 }
 
-void song_lists_reload(void) {
+void song_lists_reload(bool singers) {
     CatalogueEdit edit(g_catalogue_lock);
     Open_Song();
     read_cloud_song_list();
     mark_server_new_song();
     write_pad_cloud_new_song_file_from_mem();
+    if (singers) Open_Singer();
 }
 
 void Backup_SongTxt(void) {

@@ -18,5 +18,5 @@ ListCopy song_lists_backup(void);
 // The catalogue is not reloaded here.
 ListCopy song_lists_restore(void);
 // The restored lists into the catalogue (its lock held for the change): songs, cloud songs,
-// their new marks and the tablets' new-song file.
-void song_lists_reload(void);
+// their new marks and the tablets' new-song file, and with singers the singer table too.
+void song_lists_reload(bool singers = false);
