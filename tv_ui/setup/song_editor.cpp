@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/catalogue/own_volume.h"
 #include "core/setup.h"
@@ -344,14 +345,16 @@ void Show_SongInfo_Menu(void) {
     number_entry_clear();
     number_box_draw();
     setup_text32(160, 325, SETUP_WHITE, SETUP_BLACK, Input_SongNOMsg[0]);
-    for (char* text : {Song_Info_Singer, Song_Info_SongName, Song_Info_SingerWord, Song_Info_SongWord, Song_Info_SongNo,
-                       Song_Info_Country, Song_Info_Language, Song_Info_SongTone, Song_Info_SongCnt, Song_Info_Dance,
-                       Song_Info_SongMode, Song_Info_SongType})
+    // The text buffers emptied whole (an entry writes behind its text's end), the display
+    // buffers by their first byte.
+    for (const auto& [text, size] : {std::pair<char*, size_t>{Song_Info_Singer, sizeof Song_Info_Singer},
+                                     {Song_Info_SongName, sizeof Song_Info_SongName},
+                                     {Song_Info_SingerWord, sizeof Song_Info_SingerWord},
+                                     {Song_Info_SongWord, sizeof Song_Info_SongWord}})
+        memset(text, 0, size);
+    for (char* text : {Song_Info_SongNo, Song_Info_Country, Song_Info_Language, Song_Info_SongTone, Song_Info_SongCnt,
+                       Song_Info_Dance, Song_Info_SongMode, Song_Info_SongType})
         text[0] = '\0';
-    memset(Song_Info_Singer, 0, sizeof Song_Info_Singer);
-    memset(Song_Info_SongName, 0, sizeof Song_Info_SongName);
-    memset(Song_Info_SingerWord, 0, sizeof Song_Info_SingerWord);
-    memset(Song_Info_SongWord, 0, sizeof Song_Info_SongWord);
     memset(&g_Setup_SongData, 0, sizeof g_Setup_SongData);
     tv_setup_pinyin_reset();
     TVSeup_SpareInputChange_Flag = 0;

@@ -229,15 +229,7 @@ int init_adjust_song_sub_screen(void* para, void* data) {
     auto* t = static_cast<adjust_song_stru*>(para);
     memset(t, 0, sizeof *t);
     setup_free_pop_data(data);
-    FILE* fp = setup_skin_open("adjust_song.pcx");
-    if (fp == nullptr) return -1;
-    const int read = read_widgets(t, fp);
-    fclose(fp);
-    if (read != 0) {
-        free_widgets(t);
-        memset(t, 0, sizeof *t);
-        return -1;
-    }
+    if (setup_tab_read_skin(t, "adjust_song.pcx", read_widgets, free_widgets) != 0) return -1;
     set_label_text(&t->song_no_label, t->song_no);
     enable_label(&t->song_no_label);
     setup_popup_init(&t->pop_label, &t->bg_pic, POPUP_PLACE, WHITE, BLACK);

@@ -66,6 +66,15 @@ protected:
         for (char c : std::string("12345678")) press((uint8_t)c);
         ASSERT_EQ(SetupPageFlag, 816);
     }
+    // The editor open on the singer's row with the singer given, the method m chosen.
+    void singer_row(const std::string& singer, int m = 0) {
+        put(table[0].Singer, singer);
+        open();
+        press(DOWN);
+        press(DOWN);
+        for (int i = 0; i < m; i++) press(METHOD);
+        ASSERT_EQ(TVSeup_SpareInputChange_Flag, m);
+    }
     static void keys(const std::string& k) {
         for (char c : k) press((uint8_t)c);
     }
@@ -119,12 +128,7 @@ TEST_F(SongEditor, LettersAndDigitsKeepToTheRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.singer + " " + c.keys);
-        put(table[0].Singer, c.singer);
-        open();
-        press(DOWN);
-        press(DOWN);
-        for (int m = 0; m < c.method; m++) press(METHOD);
-        ASSERT_EQ(TVSeup_SpareInputChange_Flag, c.method);
+        singer_row(c.singer, c.method);
         for (char k : c.keys) k == 'p' ? pause() : press((uint8_t)k);
         EXPECT_EQ(std::string(Song_Info_Singer), c.want);
     }
@@ -141,10 +145,7 @@ TEST_F(SongEditor, PinyinCandidatesGoIntoTheText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.singer);
-        put(table[0].Singer, c.singer);
-        open();
-        press(DOWN);
-        press(DOWN);
+        singer_row(c.singer);
         keys("9999" "44" "2" "66" "4");  // z h a n g
         EXPECT_STREQ(WInput, "zhang");
         press(OK);
@@ -161,10 +162,7 @@ TEST_F(SongEditor, PinyinCandidatesGoIntoTheText) {
         }
     }
     // Back with candidates offered closes them, the text kept.
-    put(table[0].Singer, "AB");
-    open();
-    press(DOWN);
-    press(DOWN);
+    singer_row("AB");
     keys("9999" "44" "2" "66" "4");
     press(OK);
     press(BACK);
@@ -188,11 +186,7 @@ TEST_F(SongEditor, DeleteTakesWholeCharacters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.singer);
-        put(table[0].Singer, c.singer);
-        open();
-        press(DOWN);
-        press(DOWN);
-        for (int m = 0; m < c.method; m++) press(METHOD);
+        singer_row(c.singer, c.method);
         keys(c.keys);
         for (int d = 0; d < c.deletes; d++) press(DEL);
         EXPECT_EQ(std::string(Song_Info_Singer), c.want);
