@@ -1,5 +1,6 @@
 // The operator corrects a song's singer from the TV with the remote on the running demo
 // machine (kvod-peer playing the remote): the number, the singer typed by pinyin, the save.
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "support/test_pictures.h"
@@ -8,6 +9,9 @@
 namespace {
 constexpr size_t LONG_SINGER = 70;  // the singer's offset in a long list record
 
+bool is_panel(uint32_t p) {
+    return tv_channel(p, 16) < 0x20 && std::abs(tv_channel(p, 8) - 0x80) < 0x20 && std::abs(tv_channel(p, 0) - 0xC0) < 0x20;
+}
 bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) < 0x40; }
 
 // The singer field of the song's long list record, or "" when the list has no such song.
@@ -30,6 +34,8 @@ TEST(KvodSongEditor, ASingerTypedByPinyinIsSavedIntoTheCatalogue) {
 
     m.peer.say("keys setup");
     ASSERT_TRUE(peer_wait_until([&] { return m.logged("Key_Pause, g_paused_flag = 1"); }, 10000)) << m.kvod.err();
+    // The password page stands before its digits come.
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(90, 90, 110, 110, is_panel); }));
     m.peer.say("keys 5 9 2 0 1 8 ok");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(140, 140, 640, 188, is_blue); })) << m.kvod.err();
     // Song data maintenance, its third item: the number of the song to edit.
