@@ -204,6 +204,50 @@ void add_del_song_tab(const Font& f, const std::string& dir) {
     write_file(dir + "add_del_song.pcx", w.bytes());
 }
 
+// A tri-state button: its normal face lies in the background, its grey and lit looks follow.
+void tri_button(ws::Writer& w, const Font& f, const Area& a, const std::string& text) {
+    Canvas grey(a.w, a.h);
+    face(grey, f, Area{0, 0, a.w, a.h}, text, 0xFF5F6368);
+    grey.fill(0, 0, a.w, a.h, 0x80303030);
+    const Canvas hili = lit(f, a, text);
+    w.tri_button(paint(grey), paint(hili), box(a), box(a));
+}
+
+void adjust_song_tab(const Font& f, const std::string& dir) {
+    using namespace setup_layout;
+    static const char* kViews[3] = {"歌曲音量", "备份歌单", "复原歌单"};
+    Canvas bg = tab_background(f);
+    for (int i = 0; i < 3; i++) face(bg, f, kAdjustView[i], kViews[i], kKey);
+    // The panel of view 0, drawn over the background only there.
+    const Area& p = kAdjustPanel;
+    Canvas panel(p.w, p.h);
+    panel.rounded(0, 0, p.w, p.h, 12, 0xC0101820);
+    panel.caption(f, "歌号", 20, kAdjustNumber.y - p.y, 90, 40, 26, 0xFFB0BEC5);
+    const Area n = {kAdjustNumber.x - p.x - 8, kAdjustNumber.y - p.y - 6, kAdjustNumber.w + 16, kAdjustNumber.h + 12};
+    panel.rounded(n.x, n.y, n.w, n.h, 8, kFieldRim);
+    panel.rounded(n.x + 2, n.y + 2, n.w - 4, n.h - 4, 8, kField);
+    panel.caption(f, "音量 (10-100)", 20, kAdjustMinus.y - p.y - 56, 300, 40, 24, 0xFFB0BEC5);
+    for (int k = 0; k < 12; k++) face(panel, f, tab_key(k), kKeyText[k], kKey, p.x, p.y);
+    face(panel, f, kAdjustMinus, "-", kKey, p.x, p.y);
+    face(panel, f, kAdjustPlus, "+", kKey, p.x, p.y);
+    panel.rounded(kAdjustValue.x - p.x, kAdjustValue.y - p.y, kAdjustValue.w, kAdjustValue.h, 8, kField);
+    face(panel, f, kAdjustConfirm, "确定", kGo, p.x, p.y);
+    panel.caption(f, "输入8位歌号，设定该歌曲的音量", 20, p.h - 40, p.w - 40, 32, 20, 0xFFB0BEC5);
+
+    ws::Writer w;
+    tab_top(w, f, bg);
+    for (int i = 0; i < 3; i++) button(w, f, kAdjustView[i], kViews[i]);
+    w.label(box(kAdjustTip), TEXT_LEFT, kText, 0xFF000000);
+    w.picture(p.w, p.h, paint(panel), box(p));
+    w.label(box(kAdjustNumber), TEXT_LEFT, kText, 0xFF000000);
+    for (int k = 0; k < 12; k++) tri_button(w, f, tab_key(k), kKeyText[k]);
+    tri_button(w, f, kAdjustConfirm, "确定");
+    const Canvas minus = lit(f, kAdjustMinus, "-"), plus = lit(f, kAdjustPlus, "+");
+    w.integer_bar(paint(minus), paint(plus), box(kAdjustMinus), box(kAdjustPlus), box(kAdjustValue), box(kAdjustMinus),
+                  box(kAdjustPlus), kText, 0xFF000000);
+    write_file(dir + "adjust_song.pcx", w.bytes());
+}
+
 // A button that carries its own normal look (style 3).
 void own_button(ws::Writer& w, const Font& f, const Area& a, const std::string& text) {
     Canvas normal(a.w, a.h);
@@ -311,7 +355,8 @@ void setup_skins(const Font& font, const std::string& vexo_dir) {
     system_info(font, dir);
     update_confirm(font, dir);
     password_tab(font, dir);
-    for (const char* file : {"sys_setup.pcx", "adjust_song.pcx"}) plain_tab(font, dir, file);
+    plain_tab(font, dir, "sys_setup.pcx");
+    adjust_song_tab(font, dir);
     add_del_song_tab(font, dir);
     select_file(font, dir);
     batch_screens(font, dir);

@@ -48,6 +48,15 @@ constexpr int kTabKeyX[3] = {800, 895, 990}, kTabKeyY[4] = {170, 240, 310, 380},
 constexpr Area tab_key(int k) { return keypad_key(kTabKeyX, kTabKeyY, kTabKeyW, kTabKeyH, k); }
 constexpr Area kTabConfirm = {540, 600, 200, 60};
 
+// The per-song volume tab: the three views on the left, the volume panel on the right with the
+// number, the keypad (digits, delete, clear: tab_key), the bar and the confirm button.
+constexpr Area kAdjustView[3] = {{200, 170, 200, 64}, {200, 260, 200, 64}, {200, 350, 200, 64}};
+constexpr Area kAdjustTip = {460, 330, 600, 40};
+constexpr Area kAdjustPanel = {440, 150, 660, 500};
+constexpr Area kAdjustNumber = {560, 178, 200, 40};
+constexpr Area kAdjustMinus = {480, 420, 70, 60}, kAdjustValue = {560, 420, 120, 60}, kAdjustPlus = {690, 420, 70, 60};
+constexpr Area kAdjustConfirm = {640, 560, 200, 60};
+
 // The add and delete songs tab ("add_del_song.pcx"): batch add, batch delete, the auto-delete
 // switch (its left half off, its right half on) and the tip beside it.
 constexpr Area kBatchAdd = {300, 200, 280, 90};

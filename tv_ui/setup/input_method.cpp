@@ -170,6 +170,8 @@ void symbol_song_info(char sym) {
 }
 }  // namespace
 
+void setup_input_method_caption(void) { draw_caption(); }
+
 void Proc_ChangeInputMethod(void) {
     if (singer_page()) {
         if (Modified_SingerNameFlag == 1) change_singer_entry();

@@ -15,6 +15,7 @@
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/setup/name_field.h"
+#include "tv_ui/setup/pinyin_lookup.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/singer_editor.h"
 #include "tv_ui/tv_menu.h"
@@ -22,17 +23,13 @@
 
 // Main thread only.
 unsigned char Save_File;
-unsigned char ShowInputBox;
-unsigned char Choice_Font;
 char TimeOut_Rt[21];
 
 namespace {
 constexpr uint32_t BLACK = 0xFF000000, WHITE = 0xFFFFFFFF, RED = 0xFFFF0000, BLUE = 0xFF0000FF;
 constexpr uint32_t YELLOW = 0xFFFFFF00, PANEL = 0xFF0080C0;
 constexpr int NAME_FULL = 12;       // position behind the tenth name byte
-constexpr int PINYIN_LAST = 5;      // the sixth pinyin letter
-constexpr int BOX_X = 190, BOX_Y = 355;
-constexpr unsigned MESSAGE_MS = 1000;
+constexpr int BOX_Y = 355;  // the method's caption
 constexpr char KEY_RIGHT = 72;
 
 char* name_buffer(void) { return SingerName_Store[std::clamp(SetupIChoiceCount, 1, 8) - 1]; }
@@ -97,34 +94,11 @@ void digit(char key) {
     name_cursor(p, RED);
 }
 
-void pinyin_box(void) {
-    MTBox(BOX_X, BOX_Y, 400, 390, YELLOW);
-    show_str32(BOX_X, BOX_Y, BLUE, WHITE, WInput);
-    MTCursor(BOX_X + 16 * NInput_Point, BOX_Y, RED, 0);
-}
-
 void pinyin_letter(char key) {
     if (key < '2' || key > '9') return;
-    if (ShowInputBox == 0) {
-        ShowInputBox = 1;
-        MTBox(BOX_X, BOX_Y, 400, 390, YELLOW);
-        MTCursor(BOX_X, BOX_Y, RED, 0);
-        name_cursor(TVSetup_NInputPoint, YELLOW);
-    }
-    if (key != OrgInput) NStep = 0;
-    const char c = (char)tolower(MTABC_Input(key));
-    InputTimer = 0;
-    if (NInput != OrgInput) {
-        OrgInput = NInput;
-        NInput_Point = std::min(NInput_Point + 1, PINYIN_LAST);
-    }
-    const int x = BOX_X + 16 * NInput_Point;
-    MTBox(x, BOX_Y, x + 16, 390, YELLOW);
-    const char text[2] = {c, '\0'};
-    show_str32((uint16_t)x, BOX_Y, BLUE, WHITE, text);
-    WInput[NInput_Point] = c;
+    if (ShowInputBox == 0) name_cursor(TVSetup_NInputPoint, YELLOW);
+    tv_setup_pinyin_letter(key);
     Save_File = 0;
-    InputTimer = 1;
 }
 
 void clear_pinyin_text(void) {
@@ -139,13 +113,10 @@ void clear_candidates(void) { roman_word_total = roman_word_page = roman_word_no
 
 // A candidate (digit keys 1 to 5 of the list's page) goes into the name as two bytes.
 void candidate(char key) {
-    const int d = key - '0';
     char* buf = name_buffer();
     const int p = TVSetup_NInputPoint;
-    if (d < 1 || d > select_word || p > NAME_FULL - 2) return;
-    const int i = d - 1 + ROMAN_WORD_PAGE * roman_word_nowpage;
-    if (i >= roman_word_total || i >= ROMAN_WORD_MAX) return;
-    const char ch[2] = {(char)roman_word_temp[i].wd[1], (char)roman_word_temp[i].wd[0]};
+    char ch[2];
+    if (p > NAME_FULL - 2 || !tv_setup_pinyin_candidate(key, ch)) return;
     buf[p] = ch[0];
     buf[p + 1] = ch[1];
     buf[p + 2] = '\0';
@@ -153,9 +124,8 @@ void candidate(char key) {
     TVSetup_NInputPoint = (uint16_t)(p + 2);
     name_cursor(p + 2, RED);
     MTBox(185, 320, 480, 415, PANEL);
-    Choice_Font = 0;
-    clear_pinyin_text();
-    ShowInputBox = 0;
+    tv_setup_pinyin_taken();
+    InputTimer = 0;
     Save_File = 1;
 }
 
@@ -163,11 +133,7 @@ void candidate(char key) {
 void right_key(void) {
     const int method = TVSeup_SpareInputChange_Flag;
     if (method == 0) {
-        if (WInput[0] == '\0') return;
-        NInput = OrgInput = 0;
-        NStep = 0;
-        NInput_Point = std::min(NInput_Point + 1, PINYIN_LAST);
-        pinyin_box();
+        tv_setup_pinyin_right();
         return;
     }
     if (method != 1 && method != 2) return;
@@ -193,18 +159,7 @@ void close_entry(void) {
 
 // The pinyin letter before the position goes (the pending one ended first).
 void delete_pinyin_letter(void) {
-    if (OrgInput != 0) NInput_Point = std::min(NInput_Point + 1, PINYIN_LAST);
-    clear_multitap();
-    int& p = NInput_Point;
-    if (!(p == PINYIN_LAST && WInput[p] != '\0') && p > 0) p--;
-    WInput[p] = '\0';
-    if (WInput[0] != '\0') {
-        pinyin_box();
-        return;
-    }
-    ShowInputBox = 0;
-    MTBox(BOX_X, BOX_Y, 400, 390, PANEL);
-    name_cursor(TVSetup_NInputPoint, RED);
+    if (!tv_setup_pinyin_backspace()) name_cursor(TVSetup_NInputPoint, RED);
 }
 
 // The character before the position goes (a pending letter ended first, so it is that one).
@@ -305,39 +260,10 @@ void Cancel_SpareInput(void) {
 }
 
 void singer_name_pinyin_ok(void) {
-    if (WInput[0] == '\0') return;
-    const int end = std::min(NInput_Point + 1, PINYIN_LAST + 1);
-    WInput[end] = '\0';
-    memset(eng_input, 0, sizeof eng_input);
-    memcpy(eng_input, WInput, (size_t)end);
-    eng_input_count = (uint8_t)strlen(eng_input);
-    clear_candidates();
-    TVSetupRoman_find_word();
-    if (roman_word_total <= 0) {
-        const char* text = setup_umsg[11];
-        show_str48((uint16_t)(330 - 12 * (int)strlen(text)), 320, RED, WHITE, text);
-        BKNI_Sleep(MESSAGE_MS);
-        MTBox(185, 320, 640, 415, PANEL);
-        show_str32(85, BOX_Y, WHITE, BLACK, INPUT[3]);
-        clear_pinyin_text();
-        ShowInputBox = 0;
-        name_cursor(TVSetup_NInputPoint, RED);
-        return;
-    }
-    singer_name_show_candidates();
+    if (!tv_setup_pinyin_ok() || Choice_Font == 1) return;
+    // Nothing found: the method's caption again and the name's cursor.
+    show_str32(85, BOX_Y, WHITE, BLACK, INPUT[3]);
+    name_cursor(TVSetup_NInputPoint, RED);
 }
 
-void singer_name_show_candidates(void) {
-    roman_word_total = std::clamp(roman_word_total, 0, ROMAN_WORD_MAX);
-    roman_word_nowpage = 0;
-    roman_word_page = (roman_word_total + ROMAN_WORD_PAGE - 1) / ROMAN_WORD_PAGE;
-    select_word = std::min(roman_word_total, ROMAN_WORD_PAGE);
-    Choice_Font = 1;
-    MTBox(185, 320, 480, 415, PANEL);
-    for (int i = 0; i < select_word; i++) {
-        const char number[2] = {(char)('1' + i), '\0'};
-        const char ch[3] = {(char)roman_word_temp[i].wd[1], (char)roman_word_temp[i].wd[0], '\0'};
-        show_str32((uint16_t)(200 + 56 * i), 320, WHITE, BLACK, number);
-        show_str32((uint16_t)(192 + 56 * i), 360, BLUE, WHITE, ch);
-    }
-}
+void singer_name_show_candidates(void) { tv_setup_pinyin_offer(); }

@@ -3,13 +3,11 @@
 // and cancel; the input-method and symbol keys also serve the setup's other text fields. Main
 // thread only.
 #pragma once
+#include "tv_ui/setup/pinyin_lookup.h"
 
 // 1 after a candidate was taken, a character deleted or the method changed; 0 while pinyin
 // letters are typed (OK then looks them up instead of committing the name).
 extern unsigned char Save_File;
-// The pinyin box is shown; the candidate list is open.
-extern unsigned char ShowInputBox;
-extern unsigned char Choice_Font;
 // The multi-tap letter or symbol pending at each position (0 none).
 extern char TimeOut_Rt[21];
 
@@ -17,6 +15,8 @@ extern char TimeOut_Rt[21];
 void Proc_SingerNameInput(char IR_KEY);
 // The input-method key (92) on any setup page.
 void Proc_ChangeInputMethod(void);
+// The caption of the current input method at (85,355).
+void setup_input_method_caption(void);
 // The guide-vocal key (24) on any setup page: the next symbol, in the symbol method only.
 void Proc_SymbolInput(void);
 // Delete (85) on a singer list page with an entry open.
@@ -36,5 +36,3 @@ void singer_name_pinyin_ok(void);
 // Opens the candidate list on its first page: the look-up's candidates, five a page, each
 // under its digit key.
 void singer_name_show_candidates(void);
-// The setup's pinyin look-up: fills roman_word_temp and roman_word_total from eng_input.
-void TVSetupRoman_find_word(void);

@@ -46,13 +46,12 @@ struct NoticeBox {
     int x1, x2;
 };
 NoticeBox notice_box(int busy_len) { return {310 - 12 * busy_len, 150 + 24 * busy_len}; }
+}  // namespace
 
-// The confirmation: the success text of the password change without its first word ("密码").
-const char* stored_text(void) {
+const char* setup_saved_text(void) {
     const char* text = save_sucessmsg[0];
     return strncmp(text, "密码", strlen("密码")) == 0 ? text + strlen("密码") : text;
 }
-}  // namespace
 
 int Find_SongExist(const char* sno) {
     const int i = search_song_by_no(g_SongData, (int)g_local_song_cnt, sno);
@@ -105,7 +104,7 @@ void Save_SongNOVolume(void) {
     }
 
     MTBox(box.x1, 265, box.x2, 315, PANEL);
-    const char* done = stored_text();
+    const char* done = setup_saved_text();
     show_str48((uint16_t)(330 - 12 * (int)strlen(done)), 265, RED, WHITE, done);
     BKNI_Sleep(MESSAGE_MS);
     Show_SongVolumeAdj_Menu();

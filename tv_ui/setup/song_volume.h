@@ -16,5 +16,8 @@ int Find_SongExist(const char* sno);
 // charts; each record in its file's form (CR LF at the end, the word count at most '9'). A
 // file that cannot be opened is skipped with a line on the log.
 void replace_song_info(const SONGDATA* song_data);
+// The confirmation of a stored record: the password change's success text without its first
+// word ("Success" / "保存成功").
+const char* setup_saved_text(void);
 // Stores TVSetup_PrivateVolume as the cap of the song Enter_NO, with its notices on the page.
 void Save_SongNOVolume(void);

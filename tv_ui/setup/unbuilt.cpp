@@ -27,12 +27,10 @@ void* Check_Link_Status(void*) {
 
 // Page families whose keys are not built: every key of theirs is dropped.
 const SetupPageKeys singer_category_keys{};
-const SetupPageKeys song_number_keys{};
 const SetupPageKeys public_play_keys{};
 const SetupPageKeys message_keys{};
 const SetupPageKeys drive_update_keys{};
 const SetupPageKeys singer_list_keys{};
-const SetupPageKeys song_editor_keys{};
 
 bool setup_network_block(char) { return false; }
 void setup_network_list_key(char) { UNBUILT(); }
@@ -60,26 +58,12 @@ void Show_PublicSetting_Menu(void) { plain_page(67, System_BasicSetingMenu[2]); 
 void Show_PersonalizedMsg_Menu(void) { plain_page(68, System_BasicSetingMenu[3]); }
 void Show_SystemUpdatePage(void) { plain_page(74, System_BasicSetingMenu[4]); }
 
-void Show_SongInfo_Menu(void) { UNBUILT(); }
-void Backup_SongTxt(void) { UNBUILT(); }
-void Resume_SongTxt(void) { UNBUILT(); }
 void Save_PersonalizedFile(void) { UNBUILT(); }
 
 void Proc_PersonalizedMsgInput(char) { UNBUILT(); }
 void Proc_PersonalizedMsgDel(void) { UNBUILT(); }
-void Proc_SongInfo_BackSpace(void) { UNBUILT(); }
-// The song editor's page (816) is not drawn and its text rows take no key yet.
-void Copy_SongInfo(void) { UNBUILT(); }
-void Show_Extracted_SongInfo(unsigned char) { UNBUILT(); }
-void Proc_SongInfo_InputMethod(char) { UNBUILT(); }
-void Save_SongInfo(void) { UNBUILT(); }
 
-// ---- The singer maintenance pages, until they are built: the list state and a plain page ----
-// Main thread only.
-char Song_Info_Singer[11];
-char Song_Info_SongName[21];
-unsigned char Modified_ContentFlag;
-
+// ---- The singer maintenance pages, until they are built: a plain page ----
 void Show_SingerInfo_Menu(void) {
     UNBUILT();
     SetupPageFlag = 50;
@@ -124,10 +108,4 @@ void TVSetupMenuShow_SingerList(int a, int type) {
     singer_page_draw_rows();
     if (ADD_SINGERFLAG == 0) singer_list_help();
     Shwo_TVContentOnHDSurface();
-}
-
-// No pinyin dictionary is read yet: nothing is found.
-void TVSetupRoman_find_word(void) {
-    UNBUILT();
-    roman_word_total = 0;
 }

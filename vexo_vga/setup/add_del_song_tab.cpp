@@ -133,13 +133,7 @@ int init_add_del_song_home(void* para, void* data) {
     }
     setup_free_pop_data(data);
     t->alloc_flag = 1;
-    FILE* fp = setup_skin_open("add_del_song.pcx");
-    if (fp == nullptr) return -1;
-    const int read = read_widgets(t, fp);
-    fclose(fp);
-    if (read != 0) {
-        free_widgets(t);
-        memset(t, 0, sizeof *t);
+    if (setup_tab_read_skin(t, "add_del_song.pcx", read_widgets, free_widgets) != 0) {
         t->item = item;
         return -1;
     }

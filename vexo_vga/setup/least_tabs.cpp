@@ -1,7 +1,6 @@
-// Tabs 1 and 3 of the setup home as far as they are built: each reads the top of its page from
-// its skin (background, head tab bar, exit button), and only those work. The tabs' own
-// controls replace these functions when each tab is built.
-#include "vexo_vga/setup/adjust_song_tab.h"
+// Tab 1 of the setup home as far as it is built: it reads the top of its page from its skin
+// (background, head tab bar, exit button), and only those work. The tab's own controls
+// replace these functions when it is built.
 #include "vexo_vga/setup/system_setup_tab.h"
 
 namespace {
@@ -38,12 +37,4 @@ int init_system_setup_sub_screen(void* para, void* data) {
 int deinit_system_setup_sub_screen(void* para) { return least_deinit(static_cast<system_setup_stru*>(para)); }
 int system_setup_action(void* para, int event, setup_sub_ret_stru* ret) {
     return least_action(static_cast<system_setup_stru*>(para), event, ret);
-}
-
-int init_adjust_song_sub_screen(void* para, void* data) {
-    return least_init(static_cast<adjust_song_stru*>(para), data, "adjust_song.pcx", VGA_SETUP_SUB_ADJUST_SONG);
-}
-int deinit_adjust_song_sub_screen(void* para) { return least_deinit(static_cast<adjust_song_stru*>(para)); }
-int adjust_song_action(void* para, int event, setup_sub_ret_stru* ret) {
-    return least_action(static_cast<adjust_song_stru*>(para), event, ret);
 }

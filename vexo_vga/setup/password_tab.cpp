@@ -114,15 +114,7 @@ int init_set_pswd_sub_screen(void* para, void* data) {
     auto* t = static_cast<sys_pswd_stru*>(para);
     memset(t, 0, sizeof *t);
     setup_free_pop_data(data);
-    FILE* fp = setup_skin_open("password.pcx");
-    if (fp == nullptr) return -1;
-    const int read = read_widgets(t, fp);
-    fclose(fp);
-    if (read != 0) {
-        free_widgets(t);
-        memset(t, 0, sizeof *t);
-        return -1;
-    }
+    if (setup_tab_read_skin(t, "password.pcx", read_widgets, free_widgets) != 0) return -1;
     t->selected_textinput = &t->old_pswd;
     t->old_pswd.select_flag = 1;
     setup_popup_init(&t->pop_label, &t->bg_pic, POPUP_PLACE, WHITE, BLACK);

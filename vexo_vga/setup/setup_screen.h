@@ -11,6 +11,7 @@
 // it (logged), so the operator is never kept on an empty screen. Main thread only.
 #pragma once
 #include <cstdio>
+#include <cstring>
 
 #include "vexo_vga/frame/screen_stack.h"
 #include "vexo_vga/widgets/vexo_widgets.h"
@@ -43,6 +44,20 @@ bool setup_skinless_release(bool has_widgets, int event, SCREEN_ID_ENUM id);
 // pops the screen, another tab of its head bar goes to the setup home on that tab. True when the
 // event took one of them.
 bool setup_screen_left(pic_button_stru* exit, pic_button_stru* back, tabbar_stru* bar, int event);
+
+// A tab's widgets from its skin: the file opened, read by read and closed. A failed read frees
+// what was read (release) and zeroes the record. 0, or -1 (also when the skin cannot be opened).
+template <class Tab>
+int setup_tab_read_skin(Tab* t, const char* skin, int (*read)(Tab*, FILE*), void (*release)(Tab*)) {
+    FILE* fp = setup_skin_open(skin);
+    if (fp == nullptr) return -1;
+    const int r = read(t, fp);
+    fclose(fp);
+    if (r == 0) return 0;
+    release(t);
+    memset(t, 0, sizeof *t);
+    return -1;
+}
 
 // Widget groups the screens read and free alike.
 int setup_read_buttons(pic_button_stru* buttons, int count, FILE* fp, const pic_stru* bg);

@@ -6,28 +6,11 @@
 #include <cstring>
 
 #include "core/setup.h"
+#include "library/record/roman_dictionary.h"
 #include "library/record/roman_table.h"
 #include "vexo_vga/frame/vga_surface.h"
 
 namespace {
-// Dictionary layout: 417 entries of count and first index (16-bit, big-endian), then the
-// characters, two bytes each.
-constexpr long DIC_HEADER_BYTES = ROMAN_TABLE_COUNT * 4;
-
-int syllable_index(const char* pinyin) {
-    for (int s = 0; s < ROMAN_TABLE_COUNT; ++s)
-        if (strcmp(ROMAN_TABLE[s], pinyin) == 0) return s;
-    return -1;
-}
-
-bool read_u16_pair(FILE* fp, long at, unsigned* first, unsigned* second) {
-    unsigned char b[4];
-    if (fseek(fp, at, SEEK_SET) != 0 || fread(b, 1, 4, fp) != 4) return false;
-    *first = (unsigned)(b[0] << 8 | b[1]);
-    *second = (unsigned)(b[2] << 8 | b[3]);
-    return true;
-}
-
 // A pair the text may take: a NUL or a single-byte code would cut or split the text.
 bool is_gbk_character(unsigned char lead, unsigned char trail) {
     return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
@@ -154,11 +137,9 @@ int read_widgets(pinyin_input_stru* input, FILE* fp) {
 }  // namespace
 
 int get_text_of_pinyin(const char* pinyin, char (*words)[2], int max_words) {
-    const int s = syllable_index(pinyin);
-    if (s < 0 || g_ROMAN_FILE == nullptr) return 0;
     unsigned count = 0, first = 0;
-    if (!read_u16_pair(g_ROMAN_FILE, 4L * s, &count, &first)) return 0;
-    if (fseek(g_ROMAN_FILE, DIC_HEADER_BYTES + 2L * first, SEEK_SET) != 0) return 0;
+    if (!roman_dictionary_entry(g_ROMAN_FILE, roman_syllable_index(pinyin), &count, &first)) return 0;
+    if (fseek(g_ROMAN_FILE, ROMAN_DIC_HEADER_BYTES + 2L * first, SEEK_SET) != 0) return 0;
     int n = 0;
     for (unsigned c = 0; c < count && n < max_words; ++c) {
         unsigned char pair[2];

@@ -124,7 +124,7 @@ TEST_F(SingerNameInput, PinyinLettersAndCandidates) {
     candidates("\xD5\xC5\xD5\xC2\xD5\xC4");
     EXPECT_EQ(Choice_Font, 1);
     EXPECT_EQ(select_word, 3);
-    EXPECT_GT(inked(192, 360, 192 + 56 * 3, 392), 100);
+    EXPECT_GT(inked(230, 382, 230 + 40 * 3, 414), 100);
     snapshot("singer_pinyin_candidates.png");
     Proc_SingerNameInput('4');  // above the three on the page
     EXPECT_EQ(Choice_Font, 1);
@@ -162,7 +162,7 @@ TEST_F(SingerNameInput, PinyinWithNoCandidateIsCleared) {
     singer_name_pinyin_ok();
     ASSERT_FALSE(shots().empty());
     EXPECT_EQ(shots().back().ms, 1000u);
-    EXPECT_GT(shots().back().count(200, 320, 480, 368, reddish), 50);  // "No Spell"
+    EXPECT_GT(shots().back().count(230, 355, 400, 390, reddish), 50);  // "No Spell"
     EXPECT_STREQ(WInput, "");
     EXPECT_EQ(ShowInputBox, 0);
     EXPECT_EQ(Choice_Font, 0);

@@ -120,6 +120,18 @@ protected:
                 w.switch_(ws::solid(0xFF546E7Au), lit, ws::Box{0, 26, 16, 8}, ws::Box{0, 26, 8, 8}, ws::Box{8, 26, 8, 8});
                 w.picture(16, 8, lit, ws::Box{20, 26, 16, 8});
             }
+            if (std::string(file) == "adjust_song.pcx") {
+                for (int i = 0; i < 3; i++) w.hili_button(lit, ws::Box{8 * i, 14, 8, 6}, ws::Box{8 * i, 14, 8, 6});
+                w.label(ws::Box{24, 14, 16, 6}, 0, 0xFFFFFFFFu, 0xFF000000u);
+                w.picture(16, 8, lit, ws::Box{40, 14, 16, 8});
+                w.label(ws::Box{0, 22, 16, 6}, 0, 0xFFFFFFFFu, 0xFF000000u);
+                for (int k = 0; k < 13; k++) {
+                    const ws::Box key{(k % 8) * 8, 28 + (k / 8) * 4, 8, 4};
+                    w.tri_button(ws::solid(0xFF5F6368u), lit, key, key);
+                }
+                w.integer_bar(lit, lit, ws::Box{16, 22, 8, 6}, ws::Box{24, 22, 8, 6}, ws::Box{32, 22, 16, 6},
+                              ws::Box{16, 22, 8, 6}, ws::Box{24, 22, 8, 6}, 0xFFFFFFFFu, 0xFF000000u);
+            }
             if (std::string(file) == "password.pcx") {
                 for (int i = 0; i < 3; i++)
                     w.text_input(lit, ws::Box{20 * i, 12, 20, 12}, ws::Box{20 * i, 12, 20, 12}, ws::Box{0, 0, 20, 12}, 6,

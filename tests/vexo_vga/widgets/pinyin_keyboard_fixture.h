@@ -1,5 +1,4 @@
-// The pinyin keyboard's record and a small pinyin dictionary "dic.txt" in the machine's layout:
-// 417 entries (count, first index; 16-bit big-endian) then the characters, two GBK bytes each.
+// The pinyin keyboard's record and a small pinyin dictionary "dic.txt" (support/pinyin_dictionary.h).
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "library/record/roman_table.h"
+#include "support/pinyin_dictionary.h"
 #include "caption_canvas.h"
 
 namespace pinyin_fixture {
@@ -40,27 +40,8 @@ inline std::string keyboard(const ws::Painter& panel, const Look& grey, const Lo
     return w.bytes();
 }
 
-struct Entry {
-    const char* syllable;
-    std::string characters;  // GBK pairs
-    int count = -1;          // the count written, when not the number of pairs
-};
-
-inline std::string dictionary(const std::vector<Entry>& entries) {
-    std::string head(ROMAN_TABLE_COUNT * 4, '\0'), table;
-    for (const Entry& e : entries) {
-        int s = 0;
-        while (s < ROMAN_TABLE_COUNT && strcmp(ROMAN_TABLE[s], e.syllable) != 0) ++s;
-        const unsigned count = e.count >= 0 ? (unsigned)e.count : (unsigned)e.characters.size() / 2;
-        const unsigned first = (unsigned)table.size() / 2;
-        head[4 * s] = (char)(count >> 8);
-        head[4 * s + 1] = (char)count;
-        head[4 * s + 2] = (char)(first >> 8);
-        head[4 * s + 3] = (char)first;
-        table += e.characters;
-    }
-    return head + table;
-}
+using pinyin_dictionary::Entry;
+using pinyin_dictionary::dictionary;
 
 // The fixture's syllables: "ni" has nine characters (two pages), "a" a pair that is no
 // character, and "e", last in the file, a count running past the file's end.

@@ -1,0 +1,13 @@
+// The pinyin dictionary (font/dic.txt): for each syllable of ROMAN_TABLE, in table order, a
+// 4-byte entry (the number of its characters, then the index of its first character, both
+// 16-bit big-endian), then the character table, two bytes (a GBK code, lead byte first) each.
+// Shared by the TV setup's pinyin entry and the touch screen's pinyin keyboard.
+#pragma once
+#include <cstdio>
+
+constexpr long ROMAN_DIC_HEADER_BYTES = 417L * 4;
+
+// The index of syllable in ROMAN_TABLE (exact, case-sensitive), or -1.
+int roman_syllable_index(const char* syllable);
+// Reads entry s of the dictionary: false when the file does not reach it.
+bool roman_dictionary_entry(FILE* dic, int s, unsigned* count, unsigned* first);
