@@ -113,7 +113,7 @@ void VGA_3th_ServerSong_Proc(void) { UNBUILT(); }
 void display_exit_singer_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
 // What the preview buttons do with the previewed song.
-void Vexo_VGA_Select_Song_3th(int, int) { UNBUILT(); }
+void Vexo_VGA_Server_Select_Song_3th(int, int) { UNBUILT(); }
 void VGA_3th_Collection_Add(int) { UNBUILT(); }
 void VGA_3th_Init_FavorLogin(int) { UNBUILT(); }
 void Vexo_VGA_Del_Song_3th(int) { UNBUILT(); }
