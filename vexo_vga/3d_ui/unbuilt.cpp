@@ -105,7 +105,6 @@ void vga_3th_main_search_panel(void) { UNBUILT(); }
 bool vol_passwd_flag;  // main thread
 // What the main page needs of the list pages and the search panel.
 void VGA_3th_Singer_Proc(void) { UNBUILT(); }
-void Song_select_proc(void) { UNBUILT(); }
 void VGA_3th_Search_method(int) { UNBUILT(); }
 void VGA_3th_NewSong_Proc(void) { UNBUILT(); }
 void VGA_3th_special_song_proc(void) { UNBUILT(); }

@@ -39,6 +39,8 @@ void VGA_3th_Init_Singer_Song_List(int entry);
 void VGA_3th_return_song(int entry);
 // The song tiles' touch handler and the search panel's buttons over a list page (mode 0).
 void Song_select_proc(void);
+// The body of song tile i: orders the tile's song, appended to the play list.
+void vga_3th_song_sel_cmd(int i);
 void VGA_3th_Search_method(int mode);
 void vga_3th_tese_cmd(int entry);
 void VGA_3th_Init_FavorMovie(int entry);
