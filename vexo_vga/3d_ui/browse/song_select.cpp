@@ -33,6 +33,14 @@ constexpr int kPreviewH = 315, kPreviewBottom = 660, kPreviewHighY = 345;
 
 bool cloud_only(const SONGDATA& r) { return r.MP3Background[2] == 'S'; }
 
+// The singer field of songs without a singer: blank, tab, tab, blank, then blanks (or the end).
+bool placeholder_singer(const char* name) {
+    if (strncmp(name, " \t\t ", 4) != 0) return false;
+    for (const char* c = name + 4; *c != '\0'; c++)
+        if (*c != ' ') return false;
+    return true;
+}
+
 int position_of(int tile) { return VGA_Current_Page * 9 + tile; }
 
 const SONGDATA* tile_song(int tile) {
@@ -140,7 +148,7 @@ bool act(int tile, int& part) {
     case PART_SINGER:
         memcpy(g_VGA_NSinger, s->Singer, 10);
         g_VGA_NSinger[10] = 0;
-        if (strcmp(g_VGA_NSinger, " \t\t ") != 0 && VEXO_CUR_INIT_PROC != VGA_3th_Init_Singer_Song_List) {
+        if (!placeholder_singer(g_VGA_NSinger) && VEXO_CUR_INIT_PROC != VGA_3th_Init_Singer_Song_List) {
             save_search_terms();
             VGA_3th_Init_Singer_Song_List(0);
         }

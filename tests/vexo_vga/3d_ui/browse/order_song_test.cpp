@@ -1,7 +1,9 @@
 // Ordering from the 3-D pages: what an append or a play next does to the ring, the player and the
 // marquee; the full tip and where it shows; the record each page orders; a producer filling the
 // ring meanwhile; and the tile flying to the ordered-songs button.
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -300,5 +302,25 @@ TEST_F(OrderSong, ATileOfTheSongPageFliesToTheOrderedSongsButton) {
     for (const NEXUS_Rect& f : frames)
         for (int y = f.y; y < f.y + f.height; y++)
             ASSERT_EQ(memcmp(screen() + y * 1280 + f.x, back() + y * 1280 + f.x, f.width * 4), 0) << f.x << "," << y;
+}
+
+// In random order the backup learns the entry the song was written to: when random order ends,
+// the ring holds every song once, the one played next among them.
+TEST_F(OrderSong, RandomOrderKeepsASongPlayedNext) {
+    for (int xmode : {0, 1}) {
+        SCOPED_TRACE(xmode);
+        srand(3);
+        reset_ring(0, 6);
+        VGA_3th_Order_Random();
+        ASSERT_EQ(order_song.random, 1);
+        Vexo_VGA_Select_Song_3th(8, xmode);
+        VGA_3th_Order_Random();
+        EXPECT_EQ(order_song.random, 0);
+        std::vector<std::string> names = queue();
+        EXPECT_EQ(names[0], "P0") << "the playing song stays";
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"P0", "P1", "P2", "P3", "P4", "P5", "song9"}));
+        order_song = {};
+    }
 }
 }  // namespace
