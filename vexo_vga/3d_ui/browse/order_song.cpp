@@ -77,34 +77,6 @@ void full_tip() {
     g_time_out_3th = vga_now_ms();
 }
 
-struct Stored {
-    bool stored = false;
-    int index = -1;  // ring index written
-    bool renew = false;
-    int count = 0;
-};
-
-// The edit under the lock: full is tested there, since another producer (the TV, a tablet, the
-// next-song thread's public play) may fill the ring between a look and the lock, and a write into
-// a full ring overwrites the playing entry.
-Stored store(const SONGDATA& rec, int xmode) {
-    Stored out;
-    PlayListLock lock(__LINE__);
-    if (play_list_full()) return out;
-    DPRINTF(1, "g_cur_point=%d %d %d", (int)g_cur_point, (int)OrderSongCount, (int)g_save_point);
-    const uint16_t before = OrderSongCount;
-    if (xmode == 0) {
-        out.index = play_list_append_locked(&rec);
-    } else {
-        DPRINTF(1, "g_cur_point = %d", (int)g_cur_point);
-        out.index = play_list_insert_locked(&rec);
-    }
-    out.stored = true;
-    out.renew = before == 1 || xmode != 0;
-    out.count = OrderSongCount;
-    return out;
-}
-
 bool song_list_page() {
     void (*const mouse)(void) = VEXO_CUR_PROC_MOUSE;
     return mouse == VGA_3th_Song_Proc || mouse == VGA_3th_NewSong_Proc || mouse == VGA_3th_Movie_Proc ||
@@ -187,7 +159,7 @@ void Vexo_VGA_Select_Song_3th(int index, int xmode) {
     }
     const SONGDATA rec = *picked;
     const uint32_t running = stop_key_item();  // before the ring changes
-    const Stored s = store(rec, xmode);
+    const PlayListOrder s = play_list_order(rec, xmode != 0);
     if (!s.stored) {
         full_tip();
         return;
