@@ -28,16 +28,8 @@ protected:
     }
     void TearDown() override {
         g_SongData_For_Top_Or_Other = nullptr;
-        VEXO_CUR_INIT_PROC = nullptr;
-        VEXO_ESC_PROC = nullptr;
-        VEXO_CUR_PROC_MOUSE = nullptr;
-        Cloud_Show_Refresh_Flag = 0;
-        Cloud_Go_To_Home_Flag = 0;
-        g_keyflag = 0;
-        g_msflag = 0;
+        leave_page();
         g_VGA_Current_Top = 0;
-        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
-        memset(g_VGA_Bihua_Input, 0, sizeof g_VGA_Bihua_Input);
         SongListRig::TearDown();
     }
     // The drive lists n new songs, numbered from 10000001.

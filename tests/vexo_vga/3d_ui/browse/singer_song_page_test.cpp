@@ -25,18 +25,10 @@ protected:
         g_VGA_NSinger[10] = '\0';
     }
     void TearDown() override {
-        VEXO_CUR_INIT_PROC = nullptr;
-        VEXO_ESC_PROC = nullptr;
-        VEXO_ESC_PROC_bak = nullptr;
-        VEXO_CUR_PROC_MOUSE = nullptr;
+        leave_page();
         g_need_chang_msg = 0;
-        g_keyflag = 0;
-        g_msflag = 0;
-        Cloud_Show_Refresh_Flag = 0;
-        Cloud_Go_To_Home_Flag = 0;
         render_mode = -1;
         memset(g_VGA_NSinger, 0, sizeof g_VGA_NSinger);
-        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
         SongListRig::TearDown();
     }
     // The local songs of the singer, counted from the catalogue.
