@@ -4,7 +4,11 @@
 //    (goal: within 1.3x): the turn rotates the pointers, shows the page already built and
 //    rebuilds only the far neighbour;
 //  - the song bar, show_page_bar(1), against its copies, blends, label and four publications
-//    made directly (goal: within 2x).
+//    made directly (goal: within 2x);
+//  - a press on a tile's play-next button, Song_select_proc, against the four blends and the
+//    publication of that tile made directly (goal: within 2x);
+//  - an order appended to the play list from a page without a flight, Vexo_VGA_Select_Song_3th:
+//    lock, copy, counters and backup (goal: under 50 us).
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +22,13 @@
 #include "support/bringup.h"
 #include "support/song_records.h"
 #include "support/test_root.h"
+#include "tv_ui/play_list.h"
+#include "vexo_vga/3d_ui/browse/order_song.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/frame/vga_font.h"
 #include "vexo_vga/frame/vga_frame.h"
@@ -135,6 +142,37 @@ void bar_steps_directly() {
     }
 }
 void song_bar() { show_page_bar(1); }
+
+// A press on the play-next button of tile 4 that finds no tile pressed, and the tile put back.
+void press_tile_button() {
+    const Rect& c = song.sl_c[4];
+    g_cur_mousex = c.x + song.op_c[0].x + song.op_c[0].w / 2;
+    g_cur_mousey = c.y + song.op_c[0].y + song.op_c[0].h / 2;
+    g_msflag = 9;
+    Song_select_proc();
+    song.list_click = -1;
+    song.list_state[4] = 1;
+    g_msflag = 0;
+}
+// The same tile drawn directly: cell over base, lit button, preview button, tile over the page
+// background, one publication.
+void tile_steps_directly() {
+    const Rect& c = song.sl_c[4];
+    const int w = c.w, h = c.h;
+    NEXUS_SurfaceHandle* scratch = &song.sl_base[0].surface;
+    auto blend = [](NEXUS_SurfaceHandle* src, const Rect& s, NEXUS_SurfaceHandle* under, NEXUS_SurfaceHandle* out,
+                    const Rect& d) {
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, src, s.x, s.y, s.w, s.h, under, d.x, d.y, d.w, d.h, out, d.x, d.y, d.w,
+                         d.h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+    };
+    blend(&g_Slide_Current->surface, Rect{w, h, w, h}, &song.base_surface[1][0], scratch, Rect{0, 0, w, h});
+    const Rect& b = song.op_s[0];
+    blend(&song.op_sur[1][0][0], Rect{0, 0, b.w, b.h}, &song.base_surface[1][0], scratch, b);
+    const Rect& p = song.priev_s;
+    blend(&song.priev_sur[0][0], Rect{0, 0, p.w, p.h}, scratch, scratch, p);
+    blend(scratch, Rect{0, 0, w, h}, &g_tmp_tbuf.surface[0], &g_surface_tbuf, c);
+    update_disp(c.x, c.y, w, h);
+}
 }  // namespace
 
 static void BM_PageTurnAgainstOneEnteringPage(benchmark::State& state) {
@@ -151,3 +189,31 @@ static void BM_SongBarAgainstItsStepsMadeDirectly(benchmark::State& state) {
     in_turn(state, bar_steps_directly, {{"bar", song_bar}});
 }
 BENCHMARK(BM_SongBarAgainstItsStepsMadeDirectly)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+static void BM_TilePressAgainstItsStepsMadeDirectly(benchmark::State& state) {
+    SongPages p;
+    VGA_Current_Page = 0;
+    Show_SongList_3th(0);
+    song.list_click = -1;
+    for (int& t : song.list_state) t = 1;
+    in_turn(state, tile_steps_directly, {{"press", press_tile_button}});
+}
+BENCHMARK(BM_TilePressAgainstItsStepsMadeDirectly)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// One song plays and one waits; each order is taken back outside the timing.
+static void BM_OrderWithoutFlight(benchmark::State& state) {
+    SongPages p;
+    g_cur_point = 0;
+    g_save_point = 2;
+    OrderSongCount = 2;
+    for (auto _ : state) {
+        Vexo_VGA_Select_Song_3th(5, 0);
+        state.PauseTiming();
+        g_save_point = 2;
+        OrderSongCount = 2;
+        state.ResumeTiming();
+    }
+    g_save_point = 0;
+    OrderSongCount = 0;
+}
+BENCHMARK(BM_OrderWithoutFlight)->Unit(benchmark::kMicrosecond)->Iterations(2000);

@@ -80,6 +80,9 @@ const char* const VGA_3th_other_string[27][3] = {
     SAME("已在删除列表", "Already in Delete list"),
 };
 
+// The preview's tip while the system is busy.
+const char* const VGA_3th_busy_string[3] = SAME("系统忙...", "Systey busy");
+
 // This table's traditional column is traditional text in GBK, as the panels show it.
 const char* const g_VGA_String_Tip1[20][3] = {
     {"服务", "服務", "Serv."},

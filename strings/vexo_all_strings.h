@@ -73,6 +73,8 @@ extern const char* const dace_string[8][3];
 extern const char* const cloud_song_name[11][3];
 // Tips and labels of the 3-D pages.
 extern const char* const VGA_3th_other_string[27][3];
+// The preview's tip while the system is busy.
+extern const char* const VGA_3th_busy_string[3];
 // Captions of the advertisement gallery's four categories.
 extern const char* const VGA_3th_Ad_string[4][3];
 // Tips of the touch screen's panels: light modes (rows 2-6), amplifier and key captions and the

@@ -125,6 +125,33 @@ void play_list_step_locked(void) {
     g_cur_point = play_list_next(g_cur_point);
 }
 
+namespace {
+// Entries holding the song number no, from the playing one up to the last; the caller holds
+// g_inquery_mutex.
+int count_in_list_locked(const char* no) {
+    const int limit = SONG_LIMIT, first = g_cur_point, end = g_save_point;
+    const int slots = first == end ? (OrderSongCount == 0 ? 0 : limit) : (end - first + limit) % limit;
+    int n = 0;
+    for (int k = 0, i = first; k < slots; k++, i = play_list_next(i))
+        if (memcmp(g_Play_List[i].SongNo, no, sizeof g_Play_List[i].SongNo) == 0) n++;
+    return n;
+}
+}  // namespace
+
+PlayListOrder play_list_order(const SONGDATA& rec, bool insert) {
+    PlayListOrder out;
+    PlayListLock lock(__LINE__);
+    if (play_list_full()) return out;
+    DPRINTF(1, "g_cur_point=%d %d %d", (int)g_cur_point, (int)OrderSongCount, (int)g_save_point);
+    const uint16_t before = OrderSongCount;
+    out.index = insert ? play_list_insert_locked(&rec) : play_list_append_locked(&rec);
+    out.stored = true;
+    out.renew = insert || before == 1;
+    out.count = OrderSongCount;
+    out.copies = count_in_list_locked(rec.SongNo);
+    return out;
+}
+
 int MTSearch_Song(const char* sno, unsigned char xmode) {
     int index;
     uint16_t before;

@@ -74,6 +74,20 @@ void play_list_remove_locked(int index);
 // The next-song thread's step to the next entry: one entry fewer, g_cur_point advanced.
 void play_list_step_locked(void);
 
+// An order of the touch skins stored under g_inquery_mutex. The full test is made under the lock
+// too: another producer (the TV, a tablet, the next-song thread's public play) may fill the ring
+// between the caller's look and the lock, and a write into a full ring overwrites the playing
+// entry.
+struct PlayListOrder {
+    bool stored = false;  // false: the ring was full, nothing changed
+    int index = -1;       // ring index written
+    bool renew = false;   // the next song changed (play next, or the first behind the playing one)
+    int count = 0;        // entries after the edit
+    int copies = 0;       // entries of this song number after the edit
+};
+// insert: behind the playing song, else appended.
+PlayListOrder play_list_order(const SONGDATA& rec, bool insert);
+
 // ---- Edits of this subsystem ----
 // Orders the catalogue song with the eight-digit number sno: xmode 0 appends, 1 places it
 // behind the playing song. 1, -1 when no catalogue record has the number, -2 when full.

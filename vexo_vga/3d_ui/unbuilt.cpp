@@ -27,7 +27,13 @@ int vga_3th_strip_icon_x(void) {
     return 290 + 368 + 10;
 }
 // Browsing pages.
-void VGA_3th_Init_Singer_Song_List(int) { UNBUILT(); }
+void VGA_3th_return_special_song(int) { UNBUILT(); }
+void VGA_3th_Return_WUQU(int) { UNBUILT(); }
+void VGA_3th_Return_FavorMovie(int) { UNBUILT(); }
+void VGA_3th_Return_Favorxiqu(int) { UNBUILT(); }
+void VGA_3th_return_tese_song_list(int) { UNBUILT(); }
+void VGA_3th_return_singer(int) { UNBUILT(); }
+void VGA_3th_Super_Search_proc(void) { UNBUILT(); }
 void vga_3th_tese_cmd(int) { UNBUILT(); }
 void VGA_3th_Init_FavorMovie(int) { UNBUILT(); }
 void VGA_3th_Init_Favorxiqu(int) { UNBUILT(); }
@@ -44,7 +50,6 @@ void VGA_3th_Init_Fancy(int) { UNBUILT(); }
 void VGA_3th_WUQU_Proc(void) { UNBUILT(); }
 void VGA_3th_Movie_Proc(void) { UNBUILT(); }
 void VGA_3th_XiQu_Proc(void) { UNBUILT(); }
-void VGA_3th_Singer_Song_Proc(void) { UNBUILT(); }
 void VGA_3th_TeseSong_Proc(void) { UNBUILT(); }
 // Page turns the compositor completes.
 void Show_TopSong_list_3th(int) { UNBUILT(); }
@@ -96,7 +101,6 @@ void vga_3th_comm_page_cmd(int index) {
 // Pages the main page opens, and the search panel of its first tab.
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
 void VGA_3th_Init_Singer(int) { UNBUILT(); }
-void VGA_3th_Init_NewSong(int) { UNBUILT(); }
 void VGA_3th_Init_special_song(int) { UNBUILT(); }
 void VGA_3th_Init_ServerSong(int) { UNBUILT(); }
 void vga_3th_main_search_panel(void) { UNBUILT(); }
@@ -105,15 +109,13 @@ void vga_3th_main_search_panel(void) { UNBUILT(); }
 bool vol_passwd_flag;  // main thread
 // What the main page needs of the list pages and the search panel.
 void VGA_3th_Singer_Proc(void) { UNBUILT(); }
-void Song_select_proc(void) { UNBUILT(); }
 void VGA_3th_Search_method(int) { UNBUILT(); }
-void VGA_3th_NewSong_Proc(void) { UNBUILT(); }
 void VGA_3th_special_song_proc(void) { UNBUILT(); }
 void VGA_3th_ServerSong_Proc(void) { UNBUILT(); }
 void display_exit_singer_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
 // What the preview buttons do with the previewed song.
-void Vexo_VGA_Select_Song_3th(int, int) { UNBUILT(); }
+void Vexo_VGA_Server_Select_Song_3th(int, int) { UNBUILT(); }
 void VGA_3th_Collection_Add(int) { UNBUILT(); }
 void VGA_3th_Init_FavorLogin(int) { UNBUILT(); }
 void Vexo_VGA_Del_Song_3th(int) { UNBUILT(); }

@@ -37,8 +37,21 @@ void VGA_3th_Init_Singer_Song_List(int entry);
 // The song list page coming back to its list (its handler while it is the current page), the
 // songs of a special category, the movie songs and the opera songs.
 void VGA_3th_return_song(int entry);
+// Back from a singer's songs to the page they were opened over: the new songs, the special
+// song list, the dance, movie and opera songs, a special category's songs and the singer list.
+void VGA_3th_return_newsong(int entry);
+void VGA_3th_return_special_song(int entry);
+void VGA_3th_Return_WUQU(int entry);
+void VGA_3th_Return_FavorMovie(int entry);
+void VGA_3th_Return_Favorxiqu(int entry);
+void VGA_3th_return_tese_song_list(int entry);
+void VGA_3th_return_singer(int entry);
+// The combined search page's input handler, compared by identity.
+void VGA_3th_Super_Search_proc(void);
 // The song tiles' touch handler and the search panel's buttons over a list page (mode 0).
 void Song_select_proc(void);
+// The body of song tile i: orders the tile's song, appended to the play list.
+void vga_3th_song_sel_cmd(int i);
 void VGA_3th_Search_method(int mode);
 void vga_3th_tese_cmd(int entry);
 void VGA_3th_Init_FavorMovie(int entry);

@@ -56,43 +56,6 @@ const SONGDATA* row_song(int r, uint32_t* entry = nullptr) {
     return &g_SongBuffer[e];
 }
 
-// Entries holding the song number no, from the playing one up to the last; the caller holds
-// g_inquery_mutex.
-int count_in_list_locked(const char* no) {
-    const int limit = SONG_LIMIT, first = g_cur_point, end = g_save_point;
-    const int slots = first == end ? (OrderSongCount == 0 ? 0 : limit) : (end - first + limit) % limit;
-    int n = 0;
-    for (int k = 0, i = first; k < slots; k++, i = play_list_next(i))
-        if (memcmp(g_Play_List[i].SongNo, no, sizeof g_Play_List[i].SongNo) == 0) n++;
-    return n;
-}
-
-struct Stored {
-    bool stored = false;
-    bool renew = false;  // the next song changed: the marquee shows it
-    int count = 0;       // songs in the list after the edit
-    int copies = 0;      // entries of this song after the edit
-};
-
-// The edit itself. The list may have filled since the caller looked (the TV, a tablet or WeChat
-// order meanwhile), so it is tested again under the lock: a full ring would overwrite the
-// playing entry.
-Stored store(const SONGDATA& rec, bool insert) {
-    Stored out;
-    PlayListLock lock(__LINE__);
-    if (play_list_full()) return out;
-    const uint16_t before = OrderSongCount;
-    if (insert)
-        play_list_insert_locked(&rec);
-    else
-        play_list_append_locked(&rec);
-    out.stored = true;
-    out.renew = insert || before == 1;
-    out.count = OrderSongCount;
-    out.copies = count_in_list_locked(rec.SongNo);
-    return out;
-}
-
 // The row's text in the colour of its mark into the label surface; the mark toggles.
 void draw_label(int r, const SONGDATA& rec, bool insert) {
     const int bit = 1 << r;
@@ -164,7 +127,7 @@ void order_row(int r, bool insert) {
     }
     const SONGDATA rec = *song;
     const uint32_t running = stop_key_item();  // before the list changes
-    const Stored s = store(rec, insert);
+    const PlayListOrder s = play_list_order(rec, insert);
     if (!s.stored) {
         song_full_tip();
         return;

@@ -66,36 +66,6 @@ void install_page() {
     VEXO_CUR_PROC_MOUSE = VGA_3th_Song_Proc;
 }
 
-// The page around the tiles: background, logo, common bar, search button, language tabs (the
-// selected one highlighted when selected_lit), back button and title; the page images cleared.
-void draw_page_frame(bool selected_lit) {
-    vga_copy(&g_tmp_tbuf.surface[2], 0, 0, &g_tmp_tbuf.surface[0], 0, 0, 1280, 720);
-    Show_Logo();
-    page_arc_proc(0);
-    vga_3th_paint_comm_bar();
-    show_search_icon_impl(0);
-    const int strip = song.opt_total;
-    if (strip > 0 && strip < 11) {
-        blend_over_page(&song.opt_bufs[strip].surface, song.opt_s[strip]);
-        for (int k = 0; k < strip - 1; k++) {
-            Surface& picture = selected_lit && k == song.opt_select ? song.opt_bufs[k] : song.opt_buf[k];
-            blend_in_place(&picture.surface, song.opt_s[k]);
-        }
-        blend_in_place(&song.opt_buf[strip - 1].surface, song.opt_s[strip - 1]);
-    }
-    blend_over_page(&singer.other_buf[3].surface, singer.other_d[3]);
-    song.opt_click_state = -1;
-    song.opt_disp_i = -1;
-    VGA_3th_show_tip(0);
-    vga_3th_reset_pip(0);
-    update_disp(0, 0, 1280, 720);
-    g_update_playsong_flag = 1;
-    Draw_Song_Progress();
-    for (Singer_Slide& page : singer.buf) {
-        if (page.surface != nullptr) vga_3th_surface_fill(&page.surface, Rect{0, 0, song.area.w, song.area.h}, 0);
-    }
-}
-
 // The tiles come in and the three pages are built.
 void show_tiles() {
     display_entry_song_action();
@@ -104,12 +74,45 @@ void show_tiles() {
 }
 }  // namespace
 
+void draw_list_page_frame(int tabs, int tip) {
+    vga_copy(&g_tmp_tbuf.surface[2], 0, 0, &g_tmp_tbuf.surface[0], 0, 0, 1280, 720);
+    Show_Logo();
+    page_arc_proc(0);
+    vga_3th_paint_comm_bar();
+    show_search_icon_impl(0);
+    const int strip = song.opt_total;
+    if (tabs >= 0 && strip > 0 && strip < 11) {
+        blend_over_page(&song.opt_bufs[strip].surface, song.opt_s[strip]);
+        for (int k = 0; k < strip - 1; k++) {
+            Surface& picture = tabs == 1 && k == song.opt_select ? song.opt_bufs[k] : song.opt_buf[k];
+            blend_in_place(&picture.surface, song.opt_s[k]);
+        }
+        blend_in_place(&song.opt_buf[strip - 1].surface, song.opt_s[strip - 1]);
+    }
+    song.opt_click_state = -1;
+    song.opt_disp_i = -1;
+    blend_over_page(&singer.other_buf[3].surface, singer.other_d[3]);
+    VGA_3th_show_tip(tip);
+    vga_3th_reset_pip(0);
+    update_disp(0, 0, 1280, 720);
+    g_update_playsong_flag = 1;
+    Draw_Song_Progress();
+    const Rect& a = song.area;
+    for (Singer_Slide& page : singer.buf) {
+        if (page.surface == nullptr) continue;
+        if (tabs >= 0)
+            vga_3th_surface_fill(&page.surface, Rect{0, 0, a.w, a.h}, 0);
+        else
+            vga_copy(&g_tmp_tbuf.surface[2], a.x, a.y, &page.surface, 0, 0, a.w, a.h);
+    }
+}
+
 void VGA_3th_Init_Song(int) {
     printf("[%s] __FILE__=%s,__LINE__=%d\n", __func__, __FILE_NAME__, __LINE__);
     if (VEXO_CUR_INIT_PROC != VGA_3th_Init_Singer) install_page();
     song.opt_flag = 1;
     song.opt_select = 9;  // all songs
-    draw_page_frame(false);
+    draw_list_page_frame(0, 0);
     memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
     g_vga_navigation_flag = 2;
     VGA_Make_SongList_3th_Special(5, 0);
@@ -120,16 +123,11 @@ void VGA_3th_return_song(int) {
     printf("[%s] __FILE__=%s,__LINE__=%d\n", __func__, __FILE_NAME__, __LINE__);
     if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Singer_Song_List) display_exit_song_action();
     install_page();
-    memcpy(g_VGA_Spare_Input, g_search_Spare_bak, sizeof g_search_Spare_bak);
-    g_VGA_Spare_Input[sizeof g_VGA_Spare_Input - 1] = '\0';
-    memcpy(g_VGA_Bihua_Input, g_search_Bihua_bak, sizeof g_search_Bihua_bak);
-    g_VGA_Bihua_Input[sizeof g_VGA_Bihua_Input - 1] = '\0';
-    g_vga_navigation_flag = g_search_type_bak;
-    g_words_count = g_search_zibu_bak;
+    restore_search_terms();
     VGA_Make_SongList_3th_Special(5, g_search_zibu_bak);
     // The catalogue may have shrunk while the child page was open.
     VGA_Current_Page = song_page_within_list(g_search_cur_page_bak);
-    draw_page_frame(true);
+    draw_list_page_frame(1, 0);
     show_tiles();
 }
 
@@ -153,20 +151,38 @@ void VGA_3th_Song_Proc(void) {
         Cloud_Go_To_Home_Flag = 0;
         return;
     }
-    if (g_keyflag != 0 && VGA_SongTPage >= 2 && frame_count == kIdle) {
-        if (g_keyflag == 178) Show_SongList_3th(1);
-        if (g_keyflag == 181) Show_SongList_3th(2);
-        Box_Key_Borad = 0;
-        return;
-    }
+    if (!list_page_key()) list_page_touches(Song_opt_proc);
+}
+
+// The page turns of keys 178 (previous) and 181 (next) on a list of two pages or more while no
+// effect runs; the key is used up. Whether a key was there.
+bool list_page_key(void) {
+    if (g_keyflag == 0 || VGA_SongTPage < 2 || frame_count != kIdle) return false;
+    if (g_keyflag == 178) Show_SongList_3th(1);
+    if (g_keyflag == 181) Show_SongList_3th(2);
+    Box_Key_Borad = 0;
+    return true;
+}
+
+// The touches of a tile list page while no effect runs, then its drag.
+void list_page_touches(void (*tabs)(void)) {
     if (frame_count == kIdle && g_songlist_mode == -10) {
-        Song_opt_proc();
+        if (tabs != nullptr) tabs();
         VGA_3th_Search_method(0);
         Song_select_proc();
         page_scroll_proc(1);
         Singer_other_proc();
     }
     Song_slide_proc();
+}
+
+void restore_search_terms(void) {
+    memcpy(g_VGA_Spare_Input, g_search_Spare_bak, sizeof g_search_Spare_bak);
+    g_VGA_Spare_Input[sizeof g_VGA_Spare_Input - 1] = '\0';
+    memcpy(g_VGA_Bihua_Input, g_search_Bihua_bak, sizeof g_search_Bihua_bak);
+    g_VGA_Bihua_Input[sizeof g_VGA_Bihua_Input - 1] = '\0';
+    g_vga_navigation_flag = g_search_type_bak;
+    g_words_count = g_search_zibu_bak;
 }
 
 void save_search_terms(void) {

@@ -11,8 +11,21 @@ extern int g_search_type_bak;       // input method
 extern int g_search_zibu_bak;       // word count
 extern int g_search_cur_page_bak;   // page
 
+// The frame of a list page, published whole: background, logo, arcs, common bar, search button,
+// back button and the title VGA_3th_show_tip(tip). tabs 0 or 1: with the language tab strip (1:
+// the selected tab lit) and the three page images cleared to transparent; -1: no strip and the
+// page images filled with the clean background under the tile area.
+void draw_list_page_frame(int tabs, int tip);
 // Saves the search input, method, word count and page.
 void save_search_terms(void);
+// Puts the saved search input, strokes, method and word count back (not the page).
+void restore_search_terms(void);
+// What a tile list page does each pass after its own cases: keys 178 and 181 turn to the
+// previous and next page of a list of two pages or more while no effect runs, and are used up
+// (true: a key was there); list_page_touches: the page's tabs (when given), the search buttons,
+// tiles, page bar and back button while no effect runs, then the drag that turns a page.
+bool list_page_key(void);
+void list_page_touches(void (*tabs)(void) = nullptr);
 // The tiles of the current page come onto the screen: the rows drop in from the top, bottom row
 // first, then their names and singers swing. The caller has built the list, set the page and
 // drawn the page frame; VGA_SongCLimit is left set for the page. Runs to its end (about 36

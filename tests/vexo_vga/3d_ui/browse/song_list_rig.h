@@ -12,6 +12,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/settings/side_settings.h"
+#include "net/ftp_server.h"
 #include "platform/display/nexus_graphics2d.h"
 #include "platform/display/plat_png.h"
 #include "platform/host/plat_clock.h"
@@ -27,6 +28,7 @@
 #include "vexo_vga/classic/list_draw.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/frame/text_fixture.h"
+#include "vexo_vga/frame/vga_pointer.h"
 
 // The picture worker as the song pages meet it, answering at the requester's next sleep (the
 // manual clock's hook, on the thread that installed it): a song request (1) becomes done (3) and
@@ -108,6 +110,20 @@ protected:
         g_songlist_mode = -10;
         touch_fonts::unload();
         ShellScreen::TearDown();
+    }
+
+    // No page current, no key, touch or cloud refresh waiting, no search typed.
+    static void leave_page() {
+        VEXO_CUR_INIT_PROC = nullptr;
+        VEXO_ESC_PROC = nullptr;
+        VEXO_ESC_PROC_bak = nullptr;
+        VEXO_CUR_PROC_MOUSE = nullptr;
+        g_keyflag = 0;
+        g_msflag = 0;
+        Cloud_Show_Refresh_Flag = 0;
+        Cloud_Go_To_Home_Flag = 0;
+        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+        memset(g_VGA_Bihua_Input, 0, sizeof g_VGA_Bihua_Input);
     }
 
     // The list as a query leaves it: these records in this order, on page 0.

@@ -1,0 +1,179 @@
+// Ordering a song from any page of the 3-D skin: the record of the tapped row or tile goes into
+// the play-list ring (appended, or behind the playing song), the counters and the TV marquee
+// follow, a filler video stops so that the song starts, and the tile flies to the ordered-songs
+// button. Cloud-only songs go to the download queue instead. Main thread.
+#include <cstdio>
+#include <cstring>
+
+#include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "net/ftp_server.h"
+#include "platform/host/plat_clock.h"
+#include "playback/next_song.h"
+#include "playback/vexo_player_tv.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/osd/marquee.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/remote/key_injection.h"
+#include "tv_ui/tv_menu.h"
+#include "vexo_vga/3d_ui/browse/order_song.h"
+#include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/shell/main_page.h"
+#include "vexo_vga/3d_ui/shell/service_panel.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/3d_ui/vga_3th_pages.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/vexo_vga.h"
+#include "vexo_vga/vga_pages.h"
+
+namespace {
+bool cloud_only(const SONGDATA& r) { return r.MP3Background[2] == 'S'; }
+
+bool on_played_view() { return VEXO_CUR_INIT_PROC == VGA_3th_Iint_order; }
+bool on_download_queue() { return VEXO_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order; }
+
+// The list song at position index, or null when the list does not reach it.
+const SONGDATA* list_song(int index) {
+    if (g_SongBuffer == nullptr || index < 0 || index >= VGA_SongListCount) return nullptr;
+    return &g_SongBuffer[search_song_result[index]];
+}
+
+// The record the page's row or tile index names; null for an index the page does not show.
+const SONGDATA* ordered_record(int index) {
+    if (on_played_view()) {
+        DPRINTF(1, "VGA_3th_Iint_order");
+        if (index < 0 || index >= (int)(sizeof vga_3th_played_list / sizeof vga_3th_played_list[0])) return nullptr;
+        const int played = vga_3th_played_list[index];
+        return played < PLAYED_LIST_MAX ? &PlayedList[played] : nullptr;
+    }
+    if (on_download_queue()) {
+        DPRINTF(1, "VGA_3th_Cloud_Iint_order");
+        const int n = FtpDownCompleteCount - 1 - index;
+        return index >= 0 && n >= 0 && n < FTP_DOWN_LIST_MAX ? &c_DownCom_List[n] : nullptr;
+    }
+    DPRINTF(1, "ELSE");
+    return list_song(index);
+}
+
+// "songs full" in the UI language, unless a tip is still shown.
+void full_tip() {
+    if (g_time_out_3th >= 0) return;
+    const int row = g_Language_Index >= 0 && g_Language_Index < 3 ? g_Language_Index : 0;
+    char text[64];
+    snprintf(text, sizeof text, "%s", VGA_3th_other_string[11][row]);
+    const int w = str_to_buf(24, text, 0xFFFFFFFF, 0xFF0000FF, '1');
+    Rect r{65, 180, w, 24};
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Top) r.y = 145;
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Favor) r = {100, 70, w, 24};
+    g_tip_rect_3th = r;
+    if (w > 0) {
+        vga_blend(vga_3th_song_text_surface(), 0, 0, w, 24, &g_surface_tbuf, r.x, r.y, w, 24, false);
+        update_disp(r.x, r.y, w, 24);
+    }
+    g_time_out_3th = vga_now_ms();
+}
+
+bool song_list_page() {
+    void (*const mouse)(void) = VEXO_CUR_PROC_MOUSE;
+    return mouse == VGA_3th_Song_Proc || mouse == VGA_3th_NewSong_Proc || mouse == VGA_3th_Movie_Proc ||
+           mouse == VGA_3th_WUQU_Proc || mouse == VGA_3th_TeseSong_Proc || mouse == VGA_3th_XiQu_Proc ||
+           mouse == VGA_3th_Singer_Song_Proc || mouse == VGA_3th_special_song_proc;
+}
+
+int ordered_button_centre() { return comm.pos_s[13].x + comm.pos_s[13].w / 2; }
+
+Rect target_of(const Rect& s) { return {ordered_button_centre(), 690 - s.w / 10, s.w / 10, s.h / 10}; }
+}  // namespace
+
+int order_fly_steps(const Rect& s, const Rect& t, int divisor, int cap) {
+    const int dx = s.x - t.x, dy = s.y - t.y;
+    int steps = (int)(__builtin_sqrt((double)dx * dx + (double)dy * dy)) / divisor;
+    return steps > cap ? cap : steps;
+}
+
+void order_fly(Surface& strip, int strip_w, int strip_h, Rect r, const Rect& t, int steps, unsigned later_ms,
+               bool combine) {
+    for (int k = 0; k < steps; k++) {
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &strip.surface, 0, 0, strip_w, strip_h, &g_surface_VGA, r.x, r.y,
+                         r.w, r.h, &g_surface_VGA, r.x, r.y, r.w, r.h, NEXUS_BlitColorOp_eUseSourceAlpha,
+                         combine ? NEXUS_BlitAlphaOp_eCombine : NEXUS_BlitAlphaOp_eCopyDest);
+        plat_sleep_us((k == 0 ? 50u : later_ms) * 1000u);
+        update_disp(r.x, r.y, r.w, r.h);
+        move_to_target(&r, t, steps - k);
+    }
+}
+
+namespace {
+// The tile of a song list page flies from its place to the ordered-songs button.
+void fly_song_tile(int index) {
+    const int t = index % 9;
+    const Rect& c = song.sl_c[t];
+    const Rect s{c.x - 10, c.y - 5, c.w + 20, c.h + 10};
+    const Rect target = target_of(s);
+    const int steps = order_fly_steps(s, target, 40, 25);
+    DPRINTF(1, "step = %d", steps);
+    DPRINTF(3, " i = %d ===================== ", t);
+    if (g_Song_Page_Current == nullptr || steps <= 0) return;
+    vga_copy(&g_Song_Page_Current->surface, c.x - song.sl_c[0].x, c.y - song.sl_c[0].y, &song.sl_base[0].surface, 0,
+             0, c.w, c.h);
+    order_fly(song.sl_base[0], c.w, c.h, s, target, steps, 5, false);
+}
+
+// A row of the download-queue page flies from its place in the panel to the button.
+void fly_download_row(int index) {
+    const Rect s = order_cloud.list_c[index % 6];
+    const Rect target = target_of(s);
+    const int steps = order_fly_steps(s, target, 40, 20);
+    if (steps <= 0 || order_cloud.buf_icon_c[0] == nullptr) return;
+    vga_copy(&order_cloud.buf_icon_c[0], s.x - order_cloud.icon_c[0].x, s.y - order_cloud.icon_c[0].y,
+             &song.sl_base[0].surface, 0, 0, s.w, s.h);
+    order_fly(song.sl_base[0], s.w, s.h, s, target, steps, 10, true);
+}
+
+void fly(int index) {
+    if (song_list_page())
+        fly_song_tile(index);
+    else if (on_download_queue())
+        fly_download_row(index);
+}
+}  // namespace
+
+void Vexo_VGA_Select_Song_3th(int index, int xmode) {
+    if (!on_played_view() && !on_download_queue()) {
+        const SONGDATA* listed = list_song(index);
+        if (listed != nullptr && cloud_only(*listed)) {
+            DPRINTF(2, "Song in Cloud");
+            Vexo_VGA_Server_Select_Song_3th(index, xmode);
+            return;
+        }
+    }
+    const SONGDATA* picked = ordered_record(index);
+    if (picked == nullptr) return;
+    if (play_list_full()) {  // a first look without the lock spares the copy
+        full_tip();
+        return;
+    }
+    const SONGDATA rec = *picked;
+    const uint32_t running = stop_key_item();  // before the ring changes
+    const PlayListOrder s = play_list_order(rec, xmode != 0);
+    if (!s.stored) {
+        full_tip();
+        return;
+    }
+    if (s.renew) {
+        UpdateNextSongContent();
+        if (MainMenu_Flag == 0 && Show_BBE_SetupMenu_Flag == 0 && MT_Info_Flag == 0) Start_Marquee();
+    }
+    DPRINTF(1, "==========");
+    VGA_3th_Add_PlayList_BackupData(s.index);
+    if (s.count == 1 || F9_Flag == 1) {
+        if (F9_Flag == 1) F9_Flag = 0;
+        if (F8_Flag == 1) F8_Flag = 0;
+        SendIR_Stop(running);
+    }
+    fly(index);
+}
