@@ -82,10 +82,11 @@ struct OrderOverFiller : PlayerRig {
         next_song_hand_over(song_file().c_str(), 0, '1', 0);
     }
     // Watches without sleeping: the manual clock moves on with every pass of the player, so the
-    // time read right after the condition is the time it came true.
+    // time read right after the condition is the time it came true. The real-time limit only
+    // ends a test that has failed: a loaded host can hold the player's thread for many seconds.
     template <typename Pred>
     static uint64_t clock_when(Pred pred) {
-        const uint64_t until = plat_real_ms() + 20000;
+        const uint64_t until = plat_real_ms() + 60000;
         while (!pred())
             if (plat_real_ms() > until) return 0;
         return plat_clock_ms();
