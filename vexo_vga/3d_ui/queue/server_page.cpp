@@ -73,10 +73,12 @@ void redraw_tile(int j) {
     if (g_SongBuffer == nullptr || index >= VGA_SongListCount || g_Slide_Current == nullptr) return;
     const SONGDATA& rec = g_SongBuffer[search_song_result[index]];
     NEXUS_SurfaceHandle* scratch = &song.sl_base[0].surface;
-    NEXUS_SurfaceHandle* background = &cloud_down.langtype_sur[song.list_state[j] != kNormal][get_song_bg_index(rec.Language)];
+    // The background picture is scaled to the tile, as the page's composition does.
+    const int lit = song.list_state[j] != kNormal, cls = get_song_bg_index(rec.Language);
+    const Rect& under = cloud_down.langtype[lit][cls];
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_Slide_Current->surface, t.w * (j % 3), t.h * (j / 3), t.w, t.h,
-                     background, 0, 0, t.w, t.h, scratch, 0, 0, t.w, t.h, NEXUS_BlitColorOp_eUseSourceAlpha,
-                     NEXUS_BlitAlphaOp_eCombine);
+                     &cloud_down.langtype_sur[lit][cls], 0, 0, under.w, under.h, scratch, 0, 0, t.w, t.h,
+                     NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
     if (song.list_state[j] == kPressed && song.op == kZonePriority) {
         const Rect& z = cloud_down.base[3];
         vga_blend(&cloud_down.base_sur[3], 0, 0, z.w, z.h, scratch, z.x, z.y, z.w, z.h, true);
