@@ -7,7 +7,4 @@ void* Ftp_thread_run(void*) { UNBUILT(); return nullptr; }
 void in_single_inpad_service(int) { UNBUILT(); }
 int create_thread_wechat(void) { UNBUILT(); return 0; }
 void palm(void) { UNBUILT(); }
-void zav_main_thread_communicate(void) { UNBUILT(); }
 void Auto_Del_Vga_Tip(int) { UNBUILT(); }
-// The list of server songs missing locally is not rebuilt.
-void get_cloud_different_song_list_file(void) { UNBUILT(); }

@@ -26,6 +26,12 @@ extern std::mutex stroke_muex;
 // Rebuilds both stroke tables from "/mnt/vod_tolm/font/sdic.dat". 0, or -1 when the
 // dictionary cannot be opened (the tables are then all zero).
 int Get_SongStrokeData(void);
+// A catalogue edit that placed song at row: the keys of the moved rows from row on go one row
+// up and row gets song's key, computed from the dictionary; the table grows to rows rows
+// (the song rows after the edit) when it was smaller. Under stroke_muex.
+void stroke_song_insert(uint32_t row, uint32_t moved, uint32_t rows, const SONGDATA* song);
+// A catalogue edit that removed row from a table of rows rows: the keys behind it move down.
+void stroke_song_remove(uint32_t row, uint32_t rows);
 // '0' plus the strokes of one GBK code, or 0 when the dictionary has no byte for it.
 char Get_GBKStroke(unsigned short gbk_code, FILE* fp);
 

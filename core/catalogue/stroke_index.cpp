@@ -11,6 +11,8 @@
 #include "platform/host/plat_fs.h"
 
 std::mutex stroke_muex;
+// Song rows g_StrokeSong has room for; under stroke_muex.
+static size_t stroke_song_rows;
 
 namespace {
 constexpr unsigned FIRST_CODE = 0x8140;
@@ -45,6 +47,10 @@ void make_key(const Dictionary& dic, const char* name, int name_bytes, char* key
         key[k++] = dic.stroke((unsigned)lead << 8 | (unsigned char)name[p + 1]);
     }
 }
+// Korean names have no strokes: their keys stay empty.
+void song_key(const Dictionary& dic, const SONGDATA& song, char* key) {
+    if (song.Language != '6') make_key(dic, song.SongName, 20, key);
+}
 }  // namespace
 
 char Get_GBKStroke(unsigned short gbk_code, FILE* fp) {
@@ -68,6 +74,7 @@ int Get_SongStrokeData(void) {
     const size_t songs = g_SongData ? (size_t)g_local_song_cnt + g_CloudCount : 0;
     const size_t singers = g_SingerData ? g_TotalSinger : 0;
     g_StrokeSong = (char*)allocate_zeroed(songs * STROKE_SONG_KEY);
+    stroke_song_rows = g_StrokeSong ? songs : 0;
     g_StrokeSinger = (char*)allocate_zeroed(singers * STROKE_SINGER_KEY);
 
     const char* path = "/mnt/vod_tolm/font/sdic.dat";
@@ -80,13 +87,39 @@ int Get_SongStrokeData(void) {
     Dictionary dic{fp, bytes.as<unsigned char>(), 0};
     if (dic.bytes) dic.size = fread(bytes.as<unsigned char>(), 1, DICTIONARY_MAX, fp);
 
-    for (size_t i = 0; g_StrokeSong && i < songs; i++) {
-        // Korean names have no strokes: their keys stay empty.
-        if (g_SongData[i].Language == '6') continue;
-        make_key(dic, g_SongData[i].SongName, 20, g_StrokeSong + i * STROKE_SONG_KEY);
-    }
+    for (size_t i = 0; g_StrokeSong && i < songs; i++) song_key(dic, g_SongData[i], g_StrokeSong + i * STROKE_SONG_KEY);
     for (size_t i = 0; g_StrokeSinger && i < singers; i++)
         make_key(dic, g_SingerData[i].sname, 10, g_StrokeSinger + i * STROKE_SINGER_KEY);
     fclose(fp);
     return 0;
+}
+
+void stroke_song_insert(uint32_t row, uint32_t moved, uint32_t rows, const SONGDATA* song) {
+    std::lock_guard<std::mutex> lock(stroke_muex);
+    if (rows > stroke_song_rows) {
+        char* grown = (char*)allocate_zeroed((size_t)rows * STROKE_SONG_KEY);
+        if (grown == nullptr) return;
+        if (g_StrokeSong) memcpy(grown, g_StrokeSong, stroke_song_rows * STROKE_SONG_KEY);
+        NEXUS_Memory_Free(g_StrokeSong);
+        g_StrokeSong = grown;
+        stroke_song_rows = rows;
+    }
+    if (g_StrokeSong == nullptr || row >= stroke_song_rows) return;
+    if (moved > stroke_song_rows - row - 1) moved = (uint32_t)(stroke_song_rows - row - 1);
+    char* key = g_StrokeSong + (size_t)row * STROKE_SONG_KEY;
+    memmove(key + STROKE_SONG_KEY, key, (size_t)moved * STROKE_SONG_KEY);
+    memset(key, 0, STROKE_SONG_KEY);
+    FILE* fp = plat_fopen("/mnt/vod_tolm/font/sdic.dat", "rb");
+    if (fp == nullptr) return;
+    song_key(Dictionary{fp, nullptr, 0}, *song, key);
+    fclose(fp);
+}
+
+void stroke_song_remove(uint32_t row, uint32_t rows) {
+    std::lock_guard<std::mutex> lock(stroke_muex);
+    if (rows > stroke_song_rows) rows = (uint32_t)stroke_song_rows;
+    if (g_StrokeSong == nullptr || row >= rows) return;
+    char* key = g_StrokeSong + (size_t)row * STROKE_SONG_KEY;
+    memmove(key, key + STROKE_SONG_KEY, (size_t)(rows - row - 1) * STROKE_SONG_KEY);
+    memset(g_StrokeSong + (size_t)(rows - 1) * STROKE_SONG_KEY, 0, STROKE_SONG_KEY);
 }

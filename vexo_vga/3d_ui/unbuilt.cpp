@@ -102,7 +102,6 @@ void vga_3th_comm_page_cmd(int index) {
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
 void VGA_3th_Init_Singer(int) { UNBUILT(); }
 void VGA_3th_Init_special_song(int) { UNBUILT(); }
-void VGA_3th_Init_ServerSong(int) { UNBUILT(); }
 void vga_3th_main_search_panel(void) { UNBUILT(); }
 
 // The operator password of the queue pages.
@@ -111,11 +110,9 @@ bool vol_passwd_flag;  // main thread
 void VGA_3th_Singer_Proc(void) { UNBUILT(); }
 void VGA_3th_Search_method(int) { UNBUILT(); }
 void VGA_3th_special_song_proc(void) { UNBUILT(); }
-void VGA_3th_ServerSong_Proc(void) { UNBUILT(); }
 void display_exit_singer_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
 // What the preview buttons do with the previewed song.
-void Vexo_VGA_Server_Select_Song_3th(int, int) { UNBUILT(); }
 void VGA_3th_Collection_Add(int) { UNBUILT(); }
 void VGA_3th_Init_FavorLogin(int) { UNBUILT(); }
 void Vexo_VGA_Del_Song_3th(int) { UNBUILT(); }

@@ -89,8 +89,8 @@ void fall(int r, EntryRow& row) {
 
 // The tile's name and singer in the page image covered with its empty base picture, so that the
 // swinging texts are the only ones shown.
-void wipe_texts(int i, int language) {
-    NEXUS_SurfaceHandle* base = &song.base_surface[0][get_song_bg_index(language)];
+void wipe_texts(int i, int language, NEXUS_SurfaceHandle const* bases) {
+    NEXUS_SurfaceHandle* base = const_cast<NEXUS_SurfaceHandle*>(&bases[get_song_bg_index(language)]);
     if (*base == nullptr) return;
     const Rect cell = page_cell(i);
     for (const Rect& t : {song.song_s, song.singer_s})
@@ -98,13 +98,13 @@ void wipe_texts(int i, int language) {
 }
 
 // One frame of a landed row whose texts swing.
-void swing(int r, EntryRow& row, EntryRow* above) {
+void swing(int r, EntryRow& row, EntryRow* above, NEXUS_SurfaceHandle const* bases) {
     const Rect& first = song.sl_c[3 * r];
     if (row.s == kFallSteps) {
         row.offset = 0;
         for (int i = 3 * r; i < 3 * r + 3 && i < VGA_SongCLimit; i++) {
             const SONGDATA& rec = g_SongBuffer[search_song_result[VGA_Current_Page * 9 + i]];
-            wipe_texts(i, rec.Language);
+            wipe_texts(i, rec.Language, bases);
         }
         if (above != nullptr) above->s = 0;
     }
@@ -151,16 +151,18 @@ void list_page_blend(NEXUS_SurfaceHandle* src, int sx, int sy, int w, int h, int
                      NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
 }
 
-void display_entry_song_action(void) {
+void display_entry_song_action(NEXUS_SurfaceHandle const* text_bases) {
+    const bool pictures = text_bases == nullptr;
+    if (pictures) text_bases = song.base_surface[0];
     const int cell_w = song.sl_c[0].w, cell_h = song.sl_c[0].h;
     vga_3th_surface_fill(&Slide_buf[0].surface, Rect{0, 0, 3 * cell_w, 3 * cell_h}, 0);
     g_Song_Page_Current = &singer.buf[0];
     g_Slide_Up = &Slide_buf[0];
     VGA_SongCLimit = song_page_tiles(VGA_Current_Page);
-    song_pic_request(1, VGA_Current_Page, VGA_SongCLimit, true);
+    if (pictures) song_pic_request(1, VGA_Current_Page, VGA_SongCLimit, true);
     int language[9];
     song_page_cells(VGA_Current_Page, g_Slide_Up, language);
-    song_pic_wait_done();  // the drop goes on without pictures after a second
+    if (pictures) song_pic_wait_done();  // the drop goes on without pictures after a second
     song_page_compose(VGA_Current_Page, g_Slide_Up, g_Song_Page_Current, language);
 
     EntryRow rows[kRows] = {{-1, 10, 5, 0, {}}, {-1, 10, 5, 0, {}}, {0, 10, 5, 0, {}}};
@@ -171,7 +173,7 @@ void display_entry_song_action(void) {
             if (row.s < kFallSteps)
                 fall(r, row);
             else
-                swing(r, row, r > 0 ? &rows[r - 1] : nullptr);
+                swing(r, row, r > 0 ? &rows[r - 1] : nullptr, text_bases);
             row.s++;
         }
         BKNI_Sleep(10);

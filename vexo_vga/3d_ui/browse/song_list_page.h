@@ -29,8 +29,9 @@ void list_page_touches(void (*tabs)(void) = nullptr);
 // The tiles of the current page come onto the screen: the rows drop in from the top, bottom row
 // first, then their names and singers swing. The caller has built the list, set the page and
 // drawn the page frame; VGA_SongCLimit is left set for the page. Runs to its end (about 36
-// frames of 10 ms).
-void display_entry_song_action(void);
+// frames of 10 ms). text_bases: the four tile backgrounds (by language class) that cover the
+// names while they swing, and no pictures are loaded (the cloud page); null: the song page's.
+void display_entry_song_action(NEXUS_SurfaceHandle const* text_bases = nullptr);
 // The drag handler of the list pages: a press inside the tile grid starts a drag; one of more
 // than 30 pixels on a list of two pages or more arms the page flip of its direction (0 right,
 // 1 left, 2 down, 3 up; ties count as vertical) and starts the renderer. A press while a flip

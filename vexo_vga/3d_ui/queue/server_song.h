@@ -1,0 +1,32 @@
+// The cloud song page of the 3-D skin (the songs only the cloud has, queued for download from
+// their tiles), the one routine through which the touch screen queues a download, and the tip
+// and fly steps the queue pages share. Main thread only.
+#pragma once
+
+// Rows of VGA_3th_other_string used as tips.
+constexpr int TIP_SONGS_FULL = 11;      // the play list is full
+constexpr int TIP_DOWNLOADS_FULL = 23;  // the download queue holds 999 songs
+constexpr int TIP_ALREADY_QUEUED = 24;  // the song is already in the download queue
+
+// Shows row of VGA_3th_other_string (UI language column) as the page tip, 24 px high, white with
+// the edge colour, at (65, 180) (at y 145 on the chart page, at (100, 70) on the favourites
+// page), unless a tip already shows (g_time_out_3th >= 0): then nothing is drawn. The shell's
+// timer erases it 3 s later. True when drawn.
+bool vga_3th_tip_row(int row, unsigned edge);
+
+// Flies a copy of tile index % 9 of the current page toward common-bar item bar_item: at most
+// 20 frames drawn straight onto the screen, none when the tile is within 40 px of its target.
+// Returns the frames drawn.
+int vga_3th_fly_tile(int index, int bar_item);
+
+// Queues song index of the current list (search_song_result) for download: xmode 0 at the end,
+// any other right behind the song being downloaded. Refuses with a tip when the queue is full or
+// holds the number, silently when the number is not eight digits.
+void Vexo_VGA_Server_Select_Song_3th(int index, int xmode);
+
+// ---- the page (handlers on the touch-page contract) ----
+void Cloud_ong_opt_proc(void);
+void vga_3th_song_cloud_opt_cmd(int i);
+void VGA_3th_Cloud_Search_Change(void);
+void Song_select_cloud_proc(void);
+void display_entry_cloud_action(void);

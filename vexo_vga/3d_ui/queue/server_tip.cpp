@@ -1,0 +1,35 @@
+// The page tip of the 3-D skin: one text at a time, erased by the shell's timer.
+#include <cstdio>
+#include <cstring>
+
+#include "core/boot/platform_init.h"
+#include "core/setup.h"
+#include "platform/host/plat_clock.h"
+#include "strings/vexo_all_strings.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/queue/server_song.h"
+#include "vexo_vga/3d_ui/shell/service_panel.h"
+#include "vexo_vga/3d_ui/vga_3th_pages.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/frame/vga_surface.h"
+#include "vexo_vga/vexo_vga.h"
+
+bool vga_3th_tip_row(int row, unsigned edge) {
+    if (g_time_out_3th >= 0) return false;
+    char text[64];
+    snprintf(text, sizeof text, "%s", VGA_3th_other_string[row][g_Language_Index % 3]);
+    const int w = str_to_buf(24, text, 0xFFFFFFFF, edge, '1');
+    if (w <= 0) return false;
+    Rect r{65, 180, w, 24};
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Top) r.y = 145;
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Favor) r = {100, 70, w, 24};
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, vga_3th_song_text_surface(), 0, 0, w, 24, &g_tmp_tbuf.surface[0], r.x,
+                     r.y, w, 24, &g_surface_tbuf, r.x, r.y, w, 24, NEXUS_BlitColorOp_eUseSourceAlpha,
+                     NEXUS_BlitAlphaOp_eCombine);
+    update_disp(r.x, r.y, r.w, r.h);
+    g_tip_rect_3th = r;
+    g_time_out_3th = (long long)plat_clock_ms();
+    return true;
+}
