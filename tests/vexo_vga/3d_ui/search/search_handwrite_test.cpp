@@ -202,7 +202,9 @@ TEST_F(SearchHandwrite, TheRealRecogniserOnAWrittenCharacter) {
     snapshot("search-handwrite-inked.png");
     plat_clock_advance_us(1001 * 1000);
     pass();
-    EXPECT_GT(g_handwrite_words_count, 0);
+    ASSERT_GT(g_handwrite_words_count, 0);
+    EXPECT_EQ(g_wResult[0], code("大"));
+    EXPECT_STREQ(g_VGA_Spare_Input, "大");
     settle();
     update_disp(0, 0, 1280, 720);
     snapshot("search-handwrite-candidates.png");

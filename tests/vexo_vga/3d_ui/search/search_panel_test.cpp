@@ -205,6 +205,11 @@ TEST_F(SearchPanel, StrokeKeys) {
     key(1);
     EXPECT_STREQ(g_VGA_Spare_Input, "\xD2\xBB");
     EXPECT_EQ(g_VGA_Bihua_Input[0], '1');
+    EXPECT_EQ(VGA_SongListCount, 1);  // 一生朋友: its second character begins with 丿
+    EXPECT_EQ(g_bihua_mask_bit, 1 << 2);
+    repaint_passes();
+    update_disp(0, 0, 1280, 720);
+    snapshot("search-strokes.png");
     key(6);  // delete: the whole glyph
     EXPECT_STREQ(g_VGA_Spare_Input, "");
     std::string ten;
@@ -212,10 +217,21 @@ TEST_F(SearchPanel, StrokeKeys) {
     strcpy(g_VGA_Spare_Input, ten.c_str());
     g_bihua_mask_bit = 0x1F;
     key(1);
-    EXPECT_EQ(strlen(g_VGA_Spare_Input), 20u);
-    repaint_passes();
-    update_disp(0, 0, 1280, 720);
-    snapshot("search-strokes.png");
+    EXPECT_EQ(strlen(g_VGA_Spare_Input), 20u);  // the eleventh stroke is refused
+
+    // The combined search page's stroke keyboard takes every stroke, whatever the masks say.
+    VEXO_CUR_PROC_MOUSE = VGA_3th_Super_Search_input_proc;
+    memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+    g_bihua_mask_bit = 0;
+    const Rect r = search_key_rect(4);
+    g_cur_mousex = r.x + 5;
+    g_cur_mousey = r.y + 5;
+    g_msflag = 9;
+    VGA_3th_Search_bihua();
+    g_msflag = 0;
+    press_flag = false;
+    EXPECT_STREQ(g_VGA_Spare_Input, "丶");
+    VEXO_CUR_PROC_MOUSE = VGA_3th_Search_proc;
 }
 
 TEST_F(SearchPanel, TheCaretFollowsTheTextAndTheLineIsCutAt300) {

@@ -45,6 +45,7 @@ class SearchRig : public SongListRig {
 protected:
     handwrite_recogniser saved_recogniser{};
     SONGDATA* table = nullptr;
+    int saved_pad[4] = {};  // the pad the handwriting panel moves, as the classic skin has it
 
     void SetUp() override {
         SongListRig::SetUp();
@@ -53,6 +54,7 @@ protected:
         vga_3th_read_search_icon(0);
         Vexo_Create_Vga_Handwrite_Surface(0);
         saved_recogniser = g_handwrite_recogniser;
+        for (int i = 0; int* v : {&hand_x1, &hand_y1, &hand_x2, &hand_y2}) saved_pad[i++] = *v;
         g_handwrite_recogniser = {search_rig::start, search_rig::recognize, search_rig::end};
         search_rig::answer.clear();
         search_rig::calls.clear();
@@ -74,6 +76,7 @@ protected:
         vga_3th_read_search_icon(1);
         Vexo_Create_Vga_Handwrite_Surface(1);
         g_handwrite_recogniser = saved_recogniser;
+        for (int i = 0; int* v : {&hand_x1, &hand_y1, &hand_x2, &hand_y2}) *v = saved_pad[i++];
         plat_graphics2d_record(false);
         VEXO_CUR_INIT_PROC = nullptr;
         VEXO_ESC_PROC = VEXO_ESC_PROC_bak = nullptr;
