@@ -106,3 +106,10 @@ const char* const g_VGA_String_Tip1[20][3] = {
     {"", "", ""},
     {"", "", ""},
 };
+
+const char* const VGA_3th_ChineseMenu[10][3] = {
+    SAME("一字部", "One Word"),   SAME("二字部", "Two Words"),   SAME("三字部", "Three Words"),
+    SAME("四字部", "Four Words"), SAME("五字部", "Five Words"),  SAME("六字部", "Six Words"),
+    SAME("七字部", "Seven Words"), SAME("八字部", "Eight Words"), SAME("九字部", "Nine Words"),
+    SAME("多字部", "More Words"),
+};

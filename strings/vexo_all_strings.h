@@ -77,6 +77,8 @@ extern const char* const VGA_3th_other_string[27][3];
 extern const char* const VGA_3th_busy_string[3];
 // Captions of the advertisement gallery's four categories.
 extern const char* const VGA_3th_Ad_string[4][3];
+// Labels of the search panel's word-count keys: one to nine words, then more words.
+extern const char* const VGA_3th_ChineseMenu[10][3];
 // Tips of the touch screen's panels: light modes (rows 2-6), amplifier and key captions and the
 // key-box notes (rows 1, 7-17); rows 18 and 19 are empty.
 extern const char* const g_VGA_String_Tip1[20][3];

@@ -11,7 +11,6 @@ Words kSinger = {"歌星", "歌星", "Singer", "Sänger"};
 Words kChart = {"排行榜", "排行榜", "Chart", "Hitliste"};
 Words kSpecial = {"特色", "特色", "Special", "Spezial"};
 Words kDance = {"舞曲", "舞曲", "Dance", "Tanz"};
-Words kSearch = {"搜索", "搜索", "Search", "Suche"};
 Words kDelete = {"删除", "刪除", "Delete", "Löschen"};
 Words kDisc = {"唱片", "唱片", "Disc", "Platte"};
 const char kChartCodes[8] = {'1', '2', '3', '8', '4', '5', '6', '7'};
@@ -259,11 +258,18 @@ void specials(const Font& f, const std::string& root) {
         for (int i = 0; i < 11; i++) g.pic(96, 40, g.t(kDance, i), i);
     });
     emit(f, root, kGerman, "search_icon.pcx", [](Gen& g) {
-        g.w.line({240, 515, 800, 165});
-        rect_lines(g, 4, [](int i) { return std::vector<int>{260 + 190 * i, 570, 180, 50, 260 + 190 * i, 570, 180, 50}; });
-        g.pic(800, 165, g.t(kSearch), 5);
+        // Top right, above the language tabs and clear of every search panel (the bar is drawn
+        // 45 rows lower and shorter).
+        g.w.line({700, 0, 570, 100});
+        rect_lines(g, 4, [](int i) { return std::vector<int>{710 + 140 * i, 52, 130, 42, 710 + 140 * i, 52, 130, 42}; });
+        g.pic(570, 100, "", 5);
+        // The tabs name their methods: pinyin initials, word count, handwriting, strokes.
+        static Words kMethods[4] = {{"拼音", "拼音", "Pinyin", "Pinyin"},
+                                    {"字数", "字數", "Word count", "Wortzahl"},
+                                    {"手写", "手寫", "Handwriting", "Handschrift"},
+                                    {"笔画", "筆畫", "Strokes", "Striche"}};
         for (int s = 0; s < 2; s++)
-            for (int i = 0; i < 4; i++) g.pic(180, 50, g.t(kSearch, i), i, s == 1);
+            for (int i = 0; i < 4; i++) g.pic(130, 42, g.t(kMethods[i]), i, s == 1);
     });
 }
 }  // namespace
@@ -275,6 +281,7 @@ void browse(const Font& f, const std::string& root) {
     singer_frames(f, root);
     charts(f, root);
     specials(f, root);
+    search_panels(f, root);
 }
 
 }  // namespace skin

@@ -71,6 +71,9 @@ inline void rect_lines(Gen& g, int n, const std::function<std::vector<int>(int)>
     }
 }
 
+// The search panels of the list pages and the number panel's layout pack.
+void search_panels(const Font& font, const std::string& root);
+
 inline Words kTab = {"分类", "分類", "Category", "Kategorie"};
 inline Words kPressed = {"按下", "按下", "pressed", "gedrückt"};
 

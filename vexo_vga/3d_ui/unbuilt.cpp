@@ -12,6 +12,7 @@
 #include "vexo_vga/3d_ui/shell/sound_panel.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/shell/preview_window.h"
+#include "vexo_vga/3d_ui/search/search_panel.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/frame/vga_frame.h"
@@ -102,13 +103,11 @@ void vga_3th_comm_page_cmd(int index) {
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
 void VGA_3th_Init_Singer(int) { UNBUILT(); }
 void VGA_3th_Init_special_song(int) { UNBUILT(); }
-void vga_3th_main_search_panel(void) { UNBUILT(); }
 
 // The operator password of the queue pages.
 bool vol_passwd_flag;  // main thread
 // What the main page needs of the list pages and the search panel.
 void VGA_3th_Singer_Proc(void) { UNBUILT(); }
-void VGA_3th_Search_method(int) { UNBUILT(); }
 void VGA_3th_special_song_proc(void) { UNBUILT(); }
 void display_exit_singer_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
@@ -122,10 +121,8 @@ void VGA_3th_Init_Favor(int) { UNBUILT(); }
 void VGA_3th_FavorLogin_Proc(void) { UNBUILT(); }
 void Fancy_Surface_release(int) { UNBUILT(); }
 
-// The search panel's input handler (compared by identity) and the combined search page's song
-// pages (main thread).
-void VGA_3th_Search_proc(void) { UNBUILT(); }
-void show_search_icon_impl(int) { UNBUILT(); }
-void show_mask_search_icon(void) { UNBUILT(); }
-void VGA_3th_Search_input_disp(int) { UNBUILT(); }
+// The combined search page's song pages, its search key and keyboard handler (compared by
+// identity) (main thread).
 int g_Ssong_TTpage, g_Ssong_CURpage;
+void VGA_3th_Super_Search_init(void) { UNBUILT(); }
+void VGA_3th_Super_Search_input_proc(void) { UNBUILT(); }

@@ -2,6 +2,7 @@
 // state it reads or resets. Main thread only; handlers are compared by identity.
 #pragma once
 #include <atomic>
+#include <cstddef>
 
 #include "vexo_vga/frame/vga_surface.h"
 
@@ -80,9 +81,12 @@ extern Surface g_fancier_buf[8];
 void VGA_3th_Search_proc(void);
 // Pages of the combined search page's song area and the one shown (main thread).
 extern int g_Ssong_TTpage, g_Ssong_CURpage;
-// The panel's icons (mode -1 its base, 3 its keys), its key masks and its input line, as the
-// list's late repaint redraws them over a freshly shown page.
-void show_search_icon_impl(int mode);
+// The panel's drawing (xmode -1 wipes it from the page background, 0 the tab bar, 2 the panel
+// with its reveal and greyed keys, 3 the panel alone, 4 the cloud page's tab bar), its key masks
+// and its input line, as the list's late repaint redraws them over a freshly shown page. Callers
+// go through the macro, which logs their place.
+void(show_search_icon_impl)(const char* filename, size_t linenum, const char* funcname, int xmode);
+#define show_search_icon_impl(xmode) show_search_icon_impl(__FILE_NAME__, __LINE__, __func__, xmode)
 void show_mask_search_icon(void);
 void VGA_3th_Search_input_disp(int xmode);
 

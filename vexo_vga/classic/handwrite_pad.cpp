@@ -129,11 +129,7 @@ void Vexo_VGA_Proc_Handwrite_Mouse(void) {
     oldy = clamp(y, hand_y1 + 1, hand_y2);
 }
 
-void Vexo_Check_HandWrite_Time(void) {
-    if (g_DataIndex == 0) return;
-    if (!(vga_now_ms() - g_handwrite_timeout > kPauseMs || g_DataIndex >= HAND_DATA_LIMIT)) return;
-    list_draw::copy(&g_handwrite_buf.surface, 0, 0, pad_w(), pad_h(), &g_surface_tbuf, hand_x1, hand_y1);
-    publish_pad();
+void handwrite_recognise(void) {
     g_stroke_flag = 0;
     // Points stop at HAND_DATA_LIMIT slots, so both closing pairs fit.
     if (g_DataIndex > HAND_DATA_SLOTS - 4) g_DataIndex = HAND_DATA_SLOTS - 4;
@@ -144,6 +140,14 @@ void Vexo_Check_HandWrite_Time(void) {
     g_handwrite_recogniser.end();
     g_handwrite_words_count = clamp(found, 0, kMaxCandidates);
     g_handwrite_words_page_flag = 0;
+}
+
+void Vexo_Check_HandWrite_Time(void) {
+    if (g_DataIndex == 0) return;
+    if (!(vga_now_ms() - g_handwrite_timeout > kPauseMs || g_DataIndex >= HAND_DATA_LIMIT)) return;
+    list_draw::copy(&g_handwrite_buf.surface, 0, 0, pad_w(), pad_h(), &g_surface_tbuf, hand_x1, hand_y1);
+    publish_pad();
+    handwrite_recognise();
     handwrite_show_candidates();
     if (g_handwrite_words_count > 0) Vexo_VGA_Song_List_Page_Operation_Switch_Or_Search(0, g_current_search_type);
 }

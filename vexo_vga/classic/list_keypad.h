@@ -60,6 +60,9 @@ extern int g_handwrite_words_page_flag;  // 0 candidates 0..4 in the strip, 1 ca
 
 // Records and draws one pointer event on the pad (mdata[0] bit 0: the pen is down).
 void Vexo_VGA_Proc_Handwrite_Mouse(void);
+// Closes the written character's point list, hands it to the recogniser and keeps its
+// candidates (g_wResult, g_handwrite_words_count within 0..10, page 0); the pen state is reset.
+void handwrite_recognise(void);
 // Recognises the written character after a pause of more than 1000 ms (or a full point list),
 // shows the candidates and types the first one.
 void Vexo_Check_HandWrite_Time(void);

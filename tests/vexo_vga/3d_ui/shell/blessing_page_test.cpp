@@ -140,8 +140,8 @@ TEST_F(Blessing, TheReleaseActsOnTheButtonOrCandidateUnderIt) {
     } const cases[] = {
         {553, 283, 421, 283, "ab "},    // press on delete, release on space
         {421, 283, 553, 283, "a"},      // the other way
-        {560, 330, 560, 330, "ab字"},   // candidate box 2 (551, 316)
-        {600, 300, 584, 349, "ab字"},   // its far corner, wherever the press was
+        {560, 330, 560, 330, "a字"},    // candidate box 2 (551, 316) replaces the last character
+        {600, 300, 584, 349, "a字"},    // its far corner, wherever the press was
         {560, 330, 585, 330, "ab"},     // between boxes 2 and 3
         {560, 330, 693, 283, ""},       // clear
     };
@@ -160,17 +160,31 @@ TEST_F(Blessing, TheReleaseActsOnTheButtonOrCandidateUnderIt) {
 }
 
 TEST_F(Blessing, TheTextNeverGrowsPastFortyBytes) {
+    struct Case {
+        int before;  // 'x' bytes
+        bool space;  // then a space
+        int xmode;   // 3 appends the best candidate (中), 5 + i puts candidate i in place of the last
+        int after;
+        char last;
+    } const cases[] = {
+        {38, false, 3, 40, '\xD6'},  // 中 appended
+        {39, false, 3, 39, 'x'},     // no room for two bytes
+        {39, false, 5, 40, '\xD6'},  // 中 in place of the last x
+        {40, false, 8, 40, 'A'},     // the full-width letter comes as one ASCII byte, in place
+        {39, true, 8, 40, ' '},      // a trailing space stays; no room for the letter after it
+        {40, false, 0, 40, 'x'},     // no room for a space
+    };
     open();
     five_candidates();
-    memset(g_HWMsg_Input, 'x', 39);
-    g_HWMsg_Input[39] = '\0';
-    VGA_3th_Search_shouxie_input(5);  // a two-byte candidate does not fit
-    EXPECT_EQ(strlen(g_HWMsg_Input), 39u);
-    VGA_3th_Search_shouxie_input(8);  // the full-width letter comes as one ASCII byte
-    EXPECT_EQ(strlen(g_HWMsg_Input), 40u);
-    EXPECT_EQ(g_HWMsg_Input[39], 'A');
-    VGA_3th_Search_shouxie_input(0);
-    EXPECT_EQ(strlen(g_HWMsg_Input), 40u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " xmode " << c.xmode);
+        memset(g_HWMsg_Input, 0, sizeof g_HWMsg_Input);
+        memset(g_HWMsg_Input, 'x', (size_t)c.before);
+        if (c.space) strcat(g_HWMsg_Input, " ");
+        VGA_3th_Search_shouxie_input(c.xmode);
+        EXPECT_EQ((int)strlen(g_HWMsg_Input), c.after);
+        EXPECT_EQ(g_HWMsg_Input[strlen(g_HWMsg_Input) - (c.last == '\xD6' ? 2 : 1)], c.last);
+    }
 }
 
 TEST_F(Blessing, WithoutThePagePictureTheHandlersStandAndTheCloseSpotCloses) {
@@ -195,7 +209,7 @@ TEST_F(Blessing, ThePageWithCandidatesTextAndCount) {
     button(8);
     button(8);
     event(8, 560, 280);  // the pointer over the delete button
-    EXPECT_STREQ(g_HWMsg_Input, "中文");
+    EXPECT_STREQ(g_HWMsg_Input, "文");  // 文 took the place of 中
     update_disp(0, 0, 1280, 720);
     snapshot("blessing-page.png");
 }
