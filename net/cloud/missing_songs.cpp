@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/catalogue/catalogue.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
 #include "net/zav_thread_communication.h"
@@ -182,4 +183,19 @@ char Ftp_Delete_Song(const char* song_no) {
         write_file_add(path, &narrow, (int)sizeof narrow);
     }
     return 1;
+}
+
+void cloud_catalogue_reread(void) {
+    sort_song_no(g_SongData, (int)g_local_song_cnt, sizeof(SONGDATA), 8, 0);
+    get_cloud_different_song_list_file();
+    char path[96];
+    snprintf(path, sizeof path, "%s/pad_song_vexo.txt", DATA_DIR);
+    int count = read_song_txt(path, g_SongData, (int)SONG_TABLE_ROWS);
+    if (count < 0) count = 0;
+    g_local_song_cnt = (uint32_t)count;
+    hard_msg.SongAll = count;
+    read_cloud_song_list();
+    mark_server_new_song();
+    write_pad_cloud_new_song_file_from_mem();
+    Get_SongStrokeData();
 }

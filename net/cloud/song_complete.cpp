@@ -127,17 +127,7 @@ void cloud_song_sheet_complete_handling(void) {
     if (plat_rename(from, path) != 0) DPRINTF(2, "can't rename %s", from);
     {
         CatalogueEdit edit(g_catalogue_lock);
-        sort_song_no(g_SongData, (int)g_local_song_cnt, sizeof(SONGDATA), 8, 0);
-        get_cloud_different_song_list_file();
-        snprintf(path, sizeof path, "%s/pad_song_vexo.txt", DATA_DIR);
-        int count = read_song_txt(path, g_SongData, (int)SONG_TABLE_ROWS);
-        if (count < 0) count = 0;
-        g_local_song_cnt = (uint32_t)count;
-        hard_msg.SongAll = count;
-        read_cloud_song_list();
-        mark_server_new_song();
-        write_pad_cloud_new_song_file_from_mem();
-        Get_SongStrokeData();
+        cloud_catalogue_reread();
     }
     snprintf(path, sizeof path, "%s/song_txt_version_krpo.txt", DATA_DIR);
     song_txt_version_file_stru version;

@@ -101,18 +101,7 @@ void reload_catalogue(void) {
     {
         CatalogueEdit edit(g_catalogue_lock);
         Open_Song();
-        sort_song_no(g_SongData, (int)g_local_song_cnt, 68, 8, 0);
-        get_cloud_different_song_list_file();
-        char path[96];
-        snprintf(path, sizeof path, "%s/%s", DATA_DIR, "pad_song_vexo.txt");
-        int count = read_song_txt(path, g_SongData, (int)SONG_TABLE_ROWS);
-        if (count < 0) count = 0;
-        g_local_song_cnt = (uint32_t)count;
-        hard_msg.SongAll = count;
-        read_cloud_song_list();
-        mark_server_new_song();
-        write_pad_cloud_new_song_file_from_mem();
-        Get_SongStrokeData();
+        cloud_catalogue_reread();
         make_pad_NewAddSong_file();
         Open_Singer();
     }
