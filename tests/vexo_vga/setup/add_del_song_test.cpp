@@ -44,34 +44,16 @@ batch_add_song_stru* push_batch_add(const char* path) {
     return static_cast<batch_add_song_stru*>(cur_screen_ptr->para);
 }
 
-class AddDelSong : public SetupRig {
+// The end of a batch reloads the table whole.
+class AddDelSong : public CatalogueSetupRig {
 protected:
-    SONGDATA* table = nullptr;
-
     void SetUp() override {
-        SetupRig::SetUp();
-        // The touch font, so that the rows and messages show.
-        ASSERT_FALSE(list_page::generated_fonts().empty());
-        place_build_tree(list_page::generated_fonts(), root.host("/mnt/vod_tolm/font"));
-        // The table as start-up makes it: the end of a batch reloads it whole.
-        void* block = nullptr;
-        NEXUS_Memory_Allocate((size_t)SONG_TABLE_ROWS * sizeof(SONGDATA), nullptr, &block);
-        table = static_cast<SONGDATA*>(block);
-        g_SongData = table;
-        g_local_song_cnt = 0;
-        g_CloudCount = 0;
+        CatalogueSetupRig::SetUp();
         g_N_Cdrom = 1;  // no optical drive unless a test has one
         g_basic_setting.autoDel = 0;
     }
     void TearDown() override {
-        SetupRig::TearDown();
-        for (void** p : {(void**)&g_SongData, (void**)&g_SingerData, (void**)&g_StrokeSong, (void**)&g_StrokeSinger}) {
-            NEXUS_Memory_Free(*p);
-            *p = nullptr;
-        }
-        g_TotalSinger = 0;
-        g_local_song_cnt = 0;
-        g_CloudCount = 0;
+        CatalogueSetupRig::TearDown();
         plat_mount_clear_space();
     }
     // Drive 1 the machine's, drives 2.. USB disks (no song list), with the free space given.

@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "core/catalogue/song_data.h"
-#include "platform/nexus_platform.h"
 #include "setup_rig.h"
 #include "support/song_records.h"
-#include "vexo_vga/classic/list_page_fixture.h"
-#include "core/catalogue/catalogue.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "vexo_vga/setup/adjust_song_tab.h"
 
@@ -50,30 +47,12 @@ TEST(SongNoMask, MarksTheDigitsThatContinueSomeNumber) {
     }
 }
 
-class AdjustSong : public SetupRig {
+// A restore reloads the table whole.
+class AdjustSong : public CatalogueSetupRig {
 protected:
-    SONGDATA* table = nullptr;
-
     void SetUp() override {
-        SetupRig::SetUp();
-        ASSERT_FALSE(list_page::generated_fonts().empty());
-        place_build_tree(list_page::generated_fonts(), root.host("/mnt/vod_tolm/font"));
-        void* block = nullptr;
-        NEXUS_Memory_Allocate((size_t)SONG_TABLE_ROWS * sizeof(SONGDATA), nullptr, &block);
-        table = static_cast<SONGDATA*>(block);
-        g_SongData = table;
-        g_local_song_cnt = 0;
-        g_CloudCount = 0;
+        CatalogueSetupRig::SetUp();
         ReadSongTxtFlag = 0;
-    }
-    void TearDown() override {
-        SetupRig::TearDown();
-        for (void** p : {(void**)&g_SongData, (void**)&g_SingerData, (void**)&g_StrokeSong, (void**)&g_StrokeSinger}) {
-            NEXUS_Memory_Free(*p);
-            *p = nullptr;
-        }
-        g_TotalSinger = 0;
-        g_local_song_cnt = 0;
     }
     void songs(const std::vector<SONGDATA>& rows) {
         for (const SONGDATA& s : rows) table[g_local_song_cnt++] = s;

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue/catalogue.h"
 #include "core/setup.h"
 #include "library/disc.h"
 #include "net/zav_thread_communication.h"
 #include "platform/display/plat_png.h"
 #include "platform/host/plat_random.h"
+#include "platform/nexus_platform.h"
 #include "strings/vexo_all_strings.h"
 #include "support/manual_clock.h"
 #include "support/test_pictures.h"
@@ -21,6 +23,7 @@
 #include "vexo_vga/frame/setup_stack_rig.h"
 #include "vexo_vga/frame/touch_fixture.h"
 #include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/classic/list_page_fixture.h"
 #include "vexo_vga/frame/vga_surface.h"
 #include "vexo_vga/setup/setup_entry.h"
 #include "vexo_vga/setup/setup_home.h"
@@ -145,4 +148,34 @@ protected:
         }
     }
     static void snapshot(const char* name) { plat_png_write(test_picture_path(name).c_str(), screen(), 1280, 720); }
+};
+
+// The setup with the touch font (so that rows and messages show) and the song table as start-up
+// makes it, empty, in platform memory: a reload from the lists fills it whole. The tables a
+// reload allocates are freed after the test.
+class CatalogueSetupRig : public SetupRig {
+protected:
+    SONGDATA* table = nullptr;
+
+    void SetUp() override {
+        SetupRig::SetUp();
+        ASSERT_FALSE(list_page::generated_fonts().empty());
+        place_build_tree(list_page::generated_fonts(), root.host("/mnt/vod_tolm/font"));
+        void* block = nullptr;
+        NEXUS_Memory_Allocate((size_t)SONG_TABLE_ROWS * sizeof(SONGDATA), nullptr, &block);
+        table = static_cast<SONGDATA*>(block);
+        g_SongData = table;
+        g_local_song_cnt = 0;
+        g_CloudCount = 0;
+    }
+    void TearDown() override {
+        SetupRig::TearDown();
+        for (void** p : {(void**)&g_SongData, (void**)&g_SingerData, (void**)&g_StrokeSong, (void**)&g_StrokeSinger}) {
+            NEXUS_Memory_Free(*p);
+            *p = nullptr;
+        }
+        g_TotalSinger = 0;
+        g_local_song_cnt = 0;
+        g_CloudCount = 0;
+    }
 };
