@@ -248,6 +248,7 @@ TEST_F(SongSelect, CloudOnlyTilesOnlyOrder) {
         g_vga_preview_flag = 0;
         g_time_out_3th = -1;
         song.list_click = -1;
+        FtpDownSongCount = 0;  // each case queues the song anew (else the "already queued" tip shows)
         testing::internal::CaptureStderr();
         touch(EV_DOWN, c.tile, c.part);
         touch(EV_UP, c.tile, c.part);
@@ -259,5 +260,6 @@ TEST_F(SongSelect, CloudOnlyTilesOnlyOrder) {
         EXPECT_LT(g_time_out_3th, 0);
         EXPECT_EQ(song.list_click, -1);
     }
+    FtpDownSongCount = 0;
 }
 }  // namespace
