@@ -170,7 +170,9 @@ void singer_confirm_add(void) {
     padded_name(SingerName_Store[r - 1], name);
     if (name_taken(name)) {
         take_pending_letter();
-        boxed_message(240, 190, 420, 232, setup_umsg[0], 250, 195);
+        // The box grows to hold a longer (Latin) text.
+        const char* same = setup_umsg[0];
+        boxed_message(240, 190, std::max(420, 260 + 16 * (int)strlen(same)), 232, same, 250, 195);
         MTCursor(row_x(r, TVSetup_NInputPoint), row_y(r), SETUP_RED, 0);
         return;
     }
@@ -199,6 +201,7 @@ void singer_confirm_rename(void) {
     const int r = SetupIChoiceCount;
     const int w = r - 1 + TVSETUP_SINGER_ROWS * SingerNPage - TV_LIST_WINDOW * SingerAPage;
     if (r < 1 || r > TVSETUP_SINGER_ROWS || w < 0 || w >= TV_LIST_WINDOW) return;
+    MTBox(80, 415, 640, 463, SETUP_BLACK);  // the entry's help goes with it
     char old_name[10], name[10];
     memcpy(old_name, SingerList[w], 10);
     padded_name(SingerName_Store[r - 1], name);

@@ -194,5 +194,15 @@ TEST_F(MessagePage, SavedLinesAreTheirBytesEachEndedByOneLineFeed) {
         EXPECT_EQ(links.root.read(kMessageFile), c.file);
         for (int i = 0; i < 5; i++) EXPECT_EQ(std::string(Message[i]), c.lines[(size_t)i]);
     }
+    // A file that cannot be replaced: the message on standard error, the old text kept.
+    std::filesystem::remove(links.root.host(kMessageFile));
+    std::filesystem::create_directory(links.root.host(kMessageFile));
+    snprintf(Personalized_Msg[0], 21, "%s", "NEW");
+    testing::internal::CaptureStderr();
+    Save_PersonalizedFile();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("write /mnt/vod_tolm/personalized123456789.txt fail !!\n"),
+              std::string::npos);
+    EXPECT_EQ(std::string(Message[0]), std::string(20, 'Z'));
+    EXPECT_TRUE(std::filesystem::is_directory(links.root.host(kMessageFile)));
 }
 }  // namespace
