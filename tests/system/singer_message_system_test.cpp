@@ -1,6 +1,6 @@
 // The operator adds a singer and writes the TV message from the remote on the running demo
 // machine (kvod-peer playing the remote): a new singer of category 1 typed in capital letters
-// and saved, then the message "HELLO" shown on the TV when the setup is left.
+// and saved, then the message "HELLO" written and switched on for the TV.
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ private:
     TvDemo& m_;
 };
 
-TEST(KvodSingerAndMessage, ANewSingerIsSavedAndTheMessageShowsOnTheTv) {
+TEST(KvodSingerAndMessage, ANewSingerIsSavedAndTheMessageIsWrittenForTheTv) {
     TvDemo m(false, "fnt32chs.txt fnt48chs.txt");
     ASSERT_TRUE(m.idle());
     const std::string singers = "/mnt/vod_tolm/singer_vexo.txt";
@@ -87,7 +87,10 @@ TEST(KvodSingerAndMessage, ANewSingerIsSavedAndTheMessageShowsOnTheTv) {
         << m.kvod.err();
     ASSERT_TRUE(r.key("back", 64, 2)) << m.kvod.err();
     EXPECT_TRUE(peer_wait_until([&] { return m.logged("SetupPageFlag = 0"); }, 10000)) << m.kvod.err();
-    keep(m.tv, "kvod_message_marquee.png");
+    // The switch is stored with the basic settings (its byte 13).
+    const std::string basic = m.root.read("/mnt/vod_tolm/basicsetting123456789.dat");
+    ASSERT_GT(basic.size(), 13u);
+    EXPECT_EQ(basic[13], 1);
     EXPECT_EQ(m.stop(), 0);
 }
 }  // namespace
