@@ -8,6 +8,7 @@
 #include "library/add_song.h"
 #include "library/delete_tool.h"
 #include "library/disc.h"
+#include "library/record/roman_word.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/remote/number_entry.h"
@@ -87,3 +88,9 @@ void MTDelete_Show_Menu(void) {
 }
 
 void MTClean_DeleteHistory_List(void) { UNBUILT(); }
+
+// No initial-letter table yet: a look-up finds none.
+int Analysis_Find_Index(unsigned int) {
+    UNBUILT();
+    return -1;
+}
