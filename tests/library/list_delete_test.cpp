@@ -344,6 +344,25 @@ TEST_F(ListDelete, TheNoListNoticeStandsASecondAndEmptiesTheTextInput) {
     }
 }
 
+TEST_F(ListDelete, ListingTwoShowsOnlySongsNeverOrdered) {
+    const struct {
+        uint8_t method;
+        std::vector<int> listed;
+    } cases[] = {{1, {10000, 10001, 10002, 10003, 10004}}, {2, {10000, 10002, 10004}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((int)c.method);
+        songs.clear();
+        song_strokes.clear();
+        // The low nibble is the catalogue's order mark; the high one the tool's.
+        catalogue({{"", 0x00}, {"", 0x01}, {"", 0x10}, {"", 0x0F}, {"", 0x30}});
+        SetupPageFlag = 35;
+        new_delete_method = c.method;
+        memcpy(NSinger, "S1        ", 11);
+        EXPECT_EQ(build(1, '0', 11), (int)c.listed.size());
+        EXPECT_EQ(window((int)c.listed.size()), c.listed);
+    }
+}
+
 // ---- The history ----
 std::string history_record(const std::string& no, size_t size) {
     std::string r = no;
