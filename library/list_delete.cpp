@@ -233,6 +233,7 @@ void MTDelete_Calculate_Total_Space(void) {
     for (uint32_t i = 0; g_SongData != nullptr && i < g_local_song_cnt; i++)
         if (picked_only(g_SongData[i])) total += song_megabytes(g_SongData[i]);
     delete_total_space = total;
+    DPRINTF(1, "picked songs take %u M", (unsigned)total);
     formatted_count_line(10, delete_total_space);
     Shwo_TVContentOnHDSurface();
 }
