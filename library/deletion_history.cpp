@@ -36,7 +36,9 @@ uint32_t history_count(void) {
     return records_of(DEL_HISTORY_5, (long)sizeof(SONGDATA_5)) + records_of(DEL_HISTORY_8, (long)sizeof(SONGDATA_8));
 }
 
+// The page's name beside the tool's title, on a clean strip as the tool's other pages have it.
 void page_head(int row) {
+    MTBox(330, 75, 640, 118, DELETE_PANEL);
     tv_menu_text(330, 83, YELLOW, BLACK, SMARTDELETESONG_MSG[row]);
 }
 
