@@ -335,3 +335,4 @@ TEST_F(Cdrom, DiscStatusAndItsNames) {
     EXPECT_EQ(MTCdrom_STATUS(), -1);
 }
 }  // namespace
+

@@ -275,6 +275,10 @@ TEST(CdromDrive, BuildTestDiscsThroughTheDrive) {
          {"audio_ts/", "video_ts/", "video_ts/video_ts.bup", "video_ts/video_ts.ifo", "video_ts/vts_01_0.bup",
           "video_ts/vts_01_0.ifo", "video_ts/vts_01_1.vob", "video_ts/vts_02_0.bup", "video_ts/vts_02_0.ifo",
           "video_ts/vts_02_1.vob"}},
+        {"synthetic-dvd.iso", CDS_DATA_1, {true},
+         {"audio_ts/", "video_ts/", "video_ts/video_ts.ifo", "video_ts/vts_01_0.bup", "video_ts/vts_01_0.ifo",
+          "video_ts/vts_01_1.vob", "video_ts/vts_01_2.vob", "video_ts/vts_02_0.bup", "video_ts/vts_02_0.ifo",
+          "video_ts/vts_02_1.vob"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.image);
