@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/setup.h"
+
 // Saved picture of the recording page (592 200 bytes of platform memory), made at start-up.
 extern void* Preview_original_OSD;
 constexpr unsigned PREVIEW_ORIGINAL_OSD_BYTES = 592200;
@@ -15,6 +17,15 @@ typedef struct _USB_Song_List {
     char dir_flag;  // non-zero for a directory
 } USB_SONG_LIST;
 constexpr int USB_LIST_ROWS = 256;
+
+// The disc recording wizard (main thread; the drive's status query also writes them when a disc
+// arrives while the wizard is open): its state (5 review page, 0 choice, 1 fast, 2 detail,
+// 3 summary, 4 cancelled), 1 after a disc was inserted while it was open (its review page then
+// takes only [Back]), and the songs being recorded (mark in LF[0]: 'A' chosen, 'B' reset, 0 free).
+constexpr int COPYDATA_ROWS = 300;
+extern int COPY_DISC_STATUS;
+extern int record_disc_first_mode;
+extern SONGDATA COPYDATA[COPYDATA_ROWS];
 
 // Recording tools' state, written on the main thread; the next-song thread reads it when it
 // picks a preview.
@@ -54,5 +65,5 @@ void Proc_USBDelSong(void);
 void Proc_DVDAddSong(void);
 void Proc_DVDDelSong(void);
 void Show_NoUSB_Msg(void);
-// The optical drive: 2 a disc is ready and mounted, 1 none or not ready, -1 no drive answer.
-int GetCdromDevice_Status(void);
+// The optical drive's status query.
+#include "library/disc/cdrom.h"

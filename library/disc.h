@@ -16,8 +16,8 @@ extern int file_page;
 // Set by the next-song thread when it picks a file of USB media modes 1 to 3.
 extern char clean_screen;
 
-void Check_DVDROM(void);
-void CDROM_Stop(void);
+// The drive: Check_DVDROM, GetCdromDevice_Status, eject_cdrom, CDROM_Stop.
+#include "library/disc/cdrom.h"
 
 #include <cstdint>
 
@@ -51,8 +51,6 @@ extern uint8_t spu_diaplay_index, spu_clear_index, spu_save_index;
 extern uint8_t subtitle_no;
 extern char subtitle_Language[32][20];
 
-// Ejects the disc and refreshes the drive status.
-void eject_cdrom(void);
 // Reads raw sectors of the current cell; 1 while the track goes on, 2 at a track end outside
 // disc mode, 0 on a read error. The bytes copied go to *bytesread.
 int copy_disc(unsigned char* buffer, int size, int* bytesread);

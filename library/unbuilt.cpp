@@ -17,9 +17,6 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 
-void Check_DVDROM(void) { UNBUILT(); }
-void CDROM_Stop(void) { UNBUILT(); }
-void eject_cdrom(void) { UNBUILT(); }
 int copy_disc(unsigned char*, int, int* bytesread) {
     UNBUILT();
     *bytesread = 0;
@@ -47,11 +44,6 @@ void Proc_USBDelSong(void) { UNBUILT(); }
 void Proc_DVDAddSong(void) { UNBUILT(); }
 void Proc_DVDDelSong(void) { UNBUILT(); }
 void Show_NoUSB_Msg(void) { UNBUILT(); }
-// No drive answers on the host: a disc counts as ready while the mount table lists it.
-int GetCdromDevice_Status(void) {
-    UNBUILT();
-    return be_mounted_dir(" /mnt/cdrom ") == 1 ? 2 : 1;
-}
 
 // No initial-letter table yet: a look-up finds none.
 int Analysis_Find_Index(unsigned int) {

@@ -20,6 +20,7 @@
 
 #include "platform/host/plat_usb_disk.h"
 #include "platform/peers/peer_cloud.h"
+#include "platform/peers/peer_drive.h"
 #include "platform/peers/peer_mouse.h"
 #include "platform/peers/peer_panel.h"
 #include "platform/peers/remote_keys.h"
@@ -36,6 +37,7 @@ const char kUsage[] =
     "  --cloud-list FILE --cloud-clip CLIP   the cloud offers every song of FILE (68-byte\n"
     "                    records, \"song_vexo_diff_app.txt\") with CLIP as its file\n"
     "  --control FIFO    command FIFO (default ROOT/var/run/peer.fifo)\n"
+    "  --drive           give the machine an optical drive (ROOT/dev/sr0) at start\n"
     "  --help            show this help\n"
     "Commands, one a line (numbers decimal or 0x..):\n"
     "  keys NAME...      remote keys by name or code, 0.2 s apart, e.g. keys 1 2 3 4 5 ok\n"
@@ -50,6 +52,8 @@ const char kUsage[] =
     "  cloud [@HOST] fault PATH KIND [N]   slow N (bytes/s) | stall N | truncated N | filesize N |\n"
     "                    badjson | empty | long | 404 | 500 | none\n"
     "  cloud song NUMBER FILE | cloud file PATH FILE | cloud text PATH TEXT | cloud release\n"
+    "  disc insert IMAGE | disc eject | tray open | tray close   the optical drive (IMAGE an\n"
+    "                    ISO 9660 file, a CUE sheet or its BIN, or a folder)\n"
     "Key names: 0-9 ok next vol+ vol- mute pause replay vocal setup menu ordered back delete\n"
     "  insert up down left right page+ page- pitch+ pitch- pitch0 close sound mic singers types\n"
     "  dance pinyin languages service usb disc light1-4 light-auto effect1-4\n";
@@ -180,6 +184,7 @@ bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse, PeerCloud&
     if (!(in >> cmd)) return true;
     if (cmd == "cloud") return run_cloud(in, cloud);
     if (cmd == "disk") return run_disk(in);
+    if (cmd == "disc" || cmd == "tray") return peer_drive_command(g_root, line);
     std::vector<uint8_t> v;
     if (cmd == "usb") {
         std::string w;
@@ -240,7 +245,7 @@ bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse, PeerCloud&
 
 int main(int argc, char** argv) {
     std::string root = "./machine", sn = "123456789", control, cloud_list, cloud_clip;
-    bool usb = false;
+    bool usb = false, drive = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -262,12 +267,15 @@ int main(int argc, char** argv) {
             cloud_clip = value();
         } else if (a == "--usb-mouse") {
             usb = true;
+        } else if (a == "--drive") {
+            drive = true;
         } else {
             usage_error("unknown option");
         }
     }
     if (control.empty()) control = root + "/var/run/peer.fifo";
     g_root = root;
+    if (drive && peer_drive_attach(root) != 0) fprintf(stderr, "kvod-peer: cannot give the machine a drive\n");
 
     sigset_t stop;
     sigemptyset(&stop);

@@ -1,6 +1,7 @@
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
 
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_devices.h"
 
 #include <atomic>
@@ -193,6 +194,14 @@ int open_path(const char* path) {
     return fd;
 }
 
+// A mounted disc is read-only: changes under it fail as on the board.
+bool on_disc(const char* path) {
+    if (!plat_cdrom_read_only(path)) return false;
+    errno = EROFS;
+    return true;
+}
+bool writes(int flags) { return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND)) != 0; }
+
 int close_keeping_errno(int fd, int rc) {
     int saved = errno;
     close(fd);
@@ -234,10 +243,12 @@ int plat_open(const char* path, int flags, int mode) {
     g_open_calls++;
     char host[PATH_MAX];
     if (!map_or_fail(path, host)) return -1;
+    if (writes(flags) && on_disc(path)) return -1;
     if (is_device_path(path)) {
-        // Device nodes made by mknod lead to their emulated device.
+        // Device nodes made by mknod lead to their emulated device; the optical drive is here.
         char type;
         unsigned major, minor;
+        if (plat_cdrom_node(host, nullptr)) return plat_cdrom_open(host, flags);
         if (plat_device_node(host, &type, &major, &minor))
             return plat_device_connect(g_root, type, major, minor, flags);
         return open(host, flags, mode);
@@ -296,7 +307,7 @@ FILE* plat_fopen(const char* path, const char* mode) {
         return nullptr;
     }
     char host[PATH_MAX];
-    if (!map_or_fail(path, host)) return nullptr;
+    if (!map_or_fail(path, host) || (writes(flags) && on_disc(path))) return nullptr;
     // Node files under "/dev" are read and written as files; only plat_open reaches devices.
     int fd = is_device_path(path) ? open(host, flags | O_CLOEXEC, 0644) : open_checked(path, flags, 0644);
     if (fd < 0) {
@@ -332,10 +343,12 @@ DIR* plat_opendir(const char* path) {
     if (fd < 0) return nullptr;
     DIR* d = fdopendir(fd);
     if (d == nullptr) close_keeping_errno(fd, 0);
+    plat_cdrom_dir_opened(path, d);
     return d;
 }
 
 int plat_remove(const char* path) {
+    if (on_disc(path)) return -1;
     ParentDir p(path);
     if (!p.ok()) return -1;
     if (unlinkat(p.fd, p.name, 0) == 0) return 0;
@@ -343,26 +356,31 @@ int plat_remove(const char* path) {
 }
 
 int plat_unlink(const char* path) {
+    if (on_disc(path)) return -1;
     ParentDir p(path);
     return p.ok() ? unlinkat(p.fd, p.name, 0) : -1;
 }
 
 int plat_rename(const char* from, const char* to) {
+    if (on_disc(from) || on_disc(to)) return -1;
     ParentDir a(from), b(to);
     return (a.ok() && b.ok()) ? renameat(a.fd, a.name, b.fd, b.name) : -1;
 }
 
 int plat_link(const char* from, const char* to) {
+    if (on_disc(to)) return -1;
     ParentDir a(from), b(to);
     return (a.ok() && b.ok()) ? linkat(a.fd, a.name, b.fd, b.name, 0) : -1;
 }
 
 int plat_mkdir(const char* path, int mode) {
+    if (on_disc(path)) return -1;
     ParentDir p(path);
     return p.ok() ? mkdirat(p.fd, p.name, (mode_t)mode) : -1;
 }
 
 int plat_rmdir(const char* path) {
+    if (on_disc(path)) return -1;
     ParentDir p(path);
     return p.ok() ? unlinkat(p.fd, p.name, AT_REMOVEDIR) : -1;
 }
@@ -376,6 +394,7 @@ int plat_statfs(const char* path, struct statfs* st) {
 }
 
 int plat_truncate(const char* path, off_t length) {
+    if (on_disc(path)) return -1;
     int fd = plat_open(path, O_WRONLY);
     return fd < 0 ? -1 : close_keeping_errno(fd, ftruncate(fd, length));
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 
@@ -23,6 +24,7 @@ constexpr int kNtfsFailure = 1;
 
 struct Entry {
     std::string device, dir, type;
+    std::string options;  // as the table lists them; empty: the default line
 };
 
 // Guards the read-modify-write of the table files.
@@ -64,7 +66,7 @@ std::vector<Entry> read_table() {
         size_t e = text.find('\n', b);
         if (e == std::string::npos) e = text.size();
         std::vector<std::string> w = words_of(text.substr(b, e - b));
-        if (w.size() >= 3) table.push_back({w[0], w[1], w[2]});
+        if (w.size() >= 3) table.push_back({w[0], w[1], w[2], w.size() >= 4 ? w[3] : ""});
         b = e + 1;
     }
     return table;
@@ -73,8 +75,10 @@ std::vector<Entry> read_table() {
 void write_table(const std::vector<Entry>& table) {
     std::string text;
     for (const Entry& e : table) {
-        text += e.device + " " + e.dir + " " + e.type + " rw,relatime";
-        if (e.type == "fuseblk") text += ",user_id=0,group_id=0,allow_other,blksize=4096";
+        text += e.device + " " + e.dir + " " + e.type + " ";
+        if (!e.options.empty()) text += e.options;
+        else text += "rw,relatime";
+        if (e.options.empty() && e.type == "fuseblk") text += ",user_id=0,group_id=0,allow_other,blksize=4096";
         text += " 0 0\n";
     }
     for (const char* path : {"/etc/mtab", "/proc/mounts"}) {
@@ -145,22 +149,27 @@ int do_mount(bool ntfs3g, int argc, const char* const* argv) {
     for (const Entry& e : table) {
         if (e.dir == dir || e.device == device) return failure;  // busy, or mounted elsewhere
     }
-    table.push_back({device, dir, type});
+    table.push_back({device, dir, type, ""});
     write_table(table);
     return 0;
 }
 
 int unmount(const std::string& target) {
-    std::lock_guard<std::mutex> lk(g_table_lock);
-    std::vector<Entry> table = read_table();
-    for (size_t i = table.size(); i-- > 0;) {
-        if (table[i].dir == target || table[i].device == target) {
-            table.erase(table.begin() + (long)i);
-            write_table(table);
-            return 0;
+    std::string dir;
+    {
+        std::lock_guard<std::mutex> lk(g_table_lock);
+        std::vector<Entry> table = read_table();
+        for (size_t i = table.size(); i-- > 0 && dir.empty();) {
+            if (table[i].dir == target || table[i].device == target) {
+                dir = table[i].dir;
+                table.erase(table.begin() + (long)i);
+                write_table(table);
+            }
         }
     }
-    return -1;
+    if (dir.empty()) return -1;
+    plat_cdrom_unmounted(dir.c_str());
+    return 0;
 }
 }  // namespace
 
@@ -177,6 +186,20 @@ int plat_mount_run(int argc, const char* const* argv) {
     }
     if (target.empty()) return kMountFailure;
     return unmount(target) == 0 ? 0 : kMountFailure;
+}
+
+int plat_mount_table_add(const char* device, const char* dir, const char* type, const char* options) {
+    std::lock_guard<std::mutex> lk(g_table_lock);
+    std::vector<Entry> table = read_table();
+    for (const Entry& e : table) {
+        if (e.dir == dir || e.device == device) {
+            errno = EBUSY;
+            return -1;
+        }
+    }
+    table.push_back({device, dir, type, options});
+    write_table(table);
+    return 0;
 }
 
 int plat_umount(const char* target) {
@@ -204,6 +227,7 @@ void plat_drives_set_spin_up(unsigned ms) { g_drives_known_at = ms == 0 ? 0 : pl
 namespace {
 constexpr long kFuseMagic = 0x65735546;
 constexpr long kMsdosMagic = 0x4d44;
+constexpr long kIsofsMagic = 0x9660;
 
 struct Space {
     unsigned long long free_bytes, total_bytes;
@@ -276,6 +300,7 @@ void plat_mount_statfs_view(const char* path, struct statfs* st) {
         point = mount.dir;
         if (mount.type == "fuseblk" || mount.type == "ntfs-3g") st->f_type = kFuseMagic;
         else if (mount.type == "vfat") st->f_type = kMsdosMagic;
+        else if (mount.type == "iso9660") st->f_type = kIsofsMagic;
     }
     std::lock_guard<std::mutex> hold(g_space_lock);
     // A size given for a point counts even when the table does not list it.

@@ -14,6 +14,10 @@
 // -1 when argv[0] is none of them.
 int plat_mount_run(int argc, const char* const* argv);
 
+// Adds a mount to the table with its option field ("ro,nosuid,..."): 0, or -1 with errno EBUSY
+// when the point or the device is in the table already.
+int plat_mount_table_add(const char* device, const char* dir, const char* type, const char* options);
+
 // The umount system call: takes the newest mount of target (mount point or device) off the
 // table. 0, or -1 with errno EINVAL when it is not mounted.
 int plat_umount(const char* target);

@@ -91,9 +91,9 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
         "open /mnt/vod_tolm/font/dic.txt failed", "SongSN[/mnt/vod_tolm/song000000000_8.txt.fold] not found", "match=0",
         "[Vexo_Create_Mouse_Surface]", "Open [/mnt/vod_tolm/vexo/img_new/preview_icon.pcx] ERROR",
         "enter main loop", "unbuilt: in_single_inpad_service",
-        "unbuilt: Check_DVDROM", "unbuilt: create_thread_wechat",
+        "DVD-ROM NG, DEVICE_CDROM_PATH = /dev/sr0", "unbuilt: create_thread_wechat",
         "unbuilt: palm", "catch signal signo = 15",
-        "(Quit_3D_API)", "Cleanup", "***********", "unbuilt: CDROM_Stop", "EXIT"}));
+        "(Quit_3D_API)", "Cleanup", "***********", "open /dev/sr0 fail !!", "EXIT"}));
     // The marquee thread loads the singers beside the start-up, which waits for the load before
     // the main loop; the shutdown ends the thread before the tables go.
     EXPECT_TRUE(in_order(err, {"g_local_song_cnt=0", "Can't open /mnt/vod_tolm/singer_vexo.txt", "enter main loop",

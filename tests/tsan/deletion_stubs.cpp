@@ -6,6 +6,7 @@
 #include <sys/statfs.h>
 
 #include "core/setup.h"
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_devices.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
@@ -32,3 +33,7 @@ bool plat_mount_space_limited(const char*) { return false; }
 bool plat_mount_spend_space(const char*, unsigned long long) { return true; }
 bool plat_device_node(const char*, char*, unsigned*, unsigned*) { return false; }
 int plat_device_connect(const char*, char, unsigned, unsigned, int) { return -1; }
+bool plat_cdrom_node(const char*, unsigned*) { return false; }
+int plat_cdrom_open(const char*, int) { return -1; }
+bool plat_cdrom_read_only(const char*) { return false; }
+void plat_cdrom_dir_opened(const char*, DIR*) {}

@@ -13,11 +13,14 @@
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
 #include "library/record/batch_song.h"
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_devices.h"
 #include "platform/host/plat_mount.h"
 #include "platform/host/plat_thread.h"
 #include "platform/nexus_platform.h"
 #include "setup_rig.h"
+#include "support/disc_images.h"
 #include "support/song_records.h"
 #include "vexo_vga/classic/list_page_fixture.h"
 #include "vexo_vga/setup/add_del_song_tab.h"
@@ -172,10 +175,13 @@ TEST_F(AddDelSong, SwitchFollowsEachToggleAndIsSavedAtDeinit) {
 TEST_F(AddDelSong, ReadyDiscListGoesStraightToTheBatch) {
     drives(1);
     g_N_Cdrom = 0;
-    root.write("/etc/mtab", "/dev/sr0 /mnt/cdrom iso9660 ro 0 0\n");
-    root.write("/mnt/cdrom/add_song.txt", "");
-    root.write("/mnt/cdrom/add_song_8.txt", "");
-    root.write("/mnt/cdrom/del_song_8.txt", "");
+    // A data disc with the list files in the drive.
+    DiscImages disc;
+    for (const char* list : {"ADD_SONG.TXT", "ADD_SONG_8.TXT", "DEL_SONG_8.TXT"}) disc.put("lists", list, "");
+    plat_mknod("/dev/sr0", 'b', 11, 0);
+    PlatCdromState drive;
+    drive.disc = disc.path("lists");
+    ASSERT_EQ(plat_cdrom_set_state(drive), 0);
     to_tab();
     tap(kBatchAdd);
     ASSERT_EQ(top_id(), SCREEN_ID_SETUP_BATCH_ADD_SONG);
@@ -186,6 +192,8 @@ TEST_F(AddDelSong, ReadyDiscListGoesStraightToTheBatch) {
     ASSERT_EQ(top_id(), SCREEN_ID_SETUP_BATCH_ADD_SONG);
     EXPECT_STREQ((top<batch_del_song_stru>())->sheet_path, "/mnt/cdrom/del_song_8.txt");
     tap(kBatchBack);
+    EXPECT_NE(root.read("/proc/mounts").find("/dev/sr0 /mnt/cdrom iso9660 ro,"), std::string::npos);
+    plat_umount2("/mnt/cdrom", 0);
 }
 
 TEST_F(AddDelSong, ChooserPagesHiddenLinksAndPicks) {
