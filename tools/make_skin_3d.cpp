@@ -415,6 +415,7 @@ void panels(const Font& f, const std::string& root);
 void preview_and_letters(const Font& f, const std::string& root);
 void service(const Font& f, const std::string& root);
 void adverts(const Font& f, const std::string& root);
+void favourites(const Font& f, const std::string& root);
 }
 
 int main(int argc, char** argv) {
@@ -432,5 +433,6 @@ int main(int argc, char** argv) {
     preview_and_letters(font, argv[1]);
     service(font, argv[1]);
     adverts(font, argv[1]);
+    favourites(font, argv[1]);
     return 0;
 }
