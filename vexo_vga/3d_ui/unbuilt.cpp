@@ -29,18 +29,13 @@ int vga_3th_strip_icon_x(void) {
     return 290 + 368 + 10;
 }
 // Browsing pages.
-void VGA_3th_return_special_song(int) { UNBUILT(); }
 void VGA_3th_Return_WUQU(int) { UNBUILT(); }
 void VGA_3th_Return_FavorMovie(int) { UNBUILT(); }
 void VGA_3th_Return_Favorxiqu(int) { UNBUILT(); }
-void VGA_3th_return_tese_song_list(int) { UNBUILT(); }
 void VGA_3th_return_singer(int) { UNBUILT(); }
 void VGA_3th_Super_Search_proc(void) { UNBUILT(); }
-void vga_3th_tese_cmd(int) { UNBUILT(); }
 void VGA_3th_Init_FavorMovie(int) { UNBUILT(); }
 void VGA_3th_Init_Favorxiqu(int) { UNBUILT(); }
-void VGA_3th_Init_Tese(int) { UNBUILT(); }
-void VGA_3th_Tese_Proc(void) { UNBUILT(); }
 void VGA_3th_Init_Top(int) { UNBUILT(); }
 void VGA_3th_TOP_effect(void) { UNBUILT(); }
 
@@ -49,7 +44,6 @@ void VGA_3th_Init_Fancy(int) { UNBUILT(); }
 void VGA_3th_WUQU_Proc(void) { UNBUILT(); }
 void VGA_3th_Movie_Proc(void) { UNBUILT(); }
 void VGA_3th_XiQu_Proc(void) { UNBUILT(); }
-void VGA_3th_TeseSong_Proc(void) { UNBUILT(); }
 // Page turns the compositor completes.
 void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Common bar commands that open the panels and queue pages.
@@ -113,11 +107,9 @@ void vga_3th_comm_page_cmd(int index) {
 // Pages the main page opens, and the search panel of its first tab.
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
 void VGA_3th_Init_Singer(int) { UNBUILT(); }
-void VGA_3th_Init_special_song(int) { UNBUILT(); }
 
 // What the main page needs of the list pages and the search panel.
 void VGA_3th_Singer_Proc(void) { UNBUILT(); }
-void VGA_3th_special_song_proc(void) { UNBUILT(); }
 void display_exit_singer_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
 // What the service panel opens, compares or frees of the favourites pages and the list pages
