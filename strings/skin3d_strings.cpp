@@ -61,7 +61,7 @@ const char* const VGA_3th_other_string[27][3] = {
     SAME("分钟", "Minues"),
     SAME("已在收藏夹", "collected"),
     SAME("已收藏", "collected"),
-    SAME("", ""),
+    SAME("收藏夹已满", "Collection full"),
     SAME("歌曲已满", "songs full"),
     SAME("超级搜狗>歌星>", "Sogou>Singer>"),
     SAME("", ""),

@@ -391,18 +391,31 @@ void queue(const Font& f, const std::string& root) {
         g.w.line({264, 6, 30, 30});
         g.pic(30, 30, "X", 1);
     });
+    // The deletion panel: its title, six rows with their remove marks, the delete button and the
+    // page keys with the page number between them.
     emit(f, root, kGerman, "song_vga_del.pcx", [](Gen& g) {
-        Words name = {"删歌", "刪歌", "Delete", "Löschen"};
+        Words name = {"删歌列表", "刪歌列表", "Songs to delete", "Zu löschen"};
+        Words buttons[4] = {{"删除歌曲", "刪除歌曲", "Delete songs", "Löschen"},
+                            {"上一页", "上一頁", "Prev page", "Zurück"},
+                            {"下一页", "下一頁", "Next page", "Weiter"},
+                            {"移出", "移出", "X", "X"}};
+        const int button_x[3] = {40, 300, 600};
         g.w.line({240, 110, 800, 500});
-        rect_lines(g, 4, [](int i) {
+        rect_lines(g, 4, [&](int i) {
             return i == 3 ? std::vector<int>{700, 8, 40, 40, 700, 8, 40, 40}
-                          : std::vector<int>{40 + 200 * i, 430, 160, 50, 40 + 200 * i, 430, 160, 50};
+                          : std::vector<int>{button_x[i], 430, 160, 50, button_x[i], 430, 160, 50};
         });
         rect_lines(g, 6, [](int i) { return std::vector<int>{20, 40 + 62 * i, 760, 56, 20, 40 + 62 * i, 760, 56}; });
-        g.pic(800, 500, g.t(name), 5);
+        Canvas panel(800, 500);
+        panel.rounded(0, 0, 800, 500, 80, 0xFF181818);
+        panel.rounded(2, 2, 796, 496, 78, kTints[5]);
+        panel.caption(g.font, g.t(name), 200, 4, 400, 32, 22, 0xFFFFFFFF);
+        std::string bytes;
+        panel.append_raw(&bytes);
+        g.w.raw(bytes);
         for (int i = 0; i < 4; i++) {
             int w = i == 3 ? 40 : 160, h = i == 3 ? 40 : 50;
-            g.pic(w, h, g.t(name, i), i).pic(w, h, g.t(name, i), i, true);
+            g.pic(w, h, g.t(buttons[i]), i).pic(w, h, g.t(buttons[i]), i, true);
         }
     });
 }
@@ -415,6 +428,7 @@ void panels(const Font& f, const std::string& root);
 void preview_and_letters(const Font& f, const std::string& root);
 void service(const Font& f, const std::string& root);
 void adverts(const Font& f, const std::string& root);
+void favourites(const Font& f, const std::string& root);
 }
 
 int main(int argc, char** argv) {
@@ -432,5 +446,6 @@ int main(int argc, char** argv) {
     preview_and_letters(font, argv[1]);
     service(font, argv[1]);
     adverts(font, argv[1]);
+    favourites(font, argv[1]);
     return 0;
 }

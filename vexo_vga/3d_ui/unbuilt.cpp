@@ -3,7 +3,9 @@
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/queue/cloud_queue.h"
+#include "vexo_vga/3d_ui/queue/favourites.h"
 #include "vexo_vga/3d_ui/queue/order_page.h"
+#include "vexo_vga/3d_ui/queue/song_delete.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/shell/popup_page.h"
@@ -21,7 +23,6 @@
 #include "vexo_vga/vga_pages.h"
 
 
-void VGA_3th_Favor_Proc(void) { UNBUILT(); }
 // Until the icon bar is built: where area 2 of the strip ends with its stored width.
 int vga_3th_strip_icon_x(void) {
     UNBUILT();
@@ -37,9 +38,6 @@ void VGA_3th_Init_FavorMovie(int) { UNBUILT(); }
 void VGA_3th_Init_Favorxiqu(int) { UNBUILT(); }
 void VGA_3th_Init_Top(int) { UNBUILT(); }
 void VGA_3th_TOP_effect(void) { UNBUILT(); }
-// Favourites pictures.
-void VGA_3th_Favor_buf_read(int) { UNBUILT(); }
-void VGA_3th_Favor_order_read(int) { UNBUILT(); }
 
 // Browsing pages the page titles recognise.
 void VGA_3th_Init_Fancy(int) { UNBUILT(); }
@@ -53,7 +51,7 @@ void Show_TopSong_list_3th(int) { UNBUILT(); }
 // closes the other panels and opens its own (the service button also closes its own panel
 // while one of its pages is up); the ordered-songs button opens or closes its panel and the
 // video button opens that panel in its video view; the cloud-queue button opens or closes the
-// download-queue panel.
+// download-queue panel; the delete button opens or closes the deletion panel.
 namespace {
 void close_service_panel() {
     void (*const mouse)(void) = VEXO_CUR_PROC_MOUSE;
@@ -67,12 +65,25 @@ void vga_3th_comm_page_cmd(int index) {
     // (not over the favourites page).
     if (VEXO_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order && (index == 0 || index == 8 || index == 12 || index == 13))
         VGA_3th_Cloud_Iint_order(0);
+    // An open login dialog closes first (to the saved page for the panels); the favourites
+    // page gives way to the panels only (they open on a second tap) and keeps the queue
+    // buttons idle; the deletion panel gives way to every other page.
+    if (VEXO_CUR_PROC_MOUSE == VGA_3th_FavorLogin_Proc) VGA_3th_FavorLogin_esc(index >= 9 && index <= 11 ? 1 : 0);
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Favor) {
+        if (index >= 9 && index <= 11) VGA_3th_MyFavor_esc(0);
+        if (index == 0 || (index >= 9 && index <= 14)) return;
+    }
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Del_Init_order && index != 12) VGA_3th_Del_Init_order(0);
     if (index == 14) {
         if (VEXO_CUR_INIT_PROC != VGA_3th_Init_Favor) VGA_3th_Cloud_Iint_order(0);
         return;
     }
     if (index == 13) {
         VGA_3th_Iint_order(0);
+        return;
+    }
+    if (index == 12) {
+        VGA_3th_Del_Init_order(0);
         return;
     }
     if (index == 0) {
@@ -97,20 +108,12 @@ void vga_3th_comm_page_cmd(int index) {
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
 void VGA_3th_Init_Singer(int) { UNBUILT(); }
 
-// The operator password of the queue pages.
-bool vol_passwd_flag;  // main thread
 // What the main page needs of the list pages and the search panel.
 void VGA_3th_Singer_Proc(void) { UNBUILT(); }
 void display_exit_singer_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
-// What the preview buttons do with the previewed song.
-void VGA_3th_Collection_Add(int) { UNBUILT(); }
-void VGA_3th_Init_FavorLogin(int) { UNBUILT(); }
-void Vexo_VGA_Del_Song_3th(int) { UNBUILT(); }
 // What the service panel opens, compares or frees of the favourites pages and the list pages
 // (main thread).
-void VGA_3th_Init_Favor(int) { UNBUILT(); }
-void VGA_3th_FavorLogin_Proc(void) { UNBUILT(); }
 void Fancy_Surface_release(int) { UNBUILT(); }
 
 // The combined search page's song pages, its search key and keyboard handler (compared by

@@ -7,6 +7,8 @@
 #include "vexo_vga/3d_ui/browse/order_song.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/queue/favourites.h"
+#include "vexo_vga/3d_ui/queue/song_delete.h"
 #include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/frame/vga_strip.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
@@ -42,6 +44,8 @@ protected:
         g_registration_flag_prev = 0;
         VEXO_CUR_INIT_PROC = nullptr;
         g_time_out_3th = -1;
+        favor_login_free();  // a favourite without a member opened the login
+        VgaSongDelCount = 0;
         SongListRig::TearDown();
     }
     // A point of tile t inside the part rectangle r (relative to the tile), or the body's corner.
@@ -257,7 +261,8 @@ TEST_F(SongSelect, CloudOnlyTilesOnlyOrder) {
         EXPECT_EQ(OrderSongCount, 1);
         EXPECT_EQ(g_registration_flag_prev, 0);
         EXPECT_EQ(g_vga_preview_flag, 0);
-        EXPECT_LT(g_time_out_3th, 0);
+        // Only a local song's favourite is taken, with its tip.
+        EXPECT_EQ(g_time_out_3th >= 0, c.tile == 1 && c.part == &song.op_c[1]);
         EXPECT_EQ(song.list_click, -1);
     }
     FtpDownSongCount = 0;

@@ -1,0 +1,286 @@
+// The delete list and its panel: adding with the tips, pages, dropping rows, swipes, closing by a
+// press outside, the page indicator's width, the deletion after the password (last to first,
+// the playing song skipped first, a player that never leaves it) and the TV banner; with
+// pictures to look at.
+#include <atomic>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "core/boot/platform_init.h"
+#include "core/catalogue/song_data.h"
+#include "tools/catalogue_gen.h"
+#include "net/ftp_server.h"
+#include "platform/host/plat_clock.h"
+#include "playback/next_song.h"
+#include "strings/vexo_all_strings.h"
+#include "tests/vexo_vga/3d_ui/queue/favourites_rig.h"
+#include "tv_ui/remote/key_injection.h"
+#include "tv_ui/tv_osd.h"
+
+namespace {
+
+class DeleteList : public FavouritesRig {
+protected:
+    void SetUp() override {
+        FavouritesRig::SetUp();
+        memset(g_Del_List, 0, sizeof g_Del_List);
+    }
+    void TearDown() override {
+        if (VEXO_CUR_INIT_PROC == VGA_3th_Del_Init_order) VGA_3th_Del_Init_order(0);
+        memset(g_Del_List, 0, sizeof g_Del_List);
+        FavouritesRig::TearDown();
+    }
+    static void listed(int n) {
+        VgaSongDelCount = 0;
+        for (int i = 1; i <= n; i++) g_Del_List[VgaSongDelCount++] = song_of(20000000 + i, "del", "who", '1');
+    }
+    static bool panel_open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Del_Order_Proc; }
+    static Rect mark(int row) {
+        const ORDER_Del& o = order_del;
+        return Rect{o.icon_d[3].x + o.icon_bg.x, o.icon_d[3].y + o.list_d[row].y, o.icon_d[3].w, o.icon_d[3].h};
+    }
+};
+
+TEST_F(DeleteList, AddingRefusesFullListedAndBadNumbers) {
+    use_numbered(4);
+    records[3].SongNo[2] = 'x';  // not eight digits
+    const struct {
+        int before;  // songs listed before (1000: full)
+        int index;
+        int after;
+        bool tip;
+        int tip_row;
+    } cases[] = {
+        {0, 0, 1, false, 0},    // added
+        {1000, 1, 1000, true, 25},
+        {0, 3, 0, false, 0},     // not 8 digits: no tip
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        listed(c.before);
+        g_time_out_3th = -1;
+        Vexo_VGA_Del_Song_3th(c.index);
+        EXPECT_EQ(VgaSongDelCount, c.after);
+        EXPECT_EQ(g_time_out_3th >= 0, c.tip);
+        if (c.tip) {
+            EXPECT_EQ(g_tip_rect_3th.w, 12 * (int)strlen(VGA_3th_other_string[c.tip_row][0]));
+        }
+    }
+    listed(0);
+    Vexo_VGA_Del_Song_3th(1);
+    g_time_out_3th = -1;
+    Vexo_VGA_Del_Song_3th(1);  // listed: tip 26
+    EXPECT_EQ(VgaSongDelCount, 1);
+    EXPECT_EQ(g_tip_rect_3th.w, 12 * (int)strlen(VGA_3th_other_string[26][0]));
+    const long long shown = g_time_out_3th;
+    Vexo_VGA_Del_Song_3th(1);  // within the tip's 3 s: nothing drawn
+    EXPECT_EQ(g_time_out_3th, shown);
+}
+
+TEST_F(DeleteList, PagesRowsAndSwipes) {
+    listed(13);
+    VGA_3th_Del_Init_order(0);
+    ASSERT_TRUE(panel_open());
+    snapshot("delete_panel_13_songs.png");
+    EXPECT_EQ(order_del.total_page, 3);
+    EXPECT_EQ(order_del.cur_limit, 6);
+    tap(order_del.icon_d[1]);  // page up on the first: the last
+    EXPECT_EQ(order_del.current_page, 2);
+    EXPECT_EQ(order_del.cur_limit, 1);
+    tap(order_del.icon_d[2]);  // page down on the last: the first
+    EXPECT_EQ(order_del.current_page, 0);
+
+    const Rect l = order_del.list_d[0];
+    const int h = order_del.list_d[5].y + order_del.list_d[5].h - l.y;
+    const int x0 = l.x + 200, y0 = l.y + 10;
+    const struct {
+        int dx, dy, page;
+    } swipes[] = {{101, 0, 2}, {-101, 0, 0}, {100, 0, 0}, {-150, h / 3, 0}, {150, h / 3 - 1, 2}};
+    for (const auto& s : swipes) {
+        pass(9, x0, y0);
+        pass(8, x0 + s.dx, y0 + s.dy);
+        EXPECT_EQ(order_del.current_page, s.page) << s.dx << "," << s.dy;
+    }
+    // Page 3's only row dropped: page 2.
+    tap(mark(0));
+    EXPECT_EQ(VgaSongDelCount, 12);
+    EXPECT_EQ(order_del.current_page, 1);
+    EXPECT_EQ(order_del.cur_limit, 6);
+    // Every entry dropped: page 0, no rows, no indicator.
+    while (VgaSongDelCount > 0) tap(mark(0));
+    EXPECT_EQ(order_del.current_page, 0);
+    EXPECT_EQ(order_del.cur_limit, 0);
+    EXPECT_EQ(order_del.total_page, 0);
+    // The delete button with an empty list opens nothing.
+    tap(order_del.icon_d[0]);
+    EXPECT_TRUE(panel_open());
+}
+
+TEST_F(DeleteList, PressOutsideClosesKeepsTheListAndReopensOnPageOne) {
+    listed(8);
+    VGA_3th_Del_Init_order(0);
+    tap(order_del.icon_d[2]);
+    ASSERT_EQ(order_del.current_page, 1);
+    const Rect bar = comm.pos_d[12];
+    pass(9, bar.x + bar.w / 2, bar.y + bar.h / 2);  // the bar's own button toggles it itself
+    EXPECT_TRUE(panel_open());
+    pass(8, bar.x + bar.w / 2, bar.y + bar.h / 2);
+    vol_passwd_flag = true;
+    pass(9, 5, 100);
+    EXPECT_FALSE(panel_open());
+    EXPECT_EQ(VEXO_CUR_PROC_MOUSE, shell_test_page);
+    EXPECT_FALSE(vol_passwd_flag);
+    EXPECT_EQ(VgaSongDelCount, 8);
+    press_flag = false;
+    VGA_3th_Del_Init_order(0);
+    EXPECT_EQ(order_del.current_page, 0);
+}
+
+TEST(DeletePageIndicator, WidthOfItsText) {
+    const struct {
+        const char* text;
+        int width;
+    } cases[] = {{"1/1", 36}, {"12/34", 60}, {"167/167", 64}};
+    for (const auto& c : cases) EXPECT_EQ(del_page_text_width(16 * (int)strlen(c.text)), c.width) << c.text;
+}
+
+// The deletion itself over a generated catalogue, with a player that takes the next-song key.
+class Deletion : public DeleteList {
+protected:
+    static inline std::atomic<int> stops{0};
+    static inline bool player_takes = true;
+    static inline std::string playing_media;
+    static inline bool media_there_at_stop = false;
+    static inline TestRoot* the_root = nullptr;
+
+    void SetUp() override {
+        DeleteList::SetUp();
+        use_catalogue(0, 0);
+        CatalogueShape shape;  // the songs on the second drive, whose lists the deletion edits
+        shape.data_songs = 0;
+        shape.drive_songs = {30};
+        shape.five_digit_percent = 0;
+        shape.singers = 4;
+        shape.stroke_dictionary = false;
+        make_catalogue(shape);
+        g_MountCount = 2;  // the mount table may be as old as the last test's, then it is not read again
+        Open_Song();
+        ASSERT_EQ(g_local_song_cnt, 30u);
+        stops = 0;
+        player_takes = true;
+        playing_media.clear();
+        the_root = &root;
+        plat_clock_set_sleep_hook(player);
+    }
+    void TearDown() override {
+        plat_clock_set_sleep_hook(nullptr);
+        PictureWorkerDouble::install();
+        g_del_playing_wait_ms = 10000;
+        Cloud_Show_Refresh_Flag = 0;
+        DeleteList::TearDown();
+    }
+    // The player: takes a next-song key and hands over the filler (a new item).
+    static void player(uint64_t) {
+        if (!player_takes || g_ir_key_received.load() != 25) return;
+        g_ir_key_received = 0;
+        stops++;
+        if (!playing_media.empty()) media_there_at_stop = the_root->exists(playing_media);
+        g_handover_item.fetch_add(1);
+    }
+    // Eight-digit songs of the catalogue, with a media file on drive 2 each.
+    std::vector<SONGDATA> songs(int n) {
+        std::vector<SONGDATA> out;
+        for (uint32_t i = 0; i < g_local_song_cnt && (int)out.size() < n; i++)
+            if (memcmp(g_SongData[i].SongNo, "000", 3) != 0) {
+                out.push_back(g_SongData[i]);
+                root.write(media(g_SongData[i]), "m");
+            }
+        return out;
+    }
+    static std::string media(const SONGDATA& s) {
+        const std::string no(s.SongNo, 8);
+        return "/mnt/net2/song/" + no.substr(0, 2) + "/" + no.substr(2, 2) + "/" + no.substr(4, 2) + "/" + no + ".mpg";
+    }
+    static bool in_catalogue(const SONGDATA& s) {
+        char no[9];
+        snprintf(no, sizeof no, "%.8s", s.SongNo);
+        return search_song_by_no(g_SongData, (int)g_local_song_cnt, no) >= 0;
+    }
+    void list_and_delete(const std::vector<SONGDATA>& list) {
+        VgaSongDelCount = 0;
+        for (const SONGDATA& s : list) g_Del_List[VgaSongDelCount++] = s;
+        VGA_3th_Del_Init_order(0);
+        tap(order_del.icon_d[0]);  // the delete button: the password dialog
+        ASSERT_TRUE(dialog_open());
+        type("654321");
+        key(12);
+    }
+};
+
+TEST_F(Deletion, ThreeSongsOnePlayingLastToFirst) {
+    root.write("/mnt/vod_tolm/password" + std::string(SN) + ".dat", "654321");
+    const std::vector<SONGDATA> list = songs(3);
+    ASSERT_EQ(list.size(), 3u);
+    const uint32_t before = g_local_song_cnt;
+    ring(0, 2);
+    g_Play_List[0] = list[1];  // the middle one plays
+    playing_media = media(list[1]);
+    list_and_delete(list);
+    EXPECT_FALSE(dialog_open());
+    EXPECT_TRUE(vol_passwd_flag);
+    EXPECT_EQ(VgaSongDelCount, 0);
+    EXPECT_EQ(order_del.total_song_cnt, 0);  // redrawn at the release that followed
+    EXPECT_EQ(Cloud_Show_Refresh_Flag, 1);
+    EXPECT_EQ(stops.load(), 1);
+    EXPECT_TRUE(media_there_at_stop);  // the key came before its files went
+    for (const SONGDATA& s : list) {
+        EXPECT_FALSE(root.exists(media(s))) << std::string(s.SongNo, 8);
+        EXPECT_FALSE(in_catalogue(s)) << std::string(s.SongNo, 8);
+    }
+    EXPECT_EQ(g_local_song_cnt, before - 3);
+    EXPECT_FALSE(Delete_Refresh_Flag);
+    EXPECT_EQ(order_del.cur_limit, 0);
+    snapshot("delete_panel_after_deletion.png");
+}
+
+TEST_F(Deletion, APlayerThatNeverLeavesTheSongSkipsIt) {
+    root.write("/mnt/vod_tolm/password" + std::string(SN) + ".dat", "654321");
+    const std::vector<SONGDATA> list = songs(2);
+    ASSERT_EQ(list.size(), 2u);
+    ring(0, 1);
+    g_Play_List[0] = list[0];
+    player_takes = false;
+    g_del_playing_wait_ms = 10000;
+    const uint64_t start = plat_clock_ms();
+    list_and_delete(list);
+    EXPECT_GE(plat_clock_ms() - start, 10000u);
+    EXPECT_TRUE(root.exists(media(list[0])));  // skipped, not deleted
+    EXPECT_TRUE(in_catalogue(list[0]));
+    EXPECT_FALSE(root.exists(media(list[1])));
+    EXPECT_EQ(VgaSongDelCount, 0);
+    g_ir_key_received = 0;
+}
+
+TEST_F(Deletion, TvBannerByLanguage) {
+    NEXUS_SurfaceMemory m;
+    ASSERT_EQ(NEXUS_Surface_GetMemory(g_surface_TV, &m), NEXUS_SUCCESS);
+    const auto px = [&](int x, int y) { return static_cast<const uint32_t*>(m.buffer)[(size_t)y * (m.pitch / 4) + x]; };
+    const struct {
+        char language;
+        int x, w;
+    } cases[] = {{'2', 112, 496}, {'0', 232, 256}, {'3', 232, 256}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        g_SetupData.Language = c.language;
+        Delete_String_Show(1);
+        EXPECT_EQ(px(c.x + 1, 222), 0xFFFF0000u);
+        EXPECT_EQ(px(c.x + c.w - 2, 257), 0xFFFF0000u);
+        EXPECT_NE(px(c.x - 1, 222), 0xFFFF0000u);
+        EXPECT_NE(px(c.x + c.w, 222), 0xFFFF0000u);
+        Delete_String_Show(0);
+        EXPECT_EQ(px(c.x + 1, 222), 0u);
+    }
+}
+
+}  // namespace

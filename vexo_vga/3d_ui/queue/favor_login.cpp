@@ -1,0 +1,376 @@
+// The login dialog: a ten-key pad over the page that logs a member in (any number of 6 to 11
+// digits; no password, no register) or, over the deletion panel, takes the operator password.
+// Main thread only.
+#include <cstdio>
+#include <cstring>
+
+#include "core/log/vexo_debug.h"
+#include "core/settings/password_file.h"
+#include "core/setup.h"
+#include "platform/host/bkni.h"
+#include "playback/vexo_player_tv.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/setup/setup_password.h"
+#include "core/boot/platform_init.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/queue/favourites.h"
+#include "vexo_vga/3d_ui/queue/song_delete.h"
+#include "vexo_vga/3d_ui/shell/icon_pack.h"
+#include "vexo_vga/3d_ui/shell/popup_page.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/3d_ui/vga_3th_pages.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"
+#include "vexo_vga/classic/favourites_pages.h"
+#include "vexo_vga/classic/favourites_store.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/vga_pages.h"
+
+char g_VGA_Input_Passwd[21];                 // main thread
+bool vol_passwd_flag;                        // main thread
+void (*VEXO_CUR_PROC_MOUSE_bak1)(void);      // main thread
+
+namespace {
+constexpr int EV_DOWN = 9, EV_UP = 8;
+constexpr int BG = 10, BACK = 11, OK = 12, CANCEL = 13;
+// Where the reveal starts: the favourites icon of the favourite-categories page.
+constexpr Rect kRevealFrom = {410, 184, 193, 303};
+constexpr int kFieldY = 236, kFieldW = 200, kFieldH = 24;
+
+bool key_on[3];  // keys 11..13 drawn pressed
+
+COLLECTION_S& C() { return collection; }
+bool password_mode() { return VEXO_CUR_PROC_MOUSE_bak == VGA_3th_Del_Order_Proc; }
+bool dialog_open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_FavorLogin_Proc; }
+
+// The wrong-password text, compared and copied over its own length (at most 9 bytes).
+const char* wrong_text() { return msg[18] != nullptr ? msg[18] : ""; }
+size_t wrong_len() { return strnlen(wrong_text(), 9); }
+bool field_is_wrong_text() {
+    const size_t n = wrong_len();
+    return n > 0 && strncmp(g_VGA_Input1, wrong_text(), n) == 0;
+}
+
+Rect moved(int k) {
+    const Rect& d = C().login_d[k];
+    return Rect{d.x - 8, d.y - 12, d.w, d.h};
+}
+
+bool load_pack(const char* name) {
+    favor_login_free();
+    char path[256];
+    pack_path(path, sizeof path, name, false);
+    IconPack p(path);
+    if (!p.ok()) {
+        DPRINTF(1, "Open file ERR:%s", path);
+        perror(path);
+        return false;
+    }
+    for (int i = 0; i < 14; i++) p.rects(&C().login_c[i], &C().login_d[i]);
+    for (int i = 0; i < 14; i++) p.picture(&C().login_buf[i], C().login_d[i]);
+    return true;
+}
+
+void show(const Rect& r) { update_disp(r.x, r.y, r.w, r.h); }
+
+void picture_at(int i) {
+    const Rect& d = C().login_d[i];
+    vga_blend(&C().login_buf[i].surface, 0, 0, d.w, d.h, &g_surface_tbuf, d.x, d.y, d.w, d.h, false);
+}
+
+// The dialog background's part under rectangle r back on the screen layer.
+void background_at(const Rect& r) {
+    const Rect& d = C().login_d[BG];
+    if (C().login_buf[BG].surface == nullptr) return;
+    vga_copy(&C().login_buf[BG].surface, r.x - d.x, r.y - d.y, &g_surface_tbuf, r.x, r.y, r.w, r.h);
+}
+
+void reveal() {
+    Rect r = kRevealFrom;
+    for (int k = 0; k < 20; k++) {
+        move_to_target(&r, C().login_d[BG], 20 - k);
+        show(r);
+        BKNI_Sleep(10);
+    }
+}
+
+void make_visible_preview() {
+    if (g_window_VGA_Preview == nullptr) return;
+    NEXUS_VideoWindowSettings s;
+    NEXUS_VideoWindow_GetSettings(g_window_VGA_Preview, &s);
+    if (!s.visible) {
+        s.visible = true;
+        NEXUS_VideoWindow_SetSettings(g_window_VGA_Preview, &s);
+    }
+}
+
+// The field cleared and the dialog drawn over the saved screen, then revealed.
+void draw_dialog(int saved_slot) {
+    const Rect d = C().login_d[BG];
+    if (saved_slot >= 0) vga_copy(&g_surface_tbuf, d.x, d.y, &g_tmp_tbuf.surface[saved_slot], d.x, d.y, d.w, d.h);
+    picture_at(BG);
+    reveal();
+}
+
+void finish_open() {
+    show(C().login_d[BG]);
+    C().inputflag = false;
+    memset(g_VGA_Input1, 0, sizeof g_VGA_Input1);
+    memset(key_on, 0, sizeof key_on);
+    for (int i = 0; i < 10; i++) C().key_state[i] = false;
+}
+
+// The member logged in, grey and three quarters in size, in the empty field.
+void show_member() {
+    char text[16];
+    snprintf(text, sizeof text, "%s", g_Register_Number);
+    const int w = str_to_buf(32, text, 0xFF7F7F7F, 0xFF0000FF, '1');
+    NEXUS_SurfaceHandle* canvas = vga_3th_song_text_surface();
+    if (canvas != nullptr && w > 0)
+        vga_blend(canvas, 0, 0, w, 32, &g_surface_tbuf, 560, kFieldY, w * 3 / 4, kFieldH, false);
+    update_disp(560, kFieldY, kFieldW, kFieldH);
+}
+
+void field_redraw() {
+    const int x = password_mode() && g_SetupData.Language == '2' ? 610 : 560;
+    const Rect f = {x, kFieldY, kFieldW, kFieldH};
+    background_at(f);
+    char text[20];
+    snprintf(text, sizeof text, "%.19s", g_VGA_Input1);
+    const int n = (int)strlen(text);
+    const int w = str_to_buf(32, text, 0xFFFFFFFF, 0xFF0000FF, '1');
+    NEXUS_SurfaceHandle* canvas = vga_3th_song_text_surface();
+    if (n > 0 && canvas != nullptr && w > 0)
+        vga_blend(canvas, 0, 0, w, 32, &g_surface_tbuf, x, kFieldY, 12 * n, kFieldH, false);
+    show(f);
+}
+
+// Pressed look of a key: on draws its picture, off puts the background back.
+void key_look(int i, bool on) {
+    const Rect& d = C().login_d[i];
+    if (on)
+        picture_at(i);
+    else
+        background_at(d);
+    show(d);
+}
+
+void put_digit(int i) {
+    size_t p = strnlen(g_VGA_Input1, sizeof g_VGA_Input1);
+    if (p > 10) p = 10;
+    g_VGA_Input1[p] = (char)('0' + i);
+    if (!password_mode()) return;
+    if (field_is_wrong_text()) {
+        memset(g_VGA_Input1, 0, sizeof g_VGA_Input1);
+        p = 0;
+    }
+    g_VGA_Input1[p] = '*';
+    g_VGA_Input_Passwd[p] = (char)('0' + i);
+}
+
+void drop_last(char* s, size_t size) {
+    const size_t n = strnlen(s, size);
+    if (n > 0) s[n - 1] = 0;
+}
+
+void close_password() {
+    favor_login_free();
+    const Rect d = C().login_d[BG];
+    vga_copy(&g_tmp_tbuf.surface[3], d.x, d.y, &g_surface_tbuf, d.x, d.y, d.w, d.h);
+    vga_copy(&g_tmp_tbuf.surface[2], d.x, d.y, &g_tmp_tbuf.surface[3], d.x, d.y, d.w, d.h);
+    show(d);
+    VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_bak;
+    VEXO_CUR_PROC_MOUSE_bak = VEXO_CUR_PROC_MOUSE_bak1;
+    song.list_click = 255;
+    make_visible_preview();
+}
+
+bool password_key(int k) {
+    if (k == BACK) {
+        if (g_VGA_Input1[0] == 0) return false;
+        if (field_is_wrong_text()) {
+            memset(g_VGA_Input1, 0, sizeof g_VGA_Input1);
+        } else {
+            drop_last(g_VGA_Input1, sizeof g_VGA_Input1);
+            drop_last(g_VGA_Input_Passwd, sizeof g_VGA_Input_Passwd);
+        }
+        return true;
+    }
+    if (k == OK) {
+        char stored[7] = {0};
+        if (setup_password_read(stored) == 1) snprintf(Private_Password, sizeof Private_Password, "%.6s", stored);
+        if (strnlen(g_VGA_Input_Passwd, sizeof g_VGA_Input_Passwd) == 6 &&
+            memcmp(g_VGA_Input_Passwd, Private_Password, 6) == 0) {
+            memset(g_VGA_Input_Passwd, 0, sizeof g_VGA_Input_Passwd);
+            vol_passwd_flag = true;
+            VGA_3th_Delete_Confirm();
+            close_password();
+            return false;
+        }
+        memset(g_VGA_Input_Passwd, 0, sizeof g_VGA_Input_Passwd);
+        memset(g_VGA_Input1, 0, sizeof g_VGA_Input1);
+        memcpy(g_VGA_Input1, wrong_text(), wrong_len());
+        return true;
+    }
+    close_password();
+    return false;
+}
+
+bool member_key(int k) {
+    if (k == BACK) {
+        if (g_VGA_Input1[0] == 0 && g_registration_flag == 0) return false;
+        g_registration_flag = 0;
+        drop_last(g_VGA_Input1, sizeof g_VGA_Input1);
+        return true;
+    }
+    if (k == OK) {
+        const size_t n = strnlen(g_VGA_Input1, sizeof g_VGA_Input1);
+        const bool typed = C().inputflag && n >= 6;
+        const bool member_again = g_registration_flag != 0 && !C().inputflag;
+        if (!typed && !member_again) return false;
+        favor_login_free();
+        VGA_3th_Init_Favor(0);
+        press_flag = true;
+        make_visible_preview();
+        return false;
+    }
+    if (g_registration_flag_prev == 1) {
+        favor_login_popup_restore();
+        return false;
+    }
+    if (VEXO_ESC_PROC != nullptr) VEXO_ESC_PROC(1);
+    return false;
+}
+
+// The highlight pass of a set of keys: the current one drawn pressed, the others released.
+void highlight(int first, int last, int current, bool* on) {
+    for (int i = first; i <= last; i++) {
+        bool& flag = on[i - first];
+        if (i == current && !flag) {
+            key_look(i, true);
+            flag = true;
+        } else if (i != current && flag) {
+            key_look(i, false);
+            flag = false;
+        }
+    }
+}
+}  // namespace
+
+void favor_login_free(void) {
+    for (Surface& s : C().login_buf) pack_free(&s);
+}
+
+void favor_login_popup_restore(void) {
+    favor_login_free();
+    g_registration_flag_prev = 0;
+    const Rect d = C().login_d[BG];
+    vga_copy(&g_tmp_tbuf.surface[0], d.x, d.y, &g_surface_tbuf, d.x, d.y, d.w, d.h);
+    vga_copy(&g_tmp_tbuf.surface[2], d.x, d.y, &g_tmp_tbuf.surface[0], d.x, d.y, d.w, d.h);
+    show(d);
+    VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_bak;
+    song.list_click = 255;
+    make_visible_preview();
+}
+
+void VGA_3th_Init_FavorLogin(int) {
+    const bool popup = g_registration_flag_prev == 1;
+    if (popup) {
+        VEXO_CUR_PROC_MOUSE_bak = VEXO_CUR_PROC_MOUSE;
+        VEXO_CUR_PROC_MOUSE = VGA_3th_FavorLogin_Proc;
+    } else if (VEXO_CUR_INIT_PROC != VGA_3th_Init_FavorLogin) {
+        popup_keep_page_below();
+        popup_band_over_background();
+        update_disp(POPUP_BAND.x, POPUP_BAND.y, POPUP_BAND.w, POPUP_BAND.h);
+        VEXO_ESC_PROC = VGA_3th_FavorLogin_esc;
+        VEXO_CUR_INIT_PROC = VGA_3th_Init_FavorLogin;
+        VEXO_CUR_PROC_MOUSE = VGA_3th_FavorLogin_Proc;
+    }
+    if (!load_pack("new_favor_login.pcx")) return;
+    draw_dialog(popup ? 0 : -1);
+    if (g_registration_flag != 0) show_member();
+    finish_open();
+}
+
+void VGA_3th_Init_BbeLogin(int) {
+    VEXO_CUR_PROC_MOUSE_bak1 = VEXO_CUR_PROC_MOUSE_bak;
+    VEXO_CUR_PROC_MOUSE_bak = VEXO_CUR_PROC_MOUSE;
+    VEXO_CUR_PROC_MOUSE = VGA_3th_FavorLogin_Proc;
+    VEXO_ESC_PROC_bak_favor = VEXO_ESC_PROC;
+    if (!load_pack("bbe_passwd_login.pcx")) return;
+    draw_dialog(3);
+    finish_open();
+}
+
+void VGA_3th_FavorLogin_Proc(void) {
+    const bool digits = VGA_3th_Favor_Login_Num();
+    const bool keys = VGA_3th_Favor_Login_Key();
+    if ((digits || keys) && dialog_open()) field_redraw();
+}
+
+bool VGA_3th_Favor_Login_Num(void) {
+    if (g_msflag == 0) return false;
+    const int e = g_msflag & 0xF;
+    int current = -1;
+    bool changed = false;
+    if (e == EV_DOWN || e == EV_UP) {
+        for (int i = 0; i < 10; i++)
+            if (valid_range(C().login_d[i])) {
+                current = i;
+                break;
+            }
+    }
+    if (e == EV_DOWN && current >= 0 && !press_flag) {
+        press_flag = true;
+        changed = true;
+        put_digit(current);
+    } else if (e == EV_UP) {
+        press_flag = false;
+    }
+    highlight(0, 9, current, C().key_state);
+    return changed;
+}
+
+bool VGA_3th_Favor_Login_Key(void) {
+    const int e = g_msflag & 0xF;
+    int current = -1;
+    bool changed = false;
+    if (e == EV_DOWN) {
+        if (g_VGA_Input1[0] != 0) C().inputflag = true;
+        int hit = -1;
+        if (!press_flag) {
+            if (!pointer_in(C().login_d[BG])) {
+                hit = BG;
+            } else {
+                for (int k = BACK; k <= CANCEL && hit < 0; k++)
+                    if (valid_range(moved(k))) hit = k;
+            }
+            if (hit >= 0) press_flag = true;
+        }
+        if (hit >= 0) {
+            current = hit;
+            changed = password_mode() ? password_key(hit) : member_key(hit);
+        }
+    } else if (e == EV_UP) {
+        press_flag = false;
+        for (int k = BACK; k <= CANCEL && current < 0; k++)
+            if (valid_range(moved(k))) current = k;
+    }
+    if (g_msflag != 0 && dialog_open()) highlight(BACK, CANCEL, current, key_on);
+    return changed && dialog_open();
+}
+
+void VGA_3th_FavorLogin_esc(int entry) {
+    if (dialog_open() && password_mode()) {
+        close_password();
+        return;
+    }
+    if (dialog_open() && g_registration_flag_prev == 1) {
+        favor_login_popup_restore();
+        return;
+    }
+    favor_login_free();
+    if (entry != 1) return;
+    VEXO_ESC_PROC = VEXO_ESC_PROC_bak_favor;
+    if (VEXO_ESC_PROC != nullptr) VEXO_ESC_PROC(1);
+}
