@@ -33,7 +33,6 @@ void VGA_3th_Return_WUQU(int) { UNBUILT(); }
 void VGA_3th_Return_FavorMovie(int) { UNBUILT(); }
 void VGA_3th_Return_Favorxiqu(int) { UNBUILT(); }
 void VGA_3th_return_tese_song_list(int) { UNBUILT(); }
-void VGA_3th_return_singer(int) { UNBUILT(); }
 void VGA_3th_Super_Search_proc(void) { UNBUILT(); }
 void vga_3th_tese_cmd(int) { UNBUILT(); }
 void VGA_3th_Init_FavorMovie(int) { UNBUILT(); }
@@ -101,15 +100,12 @@ void vga_3th_comm_page_cmd(int index) {
 }
 // Pages the main page opens, and the search panel of its first tab.
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
-void VGA_3th_Init_Singer(int) { UNBUILT(); }
 void VGA_3th_Init_special_song(int) { UNBUILT(); }
 
 // The operator password of the queue pages.
 bool vol_passwd_flag;  // main thread
 // What the main page needs of the list pages and the search panel.
-void VGA_3th_Singer_Proc(void) { UNBUILT(); }
 void VGA_3th_special_song_proc(void) { UNBUILT(); }
-void display_exit_singer_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
 // What the preview buttons do with the previewed song.
 void VGA_3th_Collection_Add(int) { UNBUILT(); }
