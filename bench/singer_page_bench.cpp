@@ -23,6 +23,7 @@
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_surface.h"
 #include "vexo_vga/vexo_vga.h"
+#include "vexo_vga/frame/vga_pointer.h"
 
 namespace {
 void idle_page(void) {}
