@@ -64,14 +64,15 @@ void singers(const Font& f, const std::string& root) {
     emit(f, root, kSkin, "singerbase.pcx", [](Gen& g) { g.w.line({0, 0, 132, 172}).line({81, 188, 1032, 394}); });
     emit(f, root, kGerman, "singer_class.pcx", [](Gen& g) {
         // One row between the title and the tiles (which start at y 188): the eight categories,
-        // entry 10 the row with every name; no picture 9 (entry 9 is empty).
+        // then picture 9 (the singers' label) at entry 8; entry 10 is the row with every name.
         rect_lines(g, 11, [](int i) {
             if (i == 10) return std::vector<int>{96, 140, 1000, 40, 96, 140, 1000, 40};
-            if (i == 9) return std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0};
-            return std::vector<int>{100 + 110 * i, 140, 106, 40, 100 + 110 * i, 140, 106, 40};
+            const int x = 100 + 110 * std::min(i, 8);
+            return std::vector<int>{x, 140, 106, 40, x, 140, 106, 40};
         });
         const bool latin = g.lang >= 2;
-        for (int i = 0; i < 9; i++) g.pic(106, 40, i < 8 ? (latin ? kSingerClassLatin : kSingerClass)[i] : "", i, true);
+        for (int i = 0; i < 10; i++)
+            g.pic(106, 40, i < 8 ? (latin ? kSingerClassLatin : kSingerClass)[i] : g.t(kSinger), i, i != 9);
         Canvas row(1000, 40);
         row.rounded(0, 0, 1000, 40, 6, 0xFF181818);
         row.rounded(2, 2, 996, 36, 6, kTints[0]);
