@@ -17,11 +17,16 @@ extern uint8_t new_delete_flag;
 extern uint8_t list_output_process;       // 1 once the marked songs were written to a list file
 extern uint16_t list_select_restore;      // songs marked in the review for removal
 extern uint32_t delete_historylist_count; // entries of the deletion history shown
+extern uint32_t delete_total_space;       // megabytes of the marked songs' files at the last count
+extern char CMD[100];                     // the formatted text of the count line
 constexpr uint16_t DELETE_SELECT_MAX = 200;
 
-// Draws the deletion menu page and resets the marks (SetupPageFlag becomes 35).
+// Draws the deletion menu page (SetupPageFlag becomes 35), resets the tool's state, removes a
+// leftover export ("del_song_8.txt", "del_song.txt" in drive 1's list directory) and clears the
+// marks (the high nibble of Reserved[1]) of every catalogue record.
 void MTDelete_Show_Menu(void);
-// The deletion page's "no singer" (mode 1) or "no song" (mode 0) notice for a second.
+// The TV menus' "no singer" (mode 1) or "no data" (any other) notice for a second, then the
+// TV text input emptied (and its field redrawn on the letter pages 21 and 23).
 void MTDelete_Show_NoListMsg(int mode);
 // Redraws the bar with the number of marked songs and the space they free.
 void MTDelete_Show_SelectCount(void);
@@ -33,14 +38,17 @@ void MTDelete_Show_Help(void);
 void MTDelete_Run_Process_Menu(int mode);
 // Deletes the media of every marked song (new_delete_process 1 once done).
 void MTDelete_Execute_List(void);
-// Writes the marked songs (list_mode 0) or the history (1) to a list file on a USB disk
-// (list_output_process 1 once done).
+// Writes the marked songs (list_mode 0) or the history (1) as deletion lists to the first
+// drive from 2 on that is no song drive (list_output_process 1 once the marked songs reached it).
+// A list that cannot be made or copied whole shows "Copy del songlist fail" for a second.
 void MTDelete_Output_List(int list_mode);
 // Removes the songs marked deleted (mark byte Reserved[1] >> 5 == 1) from every drive's song
 // and new-song lists in one pass a file, writes their history, reloads the catalogue (under
 // its lock) and sets ReadSongTxtFlag. Main thread.
 void MTDelete_Record_SongTxt(void);
-// Sums the file sizes of the marked songs.
+// Sums the megabytes of the marked songs' media (first of the space count's suffixes found on
+// drives 1 to g_MountCount) into delete_total_space and shows it; after the deletion it only
+// shows the last sum.
 void MTDelete_Calculate_Total_Space(void);
 // The deletion history (new_delete_flag 5).
 void MTShow_DeleteHistory_List(void);
@@ -56,7 +64,7 @@ void Show_SureDelSong(int index);
 // memory is the caller's: other threads hand their table edits to the main thread.
 void Delete_HDD_Songtxt(char* sno);
 void Proc_NumberDeleteSong(char* sno);
-// Asks for and removes the deletion history.
+// Asks for and removes the deletion history ("list delect" only when both files are gone).
 void MTClean_DeleteHistory_List(void);
 // The setup panel with the deletion title, which the deletion pages draw first.
 void delete_page_frame(void);

@@ -87,5 +87,6 @@ int create_thread_wechat(void);
 extern char g_wechat_bind_id[16];
 extern std::atomic<bool> g_wechat_id_time_out;
 void palm(void);
-// The drain: handles every waiting message, oldest first. Main loop, once a pass.
+// The drain: handles every waiting message, oldest first. Main loop, once a pass; while a
+// deletion from the TV song lists is open (new_delete_flag not 0) the messages wait.
 void zav_main_thread_communicate(void);

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/host/plat_usb_disk.h"
 #include "platform/peers/peer_cloud.h"
 #include "platform/peers/peer_mouse.h"
 #include "platform/peers/peer_panel.h"
@@ -43,6 +44,7 @@ const char kUsage[] =
     "  press X Y | move X Y | release X Y     a touch at screen X Y (1280x720), uncalibrated\n"
     "  wall KEY | fire V | reset V | box-learn B0 B1 B2 B3                  key box\n"
     "  usb plug | usb unplug | usb B DX DY [WHEEL]                         USB mouse\n"
+    "  disk plug NAME [vfat|ntfs] | disk unplug NAME    a USB disk partition (e.g. sdc1)\n"
     "  raw-panel BYTE... | raw-box BYTE...                                 any bytes\n"
     "  cloud [@HOST] answer PATH STATE [NAME=TEXT | NAME:=NUMBER]...      scripted answer\n"
     "  cloud [@HOST] fault PATH KIND [N]   slow N (bytes/s) | stall N | truncated N | filesize N |\n"
@@ -157,12 +159,27 @@ int offer_cloud_list(PeerCloud& cloud, const std::string& list, const std::strin
     return songs;
 }
 
+// The machine root the disk commands plug into; set by main before the first command.
+std::string g_root;
+
+// "disk plug NAME [vfat|ntfs]" or "disk unplug NAME" for the root of this peer.
+bool run_disk(std::istringstream& in) {
+    std::string w, name, fs = "vfat";
+    if (!(in >> w >> name)) return false;
+    if (w == "plug") {
+        in >> fs;
+        return usb_disk_plug(g_root, name, fs) == 0;
+    }
+    return w == "unplug" && usb_disk_unplug(g_root, name) == 0;
+}
+
 // Runs one command line; false when it is not understood.
 bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse, PeerCloud& cloud) {
     std::istringstream in(line);
     std::string cmd;
     if (!(in >> cmd)) return true;
     if (cmd == "cloud") return run_cloud(in, cloud);
+    if (cmd == "disk") return run_disk(in);
     std::vector<uint8_t> v;
     if (cmd == "usb") {
         std::string w;
@@ -250,6 +267,7 @@ int main(int argc, char** argv) {
         }
     }
     if (control.empty()) control = root + "/var/run/peer.fifo";
+    g_root = root;
 
     sigset_t stop;
     sigemptyset(&stop);

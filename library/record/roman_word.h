@@ -22,3 +22,8 @@ extern int select_word;         // candidates on the page shown, at most 5
 // The symbols of the symbol input, the last one a space; symbol_count (library/add_song.h) is
 // the one on show, 16 meaning the next press starts again at the first.
 extern const char RECORD_SYMBOL[18];
+
+// The pinyin initial of the GBK character at offset sernum of the initial-letter table
+// (lead byte x 94 + second byte - 16703): the table's byte, 0 when none could be read, -1 when
+// the table cannot be opened.
+int Analysis_Find_Index(unsigned int sernum);

@@ -4,6 +4,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_lock.h"
 #include "core/log/vexo_debug.h"
+#include "library/delete_tool.h"
 #include "net/zav_thread_communication.h"
 #include "platform/nexus_platform.h"
 
@@ -61,6 +62,9 @@ bool thread_comm_pending(void) {
 }
 
 void zav_main_thread_communicate(void) {
+    // A reload or a filed song would clear or shift the marks of a deletion from the TV song
+    // lists while it is open: the messages wait until its closing step has reloaded.
+    if (new_delete_flag != 0) return;
     for (;;) {
         zav_thread_comm_node_stru* node;
         {

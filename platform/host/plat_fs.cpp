@@ -247,6 +247,47 @@ int plat_open(const char* path, int flags, int mode) {
     return fd;
 }
 
+namespace {
+// A file on a disk of a given size: its writes spend the disk's free bytes, and one that does
+// not fit fails whole with ENOSPC.
+struct LimitedFile {
+    int fd;
+    std::string path;
+};
+
+ssize_t limited_read(void* c, char* buf, size_t n) { return read(static_cast<LimitedFile*>(c)->fd, buf, n); }
+
+ssize_t limited_write(void* c, const char* buf, size_t n) {
+    auto* f = static_cast<LimitedFile*>(c);
+    if (!plat_mount_spend_space(f->path.c_str(), n)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return write(f->fd, buf, n);
+}
+
+int limited_seek(void* c, off64_t* at, int whence) {
+    const off64_t r = lseek64(static_cast<LimitedFile*>(c)->fd, *at, whence);
+    if (r < 0) return -1;
+    *at = r;
+    return 0;
+}
+
+int limited_close(void* c) {
+    auto* f = static_cast<LimitedFile*>(c);
+    const int r = close(f->fd);
+    delete f;
+    return r;
+}
+
+FILE* limited_file(int fd, const char* path, const char* mode) {
+    auto* cookie = new LimitedFile{fd, path};
+    FILE* f = fopencookie(cookie, mode, cookie_io_functions_t{limited_read, limited_write, limited_seek, limited_close});
+    if (f == nullptr) delete cookie;
+    return f;
+}
+}  // namespace
+
 FILE* plat_fopen(const char* path, const char* mode) {
     g_open_calls++;
     int flags = mode ? flags_of_mode(mode) : -1;
@@ -262,7 +303,8 @@ FILE* plat_fopen(const char* path, const char* mode) {
         note_missing(path);
         return nullptr;
     }
-    FILE* f = fdopen(fd, mode);
+    FILE* f = (flags & (O_WRONLY | O_RDWR)) != 0 && plat_mount_space_limited(path) ? limited_file(fd, path, mode)
+                                                                                 : fdopen(fd, mode);
     if (f == nullptr) close(fd);
     return f;
 }

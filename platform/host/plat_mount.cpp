@@ -236,6 +236,37 @@ void plat_mount_clear_space() {
     g_space.clear();
 }
 
+namespace {
+// The sized point whose name is the longest prefix of path (whole names only), or null.
+// Callers hold g_space_lock.
+Space* sized_point(const std::string& p) {
+    Space* found = nullptr;
+    size_t best = 0;
+    for (auto& [dir, space] : g_space) {
+        if (p.compare(0, dir.size(), dir) != 0 || (p.size() != dir.size() && p[dir.size()] != '/')) continue;
+        if (dir.size() < best) continue;
+        best = dir.size();
+        found = &space;
+    }
+    return found;
+}
+}  // namespace
+
+bool plat_mount_space_limited(const char* path) {
+    if (path == nullptr) return false;
+    std::lock_guard<std::mutex> hold(g_space_lock);
+    return sized_point(path) != nullptr;
+}
+
+bool plat_mount_spend_space(const char* path, unsigned long long bytes) {
+    std::lock_guard<std::mutex> hold(g_space_lock);
+    Space* space = path == nullptr ? nullptr : sized_point(path);
+    if (space == nullptr) return true;
+    if (bytes > space->free_bytes) return false;
+    space->free_bytes -= bytes;
+    return true;
+}
+
 void plat_mount_statfs_view(const char* path, struct statfs* st) {
     if (path == nullptr || st == nullptr) return;
     const std::string p = path;

@@ -33,6 +33,13 @@ void plat_drives_set_spin_up(unsigned ms);
 void plat_mount_set_space(const char* mount_point, unsigned long long free_bytes, unsigned long long total_bytes);
 // Forgets every size given.
 void plat_mount_clear_space();
+// Writes through plat_fopen under a point with a size given spend its free bytes, so that a
+// full disk refuses a write (ENOSPC) as the board's would. True when path lies under such a
+// point. Any thread.
+bool plat_mount_space_limited(const char* path);
+// Takes bytes from the free space of path's sized point: false, and nothing taken, when fewer
+// are free; true for a path under no sized point.
+bool plat_mount_spend_space(const char* path, unsigned long long bytes);
 // Applies the above to st, the host's answer for the machine path.
 void plat_mount_statfs_view(const char* path, struct statfs* st);
 

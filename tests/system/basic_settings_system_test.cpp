@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_pictures.h"
+#include "system/remote_press.h"
 #include "system/tv_picture.h"
 
 namespace {
@@ -16,32 +17,6 @@ bool is_panel(uint32_t p) {
 // A setup page with its red title; the title starts left of x when its text is longer.
 bool setup_page(const TvPicture& page) { return is_panel(page.at(85, 400)) && page.has(80, 85, 640, 133, is_red); }
 bool title_from(const TvPicture& page, int x) { return page.has(x, 85, x + 10, 133, is_red); }
-size_t count_of(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-    return n;
-}
-bool press(PeerTool& peer, KvodProcess& kvod, const std::string& name, int code);
-// The setup key, then the default setup password and OK.
-bool open_setup(PeerTool& peer, KvodProcess& kvod) {
-    if (!press(peer, kvod, "setup", 71)) return false;
-    for (char digit : std::string("592018"))
-        if (!press(peer, kvod, std::string(1, digit), digit)) return false;
-    return press(peer, kvod, "ok", 81);
-}
-// One remote key at a time, each seen taken before the next: a key that comes while the loaded
-// machine is still drawing is lost, as on the machine, and is pressed again.
-bool press(PeerTool& peer, KvodProcess& kvod, const std::string& name, int code) {
-    char taken[32];
-    snprintf(taken, sizeof taken, "IR_KEY = 0x%02x,", code);
-    const size_t before = count_of(kvod.err(), taken);
-    for (int attempt = 0; attempt < 3; attempt++) {
-        peer.say("keys " + name);
-        if (peer_wait_until([&] { return count_of(kvod.err(), taken) > before; }, 10000)) return true;
-    }
-    ADD_FAILURE() << "key " << name << " never taken";
-    return false;
-}
 void keep(TvShots& tv, const std::string& name) {
     std::error_code ec;
     std::filesystem::copy_file(tv.take(), test_picture_path(name), std::filesystem::copy_options::overwrite_existing, ec);

@@ -2,6 +2,7 @@
 // with both skins, and still every name of its catalogue and every page title draws.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -131,5 +132,42 @@ TEST(DemoRoot, EveryNameOfTheCatalogueAndEveryPageTitleDrawsInTheFonts) {
     }
     FontFile hangul("fnt32kor.txt", 32, osd_font::KOREAN_LAYOUT);
     for (const std::string& text : korean) blank_characters(hangul, text, &blank);
+    EXPECT_EQ(blank, std::set<std::string>{});
+}
+
+// The pinyin dictionary and the initial-letter table come from the full readings: the most used
+// characters of a syllable first, every GB2312 character with its initial, and every candidate
+// the TV's pinyin entry offers draws in its 32-pixel font.
+TEST(DemoRoot, ThePinyinDictionaryAndInitialsCoverGb2312) {
+    const std::string dic = read_host_file(demo_root() + "/mnt/vod_tolm/font/dic.txt");
+    const std::string tab = read_host_file(demo_root() + "/mnt/vod_tolm/font/new_tab.txt");
+    ASSERT_GT(dic.size(), 1668u + 2 * 6000);
+    ASSERT_EQ(tab.size(), 0xF7u * 94 + 0xFE - 16703 + 1);
+    const auto u16 = [&](size_t at) { return (unsigned)(uint8_t)dic[at] << 8 | (uint8_t)dic[at + 1]; };
+    const auto candidates = [&](int syllable) {
+        return dic.substr(1668 + 2 * (size_t)u16(4 * (size_t)syllable + 2), 2 * (size_t)u16(4 * (size_t)syllable));
+    };
+    struct Syllable {
+        int index;  // in the machine's syllable order
+        const char* first;
+    };
+    for (const Syllable& s : std::vector<Syllable>{
+             {99, "\xB8\xF6\xB8\xF7\xB8\xF1\xB8\xE8"},  // ge: 个各格歌
+             {416, "\xD7\xF6"},                         // zuo: 做
+             {0, "\xB0\xA1"},                           // a: 啊
+         })
+        EXPECT_EQ(candidates(s.index).substr(0, strlen(s.first)), s.first) << s.index;
+    EXPECT_EQ(candidates(314), "") << "shw has no character";
+
+    struct Initial {
+        unsigned code;
+        char letter;
+    };
+    for (const Initial& c : std::vector<Initial>{{0xB0A1, 'A'}, {0xD5C5, 'Z'}, {0xB8E8, 'G'}, {0xD6D0, 'Z'}, {0xF7FE, 'Z'}})
+        EXPECT_EQ(tab[(c.code >> 8) * 94 + (c.code & 0xFF) - 16703], c.letter) << std::hex << c.code;
+
+    std::set<std::string> blank;
+    FontFile font("fnt32chs.txt", 32, osd_font::GBK_LAYOUT);
+    for (size_t at = 1668; at + 1 < dic.size(); at += 2) blank_characters(font, dic.substr(at, 2), &blank);
     EXPECT_EQ(blank, std::set<std::string>{});
 }

@@ -46,7 +46,7 @@ TEST(KvodSongEditor, ASingerTypedByPinyinIsSavedIntoTheCatalogue) {
     m.peer.say("keys 2 0 0 0 0 0 0 1");
     // The editor: the channel row chosen on its yellow box.
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(165, 146, 200, 180, is_yellow); })) << m.kvod.err();
-    // The singer row, emptied, then "ge" by pinyin and its first candidate.
+    // The singer row, emptied, then "ge" by pinyin and its fourth candidate ("个各格歌").
     m.peer.say("keys down down");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(165, 226, 320, 260, is_yellow); })) << m.kvod.err();
     m.peer.say("keys delete delete delete delete delete delete delete delete delete delete");
@@ -55,7 +55,7 @@ TEST(KvodSongEditor, ASingerTypedByPinyinIsSavedIntoTheCatalogue) {
     m.peer.say("keys ok");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(230, 382, 262, 414, is_blue); })) << m.kvod.err();
     keep(m.tv, "kvod_song_editor_candidates.png");
-    m.peer.say("keys 1");
+    m.peer.say("keys 4");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(230, 382, 262, 414, is_blue); })) << m.kvod.err();
     keep(m.tv, "kvod_song_editor_singer.png");
 

@@ -28,5 +28,7 @@ void Get_MountCount(int) {
     }
 }
 void plat_mount_statfs_view(const char*, struct statfs*) {}
+bool plat_mount_space_limited(const char*) { return false; }
+bool plat_mount_spend_space(const char*, unsigned long long) { return true; }
 bool plat_device_node(const char*, char*, unsigned*, unsigned*) { return false; }
 int plat_device_connect(const char*, char, unsigned, unsigned, int) { return -1; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/catalogue_lock.h"
 #include "core/setup.h"
 #include "library/delete_tool.h"
 #include "platform/host/bkni.h"
@@ -92,6 +93,7 @@ bool marked_for_removal(unsigned char b) { return (b >> 6) == 1; }
 
 void set_review_byte(int w, unsigned char b) {
     g_SongList[w].Reserved[1] = (char)b;
+    CatalogueEdit edit(g_catalogue_lock);
     const uint32_t i = del_song_index[w];
     if (g_SongData != nullptr && i < g_local_song_cnt) g_SongData[i].Reserved[1] = (char)b;
 }
@@ -131,6 +133,7 @@ void review_toggle(int r) {
 // Applies the answer to every catalogue song marked in the review: confirmed removals lose
 // their marks (a song kept by its own mark only loses the review mark).
 void settle_review(bool confirmed) {
+    CatalogueEdit edit(g_catalogue_lock);
     for (uint32_t i = 0; g_SongData != nullptr && i < g_local_song_cnt; i++) {
         unsigned char b = (unsigned char)g_SongData[i].Reserved[1];
         if (!marked_for_removal(b)) continue;

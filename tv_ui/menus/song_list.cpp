@@ -60,6 +60,7 @@ struct Title {
 
 Title deletion_title(char (&cut)[16]) {
     if (new_delete_flag == 4) return {SMARTDELETESONG_MSG[52], false};
+    if (new_delete_flag == 5) return {SMARTDELETESONG_MSG[43], false};  // the history keeps its heading
     if (singer_songs()) {
         tv_menu_cut(cut, 8, NSinger);
         check_string_length((unsigned char*)cut, 0, 8);

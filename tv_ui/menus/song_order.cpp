@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/catalogue/catalogue_lock.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "library/delete_tool.h"
@@ -39,6 +40,7 @@ void limit_notice(void) {
 }
 
 void copy_to_catalogue(char mark, uint32_t catalogue_index) {
+    CatalogueEdit edit(g_catalogue_lock);
     if (g_SongData != nullptr && catalogue_index < g_local_song_cnt) g_SongData[catalogue_index].Reserved[1] = mark;
 }
 }  // namespace

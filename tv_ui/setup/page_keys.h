@@ -35,7 +35,7 @@ extern const SetupPageKeys delete_confirm_keys;
 extern const SetupPageKeys singer_list_keys;
 extern const SetupPageKeys song_editor_keys;
 
-// The family of a page, or null for the frame's own pages (0-3, 35, 84, 241) and values no
+// The family of a page, or null for the frame's own pages (0-3, 35, 84) and values no
 // page takes.
 const SetupPageKeys* setup_page_keys(int page);
 
@@ -70,6 +70,8 @@ void Save_PersonalizedFile(void);
 // The pages opened from basic-settings sub-page 1: public play (67), the personalized message
 // (68) and the program update from a drive (74).
 void Show_PublicSetting_Menu(void);
+// Draws public-play list page `page` (1..20), the row SetupIChoiceCount chosen.
+void Show_PublicSongList(int page);
 void Show_PersonalizedMsg_Menu(void);
 void Show_SystemUpdatePage(void);
 // The basic-settings page reads its file again when next drawn (0).

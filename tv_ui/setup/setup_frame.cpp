@@ -17,6 +17,7 @@
 #include "tv_ui/setup/page_look.h"
 #include "tv_ui/setup/setup_frame.h"
 #include "tv_ui/setup/setup_menu.h"
+#include "tv_ui/setup/singer_pages.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 #include "vexo_vga/vexo_vga.h"
@@ -127,6 +128,7 @@ const SetupPageKeys* setup_page_keys(int page) {
         {51, 51, &song_number_keys},     {67, 67, &public_play_keys},     {68, 68, &message_keys},
         {74, 74, &drive_update_keys},    {76, 76, &machine_info_keys},    {560, 560, &delete_confirm_keys},
         {565, 565, &number_delete_keys}, {800, 809, &singer_list_keys},   {816, 816, &song_editor_keys},
+        {241, 241, &singer_save_keys},
     };
     for (const auto& m : map)
         if (page >= m.first && page <= m.last) return m.keys;

@@ -28,17 +28,12 @@ int vga_3th_strip_icon_x(void) {
     return 290 + 368 + 10;
 }
 // Browsing pages.
-void VGA_3th_return_special_song(int) { UNBUILT(); }
 void VGA_3th_Return_WUQU(int) { UNBUILT(); }
 void VGA_3th_Return_FavorMovie(int) { UNBUILT(); }
 void VGA_3th_Return_Favorxiqu(int) { UNBUILT(); }
-void VGA_3th_return_tese_song_list(int) { UNBUILT(); }
 void VGA_3th_Super_Search_proc(void) { UNBUILT(); }
-void vga_3th_tese_cmd(int) { UNBUILT(); }
 void VGA_3th_Init_FavorMovie(int) { UNBUILT(); }
 void VGA_3th_Init_Favorxiqu(int) { UNBUILT(); }
-void VGA_3th_Init_Tese(int) { UNBUILT(); }
-void VGA_3th_Tese_Proc(void) { UNBUILT(); }
 void VGA_3th_Init_Top(int) { UNBUILT(); }
 void VGA_3th_TOP_effect(void) { UNBUILT(); }
 // Favourites pictures.
@@ -50,7 +45,6 @@ void VGA_3th_Init_Fancy(int) { UNBUILT(); }
 void VGA_3th_WUQU_Proc(void) { UNBUILT(); }
 void VGA_3th_Movie_Proc(void) { UNBUILT(); }
 void VGA_3th_XiQu_Proc(void) { UNBUILT(); }
-void VGA_3th_TeseSong_Proc(void) { UNBUILT(); }
 // Page turns the compositor completes.
 void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Common bar commands that open the panels and queue pages.
@@ -100,12 +94,10 @@ void vga_3th_comm_page_cmd(int index) {
 }
 // Pages the main page opens, and the search panel of its first tab.
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
-void VGA_3th_Init_special_song(int) { UNBUILT(); }
 
 // The operator password of the queue pages.
 bool vol_passwd_flag;  // main thread
 // What the main page needs of the list pages and the search panel.
-void VGA_3th_special_song_proc(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
 // What the preview buttons do with the previewed song.
 void VGA_3th_Collection_Add(int) { UNBUILT(); }

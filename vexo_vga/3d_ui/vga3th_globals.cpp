@@ -29,7 +29,7 @@ top_base_s top_base;
 Surface top_singer[18];
 Surface g_TopPicture_Surface[9];
 TESE_S tese;
-int TeseTypeFlag;
+int TeseTypeFlag = 1;  // bubbles after start-up; memory only, main thread
 Rect wuqu_rect[11], wuqu_rect_c[11];
 Surface wuqu_surface[11];
 SEARCH_S_ search;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "library/delete_tool.h"
 #include "net/cloud/cloud_rows.h"
 #include "platform/host/plat_fs.h"
 
@@ -77,4 +78,25 @@ TEST(MessageList, NewSongSheetMarksCloudSongs) {
     zav_main_thread_communicate();
     EXPECT_EQ((unsigned char)g_SongData[1].LF[0], 0xFF);
     EXPECT_EQ(m.root.read("/mnt/vod_tolm/pad_newsong_server.txt").size(), sizeof(SONGDATA_8));
+}
+
+// While a deletion from the TV song lists is open, a downloaded song would shift the picked
+// marks under it: the messages wait and are handled on the first pass after it closed.
+TEST(MessageList, MessagesWaitWhileTheListDeletionIsOpen) {
+    CloudCatalogue m;
+    CloudCatalogue::load({make_song("10000001", "LOCAL")}, {});
+    g_SongData[0].Reserved[1] = 0x10;  // picked for deletion
+    const SONGDATA song = make_song("20000003", "NEW");
+    ASSERT_EQ(thread_comm_post(THREAD_COMM_CLOUD_SONG_DOWN_COMPLETE, &song), 0);
+    for (uint8_t state : {1, 2, 3, 4, 5}) {
+        new_delete_flag = state;
+        zav_main_thread_communicate();
+        EXPECT_TRUE(thread_comm_pending()) << (int)state;
+        EXPECT_EQ(g_local_song_cnt, 1u);
+        EXPECT_EQ(g_SongData[0].Reserved[1], 0x10);
+    }
+    new_delete_flag = 0;
+    zav_main_thread_communicate();
+    EXPECT_FALSE(thread_comm_pending());
+    EXPECT_EQ(g_local_song_cnt, 2u);
 }

@@ -234,7 +234,7 @@ TEST_F(BasicPage, OkOpensItsPagesAndBackReturnsToTheRightItem) {
         {"machine information", 4, 2, 76, 4, 2, 4, 4, 1},
         {"score settings", 4, 4, 4, 14, 0, 4, 4, 1},
         {"amplifier learning", 3, 4, 4, 15, 0, 4, 3, 1},
-        {"personalized message", 1, 4, 68, 1, 4, 4, 1, 4},
+        {"personalized message", 1, 4, 68, 1, 1, 4, 1, 4},
         {"program update", 1, 5, 74, 1, 5, 4, 1, 5},
         {"a value item", 2, 2, 4, 2, 2, 0, 2, 4},
     };

@@ -205,7 +205,8 @@ TEST_F(SongNumber, TheSmartDeleteMenuTakesDigits1To5) {
         int method;
     } cases[] = {
         {'0', 35, 0, 0}, {'6', 35, 0, 0}, {'9', 35, 0, 0}, {'1', 35, 1, 1},
-        {'2', 35, 1, 2}, {'3', 35, 5, 3}, {'4', 35, 1, 4}, {'5', 565, 0, 0},
+        // '3' and '4' with no history: "Null list" until [Back], then the menu (listing 1) again.
+        {'2', 35, 1, 2}, {'3', 35, 0, 1}, {'4', 35, 0, 1}, {'5', 565, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

@@ -6,11 +6,13 @@
 #include <cstring>
 
 #include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
 #include "gl/render_mode.h"
 #include "net/ftp_server.h"
 #include "playback/vexo_player_tv.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/browse/song_name_roll.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/search/list_queries.h"
@@ -100,7 +102,7 @@ void draw_list_page_frame(int tabs, int tip) {
     const Rect& a = song.area;
     for (Singer_Slide& page : singer.buf) {
         if (page.surface == nullptr) continue;
-        if (tabs >= 0)
+        if (tabs != -1)
             vga_3th_surface_fill(&page.surface, Rect{0, 0, a.w, a.h}, 0);
         else
             vga_copy(&g_tmp_tbuf.surface[2], a.x, a.y, &page.surface, 0, 0, a.w, a.h);
@@ -162,6 +164,25 @@ bool list_page_key(void) {
     if (g_keyflag == 181) Show_SongList_3th(2);
     Box_Key_Borad = 0;
     return true;
+}
+
+void list_page_pass(const ListPagePass& page) {
+    if (page.restart_song_names) RestartSongNameThread();
+    if (g_song_change != 0) {
+        g_song_change = 0;
+        DPRINTF(1, "Song del!!! and remake songlist, disp first page \n");
+        return;
+    }
+    if (Cloud_Show_Refresh_Flag != 0 || Cloud_Go_To_Home_Flag != 0) {
+        const int shown = VGA_Current_Page;
+        page.rebuild(g_words_count);
+        // The list may have shrunk by more than one page.
+        VGA_Current_Page = song_page_within_list(shown);
+        Show_SongList_3th(0);
+        Cloud_Show_Refresh_Flag = 0;
+        Cloud_Go_To_Home_Flag = 0;
+    }
+    if (!list_page_key()) list_page_touches(page.options);
 }
 
 // The touches of a tile list page while no effect runs, then its drag.

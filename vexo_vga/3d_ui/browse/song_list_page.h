@@ -2,6 +2,7 @@
 // search (kept while a child page is open) and the drag that turns a page. Main thread only.
 #pragma once
 #include "platform/display/nexus_surface.h"
+#include "vexo_vga/3d_ui/search/list_queries.h"
 
 // The search input and page saved before a child page opens, restored by the list page's return
 // (main thread).
@@ -14,7 +15,8 @@ extern int g_search_cur_page_bak;   // page
 // The frame of a list page, published whole: background, logo, arcs, common bar, search button,
 // back button and the title VGA_3th_show_tip(tip). tabs 0 or 1: with the language tab strip (1:
 // the selected tab lit) and the three page images cleared to transparent; -1: no strip and the
-// page images filled with the clean background under the tile area.
+// page images filled with the clean background under the tile area; -2: no strip and the page
+// images cleared to transparent.
 void draw_list_page_frame(int tabs, int tip);
 // Saves the search input, method, word count and page.
 void save_search_terms(void);
@@ -37,6 +39,19 @@ void display_entry_song_action(NEXUS_SurfaceHandle const* text_bases = nullptr);
 // 1 left, 2 down, 3 up; ties count as vertical) and starts the renderer. A press while a flip
 // runs only keeps the renderer running.
 void Song_slide_proc(void);
+
+// One pass of a tile list page (a special category's songs, the special song types, the dance,
+// movie and opera songs), in this order: the song-name scroller restarted when asked; a changed
+// catalogue only ends the pass; a cloud refresh lists again (rebuild with the word count) and
+// shows the same page, or the last when the list shrank below it, and the pass goes on; then
+// keys 178 and 181 (list_page_key), else the touches (list_page_touches with options, the
+// page's own bar before the search buttons, or null).
+struct ListPagePass {
+    bool restart_song_names = false;
+    void (*options)(void) = nullptr;
+    void (*rebuild)(int words_count) = VGA_Make_SongList_3th_proc;
+};
+void list_page_pass(const ListPagePass& page);
 
 // Selects language tab i of the song list page: nothing when it is already selected; else the
 // tab's list with the search input emptied, letters as the method, on its first page.

@@ -6,6 +6,11 @@
 namespace {
 class FrameDispatch : public ShellScreen {
 protected:
+    // The player of these tests never answers a preview's stop: on the manual clock its wait
+    // would take three million steps of a microsecond, which a loaded host stretches past the
+    // tests' time limit.
+    FrameDispatch() { g_preview_wait_ms = 50; }
+    ~FrameDispatch() override { g_preview_wait_ms = 3000; }
     ManualClock clock;
 };
 
@@ -47,7 +52,6 @@ TEST_F(FrameDispatch, TheRightButtonGoesBackUnlessAMemberLoginIsPending) {
         {2, 0, 0, 1},  // a preview plays: its own right button stops it and goes back
         {0, 1, 0, 0},
     };
-    g_preview_wait_ms = 50;  // the player of this test never answers the preview's stop
     for (const Case& c : cases) {
         g_page_back_calls = 0;
         g_BG_play_flag = c.bg_playing;
@@ -56,7 +60,6 @@ TEST_F(FrameDispatch, TheRightButtonGoesBackUnlessAMemberLoginIsPending) {
         EXPECT_EQ(g_page_back_calls, c.backs) << c.source << c.bg_playing << c.login_pending;
         g_vga_preview_flag = 3;
     }
-    g_preview_wait_ms = 3000;
 }
 
 TEST_F(FrameDispatch, APressIsForgottenTwentyOnePassesAfterTheLastTouch) {

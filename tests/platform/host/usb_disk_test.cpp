@@ -1,0 +1,101 @@
+// Plugging USB disks into a machine root: the partition list and the node the mounters read.
+#include <gtest/gtest.h>
+#include <string>
+
+#include "platform/host/plat_cmdserver.h"
+#include "platform/host/plat_fs.h"
+#include "platform/host/plat_mount.h"
+#include "platform/host/plat_usb_disk.h"
+#include "support/test_root.h"
+
+namespace {
+TEST(UsbDisk, PluggedDisksMountWithTheirFileSystemAndLeaveWhenUnplugged) {
+    TestRoot root;
+    root.write("/proc/partitions", "major minor  #blocks  name\n\n   8        1  976760832 sda1\n");
+    for (int n = 2; n <= 3; n++) root.write("/mnt/net" + std::to_string(n) + "/.keep", "");
+    const struct {
+        const char* name;
+        const char* file_system;
+        const char* mounter;  // the command that takes it, and one that refuses it
+        const char* refused_by;
+    } cases[] = {
+        {"sdc1", "vfat", "mount /dev/sdc1 /mnt/net2", "ntfs-3g /dev/sdc1 /mnt/net2"},
+        {"sdd1", "ntfs", "ntfs-3g /dev/sdd1 /mnt/net3", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(usb_disk_plug(root.dir(), c.name, c.file_system), 0);
+        EXPECT_EQ(root.read(std::string("/dev/") + c.name), std::string(c.file_system) == "vfat" ? "vfat\n" : "");
+        if (c.refused_by != nullptr) {
+            EXPECT_NE(plat_shell_run(c.refused_by), 0);
+        }
+        EXPECT_EQ(plat_shell_run(c.mounter), 0);
+    }
+    const std::string partitions = root.read("/proc/partitions");
+    EXPECT_NE(partitions.find(" sda1\n"), std::string::npos);  // the song disk stays
+    EXPECT_NE(partitions.find(" sdc1\n"), std::string::npos);
+    // Plugging again only rewrites the node: one line a partition.
+    ASSERT_EQ(usb_disk_plug(root.dir(), "sdc1", "ntfs"), 0);
+    const std::string again = root.read("/proc/partitions");
+    EXPECT_EQ(again.find(" sdc1\n"), again.rfind(" sdc1\n"));
+    EXPECT_EQ(root.read("/dev/sdc1"), "");
+
+    EXPECT_EQ(plat_shell_run("umount /mnt/net3"), 0);
+    ASSERT_EQ(usb_disk_unplug(root.dir(), "sdd1"), 0);
+    EXPECT_EQ(root.read("/proc/partitions").find(" sdd1"), std::string::npos);
+    EXPECT_FALSE(root.exists("/dev/sdd1"));
+    EXPECT_NE(plat_shell_run("ntfs-3g /dev/sdd1 /mnt/net3"), 0);
+    EXPECT_EQ(usb_disk_unplug(root.dir(), "sdd1"), 0);  // gone already: no fault
+}
+
+TEST(UsbDisk, BadNamesAndFileSystemsAreRefused) {
+    TestRoot root;
+    const struct {
+        const char* name;
+        const char* file_system;
+    } cases[] = {{"", "vfat"}, {"../sda1", "vfat"}, {"sdc1 x", "vfat"}, {"sdc1", "ext4"}, {"sdc1", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "/" + c.file_system);
+        EXPECT_EQ(usb_disk_plug(root.dir(), c.name, c.file_system), -1);
+    }
+    EXPECT_FALSE(root.exists("/proc/partitions"));
+    EXPECT_EQ(usb_disk_unplug(root.dir(), "../x"), -1);
+}
+
+// A disk of a given size: writes spend its free bytes and the one that does not fit fails.
+TEST(UsbDisk, AWritePastTheFreeSpaceFailsWithNoSpace) {
+    TestRoot root;
+    root.write("/mnt/net3/.keep", "");
+    root.write("/mnt/net4/.keep", "");
+    plat_mount_set_space("/mnt/net3", 3 * 4096, 10 * 4096);
+    const struct {
+        const char* path;
+        const char* mode;
+        size_t bytes;
+        bool fits;
+    } cases[] = {
+        {"/mnt/net3/a.txt", "wb", 2 * 4096, true},
+        {"/mnt/net3/b.txt", "ab", 4096, true},
+        {"/mnt/net3/a.txt", "ab", 1, false},  // the disk is full now
+        {"/mnt/net4/c.txt", "wb", 5000, true},  // a disk of no given size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.bytes));
+        FILE* f = plat_fopen(c.path, c.mode);
+        ASSERT_NE(f, nullptr);
+        const std::string bytes(c.bytes, 'x');
+        errno = 0;
+        const bool written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && fflush(f) == 0;
+        const int err = errno;
+        EXPECT_EQ(fclose(f) == 0 && written, c.fits);
+        if (!c.fits) {
+            EXPECT_EQ(err, ENOSPC);
+        }
+    }
+    EXPECT_EQ(root.read("/mnt/net3/a.txt"), std::string(2 * 4096, 'x'));
+    struct statfs st;
+    ASSERT_EQ(plat_statfs("/mnt/net3", &st), 0);
+    EXPECT_EQ(st.f_bfree, 0u);
+    plat_mount_clear_space();
+}
+}  // namespace

@@ -1,0 +1,39 @@
+// Remote keys played one at a time by kvod-peer on a running machine, each seen taken in kvod's
+// log before the next.
+#pragma once
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "system/kvod_process.h"
+#include "system/peer_tool.h"
+
+inline size_t count_of(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+// How often kvod took the key code so far.
+inline size_t key_taken_count(KvodProcess& kvod, int code) {
+    char taken[32];
+    snprintf(taken, sizeof taken, "IR_KEY = 0x%02x,", code);
+    return count_of(kvod.err(), taken);
+}
+// One remote key, seen taken before the next: a key that comes while the loaded machine is
+// still drawing is lost, as on the machine, and is pressed again.
+inline bool press(PeerTool& peer, KvodProcess& kvod, const std::string& name, int code) {
+    const size_t before = key_taken_count(kvod, code);
+    for (int attempt = 0; attempt < 3; attempt++) {
+        peer.say("keys " + name);
+        if (peer_wait_until([&] { return key_taken_count(kvod, code) > before; }, 10000)) return true;
+    }
+    ADD_FAILURE() << "key " << name << " never taken";
+    return false;
+}
+// The setup key, then the default setup password and OK.
+inline bool open_setup(PeerTool& peer, KvodProcess& kvod) {
+    if (!press(peer, kvod, "setup", 71)) return false;
+    for (char digit : std::string("592018"))
+        if (!press(peer, kvod, std::string(1, digit), digit)) return false;
+    return press(peer, kvod, "ok", 81);
+}

@@ -1,0 +1,96 @@
+// The operator adds a singer and writes the TV message from the remote on the running demo
+// machine (kvod-peer playing the remote): a new singer of category 1 typed in capital letters
+// and saved, then the message "HELLO" written and switched on for the TV.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "support/test_pictures.h"
+#include "system/remote_press.h"
+#include "system/tv_picture.h"
+
+namespace {
+constexpr int KEY_RIGHT = 72;
+
+bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) < 0x40; }
+
+void keep(TvShots& tv, const std::string& name) {
+    std::error_code ec;
+    std::filesystem::copy_file(tv.take(), test_picture_path(name), std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+class Remote {
+public:
+    explicit Remote(TvDemo& m) : m_(m) {}
+    bool key(const std::string& name, int code, int times = 1) {
+        for (int i = 0; i < times; i++)
+            if (!press(m_.peer, m_.kvod, name, code)) return false;
+        return true;
+    }
+    // One multi-tap letter: its key pressed `taps` times at once, then the pause that ends it
+    // (the main loop's Right).
+    bool letter(char digit, int taps) {
+        const size_t rights = key_taken_count(m_.kvod, KEY_RIGHT);
+        const size_t before = key_taken_count(m_.kvod, digit);
+        std::string keys = "keys";
+        for (int i = 0; i < taps; i++) keys += std::string(" ") + digit;
+        m_.peer.say(keys);
+        if (!peer_wait_until([&] { return key_taken_count(m_.kvod, digit) >= before + (size_t)taps; }, 10000)) return false;
+        return peer_wait_until([&] { return key_taken_count(m_.kvod, KEY_RIGHT) > rights; }, 10000);
+    }
+
+private:
+    TvDemo& m_;
+};
+
+TEST(KvodSingerAndMessage, ANewSingerIsSavedAndTheMessageIsWrittenForTheTv) {
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt");
+    ASSERT_TRUE(m.idle());
+    const std::string singers = "/mnt/vod_tolm/singer_vexo.txt";
+    const size_t before = m.root.read(singers).size();
+    ASSERT_GT(before, 0u);
+    Remote r(m);
+    ASSERT_TRUE(open_setup(m.peer, m.kvod)) << m.kvod.err();
+
+    // Song data maintenance, its singers, category 1; key 3 opens a new singer's entry.
+    ASSERT_TRUE(r.key("down", 29, 2) && r.key("ok", 81) && r.key("down", 29) && r.key("ok", 81)) << m.kvod.err();
+    // Page 50: its first category chosen (the menu before had its second item chosen).
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) {
+        return page.has(100, 150, 300, 175, is_blue) && !page.has(100, 200, 300, 225, is_blue);
+    })) << m.kvod.err();
+    keep(m.tv, "kvod_singer_categories.png");
+    ASSERT_TRUE(r.key("ok", 81) && r.key("3", '3')) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(100, 125, 640, 315, is_yellow); })) << m.kvod.err();
+    // Capital letters: A, B, C on key 2.
+    ASSERT_TRUE(r.key("mic", 92)) << m.kvod.err();
+    ASSERT_TRUE(r.letter('2', 1) && r.letter('2', 2) && r.letter('2', 3)) << m.kvod.err();
+    keep(m.tv, "kvod_singer_added_entry.png");
+    ASSERT_TRUE(r.key("ok", 81) && r.key("back", 64)) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 175, 100, 245, is_red); })) << m.kvod.err();
+    keep(m.tv, "kvod_singer_save_prompt.png");
+    ASSERT_TRUE(r.key("ok", 81)) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return m.root.read(singers).size() == before + 17; }, 15000)) << m.kvod.err();
+    EXPECT_NE(m.root.read(singers).find("ABC       A\r\n"), std::string::npos);
+
+    // Back to the main menu, basic settings, item 4: the message, "HELLO" in capital letters.
+    ASSERT_TRUE(r.key("back", 64, 2) && r.key("down", 29) && r.key("ok", 81) && r.key("down", 29, 3) && r.key("ok", 81))
+        << m.kvod.err();
+    // The demo's message goes first (Delete takes a whole character; at most 20 bytes a line).
+    ASSERT_TRUE(r.key("delete", 85, 10) && r.key("mic", 92)) << m.kvod.err();
+    ASSERT_TRUE(r.letter('4', 2) && r.letter('3', 2) && r.letter('5', 3) && r.letter('5', 3) && r.letter('6', 3))
+        << m.kvod.err();
+    // Item 6: the message shown on the TV.
+    ASSERT_TRUE(r.key("down", 29, 5) && r.key("left", 28)) << m.kvod.err();
+    keep(m.tv, "kvod_message_page.png");
+    ASSERT_TRUE(r.key("back", 64)) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return m.root.read("/mnt/vod_tolm/personalized123456789.txt") == "HELLO\n\n\n\n\n"; },
+                                10000))
+        << m.kvod.err();
+    ASSERT_TRUE(r.key("back", 64, 2)) << m.kvod.err();
+    EXPECT_TRUE(peer_wait_until([&] { return m.logged("SetupPageFlag = 0"); }, 10000)) << m.kvod.err();
+    // The switch is stored with the basic settings (its byte 13).
+    const std::string basic = m.root.read("/mnt/vod_tolm/basicsetting123456789.dat");
+    ASSERT_GT(basic.size(), 13u);
+    EXPECT_EQ(basic[13], 1);
+    EXPECT_EQ(m.stop(), 0);
+}
+}  // namespace
