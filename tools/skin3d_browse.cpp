@@ -8,6 +8,8 @@ namespace skin {
 namespace {
 Words kSong = {"歌曲", "歌曲", "Song", "Lied"};
 Words kSinger = {"歌星", "歌星", "Singer", "Sänger"};
+const char* const kSingerClass[] = {"大陆男星", "大陆女星", "港台男星", "港台女星", "海外男星", "海外女星", "乐队组合", "全部歌星"};
+const char* const kSingerClassLatin[] = {"C.N Male", "C.N Female", "H&T Male", "H&T Female", "More Male", "More Female", "Group", "ALL"};
 Words kChart = {"排行榜", "排行榜", "Chart", "Hitliste"};
 Words kSpecial = {"特色", "特色", "Special", "Spezial"};
 Words kDance = {"舞曲", "舞曲", "Dance", "Tanz"};
@@ -61,8 +63,24 @@ void songs(const Font& f, const std::string& root) {
 void singers(const Font& f, const std::string& root) {
     emit(f, root, kSkin, "singerbase.pcx", [](Gen& g) { g.w.line({0, 0, 132, 172}).line({81, 188, 1032, 394}); });
     emit(f, root, kGerman, "singer_class.pcx", [](Gen& g) {
-        rect_lines(g, 11, [](int i) { return std::vector<int>{60, 130 + 44 * i, 120, 40, 60, 130 + 44 * i, 120, 40}; });
-        for (int i = 0; i < 11; i++) g.pic(120, 40, g.t(kSinger, i), i, true);
+        // One row between the title and the tiles (which start at y 188): the eight categories,
+        // then picture 9 (the singers' label) at entry 8; entry 10 is the row with every name.
+        rect_lines(g, 11, [](int i) {
+            if (i == 10) return std::vector<int>{96, 140, 1000, 40, 96, 140, 1000, 40};
+            const int x = 100 + 110 * std::min(i, 8);
+            return std::vector<int>{x, 140, 106, 40, x, 140, 106, 40};
+        });
+        const bool latin = g.lang >= 2;
+        for (int i = 0; i < 10; i++)
+            g.pic(106, 40, i < 8 ? (latin ? kSingerClassLatin : kSingerClass)[i] : g.t(kSinger), i, i != 9);
+        Canvas row(1000, 40);
+        row.rounded(0, 0, 1000, 40, 6, 0xFF181818);
+        row.rounded(2, 2, 996, 36, 6, kTints[0]);
+        for (int i = 0; i < 8; i++)
+            row.caption(g.font, (latin ? kSingerClassLatin : kSingerClass)[i], 6 + 110 * i, 1, 102, 38, 18, 0xFFFFFFFF);
+        std::string bytes;
+        row.append_raw(&bytes);
+        g.w.raw(bytes);
     });
     emit(f, root, kSkin, "singer_pingyin.pcx", [](Gen& g) {
         g.w.line({0, 0, 60, 60, 1200, 150, 70, 420});

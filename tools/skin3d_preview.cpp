@@ -63,10 +63,14 @@ std::string bmp24(Canvas& c) {
 }
 
 void letter_bar(const Font& f, const std::string& root) {
-    constexpr int W = 40, STEP = 21;
-    Canvas c(W, 26 * STEP + 8, 0xFF1C2C48);
+    // Two columns of thirteen keys, A to M on the left and N to Z on the right, as the singer
+    // page's keys lie.
+    constexpr int W = 40, STEP = 41;
+    Canvas c(W, 13 * STEP + 8, 0xFF1C2C48);
     c.frame(0, 0, W, c.height(), 2, 0xFFE0B040);
-    for (int i = 0; i < 26; i++) c.caption(f, std::string(1, (char)('A' + i)), 2, 4 + i * STEP, W - 4, STEP, 18, 0xFFFFFFFF);
+    for (int i = 0; i < 26; i++)
+        c.caption(f, std::string(1, (char)('A' + i)), 2 + (i / 13) * (W / 2 - 2), 4 + (i % 13) * STEP, W / 2 - 2, STEP,
+                  16, 0xFFFFFFFF);
     write_file(root + "/img3/search_letter.bmp", bmp24(c));
 }
 

@@ -32,7 +32,6 @@ int vga_3th_strip_icon_x(void) {
 void VGA_3th_Return_WUQU(int) { UNBUILT(); }
 void VGA_3th_Return_FavorMovie(int) { UNBUILT(); }
 void VGA_3th_Return_Favorxiqu(int) { UNBUILT(); }
-void VGA_3th_return_singer(int) { UNBUILT(); }
 void VGA_3th_Super_Search_proc(void) { UNBUILT(); }
 void VGA_3th_Init_FavorMovie(int) { UNBUILT(); }
 void VGA_3th_Init_Favorxiqu(int) { UNBUILT(); }
@@ -106,11 +105,8 @@ void vga_3th_comm_page_cmd(int index) {
 }
 // Pages the main page opens, and the search panel of its first tab.
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
-void VGA_3th_Init_Singer(int) { UNBUILT(); }
 
 // What the main page needs of the list pages and the search panel.
-void VGA_3th_Singer_Proc(void) { UNBUILT(); }
-void display_exit_singer_action(void) { UNBUILT(); }
 void vga_3th_super_search_method(int) { UNBUILT(); }
 // What the service panel opens, compares or frees of the favourites pages and the list pages
 // (main thread).

@@ -54,8 +54,14 @@ void singer_picture_path(char (&out)[64], const SINGERDATA& s, bool own);
 int singer_page_tiles(int page);
 // The three page pictures, the frame, the single pictures and the page's geometry as the page
 // sets them when it opens fresh (area (81, 188, 1032, 394), tiles of 132 x 172 at 172-pixel
-// columns and 197-pixel rows). Surfaces that exist are kept; the frame is read again.
-void singer_page_surfaces(void);
+// columns and 197-pixel rows). Surfaces that exist are kept; the frame is read again: the bytes
+// read of it, -1 when the file does not open (the frame keeps what it held).
+long singer_page_surfaces(void);
+// The page pictures, the frame and the single pictures destroyed (handles null).
+void singer_page_surfaces_free(void);
+// Posts request code (17 or 273) for page with mode and limit once the worker is idle (waiting
+// at most 1 s); does not wait for the answer.
+void singer_pic_request(int code, int mode, int page, int limit);
 // Name strips of the twelve tiles of page into page picture dst (tiles at and past limit
 // empty); the names of half a page are drawn as one line into the scratch strip (row 370).
 void singer_list_get_new(int page, int limit, NEXUS_SurfaceHandle dst_surface);

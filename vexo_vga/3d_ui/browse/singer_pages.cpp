@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/log/vexo_debug.h"
+#include "platform/host/plat_fs.h"
 #include "gl/render_requests.h"
 #include "vexo_vga/3d_ui/browse/picture_worker.h"
 #include "vexo_vga/3d_ui/browse/page_rotate.h"
@@ -20,6 +21,7 @@
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
+constexpr char kFramePath[] = "/mnt/vod_tolm/vexo/img_new/frame.pcx";
 constexpr int kTileW = 132, kTileH = 172, kStripY = 137, kStripH = 35, kNameY = 143, kScratchY = 370, kCharW = 12;
 
 bool search_open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Search_proc; }
@@ -43,15 +45,7 @@ void clear_states() {
     for (int& s : singer.list_state) s = 0;
 }
 
-// Posts request 17 for page into picture mode (0 current, 1 previous, 2 next) once the worker is
-// idle.
-void request_page(int mode, int page, int limit) {
-    song_pic_wait_idle();
-    g_singer_song_mode.store(mode, std::memory_order_relaxed);
-    g_singer_song_page.store(page, std::memory_order_relaxed);
-    g_singer_song_limit.store(limit, std::memory_order_relaxed);
-    g_songlist_pic_flag.store(PIC_SINGER_PAGE_REQUEST, std::memory_order_release);
-}
+void request_page(int mode, int page, int limit) { singer_pic_request(PIC_SINGER_PAGE_REQUEST, mode, page, limit); }
 
 // Half of a page's names (tiles first .. first + 5) through the scratch strip of dst.
 void names_of_half(int page, int limit, int first, NEXUS_SurfaceHandle dst, const NEXUS_SurfaceMemory& m) {
@@ -113,18 +107,44 @@ int singer_page_tiles(int page) {
     return n;
 }
 
-void singer_page_surfaces(void) {
+void singer_pic_request(int code, int mode, int page, int limit) {
+    song_pic_wait_idle();
+    g_singer_song_mode.store(mode, std::memory_order_relaxed);
+    g_singer_song_page.store(page, std::memory_order_relaxed);
+    g_singer_song_limit.store(limit, std::memory_order_relaxed);
+    g_songlist_pic_flag.store(code, std::memory_order_release);
+}
+
+void singer_page_surfaces_free(void) {
+    auto destroy = [](NEXUS_SurfaceHandle& h) {
+        if (h != nullptr) NEXUS_Surface_Destroy(h);
+        h = nullptr;
+    };
+    for (NEXUS_SurfaceHandle& h : g_SingerPicture_Surface) destroy(h);
+    destroy(g_SingerBase_Surface);
+    for (NEXUS_SurfaceHandle& h : g_Singer_Surface) destroy(h);
+}
+
+long singer_page_surfaces(void) {
     singer.area = Rect{81, 188, 1032, 394};
     for (int i = 0; i < 12; i++) singer.pic_c[i] = Rect{172 * (i % 6), 197 * (i / 6), kTileW, kTileH};
     for (NEXUS_SurfaceHandle& h : g_SingerPicture_Surface) ensure(h, singer.area.w, singer.area.h);
     ensure(g_SingerBase_Surface, kTileW, kTileH);
-    vga_read_picture(g_SingerBase_Surface, "/mnt/vod_tolm/vexo/img_new/frame.pcx", kTileW, kTileH);
+    long frame_bytes = -1;
+    if (FILE* f = plat_fopen(kFramePath, "rb")) {
+        NEXUS_SurfaceMemory m;
+        NEXUS_Surface_GetMemory(g_SingerBase_Surface, &m);
+        const size_t want = std::min((size_t)kTileW * kTileH * 4, m.buffer != nullptr ? (size_t)m.bufferSize : 0);
+        frame_bytes = (long)fread(m.buffer, 1, want, f);
+        fclose(f);
+    }
     NEXUS_Surface_Flush(g_SingerBase_Surface);
     for (int i = 0; i < total(); i++) ensure(g_Singer_Surface[i], kTileW, 140);
     for (NEXUS_SurfaceHandle h : g_SingerPicture_Surface) {
         NEXUS_SurfaceHandle s = h;
         vga_3th_surface_fill(&s, Rect{0, 0, singer.area.w, singer.area.h}, 0);
     }
+    return frame_bytes;
 }
 
 void singer_list_get_new(int page, int limit, NEXUS_SurfaceHandle dst_surface) {

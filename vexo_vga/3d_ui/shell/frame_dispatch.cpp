@@ -6,6 +6,7 @@
 #include "core/vexo_uart.h"
 #include "gl/render_requests.h"
 #include "playback/vexo_player_tv.h"
+#include "vexo_vga/3d_ui/browse/picture_worker.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vga_pages.h"
 
@@ -24,13 +25,7 @@ void release_singer_surfaces(void) {
     if (VEXO_CUR_INIT_PROC != vga_3th_init_main && VEXO_CUR_INIT_PROC != VGA_3th_Init_Singer_Song_List) return;
     if (g_SingerBase_Surface == nullptr) return;
     DPRINTF(4, "-------------------------------------------");
-    auto destroy = [](NEXUS_SurfaceHandle& h) {
-        if (h != nullptr) NEXUS_Surface_Destroy(h);
-        h = nullptr;
-    };
-    for (auto& h : g_SingerPicture_Surface) destroy(h);
-    destroy(g_SingerBase_Surface);
-    for (int i = 0; i < singer.total && i < 12; i++) destroy(g_Singer_Surface[i]);
+    singer_page_surfaces_free();
     DPRINTF(4, "-------------------------------------------");
 }
 
