@@ -116,10 +116,9 @@ TEST(KvodListDelete, PickedSongsAreDeletedExportedToTheStickAndRemembered) {
     ASSERT_TRUE(m.tv.shows(chosen(2))) << m.kvod.err();
     ASSERT_TRUE(keys(m, "ok")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
-    for (int n : {2, 3}) {
-        ASSERT_TRUE(keys(m, "down")) << m.kvod.err();
-        ASSERT_TRUE(m.tv.shows(chosen(n))) << m.kvod.err();
-    }
+    // The page opens on its second item: the first, the disc, is grey (the demo has no drive).
+    ASSERT_TRUE(keys(m, "down")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chosen(3))) << m.kvod.err();
     // "Smart Delete": the deletion menu.
     const auto menu = [](const TvPicture& page) {
         return !page.has(80, 420, 640, 460, is_gold) && page.has(100, 130, 200, 170, is_panel) &&

@@ -59,11 +59,13 @@ TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
         EXPECT_TRUE(is_panel(touch.px[(size_t)120 * 1280 + 480])) << std::hex << touch.px[(size_t)120 * 1280 + 480];
     }
 
-    // Down, OK: the add and delete songs page (the demo machine has an optical drive: its first
-    // item is chosen), with its hint bar under the panel.
+    // Down, OK: the add and delete songs page (the demo machine has no optical drive: its first
+    // item, the disc, is grey and the second is chosen), with its hint bar under the panel.
     const auto hint_bar = [](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); };
     m.peer.say("keys down ok");
-    ASSERT_TRUE(m.tv.shows([&](const TvPicture& page) { return setup_page(page) && chosen(page, 1) && hint_bar(page); }))
+    ASSERT_TRUE(m.tv.shows([&](const TvPicture& page) {
+        return setup_page(page) && chosen(page, 2) && !chosen(page, 1) && hint_bar(page);
+    }))
         << m.kvod.err();
     keep(m.tv, "kvod_setup_add_del");
     // Back: the main menu, the cursor on the page's item.
@@ -85,7 +87,11 @@ TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
     // Back on the main menu leaves: the TV's pages are gone and the song goes on.
     m.peer.say("keys back");
     ASSERT_TRUE(peer_wait_until([&] { return m.logged(resumed); }, 10000)) << m.kvod.err();
-    EXPECT_TRUE(m.tv.shows([](const TvPicture& tv) { return !is_panel(tv.at(85, 400)) && !tv.has(80, 85, 640, 133, is_red); }));
+    // The panel is gone at three of its corners (the song's test pattern has red bars of its own,
+    // so the red title is no sign).
+    EXPECT_TRUE(m.tv.shows([](const TvPicture& tv) {
+        return !is_panel(tv.at(85, 400)) && !is_panel(tv.at(100, 100)) && !is_panel(tv.at(630, 300));
+    }));
     keep(m.tv, "kvod_setup_left");
 
     // Again: the old password is refused, the new one opens the menu.

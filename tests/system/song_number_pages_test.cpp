@@ -83,10 +83,9 @@ TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
     ASSERT_TRUE(m.tv.shows(chosen(2))) << m.kvod.err();
     m.peer.say("keys ok");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
-    for (int n : {2, 3}) {
-        m.peer.say("keys down");
-        ASSERT_TRUE(m.tv.shows(chosen(n))) << m.kvod.err();
-    }
+    // The page opens on its second item: the first, the disc, is grey (the demo has no drive).
+    m.peer.say("keys down");
+    ASSERT_TRUE(m.tv.shows(chosen(3))) << m.kvod.err();
     m.peer.say("keys ok");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
     m.peer.say("keys 5");
