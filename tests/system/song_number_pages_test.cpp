@@ -100,16 +100,17 @@ TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
     const std::string before = m.root.read(history);
     m.peer.say("keys ok");
     ASSERT_TRUE(peer_wait_until([&] { return m.logged("delete media of [20000002]"); }, 10000)) << m.kvod.err();
-    // Its records and media left both drives; the history gained one entry a drive.
+    // Its media and records left both drives (the log line comes with the first drive's media);
+    // the history gained one entry a drive.
+    for (const char* media : {"/mnt/net1/song/20/00/00/20000002.mpg", "/mnt/net2/song/20/00/00/20000002.mpg",
+                              "/mnt/net2/song/20/00/00/20000002.dat"})
+        EXPECT_TRUE(peer_wait_until([&] { return !m.root.exists(media); }, 10000)) << media;
     for (const char* drive : {"/mnt/net1", "/mnt/net2"}) {
         const std::string list = m.root.read(std::string(drive) + "/vod_tolm/song_vexo_8.txt");
         EXPECT_EQ(long_record(list, "20000002"), "") << drive;
         EXPECT_EQ(long_record(list, "20000001").size(), 173u) << drive;
         EXPECT_EQ(long_record(m.root.read(std::string(drive) + "/vod_tolm/song_vexo_8.txt1.txt"), "20000002").size(), 173u);
     }
-    for (const char* media : {"/mnt/net1/song/20/00/00/20000002.mpg", "/mnt/net2/song/20/00/00/20000002.mpg",
-                              "/mnt/net2/song/20/00/00/20000002.dat"})
-        EXPECT_FALSE(m.root.exists(media)) << media;
     std::string entry = record;
     entry.replace(171, 2, "\r\n");
     EXPECT_EQ(m.root.read(history), before + entry + long_record(m.root.read("/mnt/net2/vod_tolm/song_vexo_8.txt1.txt"), "20000002"));
