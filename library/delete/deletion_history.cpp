@@ -10,7 +10,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "library/delete/delete_files.h"
-#include "library/delete_pages.h"
+#include "library/delete/delete_pages.h"
 #include "library/delete_tool.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"

@@ -1,5 +1,5 @@
 // The shared pieces of the deletion pages on the TV (see delete_pages.h).
-#include "library/delete_pages.h"
+#include "library/delete/delete_pages.h"
 
 #include <cstring>
 

@@ -15,7 +15,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "library/delete/delete_files.h"
-#include "library/delete_pages.h"
+#include "library/delete/delete_pages.h"
 #include "library/delete_tool.h"
 #include "library/record_page.h"
 #include "platform/host/bkni.h"

@@ -8,7 +8,7 @@
 
 #include "core/catalogue/song_data.h"
 #include "core/vexo_uart.h"
-#include "library/delete_pages.h"
+#include "library/delete/delete_pages.h"
 #include "platform/host/plat_clock.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/menus/list_keys_rig.h"
