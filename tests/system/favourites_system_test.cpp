@@ -38,12 +38,11 @@ constexpr int kDelPanelX = 240 + 8, kDelPanelY = 110 + 250;
 constexpr uint32_t kDelPanelFace = 0xFF2FA0A0;
 
 TEST(FavouritesMachine, ServicePanelLoginLogsTheMemberInAndTheBarOpensTheDeletionPanel) {
-    const std::string root = root_with_3d_skin();
-    PeerPanel panel(root);
-    ASSERT_EQ(panel.start(), 0);
-    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
-    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
-    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
+    ThreeDMachine m;
+    ASSERT_TRUE(m.ready());
+    const std::string& root = m.root;
+    PeerPanel& panel = m.panel;
+    KvodProcess& kvod = m.kvod;
     Snapshots snaps{kvod};
     const auto panel_shown = [](const std::string& png) { return shown_at(png, kPanelX, kPanelY) == kPanelColour; };
     const bool opened = snaps.until([&](int k) { if (k % 3 == 0) tap(panel, kServiceX, kServiceY); }, panel_shown,

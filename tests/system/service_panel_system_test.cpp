@@ -33,12 +33,11 @@ constexpr int kPadX = 312 + 255, kPadY = 100 + 370;
 constexpr uint32_t kPadColour = 0xFFF8F8F8;
 
 TEST(ServicePanelMachine, TheBarOpensThePanelItsQrPageShowsTheCodeAPressOutsideClosesAndItsBlessingPageOpens) {
-    const std::string root = root_with_3d_skin();
-    PeerPanel panel(root);
-    ASSERT_EQ(panel.start(), 0);
-    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
-    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
-    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
+    ThreeDMachine m;
+    ASSERT_TRUE(m.ready());
+    const std::string& root = m.root;
+    PeerPanel& panel = m.panel;
+    KvodProcess& kvod = m.kvod;
     Snapshots snaps{kvod};
     const auto panel_shown = [](const std::string& png) { return shown_at(png, kPanelX, kPanelY) == kPanelColour; };
     // The QR-code icon's white frame in its place: the icons have all dropped in.

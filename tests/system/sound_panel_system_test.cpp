@@ -28,15 +28,14 @@ constexpr int kPanelX = 298 + 10, kPanelY = 120 + 200;
 constexpr uint32_t kPanelColour = 0xFF182840;
 
 TEST(SoundPanelMachine, TheBarOpensThePanelAndTrebleUpReachesTheFrontPanelAndTheFile) {
-    const std::string root = root_with_3d_skin();
-    PeerPanel panel(root);
-    ASSERT_EQ(panel.start(), 0);
-    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
-    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
     // The bar takes presses once the main page has turned in: a press during the turn is not
     // the bar's, so the guest taps again until the panel shows (a tap on the open panel's own
     // button does nothing).
-    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
+    ThreeDMachine m;
+    ASSERT_TRUE(m.ready());
+    const std::string& root = m.root;
+    PeerPanel& panel = m.panel;
+    KvodProcess& kvod = m.kvod;
     bool open = false;
     for (int n = 1; n <= 30 && !open; n++) {
         if (n % 3 == 1) tap(panel, kSoundX, kSoundY);

@@ -31,6 +31,18 @@ inline std::string root_with_3d_skin() {
     return root;
 }
 
+// The 3-D skin's machine with kvod-peer playing the front panel and the touch screen: ready()
+// once the main page has turned in, when the bar takes presses.
+struct ThreeDMachine {
+    std::string root = root_with_3d_skin();
+    PeerPanel panel{root};
+    int panel_status = panel.start();
+    KvodProcess kvod{{"--root", root, "--snapshot-dir", "snaps"}};
+    bool ready() {
+        return panel_status == 0 && kvod.wait_for_log("enter main loop", 30000) && kvod.wait_for_log("render_mode=10", 30000);
+    }
+};
+
 // A new root whose "vexo" holds the two generated classic skins and their cursors: a new machine
 // starts the first classic skin.
 inline std::string root_with_classic_skins() {
