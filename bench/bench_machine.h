@@ -2,6 +2,7 @@
 // generator's memory stays out of the figures) and the catalogue tables in platform memory.
 #pragma once
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -36,6 +37,14 @@ inline std::string bench_make_machine(const char* parent, const CatalogueShape& 
     int status = 0;
     waitpid(child, &status, 0);
     if (status != 0) abort();
+    // The generated files written out before anything is timed: a machine's catalogue was
+    // written long before it is loaded, and the load's own sync would otherwise write out the
+    // whole generated catalogue (tens of megabytes) on a disk.
+    const int dir = open(tmpl.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        syncfs(dir);
+        close(dir);
+    }
     plat_clock_set_manual(true);  // a load's wait for a second drive costs nothing
     g_SongData = (SONGDATA*)bench_platform_block((size_t)SONG_TABLE_ROWS * sizeof(SONGDATA));
     g_SongData_For_Top_Or_Other = (SONGDATA*)bench_platform_block((size_t)TOP_TABLE_ROWS * sizeof(SONGDATA));

@@ -45,9 +45,43 @@ void show_button(const short* rect, int icon, int size_entry, bool drawn) {
         copy(&g_tmp_tbuf.surface[4], x, y, kButton, kButton, &g_surface_tbuf, x, y);
         return;
     }
+    const ButtonSource b = button_source(icon, size_entry);
+    blend(b.surface, b.x, 0, b.w, b.h, &g_tmp_tbuf.surface[4], x, y, &g_surface_tbuf, x, y, kButton, kButton);
+}
+
+namespace {
+constexpr int kSlots = 4;
+// The staged icons and their size entries by slot (icon -1: a free slot), while a stage
+// lives. Main thread.
+ButtonStage::Icon g_staged[kSlots] = {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}};
+bool g_staging = false;
+}  // namespace
+
+ButtonStage::ButtonStage(std::initializer_list<Icon> icons) {
+    if (g_staging || g_song_list_buttons.surface == nullptr) return;  // an inner stage changes nothing
+    g_staging = owner_ = true;
+    int slot = 0;
+    for (const Icon& k : icons) {
+        if (slot == kSlots || k.icon < 0 || k.icon >= 9 || k.size_entry < 0 || k.size_entry >= 9) break;
+        const short* size = VGA_Song_List_Icon_Size[k.size_entry];
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_surface_song_list_ico[k.icon].surface, 0, 0, size[0], size[1],
+                         nullptr, 0, 0, 0, 0, &g_song_list_buttons.surface, slot * kButton, 0, kButton, kButton,
+                         NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+        g_staged[slot++] = k;
+    }
+}
+
+ButtonStage::~ButtonStage() {
+    if (!owner_) return;
+    for (Icon& k : g_staged) k.icon = -1;
+    g_staging = false;
+}
+
+ButtonSource button_source(int icon, int size_entry) {
+    for (int slot = 0; g_staging && slot < kSlots; slot++)
+        if (g_staged[slot].icon == icon && g_staged[slot].size_entry == size_entry) return {&g_song_list_buttons.surface, slot * kButton, kButton, kButton};
     const short* size = VGA_Song_List_Icon_Size[size_entry];
-    blend(&g_surface_song_list_ico[icon].surface, 0, 0, size[0], size[1], &g_tmp_tbuf.surface[4], x, y,
-          &g_surface_tbuf, x, y, kButton, kButton);
+    return {&g_surface_song_list_ico[icon].surface, 0, size[0], size[1]};
 }
 
 void clear_rect(NEXUS_SurfaceHandle* surface, Rect r) {

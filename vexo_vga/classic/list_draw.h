@@ -2,6 +2,8 @@
 // ends a swipe on them. Everything here runs on the main thread; the queue painter also holds
 // g_inquery_mutex for the whole paint.
 #pragma once
+#include <initializer_list>
+
 #include "core/boot/platform_init.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -78,6 +80,30 @@ void blend(NEXUS_SurfaceHandle* from, int fx, int fy, int fw, int fh, NEXUS_Surf
 // A row button: icon (scaled from the size of size_entry) blended over the list-page
 // background into the back buffer at rect, or with drawn false the background copied there.
 void show_button(const short* rect, int icon, int size_entry, bool drawn);
+// While a stage lives (main thread, one at a time), the icons it names are scaled once into the
+// slots of g_song_list_buttons and every button of them is a 40x40 copy or blend from there
+// instead of a scaled blit of the 70x70 icon: a page build draws 108 buttons of 4 icons. The
+// pixels are the same (the engine samples the nearest source pixel either way).
+class ButtonStage {
+public:
+    struct Icon {
+        int icon, size_entry;
+    };
+    ButtonStage(std::initializer_list<Icon> icons);
+    ~ButtonStage();
+    ButtonStage(const ButtonStage&) = delete;
+    ButtonStage& operator=(const ButtonStage&) = delete;
+
+private:
+    bool owner_ = false;
+};
+// Where a button of icon is taken from: its staged slot, or the icon at the size of
+// size_entry.
+struct ButtonSource {
+    NEXUS_SurfaceHandle* surface;
+    int x, w, h;
+};
+ButtonSource button_source(int icon, int size_entry);
 // Clears a rectangle (nothing when empty), or a surface's w x h pixels from its corner, to
 // transparent black through the 2-D engine.
 void clear_rect(NEXUS_SurfaceHandle* surface, Rect r);

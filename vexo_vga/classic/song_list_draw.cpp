@@ -104,10 +104,10 @@ void write_row(int page, int i, Target target) {
     Button b[3];
     buttons_of(i, 1, b);  // the slide pictures always collect
     for (const Button& k : b) {
-        const short* size = VGA_Song_List_Icon_Size[k.size_entry];
-        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_surface_song_list_ico[k.icon].surface, 0, 0, size[0], size[1],
-                         nullptr, 0, 0, 0, 0, &slide->surface, k.rect[0] - kSlideX, k.rect[1] - kSlideY, kButton,
-                         kButton, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+        const ButtonSource from = button_source(k.icon, k.size_entry);
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, from.surface, from.x, 0, from.w, from.h, nullptr, 0, 0, 0, 0,
+                         &slide->surface, k.rect[0] - kSlideX, k.rect[1] - kSlideY, kButton, kButton,
+                         NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
     }
 }
 
@@ -188,6 +188,7 @@ void song_list_effect_frame(int frame) {
 
 void Show_SongList(int xmode) {
     const VgaFontHold fonts;  // every row, name and the label with one opening of each font
+    const ButtonStage buttons{{0, 0}, {1, 1}, {3, 3}, {shown_collect_icon(), 1}};
     if (VGA_SongListCount <= 0) {
         show_empty();
         return;

@@ -11,6 +11,7 @@ VGA_Tbuf g_tmp_tbuf;
 VGA_Rotation g_rotation_tbuf;
 Song_List g_song_list[4];
 NEXUS_SurfaceHandle g_surface_select_song;
+Surface g_song_list_buttons;
 NEXUS_SurfaceMemory g_mem_select_song;
 Surface g_singer_picture, g_singer_picture_base, g_page_bar, g_page_range;
 Singer_Slide g_singer_slide_area[4];
@@ -214,11 +215,14 @@ void Vexo_Create_Song_List_Surface(int create_flag) {
     if (create_flag == 1) {
         for (Song_List& set : g_song_list) drop_all(&set);
         drop(&g_surface_select_song, &g_mem_select_song);
+        drop(&g_song_list_buttons);
         return;
     }
     for (Song_List& set : g_song_list)
         for (int i = 0; i < 9; i++) make(&set, i, 512, 32, 0xFF);
     make(&g_surface_select_song, &g_mem_select_song, 512, 32, 0xFF);
+    drop(&g_song_list_buttons);  // a second creation replaces it
+    make(&g_song_list_buttons, 4 * 40, 40, 0xFF);
 }
 
 void Vexo_Create_Singer_List_Surface(int create_flag) {

@@ -47,6 +47,8 @@ extern VGA_Rotation g_rotation_tbuf;
 extern Song_List g_song_list[4];
 extern NEXUS_SurfaceHandle g_surface_select_song;
 extern NEXUS_SurfaceMemory g_mem_select_song;
+// Four 40x40 slots: the song rows' button icons scaled once for a paint (list_draw::ButtonStage).
+extern Surface g_song_list_buttons;
 extern Surface g_singer_picture, g_singer_picture_base, g_page_bar, g_page_range;
 extern Singer_Slide g_singer_slide_area[4];
 extern int g_singer_slide_area_width, g_singer_slide_area_height;

@@ -135,6 +135,54 @@ TEST_F(SongListDraw, TheFavouritesPageShowsItsDeleteIconButTheSlidesCollect) {
     EXPECT_EQ(block(g_slide_Page_Current->surface, 675 - 40, 121 - 107, 40, 40), collect_slide);
 }
 
+// A paint scales each button icon once and copies it for every row: the buttons on the screen
+// and in the slide pictures are those of the icons scaled one by one, and a changed icon (a new
+// skin) is what the next paint shows.
+TEST_F(SongListDraw, ButtonsAreTheirIconsScaledAndFollowANewIcon) {
+    list_of(20);
+    // The buttons as the engine scales each icon into a 40x40 picture of its own.
+    auto scaled = [](int icon, int size_entry) {
+        const short* size = VGA_Song_List_Icon_Size[size_entry];
+        NEXUS_SurfaceHandle own = vexo_surface_create(40, 40, NEXUS_PixelFormat_eA8_R8_G8_B8);
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_surface_song_list_ico[icon].surface, 0, 0, size[0], size[1],
+                         nullptr, 0, 0, 0, 0, &own, 0, 0, 40, 40, NEXUS_BlitColorOp_eCopySource,
+                         NEXUS_BlitAlphaOp_eCopySource);
+        auto px = block(own, 0, 0, 40, 40);
+        NEXUS_Surface_Destroy(own);
+        return px;
+    };
+    auto check = [&](const char* when) {
+        struct Column {
+            short (*rect)[4];
+            int icon, size_entry;
+        };
+        for (const Column& c : {Column{VGA_SongInsertP, 0, 0}, Column{VGA_SongCollectP, 1, 1},
+                                Column{VGA_SongPreviewP, 3, 3}}) {
+            const auto expected = scaled(c.icon, c.size_entry);
+            for (int i = 0; i < 9; i++) {
+                const short* r = c.rect[i];
+                EXPECT_EQ(block(g_slide_Page_Current->surface, r[0] - 40, r[1] - 107, 40, 40), expected)
+                    << when << ": icon " << c.icon << " row " << i;
+                EXPECT_EQ(block(g_slide_Page_DN->surface, r[0] - 40, r[1] - 107, 40, 40), expected)
+                    << when << ": next page, icon " << c.icon << " row " << i;
+            }
+        }
+        // On the screen a button is its icon blended over the page: as drawn alone.
+        const auto shown = block(g_surface_tbuf, 0, 0, 1280, 720);
+        for (int i = 0; i < 9; i++) list_draw::show_button(VGA_SongCollectP[i], 1, 1, true);
+        EXPECT_EQ(block(g_surface_tbuf, 0, 0, 1280, 720), shown) << when;
+    };
+    Show_SongList(0);
+    check("first paint");
+    // A new icon: its pixels inverted.
+    NEXUS_SurfaceMemory m;
+    NEXUS_Surface_GetMemory(g_surface_song_list_ico[1].surface, &m);
+    for (int y = 0; y < 70; y++)
+        for (int x = 0; x < 70; x++) static_cast<uint32_t*>(m.buffer)[(size_t)y * m.pitch / 4 + x] ^= 0x00FFFFFFu;
+    Show_SongList(0);
+    check("after a new icon");
+}
+
 TEST_F(SongListDraw, TheFlyInEndsWithTheRowsAtRest) {
     list_of(12);
     Show_SongList(0);

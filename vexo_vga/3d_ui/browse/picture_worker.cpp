@@ -27,6 +27,8 @@
 #include "vexo_vga/frame/vga_surface.h"
 #include "vexo_vga/vexo_vga.h"
 
+std::mutex g_singer_surfaces_mutex;
+
 namespace {
 constexpr int kPicW = 84, kPicH = 86;
 constexpr int kSingerW = 132, kSingerH = 140, kFrameH = 172;
@@ -226,14 +228,15 @@ void singer_page_request() {
     if (!take(PIC_SINGER_PAGE_REQUEST, PIC_SINGER_PAGE_TAKEN)) return;
     const int mode = g_singer_song_mode.load(), page = g_singer_song_page.load(), limit = g_singer_song_limit.load();
     const int target_index = mode == 1 || mode == 48 ? 0 : mode == 2 || mode == 64 ? 2 : 1;
-    NEXUS_SurfaceHandle target = g_SingerPicture_Surface[target_index];
     const int total = std::clamp(singer.total, 0, 16);
+    TileSinger who[16] = {};
+    singer_records(total * page, std::min(limit, total), who);  // the catalogue before the surfaces
+    std::unique_lock<std::mutex> surfaces(g_singer_surfaces_mutex);
+    NEXUS_SurfaceHandle target = g_SingerPicture_Surface[target_index];
     // Without surfaces of its own (a thread other than the worker) the page makes one for itself.
     const bool own = t_own.work.surface != nullptr;
     Surface work = own ? t_own.work : surface_of(vexo_surface_create(kSingerW, kFrameH));
     if (target != nullptr && work.surface != nullptr) {
-        TileSinger who[16] = {};
-        singer_records(total * page, std::min(limit, total), who);
         for (int i = 0; i < total; i++) {
             FILE* f = pictures_on() && i < limit && who[i].valid ? open_singer_picture(who[i].record) : nullptr;
             if (f != nullptr) {
@@ -250,6 +253,7 @@ void singer_page_request() {
         }
     }
     if (!own && work.surface != nullptr) NEXUS_Surface_Destroy(work.surface);
+    surfaces.unlock();
     answer(PIC_SINGER_PAGE_TAKEN, PIC_SINGERS_DONE);
 }
 
@@ -259,6 +263,7 @@ void singer_pictures_request() {
     const int total = std::clamp(singer.total, 0, 16);
     TileSinger who[12] = {};
     singer_records(total * page, limit, who);
+    std::unique_lock<std::mutex> surfaces(g_singer_surfaces_mutex);
     for (int i = 0; i < limit; i++) {
         if (g_Singer_Surface[i] == nullptr) continue;
         FILE* f = nullptr;
@@ -276,6 +281,7 @@ void singer_pictures_request() {
         read_singer(f, surface_of(g_Singer_Surface[i]));
         fclose(f);
     }
+    surfaces.unlock();
     answer(PIC_SINGER_PICTURES_TAKEN, PIC_SINGERS_DONE);
 }
 }  // namespace

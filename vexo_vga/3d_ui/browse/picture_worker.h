@@ -24,9 +24,17 @@
 // a file read, a decode or a wait.
 #pragma once
 #include <cstdio>
+#include <mutex>
 
 #include "core/setup.h"
 #include "platform/display/nexus_display.h"
+
+// The singer pictures' surfaces (g_SingerPicture_Surface, g_SingerBase_Surface, g_Singer_Surface):
+// the worker holds this while it draws into them, and the main thread while it makes or frees
+// them, so a page that leaves after its wait for the worker timed out never frees a surface the
+// worker is still drawing into. Never held across a wait for the worker or with the catalogue
+// lock taken after it.
+extern std::mutex g_singer_surfaces_mutex;
 
 // One pending request handled on the calling thread, as the worker's loop does; false when
 // the code asked for nothing. For tests and benchmarks that drive the worker's work in step.

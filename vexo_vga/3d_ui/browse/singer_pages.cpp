@@ -120,6 +120,7 @@ void singer_page_surfaces_free(void) {
         if (h != nullptr) NEXUS_Surface_Destroy(h);
         h = nullptr;
     };
+    const std::lock_guard<std::mutex> surfaces(g_singer_surfaces_mutex);
     for (NEXUS_SurfaceHandle& h : g_SingerPicture_Surface) destroy(h);
     destroy(g_SingerBase_Surface);
     for (NEXUS_SurfaceHandle& h : g_Singer_Surface) destroy(h);
@@ -128,6 +129,7 @@ void singer_page_surfaces_free(void) {
 long singer_page_surfaces(void) {
     singer.area = Rect{81, 188, 1032, 394};
     for (int i = 0; i < 12; i++) singer.pic_c[i] = Rect{172 * (i % 6), 197 * (i / 6), kTileW, kTileH};
+    const std::lock_guard<std::mutex> surfaces(g_singer_surfaces_mutex);
     for (NEXUS_SurfaceHandle& h : g_SingerPicture_Surface) ensure(h, singer.area.w, singer.area.h);
     ensure(g_SingerBase_Surface, kTileW, kTileH);
     long frame_bytes = -1;

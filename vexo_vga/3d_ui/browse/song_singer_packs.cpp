@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log/vexo_debug.h"
+#include "vexo_vga/3d_ui/browse/picture_worker.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 
@@ -114,6 +115,7 @@ void vga_3th_songdisp_surface(int flag) {
 void vga_3th_read_singer_baseicon(int flag) {
     if (flag == 1) {
         for (Singer_Slide& s : singer.buf) pack_free(&s);
+        const std::lock_guard<std::mutex> surfaces(g_singer_surfaces_mutex);
         for (int i = 0; i < singer.total && i < 12; i++) pack_free(&g_Singer_Surface[i]);
         pack_log_end();
         return;

@@ -8,6 +8,7 @@
 #include "playback/preview_player.h"
 #include "service_rig.h"
 #include "support/player_stand_in.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"
 #include "vexo_vga/frame/screen_stack.h"
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/vga_pages.h"
@@ -22,6 +23,8 @@ struct ServicePanel : ServiceRig {
         g_bg_start_wait_ms = 10000;
         while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
         vga_setup_flag = 0;
+        // A skin change started the picture worker: stopped before the surfaces it draws into go.
+        EXPECT_TRUE(vexo_songlist_pic_stop(2000));
         ServiceRig::TearDown();
     }
     static const Rect& icon(int row) { return g_fuwu_d_5[row]; }
