@@ -111,9 +111,10 @@ public:
         return v;
     }
     // The rectangle's pixels as the text drawn alone on a clear OSD shows them.
-    static std::vector<uint32_t> drawn_alone(int x, int y, const char* text, int w, int h, uint32_t colour = 0xFFFFFFFF) {
+    static std::vector<uint32_t> drawn_alone(int x, int y, const char* text, int w, int h, uint32_t colour = 0xFFFFFFFF,
+                                             uint32_t edge = 0xFF000000) {
         clear_osd(0);
-        tv_menu_literal(x, y, colour, 0xFF000000, text);
+        tv_menu_literal(x, y, colour, edge, text);
         return area(x, y, w, h);
     }
 
