@@ -4,13 +4,14 @@
 // numeric codes; the records written for it turn them into catalogue text. Main thread only.
 #pragma once
 #include "core/setup.h"
+#include "library/add_song.h"
 
 extern int copy_icount;        // index of the last entry in use
 extern int songinfo_page;      // detail page: the entry edited; summary: the page shown
 extern int songinfo_tpage;     // summary pages
 extern int songinfo_copysong;  // songs entered into the catalogue in this run
 // CMD (library/delete_tool.h) is the pages' scratch text.
-extern long long cdfsize[300];  // bytes of each listed source file
+extern long long cdfsize[COPYDATA_ROWS];  // bytes of each listed source file
 // The target drive: "/mnt/net%d" with now_get_up_hdd_no while now_copy_to_up_hdd is 1, else
 // "/mnt/net1"; its free MiB; the free MiB of the drive the target search found.
 extern int copy_disc_now_hd_size;

@@ -1,8 +1,10 @@
 // The recording list's globals and its song numbers: automatic numbers, the checks of a typed
 // number and the reset of an entry left without one.
 #include <algorithm>
+#include <bit>
+#include <bitset>
+#include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
@@ -15,14 +17,14 @@
 #include "tv_ui/remote/number_entry.h"
 
 // Main thread only (the recording wizard and its pages).
-int copy_icount;
+int copy_icount = -1;  // no list yet
 int songinfo_page;
 int songinfo_tpage;
 int songinfo_copysong;
-long long cdfsize[300];
+long long cdfsize[COPYDATA_ROWS];
 int copy_disc_now_hd_size;
 int now_copy_to_up_hdd;
-int now_get_up_hdd_no;
+int now_get_up_hdd_no = 1;
 int now_up_hd_size;
 unsigned int mt_copy_now_song;
 
@@ -32,25 +34,25 @@ constexpr int NO_LEN = 8;
 
 int last_entry(void) { return std::clamp(copy_icount, -1, COPYDATA_ROWS - 1); }
 
-// The value of eight digits, or -1.
-int number_value(const char* no) {
-    int v = 0;
-    for (int k = 0; k < NO_LEN; k++) {
-        if (no[k] < '0' || no[k] > '9') return -1;
-        v = v * 10 + (no[k] - '0');
-    }
-    return v;
-}
+// "005" read as the first three bytes of a little-endian word.
+constexpr uint32_t RANGE_HEAD = '0' | '0' << 8 | '5' << 16;
+static_assert(std::endian::native == std::endian::little);
+using Taken = std::bitset<RECORD_NO_LAST - RECORD_NO_FIRST + 1>;
 
-// The numbers of the range the local catalogue holds, found in one pass.
-std::vector<bool> numbers_taken(void) {
-    std::vector<bool> taken(RECORD_NO_LAST - RECORD_NO_FIRST + 1, false);
+// The numbers of the range the local catalogue holds, found in one pass. Every number of the
+// range begins "005" and a digit up to 3 (most of the catalogue fails that at once); the five
+// digits after "005" are its place in the range.
+void numbers_taken(Taken& taken) {
     const int n = g_SongData == nullptr ? 0 : (int)g_local_song_cnt;
     for (int i = 0; i < n; i++) {
-        const int v = number_value(g_SongData[i].SongNo);
-        if (v >= RECORD_NO_FIRST && v <= RECORD_NO_LAST) taken[(size_t)(v - RECORD_NO_FIRST)] = true;
+        const char* no = g_SongData[i].SongNo;
+        uint32_t head;
+        memcpy(&head, no, 4);
+        if ((head & 0xFFFFFF) != RANGE_HEAD || no[3] > '3') continue;
+        int v = 0;
+        for (int k = 3; k < NO_LEN && v >= 0; k++) v = no[k] < '0' || no[k] > '9' ? -1 : v * 10 + (no[k] - '0');
+        if (v >= 0 && v <= RECORD_NO_LAST - RECORD_NO_FIRST) taken.set((size_t)v);
     }
-    return taken;
 }
 
 // Typed digits compared with the same number of characters of a bound.
@@ -62,13 +64,15 @@ void number_notice(int result) {
 }  // namespace
 
 void MTCopy_Get_SongNo(void) {
-    const std::vector<bool> taken = numbers_taken();
+    static Taken taken;  // 4 KiB: kept off the stack
+    taken.reset();
+    numbers_taken(taken);
     int candidate = RECORD_NO_FIRST;
     bool range_ended = false;
     const int keep_page = songinfo_page;
     for (int i = 0; i <= last_entry(); i++) {
         if (COPYDATA[i].LF[0] != 'A') continue;
-        while (candidate <= RECORD_NO_LAST && taken[(size_t)(candidate - RECORD_NO_FIRST)]) candidate++;
+        while (candidate <= RECORD_NO_LAST && taken.test((size_t)(candidate - RECORD_NO_FIRST))) candidate++;
         if (candidate > RECORD_NO_LAST) {
             // No number left: the entry leaves the run rather than take one past the range.
             songinfo_page = i;
