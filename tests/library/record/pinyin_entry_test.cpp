@@ -141,7 +141,9 @@ TEST_F(PinyinEntry, CandidatePagesAndTheirArrows) {
         SCOPED_TRACE(std::string(c.letters) + " page " + std::to_string(c.page));
         MTCopy_Init_Input_Val();
         open(c.letters);
-        if (c.page == 1) EXPECT_EQ(roman_entry_page_key(20), 0);
+        if (c.page == 1) {
+            EXPECT_EQ(roman_entry_page_key(20), 0);
+        }
         EXPECT_EQ(roman_word_nowpage, c.page);
         EXPECT_EQ(select_word, c.shown);
         for (int k = 0; k < 8; k++) {
