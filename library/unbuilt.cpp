@@ -45,8 +45,3 @@ void Proc_DVDAddSong(void) { UNBUILT(); }
 void Proc_DVDDelSong(void) { UNBUILT(); }
 void Show_NoUSB_Msg(void) { UNBUILT(); }
 
-// No initial-letter table yet: a look-up finds none.
-int Analysis_Find_Index(unsigned int) {
-    UNBUILT();
-    return -1;
-}

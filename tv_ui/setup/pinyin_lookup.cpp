@@ -83,22 +83,10 @@ int TVSetupRoman_find_word(const char* instring) {
         no_dictionary(true);
         return -1;
     }
-    unsigned count = 0, first = 0;
-    if (!roman_dictionary_entry(g_ROMAN_FILE, s, &count, &first) ||
-        fseek(g_ROMAN_FILE, ROMAN_DIC_HEADER_BYTES + 2L * first, SEEK_SET) != 0) {
+    const int n = roman_dictionary_read(g_ROMAN_FILE, s, roman_word_temp, ROMAN_WORD_MAX);
+    if (n < 0) {
         no_dictionary(false);
         return -1;
-    }
-    if (count > (unsigned)ROMAN_WORD_MAX) {
-        DPRINTF(2, "pinyin %s lists %u characters: the first %d are offered", instring, count, ROMAN_WORD_MAX);
-        count = ROMAN_WORD_MAX;
-    }
-    int n = 0;
-    for (; n < (int)count; n++) {
-        unsigned char pair[2];
-        if (fread(pair, 1, 2, g_ROMAN_FILE) != 2) break;  // a count past the file's end: what it holds
-        roman_word_temp[n].wd[1] = pair[0];
-        roman_word_temp[n].wd[0] = pair[1];
     }
     roman_word_total = n;
     return 0;

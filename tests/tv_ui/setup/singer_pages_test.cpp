@@ -165,6 +165,23 @@ TEST_F(SingerPages, ANewSingerIsFiledInItsCategoryWithAFreeNumber) {
     }
 }
 
+TEST_F(SingerPages, AMainlandSingerTakesTheInitialOfTheGeneratedTable) {
+    const std::string make = std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-dictionary '" + links.root.dir() + "'";
+    ASSERT_EQ(system(make.c_str()), 0);
+    const std::string chinese = "\xD5\xC5\xC8\xFD";  // 张三
+    const struct {
+        int category;
+        char initial;
+    } cases[] = {{1, 'Z'}, {5, 'A'}};  // a category beyond the mainland's keeps 'A'
+    for (const auto& c : cases) {
+        open_category(c.category, singer_record("1001", "A") + singer_record("5001", "B"));
+        const int before = TVSetup_SingerCount;
+        add(chinese);
+        ASSERT_EQ(TVSetup_SingerCount, before + 1);
+        EXPECT_EQ(record_at(c.category == 1 ? 1 : 2).substr(4), stored("", chinese, c.initial)) << c.category;
+    }
+}
+
 TEST_F(SingerPages, ANewSingerIsRefusedWhenTheNameIsTakenOrTheCategoryIsFull) {
     // "B" is a singer of category 2: the entry stays open with the message shown a second.
     ui_language('2');
