@@ -421,3 +421,31 @@ TEST_F(CellCopy, LocatingSectors) {
     }
 }
 }  // namespace
+
+namespace {
+// The test DVD of the build (dvdauthor: title set 1 with 3 chapters, title set 2 with 2): every
+// chapter is one cell, set 1's first, the chain times start at 0 in each set, and a cell copies
+// the VOB bytes whole.
+TEST_F(DvdTitles, TestDvdCellsAndCopy) {
+    PlatCdromState st;
+    st.disc = std::string(KVOD_TEST_DISCS) + "/dvd.iso";
+    ASSERT_EQ(plat_cdrom_set_state(st), 0);
+    ASSERT_EQ(MTReadCDROM_DIR(), 4);
+    std::vector<int> sets;
+    for (int i = 0; i < tmaps_index; i++) sets.push_back(tmaps[i].ifoflag);
+    EXPECT_EQ(sets, (std::vector<int>{0, 0, 0, 1, 1}));
+    EXPECT_EQ(tmaps[0].pgc_start_sec, 0u);
+    EXPECT_EQ(tmaps[3].pgc_start_sec, 0u);
+    EXPECT_EQ(tmaps[3].s_add, 0u);
+    MTRecordDVD_Start_Read();
+    memcpy(COPYDATA[0].SongNo, "00500010", 8);
+    ASSERT_EQ(MTRecordDVD_Pick_Out(4, 0), 1);
+    const std::string copy = root.read("/mnt/net1/song/00/50/00/00500010.vob");
+    ASSERT_EQ(copy.size(), (size_t)tmaps[4].cycle * SECTOR);
+    uint64_t offset = 0;
+    const int v = dvd_locate_sector(1, tmaps[4].s_add, &offset);
+    ASSERT_GE(v, 0);
+    const std::string vob = root.read(std::string("/mnt/cdrom/video_ts/") + strvob[v].fname);
+    EXPECT_TRUE(copy == vob.substr(offset, copy.size()));
+}
+}  // namespace
