@@ -20,29 +20,14 @@
 #include "support/disc_images.h"
 #include "support/manual_clock.h"
 #include "support/test_root.h"
+#include "tools/disc_fuzz.h"
 #include "tv_ui/tv_menu.h"
 
 namespace {
-constexpr uint32_t VOBU = 50;  // sectors; VOBUs start every half second
 constexpr size_t SECTOR = 2048;
+using CellSpec = DvdCellSpec;
+using ChainSpec = DvdChainSpec;
 
-struct CellSpec {
-    uint32_t first, sectors;
-    int seconds = -1;         // the C_PBI time; -1: from the VOBUs
-    uint8_t vob_id = 1, cell_id = 0;  // cell_id 0: its number in the chain
-};
-struct ChainSpec {
-    std::vector<CellSpec> cells;
-    int seconds = -1;  // the chain's time; -1: the cells' sum
-};
-
-uint8_t bcd(int v) { return (uint8_t)((v / 10) << 4 | v % 10); }
-void hms(std::string& b, size_t at, int s) {
-    b[at] = (char)bcd(s / 3600);
-    b[at + 1] = (char)bcd(s / 60 % 60);
-    b[at + 2] = (char)bcd(s % 60);
-    b[at + 3] = (char)0xC0;
-}
 void be32(std::string& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; i++) b[at + i] = (char)(v >> (24 - 8 * i));
 }
@@ -50,58 +35,8 @@ void be16(std::string& b, size_t at, uint16_t v) {
     b[at] = (char)(v >> 8);
     b[at + 1] = (char)v;
 }
-
-// A title-set IFO laid out as players read it: VTSI_MAT, the PGCIT in the next sector with its
-// search pointers, each chain with its time, C_PBIT offset, cell playback and position entries.
-std::string ifo_bytes(const std::vector<ChainSpec>& chains) {
-    std::string pgcit(8 + 8 * chains.size(), '\0'), body;
-    for (size_t k = 0; k < chains.size(); k++) {
-        const ChainSpec& ch = chains[k];
-        std::string pgc(0xEC, '\0');
-        int total = 0;
-        for (const CellSpec& c : ch.cells) total += c.seconds >= 0 ? c.seconds : (int)(c.sectors / VOBU / 2);
-        pgc[3] = (char)ch.cells.size();
-        hms(pgc, 4, ch.seconds >= 0 ? ch.seconds : total);
-        be16(pgc, 0xE8, 0xEC);
-        for (const CellSpec& c : ch.cells) {
-            std::string e(24, '\0');
-            hms(e, 4, c.seconds >= 0 ? c.seconds : (int)(c.sectors / VOBU / 2));
-            be32(e, 8, c.first);
-            be32(e, 16, c.first + c.sectors - VOBU);
-            be32(e, 20, c.first + c.sectors - 1);
-            pgc += e;
-        }
-        for (size_t i = 0; i < ch.cells.size(); i++) {
-            const CellSpec& c = ch.cells[i];
-            pgc += std::string{0, (char)c.vob_id, 0, (char)(c.cell_id ? c.cell_id : i + 1)};
-        }
-        be32(pgcit, 8 + 8 * k + 4, (uint32_t)(pgcit.size() + body.size()));
-        body += pgc;
-    }
-    be16(pgcit, 0, (uint16_t)chains.size());
-    be32(pgcit, 4, (uint32_t)(pgcit.size() + body.size() - 1));
-    std::string mat(SECTOR, '\0');
-    memcpy(mat.data(), "DVDVIDEO-VTS", 12);
-    be32(mat, 0xCC, 1);
-    return mat + pgcit + body;
-}
-
-// A title VOB's sector s (counted through the title set): a navigation pack at each VOBU start
-// with its start time, else a pattern of its address.
-std::string vob_sector(uint32_t s) {
-    std::string b(SECTOR, '\0');
-    for (size_t i = 0; i < SECTOR; i++) b[i] = (char)(s * 13 + i);
-    if (s % VOBU == 0) {
-        const char head[] = {0, 0, 1, (char)0xBA};
-        memcpy(b.data(), head, 4);
-        const char sys[] = {0, 0, 1, (char)0xBB}, pci[] = {0, 0, 1, (char)0xBF};
-        memcpy(b.data() + 14, sys, 4);
-        memcpy(b.data() + 38, pci, 4);
-        b[44] = 0;
-        be32(b, 57, s / VOBU * 45000);
-    }
-    return b;
-}
+std::string ifo_bytes(const std::vector<ChainSpec>& chains) { return dvd_ifo_bytes(chains); }
+std::string vob_sector(uint32_t s) { return dvd_vob_sector(s); }
 
 class DvdTitles : public ::testing::Test {
 protected:
