@@ -67,3 +67,19 @@ void Proc_DVDDelSong(void);
 void Show_NoUSB_Msg(void);
 // The optical drive's status query.
 #include "library/disc/cdrom.h"
+
+// The recording source list of a disc (the disc reader writes it on the main thread; the
+// wizard and the copy engine read it): index of the last item (-1 none), expected bytes of each
+// item, its place on the disc (ordinal in "mpegav", or the DVD cell) and the entries examined.
+extern int copy_icount;
+extern long long cdfsize[COPYDATA_ROWS];
+extern uint16_t cdpos[COPYDATA_ROWS];
+extern int ricount;
+// The recording's target drive: "/mnt/net%d" with now_get_up_hdd_no when now_copy_to_up_hdd
+// is 1, else "/mnt/net1". Main thread.
+extern int now_copy_to_up_hdd, now_get_up_hdd_no;
+// A recorded song's directory on the target drive (1, or -2 when one cannot be made), the copy's
+// status page and the song's catalogue records (1, 0 when its lists cannot be made).
+int MTCopy_Check_Dir(unsigned char* this_no);
+void MTCopy_Process_View(unsigned char* NO);
+int MTCopy_Add_Songtxt(int copy_index);

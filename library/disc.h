@@ -51,9 +51,8 @@ extern uint8_t spu_diaplay_index, spu_clear_index, spu_save_index;
 extern uint8_t subtitle_no;
 extern char subtitle_Language[32][20];
 
-// Reads raw sectors of the current cell; 1 while the track goes on, 2 at a track end outside
-// disc mode, 0 on a read error. The bytes copied go to *bytesread.
-int copy_disc(unsigned char* buffer, int size, int* bytesread);
+// The disc reader: copy_disc, open_disc, save_disc, MTReadCDROM_DIR and the track table.
+#include "library/disc/disc_reader.h"
 void Parse_DVD_pack(unsigned char* addr, int size);
 void Get_SPUInfo(void);
 // USB media mode: moves file_index to the next playable file; 1 when one was found.

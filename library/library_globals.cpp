@@ -25,6 +25,11 @@ int preview_npage;
 int OSDSongCursorIndex;
 // Disc playback state: the disc code and the player thread (see disc.h).
 int CD_Flag;
+// The disc source list (main thread; see add_song.h).
+int copy_icount = -1;
+long long cdfsize[COPYDATA_ROWS];
+uint16_t cdpos[COPYDATA_ROWS];
+int ricount;
 int64_t cdrom_song_start_addr, cdrom_song_end_addr;
 VOB strvob[30];
 int vob_no, vob_num;

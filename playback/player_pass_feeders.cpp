@@ -110,9 +110,9 @@ void FillDataForPlaypump(void) {
     size_t got = 0;
     int reader = 1;
     if (CD_Flag == 1) {
-        int copied = 0;
-        reader = copy_disc(static_cast<unsigned char*>(buffer), (int)size, &copied);
-        got = copied > 0 ? (size_t)copied : 0;
+        unsigned copied = 0;
+        reader = copy_disc(static_cast<char*>(buffer), (unsigned)size, &copied);
+        got = copied;
     } else if (CD_Flag == 2) {
         got = file_vob != nullptr ? fread(buffer, 1, size, file_vob) : 0;
         read_byte += (uint32_t)got;
@@ -163,9 +163,9 @@ void FillDataForAudioPlayback(void) {
             return;
         }
         if (disc_mode()) {
-            int copied = 0;
-            copy_disc(static_cast<unsigned char*>(buffer), (int)size, &copied);
-            got = copied > 0 ? (size_t)copied : 0;
+            unsigned copied = 0;
+            copy_disc(static_cast<char*>(buffer), (unsigned)size, &copied);
+            got = copied;
         } else if (file_wav != nullptr) {
             got = fread(buffer, 1, size, file_wav);
         }

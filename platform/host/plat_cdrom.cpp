@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "platform/host/plat_devices.h"
@@ -65,7 +67,34 @@ PlatCdromState read_state(unsigned minor) {
     return s;
 }
 
+// A track copy reads thousands of raw sectors a second: raw reads take the state as it was read
+// within the last 50 ms (a change made by another process, a peer's eject say, reaches them that
+// much later, as a drive notices a tray late); a change made here is seen at once. Guarded by
+// g_state_lock.
+struct RawState {
+    bool valid = false;
+    unsigned minor = 0;
+    PlatCdromState state;
+    std::chrono::steady_clock::time_point read_at;
+};
+RawState g_raw_state;
+constexpr auto kRawStateFresh = std::chrono::milliseconds(50);
+
+// The state for a raw read, and whether it came from the cache (call with g_state_lock held).
+PlatCdromState& raw_read_state(unsigned minor, bool* fresh) {
+    const auto now = std::chrono::steady_clock::now();
+    *fresh = g_raw_state.valid && g_raw_state.minor == minor && now - g_raw_state.read_at < kRawStateFresh;
+    if (!*fresh) {
+        g_raw_state.state = read_state(minor);
+        g_raw_state.minor = minor;
+        g_raw_state.read_at = now;
+        g_raw_state.valid = true;
+    }
+    return g_raw_state.state;
+}
+
 int write_state(const PlatCdromState& s, unsigned minor) {
+    g_raw_state.valid = false;
     if (!plat_exists("/var/cdrom") && plat_mkdir("/var/cdrom", 0755) != 0 && errno != EEXIST) return -1;
     FILE* f = plat_fopen(state_path(minor).c_str(), "w");
     if (f == nullptr) return -1;
@@ -213,7 +242,7 @@ Cache& cached(const std::string& path) {
 }
 
 bool read_at(FILE* f, uint64_t offset, uint8_t* out, size_t n) {
-    return f != nullptr && fseeko(f, (off_t)offset, SEEK_SET) == 0 && fread(out, 1, n, f) == n;
+    return f != nullptr && pread(fileno(f), out, n, (off_t)offset) == (ssize_t)n;
 }
 
 // The 2 048 bytes of user data of a sector (call with g_cache_lock held).
@@ -347,13 +376,34 @@ bool files_of(Cache& c, std::vector<PlatDiscFile>* files) {
 }
 
 // ---------- the drive ----------
+// Drive nodes already identified, by the file's device, inode and change time (a node is a
+// small regular file; a new node that reuses an inode has a new change time); a descriptor is
+// told by one fstat. Guarded by g_nodes_lock.
+using NodeId = std::tuple<dev_t, ino_t, time_t, long>;
+std::mutex g_nodes_lock;
+std::map<NodeId, unsigned> g_nodes;
+
 bool drive_of_fd(int fd, unsigned* minor) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const NodeId id{st.st_dev, st.st_ino, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    {
+        std::lock_guard<std::mutex> hold(g_nodes_lock);
+        auto known = g_nodes.find(id);
+        if (known != g_nodes.end()) {
+            *minor = known->second;
+            return true;
+        }
+    }
     char link[64], host[PATH_MAX];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     ssize_t n = readlink(link, host, sizeof host - 1);
     if (n <= 0) return false;
     host[n] = '\0';
-    return plat_cdrom_node(host, minor);
+    if (!plat_cdrom_node(host, minor)) return false;
+    std::lock_guard<std::mutex> hold(g_nodes_lock);
+    g_nodes[id] = *minor;
+    return true;
 }
 
 // The status the drive answers: forced, or from the tray and the disc.
@@ -370,7 +420,10 @@ int fail(int err) {
 
 int drive_ioctl(unsigned minor, unsigned long request, void* arg) {
     std::lock_guard<std::mutex> hold(g_state_lock);
-    PlatCdromState s = read_state(minor);
+    bool fresh = false;
+    PlatCdromState own;
+    if (request != CDROMREADRAW) own = read_state(minor);
+    PlatCdromState& s = request == CDROMREADRAW ? raw_read_state(minor, &fresh) : own;
     const int status = drive_status(s);
     switch (request) {
     case CDROM_DRIVE_STATUS: return status;
@@ -391,7 +444,8 @@ int drive_ioctl(unsigned minor, unsigned long request, void* arg) {
         return fail(ENOMEDIUM);
     }
     std::lock_guard<std::mutex> cache_hold(g_cache_lock);
-    Cache& c = cached(s.disc);
+    // Within a raw read's fresh state the image it named was checked a moment ago.
+    Cache& c = fresh && g_cache.path == s.disc && g_cache.img.form != Form::none ? g_cache : cached(s.disc);
     const PlatDiscToc& toc = c.img.toc;
     if (request == CDROM_DISC_STATUS) return toc.kind != 0 ? toc.kind : CDS_NO_INFO;
     if (toc.tracks.empty()) return fail(EIO);
@@ -544,7 +598,20 @@ int plat_ioctl(int fd, unsigned long request, ...) {
     void* arg = va_arg(ap, void*);
     va_end(ap);
     unsigned minor;
-    if (drive_of_fd(fd, &minor)) return drive_ioctl(minor, request, arg);
+    // Raw reads come thousands a second on one descriptor: it was told a moment ago.
+    static thread_local int raw_fd = -1;
+    static thread_local unsigned raw_minor;
+    static thread_local std::chrono::steady_clock::time_point raw_at;
+    if (request == CDROMREADRAW && fd == raw_fd && std::chrono::steady_clock::now() - raw_at < kRawStateFresh)
+        return drive_ioctl(raw_minor, request, arg);
+    if (drive_of_fd(fd, &minor)) {
+        if (request == CDROMREADRAW) {
+            raw_fd = fd;
+            raw_minor = minor;
+            raw_at = std::chrono::steady_clock::now();
+        }
+        return drive_ioctl(minor, request, arg);
+    }
     return ioctl(fd, request, arg);
 }
 

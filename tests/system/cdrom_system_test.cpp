@@ -1,7 +1,8 @@
 // The demo machine with an optical drive holding the build's test DVD: start-up finds the drive,
-// the eject key opens the tray, the same key closes it again and the disc is mounted; the
-// service manager's stop unmounts it.
+// the eject key opens the tray, the same key closes it again under its " Read Disc..." box and the
+// disc is mounted; the service manager's stop unmounts it.
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "platform/host/plat_cdrom.h"
@@ -11,7 +12,15 @@
 namespace {
 constexpr int kEjectKey = 210;
 
-void with_drive(const TestRoot&) {
+void with_drive(const TestRoot& root) {
+    // Minute-long public-play songs: a song's start clears the TV picture, and the demo's
+    // two-second songs would clear the drive's messages before anyone saw them.
+    const std::string songs = root.host("/mnt/net1/song/1/20");
+    for (const auto& e : std::filesystem::directory_iterator(songs)) {
+        if (e.path().extension() != ".mpg") continue;
+        std::filesystem::remove(e.path());
+        std::filesystem::copy_file(std::string(KVOD_TEST_MEDIA) + "/song_60s.mpg", e.path());
+    }
     plat_mknod("/dev/sr0", 'b', PLAT_CDROM_MAJOR, 0);
     PlatCdromState s;
     s.disc = std::string(KVOD_TEST_DISCS) + "/dvd.iso";
@@ -42,12 +51,20 @@ TEST(KvodDrive, EjectKeyMovesTheTrayAndTheDiscIsMountedUntilShutdown) {
     TvDemo m(false, "fnt32chs.txt", with_drive);
     ASSERT_TRUE(m.idle());
     EXPECT_TRUE(m.logged("DVD-ROM OK, DEVICE_CDROM_PATH = /dev/sr0")) << m.kvod.err();
+    // The first public-play song has started (after the boot video), so no song start clears the
+    // TV picture for a minute.
+    ASSERT_TRUE(peer_wait_until([&] { return count_of(m.kvod.err(), "enter player loop !!!") >= 2; }, 30000)) << m.kvod.err();
 
     ASSERT_TRUE(press_eject(m));
     ASSERT_TRUE(peer_wait_until([] { return plat_cdrom_state().tray_open; }, 15000)) << m.kvod.err();
     EXPECT_FALSE(disc_mounted(m));
 
     ASSERT_TRUE(press_eject(m));
+    // The tray closes under " Read Disc..." in its red box for 3 s, then the disc is mounted.
+    ASSERT_TRUE(peer_wait_until([] { return !plat_cdrom_state().tray_open; }, 15000)) << m.kvod.err();
+    EXPECT_TRUE(m.tv.shows([](const TvPicture& p) {
+        return p.has(126, 236, 136, 246, is_red) && p.has(514, 262, 524, 272, is_red) && !is_red(p.at(120, 230));
+    })) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return disc_mounted(m); }, 30000)) << m.kvod.err();
     EXPECT_FALSE(plat_cdrom_state().tray_open);
     EXPECT_TRUE(m.root.exists("/mnt/cdrom/video_ts/vts_01_1.vob"));

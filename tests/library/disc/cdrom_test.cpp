@@ -25,6 +25,7 @@
 #include "support/test_root.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
+#include "vexo_vga/vexo_vga.h"
 
 namespace {
 constexpr int W = 720;
@@ -317,6 +318,35 @@ TEST_F(Cdrom, StopSpinsDownAndUnmountsOnlyTheDisc) {
     CDROM_Stop();
     EXPECT_EQ(DiscDevice, -1);
     EXPECT_EQ(close_disc(), -1);
+}
+
+// The touch screen's pixel that mirrors TV point (x, y) in the video window.
+uint32_t mirrored(int x, int y) {
+    const short* r = VGA_Pip_Position[0];
+    return static_cast<uint32_t*>(g_VGA_surface_addr)[(r[1] + y * r[3] / 480) * 1280 + r[0] + x * r[2] / 720];
+}
+bool g_mirrored_red;
+void note_mirror(uint64_t) { g_mirrored_red = mirrored(360, 250) == RED; }
+
+// In the disc playback mode the touch screen mirrors a drive message and its removal; outside it
+// the touch screen is left alone.
+TEST_F(Cdrom, DiscModeMirrorsMessagesOnTheTouchScreen) {
+    constexpr uint32_t TOUCH = 0xFF445566;
+    g_pip_status = 0;
+    g_SetupData.VGA_BG = 0;
+    for (char mode : {0, 1}) {
+        SCOPED_TRACE(int(mode));
+        g_DVD_Mode = mode;
+        for (int i = 0; i < 1280 * 720; i++) static_cast<uint32_t*>(g_VGA_surface_addr)[i] = TOUCH;
+        g_TVtoVGA_Fresh = 0;
+        g_mirrored_red = false;
+        plat_clock_set_sleep_hook(note_mirror);
+        drive(false, "");
+        EXPECT_EQ(GetCdromDevice_Status(), 1);
+        EXPECT_EQ(g_mirrored_red, mode == 1);  // "No Disc!" shows on both screens during its second
+        EXPECT_EQ(mirrored(360, 250), mode == 1 ? PAGE : TOUCH);
+        EXPECT_EQ(g_TVtoVGA_Fresh, 0);
+    }
 }
 
 TEST_F(Cdrom, DiscStatusAndItsNames) {
