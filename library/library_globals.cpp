@@ -25,9 +25,7 @@ int preview_npage;
 int OSDSongCursorIndex;
 // Disc playback state: the disc code and the player thread (see disc.h).
 int CD_Flag;
-// The disc source list (main thread; see add_song.h).
-int copy_icount = -1;
-long long cdfsize[COPYDATA_ROWS];
+// The disc source list (main thread; see add_song.h; the count and sizes in record_numbers.cpp).
 uint16_t cdpos[COPYDATA_ROWS];
 int ricount;
 int64_t cdrom_song_start_addr, cdrom_song_end_addr;

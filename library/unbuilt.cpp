@@ -40,21 +40,4 @@ void Proc_USBDelSong(void) { UNBUILT(); }
 void Proc_DVDAddSong(void) { UNBUILT(); }
 void Proc_DVDDelSong(void) { UNBUILT(); }
 void Show_NoUSB_Msg(void) { UNBUILT(); }
-// The recorded song's entry and the target drive: the disc copies need the song's directory;
-// no status page is drawn and nothing is entered in the catalogue yet.
-int now_copy_to_up_hdd, now_get_up_hdd_no = 1;
-int MTCopy_Check_Dir(unsigned char* this_no) {
-    UNBUILT();
-    char path[SONG_PATH_MAX];
-    const int drive = now_copy_to_up_hdd == 1 ? now_get_up_hdd_no : 1;
-    if (get_song_path_by_no(drive, reinterpret_cast<const char*>(this_no), path) != 0) return -2;
-    char* slash = strrchr(path, '/');
-    if (slash != nullptr) *slash = '\0';
-    return make_dirent(path, 0777) == 0 ? 1 : -2;
-}
-void MTCopy_Process_View(unsigned char*) { UNBUILT(); }
-int MTCopy_Add_Songtxt(int) {
-    UNBUILT();
-    return 0;
-}
 
