@@ -3,6 +3,7 @@
 #include "library/delete_tool.h"
 #include "library/disc.h"
 #include "library/record/roman_word.h"
+#include "library/usb/usb_chooser.h"
 
 std::atomic<int> g_USB_Mode{0};   // main thread writes; player and next-song threads read
 std::atomic<char> g_DVD_Mode{0};  // main thread writes; player and next-song threads read
@@ -17,6 +18,7 @@ int COPY_DISC_STATUS;
 int record_disc_first_mode;
 SONGDATA COPYDATA[COPYDATA_ROWS];
 int usb_copy_flag;
+int now_get_up_hdd_no;  // no recording writes to a drive yet
 signed char g_Preview_Flag;
 unsigned char copy_del_keyflag;
 USB_SONG_LIST USB_LIST[USB_LIST_ROWS];

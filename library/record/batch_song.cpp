@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/catalogue/song_data.h"
 #include "core/drives/drives.h"
@@ -172,13 +173,22 @@ int batch_room_drive(int start, int count, uint64_t size) {
 
 int batch_copy_to_temp(const char* src, const char* tmp, const std::atomic<int>* stop, batch_copy_report_func report,
                        void* ctx) {
+    return batch_copy_to_temp_in(src, tmp, BATCH_COPY_BLOCK, BATCH_COPY_REPORT_BLOCKS, stop, report, ctx);
+}
+
+int batch_copy_to_temp_in(const char* src, const char* tmp, int block_size, int report_blocks,
+                          const std::atomic<int>* stop, batch_copy_report_func report, void* ctx) {
+    if (block_size <= 0 || report_blocks <= 0) return BATCH_COPY_READ_FAILED;
     int in = plat_open(src, O_RDONLY);
     int out = in < 0 ? -1 : open_empty(tmp);
     int result = BATCH_COPY_OK;
     if (in < 0 || out < 0) {
         result = BATCH_COPY_READ_FAILED;
     } else {
-        static thread_local char block[BATCH_COPY_BLOCK];
+        static thread_local std::vector<char> buffer;
+        if (buffer.size() < (size_t)block_size) buffer.resize((size_t)block_size);
+        char* block = buffer.data();
+        const size_t block_bytes = (size_t)block_size;
         uint64_t pending = 0;
         int blocks = 0;
         for (;;) {
@@ -186,7 +196,7 @@ int batch_copy_to_temp(const char* src, const char* tmp, const std::atomic<int>*
                 result = BATCH_COPY_CANCELLED;
                 break;
             }
-            const ssize_t got = read_block(in, block, sizeof block);
+            const ssize_t got = read_block(in, block, block_bytes);
             if (got < 0) {
                 result = BATCH_COPY_READ_FAILED;
                 break;
@@ -197,12 +207,12 @@ int batch_copy_to_temp(const char* src, const char* tmp, const std::atomic<int>*
                 break;
             }
             pending += (uint64_t)got;
-            if (++blocks == BATCH_COPY_REPORT_BLOCKS) {
+            if (++blocks == report_blocks) {
                 if (report != nullptr) report(ctx, pending, blocks);
                 pending = 0;
                 blocks = 0;
             }
-            if ((size_t)got < sizeof block) break;
+            if ((size_t)got < block_bytes) break;
         }
         if (report != nullptr && (pending > 0 || blocks > 0)) report(ctx, pending, blocks);
     }
