@@ -28,17 +28,8 @@ bool all_digits(const unsigned char* p, int n) {
     return true;
 }
 
-// Writes all of n bytes; false on a short write.
-bool write_all(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= (size_t)w;
-    }
-    return true;
-}
+// Writes all of n bytes; false on a short write (a full disk among them).
+bool write_all(FILE* f, const char* p, size_t n) { return fwrite(p, 1, n, f) == n; }
 
 // Fills the block as far as the file goes: bytes read, 0 at the end, -1 on an error.
 ssize_t read_block(int fd, char* p, size_t n) {
@@ -52,18 +43,17 @@ ssize_t read_block(int fd, char* p, size_t n) {
     }
     return (ssize_t)got;
 }
-// Opens path for writing, emptied. The temporary is made empty, so it is truncated only when
-// something wrote into it meanwhile: truncating an empty file would make the file system
-// start writing the whole copy out when it is closed (ext4 does so for a file truncated to
-// nothing), which a copy into a new file does not pay.
-int open_empty(const char* path) {
-    int fd = plat_open(path, O_WRONLY | O_CREAT, 0644);
+// Opens path for writing, emptied, unbuffered (each block is one write). The temporary is made
+// empty, so it is truncated only when something wrote into it meanwhile: truncating an empty
+// file would make the file system start writing the whole copy out when it is closed (ext4
+// does so for a file truncated to nothing), which a copy into a new file does not pay. The
+// platform's stream counts the bytes against a drive of a given size.
+FILE* open_empty(const char* path) {
     struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || (st.st_size > 0 && ftruncate(fd, 0) != 0))) {
-        close(fd);
-        fd = -1;
-    }
-    return fd;
+    if (plat_stat(path, &st) != 0 || (st.st_size > 0 && plat_truncate(path, 0) != 0)) return nullptr;
+    FILE* f = plat_fopen(path, "r+b");
+    if (f != nullptr) setvbuf(f, nullptr, _IONBF, 0);
+    return f;
 }
 }  // namespace
 
@@ -180,9 +170,9 @@ int batch_copy_to_temp_in(const char* src, const char* tmp, int block_size, int 
                           const std::atomic<int>* stop, batch_copy_report_func report, void* ctx) {
     if (block_size <= 0 || report_blocks <= 0) return BATCH_COPY_READ_FAILED;
     int in = plat_open(src, O_RDONLY);
-    int out = in < 0 ? -1 : open_empty(tmp);
+    FILE* out = in < 0 ? nullptr : open_empty(tmp);
     int result = BATCH_COPY_OK;
-    if (in < 0 || out < 0) {
+    if (in < 0 || out == nullptr) {
         result = BATCH_COPY_READ_FAILED;
     } else {
         static thread_local std::vector<char> buffer;
@@ -217,7 +207,7 @@ int batch_copy_to_temp_in(const char* src, const char* tmp, int block_size, int 
         if (report != nullptr && (pending > 0 || blocks > 0)) report(ctx, pending, blocks);
     }
     if (in >= 0) close(in);
-    if (out >= 0 && close(out) != 0 && result == BATCH_COPY_OK) result = BATCH_COPY_WRITE_FAILED;
+    if (out != nullptr && fclose(out) != 0 && result == BATCH_COPY_OK) result = BATCH_COPY_WRITE_FAILED;
     if (result != BATCH_COPY_OK) plat_unlink(tmp);
     return result;
 }
