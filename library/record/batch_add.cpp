@@ -117,15 +117,16 @@ void number_items(AddJob& job) {
 // [Enter] overwrites, [Delete] or ten seconds without an answer does not.
 bool ask_overwrite(void) {
     MTBox(80, 175, 640, 280, SETUP_RED);
-    batch_text_centred(175, SETUP_WHITE, SETUP_BLACK, ADDSONG_MSG[11]);
-    batch_text_centred(210, SETUP_WHITE, SETUP_BLACK, ADDSONG_MSG[19]);
-    batch_text_centred(245, SETUP_WHITE, SETUP_BLACK, ADDSONG_MSG[20]);
+    // Three lines 35 pixels apart: the 32-pixel font.
+    batch_text_centred(175, SETUP_WHITE, SETUP_BLACK, ADDSONG_MSG[11], false);
+    batch_text_centred(210, SETUP_WHITE, SETUP_BLACK, ADDSONG_MSG[19], false);
+    batch_text_centred(245, SETUP_WHITE, SETUP_BLACK, ADDSONG_MSG[20], false);
     bool answer = false;
     for (int left = 10; left >= 1; left--) {
         char n[16];
         snprintf(n, sizeof n, "%2d", left);
         MTBox(570, 245, 630, 280, SETUP_RED);
-        batch_text(570, 245, SETUP_WHITE, SETUP_BLACK, n);
+        batch_text(570, 245, SETUP_WHITE, SETUP_BLACK, n, false);
         Shwo_TVContentOnHDSurface();
         const uint64_t until = plat_clock_ms() + 1000;
         uint8_t key = 0;
@@ -319,6 +320,7 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
     struct stat st;
     if (item.stored[0] == '\0' || plat_stat(src, &st) != 0) {
         if (!quiet_run) {
+            MTBox(80, 220, 640, 330, SETUP_PANEL);
             char text[64];
             snprintf(text, sizeof text, "%s%03d%s", ADDSONG_MSG[9], index + 1, ADDSONG_MSG[8]);
             batch_text(112, 220, SETUP_BLUE, SETUP_WHITE, text, false);

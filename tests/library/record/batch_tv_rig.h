@@ -13,11 +13,19 @@
 #include "library/record/batch_tv.h"
 #include "library/usb/usb_chooser.h"
 #include "platform/host/plat_clock.h"
+#include "platform/display/plat_png.h"
 #include "platform/host/plat_mount.h"
+#include "support/test_pictures.h"
 #include "support/test_root.h"
 #include "tv_ui/menus/list_keys_rig.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "vexo_vga/vga_pages.h"
+
+// A picture of the TV as it stands, for a person to look at.
+inline void tv_snapshot(const char* name) {
+    EXPECT_EQ(plat_png_write(test_picture_path(name).c_str(), static_cast<const uint32_t*>(g_TV_surface_addr), 720, 480),
+              0);
+}
 
 class BatchTvRig : public ListKeysRig {
 protected:
@@ -73,9 +81,9 @@ protected:
         g_SongData = catalogue.data();
         g_local_song_cnt = (uint32_t)catalogue.size();
     }
-    // A list record: the number, a name, spaces, CR LF (crlf false: two spaces).
+    // A list record: the number, type and language, a name, spaces, CR LF (crlf false: two spaces).
     static std::string list_record(const std::string& no, int size, bool crlf = true) {
-        std::string r = no + "Song " + no;
+        std::string r = no + "11Song " + no;  // type and language, then the name
         r.resize((size_t)size - 2, ' ');
         return r + (crlf ? "\r\n" : "  ");
     }
