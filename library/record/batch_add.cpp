@@ -255,9 +255,14 @@ void copy_report(void* ctx, uint64_t bytes, int blocks) {
     w->chunks += (uint64_t)blocks;
     if (w->chunk_count > 0) {
         const uint64_t done = w->chunks > w->chunk_count ? w->chunk_count : w->chunks;
-        MTBox(BAR_X, 355, BAR_X + (int)(done * BAR_W / w->chunk_count), 367, SETUP_RED);
+        const int end = BAR_X + (int)(done * BAR_W / w->chunk_count);
+        // The TV shows the bar at once; the touch screen's copy follows with the speed line.
+        if (end > BAR_X) MTBox_vol(BAR_X, 355, end, 367, SETUP_RED);
     }
-    if (w->chunks % BATCH_TV_SPEED_CHUNKS == 0) draw_speed(*w);
+    if (w->chunks % BATCH_TV_SPEED_CHUNKS == 0) {
+        draw_speed(*w);
+        Shwo_TVContentOnHDSurface();
+    }
     if (batch_poll_key() == BATCH_KEY_BACK) w->stop = 1;
 }
 
@@ -282,6 +287,7 @@ enum class Step { Next, Stop };
 // Files the copied song: its old media and records go first when it is overwritten, then the
 // new file is moved in and its record appended.
 Step file_song(AddJob& job, AddItem& item, int index, const char* tmp, const char* dst) {
+    Shwo_TVContentOnHDSurface();
     char match[256];
     snprintf(match, sizeof match, "%.*s.", (int)(strrchr(dst, '.') - dst), dst);
     const bool replaced = job.overwrite && item.listed;
