@@ -221,22 +221,11 @@ TEST_F(BatchAddTv, BackDuringTheFirstFileCancelsAndReloads) {
     file("/mnt/net2/pack/12345.mpg", 256 * BATCH_TV_CHUNK);
     file("/mnt/net2/pack/23456.mpg", 10);
     // [Back] comes as the key box would send it, once the first chunk is in the temporary file.
-    std::atomic<bool> done{false};
-    std::thread presser([&] {
-        while (!done) {
-            const std::vector<std::string> tmp = names("/mnt/net1/song", "s-");
-            std::error_code ec;
-            if (!tmp.empty() &&
-                std::filesystem::file_size(root().host("/mnt/net1/song/" + tmp[0]), ec) >= (uintmax_t)BATCH_TV_CHUNK) {
-                proc_key1(0x97);
-                proc_key1(BACK_KEY);
-                return;
-            }
-            std::this_thread::yield();
-        }
+    CopyWatch presser(*this, BATCH_TV_CHUNK, [] {
+        proc_key1(0x97);
+        proc_key1(BACK_KEY);
     });
     const std::string log = add_from("/mnt/net2/pack");
-    done = true;
     presser.join();
     EXPECT_NE(log.find("Cancel Record"), std::string::npos);
     EXPECT_TRUE(names("/mnt/net1/song", "s-").empty());

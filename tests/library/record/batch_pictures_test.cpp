@@ -7,6 +7,7 @@
 
 #include "library/record/batch_tv_rig.h"
 #include "platform/host/plat_clock.h"
+#include "support/tv_fonts.h"
 #include "tv_ui/osd_font.h"
 
 namespace {
@@ -23,11 +24,7 @@ void shot_hook(uint64_t us) {
 class BatchPictures : public BatchTvRig {
 protected:
     static inline std::unique_ptr<TestRoot> fonts_;
-    static void SetUpTestSuite() {
-        fonts_ = std::make_unique<TestRoot>();
-        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " '" + fonts_->dir() + "' fnt32chs.txt fnt48chs.txt >/dev/null";
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
-    }
+    static void SetUpTestSuite() { fonts_ = make_tv_fonts(); }
     static void TearDownTestSuite() { fonts_.reset(); }
     void SetUp() override {
         BatchTvRig::SetUp();
@@ -60,25 +57,12 @@ TEST_F(BatchPictures, TheCopyPageWithItsBarAndSpeedLine) {
     root().write("/mnt/net2/pack/add_song.txt", list_record("12345", 65) + list_record("23456", 65));
     file("/mnt/net2/pack/12345.mpg", 300 * BATCH_TV_CHUNK);
     // One second of the clock passes early in the copy, so the speed line has a speed.
-    std::atomic<bool> done{false};
-    std::thread clock([&] {
-        while (!done) {
-            const std::vector<std::string> tmp = names("/mnt/net1/song", "s-");
-            std::error_code ec;
-            if (!tmp.empty() &&
-                std::filesystem::file_size(root().host("/mnt/net1/song/" + tmp[0]), ec) >= 10u * BATCH_TV_CHUNK) {
-                plat_clock_advance_us(1000000);
-                return;
-            }
-            std::this_thread::yield();
-        }
-    });
+    CopyWatch clock(*this, 10u * BATCH_TV_CHUNK, [] { plat_clock_advance_us(1000000); });
     chosen_dir("/mnt/net2/pack");
     shot_at_sleep("batch_add_copy_page.png", 500000);  // 23456 has no file: its notice
     CaptureFd err(2);
     BatchAddSong_Analysis(2);
     const std::string log = err.finish();
-    done = true;
     clock.join();
     EXPECT_EQ(g_shot, nullptr);
     EXPECT_NE(log.find("MB/s,Left"), std::string::npos);

@@ -2,7 +2,10 @@
 // stick (or the disc), the English UI, the manual clock, keys answered from a queue one per
 // sleep, and the texts the tools show read back from their log lines.
 #pragma once
+#include <atomic>
 #include <deque>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,6 +113,29 @@ protected:
         for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) n++;
         return n;
     }
+    // Runs act on a thread of its own once drive 1's temporary song file holds bytes (or when
+    // the watch is dropped first); join() after the job.
+    struct CopyWatch {
+        std::atomic<bool> done{false};
+        std::thread thread;
+        CopyWatch(const BatchTvRig& rig, uintmax_t bytes, std::function<void()> act)
+            : thread([this, &rig, bytes, act] {
+                  while (!done) {
+                      const std::vector<std::string> tmp = rig.names("/mnt/net1/song", "s-");
+                      std::error_code ec;
+                      if (!tmp.empty() &&
+                          std::filesystem::file_size(rig.root().host("/mnt/net1/song/" + tmp[0]), ec) >= bytes) {
+                          act();
+                          return;
+                      }
+                      std::this_thread::yield();
+                  }
+              }) {}
+        void join() {
+            done = true;
+            thread.join();
+        }
+    };
     // Points the chooser's cursor at dir (as [Enter] on its parent would leave it).
     static void chosen_dir(const char* dir) {
         memset(USB_LIST_DIR, 0, sizeof USB_LIST_DIR);
