@@ -3,6 +3,7 @@
 #include "library/delete_tool.h"
 #include "library/disc.h"
 #include "library/record/roman_word.h"
+#include "library/usb/usb_chooser.h"
 
 std::atomic<int> g_USB_Mode{0};   // main thread writes; player and next-song threads read
 std::atomic<char> g_DVD_Mode{0};  // main thread writes; player and next-song threads read

@@ -31,13 +31,8 @@ int DVD_Mode_Entry(void) { UNBUILT(); return 0; }
 void Proc_USBMode(const char*) { UNBUILT(); }
 void Proc_AddDelSong_IR(unsigned char) { UNBUILT(); }
 void MTUSB_Preview_Song(void) { UNBUILT(); }
-// The setup's recording and batch tools: nothing is recorded, added or deleted.
+// The setup's recording tools: nothing is recorded.
 int MTShow_Record_Disc_Main(int) { UNBUILT(); return 0; }
 void MTCopy_Exit_Process(void) { UNBUILT(); }
 void MTUSB_Record_Main(int) { UNBUILT(); }
-void Proc_USBAddSong(void) { UNBUILT(); }
-void Proc_USBDelSong(void) { UNBUILT(); }
-void Proc_DVDAddSong(void) { UNBUILT(); }
-void Proc_DVDDelSong(void) { UNBUILT(); }
-void Show_NoUSB_Msg(void) { UNBUILT(); }
 

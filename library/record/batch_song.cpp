@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/catalogue/song_data.h"
 #include "core/drives/drives.h"
@@ -27,17 +28,8 @@ bool all_digits(const unsigned char* p, int n) {
     return true;
 }
 
-// Writes all of n bytes; false on a short write.
-bool write_all(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= (size_t)w;
-    }
-    return true;
-}
+// Writes all of n bytes; false on a short write (a full disk among them).
+bool write_all(FILE* f, const char* p, size_t n) { return fwrite(p, 1, n, f) == n; }
 
 // Fills the block as far as the file goes: bytes read, 0 at the end, -1 on an error.
 ssize_t read_block(int fd, char* p, size_t n) {
@@ -51,18 +43,17 @@ ssize_t read_block(int fd, char* p, size_t n) {
     }
     return (ssize_t)got;
 }
-// Opens path for writing, emptied. The temporary is made empty, so it is truncated only when
-// something wrote into it meanwhile: truncating an empty file would make the file system
-// start writing the whole copy out when it is closed (ext4 does so for a file truncated to
-// nothing), which a copy into a new file does not pay.
-int open_empty(const char* path) {
-    int fd = plat_open(path, O_WRONLY | O_CREAT, 0644);
+// Opens path for writing, emptied, unbuffered (each block is one write). The temporary is made
+// empty, so it is truncated only when something wrote into it meanwhile: truncating an empty
+// file would make the file system start writing the whole copy out when it is closed (ext4
+// does so for a file truncated to nothing), which a copy into a new file does not pay. The
+// platform's stream counts the bytes against a drive of a given size.
+FILE* open_empty(const char* path) {
     struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || (st.st_size > 0 && ftruncate(fd, 0) != 0))) {
-        close(fd);
-        fd = -1;
-    }
-    return fd;
+    if (plat_stat(path, &st) != 0 || (st.st_size > 0 && plat_truncate(path, 0) != 0)) return nullptr;
+    FILE* f = plat_fopen(path, "r+b");
+    if (f != nullptr) setvbuf(f, nullptr, _IONBF, 0);
+    return f;
 }
 }  // namespace
 
@@ -172,13 +163,22 @@ int batch_room_drive(int start, int count, uint64_t size) {
 
 int batch_copy_to_temp(const char* src, const char* tmp, const std::atomic<int>* stop, batch_copy_report_func report,
                        void* ctx) {
+    return batch_copy_to_temp_in(src, tmp, BATCH_COPY_BLOCK, BATCH_COPY_REPORT_BLOCKS, stop, report, ctx);
+}
+
+int batch_copy_to_temp_in(const char* src, const char* tmp, int block_size, int report_blocks,
+                          const std::atomic<int>* stop, batch_copy_report_func report, void* ctx) {
+    if (block_size <= 0 || report_blocks <= 0) return BATCH_COPY_READ_FAILED;
     int in = plat_open(src, O_RDONLY);
-    int out = in < 0 ? -1 : open_empty(tmp);
+    FILE* out = in < 0 ? nullptr : open_empty(tmp);
     int result = BATCH_COPY_OK;
-    if (in < 0 || out < 0) {
+    if (in < 0 || out == nullptr) {
         result = BATCH_COPY_READ_FAILED;
     } else {
-        static thread_local char block[BATCH_COPY_BLOCK];
+        static thread_local std::vector<char> buffer;
+        if (buffer.size() < (size_t)block_size) buffer.resize((size_t)block_size);
+        char* block = buffer.data();
+        const size_t block_bytes = (size_t)block_size;
         uint64_t pending = 0;
         int blocks = 0;
         for (;;) {
@@ -186,7 +186,7 @@ int batch_copy_to_temp(const char* src, const char* tmp, const std::atomic<int>*
                 result = BATCH_COPY_CANCELLED;
                 break;
             }
-            const ssize_t got = read_block(in, block, sizeof block);
+            const ssize_t got = read_block(in, block, block_bytes);
             if (got < 0) {
                 result = BATCH_COPY_READ_FAILED;
                 break;
@@ -197,17 +197,17 @@ int batch_copy_to_temp(const char* src, const char* tmp, const std::atomic<int>*
                 break;
             }
             pending += (uint64_t)got;
-            if (++blocks == BATCH_COPY_REPORT_BLOCKS) {
+            if (++blocks == report_blocks) {
                 if (report != nullptr) report(ctx, pending, blocks);
                 pending = 0;
                 blocks = 0;
             }
-            if ((size_t)got < sizeof block) break;
+            if ((size_t)got < block_bytes) break;
         }
         if (report != nullptr && (pending > 0 || blocks > 0)) report(ctx, pending, blocks);
     }
     if (in >= 0) close(in);
-    if (out >= 0 && close(out) != 0 && result == BATCH_COPY_OK) result = BATCH_COPY_WRITE_FAILED;
+    if (out != nullptr && fclose(out) != 0 && result == BATCH_COPY_OK) result = BATCH_COPY_WRITE_FAILED;
     if (result != BATCH_COPY_OK) plat_unlink(tmp);
     return result;
 }

@@ -72,6 +72,9 @@ typedef void (*batch_copy_report_func)(void* ctx, uint64_t bytes, int blocks);
 // before each block. Any result but OK removes tmp; OK leaves the whole copy in tmp.
 int batch_copy_to_temp(const char* src, const char* tmp, const std::atomic<int>* stop, batch_copy_report_func report,
                        void* ctx);
+// The same with blocks of block_size bytes, reported every report_blocks blocks.
+int batch_copy_to_temp_in(const char* src, const char* tmp, int block_size, int report_blocks,
+                          const std::atomic<int>* stop, batch_copy_report_func report, void* ctx);
 
 // Records a copied song on its drive's lists: a 65-byte record is appended to
 // "NewAddSong.txt" and "song_vexo.txt"; a 173-byte one goes, narrowed to the catalogue's 68

@@ -14,6 +14,7 @@
 #include "platform/host/plat_clock.h"
 #include "strings/vexo_all_strings.h"
 #include "support/test_pictures.h"
+#include "support/tv_fonts.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/remote/remote_rig.h"
 #include "tv_ui/setup/setup_menu.h"
@@ -45,9 +46,7 @@ inline bool yellow(uint32_t p) { return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xF
 class SetupRig : public RemoteRig {
 protected:
     static void SetUpTestSuite() {
-        fonts_ = std::make_unique<TestRoot>();
-        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " '" + fonts_->dir() + "' fnt32chs.txt fnt48chs.txt >/dev/null";
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        fonts_ = make_tv_fonts();
     }
     static void TearDownTestSuite() { fonts_.reset(); }
 

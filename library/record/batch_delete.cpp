@@ -1,0 +1,182 @@
+// The TV batch delete: every song listed in a deletion list ("del_song_8.txt" or
+// "del_song.txt") on a USB disk's directory or at the disc's root loses its media at once, and
+// the list records of each group of up to 100 such songs leave the chart lists and every
+// drive's lists in one pass a file. The catalogue is loaded again at the end. Main thread; it
+// reads no key.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/catalogue_lock.h"
+#include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "library/add_song.h"
+#include "library/delete/delete_files.h"
+#include "library/delete_tool.h"
+#include "library/record/batch_song.h"
+#include "library/record/batch_tv.h"
+#include "library/record/batch_tv_page.h"
+#include "library/usb/usb_chooser.h"
+#include "platform/host/bkni.h"
+#include "platform/host/plat_fs.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/setup/page_look.h"
+#include "tv_ui/setup/setup_menu.h"
+#include "tv_ui/tv_menu.h"
+#include "tv_ui/tv_osd.h"
+
+// Main thread only.
+int batch_deleted_songs;
+
+namespace {
+constexpr const char* DISC_ROOT = "/mnt/cdrom";
+
+// The list in dir: "del_song_8.txt" when it is there, else "del_song.txt"; its number length.
+int choose_list(const std::string& dir, char* path, size_t n) {
+    snprintf(path, n, "%s/del_song_8.txt", dir.c_str());
+    if (plat_exists(path)) return 8;
+    snprintf(path, n, "%s/del_song.txt", dir.c_str());
+    return 5;
+}
+
+void show_found(int slot, const char* no) {
+    char text[64];
+    MTBox(180, 155, 640, 203, SETUP_PANEL);
+    snprintf(text, sizeof text, "%s%d%s", ADDSONG_MSG[9], slot, ADDSONG_MSG[8]);
+    batch_text(180, 155, SETUP_BLUE, SETUP_WHITE, text);
+    MTBox(180, 210, 640, 258, SETUP_PANEL);
+    snprintf(text, sizeof text, "%s%.*s", ADDSONG_MSG[10], 8, no);
+    batch_text(180, 210, SETUP_BLUE, SETUP_WHITE, text);
+    Shwo_TVContentOnHDSurface();
+}
+
+void edit_list(const char* path, const std::vector<SONGDATA>& group, int size) {
+    if (!plat_exists(path)) {
+        fprintf(stderr, "write %s error\n", path);
+        return;
+    }
+    delete_sorted_from_list(path, group.data(), (int)group.size(), size, nullptr);
+}
+
+// The group's records leave the chart lists and every drive's song and new-song lists.
+void remove_group(std::vector<SONGDATA>& group, int len) {
+    std::sort(group.begin(), group.end(), [](const SONGDATA& a, const SONGDATA& b) { return memcmp(a.SongNo, b.SongNo, 8) < 0; });
+    DeletionTurn turn(g_deletion_lock);
+    char path[96];
+    for (const char* chart : top_string_8) {
+        snprintf(path, sizeof path, "/mnt/vod_tolm/%s", chart);
+        edit_list(path, group, (int)sizeof(SONGDATA));
+    }
+    Get_MountCount(0);
+    const int drives = g_MountCount;
+    for (int d = 1; d <= drives; d++) {
+        snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/%s", d, len == 5 ? "song_vexo.txt" : "song_vexo_8.txt");
+        edit_list(path, group, len == 5 ? (int)sizeof(SONGDATA_5) : (int)sizeof(SONGDATA_8));
+        snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/%s", d, len == 5 ? "NewAddSong.txt" : "NewAddSong_8.txt");
+        edit_list(path, group, len == 5 ? (int)sizeof(SONGDATA_5) : (int)sizeof(SONGDATA));
+    }
+}
+
+// The next listed number that is in the catalogue and not yet handled: false at the list's end.
+bool next_number(FILE* f, int len, int c0, std::set<std::string>& seen, char no[9]) {
+    char piece[10];
+    for (;;) {
+        const size_t got = fread(piece, 1, (size_t)len + 2, f);
+        if (got < (size_t)len) return false;
+        memset(no, '0', 8);
+        memcpy(no + 8 - len, piece, (size_t)len);
+        no[8] = '\0';
+        if (!song_no_legal(no, 8) || g_SongData == nullptr || search_song_by_no(g_SongData, c0, no) < 0) continue;
+        if (!seen.insert(no).second) continue;  // listed twice: removed and counted once
+        return true;
+    }
+}
+}  // namespace
+
+int ReadDelSongTxt(const char* delsongtxt_path, int song_no_length) {
+    batch_deleted_songs = 0;
+    const int len = song_no_length == 5 ? 5 : 8;
+    const int c0 = (int)g_local_song_cnt;
+    FILE* f = plat_fopen(delsongtxt_path, "rb");
+    if (f == nullptr) return 0;
+    std::set<std::string> seen;
+    bool more = true;
+    while (more) {
+        std::vector<SONGDATA> group;
+        while ((int)group.size() < BATCH_TV_DELETE_GROUP) {
+            char no[9];
+            if (!next_number(f, len, c0, seen, no)) {
+                more = false;
+                break;
+            }
+            show_found((int)group.size() + 1, no);
+            Proc_NumberDeleteSong(no);
+            ReadSongTxtFlag = 1;
+            batch_text(180, 285, SETUP_RED, SETUP_WHITE, DELSONG_MSG[0]);
+            SONGDATA gone;
+            memset(&gone, ' ', sizeof gone);
+            memcpy(gone.SongNo, no, 8);
+            group.push_back(gone);
+            batch_deleted_songs++;
+        }
+        if (!group.empty()) remove_group(group, len);
+    }
+    fclose(f);
+    if (batch_deleted_songs > 0) {
+        char text[64];
+        snprintf(text, sizeof text, "%s:%d %s", DELSONG_MSG[0], batch_deleted_songs, ADDSONG_MSG[8]);
+        MTBox(80, 285, 640, 333, SETUP_PANEL);
+        batch_text(140, 285, SETUP_RED, SETUP_WHITE, text);
+        Shwo_TVContentOnHDSurface();
+        BKNI_Sleep(1000);
+    }
+    return 1;
+}
+
+void BatchDeleteSong_Analysis(char source_hdd) {
+    MTBox(80, 415, 640, 463, SETUP_BLACK);
+    copy_del_keyflag = 1;
+    const std::string dir = source_hdd == 0 ? DISC_ROOT : usb_chooser_dir();
+    char path[300];
+    const int len = choose_list(dir, path, sizeof path);
+    batch_panel_title(Add_Del_SongMenu[3]);
+    Shwo_TVContentOnHDSurface();
+    DPRINTF(1, "source_path:%s,song_no_length:%d", path, len);
+    const int result = ReadDelSongTxt(path, len);
+    if (result == 0) {
+        batch_notice(80, 225, 640, 260, 225, Process_Msg[0], 1000);
+    } else if (batch_deleted_songs == 0) {
+        batch_text(160, 225, SETUP_RED, SETUP_WHITE, No_SongFindMsg[0]);
+        Shwo_TVContentOnHDSurface();
+        BKNI_Sleep(1000);
+    } else {
+        setup_panel();
+        MTBox(80, 175, 640, 225, SETUP_RED);
+        batch_text_centred(175, SETUP_WHITE, SETUP_BLACK, DelAllSongMsg[1]);
+        Shwo_TVContentOnHDSurface();
+        BKNI_Sleep(500);
+        Show_SaveData_Msg();
+    }
+    if (result == 1) {
+        Close_FNT();
+        Open_FNT();
+    }
+    Show_AddDelSong_Menu();
+}
+
+void Proc_DVDDelSong(void) {
+    Get_MountCount(0);
+    char path[64];
+    choose_list(DISC_ROOT, path, sizeof path);
+    if (!plat_exists(path)) {
+        DPRINTF(1, "txt_path = [%s] not found", path);
+        batch_notice(80, 225, 640, 260, 225, Process_Msg[0], 1000);
+        return;
+    }
+    BatchDeleteSong_Analysis(0);
+}

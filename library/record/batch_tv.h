@@ -1,0 +1,38 @@
+// The TV setup's batch add and batch delete by list file (items "Data Disc Add" and "Delete by
+// Data" of the add and delete songs page): a USB disk's directory picked in the USB directory
+// chooser, or the root of the disc. Modal: they run on the main thread, poll the serial input
+// themselves and end on the add and delete songs page (Proc_USBAddSong and the other entries are
+// declared in library/add_song.h).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Records read from an add list at most; the rest of the file is ignored.
+constexpr int BATCH_TV_MAX_RECORDS = 900;
+// The copy's chunk and the chunks between two speed lines.
+constexpr int BATCH_TV_CHUNK = 131072;
+constexpr int BATCH_TV_SPEED_CHUNKS = 100;
+// Free megabytes a target drive must have.
+constexpr int64_t BATCH_TV_LEAST_MB = 1024;
+// Numbers the batch delete handles per pass over the lists.
+constexpr int BATCH_TV_DELETE_GROUP = 100;
+
+// Reads whole records of size bytes (65 or 173) into buffer (size x 900 bytes), at most 900:
+// 1 read (count records), 0 the list cannot be opened, 2 its first record lacks CR LF.
+int ReadADDSongTxt(const char* path, int* song_cnt, void* buffer, int size);
+// The batch add from the chooser's directory on USB drive source_hdd, or from the disc (0).
+void BatchAddSong_Analysis(char source_hdd);
+// "Data saving , wait!" and the catalogue's reload under its lock.
+void Show_SaveData_Msg(void);
+
+// Reads the deletion list and deletes its songs in groups: 0 the list cannot be opened, else 1.
+// song_no_length 5 or 8.
+int ReadDelSongTxt(const char* delsongtxt_path, int song_no_length);
+// The batch delete from the chooser's directory on USB drive source_hdd, or from the disc (0).
+void BatchDeleteSong_Analysis(char source_hdd);
+// Songs the last ReadDelSongTxt deleted (each listed number counted once). Main thread.
+extern int batch_deleted_songs;
+
+// The copy page's speed line for speed kilobytes a second with left_kb kilobytes of the batch
+// still to copy (speed above 0).
+void batch_speed_text(int64_t speed, int64_t left_kb, char* out, size_t out_size);

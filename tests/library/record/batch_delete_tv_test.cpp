@@ -1,0 +1,135 @@
+// The TV batch delete: which list is read, how its pieces are read, the groups of 100, and
+// what leaves the drives, the chart lists and the catalogue.
+#include "library/record/batch_tv_rig.h"
+
+namespace {
+class BatchDeleteTv : public BatchTvRig {
+protected:
+    void SetUp() override {
+        BatchTvRig::SetUp();
+        // Drive 3 a second song drive.
+        root().write("/mnt/net3/vod_tolm/song_vexo.txt", "");
+        std::filesystem::create_directories(root().host("/mnt/net3/song"));
+        drives(3);
+    }
+    static std::string medium(const std::string& no8) {
+        SONGDATA s = record(std::stoi(no8));
+        return std::string(reinterpret_cast<const char*>(&s), sizeof s);
+    }
+    std::string delete_from(const char* dir) {
+        chosen_dir(dir);
+        CaptureFd err(2);
+        BatchDeleteSong_Analysis(2);
+        return err.finish();
+    }
+};
+
+TEST_F(BatchDeleteTv, AFiveDigitListDeletesTheSongEverywhere) {
+    catalogue_of({"00012345", "00055555"});
+    for (int d : {1, 3}) {
+        const std::string dir = "/mnt/net" + std::to_string(d) + "/vod_tolm/";
+        root().write(dir + "song_vexo.txt", list_record("12345", 65) + list_record("55555", 65));
+        root().write(dir + "NewAddSong.txt", list_record("55555", 65) + list_record("12345", 65));
+        root().write(dir + "NewAddSong_8.txt", medium("00012345"));
+        file(media_path(d, "00012345", "mpg"), 10);
+    }
+    root().write("/mnt/vod_tolm/top1_8.txt", medium("00012345") + medium("00055555"));
+    root().write("/mnt/net2/list/del_song.txt", "12345\r\n");
+    const std::string log = delete_from("/mnt/net2/list");
+    for (int d : {1, 3}) {
+        const std::string dir = "/mnt/net" + std::to_string(d) + "/vod_tolm/";
+        EXPECT_EQ(root().read(dir + "song_vexo.txt"), list_record("55555", 65)) << d;
+        EXPECT_EQ(root().read(dir + "NewAddSong.txt"), list_record("55555", 65)) << d;
+        EXPECT_EQ(root().read(dir + "NewAddSong_8.txt"), medium("00012345")) << "a five-digit list leaves it";
+        EXPECT_FALSE(root().exists(media_path(d, "00012345", "mpg"))) << d;
+    }
+    EXPECT_EQ(root().read("/mnt/vod_tolm/top1_8.txt"), medium("00055555"));
+    EXPECT_NE(log.find("Success Del USB song"), std::string::npos);
+    EXPECT_EQ(g_local_song_cnt, 1u) << "catalogue loaded again";
+    EXPECT_EQ(SetupPageFlag, 2);
+}
+
+TEST_F(BatchDeleteTv, TheEightDigitListIsPreferred) {
+    catalogue_of({"00012345", "00023456"});
+    file(media_path(1, "00012345", "mpg"), 10);
+    file(media_path(1, "00023456", "mpg"), 10);
+    root().write("/mnt/net2/list/del_song.txt", "12345\r\n");
+    root().write("/mnt/net2/list/del_song_8.txt", "00023456\r\n");
+    delete_from("/mnt/net2/list");
+    EXPECT_TRUE(root().exists(media_path(1, "00012345", "mpg")));
+    EXPECT_FALSE(root().exists(media_path(1, "00023456", "mpg")));
+}
+
+TEST_F(BatchDeleteTv, ListsAreReadInFixedPieces) {
+    const struct {
+        const char* name;
+        std::string list;
+        std::vector<const char*> gone, kept;
+        int counted;
+    } cases[] = {
+        {"last number without CR LF", "00012345\r\n00023456", {"00012345", "00023456"}, {"00034567"}, 2},
+        {"LF-only: out of step after the first", "00012345\n00023456\n00034567\n", {"00012345"}, {"00023456", "00034567"}, 1},
+        {"listed twice: once", "00012345\r\n00012345\r\n", {"00012345"}, {"00023456"}, 1},
+        {"not in the catalogue or not digits", "00099998\r\nabcdefgh\r\n00023456\r\n", {"00023456"}, {"00012345"}, 1},
+    };
+    for (const auto& c : cases) {
+        catalogue_of({"00012345", "00023456", "00034567"});
+        for (const char* no : {"00012345", "00023456", "00034567"}) file(media_path(1, no, "mpg"), 10);
+        root().write("/mnt/net2/list/del_song_8.txt", c.list);
+        const std::string log = delete_from("/mnt/net2/list");
+        for (const char* no : c.gone) EXPECT_FALSE(root().exists(media_path(1, no, "mpg"))) << c.name << " " << no;
+        for (const char* no : c.kept) EXPECT_TRUE(root().exists(media_path(1, no, "mpg"))) << c.name << " " << no;
+        EXPECT_NE(log.find("Del Success:" + std::to_string(c.counted) + " EA"), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(BatchDeleteTv, TwoHundredFiftySongsGoInGroupsOfAHundred) {
+    std::vector<std::string> numbers;
+    std::string list, vexo;
+    for (int i = 0; i < 250; i++) {
+        char no[12];
+        snprintf(no, sizeof no, "%08d", 20000000 + i);
+        numbers.push_back(no);
+        list += std::string(no) + "\r\n";
+        vexo += list_record(no, 173);
+    }
+    vexo += list_record("30000000", 173);
+    catalogue_of(numbers);
+    root().write("/mnt/net1/vod_tolm/song_vexo_8.txt", vexo);
+    root().write("/mnt/net2/list/del_song_8.txt", list);
+    const std::string log = delete_from("/mnt/net2/list");
+    EXPECT_EQ(count_of(log, "(180,155) Process1EA"), 3) << "the counter starts again with each group";
+    EXPECT_EQ(count_of(log, "(180,155) Process100EA"), 2);
+    EXPECT_EQ(count_of(log, "(180,155) Process50EA"), 3);
+    EXPECT_EQ(count_of(log, "(180,155) Process51EA"), 2) << "the last group holds 50";
+    EXPECT_NE(log.find("Del Success:250 EA"), std::string::npos);
+    EXPECT_EQ(root().read("/mnt/net1/vod_tolm/song_vexo_8.txt"), list_record("30000000", 173));
+}
+
+TEST_F(BatchDeleteTv, TheDiscAndAListWithNothingToDelete) {
+    const struct {
+        const char* name;
+        const char* list;  // on the disc
+        const char* text;
+        bool reloaded;
+    } cases[] = {
+        {"a disc list", "00012345\r\n", "Success Del USB song", true},
+        {"nothing in the catalogue", "00088888\r\n", "No song!!", false},
+        {"no list on the disc", nullptr, "Open Songlist fail", false},
+    };
+    for (const auto& c : cases) {
+        catalogue_of({"00012345", "00023456"});
+        std::filesystem::remove_all(root().host("/mnt/cdrom"));
+        std::filesystem::create_directories(root().host("/mnt/cdrom"));
+        if (c.list != nullptr) root().write("/mnt/cdrom/del_song_8.txt", c.list);
+        CaptureFd err(2);
+        Proc_DVDDelSong();
+        const std::string log = err.finish();
+        EXPECT_NE(log.find(c.text), std::string::npos) << c.name;
+        EXPECT_EQ(log.find("Data saving , wait!") != std::string::npos, c.reloaded) << c.name;
+        if (!c.reloaded) {
+            EXPECT_EQ(g_local_song_cnt, 2u) << c.name;
+        }
+    }
+}
+}  // namespace

@@ -1,0 +1,91 @@
+// Pictures of the TV batch tools for a person to look at: the overwrite question with its
+// countdown, the copy page with its bar and speed line, and the batch delete's progress.
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "library/record/batch_tv_rig.h"
+#include "platform/host/plat_clock.h"
+#include "support/tv_fonts.h"
+#include "tv_ui/osd_font.h"
+
+namespace {
+const char* g_shot;  // the picture the next long enough sleep takes
+uint64_t g_shot_after_us;
+
+void shot_hook(uint64_t us) {
+    if (g_shot != nullptr && us >= g_shot_after_us) {
+        tv_snapshot(g_shot);
+        g_shot = nullptr;
+    }
+}
+
+class BatchPictures : public BatchTvRig {
+protected:
+    static inline std::unique_ptr<TestRoot> fonts_;
+    static void SetUpTestSuite() { fonts_ = make_tv_fonts(); }
+    static void TearDownTestSuite() { fonts_.reset(); }
+    void SetUp() override {
+        BatchTvRig::SetUp();
+        place_build_tree(fonts_->dir(), root().host("/mnt/vod_tolm/font"));
+        Open_FNT();
+        plat_clock_set_sleep_hook(shot_hook);
+    }
+    void TearDown() override {
+        g_shot = nullptr;
+        Close_FNT();
+        BatchTvRig::TearDown();
+    }
+    static void shot_at_sleep(const char* name, uint64_t at_least_us) {
+        g_shot = name;
+        g_shot_after_us = at_least_us;
+    }
+};
+
+TEST_F(BatchPictures, TheOverwriteQuestion) {
+    catalogue_of({"00012345"});
+    root().write("/mnt/net2/same/add_song.txt", list_record("12345", 65));
+    file("/mnt/net2/same/12345.mpg", 10);
+    chosen_dir("/mnt/net2/same");
+    shot_at_sleep("batch_add_overwrite_question.png", 1);  // the countdown's first wait
+    BatchAddSong_Analysis(2);
+    EXPECT_EQ(g_shot, nullptr);
+}
+
+TEST_F(BatchPictures, TheCopyPageWithItsBarAndSpeedLine) {
+    root().write("/mnt/net2/pack/add_song.txt", list_record("12345", 65) + list_record("23456", 65));
+    file("/mnt/net2/pack/12345.mpg", 300 * BATCH_TV_CHUNK);
+    // One second of the clock passes early in the copy, so the speed line has a speed.
+    CopyWatch clock(*this, 10u * BATCH_TV_CHUNK, [] { plat_clock_advance_us(1000000); });
+    chosen_dir("/mnt/net2/pack");
+    shot_at_sleep("batch_add_copy_page.png", 500000);  // 23456 has no file: its notice
+    CaptureFd err(2);
+    BatchAddSong_Analysis(2);
+    const std::string log = err.finish();
+    clock.join();
+    EXPECT_EQ(g_shot, nullptr);
+    EXPECT_NE(log.find("MB/s,Left"), std::string::npos);
+}
+
+TEST_F(BatchPictures, TheBatchDeleteProgress) {
+    catalogue_of({"00012345", "00023456"});
+    root().write("/mnt/net2/list/del_song_8.txt", "00012345\r\n00023456\r\n");
+    chosen_dir("/mnt/net2/list");
+    shot_at_sleep("batch_delete_progress.png", 1000000);  // the count of songs deleted
+    BatchDeleteSong_Analysis(2);
+    EXPECT_EQ(g_shot, nullptr);
+}
+TEST_F(BatchPictures, TheUsbDirectoryChooser) {
+    for (const char* d : {"karaoke_songs_2024_new", "pop", "rock", "classics"})
+        std::filesystem::create_directories(root().host(std::string("/mnt/net2/") + d));
+    usb_AddDel_flag = 0;
+    char dir[] = "/mnt/net2";
+    USBSong_Get_DirList(dir);
+    ASSERT_EQ(usb_dirlist_total_count, 4);
+    usb_dirlist_curIndex = 1;
+    USBSong_DirShow_Menu(0);
+    tv_snapshot("usb_chooser_add.png");
+    usb_AddDel_flag = -1;
+}
+}  // namespace
