@@ -24,7 +24,6 @@ int copy_disc(unsigned char*, int, int* bytesread) {
 }
 void Parse_DVD_pack(unsigned char*, int) { UNBUILT(); }
 void Get_SPUInfo(void) { UNBUILT(); }
-int SearchAvailableFile(void) { UNBUILT(); return 0; }
 void Show_DVD_Subtitle(void) { UNBUILT(); }
 void Clear_DVD_Subtitle(void) { UNBUILT(); }
 void DVD_CellChanged(void) { UNBUILT(); }
@@ -32,7 +31,6 @@ void DVD_SeekToSecond(uint32_t) { UNBUILT(); }
 void Proc_DVDModeIR(unsigned char) { UNBUILT(); }
 void Change_PreviewSong(void) { UNBUILT(); }
 int DVD_Mode_Entry(void) { UNBUILT(); return 0; }
-void Proc_USBMode(const char*) { UNBUILT(); }
 void Proc_AddDelSong_IR(unsigned char) { UNBUILT(); }
 void MTUSB_Preview_Song(void) { UNBUILT(); }
 // The setup's recording and batch tools: nothing is recorded, added or deleted.

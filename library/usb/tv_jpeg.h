@@ -6,3 +6,7 @@
 // 960 x 540, centred on (610, 345) in the back buffer without publishing; otherwise the picture
 // fitted and centred on the TV. 1 on success, 0 when the file cannot be opened or decoded.
 int TVShow_JPEG(char* pszFilename);
+
+// Reads a BMP file of 24 to 32 bits a pixel, reduced by whole steps to fit 720 x 480, and shows
+// it fitted and centred on the TV. 1 on success, 0 when the file is refused or cannot be read.
+int TVShow_BMP(char* bmp_filepath);
