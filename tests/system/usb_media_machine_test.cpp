@@ -36,8 +36,14 @@ std::string two_colour_bmp() {
     return b;
 }
 
-// The stick's files, under the mount point it will get.
+// One song disk known to the kernel and mounted; the stick's files under the mount point it
+// will get.
 void stick(const TestRoot& root) {
+    root.write("/proc/partitions", "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n");
+    const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n";
+    root.write("/etc/mtab", mtab);
+    root.write("/proc/mounts", mtab);
+    root.write("/tmp/mount_count", "1");
     root.write("/mnt/net2/pic.bmp", two_colour_bmp());
     put_media(root, "mpeg2_ps.mpg", "/mnt/net2/clip.mpg");
     put_media(root, "song.mp3", "/mnt/net2/music/a.mp3");
