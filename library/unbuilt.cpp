@@ -20,7 +20,6 @@
 
 void Parse_DVD_pack(unsigned char*, int) { UNBUILT(); }
 void Get_SPUInfo(void) { UNBUILT(); }
-int SearchAvailableFile(void) { UNBUILT(); return 0; }
 void Show_DVD_Subtitle(void) { UNBUILT(); }
 void Clear_DVD_Subtitle(void) { UNBUILT(); }
 void DVD_CellChanged(void) { UNBUILT(); }
@@ -28,7 +27,6 @@ void DVD_SeekToSecond(uint32_t) { UNBUILT(); }
 void Proc_DVDModeIR(unsigned char) { UNBUILT(); }
 void Change_PreviewSong(void) { UNBUILT(); }
 int DVD_Mode_Entry(void) { UNBUILT(); return 0; }
-void Proc_USBMode(const char*) { UNBUILT(); }
 void Proc_AddDelSong_IR(unsigned char) { UNBUILT(); }
 void MTUSB_Preview_Song(void) { UNBUILT(); }
 // The setup's recording tools: nothing is recorded.

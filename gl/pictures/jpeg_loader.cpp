@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "core/log/vexo_debug.h"
 #include "gl/pictures/picture_loader.h"
 #include "library/usb/jpeg_rows.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 
 namespace {
@@ -23,7 +25,7 @@ const char* sampling(const jpeg_decompress_struct& c) {
 // function that calls setjmp, so a long jump loses none of it.
 struct Load {
     jpeg_decompress_struct cinfo;
-    JpegErrorReturn err;
+    my_error_mgr err;
     FILE* fp = nullptr;
     JSAMPARRAY rows = nullptr;
     JSAMPLE* row_memory = nullptr;
@@ -50,7 +52,7 @@ bool decode(Load& l, const char* filename, unsigned max_width, unsigned max_heig
         break;
     case JCS_YCbCr:
         c.out_color_space = JCS_YCbCr;
-        subsampled = sampling(c)[2] == '0';
+        subsampled = strncmp(sampling(c), "4:2:0", 5) == 0;  // never reduced by the decoder
         DPRINTF(1, "%s: File color space is YCbCr (%s)\n", filename, sampling(c));
         break;
     case JCS_GRAYSCALE:
@@ -66,15 +68,18 @@ bool decode(Load& l, const char* filename, unsigned max_width, unsigned max_heig
     c.scale_num = 1;
     c.scale_denom = 1;
     jpeg_calc_output_dimensions(&c);
+    DPRINTF(1, "%s: Original image resolution is %dx%d\n", filename, (int)c.output_width, (int)c.output_height);
     while (!subsampled && (c.output_width > max_width || c.output_height > max_height) && c.scale_denom < 10) {
         c.scale_denom *= 2;
         jpeg_calc_output_dimensions(&c);
     }
-    const unsigned w = (c.output_width + 1) & ~1u, h = c.output_height;
-    if ((long)w * h >= MAX_PIXELS) {
-        DPRINTF(1, "Image Too Big: w=%d,h=%d", (int)w, (int)h);
+    DPRINTF(1, "%s: Target image resolution is %dx%d (scaling=1/%d)\n", filename, (int)c.output_width,
+            (int)c.output_height, (int)c.scale_denom);
+    if ((long)c.output_width * c.output_height > MAX_PIXELS) {
+        DPRINTF(1, "Image Too Big: w=%d,h=%d", (int)c.output_width, (int)c.output_height);
         return false;
     }
+    const unsigned w = (c.output_width + 1) & ~1u, h = c.output_height;
     l.surface = picture_surface(format, w, h);
     if (l.surface == nullptr) return false;
     jpeg_start_decompress(&c);
@@ -95,7 +100,10 @@ bool decode(Load& l, const char* filename, unsigned max_width, unsigned max_heig
 
 // setjmp lives here alone: after a long jump only l (in the caller's frame) is read.
 bool run(Load& l, const char* filename, unsigned max_width, unsigned max_height) {
-    if (setjmp(l.err.back)) return false;
+    if (setjmp(l.err.setjmp_buffer)) {
+        fprintf(stderr, "signaled an error ! file :%s\n", filename);
+        return false;
+    }
     jpeg_stdio_src(&l.cinfo, l.fp);
     jpeg_read_header(&l.cinfo, TRUE);
     return decode(l, filename, max_width, max_height);
@@ -103,7 +111,9 @@ bool run(Load& l, const char* filename, unsigned max_width, unsigned max_height)
 }  // namespace
 
 namespace {
-NEXUS_SurfaceHandle load(char* filename, unsigned int max_width, unsigned int max_height, bool argb) {
+NEXUS_SurfaceHandle load(char* filename, unsigned int max_width, unsigned int max_height, bool argb,
+                         unsigned* width = nullptr, unsigned* height = nullptr) {
+    const uint64_t start = plat_clock_ms();
     struct stat st;
     if (plat_stat(filename, &st) != 0) return nullptr;
     Load l;
@@ -124,13 +134,24 @@ NEXUS_SurfaceHandle load(char* filename, unsigned int max_width, unsigned int ma
         NEXUS_Surface_Destroy(l.surface);
         l.surface = nullptr;
     }
-    DPRINTF(1, "%s", "");
+    if (ok) {
+        if (width != nullptr) *width = l.cinfo.output_width;
+        if (height != nullptr) *height = l.cinfo.output_height;
+        const uint64_t spent = plat_clock_ms() - start;
+        DPRINTF(1, "%s: Elapsed time to decode was %d.%2.2ld seconds\n", filename, (int)(spent / 1000),
+                (long)(spent % 1000 / 10));
+    }
     return l.surface;
 }
 }  // namespace
 
 NEXUS_SurfaceHandle jpeg_to_surface(char* filename, unsigned int max_width, unsigned int max_height) {
     return load(filename, max_width, max_height, false);
+}
+
+NEXUS_SurfaceHandle jpeg_decode_surface(char* filename, unsigned int max_width, unsigned int max_height,
+                                        unsigned* width, unsigned* height) {
+    return load(filename, max_width, max_height, false, width, height);
 }
 
 NEXUS_SurfaceHandle jpeg_to_argb_surface(char* filename, unsigned int max_width, unsigned int max_height) {

@@ -54,6 +54,9 @@ NEXUS_SurfaceHandle jpg_to_surface(char* filename);
 // libjpeg, halving the picture while it exceeds the bounds: RGB files give ARGB, YCbCr and
 // grayscale files the YCbCr 4:2:2 format.
 NEXUS_SurfaceHandle jpeg_to_surface(char* filename, unsigned int max_width, unsigned int max_height);
+// jpeg_to_surface that also gives the decoded size (the surface's width is made even).
+NEXUS_SurfaceHandle jpeg_decode_surface(char* filename, unsigned int max_width, unsigned int max_height,
+                                        unsigned* width, unsigned* height);
 // The same, every file given as ARGB (what the 2-D engine can blit).
 NEXUS_SurfaceHandle jpeg_to_argb_surface(char* filename, unsigned int max_width, unsigned int max_height);
 // A new surface of the format and size, made the loaders' way (default settings otherwise).

@@ -37,22 +37,23 @@ void DecompressGrayscale(j_decompress_ptr cinfo, graphics_pixel* pGraphicsMemory
     });
 }
 
-namespace {
-void error_return(j_common_ptr info) {
-    auto* err = reinterpret_cast<JpegErrorReturn*>(info->err);
+void my_error_exit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<my_error_mgr*>(cinfo->err);
     char text[JMSG_LENGTH_MAX];
-    info->err->format_message(info, text);
+    cinfo->err->format_message(cinfo, text);
     DPRINTF(err->level, "%s: %s", err->what, text);
-    longjmp(err->back, 1);
+    longjmp(err->setjmp_buffer, 1);
 }
+
+namespace {
 void warning_quiet(j_common_ptr, int) {}
 }  // namespace
 
-jpeg_error_mgr* jpeg_error_return(JpegErrorReturn* err, const char* what, int level, bool quiet) {
-    jpeg_std_error(&err->mgr);
-    err->mgr.error_exit = error_return;
-    if (quiet) err->mgr.emit_message = warning_quiet;
+jpeg_error_mgr* jpeg_error_return(my_error_mgr* err, const char* what, int level, bool quiet) {
+    jpeg_std_error(&err->pub);
+    err->pub.error_exit = my_error_exit;
+    if (quiet) err->pub.emit_message = warning_quiet;
     err->what = what;
     err->level = level;
-    return &err->mgr;
+    return &err->pub;
 }

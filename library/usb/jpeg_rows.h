@@ -18,15 +18,16 @@ void DecompressRGB(j_decompress_ptr cinfo, graphics_pixel* pGraphicsMemory, int 
 void DecompressYCbCr(j_decompress_ptr cinfo, graphics_pixel* pGraphicsMemory, int pitch, JSAMPARRAY pMemory);
 void DecompressGrayscale(j_decompress_ptr cinfo, graphics_pixel* pGraphicsMemory, int pitch, JSAMPARRAY pMemory);
 
-// libjpeg's standard error handler ends the process on a damaged picture; this one logs the
-// message after the caller's words and jumps back to the caller's setjmp on back, which then
-// abandons the picture.
-struct JpegErrorReturn {
-    jpeg_error_mgr mgr;
-    jmp_buf back;
+// libjpeg's standard error handler ends the process on a damaged picture; my_error_exit logs
+// the message after the caller's words and jumps back to the caller's setjmp on
+// setjmp_buffer, which then abandons the picture.
+struct my_error_mgr {
+    jpeg_error_mgr pub;
+    jmp_buf setjmp_buffer;
     const char* what;
     int level;
 };
+void my_error_exit(j_common_ptr cinfo);
 // Makes err the manager to put in the (de)compress struct's err: errors log "<what>: <message>"
 // at level and jump back; warnings are dropped when quiet, else logged as libjpeg does.
-jpeg_error_mgr* jpeg_error_return(JpegErrorReturn* err, const char* what, int level, bool quiet);
+jpeg_error_mgr* jpeg_error_return(my_error_mgr* err, const char* what, int level, bool quiet);

@@ -1,55 +1,32 @@
-// Pictures of the advertisement gallery and of the TV's USB picture mode, through libjpeg.
+// JPEG pictures on the TV and in the advertisement frame of the 3-D skin. The decoder reduces
+// big photos by powers of two and keeps YCbCr as it is; the blitter converts and scales the rest.
 #include "library/usb/tv_jpeg.h"
-
-#include <algorithm>
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "gl/pictures/picture_loader.h"
 #include "library/disc.h"
+#include "library/usb/tv_picture_fit.h"
 #include "tv_ui/tv_osd.h"
 #include "vexo_vga/3d_ui/shell/adv_page.h"
 #include "vexo_vga/frame/vga_frame.h"
 
-namespace {
-struct Size {
-    int w, h;
-};
-
-// The picture's size, kept when it fits the box, else scaled down (aspect kept) to fit it.
-Size fit(Size pic, Size box) {
-    if (pic.w <= box.w && pic.h <= box.h) return pic;
-    if ((long)pic.w * box.h >= (long)pic.h * box.w) return {box.w, std::max(1, (int)((long)pic.h * box.w / pic.w))};
-    return {std::max(1, (int)((long)pic.w * box.h / pic.h)), box.h};
-}
-
-void copy_scaled(NEXUS_SurfaceHandle* pic, Size from, NEXUS_SurfaceHandle* to, int x, int y, Size size) {
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, pic, 0, 0, from.w, from.h, nullptr, 0, 0, 0, 0, to, x, y, size.w, size.h,
-                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
-}
-}  // namespace
-
 int TVShow_JPEG(char* pszFilename) {
-    // Decoded within the screen; larger files come halved by the decoder, then the blit fits them.
-    NEXUS_SurfaceHandle pic = jpeg_to_argb_surface(pszFilename, 1280, 720);
-    if (pic == nullptr) {
-        DPRINTF(2, "cannot decode %s", pszFilename);
-        return 0;
-    }
+    const bool skin_3d = g_SetupData.VGA_BG == 2;
+    unsigned w = 0, h = 0;
+    NEXUS_SurfaceHandle pic = jpeg_decode_surface(pszFilename, skin_3d ? 960 : 720, skin_3d ? 540 : 480, &w, &h);
+    if (pic == nullptr) return 0;
     NEXUS_SurfaceCreateSettings cs;
     NEXUS_Surface_GetCreateSettings(pic, &cs);
-    const Size size{(int)cs.width, (int)cs.height};
-    if (g_SetupData.VGA_BG == 2 && g_USB_Mode == 0) {
+    if (skin_3d && g_USB_Mode == 0) {
+        const PictureSize size = adv_picture_size((int)w, (int)h);
         Fill_ADV_BG();
-        const Size shown = fit(size, {960, 540});
-        copy_scaled(&pic, size, &g_surface_tbuf, (1280 - shown.w) / 2 - 30, (720 - shown.h) / 2 - 15, shown);
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &pic, 0, 0, (int)(w & ~1u), (int)h, nullptr, 0, 0, 0, 0,
+                         &g_surface_tbuf, (1280 - size.w) / 2 - 30, (720 - size.h) / 2 - 15, size.w, size.h,
+                         NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
     } else {
-        const Size shown = fit(size, {720, 480});
-        OsdDrawTurn pixels(g_osd_draw_mutex);
-        TV_FillSurface(0, 0, 720, 480, 0xFF000000);
-        copy_scaled(&pic, size, &g_surface_TV, (720 - shown.w) / 2, (480 - shown.h) / 2, shown);
-        Shwo_TVContentOnHDSurface();
+        tv_picture_show(pic, (int)cs.width, (int)h, tv_picture_size((int)w, (int)h, false));
     }
     NEXUS_Surface_Destroy(pic);
     return 1;

@@ -293,6 +293,40 @@ void privatise(Input& in, int cx0, int cx1, int cy0, int cy1, int out_w, int out
     in.y0 = by0;
 }
 
+bool is_ycbcr(NEXUS_SurfaceHandle s) { return s->create.pixelFormat == NEXUS_PixelFormat_eY08_Cb8_Y18_Cr8; }
+
+inline uint8_t clamp_byte(int v) { return (uint8_t)(v < 0 ? 0 : v > 255 ? 255 : v); }
+// One JFIF (full-range) YCbCr sample as an opaque ARGB word, in 16-bit fixed point.
+inline uint32_t ycbcr_argb(int y, int cb, int cr) {
+    cb -= 128;
+    cr -= 128;
+    const int r = y + ((91881 * cr + 32768) >> 16);
+    const int g = y - ((22554 * cb + 46802 * cr - 32768) >> 16);
+    const int b = y + ((116130 * cb + 32768) >> 16);
+    return 0xFF000000u | (uint32_t)clamp_byte(r) << 16 | (uint32_t)clamp_byte(g) << 8 | clamp_byte(b);
+}
+
+// The rows of a YCbCr 4:2:2 source that a blit samples, converted to ARGB as the engine's
+// colour-space converter does on the way in (each pair's chroma for both pixels).
+void ycbcr_to_input(Input& in, NEXUS_SurfaceHandle s, std::vector<uint32_t>& store) {
+    const int w = s->create.width, h = s->create.height, words = (w + 1) / 2;
+    const int y0 = std::max(0, (int)in.rect.y), y1 = std::min(h, (int)in.rect.y + (int)in.rect.height);
+    store.assign((size_t)w * (size_t)std::max(0, y1 - y0), 0);
+    for (int y = y0; y < y1; y++) {
+        const uint32_t* row = s->pixels + (size_t)y * words;
+        uint32_t* out = &store[(size_t)(y - y0) * w];
+        for (int x = 0; x < w; x++) {
+            const uint32_t pair = row[x / 2];
+            const int luma = (int)(x % 2 == 0 ? pair >> 24 : pair >> 8 & 0xFF);
+            out[x] = ycbcr_argb(luma, (int)(pair >> 16 & 0xFF), (int)(pair & 0xFF));
+        }
+    }
+    in.base = store.data();
+    in.stride = w;
+    in.x0 = 0;
+    in.y0 = y0;
+}
+
 bool same_rect(NEXUS_Rect a, NEXUS_Rect b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -388,7 +422,9 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
         return NEXUS_NOT_SUPPORTED;
     NEXUS_SurfaceHandle out_s = bs->output.surface;
     auto usable = [](NEXUS_SurfaceHandle s) { return s == nullptr || engine_format(s); };
-    if (!usable(out_s) || !usable(bs->source.surface) || !usable(bs->dest.surface)) return NEXUS_NOT_SUPPORTED;
+    const bool ycbcr_src = is_ycbcr(bs->source.surface);
+    if (!usable(out_s) || !(ycbcr_src || usable(bs->source.surface)) || !usable(bs->dest.surface))
+        return NEXUS_NOT_SUPPORTED;
     NEXUS_Rect o = resolve(out_s, bs->output.rect);
     Input src = input_of(bs->source.surface, resolve(bs->source.surface, bs->source.rect));
     bool has_dest = bs->dest.surface != nullptr;
@@ -410,6 +446,7 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
     int n = cx1 - cx0;
 
     std::vector<uint32_t> src_store, dst_store;
+    if (ycbcr_src) ycbcr_to_input(src, bs->source.surface, src_store);
     bool swap_out = is_abgr(out_s);
     bool swap_src = is_abgr(bs->source.surface);
     if (bs->source.surface == out_s) {

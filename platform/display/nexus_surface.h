@@ -13,7 +13,8 @@ typedef struct NEXUS_Surface* NEXUS_SurfaceHandle;
 // GL read-backs hold them). The 2-D engine works in these two and converts between them: every
 // blit and fill works in the output's format. The other formats exist for the picture loaders
 // only: such surfaces can be created and written by the processor, but the 2-D engine refuses
-// them (NEXUS_NOT_SUPPORTED) and a display shows nothing of them. Their rows are packed (palette
+// them (NEXUS_NOT_SUPPORTED), but for the YCbCr 4:2:2 format as a blit's source, which it
+// converts to ARGB on the way in (JFIF full range), and a display shows nothing of them. Their rows are packed (palette
 // 2/4/8 bits a pixel rounded up to a byte, R5G6B5, A1R5G5B5 and R4G4B4A4 2 bytes, A8 1 byte, the YCbCr 4:2:2 format 2 bytes a
 // pixel, Y0 Cb Y1 Cr for each pair).
 enum NEXUS_PixelFormat {

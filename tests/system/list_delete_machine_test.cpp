@@ -9,6 +9,7 @@
 
 #include "platform/peers/remote_keys.h"
 #include "support/test_pictures.h"
+#include "system/remote_press.h"
 #include "system/tv_picture.h"
 
 namespace fs = std::filesystem;
@@ -25,23 +26,7 @@ void keep(TvShots& tv, const std::string& name) {
     EXPECT_EQ(plat_png_write(test_picture_path(name).c_str(), picture.px.data(), picture.w, picture.h), 0);
 }
 
-// Sends the remote's keys one by one, each again (up to three times) until the machine reads it:
-// a key that comes while a screen still draws is dropped, as on the board.
-bool keys(TvDemo& m, const std::string& names) {
-    std::istringstream in(names);
-    for (std::string name; in >> name;) {
-        char taken[32];
-        snprintf(taken, sizeof taken, "Box_IR = 0x%02x", remote_key_code(name));
-        bool ok = false;
-        for (int tries = 0; tries < 3 && !ok; tries++) {
-            const size_t from = m.kvod.err().size();
-            m.peer.say("keys " + name);
-            ok = peer_wait_until([&] { return m.kvod.err().find(taken, from) != std::string::npos; }, 5000);
-        }
-        if (!ok) return false;
-    }
-    return true;
-}
+bool keys(TvDemo& m, const std::string& names) { return press_read(m.peer, m.kvod, names); }
 
 // The numbers of a song list: five-digit records of 65 bytes, eight-digit ones of 173.
 std::set<std::string> numbers(const TestRoot& root, int drive) {

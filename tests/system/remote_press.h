@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include <sstream>
+
+#include "platform/peers/remote_keys.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
 
@@ -36,4 +39,21 @@ inline bool open_setup(PeerTool& peer, KvodProcess& kvod) {
     for (char digit : std::string("592018"))
         if (!press(peer, kvod, std::string(1, digit), digit)) return false;
     return press(peer, kvod, "ok", 81);
+}
+// Remote keys by name, one by one, each seen read from the serial input before the next (also
+// by the modes that read the keys themselves); pressed again (up to three times) when dropped.
+inline bool press_read(PeerTool& peer, KvodProcess& kvod, const std::string& names) {
+    std::istringstream in(names);
+    for (std::string name; in >> name;) {
+        char taken[32];
+        snprintf(taken, sizeof taken, "Box_IR = 0x%02x", remote_key_code(name));
+        bool ok = false;
+        for (int tries = 0; tries < 3 && !ok; tries++) {
+            const size_t from = kvod.err().size();
+            peer.say("keys " + name);
+            ok = peer_wait_until([&] { return kvod.err().find(taken, from) != std::string::npos; }, 5000);
+        }
+        if (!ok) return false;
+    }
+    return true;
 }

@@ -288,10 +288,10 @@ void singer_pictures_request() {
 
 int show_song_pic_jpeg(char* buffer, FILE* fd) {
     jpeg_decompress_struct info;
-    JpegErrorReturn err;
+    my_error_mgr err;
     info.err = jpeg_error_return(&err, "song picture abandoned", 2, true);
     jpeg_create_decompress(&info);
-    if (setjmp(err.back) != 0) {
+    if (setjmp(err.setjmp_buffer) != 0) {
         jpeg_destroy_decompress(&info);
         return -1;
     }

@@ -303,7 +303,7 @@ TEST_F(Gallery, TheViewerFitsPicturesIntoTheFrameAndRefusesWhatItCannotDecode) {
     plat_graphics2d_record(true);
     std::string path = "/mnt/vod_tolm/vexo/img3/adv/1/1.jpg";
     EXPECT_EQ(TVShow_JPEG(path.data()), 1);
-    EXPECT_TRUE(blit_at(g_surface_TV, 0, 37, 720, 405));
+    EXPECT_TRUE(blit_at(g_surface_TV, 0, 38, 719, 404));
     EXPECT_FALSE(blit_at(g_surface_tbuf, 98, 57, 1024, 576));
     g_USB_Mode = 0;
 }
