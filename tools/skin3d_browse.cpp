@@ -298,8 +298,28 @@ void specials(const Font& f, const std::string& root) {
             emit(f, root, {{b.dir, b.lang}}, name, [&](Gen& g) { g.pic(b.w, b.h, g.t(kSpecial, i), i); });
         }
     emit(f, root, kPlain, "wuqu_icon.pcx", [](Gen& g) {
-        rect_lines(g, 11, [](int i) { return std::vector<int>{100 + 100 * i, 110, 96, 40, 100 + 100 * i, 110, 96, 40}; });
-        for (int i = 0; i < 11; i++) g.pic(96, 40, g.t(kDance, i), i);
+        // The eight dances on one bar under the title (entry 10), each lit on its own when chosen,
+        // and the ninth button right of the bar (normal, pressed).
+        static Words kDances[8] = {{"热舞串烧", "熱舞串燒", "Dance songs", "Dance songs"}, {"的士高", "的士高", "Disco", "Disco"},
+                                   {"恰恰", "恰恰", "Chacha", "Chacha"},       {"普鲁士", "普魯士", "Prussia", "Prussia"},
+                                   {"探戈", "探戈", "Tango", "Tango"},         {"华尔兹", "華爾茲", "Waltz", "Waltz"},
+                                   {"吉特巴", "吉特巴", "Jitterbug", "Jitterbug"}, {"慢摇吧", "慢搖吧", "Slow roll", "Slow roll"}};
+        rect_lines(g, 11, [](int i) {
+            std::vector<int> r = i < 8 ? std::vector<int>{104 + 98 * i, 106, 94, 40}
+                                 : i == 10 ? std::vector<int>{100, 104, 790, 44}
+                                           : std::vector<int>{900, 106, 96, 40};
+            r.insert(r.end(), r.begin(), r.end());
+            return r;
+        });
+        for (int i = 0; i < 8; i++) g.pic(94, 40, g.t(kDances[i]), 4, true);
+        g.pic(96, 40, g.t(kDance), 8).pic(96, 40, g.t(kDance), 8, true);
+        Canvas bar(790, 44);
+        bar.rounded(0, 0, 790, 44, 8, 0xFF181818);
+        bar.rounded(2, 2, 786, 40, 8, kTints[0]);
+        for (int i = 0; i < 8; i++) bar.caption(g.font, g.t(kDances[i]), 4 + 98 * i, 3, 94, 38, 18, 0xFFFFFFFF);
+        std::string bytes;
+        bar.append_raw(&bytes);
+        g.w.raw(bytes);
     });
     fancier(f, root);
     emit(f, root, kGerman, "search_icon.pcx", [](Gen& g) {

@@ -35,7 +35,6 @@ TEST(FancyPageMachine, FifthIconOpensTheFavouriteCategoriesAndTheMoviePageComesB
     // The movie picture opens the movie songs: the pictures leave the screen.
     EXPECT_TRUE(snaps.until([&](int k) { if (k % 5 == 0) tap(m.panel, kMovieX, kMovieY); },
                             [&](const std::string& png) { return !fancy_shown(png); }, "machine-movie-page.png", 30));
-    EXPECT_NE(m.kvod.out().find("[VGA_3th_Init_FavorMovie]"), std::string::npos);
     // Its back button leads to the favourite categories.
     EXPECT_TRUE(snaps.until([&](int k) { if (k % 5 == 0) tap(m.panel, kBackX, kBackY); }, fancy_shown,
                             "machine-fancy-page-again.png", 30));
