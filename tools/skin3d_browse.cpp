@@ -251,6 +251,32 @@ void charts(const Font& f, const std::string& root) {
     });
 }
 
+// The favourite-categories page: four tall pictures, normal then highlighted, each with its
+// Chinese caption in the bottom 60 rows (the Latin-script UI cuts those off and writes its own
+// 170 rows below the top).
+void fancier(const Font& f, const std::string& root) {
+    emit(f, root, kGerman, "fancier_icon.pcx", [](Gen& g) {
+        constexpr int kW = 193, kH = 303;
+        rect_lines(g, 8, [](int i) { return std::vector<int>{140 + 270 * (i % 4), 184, kW, kH}; });
+        static const char* const kSigns[4] = {"♪", "♥", "▶", "◎"};
+        static const char* const kCaptions[4] = {"舞曲精华", "我的最爱", "电影精选", "戏曲欣赏"};
+        for (int lit = 0; lit < 2; lit++)
+            for (int i = 0; i < 4; i++) {
+                Argb face = kTints[i];
+                if (lit) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
+                Canvas c(kW, kH);
+                c.rounded(0, 0, kW, kH, 24, 0xFF181818);
+                c.rounded(3, 3, kW - 6, kH - 6, 24, face);
+                c.caption(g.font, kSigns[i], 20, 20, kW - 40, 140, 96, 0xFFFFFFFF);
+                c.fill(3, kH - 60, kW - 6, 57, 0x60000000);
+                c.caption(g.font, kCaptions[i], 6, kH - 58, kW - 12, 54, 30, 0xFFFFFFFF);
+                std::string bytes;
+                c.append_raw(&bytes);
+                g.w.raw(bytes);
+            }
+    });
+}
+
 void specials(const Font& f, const std::string& root) {
     const std::vector<Target> tese = {{"img3/english/", 2}, {"img3_german/", 3}, {"img3/cht/", 1}, {"img3/", 0}};
     emit(f, root, tese, "tese.pcx", [](Gen& g) {
@@ -272,9 +298,30 @@ void specials(const Font& f, const std::string& root) {
             emit(f, root, {{b.dir, b.lang}}, name, [&](Gen& g) { g.pic(b.w, b.h, g.t(kSpecial, i), i); });
         }
     emit(f, root, kPlain, "wuqu_icon.pcx", [](Gen& g) {
-        rect_lines(g, 11, [](int i) { return std::vector<int>{100 + 100 * i, 110, 96, 40, 100 + 100 * i, 110, 96, 40}; });
-        for (int i = 0; i < 11; i++) g.pic(96, 40, g.t(kDance, i), i);
+        // The eight dances on one bar under the title (entry 10), each lit on its own when chosen,
+        // and the ninth button right of the bar (normal, pressed).
+        static Words kDances[8] = {{"热舞串烧", "熱舞串燒", "Dance songs", "Dance songs"}, {"的士高", "的士高", "Disco", "Disco"},
+                                   {"恰恰", "恰恰", "Chacha", "Chacha"},       {"普鲁士", "普魯士", "Prussia", "Prussia"},
+                                   {"探戈", "探戈", "Tango", "Tango"},         {"华尔兹", "華爾茲", "Waltz", "Waltz"},
+                                   {"吉特巴", "吉特巴", "Jitterbug", "Jitterbug"}, {"慢摇吧", "慢搖吧", "Slow roll", "Slow roll"}};
+        rect_lines(g, 11, [](int i) {
+            std::vector<int> r = i < 8 ? std::vector<int>{104 + 98 * i, 106, 94, 40}
+                                 : i == 10 ? std::vector<int>{100, 104, 790, 44}
+                                           : std::vector<int>{900, 106, 96, 40};
+            r.insert(r.end(), r.begin(), r.end());
+            return r;
+        });
+        for (int i = 0; i < 8; i++) g.pic(94, 40, g.t(kDances[i]), 4, true);
+        g.pic(96, 40, g.t(kDance), 8).pic(96, 40, g.t(kDance), 8, true);
+        Canvas bar(790, 44);
+        bar.rounded(0, 0, 790, 44, 8, 0xFF181818);
+        bar.rounded(2, 2, 786, 40, 8, kTints[0]);
+        for (int i = 0; i < 8; i++) bar.caption(g.font, g.t(kDances[i]), 4 + 98 * i, 3, 94, 38, 18, 0xFFFFFFFF);
+        std::string bytes;
+        bar.append_raw(&bytes);
+        g.w.raw(bytes);
     });
+    fancier(f, root);
     emit(f, root, kGerman, "search_icon.pcx", [](Gen& g) {
         // Top right, above the language tabs and clear of every search panel (the bar is drawn
         // 45 rows lower and shorter).

@@ -407,9 +407,12 @@ extern int g_VGA_Current_Special_index;
 extern NEXUS_SurfaceHandle g_CHARACTERISTIC_surface;
 // Page handlers compared with VEXO_CUR_PROC_MOUSE and VEXO_CUR_INIT_PROC.
 void VGA_3th_Init_Fancy(int entry);
+void VGA_3th_Fancy_Proc(void);
 void VGA_3th_WUQU_Proc(void);
 void VGA_3th_Movie_Proc(void);
 void VGA_3th_XiQu_Proc(void);
+// The dance page's closer: the song-name scroller stops (nothing calls it).
+void VGA_3th_WUQU_esc(void);
 void VGA_3th_Singer_Song_Proc(void);
 void VGA_3th_TeseSong_Proc(void);
 

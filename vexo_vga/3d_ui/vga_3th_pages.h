@@ -73,8 +73,13 @@ extern NEXUS_SurfaceHandle g_SingerBase_Surface;
 extern Singer_Slide* g_Song_Page_Current;
 extern Singer_Slide* g_Song_Page_Up;
 extern Singer_Slide* g_Song_Page_Dn;
-// Pictures of the favourite-categories page.
+// Pictures of the favourite-categories page, and their rectangles: the four normal pictures (0
+// to 3), then their highlighted ones; entry 1, the favourites picture, is where the login
+// dialog's reveal starts. The picture the present touch began on (4: none), -1 between touches
+// (main thread).
 extern Surface g_fancier_buf[8];
+extern Rect g_fancier_d[8];
+extern int fancy_icon_click;
 
 // ---- the search panel ----
 // Its per-pass input handler: while it is VEXO_CUR_PROC_MOUSE the panel is open over a list.

@@ -33,8 +33,6 @@ void (*VEXO_CUR_PROC_MOUSE_bak1)(void);      // main thread
 namespace {
 constexpr int EV_DOWN = 9, EV_UP = 8;
 constexpr int BG = 10, BACK = 11, OK = 12, CANCEL = 13;
-// Where the reveal starts: the favourites icon of the favourite-categories page.
-constexpr Rect kRevealFrom = {410, 184, 193, 303};
 constexpr int kFieldY = 236, kFieldW = 200, kFieldH = 24;
 
 bool key_on[3];  // keys 11..13 drawn pressed
@@ -85,8 +83,9 @@ void background_at(const Rect& r) {
     vga_copy(&C().login_buf[BG].surface, r.x - d.x, r.y - d.y, &g_surface_tbuf, r.x, r.y, r.w, r.h);
 }
 
+// From the favourites picture of the favourite-categories page.
 void reveal() {
-    Rect r = kRevealFrom;
+    Rect r = g_fancier_d[1];
     for (int k = 0; k < 20; k++) {
         move_to_target(&r, C().login_d[BG], 20 - k);
         show(r);
@@ -182,6 +181,7 @@ void close_password() {
     VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_bak;
     VEXO_CUR_PROC_MOUSE_bak = VEXO_CUR_PROC_MOUSE_bak1;
     song.list_click = 255;
+    fancy_icon_click = 255;  // the touch that closed the dialog opens nothing below
     make_visible_preview();
 }
 
@@ -239,6 +239,7 @@ bool member_key(int k) {
         return false;
     }
     if (VEXO_ESC_PROC != nullptr) VEXO_ESC_PROC(1);
+    fancy_icon_click = 255;
     return false;
 }
 
@@ -270,6 +271,7 @@ void favor_login_popup_restore(void) {
     show(d);
     VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_bak;
     song.list_click = 255;
+    fancy_icon_click = 255;  // the touch that closed the dialog opens nothing below
     make_visible_preview();
 }
 

@@ -217,6 +217,7 @@ void VGA_3th_MyFavor_esc(int) {
     }
     VEXO_ESC_PROC = VEXO_ESC_PROC_bak_favor;
     if (VEXO_ESC_PROC != nullptr) VEXO_ESC_PROC(1);
+    fancy_icon_click = 255;
 }
 
 void VGA_3th_Favor_buf_read(int xmode) {

@@ -7,6 +7,7 @@
 #include "vexo_vga/3d_ui/shell/adv_page.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/preview_window.h"
+#include "vexo_vga/3d_ui/shell/service_panel.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/frame/vga_pointer.h"
@@ -26,6 +27,7 @@ void close_preview() {
 
 void go_home() {
     if (VEXO_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order) VGA_3th_Cloud_Iint_order(0);  // the panel first
+    if (VEXO_CUR_PROC_MOUSE == VGA_3th_Fancy_Proc) Fancy_Surface_release(1);  // its pictures go first
     main_3th.cur_cate = 0;
     VEXO_CUR_INIT_PROC = nullptr;
     vga_3th_init_main(1);
