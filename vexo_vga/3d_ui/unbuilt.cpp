@@ -32,19 +32,14 @@ int vga_3th_strip_icon_x(void) {
 void VGA_3th_Return_WUQU(int) { UNBUILT(); }
 void VGA_3th_Return_FavorMovie(int) { UNBUILT(); }
 void VGA_3th_Return_Favorxiqu(int) { UNBUILT(); }
-void VGA_3th_Super_Search_proc(void) { UNBUILT(); }
 void VGA_3th_Init_FavorMovie(int) { UNBUILT(); }
 void VGA_3th_Init_Favorxiqu(int) { UNBUILT(); }
-void VGA_3th_Init_Top(int) { UNBUILT(); }
-void VGA_3th_TOP_effect(void) { UNBUILT(); }
 
 // Browsing pages the page titles recognise.
 void VGA_3th_Init_Fancy(int) { UNBUILT(); }
 void VGA_3th_WUQU_Proc(void) { UNBUILT(); }
 void VGA_3th_Movie_Proc(void) { UNBUILT(); }
 void VGA_3th_XiQu_Proc(void) { UNBUILT(); }
-// Page turns the compositor completes.
-void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Common bar commands that open the panels and queue pages.
 // Until the bar's page commands are built, only its sound, scene and service buttons act: each
 // closes the other panels and opens its own (the service button also closes its own panel
@@ -106,14 +101,7 @@ void vga_3th_comm_page_cmd(int index) {
 // Pages the main page opens, and the search panel of its first tab.
 void VGA_3th_Init_WUQU(int) { UNBUILT(); }
 
-// What the main page needs of the list pages and the search panel.
-void vga_3th_super_search_method(int) { UNBUILT(); }
 // What the service panel opens, compares or frees of the favourites pages and the list pages
 // (main thread).
 void Fancy_Surface_release(int) { UNBUILT(); }
 
-// The combined search page's song pages, its search key and keyboard handler (compared by
-// identity) (main thread).
-int g_Ssong_TTpage, g_Ssong_CURpage;
-void VGA_3th_Super_Search_init(void) { UNBUILT(); }
-void VGA_3th_Super_Search_input_proc(void) { UNBUILT(); }
