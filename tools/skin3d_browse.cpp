@@ -14,7 +14,6 @@ Words kChart = {"排行榜", "排行榜", "Chart", "Hitliste"};
 Words kSpecial = {"特色", "特色", "Special", "Spezial"};
 Words kDance = {"舞曲", "舞曲", "Dance", "Tanz"};
 Words kDelete = {"删除", "刪除", "Delete", "Löschen"};
-Words kDisc = {"唱片", "唱片", "Disc", "Platte"};
 const char kChartCodes[8] = {'1', '2', '3', '8', '4', '5', '6', '7'};
 
 // A song tile's background of one language class: the face in the class's tint with the class
@@ -249,7 +248,8 @@ void charts(const Font& f, const std::string& root) {
             cards.push_back(pcx_encode(c));
             g.w.line({(int)cards.back().size()});
         }
-        g.pic(300, 380, "", 0).pic(30, 30, "<", 1).pic(30, 30, ">", 1).pic(30, 30, "•", 2).pic(240, 90, g.t(kDisc), 3);
+        // The disc laid on each card stays plain: the chart's title is written on it.
+        g.pic(300, 380, "", 0).pic(30, 30, "<", 1).pic(30, 30, ">", 1).pic(30, 30, "•", 2).pic(240, 90, "", 3);
         for (const std::string& card : cards) g.w.raw(card);
     });
 }
@@ -360,7 +360,7 @@ void super_search(const Font& f, const std::string& root) {
     emit(f, root, where, "super_search_icon.pcx", [](Gen& g) {
         static Words kNote = {"提示", "提示", "Note", "Hinweis"};
         const char* const* kTitles[4] = {kNote, kSong, kSinger, kSong};
-        auto area = [](int a) { return std::vector<int>{60 + 290 * a, 120, 285, 500}; };
+        auto area = [](int a) { return std::vector<int>{60 + 290 * a, 100, 285, 520}; };
         std::vector<std::vector<int>> rects;
         for (int a = 0; a < 4; a++) rects.push_back(area(a));
         rects.push_back({0, 0, 1, 1});
@@ -374,9 +374,9 @@ void super_search(const Font& f, const std::string& root) {
         g.w.line({(int)rects.size()});
         for (const auto& r : rects) g.w.line({r[0], r[1], r[2], r[3], r[0], r[1], r[2], r[3]});
         for (int a = 0; a < 4; a++) {
-            Canvas c(285, 500);
-            c.rounded(0, 0, 285, 500, 14, 0xFF8090B0);
-            c.rounded(2, 2, 281, 496, 14, 0xF0202838);
+            Canvas c(285, 520);
+            c.rounded(0, 0, 285, 520, 14, 0xFF8090B0);
+            c.rounded(2, 2, 281, 516, 14, 0xF0202838);
             c.fill(8, 8, 269, 44, 0xFF101418);
             c.caption(g.font, kTitles[a][g.lang], 196, 14, 84, 32, 20, 0xFFB0C0E0);
             raw_canvas(g, c);
@@ -388,7 +388,7 @@ void super_search(const Font& f, const std::string& root) {
         dummy();
         for (int a = 1; a < 4; a++) g.pic(26, 26, "<", 1).pic(26, 26, ">", 1);
         // Pressed pictures of entries 1 to 15.
-        for (int k = 1; k < 4; k++) raw_canvas(g, Canvas(285, 500));
+        for (int k = 1; k < 4; k++) raw_canvas(g, Canvas(285, 520));
         dummy();
         for (int a = 1; a < 4; a++) g.pic(216, 10, "", 3, true);
         dummy();

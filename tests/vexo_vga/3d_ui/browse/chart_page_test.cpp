@@ -260,7 +260,9 @@ TEST_F(ChartPage, OpeningIsBoundedWhenTheRendererNeverFinishes) {
 }
 
 TEST_F(ChartPage, FanDrawsTheCurrentCardLastAtTheCentre) {
-    for (char code : top_3th_index) chart_file(code, 3, std::string("n") + code);
+    for (char code : top_3th_index) chart_file(code, 3, std::string("n") + code + "song");
+    vga_3gh_read_top_icon(1);
+    vga_3gh_read_top_icon(0);  // the cards' preview rows
     open_carousel();
     top_song.cur_top_index = 3;
     g_VGA_Current_Top = top_3th_index[3];

@@ -40,6 +40,7 @@ protected:
     void SetUp() override {
         SongListRig::SetUp();
         real_fonts();
+        Change_Message();
         NEXUS_Memory_Allocate(TOP_TABLE_ROWS * sizeof(SONGDATA), nullptr, reinterpret_cast<void**>(&work_table));
         g_SongData_For_Top_Or_Other = work_table;
         for (void (*load)(int) : kChartPacks) load(0);
