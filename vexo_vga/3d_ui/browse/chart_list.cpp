@@ -74,17 +74,8 @@ void show_current() {
 }
 
 void slide_in(int xmode) {
-    const Rect& b = top_base.icon_s;
     for (int t = 0; t < kSlideSteps; t++) {
-        const int f = (t + 1) * kTopListW / kSlideSteps;
-        draw_base();
-        if (xmode == 2)
-            vga_blend(&page_surface(0), 0, 0, f, kTopListH, &g_surface_tbuf, kTopListX + kTopListW - f, kTopListY, f,
-                      kTopListH, false);
-        else
-            vga_blend(&page_surface(0), kTopListW - f, 0, f, kTopListH, &g_surface_tbuf, kTopListX, kTopListY, f,
-                      kTopListH, false);
-        update_disp(b.x, b.y, b.w, b.h - 80);
+        top_list_slide_frame(xmode, t);
         plat_sleep_us(5000);
     }
 }
@@ -202,6 +193,19 @@ void top_row_flight(int row) {
         plat_sleep_us(w == 0 ? 100'000 : 10'000);
         update_disp(r.x, r.y, r.w, r.h);
     }
+}
+
+void top_list_slide_frame(int xmode, int t) {
+    const Rect& b = top_base.icon_s;
+    const int f = (t + 1) * kTopListW / kSlideSteps;
+    draw_base();
+    if (xmode == 2)
+        vga_blend(&page_surface(0), 0, 0, f, kTopListH, &g_surface_tbuf, kTopListX + kTopListW - f, kTopListY, f,
+                  kTopListH, false);
+    else
+        vga_blend(&page_surface(0), kTopListW - f, 0, f, kTopListH, &g_surface_tbuf, kTopListX, kTopListY, f,
+                  kTopListH, false);
+    update_disp(b.x, b.y, b.w, b.h - 80);
 }
 
 void init_top_song_list(int) {

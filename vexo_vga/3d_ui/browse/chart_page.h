@@ -34,11 +34,14 @@ TopFlipState& top_flip_state(void);
 void top_page_reset_press(void);
 void top_list_reset_press(void);
 
-// ---- the list's pieces (chart_list.cpp) ----
+// ---- the list's parts (chart_list.cpp) ----
 // Rows a page of the chart list holds, and the page surfaces' row tops.
 constexpr int kTopRows = 9;
 constexpr int kTopListX = 425, kTopListY = 141, kTopListW = 410, kTopListH = 460;
 extern const int top_row_top[9];
+// Step t (0-19) of a page sliding in (xmode 2 from the right, 1 from the left): the list
+// background, then the current page's columns that have come in, published.
+void top_list_slide_frame(int xmode, int t);
 // Pages of nine that hold count songs (a partial last page counts).
 int top_page_count(int count);
 // The tapped row flies from its place to the ordered-songs button: 13 - row frames after the
