@@ -8,6 +8,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "vexo_vga/3d_ui/search/list_queries.h"
+#include "vexo_vga/3d_ui/search/super_search.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/vexo_vga.h"
@@ -168,4 +169,20 @@ void BM_SingerListLettersAb(benchmark::State& state) {
     state.counters["listed"] = VGA_SingerListCount;
 }
 BENCHMARK(BM_SingerListLettersAb)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// The combined search's three song slots (current, previous and next page) for "ab", from the
+// first page: the previous page is the last, so one walk goes through every song.
+void BM_SuperSearchSlotsLettersAb(benchmark::State& state) {
+    catalogue();
+    type(2, "ab");
+    g_Ssong_TTotal = 0;
+    for (int i = 0; i < SONGS; i++) g_Ssong_TTotal += super_search_song_matches(i);
+    g_Ssong_TTpage = (g_Ssong_TTotal + Super_page_song - 1) / Super_page_song;
+    in_turn(state, floor_song_word_two_bytes, {{"build", [] {
+                                                    g_Ssong_CURpage = 0;
+                                                    VGA_Make_SongList_supersearch(0);
+                                                }}});
+    state.counters["listed"] = g_Ssong_TTotal;
+}
+BENCHMARK(BM_SuperSearchSlotsLettersAb)->Unit(benchmark::kMicrosecond)->Iterations(200);
 }  // namespace

@@ -14,7 +14,6 @@ Words kChart = {"排行榜", "排行榜", "Chart", "Hitliste"};
 Words kSpecial = {"特色", "特色", "Special", "Spezial"};
 Words kDance = {"舞曲", "舞曲", "Dance", "Tanz"};
 Words kDelete = {"删除", "刪除", "Delete", "Löschen"};
-Words kDisc = {"唱片", "唱片", "Disc", "Platte"};
 const char kChartCodes[8] = {'1', '2', '3', '8', '4', '5', '6', '7'};
 
 // A song tile's background of one language class: the face in the class's tint with the class
@@ -230,23 +229,27 @@ void charts(const Font& f, const std::string& root) {
              [&](Gen& g) { g.pic(567, 566, g.t(kChart, code - '0'), code - '0'); });
     const std::vector<Target> top = {{"img3_english/", 2}, {"img3_german/", 3}, {"img3/cht/", 1}, {"img3/", 0}};
     emit(f, root, top, "top_icon.pcx", [](Gen& g) {
+        // Every card is composed at one place of the page background, its disc near the top and
+        // the eight preview rows below it; the fan places the composed cards.
         rect_lines(g, 20, [](int i) {
-            std::vector<int> r = i < 8    ? std::vector<int>{50 + 90 * i, 200, 300, 200}
+            std::vector<int> r = i < 8    ? std::vector<int>{100, 140, 300, 380}
                                  : i < 11 ? std::vector<int>{500 + 40 * (i - 8), 600, 30, 30}
-                                 : i == 11 ? std::vector<int>{0, 0, 120, 120}
-                                           : std::vector<int>{20, 20 + 22 * (i - 12), 260, 20};
+                                 : i == 11 ? std::vector<int>{130, 150, 240, 90}
+                                           : std::vector<int>{110, 256 + 30 * (i - 12), 260, 24};
             r.insert(r.end(), r.begin(), r.end());
             return r;
         });
         std::vector<std::string> cards;
         for (int i = 0; i < 8; i++) {
-            Canvas c(300, 200);
-            c.vertical_gradient(kTints[i % 6], 0xFF101010);
-            c.caption(g.font, g.t(kChart, kChartCodes[i] - '0'), 10, 60, 280, 80, 40, 0xFFFFFFFF);
+            Canvas c(300, 380);
+            c.rounded(0, 0, 300, 380, 16, 0xFF181818);
+            c.rounded(3, 3, 294, 374, 14, kTints[i % 6]);
+            c.caption(g.font, g.t(kChart, kChartCodes[i] - '0'), 10, 340, 280, 34, 20, 0x80FFFFFF);
             cards.push_back(pcx_encode(c));
             g.w.line({(int)cards.back().size()});
         }
-        g.pic(300, 200, "", 0).pic(30, 30, "<", 1).pic(30, 30, ">", 1).pic(30, 30, "•", 2).pic(120, 120, g.t(kDisc), 3);
+        // The disc laid on each card stays plain: the chart's title is written on it.
+        g.pic(300, 380, "", 0).pic(30, 30, "<", 1).pic(30, 30, ">", 1).pic(30, 30, "•", 2).pic(240, 90, "", 3);
         for (const std::string& card : cards) g.w.raw(card);
     });
 }
@@ -337,6 +340,109 @@ void specials(const Font& f, const std::string& root) {
             for (int i = 0; i < 4; i++) g.pic(130, 42, g.t(kMethods[i]), i, s == 1);
     });
 }
+
+// The combined search: the input panels of its three methods and its result page, in the
+// layout-pack form (count, rectangle pairs, pictures, pressed pictures). Every input panel is
+// 800 x 430 below the method icons; its input line at (50, 50), its close box top right, and
+// the handwriting pad at (18, 182) to (348, 402).
+struct PackKey {
+    int x, y, w, h;
+    std::string text;
+};
+constexpr int kSuperPanel[4] = {240, 170, 800, 430};
+
+void raw_canvas(Gen& g, const Canvas& c) {
+    std::string bytes;
+    c.append_raw(&bytes);
+    g.w.raw(bytes);
+}
+
+void layout_pack(Gen& g, const int (&panel)[4], const std::vector<PackKey>& keys, bool pad) {
+    g.w.line({(int)keys.size() + 1});
+    g.w.line({panel[0], panel[1], panel[2], panel[3], panel[0], panel[1], panel[2], panel[3]});
+    for (const PackKey& k : keys) g.w.line({k.x, k.y, k.w, k.h, k.x, k.y, k.w, k.h});
+    Canvas c(panel[2], panel[3]);
+    c.rounded(0, 0, panel[2], panel[3], 16, 0xFF8090B0);
+    c.rounded(2, 2, panel[2] - 4, panel[3] - 4, 16, 0xF0202838);
+    c.fill(50, 50, 300, 32, 0xFF101418);
+    c.caption(g.font, "×", panel[2] - 60, 0, 60, 50, 30, 0xFFFFFFFF);
+    if (pad) c.fill(18, 182, 330, 220, 0xFF0C1018);
+    raw_canvas(g, c);
+    for (const PackKey& k : keys) g.pic(k.w, k.h, k.text, 0);
+    for (const PackKey& k : keys) g.pic(k.w, k.h, k.text, 0, true);
+}
+
+Words kSearchKey = {"搜索", "搜索", "Search", "Suchen"};
+Words kClear = {"清除", "清除", "Clear", "Leeren"};
+Words kClose = {"关闭", "關閉", "Close", "Schließen"};
+Words kSpace = {"空格", "空格", "Space", "Leer"};
+Words kBack = {"删除", "刪除", "Delete", "Löschen"};
+
+void super_search(const Font& f, const std::string& root) {
+    const std::vector<Target> where = {{"img3/", 0}, {"img3_english/", 2}, {"img3_german/", 3}};
+    emit(f, root, where, "pingyin_icon.pcx", [](Gen& g) {
+        std::vector<PackKey> keys = {{620, 50, 150, 50, g.t(kSearchKey)}, {620, 110, 150, 50, g.t(kClear)},
+                                     {620, 170, 150, 50, g.t(kClose)}};
+        for (int i = 0; i < 26; i++)
+            keys.push_back({30 + 64 * (i % 9), 200 + 64 * (i / 9), 58, 58, std::string(1, (char)('A' + i))});
+        layout_pack(g, kSuperPanel, keys, false);
+    });
+    emit(f, root, where, "shouxie_icon.pcx", [](Gen& g) {
+        std::vector<PackKey> keys = {{620, 50, 150, 50, g.t(kSearchKey)}, {620, 110, 72, 50, g.t(kSpace)},
+                                     {698, 110, 72, 50, g.t(kBack)},      {620, 170, 150, 50, g.t(kClear)}};
+        for (int i = 0; i < 8; i++) keys.push_back({380 + 100 * (i % 4), 250 + 76 * (i / 4), 90, 66, ""});
+        layout_pack(g, kSuperPanel, keys, true);
+    });
+    emit(f, root, where, "bihua_icon.pcx", [](Gen& g) {
+        static const char* const kStroke[5] = {"一", "丨", "丿", "丶", "乛"};
+        std::vector<PackKey> keys;
+        for (int i = 0; i < 5; i++) keys.push_back({40 + 110 * i, 200, 100, 64, kStroke[i]});
+        keys.push_back({40, 290, 150, 56, g.t(kBack)});
+        keys.push_back({210, 290, 150, 56, g.t(kClear)});
+        keys.push_back({380, 290, 150, 56, g.t(kClose)});
+        layout_pack(g, kSuperPanel, keys, false);
+    });
+    // The result page: four areas (a note, songs, singers, songs), each with its page bar and
+    // its previous and next buttons; entries 4, 8 and 9 are not read.
+    emit(f, root, where, "super_search_icon.pcx", [](Gen& g) {
+        static Words kNote = {"提示", "提示", "Note", "Hinweis"};
+        const char* const* kTitles[4] = {kNote, kSong, kSinger, kSong};
+        auto area = [](int a) { return std::vector<int>{60 + 290 * a, 100, 285, 520}; };
+        std::vector<std::vector<int>> rects;
+        for (int a = 0; a < 4; a++) rects.push_back(area(a));
+        rects.push_back({0, 0, 1, 1});
+        for (int a = 1; a < 4; a++) rects.push_back({area(a)[0] + 34, 582, 216, 10});
+        rects.push_back({0, 0, 1, 1});
+        rects.push_back({0, 0, 1, 1});
+        for (int a = 1; a < 4; a++) {
+            rects.push_back({area(a)[0] + 4, 575, 26, 26});
+            rects.push_back({area(a)[0] + 255, 575, 26, 26});
+        }
+        g.w.line({(int)rects.size()});
+        for (const auto& r : rects) g.w.line({r[0], r[1], r[2], r[3], r[0], r[1], r[2], r[3]});
+        for (int a = 0; a < 4; a++) {
+            Canvas c(285, 520);
+            c.rounded(0, 0, 285, 520, 14, 0xFF8090B0);
+            c.rounded(2, 2, 281, 516, 14, 0xF0202838);
+            c.fill(8, 8, 269, 44, 0xFF101418);
+            c.caption(g.font, kTitles[a][g.lang], 196, 14, 84, 32, 20, 0xFFB0C0E0);
+            raw_canvas(g, c);
+        }
+        auto dummy = [&g]() { raw_canvas(g, Canvas(1, 1)); };
+        dummy();
+        for (int a = 1; a < 4; a++) g.pic(216, 10, "", 3, true);
+        dummy();
+        dummy();
+        for (int a = 1; a < 4; a++) g.pic(26, 26, "<", 1).pic(26, 26, ">", 1);
+        // Pressed pictures of entries 1 to 15.
+        for (int k = 1; k < 4; k++) raw_canvas(g, Canvas(285, 520));
+        dummy();
+        for (int a = 1; a < 4; a++) g.pic(216, 10, "", 3, true);
+        dummy();
+        dummy();
+        for (int a = 1; a < 4; a++) g.pic(26, 26, "<", 1, true).pic(26, 26, ">", 1, true);
+    });
+}
 }  // namespace
 
 void browse(const Font& f, const std::string& root) {
@@ -347,6 +453,7 @@ void browse(const Font& f, const std::string& root) {
     charts(f, root);
     specials(f, root);
     search_panels(f, root);
+    super_search(f, root);
 }
 
 }  // namespace skin

@@ -28,13 +28,6 @@ int vga_3th_strip_icon_x(void) {
     UNBUILT();
     return 290 + 368 + 10;
 }
-// Browsing pages.
-void VGA_3th_Super_Search_proc(void) { UNBUILT(); }
-void VGA_3th_Init_Top(int) { UNBUILT(); }
-void VGA_3th_TOP_effect(void) { UNBUILT(); }
-
-// Page turns the compositor completes.
-void Show_TopSong_list_3th(int) { UNBUILT(); }
 // Common bar commands that open the panels and queue pages.
 // Until the bar's page commands are built, only its sound, scene and service buttons act: each
 // closes the other panels and opens its own (the service button also closes its own panel
@@ -93,10 +86,3 @@ void vga_3th_comm_page_cmd(int index) {
         VGA_3th_FUWU_init(0);
     }
 }
-// What the main page needs of the list pages and the search panel.
-void vga_3th_super_search_method(int) { UNBUILT(); }
-// The combined search page's song pages, its search key and keyboard handler (compared by
-// identity) (main thread).
-int g_Ssong_TTpage, g_Ssong_CURpage;
-void VGA_3th_Super_Search_init(void) { UNBUILT(); }
-void VGA_3th_Super_Search_input_proc(void) { UNBUILT(); }

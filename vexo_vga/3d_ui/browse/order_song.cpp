@@ -20,6 +20,7 @@
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/browse/order_song.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/search/super_search.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/shell/service_panel.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -42,8 +43,18 @@ const SONGDATA* list_song(int index) {
     return &g_SongBuffer[search_song_result[index]];
 }
 
+bool on_combined_search() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Super_Search_proc; }
+
+// The combined search page's song rows name songs of its own slots (g_SearchSong_index 3).
+const SONGDATA* combined_search_song(int index) {
+    if (g_SearchSong_index != 3) return list_song(index);
+    if (g_SongBuffer == nullptr || index < 0 || index >= g_Ssong_CURlimit || index >= Super_page_song) return nullptr;
+    return &g_SongBuffer[g_Search_result[0][index]];
+}
+
 // The record the page's row or tile index names; null for an index the page does not show.
 const SONGDATA* ordered_record(int index) {
+    if (on_combined_search()) return combined_search_song(index);
     if (on_played_view()) {
         DPRINTF(1, "VGA_3th_Iint_order");
         if (index < 0 || index >= (int)(sizeof vga_3th_played_list / sizeof vga_3th_played_list[0])) return nullptr;
@@ -144,7 +155,8 @@ void fly(int index) {
 
 void Vexo_VGA_Select_Song_3th(int index, int xmode) {
     if (!on_played_view() && !on_download_queue()) {
-        const SONGDATA* listed = list_song(index);
+        // On the combined search page the cloud test looks at the song the row names.
+        const SONGDATA* listed = on_combined_search() ? combined_search_song(index) : list_song(index);
         if (listed != nullptr && cloud_only(*listed)) {
             DPRINTF(2, "Song in Cloud");
             Vexo_VGA_Server_Select_Song_3th(index, xmode);

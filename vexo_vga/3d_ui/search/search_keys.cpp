@@ -13,6 +13,7 @@
 #include "vexo_vga/3d_ui/search/search_keys.h"
 #include "vexo_vga/3d_ui/search/search_panel.h"
 #include "vexo_vga/3d_ui/search/song_masks.h"
+#include "vexo_vga/3d_ui/search/super_search.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
@@ -105,6 +106,11 @@ void search_close_rebuilding() {
 }
 
 void search_close_by_key() {
+    // The combined search's panel lies over the main page, not over a list.
+    if (search_on_combined_page()) {
+        VGA_3th_Super_Search_input_esc(0);
+        return;
+    }
     search_close_rebuilding();
     song.list_click = -1;
 }
