@@ -19,12 +19,6 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 
-// The link job ends at once; thread_flag stays as the watch left it.
-void* Check_Link_Status(void*) {
-    UNBUILT();
-    return nullptr;
-}
-
 // Page families whose keys are not built: every key of theirs is dropped.
 const SetupPageKeys drive_update_keys{};
 
