@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
@@ -80,7 +81,12 @@ void draw_keyboard() {
 
 void draw_password() {
     MTBox(80, 215, 636, 270, SETUP_PANEL);
-    const std::string stars(strlen(g_net_passwd), '*');
+    size_t typed;
+    {
+        std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);
+        typed = strlen(g_net_passwd);
+    }
+    const std::string stars(typed, '*');
     if (!stars.empty()) setup_text48(360 - 12 * (int)stars.size(), 215, SETUP_WHITE, SETUP_BLACK, stars.c_str());
     Shwo_TVContentOnHDSurface();
 }

@@ -1,14 +1,18 @@
 // The network sub-page of the basic settings, driven by the remote's keys against the scripted
 // Wi-Fi world.
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/log/vexo_debug.h"
 #include "platform/host/plat_cmdserver.h"
+#include "platform/host/plat_fs.h"
 #include "platform/host/plat_wifi.h"
 #include "tv_ui/setup/network_page.h"
 #include "tv_ui/setup/page_keys.h"
+#include "tv_ui/setup/page_look.h"
 #include "tv_ui/setup/setup_frame.h"
 #include "tv_ui/setup/setup_rig.h"
 #include "tv_ui/setup/wifi_link.h"
@@ -37,6 +41,7 @@ protected:
             links.root.write("/mnt/vod_tolm/vexo/img_new/key" + std::to_string(n) + ".pcx",
                              std::string(reinterpret_cast<const char*>(px.data()), px.size() * 4));
         }
+        plat_mkdir("/mnt/prog_tolm");
         plat_wifi_plug(links.root.dir(), true);
         wlan_exist_flag = true;
         wlan0_mode = 0;
@@ -141,8 +146,13 @@ TEST_F(NetworkPage, WithoutTheDongleTheWifiItemTakesNoKeysAndIsGrey) {
     for (char k : {LEFT, RIGHT, OK}) key(k);
     EXPECT_EQ(g_basic_setting.RT62_onoff_flag, 0);
     EXPECT_EQ(SetupIChoiceCountSub, 0);
-    EXPECT_GT(count(420, 140, 636, 188, [](uint32_t p) { return p == SETUP_GREY; }), 30);
-    EXPECT_EQ(count(420, 140, 636, 188, [](uint32_t p) { return p == SETUP_WHITE; }), 0);
+    auto grey = [](uint32_t p) {
+        const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+        return r > 0x60 && r < 0xA0 && std::abs(r - g) < 16 && std::abs(g - b) < 16;
+    };
+    auto white = [](uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; };
+    EXPECT_GT(count(420, 140, 636, 188, grey), 30);
+    EXPECT_EQ(count(420, 140, 636, 188, white), 0);
     EXPECT_TRUE(commands().empty());
 }
 

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include "platform/host/plat_fs.h"
 #include "support/test_root.h"
 #include "tv_ui/setup/wifi_rig.h"
 
@@ -168,12 +169,15 @@ TEST_F(WifiLink, AddressByLeaseElseFromTheStoredAddressWhenItIsOne) {
         ASSERT_EQ(plat_cmdserver_start(), 0);
         ASSERT_GE(init_command_msg(), 0);
         strcpy(host_ip, "192.168.1.99");
+        plat_mkdir("/mnt/prog_tolm");
         fresh.write(PLAT_WIFI_WORLD, c.lease ? lease("eth0", c.lease) + "\n" : "");
         if (c.stored) fresh.write("/mnt/prog_tolm/palmip.txt", c.stored);
         Get_Set_Ip("eth0");
         EXPECT_STREQ(host_ip, c.host_ip) << c.host_ip;
         EXPECT_EQ(fresh.exists("/mnt/prog_tolm/palmip.txt"), c.stored_after != nullptr);
-        if (c.stored_after) EXPECT_EQ(fresh.read("/mnt/prog_tolm/palmip.txt"), c.stored_after);
+        if (c.stored_after) {
+            EXPECT_EQ(fresh.read("/mnt/prog_tolm/palmip.txt"), c.stored_after);
+        }
         EXPECT_EQ(plat_net_address("eth0"), std::string(c.lease ? c.lease : c.applied));
         plat_cmdserver_stop();
         command_msg_id = -1;

@@ -12,6 +12,7 @@
 #include "core/setup.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_cmdserver.h"
+#include "platform/host/plat_fs.h"
 #include "platform/host/plat_wifi.h"
 #include "support/manual_clock.h"
 #include "support/test_root.h"
@@ -34,6 +35,7 @@ protected:
         ASSERT_GE(init_command_msg(), 0);
         root.write("/mnt/wifi/wpa_supplicant.conf", kClientTemplate);
         root.write("/mnt/wifi/hostapd.conf", "ssid=ZQ-F47_6789\nwpa_passphrase=90817265\n");
+        for (const char* dir : {"/mnt/vod_tolm", "/mnt/prog_tolm"}) plat_mkdir(dir);
         plat_wifi_plug(root.dir(), true);
         wlan0_mode = 0;
         thread_flag = 1;
