@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "platform/host/plat_cmdserver.h"
 #include "platform/host/plat_wifi.h"
 #include "support/test_pictures.h"
 #include "system/remote_press.h"
@@ -23,8 +24,9 @@ void wifi_world(const TestRoot& root) {
                "##\n#Select_Ssid\n#Passwd\nctrl_interface=/var/run/wpa_supplicant\nnetwork={\n\tssid=\"Select_Ssid\"\n"
                "\tpsk=\"Passwd\"\n}\n");
     root.write("/mnt/wifi/hostapd.conf", "ssid=ZQ-F47_0000\nwpa_passphrase=90817265\n");
-    root.write(PLAT_WIFI_WORLD, "net\topen\t35\t-\tCafe\nnet\twpa\t75\t12345678\tHome\nlease\twlan0\t192.168.8.20\n"
+    root.write(PLAT_WIFI_WORLD, "net\topen\t35\t-\tCafe\nnet\twpa\t75\t86421357\tHome\nlease\twlan0\t192.168.8.20\n"
                                 "lease\teth0\t192.168.1.50\n");
+    std::filesystem::create_directories(root.host("/mnt/prog_tolm"));
     plat_wifi_plug(root.dir(), true);
 }
 
@@ -49,17 +51,17 @@ TEST(KvodWifi, TheOperatorJoinsAWpaNetworkAndTheNextStartReconnects) {
     keep(m.tv, "kvod_wifi_list.png");
     // "Home" has no stored password: the keyboard; the digits, then left twice to the connect key.
     ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
-    for (char digit : std::string("12345678")) ASSERT_TRUE(press(m.peer, m.kvod, std::string(1, digit), digit));
+    for (char digit : std::string("86421357")) ASSERT_TRUE(press(m.peer, m.kvod, std::string(1, digit), digit));
     for (int i = 0; i < 2; i++) ASSERT_TRUE(press(m.peer, m.kvod, "left", 28));
     keep(m.tv, "kvod_wifi_keyboard.png");
     ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
     ASSERT_TRUE(peer_wait_until([&] { return m.root.read("/mnt/vod_tolm/wpa_supplicant.conf").rfind("#1", 0) == 0; }, 20000))
         << m.kvod.err();
-    EXPECT_EQ(m.root.read("/mnt/vod_tolm/netpasswd"), std::string("Home\0\n12345678\0          \0\n", 27));
+    EXPECT_EQ(m.root.read("/mnt/vod_tolm/netpasswd"), std::string("Home\0\n86421357\0          \0\n", 27));
     EXPECT_EQ(m.root.read("/sys/class/net/wlan0/operstate"), "up\n");
     ASSERT_TRUE(peer_wait_until([&] { return m.root.read("/mnt/prog_tolm/palmip.txt") == "192.168.8.20"; }, 10000));
     keep(m.tv, "kvod_wifi_linked.png");
-    EXPECT_FALSE(grep(m.kvod.err(), "12345678")) << "the password is never logged";
+    EXPECT_FALSE(grep(m.kvod.err(), "86421357")) << "the password is never logged";
     for (int i = 0; i < 2; i++) ASSERT_TRUE(press(m.peer, m.kvod, "back", 64));
     EXPECT_EQ(m.stop(), 0);
 
