@@ -10,6 +10,9 @@
 // Set once by the cloud thread when the wired interface is configured; enables the Wi-Fi
 // dongle check of the drive refresh (main thread).
 extern std::atomic<bool> wlan_boot_flag;
+// Sets the IPv4 address ip_addr on the interface device and brings it up; 0, or -1 when an
+// interface call fails.
+int SetLocalIp(const char* ip_addr, char* device);
 // Lock of "song_vexo_diff_app.txt" between the cloud thread and the catalogue load.
 extern std::mutex cloud_diff_mutex;
 // Rebuilds "song_vexo_diff_app.txt", the songs of the cloud sheet "song_server_list.txt" whose

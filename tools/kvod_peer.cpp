@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/host/plat_usb_disk.h"
+#include "platform/host/plat_wifi.h"
 #include "platform/peers/peer_cloud.h"
 #include "platform/peers/peer_drive.h"
 #include "platform/peers/peer_mouse.h"
@@ -47,6 +48,8 @@ const char kUsage[] =
     "  wall KEY | fire V | reset V | box-learn B0 B1 B2 B3                  key box\n"
     "  usb plug | usb unplug | usb B DX DY [WHEEL]                         USB mouse\n"
     "  disk plug NAME [vfat|ntfs] | disk unplug NAME    a USB disk partition (e.g. sdc1)\n"
+    "  wifi plug | wifi unplug | wifi world FILE   the Wi-Fi dongle, and the networks and leases\n"
+    "                    around it (FILE: tab-separated lines, see platform/host/plat_wifi.h)\n"
     "  raw-panel BYTE... | raw-box BYTE...                                 any bytes\n"
     "  cloud [@HOST] answer PATH STATE [NAME=TEXT | NAME:=NUMBER]...      scripted answer\n"
     "  cloud [@HOST] fault PATH KIND [N]   slow N (bytes/s) | stall N | truncated N | filesize N |\n"
@@ -177,6 +180,17 @@ bool run_disk(std::istringstream& in) {
     return w == "unplug" && usb_disk_unplug(g_root, name) == 0;
 }
 
+// "wifi plug", "wifi unplug" or "wifi world FILE" for the root of this peer.
+bool run_wifi(std::istringstream& in) {
+    std::string w, file;
+    if (!(in >> w)) return false;
+    if (w == "plug" || w == "unplug") return plat_wifi_plug(g_root, w == "plug") == 0;
+    if (w != "world" || !(in >> file)) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(g_root + "/var/run", ec);
+    return std::filesystem::copy_file(file, g_root + PLAT_WIFI_WORLD, std::filesystem::copy_options::overwrite_existing, ec);
+}
+
 // Runs one command line; false when it is not understood.
 bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse, PeerCloud& cloud) {
     std::istringstream in(line);
@@ -184,6 +198,7 @@ bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse, PeerCloud&
     if (!(in >> cmd)) return true;
     if (cmd == "cloud") return run_cloud(in, cloud);
     if (cmd == "disk") return run_disk(in);
+    if (cmd == "wifi") return run_wifi(in);
     if (cmd == "disc" || cmd == "tray") return peer_drive_command(g_root, line);
     std::vector<uint8_t> v;
     if (cmd == "usb") {

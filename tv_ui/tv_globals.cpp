@@ -5,7 +5,7 @@
 #include "tv_ui/vexo_proc_ir.h"
 
 std::atomic<signed char> g_SetupFlag{0};  // main thread writes; player, next-song, marquee read
-int thread_flag;
+std::atomic<int> thread_flag{1};
 // Main thread writes, the player's song-start display reads.
 std::atomic<uint16_t> TVMenu{0};
 std::atomic<uint8_t> MainMenu_Flag{0};

@@ -7,9 +7,10 @@
 // 0 outside the setup, 1 password page, 2 setup menu. The setup key (main thread) writes it; the
 // player, next-song and marquee threads read it: an atomic.
 extern std::atomic<signed char> g_SetupFlag;
-// Job of the Wi-Fi link thread (2 connect as a client, 3 dongle removed); written before the
-// thread is started, read by it.
-extern int thread_flag;
+// Job of the Wi-Fi link thread (0 find a network, 1 none due, 2 connect as a client, 3 dongle
+// removed); written by the job starters, the link and the job, read by the strip's link watch:
+// an atomic.
+extern std::atomic<int> thread_flag;
 // 1 while the TV setup menu lists the Wi-Fi networks to choose from. Main thread.
 extern int SetupIChoiceCountSub;
 // Thread body of the Wi-Fi link job chosen by thread_flag; it ends its thread when done.

@@ -18,6 +18,7 @@
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd_font.h"
+#include "tv_ui/setup/wifi_link.h"
 #include "tv_ui/text_convert.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_strip.h"
@@ -153,6 +154,8 @@ void free_tables() {
 void Cleanup(void) {
     Quit_3D_API();
     bool stopped = stop_table_readers();
+    // The Wi-Fi link job runs commands and writes the network files; it ends between networks.
+    if (!wifi_link_job_stop(5000)) DPRINTF(2, "the Wi-Fi link job did not stop");
 
     DPRINTF(1, "Cleanup");
     if (stopped) {

@@ -3,6 +3,7 @@
 // watches the USB Wi-Fi dongle.
 #pragma once
 #include <atomic>
+#include <mutex>
 #include <sys/types.h>
 
 // Wi-Fi state of the dongle check (Get_MountCount mode 1, main thread); read by the setup
@@ -10,7 +11,10 @@
 extern std::atomic<bool> wlan_exist_flag;        // dongle present
 extern std::atomic<unsigned char> wlan0_mode;    // 0 wired only, 1 access point
 extern unsigned char wifi_Passwdflag_bak;        // WifiPasswdFlag when the access point started
-extern char essid_buf_bak[32];                   // network of the last client link
+// Network of the last client link (32-byte name and NUL): the link layer writes it holding
+// essid_buf_bak_mutex (a leaf lock), readers copy it under the same lock.
+extern char essid_buf_bak[33];
+extern std::mutex essid_buf_bak_mutex;
 
 // 1 when a line of "/etc/mtab" contains path, 0 when none does, -1 when it cannot be read.
 int be_mounted_dir(const char* path);

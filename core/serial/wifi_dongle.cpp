@@ -10,6 +10,7 @@
 #include "core/log/vexo_debug.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_fs.h"
+#include "tv_ui/setup/wifi_link.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -17,8 +18,9 @@
 std::atomic<bool> wlan_exist_flag{false};
 std::atomic<unsigned char> wlan0_mode{0};
 unsigned char wifi_Passwdflag_bak;
-// The network of the last client link (Wi-Fi set-up, main thread).
-char essid_buf_bak[32];
+// The network of the last client link; guarded by essid_buf_bak_mutex.
+char essid_buf_bak[33];
+std::mutex essid_buf_bak_mutex;
 
 namespace {
 char wlan_exist;  // the dongle at the last check; main thread only
@@ -55,13 +57,20 @@ void name_access_point() {
 void wifi_dongle_check(void) {
     if (!wlan_boot_flag) return;
     if (!plat_exists("/proc/net/rtl8188eu")) {
-        if (wlan_exist) start_link_job(3);
-        wlan_exist = 0;
         wlan0_mode = 0;
         wlan_exist_flag = false;
+        if (!wlan_exist) return;
+        // A job still running is asked to stop; the wired fallback starts at a later check.
+        if (wifi_link_job_busy()) {
+            wifi_link_job_cancel();
+            return;
+        }
+        start_link_job(3);
+        wlan_exist = 0;
         return;
     }
     if (wlan_exist) return;
+    if (wifi_link_job_busy()) return;  // plugged again while a job runs: the next check
     name_access_point();
     if (g_basic_setting.RT62_onoff_flag == 1) {
         exec_command("brctl addbr br0");

@@ -18,6 +18,7 @@
 #include "platform/host/plat_devices.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
+#include "platform/host/plat_wifi.h"
 
 extern char** environ;
 
@@ -197,6 +198,17 @@ int run_mknod(const std::vector<Token>& words, const std::string& line) {
     return plat_mknod(words[1].text.c_str(), words[2].text[0], major, minor) == 0 ? 0 : 1;
 }
 
+// What a simulated tool printed goes where the line sends its standard output.
+void write_redirected(const std::vector<Redirect>& redirs, const std::string& text) {
+    for (const Redirect& r : redirs) {
+        if (r.fd != 1) continue;
+        FILE* f = fopen(r.path.c_str(), (r.flags & O_APPEND) ? "a" : "w");
+        if (f == nullptr) return;
+        fwrite(text.data(), 1, text.size(), f);
+        fclose(f);
+    }
+}
+
 // Runs one simple command given as tokens [b, e).
 int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::string& line) {
     std::vector<Token> words;
@@ -233,6 +245,9 @@ int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::strin
         // Mounting is emulated on the machine's mount table; the rest only succeeds.
         std::vector<const char*> argv;
         for (const Token& w : words) argv.push_back(w.text.c_str());
+        std::string printed;
+        int wifi = plat_wifi_run((int)argv.size(), argv.data(), printed);
+        if (wifi >= 0) return write_redirected(redirs, printed), wifi;
         int status = plat_mount_run((int)argv.size(), argv.data());
         return status < 0 ? 0 : status;
     }

@@ -19,26 +19,9 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 
-// The link job ends at once; thread_flag stays as the watch left it.
-void* Check_Link_Status(void*) {
-    UNBUILT();
-    return nullptr;
-}
-
 // Page families whose keys are not built: every key of theirs is dropped.
 const SetupPageKeys drive_update_keys{};
 
-bool setup_network_block(char) { return false; }
-void setup_network_list_key(char) { UNBUILT(); }
-void setup_network_apply_access_point(void) { UNBUILT(); }
-
-// The network sub-page shows its Wi-Fi label only; the cursor stands on it.
-void setup_network_draw(int) {
-    UNBUILT();
-    setup_item(1, 120, System_BasicSetingMenu[20], ItemLook::Chosen);
-    SetupIChoiceCount = 1;
-}
-void setup_network_arrow(char) { UNBUILT(); }
 
 // The program update page opened from the basic settings' sub-page 1: its title only.
 namespace {

@@ -7,6 +7,7 @@
 #include "core/setup.h"
 #include "core/vexo_main.h"
 #include "platform/host/plat_fs.h"
+#include "tv_ui/setup/wifi_link.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/frame/vga_strip.h"
 
@@ -32,7 +33,8 @@ void vga_strip_link_watch_start(unsigned now_ms) { g_last_check_ms = now_ms; }
 void vga_strip_link_watch(unsigned now_ms) {
     if (now_ms - g_last_check_ms <= CHECK_EVERY_MS) return;
     g_last_check_ms = now_ms;
-    if (!wlan_exist_flag || g_basic_setting.RT62_onoff_flag != 0 || SetupIChoiceCountSub == 1 || thread_flag != 1)
+    if (!wlan_exist_flag || g_basic_setting.RT62_onoff_flag != 0 || SetupIChoiceCountSub == 1 || thread_flag != 1 ||
+        wifi_link_job_busy())
         return;
     if (!link_down()) return;
     thread_flag = 0;
@@ -43,5 +45,5 @@ void vga_strip_link_watch(unsigned now_ms) {
 }
 
 int vexo_create_thread_check_link_status(void) {
-    return vexo_start_thread(Check_Link_Status, "Can't create thread", __FILE_NAME__, __LINE__);
+    return wifi_link_job_start();
 }

@@ -6,6 +6,8 @@
 #include "core/catalogue/catalogue_machine.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_fs.h"
+#include "support/wait_real.h"
+#include "tv_ui/setup/wifi_link.h"
 #include "tv_ui/tv_menu.h"
 
 namespace {
@@ -169,11 +171,14 @@ TEST(WifiDongle, ArrivalNamesAndStartsTheAccessPointAndRemovalHandsOver) {
             EXPECT_EQ(wifi_Passwdflag_bak, 7);
         }
 
+        // The client's reconnect job finds nothing stored and ends.
+        EXPECT_TRUE(wait_real([] { return !wifi_link_job_busy(); }, 20000));
         Get_MountCount(1);  // still there: nothing new
         EXPECT_EQ(m.commands(), c.commands);
         plat_remove("/proc/net/rtl8188eu");
         Get_MountCount(1);
         EXPECT_EQ(thread_flag, 3);
+        EXPECT_TRUE(wifi_link_job_stop(20000));
         EXPECT_EQ(wlan0_mode, 0);
         EXPECT_FALSE(wlan_exist_flag);
     }

@@ -10,9 +10,11 @@
 #include "platform/host/plat_clock.h"
 #include "strings/vexo_all_strings.h"
 #include "support/manual_clock.h"
+#include "support/wait_real.h"
 #include "text_fixture.h"
 #include "tv_ui/osd/play_strings.h"
 #include "tv_ui/play_list.h"
+#include "tv_ui/setup/wifi_link.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/strip_text.h"
@@ -215,11 +217,14 @@ TEST(StripLinkWatch, OneLinkJobPerOutage) {
         {41004, "down\n", -1, 0},  // the next outage
     };
     for (const Step& s : steps) {
+        // The job of the last outage (it finds no network here) has ended.
+        ASSERT_TRUE(wait_real([] { return !wifi_link_job_busy(); }, 20000));
         if (s.state) root.write("/sys/class/net/wlan0/operstate", s.state);
         if (s.link_up >= 0) thread_flag = s.link_up;
         vga_strip_link_watch(s.at);
         EXPECT_EQ(thread_flag, s.after) << s.at;
     }
+    EXPECT_TRUE(wifi_link_job_stop(20000));
     wlan_exist_flag = false;
     thread_flag = 0;
 }

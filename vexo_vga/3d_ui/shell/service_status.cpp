@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tv_ui/setup/wifi_link.h"
 #include "core/boot/platform_init.h"
 #include "core/drives/drives.h"
 #include "core/settings/side_settings.h"
@@ -50,8 +51,10 @@ void fuwu_wifi_line(char* out, int size) {
     const bool dongle = wlan_exist_flag;
     const unsigned char mode = wlan0_mode;
     if (g_basic_setting.RT62_onoff_flag == 0) {
+        char linked[33];
+        wifi_linked_name(linked);
         if (mode == 2 && dongle)
-            snprintf(out, size, "%s:%s", WifiMsg[10], essid_buf_bak);
+            snprintf(out, size, "%s:%s", WifiMsg[10], linked);
         else
             snprintf(out, size, "%s", WifiMsg[11]);
     } else if (mode == 1 && dongle) {
