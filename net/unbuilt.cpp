@@ -3,8 +3,6 @@
 #include "net/zav_thread_communication.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 
-void* Ftp_thread_run(void*) { UNBUILT(); return nullptr; }
 void in_single_inpad_service(int) { UNBUILT(); }
 int create_thread_wechat(void) { UNBUILT(); return 0; }
 void palm(void) { UNBUILT(); }
-void Auto_Del_Vga_Tip(int) { UNBUILT(); }

@@ -1,15 +1,18 @@
 // The setup pages of later work: each page family's keys, openers and text entries log once and
 // do nothing.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/setup.h"
+#include "core/log/vexo_debug.h"
 #include "core/unbuilt.h"
 #include "library/record/roman_word.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/menus/tv_lists.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/setup/entry_keys.h"
+#include "tv_ui/setup/net_address.h"
 #include "tv_ui/setup/page_keys.h"
 #include "tv_ui/setup/page_look.h"
 #include "tv_ui/setup/setup_menu.h"
@@ -51,3 +54,11 @@ void plain_page(int page, const char* title) {
 }
 }  // namespace
 void Show_SystemUpdatePage(void) { plain_page(74, System_BasicSetingMenu[4]); }
+
+// Asks DHCP for the interface's address; the stored static address is not applied yet.
+void Get_Set_Ip(const char* device) {
+    UNBUILT();
+    char command[64];
+    snprintf(command, sizeof command, "udhcpc -n -i %s", device);
+    exec_command(command);
+}
