@@ -87,7 +87,8 @@ int cloud_echo_scan(const char* reply, char* ip) {
     int dots = 0, group = 0;
     for (; *p != '\0' && *p != '\n' && n < 15; p++) {
         if (*p == '.') {
-            if (++dots > 3) break;
+            if (dots == 3) break;
+            dots++;
             group = 0;
         } else if (isdigit((unsigned char)*p)) {
             if (++group > 3) break;
