@@ -100,6 +100,7 @@ int curl_file_download(const char* url, FILE* fp) {
         return CURLE_FAILED_INIT;
     }
     g_want_pause = 0;
+    g_resume_ms = 0;  // a resume of an earlier download says nothing about this one
     current_download_curl = curl;
     myprogress ctx;
     curl_easy_setopt(curl, CURLOPT_URL, url);

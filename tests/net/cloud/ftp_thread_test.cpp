@@ -282,7 +282,9 @@ TEST(CloudSongStep, AStalledSongFailsAfterAMinuteWithoutAByte) {
     ASSERT_TRUE(wait_real([] { return Ftp_Downloading_Mesg.CurSize.load() == 4096; }, 10000));
     EXPECT_TRUE(rig.root.exists(kPart));
     plat_clock_advance_us(61ull * 1000 * 1000);
-    ASSERT_EQ(step.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    const bool ended = step.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!ended) ftp_thread_request_stop();  // the transfer ends by the abort path
+    ASSERT_TRUE(ended);
     EXPECT_FALSE(rig.root.exists(kPart));
     EXPECT_EQ(ThreadRig::queued(), std::vector<std::string>{"50000001"});  // alone: retried
 }
@@ -301,7 +303,9 @@ TEST(CloudSongStep, DeletingTheSongBeingFetchedAbortsIt) {
         FtpDownSongCount = 1;
     }
     Ftp_Del_First_Song = 1;
-    ASSERT_EQ(pass.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    const bool ended = pass.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!ended) ftp_thread_request_stop();
+    ASSERT_TRUE(ended);
     EXPECT_FALSE(rig.root.exists(kPart));
     EXPECT_FALSE(rig.root.exists(kTarget));
     EXPECT_EQ(ThreadRig::queued(), std::vector<std::string>{"50000002"});
