@@ -1,5 +1,6 @@
 // Start-up, main loop and shutdown of the machine.
 #pragma once
+#include <atomic>
 #include <csignal>
 #include <pthread.h>
 #include <cstdint>
@@ -9,7 +10,9 @@
 extern struct sigaction g_SignalAbort, g_SignalTermination, g_SignalInterrupt,
     g_SignalSegmentationFault, g_SignalIllegalInstruction;
 extern struct timeval system_start;
-extern uint32_t Cloud_Song_Library_Version;
+// Version of the song sheet in use: the start-up and the cloud thread's sheet step write it,
+// the pages read it.
+extern std::atomic<uint32_t> Cloud_Song_Library_Version;
 extern char KernelVersion[25];
 
 void Signal_Initial(void);
@@ -46,6 +49,9 @@ int vexo_create_thread_player_next_song(void);
 // Asks the next-song thread to end after its pass and joins it within timeout_ms (real time);
 // true when it ended or never ran.
 bool vexo_stop_thread_next_song(unsigned timeout_ms);
+// Asks the cloud download thread to stop and joins it within timeout_ms; false when it did not
+// end. Cleanup, before the catalogue and the HTTP library go.
+bool vexo_stop_thread_ftp(unsigned timeout_ms);
 int vexo_create_thread_vga_msg(void);
 int vexo_create_thread_read_usbmouse(void);
 int vexo_create_thread_ftp(void);

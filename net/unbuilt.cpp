@@ -2,20 +2,11 @@
 #include "core/unbuilt.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_wifi.h"
-#include "tv_ui/setup/wifi_link.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 
-// The cloud thread's start: the wired address, then the dongle watch may run.
-void* Ftp_thread_run(void*) {
-    UNBUILT();
-    Get_Set_Ip("eth0");
-    wlan_boot_flag = true;
-    return nullptr;
-}
 void in_single_inpad_service(int) { UNBUILT(); }
 int create_thread_wechat(void) { UNBUILT(); return 0; }
 void palm(void) { UNBUILT(); }
-void Auto_Del_Vga_Tip(int) { UNBUILT(); }
 // The address goes straight to the interface; the default route and name server come later.
 int SetLocalIp(const char* ip_addr, char* device) {
     UNBUILT();

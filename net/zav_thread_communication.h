@@ -45,6 +45,8 @@ enum {
     THREAD_COMM_CLOUD_SONG_LIST_DOWN_COMPLETE = 0,
     THREAD_COMM_CLOUD_NEW_SONG_LIST_DOWN_COMPLETE = 1,
     THREAD_COMM_CLOUD_SONG_DOWN_COMPLETE = 2,
+    // An automatic deletion run ended: the catalogue and its cloud part are read again.
+    THREAD_COMM_CLOUD_RELOAD = 3,
 };
 typedef struct {
     int action;      // THREAD_COMM_*

@@ -1,5 +1,7 @@
 // Touch-screen services that are not built yet: each logs once and returns a neutral result.
 #include "core/unbuilt.h"
+#include "core/catalogue/song_data.h"
+#include "platform/host/plat_fs.h"
 #include "core/boot/platform_init.h"
 #include "vexo_vga/vga_pages.h"
 #include "vexo_vga/classic/find_pages.h"
@@ -15,6 +17,17 @@
 int adv_window_w = 1280, adv_window_h = 720;
 int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
+// The record's plain reading and writing, until the setup pages that own it are built.
+int read_cloud_ad_ver_file(cloud_ad_ver_stru* data) {
+    FILE* fp = plat_fopen("/mnt/vod_tolm/cloud_ad_ver_krpo.txt", "rb");
+    if (fp == nullptr) return -1;
+    const size_t got = fread(data, sizeof *data, 1, fp);
+    fclose(fp);
+    return got == 1 ? 0 : -1;
+}
+void write_cloud_ad_ver_file(const cloud_ad_ver_stru* data) {
+    write_file("/mnt/vod_tolm/cloud_ad_ver_krpo.txt", data, (int)sizeof *data);
+}
 
 // Pages, gestures and drawing the pointer dispatcher calls.
 

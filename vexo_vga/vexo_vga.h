@@ -66,6 +66,18 @@ void Vexo_Modifytouchsreen(void);
 void Vexo_ReShow_Vga_Status(void);
 int cloud_update_program(void);
 int unpack_cloud_ad(void);
+// The advertisement package's version record "cloud_ad_ver_krpo.txt" in the data directory,
+// 20 raw bytes. The read fails (-1) unless one whole record was read; the write syncs.
+typedef struct {
+    uint32_t update_flag;
+    uint32_t server_ver;
+    uint32_t local_ver;
+    uint32_t download_ver;
+    uint32_t file_number;
+} cloud_ad_ver_stru;
+static_assert(sizeof(cloud_ad_ver_stru) == 20);
+int read_cloud_ad_ver_file(cloud_ad_ver_stru* data);
+void write_cloud_ad_ver_file(const cloud_ad_ver_stru* data);
 // Keeps a drag on the touch-screen queue consistent with a ring change (4: the next-song
 // thread took the first waiting entry; 5: an entry went in before the dragged row; 6: the entry
 // at queue position index was removed).

@@ -36,6 +36,8 @@ volatile sig_atomic_t g_exit_status = 0;
 // Limits of the waits for the threads that read what Cleanup frees.
 constexpr unsigned kMarqueeStopMs = 3000;
 constexpr unsigned kNextSongStopMs = 2000;
+// A transfer sees the stop at its next progress call, about once a second.
+constexpr unsigned kCloudStopMs = 5000;
 constexpr unsigned kPlayerStopMs = 3000;
 // A frame takes a few milliseconds; the longest step is the GL set-up before the first frame.
 constexpr unsigned kRendererStopMs = 4000;
@@ -122,6 +124,9 @@ bool stop_table_readers() {
     bool pictures = vexo_songlist_pic_stop(1000);
     bool next_song = vexo_stop_thread_next_song(kNextSongStopMs);
     if (!next_song) DPRINTF(2, "the next-song thread did not stop");
+    // The cloud thread searches the catalogue and files downloads through the main loop.
+    bool cloud = vexo_stop_thread_ftp(kCloudStopMs);
+    if (!cloud) DPRINTF(2, "the cloud download thread did not stop");
     // The player draws the song-start banners and owns the decoder objects.
     bool player = player_quiesce(kPlayerStopMs);
     if (!player) DPRINTF(2, "the player did not stop");
@@ -131,7 +136,7 @@ bool stop_table_readers() {
     // A batch screen's worker searches the catalogue and writes the song drives.
     bool batch = setup_worker_stop_running(SETUP_WORKER_STOP_MS);
     if (!batch) DPRINTF(2, "the setup batch worker did not stop");
-    return renderer && strip && marquee && pictures && next_song && player && batch;
+    return renderer && strip && marquee && pictures && next_song && cloud && player && batch;
 }
 
 void free_tables() {

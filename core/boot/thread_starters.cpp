@@ -9,6 +9,7 @@
 
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
+#include "net/cloud/ftp_thread.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_thread.h"
 #include "playback/next_song.h"
@@ -21,6 +22,9 @@ namespace {
 // tables: its handle is kept. Written once by the main thread at start-up.
 pthread_t g_next_song_thread;
 std::atomic<bool> g_next_song_started{false};
+// The cloud download thread reads the catalogue and the HTTP library: kept the same way.
+pthread_t g_ftp_thread;
+std::atomic<bool> g_ftp_started{false};
 }  // namespace
 
 int vexo_start_thread(void* (*body)(void*), const char* failure, const char* file, int line,
@@ -81,5 +85,15 @@ int vexo_create_thread_read_usbmouse(void) {
 }
 
 int vexo_create_thread_ftp(void) {
-    return vexo_start_thread(Ftp_thread_run, "Can't create encoder thread", __FILE_NAME__, __LINE__);
+    ftp_thread_reset_quit();
+    int r = vexo_start_thread(Ftp_thread_run, "Can't create encoder thread", __FILE_NAME__, __LINE__, &g_ftp_thread);
+    if (r == 0) g_ftp_started = true;
+    return r;
+}
+
+bool vexo_stop_thread_ftp(unsigned timeout_ms) {
+    if (!g_ftp_started.exchange(false)) return true;
+    // Its sleeps end at once and a transfer in progress ends by the abort path.
+    ftp_thread_request_stop();
+    return vexo_join_thread(g_ftp_thread, timeout_ms);
 }

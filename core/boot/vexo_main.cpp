@@ -32,7 +32,8 @@
 
 // Main thread only.
 struct timeval system_start;
-uint32_t Cloud_Song_Library_Version;
+// Writers and readers: core/vexo_main.h.
+std::atomic<uint32_t> Cloud_Song_Library_Version{0};
 char KernelVersion[25];
 
 namespace {

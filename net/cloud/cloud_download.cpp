@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "net/cloud/cloud_transfer.h"
+#include "net/cloud/ftp_thread.h"
 #include "net/ftp_server.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
@@ -70,7 +71,7 @@ size_t write_file_callback(void* ptr, size_t size, size_t nmemb, void* stream) {
         if (n == 0) cloud_write_error_times++;
         written += n;
     }
-    if (Ftp_Del_First_Song.load() != 0) return 0;
+    if (Ftp_Del_First_Song.load() != 0 || ftp_thread_quitting()) return 0;
     // A chunk not written whole ends the transfer with a write error.
     return written;
 }
@@ -81,7 +82,7 @@ int xferinfo(void* p, int64_t dltotal, int64_t dlnow, int64_t, int64_t) {
     Ftp_Downloading_Mesg.CurSize = (uint32_t)dlnow;
     const uint64_t now = plat_clock_ms();
     follow_pause_wish(ctx, now);
-    if (Ftp_Del_First_Song.load() != 0) return 1;
+    if (Ftp_Del_First_Song.load() != 0 || ftp_thread_quitting()) return 1;
     return cloud_transfer::expired(ctx, dlnow, now) || stalled(ctx, now) ? 1 : 0;
 }
 
@@ -99,6 +100,7 @@ int curl_file_download(const char* url, FILE* fp) {
         return CURLE_FAILED_INIT;
     }
     g_want_pause = 0;
+    g_resume_ms = 0;  // a resume of an earlier download says nothing about this one
     current_download_curl = curl;
     myprogress ctx;
     curl_easy_setopt(curl, CURLOPT_URL, url);

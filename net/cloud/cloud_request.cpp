@@ -5,6 +5,7 @@
 
 #include "net/cloud/cloud_reply.h"
 #include "net/cloud/cloud_transfer.h"
+#include "net/cloud/ftp_thread.h"
 #include "platform/host/plat_clock.h"
 
 namespace {
@@ -13,7 +14,8 @@ constexpr size_t kSignatureSize = 43;
 
 // The whole call: connection and reply within their limits.
 int request_progress(void* p, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t) {
-    return cloud_transfer::expired(static_cast<myprogress*>(p), dlnow, plat_clock_ms()) ? 1 : 0;
+    // A stop of the download thread ends its request too.
+    return cloud_transfer::expired(static_cast<myprogress*>(p), dlnow, plat_clock_ms()) || ftp_thread_quitting() ? 1 : 0;
 }
 
 // url, or url signed with the digest of its query, into out (CLOUD_URL_SIZE + kSignatureSize).

@@ -5,6 +5,7 @@
 #include "core/catalogue/catalogue_lock.h"
 #include "core/log/vexo_debug.h"
 #include "library/delete_tool.h"
+#include "net/cloud/ftp_thread.h"
 #include "net/zav_thread_communication.h"
 #include "platform/nexus_platform.h"
 
@@ -62,6 +63,7 @@ bool thread_comm_pending(void) {
 }
 
 void zav_main_thread_communicate(void) {
+    ftp_thread_main_pass();
     // A reload or a filed song would clear or shift the marks of a deletion from the TV song
     // lists while it is open: the messages wait until its closing step has reloaded.
     if (new_delete_flag != 0) return;
@@ -85,6 +87,9 @@ void zav_main_thread_communicate(void) {
         }
         case THREAD_COMM_CLOUD_SONG_DOWN_COMPLETE:
             if (node->comm_data.data_ptr != nullptr) cloud_song_complete_handling(&node->song);
+            break;
+        case THREAD_COMM_CLOUD_RELOAD:
+            auto_delete_reload();
             break;
         default:
             break;

@@ -1,9 +1,11 @@
 // The setup pages of later work: each page family's keys, openers and text entries log once and
 // do nothing.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/setup.h"
+#include "core/log/vexo_debug.h"
 #include "core/unbuilt.h"
 #include "library/record/roman_word.h"
 #include "strings/vexo_all_strings.h"
@@ -34,3 +36,4 @@ void plain_page(int page, const char* title) {
 }
 }  // namespace
 void Show_SystemUpdatePage(void) { plain_page(74, System_BasicSetingMenu[4]); }
+

@@ -143,7 +143,7 @@ void VGA_3th_Order_SL_played(int xmode);
 extern int g_second_pip_x, g_second_pip_y, g_second_pip_w, g_second_pip_h;
 
 // ---- automatic song deletion ----
-extern bool Del_Start_Flag, Del_End_Tip_Flag;
+extern std::atomic<bool> Del_Start_Flag, Del_End_Tip_Flag;
 void Auto_Del_Vga_Tip(int mode);
 
 // ---- what the GFX3D page objects (gl/objects) call of the browsing and queue pages ----

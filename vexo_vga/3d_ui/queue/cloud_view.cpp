@@ -108,7 +108,7 @@ void info_strip(int view) {
     const Rect* m = order_cloud.message;
     char text[32];
     for (int f = 0; f < 4; f++) cloud_restore(m[f], view);
-    snprintf(text, sizeof text, "%u", (unsigned)Cloud_Song_Library_Version);
+    snprintf(text, sizeof text, "%u", (unsigned)Cloud_Song_Library_Version.load());
     text_at(text, '1', kWhite, m[0].x, m[0].y, text_width(text) * 4 / 8, 16);
     snprintf(text, sizeof text, "%d", hard_msg.SongAll.load());
     text_at(text, '1', kWhite, m[1].x, m[1].y, text_width(text) * 4 / 8, 16);

@@ -1,0 +1,284 @@
+// The download thread's steps that keep files in step with the cloud: the software update
+// package, the full song sheet, the new-song sheet and the advertisement package. Each asks for
+// the current version, compares it with its version file and fetches what is new; a file counts
+// only when its size is the one the service announced.
+#include <cstdio>
+#include <json-c/json.h>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
+#include "core/vexo_main.h"
+#include "net/cloud/ftp_thread.h"
+#include "net/cloud/vexo_http_cloud_socket.h"
+#include "net/zav_thread_communication.h"
+#include "platform/host/plat_clock.h"
+#include "platform/host/plat_fs.h"
+#include "vexo_vga/vexo_vga.h"
+
+namespace {
+constexpr long long kSheetRecord = 173;
+
+long long size_of(const char* path) {
+    struct stat st;
+    return plat_stat(path, &st) == 0 ? (long long)st.st_size : -1;
+}
+
+// A size the service announced as text; 0 when it gave none.
+long long announced(const char* text) {
+    const long long v = atoll(text);
+    return v > 0 ? v : 0;
+}
+
+// The file holds exactly the bytes announced (when any were).
+bool size_matches(const char* path, long long want) {
+    const long long got = size_of(path);
+    return got >= 0 && (want == 0 || got == want);
+}
+
+// A downloaded sheet: whole records, and the announced size when there is one.
+bool sheet_whole(const char* path, long long want) {
+    return size_matches(path, want) && size_of(path) % kSheetRecord == 0;
+}
+
+unsigned now_seconds() {
+    struct timeval tv;
+    plat_gettimeofday(&tv);
+    return (unsigned)tv.tv_sec;
+}
+
+void package_path(char* out, size_t n, unsigned index, unsigned suffix) {
+    snprintf(out, n, "/mnt/%s%u_%u.tar.bz2", "cloud_update", index, suffix);
+}
+
+// The sheet version file, created with start values when it cannot be read: false when even
+// that fails.
+bool sheet_version(const char* path, song_txt_version_file_stru* v) {
+    if (read_song_txt_version_file(path, v) == 0) return true;
+    *v = song_txt_version_file_stru{0, 0, 0};
+    return create_song_txt_version_file(path, v) == 0;
+}
+
+struct SheetKind {
+    int number;              // the service's Number
+    const char* version_file;
+    const char* sheet;       // downloaded to this name plus ".bak"
+};
+
+// The common part of the sheet steps: the version answer and the download into the ".bak" file.
+// 0 downloaded whole (v holds the answer's version and size), 1 nothing fetched (answer not 2
+// or 3, or the download failed), 2 the request failed.
+int fetch_sheet(const SheetKind& kind, song_txt_version_file_stru* v, char* bak, size_t n) {
+    char url[CLOUD_URL_SIZE];
+    snprintf(url, sizeof url, "%s/SongVersion.svc/SongVersions?Number=%d&Devicecod=%s&Vision=%d", cloud_base(),
+             kind.number, SN, (int)v->version);
+    CLOUDRET_SONGVERSION r{};
+    if (Get_Cloud_SongSheet_Version(url, nullptr, &r) != 0) {
+        json_object_put(r.jobj);
+        return 2;
+    }
+    if (r.MessageState != 2 && r.MessageState != 3) {
+        json_object_put(r.jobj);
+        return 1;
+    }
+    const long long size = announced(r.Lngths);
+    snprintf(bak, n, "%s/%s.bak", CLOUD_DATA_DIR, kind.sheet);
+    plat_remove(bak);
+    sync();
+    const bool ok = BS_File_Download(r.Url, bak) == 0 && sheet_whole(bak, size);
+    v->version = (uint32_t)r.Vision;
+    v->filesize = (uint32_t)size;
+    json_object_put(r.jobj);
+    if (!ok) {
+        plat_remove(bak);
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
+int download_update_file(int index, unsigned suffix_no) {
+    char url[CLOUD_URL_SIZE];
+    snprintf(url, sizeof url, "%s/Upgradefile.svc/GetUpgradefile?SFFNo=%d&SFVersion=%s&Devicecod=%s", cloud_base(),
+             SFFNo, CLOUD_SW_VERSION, SN);
+    CLOUDRET_SWUPDATE r{};
+    if (Cloud_SW_Update(url, nullptr, &r) != 0) {
+        DPRINTF(2, "Get software url error");
+        json_object_put(r.jobj);
+        return 1;
+    }
+    if (r.MessageState != 2) {
+        json_object_put(r.jobj);
+        return -1;
+    }
+    const long long size = announced(r.SFFileSize);
+    update_file_version_stru v;
+    if (read_update_version_file(&v) == 0 && v.file_size != (uint64_t)size) {
+        v.file_size = (uint64_t)size;
+        create_update_version_file(&v);
+    }
+    char path[96];
+    package_path(path, sizeof path, (unsigned)index, suffix_no);
+    const bool ok = BS_File_Download(r.SFFURLName, path) == 0 && size_matches(path, size);
+    json_object_put(r.jobj);
+    if (!ok) {
+        plat_remove(path);
+        return 1;
+    }
+    return 0;
+}
+
+int cloud_download_update_file(void) {
+    char url[CLOUD_URL_SIZE];
+    snprintf(url, sizeof url, "%s/AddSongVersion.svc/AddSongNewVersion?SFVersion=%s&Devicecod=%s", cloud_base(),
+             CLOUD_SW_VERSION, SN);
+    CLOUDRET_SWVERSION r{};
+    if (Get_Cloud_SW_Version(url, nullptr, &r) != 0 || r.MessageState == 3) {
+        json_object_put(r.jobj);
+        return -1;
+    }
+    SFFNo = r.SFFNo;
+    char max_version[16];
+    snprintf(max_version, sizeof max_version, "%s", r.MaxVersion);
+    json_object_put(r.jobj);
+
+    update_file_version_stru v;
+    if (read_update_version_file(&v) != 0) {
+        memset(&v, 0, sizeof v);
+        memcpy(v.server_version, max_version, sizeof max_version);
+        snprintf(v.down_version, sizeof v.down_version, "%s", CLOUD_SW_VERSION);
+        v.file_count = 1;
+        v.download_index = 1;
+        v.file_size = ~0ull;
+        create_update_version_file(&v);
+        Ftp_Download_Type_Flag = CLOUD_DOWN_SONGLIST;
+        return 2;
+    }
+    if (strcmp(v.server_version, max_version) != 0) {
+        // A newer release: the parts of the older one go first.
+        for (unsigned i = 1; i <= v.download_index && i < 16; i++) {
+            char path[96];
+            package_path(path, sizeof path, i, v.suffix_number);
+            plat_remove(path);
+        }
+        memcpy(v.server_version, max_version, sizeof max_version);
+        memcpy(v.down_version, max_version, sizeof max_version);
+        v.file_count = 1;
+        v.download_index = 1;
+        v.suffix_number = now_seconds();
+        v.file_size = ~0ull;
+        create_update_version_file(&v);
+    }
+    if (v.update_flag == 0 || strcmp(v.server_version, CLOUD_SW_VERSION) == 0) {
+        Ftp_Download_Type_Flag = CLOUD_DOWN_SONGLIST;
+        return 2;
+    }
+    if (v.download_index >= 2) {
+        Ftp_Download_Type_Flag = CLOUD_DOWN_SONGLIST;
+        return -1;
+    }
+    if (download_update_file((int)v.download_index, v.suffix_number) != 0) return -1;
+    if (read_update_version_file(&v) == 0) {
+        v.download_index++;
+        create_update_version_file(&v);
+    }
+    Ftp_Download_Type_Flag = CLOUD_DOWN_SONGLIST;
+    return 0;
+}
+
+int cloud_download_song_sheet(void) {
+    static const SheetKind kind{1, CLOUD_DATA_DIR "/song_txt_version_krpo.txt", "song_server_list.txt"};
+    song_txt_version_file_stru v;
+    if (!sheet_version(kind.version_file, &v)) return -1;
+    char bak[128];
+    const int got = fetch_sheet(kind, &v, bak, sizeof bak);
+    if (got == 2) return 1;
+    Ftp_Download_Type_Flag = CLOUD_DOWN_NEW_SONGLIST;
+    if (got != 0) return 1;
+    // The version is recorded only for a sheet that arrived whole, so a failed one is fetched again.
+    create_song_txt_version_file(kind.version_file, &v);
+    if (v.contrast_version != v.version) thread_comm_post(THREAD_COMM_CLOUD_SONG_LIST_DOWN_COMPLETE, nullptr);
+    Cloud_Song_Library_Version = v.version;
+    ftp_downloading_mesg_clear();
+    return 0;
+}
+
+int cloud_download_new_song_sheet(void) {
+    static const SheetKind kind{2, CLOUD_DATA_DIR "/newsong_txt_version_krpo.txt", "newsong_server.txt"};
+    song_txt_version_file_stru v;
+    if (!sheet_version(kind.version_file, &v)) return -1;
+    char bak[128];
+    const int got = fetch_sheet(kind, &v, bak, sizeof bak);
+    if (got == 2) return 1;
+    Ftp_Download_Type_Flag = CLOUD_DOWN_AD_FILE;
+    if (got != 0) return 1;
+    create_song_txt_version_file(kind.version_file, &v);
+    if (plat_exists(bak)) {
+        {
+            std::lock_guard<std::mutex> lock(f_inquery_mutex);
+            plat_rename(bak, CLOUD_DATA_DIR "/newsong_server.txt");
+        }
+        sync();
+        thread_comm_post(THREAD_COMM_CLOUD_NEW_SONG_LIST_DOWN_COMPLETE, nullptr);
+    }
+    Cloud_Show_Refresh_Flag = 1;
+    ftp_downloading_mesg_clear();
+    return 0;
+}
+
+int cloud_download_ad_file(void) {
+    const char package[] = "cloud_ad_krpo.tar.bz2";
+    cloud_ad_ver_stru ad;
+    bool dirty = false;
+    if (read_cloud_ad_ver_file(&ad) != 0) {
+        ad = cloud_ad_ver_stru{1, 0, 0, 0, 0};
+        dirty = true;
+    }
+    char url[CLOUD_URL_SIZE];
+    snprintf(url, sizeof url, "%s/Information.svc/GetInformations?SchemeNo=1&Devicecod=%s&Vision=%d", cloud_base(),
+             SN, (int)ad.server_ver);
+    CLOUDRET_INFORMATIONS r{};
+    if (Get_Cloud_AD_Informations(url, nullptr, &r) != 0) {
+        json_object_put(r.jobj);
+        return -1;
+    }
+    if (r.MessageState != 3 && r.MessageState != 4) {
+        json_object_put(r.jobj);
+        Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
+        return -1;
+    }
+    const uint32_t version = (uint32_t)atoi(r.fVersion);
+    if (version != ad.server_ver) {
+        ad.server_ver = version;
+        dirty = true;
+    }
+    char part[128];
+    if (ad.server_ver != ad.download_ver) {
+        snprintf(part, sizeof part, "%s/%s_%d", CLOUD_DATA_DIR, package, (int)ad.file_number);
+        plat_remove(part);
+        ad.download_ver = ad.server_ver;
+        ad.file_number = now_seconds();
+        dirty = true;
+    }
+    if (dirty) write_cloud_ad_ver_file(&ad);
+    if (ad.local_ver == ad.server_ver) {
+        json_object_put(r.jobj);
+        Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
+        return -1;
+    }
+    snprintf(part, sizeof part, "%s/%s_%d", CLOUD_DATA_DIR, package, (int)ad.file_number);
+    const bool ok = BS_File_Download(r.Url, part) == 0 && size_matches(part, announced(r.fRarLength));
+    json_object_put(r.jobj);
+    if (!ok) {
+        plat_remove(part);
+        return -1;
+    }
+    plat_rename(part, CLOUD_DATA_DIR "/cloud_ad_krpo.tar.bz2");
+    ad.local_ver = ad.server_ver;
+    write_cloud_ad_ver_file(&ad);
+    Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
+    return 0;
+}
