@@ -1,41 +1,12 @@
 // Fuzz target of the batch lists' record reader, built with AFL++'s GCC plugin (afl-g++-fast).
-//   fuzz-batch-list --seed FILE    writes the seed
-//   fuzz-batch-list FILE...        runs saved inputs (a crash, say)
-//   fuzz-batch-list                under afl-fuzz: its inputs; else one input on stdin
-// The lists are written in a scratch machine root made before the fork server starts.
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <unistd.h>  // read(), which the fuzzer's input macro uses
-
-#include "platform/host/plat_fs.h"
 #include "tools/batch_list_fuzz.h"
-#include "tools/fuzz_input.h"
 
 #ifdef __AFL_FUZZ_TESTCASE_LEN
 __AFL_FUZZ_INIT();
 #endif
+#include "tools/fuzz_rooted_main.h"
 
 int main(int argc, char** argv) {
-    if (argc == 3 && strcmp(argv[1], "--seed") == 0) return fuzz_write_seed(argv[2], batch_list_fuzz_seed());
-    char dir[] = "/tmp/kvod-fuzz-XXXXXX";
-    if (mkdtemp(dir) == nullptr || plat_set_root(dir) != 0 || batch_list_fuzz_prepare() != 0) {
-        perror("machine root");
-        return 1;
-    }
-    if (argc < 2) {
-#ifdef __AFL_FUZZ_TESTCASE_LEN
-        __AFL_INIT();
-        const unsigned char* buf = __AFL_FUZZ_TESTCASE_BUF;
-        while (__AFL_LOOP(100000)) batch_list_fuzz_one(buf, (size_t)__AFL_FUZZ_TESTCASE_LEN);
-#else
-        const std::vector<uint8_t> in = fuzz_read_all(stdin);
-        printf("%d records read\n", batch_list_fuzz_one(in.data(), in.size()));
-#endif
-        return 0;
-    }
-    fuzz_replay(argc, argv, 1, [](const char* path, const std::vector<uint8_t>& in) {
-        printf("%s: %d records read\n", path, batch_list_fuzz_one(in.data(), in.size()));
-    });
-    return 0;
+    return fuzz_rooted_main(argc, argv, batch_list_fuzz_seed, batch_list_fuzz_prepare,
+                            batch_list_fuzz_one, "records read");
 }

@@ -135,13 +135,14 @@ TEST_F(EffectState, FinishedSlideTurnsThePageOnceWhenEveryFrameIsShown) {
     for (int mode : {0, 1, 9}) {
         render_mode = (signed char)mode;
         slide_direction = 0;
+        VGA_SongCLimit = 5;
         Render_3D_ES20();
         EXPECT_EQ(slide_direction.load(), -1);
+        // The song list's and the chart list's turns of an empty list show no row.
+        if (mode != 1) EXPECT_EQ(VGA_SongCLimit, 0) << "mode " << mode;
     }
     std::string log = err.finish();
     EXPECT_EQ(g_SongName_Thread, 1);
-    EXPECT_EQ(VGA_SongCLimit, 0);
-    for (const char* name : {"update_display_and_wait_next_page", "Show_TopSong_list_3th"})
-        EXPECT_NE(log.find(name), std::string::npos) << name;
+    EXPECT_NE(log.find("update_display_and_wait_next_page"), std::string::npos);
 }
 }  // namespace

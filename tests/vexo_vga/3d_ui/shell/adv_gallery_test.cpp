@@ -286,7 +286,8 @@ TEST_F(Gallery, TheViewerFitsPicturesIntoTheFrameAndRefusesWhatItCannotDecode) {
         NEXUS_Rect at;
     } const cases[] = {
         {"/mnt/vod_tolm/vexo/img3/adv/1/1.jpg", 1, {210, 120, 800, 450}},
-        {"/mnt/vod_tolm/vexo/img3/adv/3/1.jpg", 1, {130, 75, 960, 540}},
+        // 1280 x 720 is decoded at half size (above 960 x 540) and that size is kept.
+        {"/mnt/vod_tolm/vexo/img3/adv/3/1.jpg", 1, {290, 165, 640, 360}},
         {"/gray.jpg", 1, {210, 120, 800, 450}},
         {"/bad.jpg", 0, {}},
         {"/missing.jpg", 0, {}},
