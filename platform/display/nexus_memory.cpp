@@ -1,7 +1,9 @@
 #include <atomic>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <sys/mman.h>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +52,41 @@ std::atomic<bool> g_keep_blocks{true};
 constexpr size_t kKeptBlock = 64 * 1024;
 constexpr size_t kKeptBytes = 256u * 1024u * 1024u;
 
+// Blocks of 2 MB and more (the catalogue's tables, the big surfaces) are mapped in whole huge
+// pages where the host allows them: their first touch then costs one fault per 2 MB instead of
+// one per 4 KB, nearer the board's heap, which is mapped once. The mapping's length by block,
+// under the lock.
+constexpr size_t kHugePage = 2u << 20;
+std::unordered_map<void*, size_t>& huge_blocks() {
+    static auto* m = new std::unordered_map<void*, size_t>;
+    return *m;
+}
+
+// A zeroed block of size bytes on a 2 MB boundary, or null. Called under the lock.
+void* map_huge(size_t size) {
+    const size_t length = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const uintptr_t start = (uintptr_t)raw, aligned = (start + kHugePage - 1) & ~(uintptr_t)(kHugePage - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    const uintptr_t end = start + length + kHugePage;
+    if (end > aligned + length) munmap((void*)(aligned + length), end - (aligned + length));
+    void* p = (void*)aligned;
+    madvise(p, length, MADV_HUGEPAGE);  // a hint: without huge pages the block is an ordinary mapping
+    huge_blocks()[p] = length;
+    return p;
+}
+
+void release(void* p) {
+    auto huge = huge_blocks().find(p);
+    if (huge == huge_blocks().end()) {
+        free(p);
+        return;
+    }
+    munmap(p, huge->second);
+    huge_blocks().erase(huge);
+}
+
 // A zeroed block of at least size bytes: a kept one that fits (at most twice the size), or
 // a new one. Called under the lock.
 void* take_block(Blocks& b, size_t size) {
@@ -68,7 +105,7 @@ void* take_block(Blocks& b, size_t size) {
             return p;
         }
     }
-    void* p = calloc(1, size);
+    void* p = keep && size >= kHugePage ? map_huge(size) : calloc(1, size);
     if (p != nullptr && keep) b.capacity[p] = size;
     return p;
 }
@@ -81,7 +118,7 @@ void give_back(Blocks& b, void* p) {
         return;
     }
     if (kept != b.capacity.end()) b.capacity.erase(kept);
-    free(p);
+    release(p);
 }
 }  // namespace
 
