@@ -58,6 +58,36 @@ TEST(PlatformMemory, FreedLargeBlocksComeBackZeroed) {
     plat_memory_keep_freed(false);
 }
 
+// Blocks of 2 MB and more are whole huge pages: aligned to 2 MB, zeroed, kept for reuse like the
+// others, and given back to the system once more than the kept bytes are free.
+TEST(PlatformMemory, HugeBlocksAreAlignedZeroedKeptAndGivenBack) {
+    plat_memory_keep_freed(true);
+    void* p = nullptr;
+    ASSERT_EQ(NEXUS_Memory_Allocate((3 << 20) + 5, nullptr, &p), NEXUS_SUCCESS);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % (2u << 20), 0u);
+    unsigned char* bytes = static_cast<unsigned char*>(p);
+    EXPECT_EQ(std::count(bytes, bytes + (3 << 20) + 5, 0), (3 << 20) + 5);
+    memset(p, 0xCD, (3 << 20) + 5);
+    NEXUS_Memory_Free(p);
+    void* q = nullptr;
+    ASSERT_EQ(NEXUS_Memory_Allocate(3 << 20, nullptr, &q), NEXUS_SUCCESS);
+    EXPECT_EQ(q, p);
+    bytes = static_cast<unsigned char*>(q);
+    EXPECT_EQ(std::count(bytes, bytes + (3 << 20), 0), 3 << 20);
+    NEXUS_Memory_Free(q);
+    // Three 100 MB blocks: the third freed is more than the kept bytes hold and is unmapped.
+    void* big[3] = {};
+    for (void*& b : big) ASSERT_EQ(NEXUS_Memory_Allocate(100u << 20, nullptr, &b), NEXUS_SUCCESS);
+    for (void* b : big) NEXUS_Memory_Free(b);
+    void* again[3] = {};
+    for (void*& b : again) ASSERT_EQ(NEXUS_Memory_Allocate(100u << 20, nullptr, &b), NEXUS_SUCCESS);
+    for (void* b : again) {
+        EXPECT_EQ(static_cast<unsigned char*>(b)[(50u << 20)], 0);
+        NEXUS_Memory_Free(b);
+    }
+    plat_memory_keep_freed(false);
+}
+
 TEST(PlatformRegisters, ReadBackWritesAndRefuseBadOffsets) {
     plat_registers_reset();
     uint32_t v = 99;
