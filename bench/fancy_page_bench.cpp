@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_skin_3d.h"
 #include "bench_in_turn.h"
 #include "core/boot/platform_init.h"
 #include "core/setup.h"
@@ -24,11 +25,7 @@ namespace {
 struct FancyPage {
     TestRoot root;
     FancyPage() {
-        const std::string cmd = std::string(KVOD_MAKE_SKIN_3D) + " " + root.host("/mnt/vod_tolm/vexo") + " > /dev/null";
-        if (std::system(cmd.c_str()) != 0) abort();
-        plat_clock_set_manual(true);
-        plat_clock_set_manual_yield(false);
-        Create_Surface();
+        bench_skin_3d(root);
         Vexo_Create_Mouse_Surface(0);
         g_SetupData.Language = '0';
         VEXO_CUR_INIT_PROC = vga_3th_init_main;

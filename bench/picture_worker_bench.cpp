@@ -14,6 +14,7 @@
 
 #include <jpeglib.h>
 
+#include "bench_skin_3d.h"
 #include "bench_in_turn.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
@@ -39,11 +40,7 @@ struct Worker {
     Surface work{};  // the floors' own picture
 
     Worker() {
-        const std::string vexo = root.host("/mnt/vod_tolm/vexo");
-        if (std::system((std::string(KVOD_MAKE_SKIN_3D) + " " + vexo + " > /dev/null").c_str()) != 0) abort();
-        plat_clock_set_manual(true);
-        plat_clock_set_manual_yield(false);
-        Create_Surface();
+        bench_skin_3d(root);
         Vexo_Create_Tmp_Vga_Surface(0);
         for (void (*load)(int) : {vga_3th_read_song_baseicon, vga_3th_read_singer_baseicon, vga_3th_songdisp_surface})
             load(0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_skin_3d.h"
 #include "bench_in_turn.h"
 #include "platform/host/plat_clock.h"
 #include "support/bringup.h"
@@ -33,11 +34,7 @@ struct SingerPage {
     std::vector<SINGERDATA> singers;
 
     SingerPage() {
-        const std::string vexo = root.host("/mnt/vod_tolm/vexo");
-        if (std::system((std::string(KVOD_MAKE_SKIN_3D) + " " + vexo + " > /dev/null").c_str()) != 0) abort();
-        plat_clock_set_manual(true);
-        plat_clock_set_manual_yield(false);
-        Create_Surface();
+        bench_skin_3d(root);
         Vexo_Create_Tmp_Vga_Surface(0);
         vga_3th_read_singer_baseicon(0);
         VEXO_CUR_PROC_MOUSE = idle_page;

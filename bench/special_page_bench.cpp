@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_skin_3d.h"
 #include "bench_in_turn.h"
 #include "core/boot/platform_init.h"
 #include "core/setup.h"
@@ -25,11 +26,7 @@ constexpr Rect kBubbleArea{0, 0, 1680, 1120};
 struct Bubbles {
     TestRoot root;
     Bubbles() {
-        const std::string cmd = std::string(KVOD_MAKE_SKIN_3D) + " " + root.host("/mnt/vod_tolm/vexo") + " > /dev/null";
-        if (std::system(cmd.c_str()) != 0) abort();
-        plat_clock_set_manual(true);
-        plat_clock_set_manual_yield(false);
-        Create_Surface();
+        bench_skin_3d(root);
         Vexo_Create_Mouse_Surface(0);
         g_SetupData.Language = '0';
         TeseTypeFlag = 1;

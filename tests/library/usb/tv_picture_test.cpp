@@ -49,14 +49,14 @@ void write_jpeg(const TestRoot& root, const std::string& path, int w, int h, Sam
 }
 
 // A BMP with the header fields given and rows of the right size for them (not for a bad one).
-struct BmpSpec {
+struct BmpShape {
     int32_t w, h;
     uint16_t bits = 24;
     uint32_t compression = 0;
     int32_t offset = 54;
     long cut = 0;  // bytes taken off the end (the size field follows)
 };
-std::string bmp_bytes(const BmpSpec& b) {
+std::string bmp_bytes(const BmpShape& b) {
     const long row = ((long)std::abs(b.w) * b.bits + 31) / 32 * 4;
     const long rows = std::min<long>(std::abs(b.h), 4000);
     std::string f((size_t)std::max<long>(54, 54 + row * rows - b.cut), '\0');
@@ -159,7 +159,7 @@ TEST_F(TvPicture, WhatIsNoJpegFailsThroughTheErrorExitWithTheFileClosed) {
 TEST_F(TvPicture, BmpsAreReducedWhileReadAndRefusedWhenTheirHeadersLie) {
     const struct {
         const char* what;
-        BmpSpec spec;
+        BmpShape shape;
         int result;
         NEXUS_Rect from, to;
     } cases[] = {
@@ -177,13 +177,13 @@ TEST_F(TvPicture, BmpsAreReducedWhileReadAndRefusedWhenTheirHeadersLie) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        file("/mnt/net3/p.bmp", bmp_bytes(c.spec));
+        file("/mnt/net3/p.bmp", bmp_bytes(c.shape));
         CaptureFd out(1);
         EXPECT_EQ(show(TVShow_BMP, "/mnt/net3/p.bmp"), c.result);
         const std::string log = out.finish();
         NEXUS_Rect to{}, from{};
         EXPECT_EQ(picture_blit(g_surface_TV, &to, &from), c.result == 1);
-        if (c.spec.bits == 16) EXPECT_NE(log.find("bits err = 16"), std::string::npos);
+        if (c.shape.bits == 16) EXPECT_NE(log.find("bits err = 16"), std::string::npos);
         if (std::string(c.what) == "101 wide") EXPECT_NE(log.find("len = 304,"), std::string::npos) << log;
         if (c.result == 0 || c.to.width == 0) continue;
         EXPECT_EQ(std::vector<int>({from.width, from.height}), std::vector<int>({c.from.width, c.from.height}));
