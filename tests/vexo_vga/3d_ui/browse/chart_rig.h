@@ -106,17 +106,8 @@ protected:
     }
 
     // One pass of the current page with the pointer at (x, y) and event (0: none).
-    static void pass(int event, int x, int y) {
-        g_cur_mousex = x;
-        g_cur_mousey = y;
-        g_msflag = event;
-        VEXO_CUR_PROC_MOUSE();
-        g_msflag = 0;
-    }
-    static void tap(int x, int y) {
-        pass(PRESS, x, y);
-        pass(RELEASE, x, y);
-    }
+    static void pass(int event, int x, int y) { pointer_pass(event, x, y); }
+    static void tap(int x, int y) { pointer_tap(x, y); }
     static void swipe(int x, int y, int dx, int dy) {
         pass(PRESS, x, y);
         pass(PRESS, x + dx / 2, y + dy / 2);

@@ -66,6 +66,19 @@ class SongListRig : public ShellScreen {
 protected:
     static constexpr uint32_t kPageTint = 0xFF102040;
     static constexpr const char* kPictureIndex = "/mnt/vod_tolm/vexo/song_pic.index";
+    // One pass of the current page with the pointer at (x, y) and its event (0: none, 9 a press,
+    // 8 a release), and a tap: a press and a release there.
+    static void pointer_pass(int event, int x, int y) {
+        g_cur_mousex = x;
+        g_cur_mousey = y;
+        g_msflag = event;
+        VEXO_CUR_PROC_MOUSE();
+        g_msflag = 0;
+    }
+    static void pointer_tap(int x, int y) {
+        pointer_pass(9, x, y);
+        pointer_pass(8, x, y);
+    }
     ManualClock clock;
     std::vector<SONGDATA> records;
     SONGDATA* catalogue_table = nullptr;

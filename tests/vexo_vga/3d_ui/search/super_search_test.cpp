@@ -111,17 +111,8 @@ protected:
         Get_SongStrokeData();
     }
 
-    static void pass(int event, int x, int y) {
-        g_cur_mousex = x;
-        g_cur_mousey = y;
-        g_msflag = event;
-        VEXO_CUR_PROC_MOUSE();
-        g_msflag = 0;
-    }
-    static void tap(int x, int y) {
-        pass(PRESS, x, y);
-        pass(RELEASE, x, y);
-    }
+    static void pass(int event, int x, int y) { pointer_pass(event, x, y); }
+    static void tap(int x, int y) { pointer_tap(x, y); }
     static void tap(const Rect& r) { tap(r.x + r.w / 2, r.y + r.h / 2); }
     static Rect key(int k) {
         const Rect& c = search.icon_c[k];
