@@ -33,6 +33,32 @@ inline bool press(PeerTool& peer, KvodProcess& kvod, const std::string& name, in
     ADD_FAILURE() << "key " << name << " never taken";
     return false;
 }
+// One multi-tap letter: its key tapped `taps` times, each seen taken before the next (well inside
+// the 1.5 s that keeps a letter open), then the pause that ends it (the main loop's Right). The
+// number of taps taken: fewer than `taps` when the busy machine lost one, and the letter typed is
+// then another (the caller deletes it, when one was typed, and taps it again).
+inline int tap_letter(PeerTool& peer, KvodProcess& kvod, char digit, int taps) {
+    constexpr int KEY_RIGHT = 72;
+    const size_t rights = key_taken_count(kvod, KEY_RIGHT);
+    const size_t before = key_taken_count(kvod, digit);
+    for (int i = 0; i < taps; i++) {
+        peer.say(std::string("keys ") + digit);
+        if (!peer_wait_until([&] { return key_taken_count(kvod, digit) > before + (size_t)i; }, 1000)) break;
+    }
+    const int taken = (int)(key_taken_count(kvod, digit) - before);
+    if (taken > 0) peer_wait_until([&] { return key_taken_count(kvod, KEY_RIGHT) > rights; }, 10000);
+    return taken;
+}
+// A multi-tap letter typed again (up to three times) while a tap is lost; Delete takes a wrong one back.
+inline bool type_letter(PeerTool& peer, KvodProcess& kvod, char digit, int taps) {
+    for (int attempt = 0; attempt < 3; attempt++) {
+        const int taken = tap_letter(peer, kvod, digit, taps);
+        if (taken == taps) return true;
+        if (taken > 0 && !press(peer, kvod, "delete", 85)) return false;
+    }
+    ADD_FAILURE() << "letter " << digit << " x" << taps << " never typed";
+    return false;
+}
 // The setup key, then the default setup password and OK.
 inline bool open_setup(PeerTool& peer, KvodProcess& kvod) {
     if (!press(peer, kvod, "setup", 71)) return false;

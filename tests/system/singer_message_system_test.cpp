@@ -9,8 +9,6 @@
 #include "system/tv_picture.h"
 
 namespace {
-constexpr int KEY_RIGHT = 72;
-
 bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) < 0x40; }
 
 void keep(TvShots& tv, const std::string& name) {
@@ -26,17 +24,7 @@ public:
             if (!press(m_.peer, m_.kvod, name, code)) return false;
         return true;
     }
-    // One multi-tap letter: its key pressed `taps` times at once, then the pause that ends it
-    // (the main loop's Right).
-    bool letter(char digit, int taps) {
-        const size_t rights = key_taken_count(m_.kvod, KEY_RIGHT);
-        const size_t before = key_taken_count(m_.kvod, digit);
-        std::string keys = "keys";
-        for (int i = 0; i < taps; i++) keys += std::string(" ") + digit;
-        m_.peer.say(keys);
-        if (!peer_wait_until([&] { return key_taken_count(m_.kvod, digit) >= before + (size_t)taps; }, 10000)) return false;
-        return peer_wait_until([&] { return key_taken_count(m_.kvod, KEY_RIGHT) > rights; }, 10000);
-    }
+    bool letter(char digit, int taps) { return type_letter(m_.peer, m_.kvod, digit, taps); }
 
 private:
     TvDemo& m_;

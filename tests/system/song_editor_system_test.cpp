@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_pictures.h"
+#include "system/remote_press.h"
 #include "system/tv_picture.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(KvodSongEditor, ASingerTypedByPinyinIsSavedIntoTheCatalogue) {
     m.peer.say("keys down down");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(165, 226, 320, 260, is_yellow); })) << m.kvod.err();
     m.peer.say("keys delete delete delete delete delete delete delete delete delete delete");
-    m.peer.say("keys 4 3 3");
+    ASSERT_TRUE(type_letter(m.peer, m.kvod, '4', 1) && type_letter(m.peer, m.kvod, '3', 2)) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(190, 356, 230, 390, is_yellow); })) << m.kvod.err();
     m.peer.say("keys ok");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(230, 382, 262, 414, is_blue); })) << m.kvod.err();
