@@ -160,6 +160,8 @@ TEST_F(OrderSong, FullListShowsTheTipOnceWhereThePageWantsItAndLeavesTheRing) {
         EXPECT_GE(g_time_out_3th, 0);
         // The tip is on the screen; a second try while it shows draws nothing.
         EXPECT_NE(screen_block(c.x, c.y, 40, 24), before);
+        if (&c == &cases[0])  // the one tip on the screen yet
+            plat_png_write(test_picture_path("order_full_tip.png").c_str(), screen(), 1280, 720);
         plat_graphics2d_record(true);
         Vexo_VGA_Select_Song_3th(1, 1);
         EXPECT_TRUE(plat_graphics2d_records().empty());
@@ -277,6 +279,15 @@ TEST_F(OrderSong, FlightStepsAreTheDistanceOverTheDivisorCapped) {
     for (const Case& c : cases) EXPECT_EQ(order_fly_steps(c.s, c.t, c.divisor, c.cap), c.steps);
 }
 
+int flight_sleeps;
+// The rig's worker answers, and the screen taken during the flight's fourth frame.
+void snapshot_flight(uint64_t us) {
+    PictureWorkerDouble::answer(us);
+    if (us == 5000 && ++flight_sleeps == 3)
+        plat_png_write(test_picture_path("order_tile_flight.png").c_str(), static_cast<uint32_t*>(g_VGA_surface_addr),
+                       1280, 720);
+}
+
 // A tile of the song page flies to the ordered-songs button: frames on the screen only, each
 // erased by the back buffer, the first from the tile grown by 10 and 5 pixels.
 TEST_F(OrderSong, ATileOfTheSongPageFliesToTheOrderedSongsButton) {
@@ -289,7 +300,10 @@ TEST_F(OrderSong, ATileOfTheSongPageFliesToTheOrderedSongsButton) {
     const int steps = order_fly_steps(s, t, 40, 25);
     ASSERT_GT(steps, 1);
     plat_graphics2d_record(true);
+    flight_sleeps = 0;
+    plat_clock_set_sleep_hook(snapshot_flight);
     Vexo_VGA_Select_Song_3th(4, 0);
+    plat_clock_set_sleep_hook(PictureWorkerDouble::answer);
     std::vector<NEXUS_Rect> frames;
     for (const PlatG2dRecord& r : plat_graphics2d_records())
         if (r.kind == PlatG2dRecord::blit && r.output == g_surface_VGA && r.source == song.sl_base[0].surface)
