@@ -92,6 +92,11 @@ TEST(ThreeDOrdering, AChartRowTappedIsOrderedAndPlays) {
     ThreeDDemo m;
     ASSERT_TRUE(m.ready()) << m.kvod.err();
     ASSERT_TRUE(m.tap_until(kChartIconX, kChartIconY, "index = 5 ===")) << m.kvod.err().substr(0, 20000);
+    // The renderer's nine discs settle into the carousel: the front disc in place, nothing left
+    // of it where the discs swing in.
+    EXPECT_TRUE(m.snaps.until([](int) {}, [](const std::string& png) {
+        return (shown_at(png, kFrontDiscX, kFrontDiscY) & 0xFFFFFF) != 0 && (shown_at(png, 20, 450) & 0xFFFFFF) == 0;
+    }, "three_d_chart_carousel.png"));
     ASSERT_TRUE(m.tap_until(kFrontDiscX, kFrontDiscY, "top_disk_sl_9.pcx")) << m.kvod.err().substr(0, 20000);
     // The chart's list over its own background.
     ASSERT_TRUE(m.snaps.until([](int) {}, list_shown, "three_d_chart_list.png"));
