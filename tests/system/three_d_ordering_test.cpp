@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "platform/display/plat_png.h"
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
@@ -85,6 +86,8 @@ constexpr int kChartIconX = 1075, kChartIconY = 335;
 constexpr int kFrontDiscX = 640, kFrontDiscY = 480;
 constexpr int kFirstRowX = 500, kFirstRowY = 160;
 constexpr int kListX = 380, kListY = 300;
+// The carousel's special-category icon.
+constexpr int kSpecialIconX = 205, kSpecialIconY = 335;
 
 bool list_shown(const std::string& png) { return (shown_at(png, kListX, kListY) & 0xFFFFFF) != 0; }
 
@@ -105,6 +108,54 @@ TEST(ThreeDOrdering, AChartRowTappedIsOrderedAndPlays) {
     tap(m.panel, kFirstRowX, kFirstRowY);
     EXPECT_TRUE(m.demo_song_plays(from)) << m.kvod.err().substr(from);
     EXPECT_TRUE(m.snaps.until([](int) {}, list_shown, "three_d_chart_ordered.png", 10));
+    EXPECT_EQ(m.stop(), 0);
+    EXPECT_EQ(m.kvod.written_outside(), std::vector<std::string>{});
+}
+
+// The middle of a bubble of the special-category page in a snapshot: a point whose 61 x 61
+// surroundings are one colour that is not the black background, inside the bubbles' field clear
+// of the back button and the volume bar; not shown when none is.
+Spot bubble_in(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return {};
+    const auto same = [&](int x, int y) {
+        const uint32_t c = px[(size_t)y * 1280 + x];
+        if ((c & 0xFFFFFF) == 0) return false;
+        for (int dy = -30; dy <= 30; dy += 10)
+            for (int dx = -30; dx <= 30; dx += 10)
+                if (px[(size_t)(y + dy) * 1280 + x + dx] != c) return false;
+        return true;
+    };
+    for (int y = 200; y < 540; y += 10)
+        for (int x = 160; x < 940; x += 10)
+            if (same(x, y)) return {true, x, y};
+    return {};
+}
+
+// The special-category page opens with its bubbles after start-up; a bubble tapped opens its
+// category's songs, and a song tile there is ordered and plays.
+TEST(ThreeDOrdering, ABubbleOpensItsCategoryWhoseTileIsOrderedAndPlays) {
+    ThreeDDemo m;
+    ASSERT_TRUE(m.ready()) << m.kvod.err();
+    ASSERT_TRUE(m.tap_until(kSpecialIconX, kSpecialIconY, "index = 1 ===")) << m.kvod.err().substr(0, 20000);
+    bool opened = false;
+    for (int i = 0; i < 10 && !opened; i++) {
+        const std::string png = m.snaps.take();
+        const Spot b = bubble_in(png);
+        if (i == 0 && getenv("KVOD_PICTURE_DIR") != nullptr)
+            std::filesystem::copy_file(png, std::string(getenv("KVOD_PICTURE_DIR")) + "/three_d_special_bubbles.png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        if (!b.shown) continue;
+        tap(m.panel, b.x, b.y);
+        opened = peer_wait_until([&] { return m.kvod.out().find("[vga_3th_tese_cmd]") != std::string::npos; }, 3000);
+    }
+    ASSERT_TRUE(opened) << m.kvod.err().substr(0, 20000);
+    ASSERT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_special_songs.png"));
+    const size_t from = m.kvod.err().size();
+    tap(m.panel, kTileX, kTileY);
+    EXPECT_TRUE(m.demo_song_plays(from)) << m.kvod.err().substr(from);
+    EXPECT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_special_ordered.png", 10));
     EXPECT_EQ(m.stop(), 0);
     EXPECT_EQ(m.kvod.written_outside(), std::vector<std::string>{});
 }
