@@ -1,6 +1,7 @@
 // The whole machine on the generated 3-D skin with the demo songs: a guest orders from the
 // new-song page and from a chart's list; each song is ordered, plays at once in place of the
 // public-play song, and the page stays as it was drawn.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +153,17 @@ TEST(ThreeDOrdering, ABubbleOpensItsCategoryWhoseTileIsOrderedAndPlays) {
     }
     ASSERT_TRUE(opened) << m.kvod.err().substr(0, 20000);
     ASSERT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_special_songs.png"));
+    // The title names the page and the category ("特色点歌>" and the song type) beside the back
+    // button: its text reaches past the page's name alone.
+    const std::string titled = m.snaps.take();
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    ASSERT_EQ(plat_png_read(titled.c_str(), &w, &h, &px), 0);
+    int rightmost = 0;
+    for (int y = 76; y < 100; y++)
+        for (int x = 20; x < 400; x++)
+            if ((px[(size_t)y * 1280 + x] & 0xFFFFFF) != 0) rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, 150);
     const size_t from = m.kvod.err().size();
     tap(m.panel, kTileX, kTileY);
     EXPECT_TRUE(m.demo_song_plays(from)) << m.kvod.err().substr(from);
