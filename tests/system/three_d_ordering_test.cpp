@@ -171,4 +171,60 @@ TEST(ThreeDOrdering, ABubbleOpensItsCategoryWhoseTileIsOrderedAndPlays) {
     EXPECT_EQ(m.stop(), 0);
     EXPECT_EQ(m.kvod.written_outside(), std::vector<std::string>{});
 }
+
+// Two new songs marked for deletion on their tiles, the bar's delete button, the panel's
+// "delete songs" and the operator's password: both songs' files and records are gone.
+constexpr int kTile0MarkX = 378, kTile0MarkY = 171, kTile1MarkX = 768, kTile1MarkY = 171;
+constexpr int kBarDeleteX = 833, kBarDeleteY = 683;
+constexpr int kDeleteSongsX = 360, kDeleteSongsY = 565;
+constexpr int kPanelFaceX = 500, kPanelFaceY = 400;
+constexpr uint32_t kPanelFace = 0xFF2FA0A0;
+// The password dialog: a key face where no caption reaches, its digit keys and OK key.
+constexpr int kDialogKeyX = 470 + 20, kDialogKeyY = 290 + 8;
+constexpr uint32_t kKeyFace = 0xFF2F6FB0;
+int digit_x(int d) { return 470 + 115 * (d == 0 ? 1 : (d - 1) % 3) + 50; }
+int digit_y(int d) { return 290 + 62 * (d == 0 ? 3 : (d - 1) / 3) + 26; }
+constexpr int kOkX = 700 - 8 + 50, kOkY = 476 - 12 + 26;
+
+TEST(ThreeDOrdering, TwoMarkedSongsAreDeletedWithTheOperatorPassword) {
+    ThreeDDemo m;
+    ASSERT_TRUE(m.ready()) << m.kvod.err();
+    const std::string list = m.root.read("/mnt/net1/vod_tolm/NewAddSong_8.txt");
+    ASSERT_GE(list.size(), 2 * kRecord);
+    std::vector<std::string> media;
+    for (int k = 0; k < 2; k++) {
+        const std::string no = list.substr(k * kRecord, 8);
+        media.push_back("/mnt/net1/song/" + no.substr(0, 2) + "/" + no.substr(2, 2) + "/" + no.substr(4, 2) + "/" + no + ".mpg");
+        ASSERT_TRUE(std::filesystem::exists(m.root.host(media.back()))) << media.back();
+    }
+    ASSERT_TRUE(m.tap_until(kNewSongIconX, kNewSongIconY, "index = 6 ===")) << m.kvod.err().substr(0, 20000);
+    ASSERT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_delete_page.png"));
+    // Each mark's tile stays lit once its song is listed (a spot of its base beside the
+    // language's name).
+    for (int t : {0, 1}) {
+        const int x = t == 0 ? kTile0MarkX : kTile1MarkX, y = t == 0 ? kTile0MarkY : kTile1MarkY;
+        const int bx = kTileBaseX - 390 + 390 * t, by = kTileBaseY - 145;
+        const uint32_t unlit = shown_at(m.snaps.take(), bx, by);
+        tap(m.panel, x, y);
+        ASSERT_TRUE(m.snaps.until([](int) {}, [&](const std::string& png) { return shown_at(png, bx, by) != unlit; },
+                                  "three_d_delete_marked.png", 10))
+            << t;
+    }
+    tap(m.panel, kBarDeleteX, kBarDeleteY);
+    ASSERT_TRUE(m.snaps.until([](int) {}, [](const std::string& png) { return shown_at(png, kPanelFaceX, kPanelFaceY) == kPanelFace; },
+                              "three_d_delete_list.png"));
+    tap(m.panel, kDeleteSongsX, kDeleteSongsY);
+    ASSERT_TRUE(m.snaps.until([](int) {}, [](const std::string& png) { return shown_at(png, kDialogKeyX, kDialogKeyY) == kKeyFace; },
+                              "three_d_delete_password.png", 10));
+    // The default operator password.
+    for (char c : std::string("592018")) tap(m.panel, digit_x(c - '0'), digit_y(c - '0'));
+    tap(m.panel, kOkX, kOkY);
+    for (const std::string& f : media)
+        EXPECT_TRUE(peer_wait_until([&] { return !std::filesystem::exists(m.root.host(f)); }, 20000)) << f;
+    // Their records have left the catalogue's list.
+    const std::string songs = m.root.read("/mnt/vod_tolm/song_vexo_8.txt");
+    for (int k = 0; k < 2; k++) EXPECT_EQ(songs.find(list.substr(k * kRecord, 8)), std::string::npos) << k;
+    EXPECT_EQ(m.stop(), 0);
+    EXPECT_EQ(m.kvod.written_outside(), std::vector<std::string>{});
+}
 }  // namespace

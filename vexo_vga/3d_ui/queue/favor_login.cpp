@@ -197,8 +197,11 @@ bool password_key(int k) {
         return true;
     }
     if (k == OK) {
+        // Without a password file the password in memory holds; a machine whose setup password
+        // page never ran holds none yet, and then the default does (what the read leaves).
         char stored[7] = {0};
-        if (setup_password_read(stored) == 1) snprintf(Private_Password, sizeof Private_Password, "%.6s", stored);
+        if (setup_password_read(stored) == 1 || Private_Password[0] == '\0')
+            snprintf(Private_Password, sizeof Private_Password, "%.6s", stored);
         if (strnlen(g_VGA_Input_Passwd, sizeof g_VGA_Input_Passwd) == 6 &&
             memcmp(g_VGA_Input_Passwd, Private_Password, 6) == 0) {
             memset(g_VGA_Input_Passwd, 0, sizeof g_VGA_Input_Passwd);

@@ -1,10 +1,12 @@
 // The ten-key login dialog: member numbers in the full-page and the pop-up form, the logged-in
 // member, the log-off key, the operator password before a deletion, closing from outside and
 // through the common bar, and the pad's press handling; with pictures to look at.
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "strings/vexo_all_strings.h"
+#include "tv_ui/setup/setup_password.h"
 #include "tests/vexo_vga/3d_ui/queue/favourites_rig.h"
 
 namespace {
@@ -194,6 +196,28 @@ TEST_F(PasswordDialog, WrongThenRightPasswordInBothLanguages) {
         EXPECT_TRUE(vol_passwd_flag);
         vol_passwd_flag = false;
     }
+}
+
+// A new machine: no password file, and the setup's password page never ran. The default
+// password opens the deletion; a password already in memory holds over it.
+TEST_F(PasswordDialog, WithoutAPasswordFileTheDefaultOrThePasswordInMemoryHolds) {
+    std::filesystem::remove(root.host("/mnt/vod_tolm/password" + std::string(SN) + ".dat"));
+    for (const char* in_memory : {"", "246810"}) {
+        SCOPED_TRACE(in_memory);
+        snprintf(Private_Password, sizeof Private_Password, "%s", in_memory);
+        open_password();
+        type("592018");
+        key(12);
+        EXPECT_EQ(vol_passwd_flag, in_memory[0] == '\0');
+        if (!vol_passwd_flag) {
+            type("246810");
+            key(12);
+            EXPECT_TRUE(vol_passwd_flag);
+        }
+        EXPECT_FALSE(dialog_open());
+        vol_passwd_flag = false;
+    }
+    memset(Private_Password, 0, sizeof Private_Password);
 }
 
 TEST_F(PasswordDialog, BarAndOutsidePressCloseOnlyTheDialog) {
