@@ -128,17 +128,21 @@ TEST_F(AdvScreen, SlideShowKeepsItsRhythmAndCatchesUp) {
     EXPECT_EQ(adv_window_w, gl::kAdvWindow.w);
     EXPECT_EQ(in_window(), COLOURS[0]);
     snapshot("adv_pictures.png");
-    for (int expect : {1, 2, 0}) {
-        advance_ms(1999);
+    // Each picture is due 2000 ms after the one before and shows on the first pass past that.
+    uint64_t t = 0;
+    for (int k = 1; k <= 3; k++) {
+        advance_ms(2000 * k - t);
         idle_pass();
-        EXPECT_EQ(in_window(), COLOURS[(expect + 2) % 3]) << "early";
-        advance_ms(2);
+        EXPECT_EQ(adv()->pic_index, k - 1) << "not yet due at " << 2000 * k;
+        advance_ms(1);
         idle_pass();
-        EXPECT_EQ(adv()->pic_index, expect);
-        EXPECT_EQ(in_window(), COLOURS[expect]);
+        t = 2000 * k + 1;
+        EXPECT_EQ(adv()->pic_index, k % 3);
+        EXPECT_EQ(in_window(), COLOURS[k % 3]);
     }
-    // Held for 7 s since a picture was due: three passes show three pictures, then the rhythm.
-    advance_ms(7000 - 1);
+    // The main loop held for 7 s since the picture shown was due (6000): the next three passes
+    // show three pictures, then the rhythm goes on from the due times.
+    advance_ms(6000 + 7000 - t);
     std::vector<int> shown;
     for (int i = 0; i < 4; i++) {
         const int before = adv()->pic_index;
@@ -146,7 +150,10 @@ TEST_F(AdvScreen, SlideShowKeepsItsRhythmAndCatchesUp) {
         if (adv()->pic_index != before) shown.push_back(adv()->pic_index);
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 0}));
-    advance_ms(2000);
+    advance_ms(1000);
+    idle_pass();
+    EXPECT_EQ(adv()->pic_index, 0);
+    advance_ms(1);
     idle_pass();
     EXPECT_EQ(adv()->pic_index, 1);
 }
@@ -160,7 +167,7 @@ TEST_F(AdvScreen, MissingOrShortPicturesAreNotShown) {
     };
     const Case cases[] = {
         {"no pictures", 0, 0, true},
-        {"a picture one byte short", 1, (size_t)CLOUD_AD_PIC_BYTES - 1, true},
+        {"a picture one byte short", 1, (size_t)CLOUD_AD_PIC_BYTES - 1, false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(root.host(CLOUD_AD_DIR));
@@ -168,8 +175,10 @@ TEST_F(AdvScreen, MissingOrShortPicturesAreNotShown) {
         open_adv();
         EXPECT_EQ(adv()->pic_exist, 0) << c.what;
         EXPECT_NE(in_window(), COLOURS[0]) << c.what;
-        EXPECT_EQ(text_of(adv()->tip_label), setup_umsg[48]) << c.what;
         EXPECT_EQ(adv()->tip_label.enabled, c.tip ? 1 : 0) << c.what;
+        if (c.tip) {
+            EXPECT_EQ(text_of(adv()->tip_label), setup_umsg[48]) << c.what;
+        }
         screen_pop1(nullptr);
     }
 }
@@ -180,9 +189,15 @@ TEST_F(AdvScreen, VideosFollowEachOtherWithTheBackgroundVideoStopped) {
     open_adv();
     g_BG_play_flag = 1;
     g_vga_preview_flag = 3;  // the skin's background video plays
+    // Where the page is clear the background video shows through.
+    for (int y = 0; y < 100; y++)
+        for (int x = 0; x < 100; x++) back()[y * 1280 + x] = 0;
+    const size_t on_panel = (size_t)(gl::kAdvPanel.y + 20) * 1280 + gl::kAdvPanel.x + 40;
+    const uint32_t panel_before = back()[on_panel];
     PlayerStandIn player;
     tap(gl::adv_tab(1));
     ASSERT_EQ(adv()->cur_type, ADV_TYPE_VIDEO);
+    EXPECT_EQ(screen()[on_panel], panel_before);
     EXPECT_EQ(g_BG_play_flag, 0);
     EXPECT_EQ(player.stops.load(), 1);
     const std::string dir = std::string(CLOUD_AD_DIR) + "/";

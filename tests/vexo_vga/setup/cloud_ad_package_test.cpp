@@ -212,6 +212,7 @@ TEST(ArchiveListing, JudgesEachMemberLine) {
 
 TEST(CloudAdRecord, ReadsOnlyAWholeRecord) {
     TestRoot root;
+    root.write("/mnt/vod_tolm/placeholder", "");
     const cloud_ad_ver_stru written{1, 7, 6, 7, 1700000000};
     write_cloud_ad_ver_file(&written);
     cloud_ad_ver_stru read{};

@@ -22,11 +22,14 @@ struct Form {
     vga_info_feedback_stru s{};
     std::string name, tel, addr, advice;
     Form(std::string n, std::string t, std::string a = "", std::string adv = "")
-        : name(std::move(n)), tel(std::move(t)), addr(std::move(a)), advice(std::move(adv)) {
+        : name(std::move(n)), tel(std::move(t)), addr(std::move(a)), advice(std::move(adv)) {}
+    // The record with its fields' texts pointing at this form's strings.
+    vga_info_feedback_stru* record() {
         s.name_text.text = name.data();
         s.tel_text.text = tel.data();
         s.addr_text.text = addr.data();
         s.suggestion.text = advice.data();
+        return &s;
     }
 };
 
@@ -69,7 +72,7 @@ TEST(InfoFeedbackRequest, FieldsAndRowsAreEscapedAndAligned) {
             strcpy(c.form.s.singer_str[row], text.second.c_str());
         }
         cloud_query_stru q;
-        ASSERT_EQ(info_feedback_request(&c.form.s, "http://c", &q), 0) << c.what;
+        ASSERT_EQ(info_feedback_request(c.form.record(), "http://c", &q), 0) << c.what;
         EXPECT_EQ(std::string(q.text), c.expect) << c.what;
     }
 }
@@ -80,14 +83,14 @@ TEST(InfoFeedbackRequest, RefusesFieldsThatDoNotFitAndLeavesOffRowsThatDoNot) {
     // Every byte escaped: the four fields alone take 870 bytes of the 1023.
     Form full(std::string(20, '&'), std::string(20, '&'), std::string(50, '&'), std::string(200, '&'));
     cloud_query_stru q;
-    EXPECT_EQ(info_feedback_request(&full.s, base.c_str(), &q), -1);
+    EXPECT_EQ(info_feedback_request(full.record(), base.c_str(), &q), -1);
 
     Form rows("A", "1", "", std::string(180, '&'));
     for (int r = 0; r < FEEDBACK_ROWS; r++) {
         snprintf(rows.s.song_str[r], sizeof rows.s.song_str[r], "song%03d", r);
-        snprintf(rows.s.singer_str[r], sizeof rows.s.singer_str[r], "s%d", r);
+        snprintf(rows.s.singer_str[r], sizeof rows.s.singer_str[r], "s%u", (unsigned)r % 1000);
     }
-    ASSERT_EQ(info_feedback_request(&rows.s, base.c_str(), &q), 0);
+    ASSERT_EQ(info_feedback_request(rows.record(), base.c_str(), &q), 0);
     const std::string text = q.text;
     EXPECT_LT(text.size(), 1024u);
     EXPECT_NE(text.find("&SongName=song000|song001|"), std::string::npos);
@@ -198,6 +201,9 @@ TEST_F(InfoFeedback, RefusedOrFailedSendKeepsTheForm) {
     };
     for (const Case& c : cases) {
         const size_t before = feedback_requests().size();
+        // Escaped, the longest fields take 870 bytes: with a long host name they leave no room.
+        const std::string base = peer.base_url(0) + (c.sent == 0 ? "/" + std::string(70, 'p') : "");
+        snprintf(cloud_server_domain[0], sizeof cloud_server_domain[0], "%s", base.c_str());
         peer.answer("/InfoFeedBack.svc/GetInfoFeedBack", c.state, {});
         peer.set_fault("/InfoFeedBack.svc/GetInfoFeedBack", c.fault);
         type(form()->name_text, std::string(20, '&').c_str());
