@@ -35,6 +35,7 @@
 #include "tools/skin_motion.h"
 #include "tools/skin_others.h"
 #include "tools/skin_setup.h"
+#include "tools/skin_guest.h"
 
 using namespace skin;
 
@@ -443,6 +444,7 @@ int main(int argc, char** argv) {
         cursor(w.root + "/data/mouse3", 0xFFFF8A65, true);
         calibration_pictures(w);
         setup_skins(font, w.root);
+        guest_skins(font, w.root);
         singer_pictures(w, singers);
     } catch (const std::exception& e) {
         fprintf(stderr, "make-skin: %s\n", e.what());

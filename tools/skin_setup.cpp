@@ -349,6 +349,15 @@ void batch_screens(const Font& f, const std::string& dir) {
 }
 }  // namespace
 
+Canvas setup_panel(const Font& f, int x, int y, int w, int h, const std::string& title) {
+    return screen(f, Area{x, y, w, h}, title);
+}
+void setup_face(Canvas& c, const Font& f, int x, int y, int w, int h, const std::string& text, Argb colour, int ox,
+                int oy) {
+    face(c, f, Area{x, y, w, h}, text, colour, ox, oy);
+}
+Canvas setup_lit(const Font& f, int w, int h, const std::string& text) { return lit(f, Area{0, 0, w, h}, text); }
+
 void setup_skins(const Font& font, const std::string& vexo_dir) {
     const std::string dir = vexo_dir + "/setup/chs/";
     input_pswd(font, dir);

@@ -69,7 +69,7 @@ int unpack_cloud_ad(void);
 // The advertisement package's version record "cloud_ad_ver_krpo.txt" in the data directory,
 // 20 raw bytes. The read fails (-1) unless one whole record was read; the write syncs.
 typedef struct {
-    uint32_t update_flag;
+    int32_t update_flag;
     uint32_t server_ver;
     uint32_t local_ver;
     uint32_t download_ver;

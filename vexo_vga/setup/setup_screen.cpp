@@ -28,14 +28,18 @@ int setup_read_background(pic_stru* bg, FILE* fp) {
         destroy_pic_surface(bg);
         return -1;
     }
+    setup_compose_background(bg);
+    return 0;
+}
+
+void setup_compose_background(pic_stru* bg) {
     set_pic_dst(bg, nullptr, nullptr);
     NEXUS_SurfaceHandle& saved = g_tmp_tbuf.surface[2];
-    if (saved == nullptr) return 0;
+    if (saved == nullptr) return;
     const Rect& s = bg->src_area;
     const Rect& a = bg->scr_area;
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &bg->sur, s.x, s.y, s.w, s.h, &saved, a.x, a.y, s.w, s.h, &bg->sur, s.x,
                      s.y, s.w, s.h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
-    return 0;
 }
 
 void setup_popup_init(popup_label_stru* popup, const pic_stru* bg, Rect place, unsigned text_color,

@@ -26,6 +26,8 @@ FILE* setup_skin_open(const char* name);
 // Reads the background record and blends it over the page saved when setup opened
 // (g_tmp_tbuf[2]) at its place, so clear parts of a skin show that page: 0 or -1.
 int setup_read_background(pic_stru* bg, FILE* fp);
+// Blends a background already read over the saved page (g_tmp_tbuf[2]) at its place.
+void setup_compose_background(pic_stru* bg);
 // The screen's pop-up label at a fixed place, its backdrop the background under it.
 void setup_popup_init(popup_label_stru* popup, const pic_stru* bg, Rect place, unsigned text_color,
                       unsigned border_color);

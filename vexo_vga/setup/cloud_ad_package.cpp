@@ -1,0 +1,134 @@
+// The advertisement version record and the unpacking of a downloaded package at start-up.
+#include "vexo_vga/setup/cloud_ad_package.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/archive_check.h"
+#include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "core/shell_quote.h"
+#include "platform/host/plat_fs.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "core/boot/platform_init.h"
+#include "vexo_vga/frame/vga_surface.h"
+#include "vexo_vga/widgets/vexo_control_common.h"
+
+namespace {
+void record_path(char* out, size_t n) { snprintf(out, n, "%s/%s", CLOUD_AD_DATA_DIR, CLOUD_AD_VER_FILE); }
+void package_path(char* out, size_t n) { snprintf(out, n, "%s/%s", CLOUD_AD_DATA_DIR, CLOUD_AD_PACKAGE); }
+
+// Runs "<verb> '<path>'" through the command server.
+int run_on_path(const char* verb, const char* path) {
+    char quoted[600], command[700];
+    if (shell_quote(path, quoted, sizeof quoted) < 0) return -1;
+    snprintf(command, sizeof command, "%s %s", verb, quoted);
+    return exec_command(command);
+}
+
+// The cloud update's tip picture at its place on the touch screen and, scaled, on the TV.
+// False when the file is missing.
+bool show_tip_picture(void) {
+    char path[128];
+    if (g_SetupData.Language == '1') snprintf(path, sizeof path, "%s/vexo/img3/cht/update_tip.pcx", CLOUD_AD_DATA_DIR);
+    else snprintf(path, sizeof path, "%s/vexo/img_new/update_tip.pcx", CLOUD_AD_DATA_DIR);
+    FILE* fp = plat_fopen(path, "rb");
+    if (fp == nullptr) {
+        DPRINTF(1, "Open %s error", path);
+        return false;
+    }
+    Rect r{};
+    NEXUS_SurfaceHandle tip = nullptr;
+    if (read_rect(&r, fp) == 0) tip = create_surface_fs(r.w, r.h, fp);
+    fclose(fp);
+    if (tip == nullptr) return true;  // a damaged picture is not shown; the unpacking goes on
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &tip, 0, 0, r.w, r.h, nullptr, 0, 0, 0, 0, &g_surface_VGA, r.x, r.y,
+                     r.w, r.h, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &tip, 0, 0, r.w, r.h, nullptr, 0, 0, 0, 0, &g_surface_TV,
+                     r.x * 720 / 1280, r.y * 480 / 720, r.w * 720 / 1280, r.h * 480 / 720,
+                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+    NEXUS_Surface_Destroy(tip);
+    return true;
+}
+
+// Unpacks the package into an empty CLOUD_AD_NEW_DIR: true when tar succeeded.
+bool unpack_into_new_dir(const char* package) {
+    run_on_path("rm -rf", CLOUD_AD_NEW_DIR);
+    if (plat_mkdir(CLOUD_AD_NEW_DIR, 0777) != 0) {
+        DPRINTF(1, "cannot make %s", CLOUD_AD_NEW_DIR);
+        return false;
+    }
+    char quoted_package[600], quoted_dir[600], command[1300];
+    if (shell_quote(package, quoted_package, sizeof quoted_package) < 0 ||
+        shell_quote(CLOUD_AD_NEW_DIR, quoted_dir, sizeof quoted_dir) < 0)
+        return false;
+    snprintf(command, sizeof command, "tar -xjf %s -C %s", quoted_package, quoted_dir);
+    const int status = exec_command(command);
+    if (status != 0) DPRINTF(1, "unpacking %s failed (%d)", package, status);
+    return status == 0;
+}
+
+// Puts the unpacked directory in place of the old one; the old one goes only once the new one
+// is there.
+bool swap_in_new_dir(void) {
+    static const char old_dir[] = CLOUD_AD_DATA_DIR "/cloud_ad_krpo.old";
+    run_on_path("rm -rf", old_dir);
+    const bool had_old = plat_exists(CLOUD_AD_DIR);
+    if (had_old && plat_rename(CLOUD_AD_DIR, old_dir) != 0) return false;
+    if (plat_rename(CLOUD_AD_NEW_DIR, CLOUD_AD_DIR) != 0) {
+        if (had_old) plat_rename(old_dir, CLOUD_AD_DIR);
+        return false;
+    }
+    if (had_old) run_on_path("rm -rf", old_dir);
+    return true;
+}
+
+void name_videos(void) {
+    for (int i = 0; i < CLOUD_AD_MAX_VIDEOS; i++) {
+        char from[128], to[136];
+        snprintf(from, sizeof from, "%s/adv_video%d", CLOUD_AD_DIR, i);
+        if (!plat_exists(from)) break;
+        snprintf(to, sizeof to, "%s.avi", from);
+        plat_rename(from, to);
+    }
+}
+}  // namespace
+
+int read_cloud_ad_ver_file(cloud_ad_ver_stru* data) {
+    char path[128];
+    record_path(path, sizeof path);
+    FILE* fp = plat_fopen(path, "rb");
+    if (fp == nullptr) return -1;
+    cloud_ad_ver_stru read{};
+    const size_t got = fread(&read, sizeof read, 1, fp);
+    fclose(fp);
+    if (got != 1) return -1;
+    *data = read;
+    return 0;
+}
+
+void write_cloud_ad_ver_file(const cloud_ad_ver_stru* data) {
+    char path[128];
+    record_path(path, sizeof path);
+    write_file(path, data, (int)sizeof *data);
+}
+
+int unpack_cloud_ad(void) {
+    char package[128];
+    package_path(package, sizeof package);
+    if (!plat_exists(package)) return 0;
+    if (!show_tip_picture()) return -1;
+    // A package that would write outside its directory, or that tar cannot read, is dropped
+    // whole and the advertisements shown so far stay.
+    bool unpacked = archive_members_safe(package, "/tmp/cloud_ad_members.txt") && unpack_into_new_dir(package) &&
+                    swap_in_new_dir();
+    run_on_path("rm -rf", CLOUD_AD_NEW_DIR);
+    plat_remove(package);
+    if (!unpacked) {
+        DPRINTF(1, "advertisement package %s refused; the old advertisements stay", package);
+        return 0;
+    }
+    name_videos();
+    return 1;
+}
