@@ -63,6 +63,7 @@ bool find_cloud(const unsigned char* no, SONGDATA* out) {
     memcpy(key, no, 8);
     key[8] = '\0';
     CatalogueRead read(g_catalogue_lock);
+    if (g_SongData == nullptr) return false;
     const int at = search_song_by_no(g_SongData + g_local_song_cnt, (int)g_CloudCount, key);
     if (at < 0) return false;
     *out = g_SongData[g_local_song_cnt + at];
