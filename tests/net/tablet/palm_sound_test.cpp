@@ -6,7 +6,13 @@
 #include "core/serial/key_box.h"
 #include "net/tablet/palm.h"
 #include "platform/peers/peer_tablet.h"
+#include "platform/display/plat_png.h"
+#include "platform/host/plat_fs.h"
+#include "platform/host/plat_random.h"
 #include "support/sound_rig.h"
+#include "support/test_pictures.h"
+#include "support/tv_fonts.h"
+#include "tv_ui/osd_font.h"
 #include "tv_ui/tv_menu.h"
 
 namespace {
@@ -54,6 +60,32 @@ TEST_F(PalmSound, MicrophoneStepsSendTheControllerBytesAndShowTheLevel) {
         EXPECT_EQ(panel_for(c.sent), c.sent);
         EXPECT_EQ(banner_corner(), c.banner);
     }
+}
+
+// The banners as a guest sees them on the TV: the pairing code, and a microphone level at its top
+// in red (Chinese and English labels).
+TEST_F(PalmSound, BannersOnTheTv) {
+    std::unique_ptr<TestRoot> fonts = make_tv_fonts();
+    plat_set_root(root.dir().c_str());  // a new root takes over the machine: back to the test's
+    place_build_tree(fonts->dir(), root.host("/mnt/vod_tolm/font"));
+    Open_FNT();
+    const uint32_t r = 0x00098765;  // code 56789
+    plat_random_fix(&r, 1);
+    command(11);
+    EXPECT_EQ(plat_png_write(test_picture_path("tablet-code.png").c_str(), static_cast<uint32_t*>(g_TV_surface_addr), 720, 480), 0);
+    EXPECT_EQ(banner_corner(), GREEN);
+    g_SetupData.Language = '0';
+    Treble_Effect_Value = 8;
+    command(108);
+    EXPECT_EQ(plat_png_write(test_picture_path("tablet-treble-top.png").c_str(), static_cast<uint32_t*>(g_TV_surface_addr), 720, 480), 0);
+    EXPECT_EQ(banner_corner(), RED);
+    g_SetupData.Language = '2';
+    Bass_Effect_Value = 3;
+    command(110);
+    EXPECT_EQ(plat_png_write(test_picture_path("tablet-bass-en.png").c_str(), static_cast<uint32_t*>(g_TV_surface_addr), 720, 480), 0);
+    EXPECT_EQ(banner_corner(), GREEN);
+    plat_random_fix(nullptr, 0);
+    Close_FNT();
 }
 
 TEST(PalmBox, PitchGoesThroughTheBoxWhenItAnswers) {
