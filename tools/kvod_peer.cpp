@@ -24,6 +24,7 @@
 #include "platform/peers/peer_drive.h"
 #include "platform/peers/peer_mouse.h"
 #include "platform/peers/peer_panel.h"
+#include "platform/peers/peer_tablet.h"
 #include "platform/peers/remote_keys.h"
 
 namespace {
@@ -55,6 +56,8 @@ const char kUsage[] =
     "  cloud [@HOST] fault PATH KIND [N]   slow N (bytes/s) | stall N | truncated N | filesize N |\n"
     "                    badjson | empty | long | 404 | 500 | none\n"
     "  cloud song NUMBER FILE | cloud file PATH FILE | cloud text PATH TEXT | cloud release\n"
+    "  tablet CMD [BYTE...] | tablet order [next] NUMBER... | tablet pair DIGITS   a tablet on the\n"
+    "                    machine's network (UDP); the reply is logged as \"tablet reply: ...\"\n"
     "  disc insert IMAGE | disc eject | tray open | tray close   the optical drive (IMAGE an\n"
     "                    ISO 9660 file, a CUE sheet or its BIN, or a folder)\n"
     "Key names: 0-9 ok next vol+ vol- mute pause replay vocal setup menu ordered back delete\n"
@@ -191,6 +194,45 @@ bool run_wifi(std::istringstream& in) {
     return std::filesystem::copy_file(file, g_root + PLAT_WIFI_WORLD, std::filesystem::copy_options::overwrite_existing, ec);
 }
 
+// "tablet CMD [BYTE...]", "tablet order [next] NUMBER..." or "tablet pair DIGITS": one request of
+// the tablet; the machine's reply is logged.
+bool run_tablet(std::istringstream& in) {
+    static PeerTablet tablet(g_root);  // bound on first use, for the life of the peer
+    if (!tablet.ok()) return false;
+    std::string w;
+    if (!(in >> w)) return false;
+    uint8_t cmd = 0;
+    PeerTablet::Bytes payload;
+    if (w == "order") {
+        cmd = 242;
+        payload.push_back(1);
+        std::string n;
+        while (in >> n) {
+            if (n == "next") {
+                payload[0] = 2;
+                continue;
+            }
+            if (n.size() != 8 || n.find_first_not_of("0123456789") != std::string::npos) return false;
+            payload.insert(payload.end(), n.begin(), n.end());
+        }
+    } else if (w == "pair") {
+        std::string digits;
+        if (!(in >> digits) || digits.size() != 5) return false;
+        cmd = 12;
+        payload.assign(digits.begin(), digits.end());
+    } else {
+        std::istringstream rest(w);
+        std::vector<uint8_t> c;
+        if (!numbers(rest, c, 1, 1) || !numbers(in, payload, 0, 1020)) return false;
+        cmd = c[0];
+    }
+    tablet.drain();
+    const PeerTablet::Bytes reply = tablet.request(cmd, payload, 3000);
+    printf("tablet reply: %s\n", reply.empty() ? "none" : hex(reply).c_str());
+    fflush(stdout);
+    return true;
+}
+
 // Runs one command line; false when it is not understood.
 bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse, PeerCloud& cloud) {
     std::istringstream in(line);
@@ -199,6 +241,7 @@ bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse, PeerCloud&
     if (cmd == "cloud") return run_cloud(in, cloud);
     if (cmd == "disk") return run_disk(in);
     if (cmd == "wifi") return run_wifi(in);
+    if (cmd == "tablet") return run_tablet(in);
     if (cmd == "disc" || cmd == "tray") return peer_drive_command(g_root, line);
     std::vector<uint8_t> v;
     if (cmd == "usb") {

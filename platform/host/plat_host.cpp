@@ -1,4 +1,5 @@
 #include "platform/host/plat_host.h"
+#include "platform/host/plat_random.h"
 
 #include <cerrno>
 #include <climits>
@@ -152,6 +153,7 @@ int plat_host_init(int argc, char** argv) {
     if (g_snapshot_dir[0] && plat_snapshot_start(g_snapshot_dir) != 0) bad("cannot start snapshots", g_snapshot_dir);
     // From here on what the process prints goes to the log file, when there is one.
     if (g_log_path[0] && open_log(g_log_path) != 0) bad("cannot write the log file", g_log_path);
+    plat_random_fix_from_root();
     if (plat_cmdserver_start() != 0) fprintf(plat_console(), "kvod: command server not started\n");
     atexit(plat_cmdserver_stop);
     if (g_run_for_s) {

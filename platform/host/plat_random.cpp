@@ -1,9 +1,13 @@
 // The random source: getrandom(2), or the values a test fixed.
 #include "platform/host/plat_random.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <sys/random.h>
 #include <vector>
+
+#include "platform/host/plat_fs.h"
 
 namespace {
 // Guarded by g_fixed_lock: written by tests, read by any drawing thread.
@@ -50,4 +54,14 @@ void plat_random_fix(const uint32_t* values, size_t count) {
     std::lock_guard<std::mutex> lock(g_fixed_lock);
     g_fixed.assign(values, values + count);
     g_next_fixed = 0;
+}
+
+void plat_random_fix_from_root(void) {
+    FILE* f = plat_fopen(PLAT_RANDOM_FIXED_FILE, "r");
+    if (f == nullptr) return;
+    std::vector<uint32_t> values;
+    char word[32];
+    while (values.size() < 1024 && fscanf(f, "%31s", word) == 1) values.push_back((uint32_t)strtoul(word, nullptr, 0));
+    fclose(f);
+    plat_random_fix(values.data(), values.size());
 }

@@ -13,3 +13,9 @@ int plat_random_below(int n);
 // For tests: the next draws give these values in turn (plat_random_below gives each value
 // modulo n), over and over; count 0 goes back to the host's entropy. Any thread.
 void plat_random_fix(const uint32_t* values, size_t count);
+
+// For whole-machine tests: when the machine root holds PLAT_RANDOM_FIXED_FILE (decimal or 0x
+// numbers split by blanks), the machine draws those values (plat_random_fix). Called once by the
+// host entry after the root is set.
+#define PLAT_RANDOM_FIXED_FILE "/etc/random_fixed"
+void plat_random_fix_from_root(void);

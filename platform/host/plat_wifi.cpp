@@ -1,6 +1,7 @@
 #include "platform/host/plat_wifi.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -244,6 +245,18 @@ void plat_net_set_address(const char* device, const char* address) {
 std::string plat_net_address(const char* device) {
     std::lock_guard<std::mutex> lk(g_state_lock);
     return read_text(address_file(device).c_str());
+}
+
+void plat_net_set_flags(const char* device, int flags) {
+    std::lock_guard<std::mutex> lk(g_state_lock);
+    write_text((address_file(device) + ".flags").c_str(), std::to_string(flags));
+    log_line(std::string("flags ") + device + " " + std::to_string(flags));
+}
+
+int plat_net_flags(const char* device) {
+    std::lock_guard<std::mutex> lk(g_state_lock);
+    const std::string text = read_text((address_file(device) + ".flags").c_str());
+    return text.empty() ? 0 : atoi(text.c_str());
 }
 
 int plat_wifi_plug(const std::string& root, bool in) {

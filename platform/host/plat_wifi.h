@@ -22,6 +22,9 @@ int plat_wifi_run(int argc, const char* const* argv, std::string& out);
 // "address DEVICE ADDRESS".
 void plat_net_set_address(const char* device, const char* address);
 std::string plat_net_address(const char* device);
+// The flags word an interface call set on a device (0 when none); logged as "flags DEVICE N".
+void plat_net_set_flags(const char* device, int flags);
+int plat_net_flags(const char* device);
 
 // Plugs the dongle in (the driver's entry appears) or pulls it (the link drops) under root.
 int plat_wifi_plug(const std::string& root, bool in);

@@ -1,0 +1,185 @@
+// The remote clients' edits of the play list: order by number, delete, play next and repeat.
+// Every edit names a list position together with the song number the client believes is there,
+// and is made only when both agree, under g_inquery_mutex; the views are brought up to date
+// after the lock is let go. Ring arithmetic wraps at SONG_LIMIT (24 in coin mode).
+#include <cstdio>
+#include <cstring>
+
+#include "core/catalogue/catalogue_lock.h"
+#include "core/catalogue/song_data.h"
+#include "core/setup.h"
+#include "net/tablet/palm.h"
+#include "platform/host/plat_clock.h"
+#include "playback/effects/sound_effects.h"
+#include "playback/next_song.h"
+#include "playback/vexo_player_tv.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/osd/marquee.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/remote/key_injection.h"
+#include "tv_ui/tv_menu.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/frame/vga_text.h"
+#include "vexo_vga/vexo_vga.h"
+#include "vexo_vga/vga_pages.h"
+
+namespace {
+constexpr int MAX_ADDED = 11;  // a request orders at most this many songs
+
+// Ring index of list position q. The caller holds g_inquery_mutex.
+int ring_at(int q) { return (int)((g_cur_point + q) % SONG_LIMIT); }
+
+// Whether position q is a listed entry holding the 8-digit number no. The caller holds the lock.
+bool names_entry(int q, const unsigned char* no) {
+    return q < OrderSongCount && memcmp(g_Play_List[ring_at(q)].SongNo, no, 8) == 0;
+}
+
+// The next song changed: its text on the TV is rebuilt and the marquee runs unless a TV page
+// covers it.
+void renew_next_song() {
+    UpdateNextSongContent();
+    if (MainMenu_Flag == 0 && Show_BBE_SetupMenu_Flag == 0 && MT_Info_Flag == 0) Start_Marquee();
+}
+
+// Ends the filler or public play so that the ordered song starts: only the item that ran
+// before the edit is stopped.
+void start_ordered(uint32_t running) {
+    F9_Flag = 0;
+    F8_Flag = 0;
+    SendIR_Stop(running);
+}
+
+void redraw_tv_list() {
+    if (TVMenu != 7) return;
+    InqueryPoint = -1;
+    InqueryPointI = -1;
+    TVShow_InqueryList(0);
+}
+
+// Removes CR, LF and '#', closing up the text; returns its new length.
+size_t strip_separators(char* text) {
+    size_t n = 0;
+    for (const char* p = text; *p != '\0'; p++)
+        if (*p != '\r' && *p != '\n' && *p != '#') text[n++] = *p;
+    text[n] = '\0';
+    return n;
+}
+
+// The local song with that number, copied; false when there is none. Cloud-only songs reach the
+// machine through the download queue, not here.
+bool find_local(const char* no, SONGDATA* out) {
+    CatalogueRead read(g_catalogue_lock);
+    const int at = search_song_by_no(g_SongData, (int)g_local_song_cnt, no);
+    if (at < 0) return false;
+    *out = g_SongData[at];
+    return true;
+}
+
+// Stores one song (mode 1 appended, mode 0 behind the playing one); the ring index written, or
+// -1 when rec is null (no such song) or the list is full. Fullness is tested under the lock:
+// another producer may fill the ring at any time, and a write into a full ring overwrites the
+// playing entry.
+int store_song(const SONGDATA* rec, int mode) {
+    PlayListLock lock(__LINE__);
+    if (play_list_full()) {
+        printf("song full !!!!!!!!!!!!!!!\n");
+        return -1;
+    }
+    if (rec == nullptr) return -1;
+    return mode == 1 ? play_list_append_locked(rec) : play_list_insert_locked(rec);
+}
+}  // namespace
+
+void palm_select_song(unsigned char* number) { presentsong((char*)number + 1, number[0] == 2 ? 0 : 1); }
+
+void presentsong(char* buffer, int mode) {
+    if (g_SetupFlag != 0) return;
+    const size_t n = strip_separators(buffer) / 8;
+    const uint32_t running = stop_key_item();  // before the list changes
+    int added = 0;
+    for (size_t k = 0; k < n && added < MAX_ADDED; k++) {
+        char group[9];
+        memcpy(group, buffer + 8 * k, 8);
+        group[8] = '\0';
+        printf("%s\n", group);
+        SONGDATA rec;
+        const int slot = store_song(find_local(group, &rec) ? &rec : nullptr, mode);
+        if (slot < 0) continue;
+        added++;
+        // Random order keeps its backup in step with the ring.
+        if (mode == 1)
+            VGA_3th_Add_PlayList_BackupData(slot);
+        else
+            VGA_3th_Reset_PlayList_BackupData();
+    }
+    if (added > 0 && (OrderSongCount == 1 || F9_Flag == 1)) {
+        start_ordered(running);
+        renew_next_song();
+    }
+    redraw_tv_list();
+    Vexo_VGA_Update_Inquery();
+}
+
+void palm_del_order_song(unsigned char* buffer) {
+    const int q = buffer[0];
+    printf("del order song: %d\n", (int)((g_cur_point + q) % SONG_LIMIT));
+    {
+        PlayListLock lock(__LINE__);
+        if (q == 0 || !names_entry(q, buffer + 1)) return;
+        play_list_remove_locked(ring_at(q));
+        printf("i = %d g_cur_point = %d \n", (int)OrderSongCount, (int)g_cur_point);
+    }
+    VGA_3th_Reset_PlayList_BackupData();
+    if (q == 1) renew_next_song();
+    redraw_tv_list();
+    g_needed_reshow_inquery = 1;
+}
+
+void palm_prior_song(unsigned char* buffer) {
+    const int q = buffer[0];
+    {
+        PlayListLock lock(__LINE__);
+        if (q == 0 || !names_entry(q, buffer + 1)) return;
+        const SONGDATA kept = g_Play_List[ring_at(q)];
+        for (int j = q; j >= 2; j--) g_Play_List[ring_at(j)] = g_Play_List[ring_at(j - 1)];
+        g_Play_List[ring_at(1)] = kept;
+    }
+    VGA_3th_Reset_PlayList_BackupData();
+    redraw_tv_list();
+    g_needed_reshow_inquery = 1;
+}
+
+void palm_repeat_order_song(unsigned char* buffer) {
+    const int q = buffer[0];
+    const uint32_t running = stop_key_item();
+    bool full = false;
+    {
+        PlayListLock lock(__LINE__);
+        full = play_list_full();
+        if (!full) {
+            printf("repeat:%d\n", ring_at(q));
+            // A slot past the end of the list may still hold an old copy of the song.
+            if (!names_entry(q, buffer + 1)) return;
+            const int t = ring_at(q + 1);
+            int j = g_save_point >= SONG_LIMIT ? 0 : (int)g_save_point;
+            for (;;) {
+                g_Play_List[j] = g_Play_List[play_list_prev(j)];
+                if (j == t) break;
+                j = play_list_prev(j);
+            }
+            OrderSongCount += 1;
+            g_save_point = play_list_next(g_save_point);
+        }
+    }
+    if (full) {
+        Vexo_show32font_strings(g_tip_x, g_tip_y, g_SetupData.Language == '2' ? "Song Full" : "歌曲已满", 2, 0);
+        g_tip_time_out = (long long)plat_clock_ms();
+        return;
+    }
+    VGA_3th_Reset_PlayList_BackupData();
+    if (q == 0) renew_next_song();
+    redraw_tv_list();
+    if (OrderSongCount == 1 || F9_Flag == 1) start_ordered(running);
+    g_needed_reshow_inquery = 1;
+}

@@ -1,0 +1,130 @@
+// The remote clients' edits of the cloud download queue: add (at the end or next after the song
+// being downloaded), download next, delete. Each edit, from the search to the file rewrite, is
+// made under f_inquery_mutex, as the download thread and the queue pages make theirs.
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <unistd.h>
+
+#include "core/catalogue/catalogue_lock.h"
+#include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "net/ftp_server.h"
+#include "net/tablet/palm.h"
+#include "platform/host/plat_clock.h"
+#include "platform/host/plat_fs.h"
+#include "vexo_vga/3d_ui/queue/cloud_queue.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/3d_ui/vga_3th_pages.h"
+#include "vexo_vga/frame/vga_pointer.h"
+
+namespace {
+constexpr const char* QUEUE_FILE = CLOUD_DATA_DIR "/vexo_download_list.txt";
+
+// f_inquery_mutex taken by polling, as every editor of the queue does.
+struct QueueLock {
+    QueueLock() {
+        while (!f_inquery_mutex.try_lock()) {
+            printf("__LINE__=%d\n", __LINE__);
+            plat_sleep_us(1);
+        }
+    }
+    ~QueueLock() { f_inquery_mutex.unlock(); }
+    QueueLock(const QueueLock&) = delete;
+    QueueLock& operator=(const QueueLock&) = delete;
+};
+
+// Entry holding the number, or the count when none does. The caller holds the lock.
+int queue_find(const unsigned char* no) {
+    const int count = FtpDownSongCount;
+    for (int i = 0; i < count && i < FTP_DOWN_LIST_MAX; i++)
+        if (memcmp(g_Down_List[i].SongNo, no, 8) == 0) return i;
+    return count;
+}
+
+// The whole queue to its file, then to the disk. The caller holds the lock; a failed write
+// leaves the table as it is, and the next rewrite stores it.
+void queue_rewrite() {
+    write_file(QUEUE_FILE, g_Down_List, (int)(FtpDownSongCount * sizeof(SONGDATA)));
+    sync();
+}
+
+// The queue changed: the tablet learns it from its status, the page and its badge follow.
+void queue_changed() {
+    Ftp_Palm_DownLoad_Flag = 1;
+    VGA_Make_CloudList_3th();
+    Show_CloudOrder_list_3th(0);
+    VGA_3th_Update_Cloud_Downlist_Count(0);
+}
+
+bool find_cloud(const unsigned char* no, SONGDATA* out) {
+    char key[9];
+    memcpy(key, no, 8);
+    key[8] = '\0';
+    CatalogueRead read(g_catalogue_lock);
+    if (g_SongData == nullptr) return false;
+    const int at = search_song_by_no(g_SongData + g_local_song_cnt, (int)g_CloudCount, key);
+    if (at < 0) return false;
+    *out = g_SongData[g_local_song_cnt + at];
+    return true;
+}
+}  // namespace
+
+void palm_cloud_down_order(unsigned char* buffer, char mode) {
+    {
+        QueueLock lock;
+        const int count = FtpDownSongCount;
+        if (count >= FTP_DOWN_LIST_MAX || queue_find(buffer) < count) return;
+        SONGDATA rec;
+        if (find_cloud(buffer, &rec)) {
+            if (mode == 0 || count == 0) {
+                g_Down_List[count] = rec;
+            } else {
+                memmove(&g_Down_List[2], &g_Down_List[1], sizeof(SONGDATA) * (size_t)(count - 1));
+                g_Down_List[1] = rec;
+            }
+            FtpDownSongCount = (uint16_t)(count + 1);
+        }
+        queue_rewrite();
+    }
+    queue_changed();
+    DPRINTF(1, "Cloud Order Song Success");
+}
+
+void palm_cloud_down_priority(unsigned char* buffer) {
+    {
+        QueueLock lock;
+        const int i = queue_find(buffer);
+        if (i > 1 && i < FtpDownSongCount) {
+            const SONGDATA kept = g_Down_List[i];
+            memmove(&g_Down_List[2], &g_Down_List[1], sizeof(SONGDATA) * (size_t)(i - 1));
+            g_Down_List[1] = kept;
+        }
+        queue_rewrite();
+    }
+    queue_changed();
+    DPRINTF(1, "Cloud precedence");
+}
+
+void palm_cloud_down_del(unsigned char* buffer) {
+    {
+        QueueLock lock;
+        const int count = FtpDownSongCount;
+        const int i = queue_find(buffer);
+        if (i >= count) return;
+        DPRINTF(1, "PAD Delete SongNo");
+        if (i == 0) {
+            Ftp_Del_First_Song = 1;  // the download thread abandons the transfer
+            if (Ftp_Pause_Start_Flag != 0) Ftp_Pause_Start_Flag = 0;
+        }
+        memmove(&g_Down_List[i], &g_Down_List[i + 1], sizeof(SONGDATA) * (size_t)(count - 1 - i));
+        memset(&g_Down_List[count - 1], 0, sizeof(SONGDATA));
+        FtpDownSongCount = (uint16_t)(count - 1);
+        if (FILE* f = plat_fopen(QUEUE_FILE, "wb+")) {
+            for (int k = 0; k < count - 1; k++) fwrite(&g_Down_List[k], sizeof(SONGDATA), 1, f);
+            fclose(f);
+        }
+    }
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order) queue_changed();
+}

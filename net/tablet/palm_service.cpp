@@ -1,0 +1,347 @@
+// The tablet's request service: one datagram a pass of the main loop, checked, carried out and
+// answered. Requests and replies are framed as a little-endian length (the whole datagram), a
+// mark byte (0x8A in, 0x8B out) and a command or reply code; counts and sizes inside payloads
+// are big-endian.
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "core/vexo_uart.h"
+#include "net/ftp_server.h"
+#include "net/tablet/palm.h"
+#include "net/tablet/palm_parts.h"
+#include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
+#include "platform/host/plat_net.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/tv_osd.h"
+#include "vexo_vga/3d_ui/queue/cloud_queue.h"
+
+int socket_receive_palm = -1;
+
+namespace {
+constexpr unsigned char REQUEST_MARK = 0x8A, REPLY_MARK = 0x8B;
+constexpr int HEADER = 4;
+constexpr int MEMBER_MIN = 6, MEMBER_MAX = 11;  // a member number's digits
+
+// The reply under construction. Main thread only.
+unsigned char ack_buffer[PALM_ACK_SIZE];
+
+void report(const char* function, int line) {
+    printf("__FUNCTION__=[%s],__LINE__=[%d]:%s\n", function, line, strerror(errno));
+}
+
+void reply(int code, int payload) {
+    const int len = HEADER + payload;
+    ack_buffer[0] = (unsigned char)(len & 0xFF);
+    ack_buffer[1] = (unsigned char)(len >> 8);
+    ack_buffer[2] = REPLY_MARK;
+    ack_buffer[3] = (unsigned char)code;
+}
+
+void put_be16(unsigned char* p, int v) {
+    p[0] = (unsigned char)((v >> 8) & 0xFF);
+    p[1] = (unsigned char)(v & 0xFF);
+}
+
+void put_be32(unsigned char* p, uint32_t v) {
+    for (int i = 0; i < 4; i++) p[i] = (unsigned char)(v >> (24 - 8 * i));
+}
+
+// A remote-control key, taken by the key dispatcher on its next pass.
+void key(unsigned char k) { Box_IR = k; }
+
+// The commands that press one key: their console line, key, reply code and the status byte
+// of the reply (0: none).
+struct KeyCommand {
+    unsigned char cmd, key, code;
+    int status;
+    const char* console;
+};
+constexpr KeyCommand KEY_COMMANDS[] = {
+    {2, 2, 2, 5, "Palm_VolumeUp"}, {3, 3, 2, 6, "Palm_VolumeDn"}, {4, 126, 4, 0, nullptr},
+    {5, 125, 5, 0, nullptr},       {6, 124, 6, 0, nullptr},       {24, 24, 24, 3, "Palm_Audio"},
+    {25, 25, 247, 0, "Palm_Stop"}, {27, 27, 225, 0, "Palm_Repeat"}, {32, 113, 32, 0, nullptr},
+    {33, 114, 33, 0, nullptr},     {34, 115, 34, 0, nullptr},     {35, 116, 35, 0, nullptr},
+    {36, 117, 36, 0, nullptr},     {76, 98, 76, 2, "Palm_Mute"},   {89, 89, 89, 1, "Palm_Pause"},
+    {103, 67, 103, 0, nullptr},    {104, 69, 104, 0, nullptr},    {105, 112, 105, 0, nullptr},
+};
+
+const KeyCommand* key_command(int cmd) {
+    for (const KeyCommand& k : KEY_COMMANDS)
+        if (k.cmd == cmd) return &k;
+    return nullptr;
+}
+
+// The pairing code on the TV for ten seconds.
+void show_code() {
+    {
+        OsdDrawTurn turn(g_osd_draw_mutex);
+        MTClean_tv_screen_job_ec(JOBFlagEC);
+        TV_FillSurface(470, 110, 138, 38, 0xFF00FE00u);
+        show_str32(507, 113, 0xFFFFFFFFu, 0xFF000000u, CAPTCHA_str);
+    }
+    Clean_SecEC = 10000;
+    JOBStepEC = 0;
+    JOBFlagEC = 1;
+}
+
+void download_status() {
+    unsigned char* p = ack_buffer + HEADER;
+    const uint32_t all = Ftp_Downloading_Mesg.AllSize;
+    if (all > 100) {
+        uint32_t present = Ftp_Downloading_Mesg.CurSize / (all / 100);
+        Ftp_Downloading_Mesg.Present = present > 100 ? 100 : present;
+    }
+    p[0] = (unsigned char)get_status_palm(12);
+    p[1] = (unsigned char)(Ftp_Downloading_Mesg.Present & 0xFF);
+    put_be16(p + 2, (hard_msg.unused / 1024) & 0xFFFF);
+    put_be16(p + 4, hard_msg.all & 0xFFFF);
+    p[6] = (unsigned char)Ftp_Pause_Start_Flag;
+    reply(17, 7);
+}
+
+void machine_status() {
+    unsigned char* p = ack_buffer + HEADER;
+    p[0] = (unsigned char)get_status_palm(7);
+    p[1] = (unsigned char)get_status_palm(8);
+    p[2] = (unsigned char)get_status_palm(9);
+    p[3] = (unsigned char)get_status_palm(4);
+    p[4] = (unsigned char)(OrderSongCount & 0xFF);
+    p[5] = (unsigned char)get_status_palm(10);
+    p[6] = (unsigned char)get_status_palm(11);
+    put_be16(p + 7, FtpDownSongCount);
+    reply(241, 9);
+}
+
+void file_sizes() {
+    for (int no = 1; no <= 15; no++) put_be32(ack_buffer + HEADER + 4 * (no - 1), palm_get_file_size((unsigned char)no));
+    reply(21, 60);
+}
+
+// Whether text (at most max bytes, ended by a NUL or the datagram) is a member number.
+bool member_number(const char* text, int max) {
+    int n = 0;
+    while (n < max && text[n] != '\0') {
+        if (text[n] < '0' || text[n] > '9' || n == MEMBER_MAX) return false;
+        n++;
+    }
+    return n >= MEMBER_MIN;
+}
+
+void favourites(const unsigned char* payload, int size) {
+    const unsigned char flag = payload[0];
+    if (flag != 1) {
+        reply(245, 0);
+        return;
+    }
+    ack_buffer[HEADER] = flag;
+    char member[MEMBER_MAX + 1] = {};
+    const char* text = (const char*)payload + 1;
+    // The id names a file: only a member number may, else the flag alone is the answer.
+    if (!member_number(text, size - 1)) {
+        reply(245, 1);
+        return;
+    }
+    memcpy(member, text, strnlen(text, MEMBER_MAX));
+    reply(245, 1 + get_collect_number(ack_buffer + HEADER + 1, member));
+}
+
+// Commands 252..254: the list as it stood before the edit, then the edit.
+void position_edit(void (*edit)(unsigned char*), unsigned char* payload) {
+    const int bytes = get_inquery_number(ack_buffer + HEADER, 0);
+    edit(payload);
+    reply(242, bytes);
+}
+
+// Carries out cmd (payload of size bytes, followed by at least one zero byte) and fills in the
+// reply; the reply's length stays 0 when there is none.
+void dispatch(int cmd, unsigned char* payload, int size, uint32_t sender) {
+    if (const KeyCommand* k = key_command(cmd)) {
+        if (k->console != nullptr) puts(k->console);
+        const int status = k->status != 0 ? get_status_palm(k->status) : 0;  // before the key acts
+        key(k->key);
+        ack_buffer[HEADER] = (unsigned char)status;
+        reply(k->code, k->status != 0 ? 1 : 0);
+        return;
+    }
+    if (cmd >= 106 && cmd <= 115) {
+        palm_effect_step(cmd);
+        reply(cmd == 108 || cmd == 109 ? 107 : cmd, 0);
+        return;
+    }
+    if (cmd >= 48 && cmd <= 52) {
+        palm_scene(cmd);
+        reply(cmd, 0);
+        return;
+    }
+    switch (cmd) {
+    case 10:
+        palm_new_code(false);
+        memcpy(ack_buffer + HEADER, CAPTCHA_str, 5);
+        reply(10, 5);
+        return;
+    case 11:
+        palm_new_code(true);
+        show_code();
+        reply(11, 0);
+        return;
+    case 12:
+        ack_buffer[HEADER] = (unsigned char)palm_check_code(payload, sender);
+        reply(12, 1);
+        return;
+    case 13:
+        ack_buffer[HEADER] = (unsigned char)palm_check_password((char*)payload, sender);
+        reply(13, 1);
+        return;
+    case 14: palm_cloud_down_order(payload, 0); reply(14, 0); return;
+    case 15: palm_cloud_down_priority(payload); reply(15, 0); return;
+    case 16: palm_cloud_down_del(payload); reply(16, 0); return;
+    case 17: download_status(); return;
+    case 18: palm_cloud_down_order(payload, 1); reply(18, 0); return;
+    case 19:
+        puts("Palm_cloud_download_Send");
+        reply(19, get_cloud_download_number(ack_buffer + HEADER, 0));
+        return;
+    case 20:
+        Ftp_Pause_Start_Flag = payload[0];
+        VGA_3th_Cloud_Down_Pause_fun((char)payload[0]);
+        reply(20, 0);
+        return;
+    case 21: file_sizes(); return;
+    case 38:
+        Write_COM3(216);
+        BKNI_Delay(100);
+        Write_COM3(5);
+        BKNI_Delay(100);
+        reply(38, 0);
+        return;
+    case 53: palm_scene_leave(); reply(53, 0); return;
+    case 128: case 129: case 134: case 135: case 136: case 138: case 139:
+        palm_box_command(cmd);
+        reply(cmd, 0);
+        return;
+    case 144: case 145: reply(cmd, 0); return;
+    case 241: machine_status(); return;
+    case 242:
+        puts("Palm_Select");
+        palm_select_song(payload);
+        ack_buffer[HEADER] = 0;
+        reply(247, 1);
+        return;
+    case 243: puts("Palm_Inquery"); reply(242, get_inquery_number(ack_buffer + HEADER, 0)); return;
+    case 244: puts("Palm_Played"); reply(243, get_played_number(ack_buffer + HEADER)); return;
+    case 245: puts("Palm_Top"); reply(244, get_top_number(ack_buffer + HEADER, payload[0])); return;
+    case 246: puts("Palm_Collect"); favourites(payload, size); return;
+    case 247: reply(246, 0); return;
+    case 248: memcpy(ack_buffer + HEADER, "TOLM", 4); reply(248, 4); return;
+    case 252: position_edit(palm_repeat_order_song, payload); return;
+    case 253: position_edit(palm_del_order_song, payload); return;
+    case 254: position_edit(palm_prior_song, payload); return;
+    default: puts("default"); return;
+    }
+}
+
+// Commands an unpaired tablet may send when pairing is required: ask for the code on the TV,
+// type it, and ask what the machine is.
+bool open_to_unpaired(int cmd) { return cmd == 11 || cmd == 12 || cmd == 248; }
+}  // namespace
+
+void palm(void) {
+    static bool opened = false;  // tried once, even when it failed
+    if (!opened) {
+        opened = true;
+        init_udp_sock_palm();
+    }
+    receive_udp_data_palm();
+}
+
+void init_udp_sock_palm(void) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) {
+        report(__FUNCTION__, __LINE__);
+        return;
+    }
+    const int flags = fcntl(fd, F_GETFL, 0);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+        report(__FUNCTION__, __LINE__);
+        close(fd);
+        return;
+    }
+    sockaddr_in addr;
+    memset(&addr, 0, sizeof addr);
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(PALM_RECV_PORT);
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (plat_bind(fd, (const sockaddr*)&addr, sizeof addr) < 0) {
+        report(__FUNCTION__, __LINE__);
+        close(fd);
+        return;
+    }
+    socket_receive_palm = fd;
+    printf("Bind %d Sussess\n", PALM_RECV_PORT);
+}
+
+void receive_udp_data_palm(void) {
+    unsigned char buffer[PALM_RECV_SIZE];
+    memset(buffer, 0, sizeof buffer);
+    if (socket_receive_palm >= 0) {
+        sockaddr_in from;
+        socklen_t len = sizeof from;
+        memset(&from, 0, sizeof from);
+        const ssize_t n = recvfrom(socket_receive_palm, buffer, sizeof buffer, MSG_DONTWAIT, (sockaddr*)&from, &len);
+        if (n >= 1) proc_data_palm(buffer, (int)n, &from);
+    }
+    plat_sleep_us(100);
+}
+
+void proc_data_palm(unsigned char* buffer, int count, struct sockaddr_in* socket_addr) {
+    if (buffer == nullptr || count < 1 || socket_addr == nullptr) return;
+    if (count > PALM_RECV_SIZE) count = PALM_RECV_SIZE;
+    // A private copy with a zero byte behind the datagram: texts end inside it, and the fields of
+    // a short datagram read as zero.
+    unsigned char frame[PALM_RECV_SIZE + 16];
+    memset(frame, 0, sizeof frame);
+    memcpy(frame, buffer, (size_t)count);
+    const int length = frame[0] | (frame[1] << 8);
+    if (length != count) {
+        printf("[%x %x]\n", length, count);
+        return;
+    }
+    if (frame[2] != REQUEST_MARK) return;
+    const int cmd = frame[3];
+    const uint32_t sender = socket_addr->sin_addr.s_addr;
+    if (palm_pairing_required() && !palm_is_paired(sender) && !open_to_unpaired(cmd)) return;
+    memset(ack_buffer, 0, sizeof ack_buffer);
+    dispatch(cmd, frame + HEADER, count > HEADER ? count - HEADER : 0, sender);
+    const int len = ack_buffer[0] | (ack_buffer[1] << 8);
+    if (len != 0) send_udp_data_palm(ack_buffer, len, socket_addr);
+}
+
+void send_udp_data_palm(unsigned char* buffer, int len, struct sockaddr_in* socket_addr) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) {
+        report(__FUNCTION__, __LINE__);
+        return;
+    }
+    sockaddr_in local;
+    memset(&local, 0, sizeof local);
+    local.sin_family = AF_INET;
+    local.sin_port = htons(PALM_SEND_PORT);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (plat_bind(fd, (const sockaddr*)&local, sizeof local) < 0) report(__FUNCTION__, __LINE__);
+    sockaddr_in to;
+    memset(&to, 0, sizeof to);
+    to.sin_family = AF_INET;
+    to.sin_port = htons(PALM_REPLY_PORT);
+    to.sin_addr = socket_addr->sin_addr;
+    if (sendto(fd, buffer, (size_t)len, 0, (const sockaddr*)&to, sizeof to) < 0) report(__FUNCTION__, __LINE__);
+    close(fd);
+}

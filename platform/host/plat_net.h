@@ -1,0 +1,27 @@
+// The machine's own network on this host. Each machine root gets its own loopback address
+// 127.A.B.1 (A and B from the root's path), so machines under different roots use the fixed
+// ports side by side; the peers of a root talk from 127.A.B.2 and up. A socket the system binds
+// to "all local addresses" is bound to the machine's address instead. Interface calls act on
+// simulated interfaces (plat_wifi.h keeps their addresses and flags).
+#pragma once
+#include <cstdint>
+#include <sys/socket.h>
+
+// Host of the root's loopback addresses: 1 the machine, 2 the tablet peer.
+constexpr int PLAT_NET_MACHINE_HOST = 1;
+constexpr int PLAT_NET_TABLET_HOST = 2;
+
+// 127.A.B.host in network byte order for the root directory (any spelling of the same path).
+uint32_t plat_net_root_address(const char* root_dir, int host);
+// The running machine's own address (plat_root()), network byte order.
+uint32_t plat_net_machine_address(void);
+
+// bind() for the system: an IPv4 address of 0.0.0.0 means the machine's own address; the
+// address may be reused at once (a reply socket is bound to the same port for every reply).
+int plat_bind(int fd, const struct sockaddr* addr, socklen_t len);
+
+// ioctl() on an interface request (struct ifreq) for the system: SIOCSIFADDR and SIOCSIFFLAGS
+// set the simulated interface's address and flags, SIOCGIFADDR reads the address back; 0, or
+// -1 with errno set (EINVAL for another request, EADDRNOTAVAIL for an interface without an
+// address).
+int plat_net_ioctl(int fd, unsigned long request, void* ifreq);

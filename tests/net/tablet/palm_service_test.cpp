@@ -1,0 +1,318 @@
+// The tablet's datagrams and the machine's replies, as the tablet sees them.
+#include <arpa/inet.h>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/vexo_uart.h"
+#include "platform/host/plat_random.h"
+#include "platform/peers/peer_tablet.h"
+#include "playback/effects/sound_effects.h"
+#include "net/tablet/tablet_rig.h"
+
+namespace {
+using Bytes = PeerTablet::Bytes;
+
+struct PalmService : TabletRig {
+    std::unique_ptr<PeerTablet> tablet;
+
+    void SetUp() override {
+        TabletRig::SetUp();
+        tablet = std::make_unique<PeerTablet>(root.dir());
+        ASSERT_TRUE(tablet->ok());
+        Box_IR = 0;
+        g_org_volume = 50;
+        Mic1_Value = Treble_Effect_Value = 4;
+    }
+    void TearDown() override {
+        tablet.reset();
+        plat_random_fix(nullptr, 0);
+        Box_IR = 0;
+        TabletRig::TearDown();
+    }
+    sockaddr_in from(uint32_t address) const {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(7013);
+        a.sin_addr.s_addr = address;
+        return a;
+    }
+    // Hands a datagram to the service as if it came from the tablet (or another sender); the
+    // reply, or empty when none came. A reply goes out before proc_data_palm returns; the model
+    // query behind it proves there was none before it.
+    Bytes exchange(Bytes datagram, uint32_t sender = 0) {
+        sockaddr_in a = from(sender != 0 ? sender : tablet->address());
+        proc_data_palm(datagram.data(), (int)datagram.size(), &a);
+        if (sender != 0 && sender != tablet->address()) return {};
+        Bytes probe = PeerTablet::frame(248);
+        sockaddr_in me = from(tablet->address());
+        proc_data_palm(probe.data(), (int)probe.size(), &me);
+        Bytes first = tablet->receive(3000);
+        if (first == tolm()) return {};
+        Bytes second = tablet->receive(3000);
+        EXPECT_EQ(second, tolm());
+        return first;
+    }
+    Bytes ask(uint8_t cmd, const Bytes& payload = {}) { return exchange(PeerTablet::frame(cmd, payload)); }
+    static Bytes tolm() { return {0x08, 0x00, 0x8B, 0xF8, 'T', 'O', 'L', 'M'}; }
+    static Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+    static Bytes numbers(const std::vector<int>& songs) {
+        Bytes b;
+        for (int n : songs) {
+            const std::string s = number(n);
+            b.insert(b.end(), s.begin(), s.end());
+        }
+        return b;
+    }
+    static Bytes header(int length, uint8_t code) { return {(uint8_t)(length & 0xFF), (uint8_t)(length >> 8), 0x8B, code}; }
+    static Bytes cat(Bytes a, const Bytes& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+};
+
+TEST_F(PalmService, BadFramesGetNoReplyAndChangeNothing) {
+    struct Case {
+        const char* name;
+        Bytes datagram;
+        std::string printed;
+    } cases[] = {
+        {"length one more", {0x05, 0x00, 0x8A, 0x02}, "[5 4]\n"},
+        {"length one less", {0x03, 0x00, 0x8A, 0x02}, "[3 4]\n"},
+        {"not a request", {0x04, 0x00, 0x8B, 0x02}, ""},
+        {"one byte", {0x01}, ""},
+        {"unknown command", {0x04, 0x00, 0x8A, 0xFF}, "default\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box_IR = 0;
+        CaptureFd out(1);
+        sockaddr_in a = from(tablet->address());
+        Bytes d = c.datagram;
+        proc_data_palm(d.data(), (int)d.size(), &a);
+        fflush(stdout);
+        EXPECT_EQ(out.finish(), c.printed);
+        EXPECT_EQ(Box_IR, 0);
+        EXPECT_EQ(g_org_volume, 50u);
+        EXPECT_EQ(ask(248), Bytes{}) << "a reply came before the probe's";
+    }
+}
+
+TEST_F(PalmService, KeysAndTheirReplies) {
+    struct Case {
+        const char* name;
+        uint8_t cmd;
+        uint32_t volume;
+        Bytes reply;
+        uint8_t key;
+    } cases[] = {
+        {"volume up at 98", 2, 98, {0x05, 0x00, 0x8B, 0x02, 100}, 2},
+        {"volume up at 100", 2, 100, {0x05, 0x00, 0x8B, 0x02, 100}, 2},
+        {"volume down at 40", 3, 40, {0x05, 0x00, 0x8B, 0x02, 35}, 3},
+        {"volume down at 4", 3, 4, {0x05, 0x00, 0x8B, 0x02, 4}, 3},
+        {"next song", 25, 50, {0x04, 0x00, 0x8B, 0xF7}, 25},
+        {"replay", 27, 50, {0x04, 0x00, 0x8B, 0xE1}, 27},
+        {"mute presses key 98", 76, 50, {0x05, 0x00, 0x8B, 76, 2}, 98},
+        {"pause", 89, 50, {0x05, 0x00, 0x8B, 89, 2}, 89},
+        {"atmosphere 1", 4, 50, {0x04, 0x00, 0x8B, 4}, 126},
+        {"light mode 1", 32, 50, {0x04, 0x00, 0x8B, 32}, 113},
+        {"pitch reset", 105, 50, {0x04, 0x00, 0x8B, 105}, 112},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_org_volume = c.volume;
+        Box_IR = 0;
+        EXPECT_EQ(ask(c.cmd), c.reply);
+        EXPECT_EQ(Box_IR, c.key);
+    }
+}
+
+TEST_F(PalmService, ReplyCodesOfTheOddCommands) {
+    EXPECT_EQ(ask(108), header(4, 0x6B));
+    EXPECT_EQ(ask(109), header(4, 0x6B));
+    EXPECT_EQ(ask(247), header(4, 246));
+    EXPECT_EQ(ask(144), header(4, 144));
+}
+
+TEST_F(PalmService, FileSizesAreBigEndianAndZeroForAMissingFile) {
+    root.write(CLOUD_DATA_DIR "/song_vexo.txt", std::string(0x1234, 'x'));
+    root.write(CLOUD_DATA_DIR "/top6_8.txt", std::string(3, 'x'));
+    const Bytes r = ask(21);
+    ASSERT_EQ(r.size(), 64u);
+    EXPECT_EQ(Bytes(r.begin(), r.begin() + 4), header(64, 21));
+    EXPECT_EQ(Bytes(r.begin() + 8, r.begin() + 12), (Bytes{0x00, 0x00, 0x12, 0x34}));  // file 2
+    EXPECT_EQ(Bytes(r.begin() + 36, r.begin() + 40), (Bytes{0, 0, 0, 0}));            // top.txt missing
+    EXPECT_EQ(Bytes(r.begin() + 60, r.begin() + 64), (Bytes{0, 0, 0, 3}));            // file 15
+}
+
+TEST_F(PalmService, ChartsFromOneOrTwoDrives) {
+    auto records = [](int from, int n) {
+        std::string s;
+        for (int i = 0; i < n; i++) {
+            const SONGDATA rec = test_song_record(from + i);
+            s += std::string(reinterpret_cast<const char*>(&rec), 68);
+        }
+        return s;
+    };
+    root.write("/tmp/mount_count", "2");
+    root.write(CLOUD_DATA_DIR "/top1_8.txt", records(1, 1000));
+    root.write("/mnt/net2/vod_tolm/top1_8.txt", records(2000, 5));
+    root.write(CLOUD_DATA_DIR "/top2_8.txt", records(1, 2) + "short line\r\n");
+    root.write("/mnt/net2/vod_tolm/top2_8.txt", records(2, 2));
+    EXPECT_EQ(ask(245, {0}), header(4, 244));
+    EXPECT_EQ(ask(245, {9}), header(4, 244));
+    const Bytes full = ask(245, {1});
+    ASSERT_EQ(full.size(), 8004u);  // the second drive adds none
+    EXPECT_EQ(Bytes(full.begin() + 4, full.begin() + 12), numbers({1}));
+    EXPECT_EQ(ask(245, {2}), cat(header(28, 244), numbers({1, 2, 3})));
+}
+
+TEST_F(PalmService, FavouritesOnlyForAMemberNumber) {
+    root.write(CLOUD_DATA_DIR "/collection/love1234567.txt", "12345rest\r\nxx\r\n");
+    root.write(CLOUD_DATA_DIR "/collection/love1234567_8.txt", "00000011rest\r\n");
+    root.write(CLOUD_DATA_DIR "/collection/love12.txt", "12345\r\n");
+    struct Case {
+        const char* name;
+        Bytes payload;
+        Bytes reply;
+    } cases[] = {
+        {"flag 0", {0}, header(4, 0xF5)},
+        {"flag 1, no files", cat({1}, text("7654321")), {0x05, 0x00, 0x8B, 0xF5, 0x01}},
+        {"flag 1, a path in the id", cat({1}, text("12/../x")), {0x05, 0x00, 0x8B, 0xF5, 0x01}},
+        {"flag 1, too short an id", cat({1}, text("12")), {0x05, 0x00, 0x8B, 0xF5, 0x01}},
+        {"flag 1, twelve digits", cat({1}, text("123456789012")), {0x05, 0x00, 0x8B, 0xF5, 0x01}},
+        {"flag 1, a member's favourites", cat({1}, text("1234567")),
+         cat({0x15, 0x00, 0x8B, 0xF5, 0x01}, cat(text("00012345"), text("00000011")))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ask(246, c.payload), c.reply);
+    }
+}
+
+TEST_F(PalmService, ListEditsReplyWithTheListBeforeTheEdit) {
+    ring({1, 2, 3, 4, 5}, 197);
+    EXPECT_EQ(ask(243), cat(header(44, 242), numbers({1, 2, 3, 4, 5})));
+    EXPECT_EQ(ask(253, cat({2}, numbers({3}))), cat(header(44, 242), numbers({1, 2, 3, 4, 5})));
+    EXPECT_EQ(list(), (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_EQ(ask(253, cat({0}, numbers({1}))), cat(header(36, 242), numbers({1, 2, 4, 5})));
+    EXPECT_EQ(list(), (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_EQ(ask(242, cat({1}, text("00000011#00000012"))), (Bytes{0x05, 0x00, 0x8B, 0xF7, 0x00}));
+    EXPECT_EQ(list(), (std::vector<int>{1, 2, 4, 5, 11, 12}));
+    ring({});
+    EXPECT_EQ(ask(243), header(4, 242));
+}
+
+TEST_F(PalmService, AnOrderTextEndsWithItsDatagram) {
+    // A full datagram leaves no room for a terminator: the text must not run on.
+    ring({1});
+    Bytes payload{1};
+    while (payload.size() + 4 < 1024) {
+        const Bytes n = numbers({11});
+        payload.insert(payload.end(), n.begin(), n.end());
+    }
+    payload.resize(1020);
+    EXPECT_EQ(ask(242, payload).size(), 5u);
+    EXPECT_EQ(list().size(), 12u);  // eleven added
+}
+
+TEST_F(PalmService, StatusReplies) {
+    g_paused_flag = true;
+    MuteFlag = 0;
+    g_audio_flag = 2;
+    g_org_volume = 77;
+    ring({1, 2, 3});
+    Mic1_Value = 9;
+    down_queue({1001, 1002});
+    EXPECT_EQ(ask(241), (Bytes{0x0D, 0x00, 0x8B, 0xF1, 2, 1, 2, 77, 3, 8, 0, 0, 2}));
+    Ftp_Palm_DownLoad_Flag = 2;
+    Ftp_Downloading_Mesg.AllSize = 1000;
+    Ftp_Downloading_Mesg.CurSize = 500;
+    hard_msg.unused = 5 * 1024;
+    hard_msg.all = 300;
+    Ftp_Pause_Start_Flag = 1;
+    EXPECT_EQ(ask(17), (Bytes{0x0B, 0x00, 0x8B, 17, 2, 50, 0, 5, 0x01, 0x2C, 1}));
+    EXPECT_EQ(Ftp_Palm_DownLoad_Flag, 0);  // read once
+    EXPECT_EQ(ask(19), cat(header(20, 19), numbers({1001, 1002})));
+    g_paused_flag = false;
+    ftp_downloading_mesg_clear();
+    hard_msg.unused = 0;
+    hard_msg.all = 0;
+}
+
+TEST_F(PalmService, PairingCodeOnTheTv) {
+    const uint32_t r = 0x00098765;  // digits (r >> 4i & 15) % 10: 5 6 7 8 9
+    plat_random_fix(&r, 1);
+    EXPECT_EQ(ask(12, text("00000")), (Bytes{0x05, 0x00, 0x8B, 12, 2})) << "no code yet";
+    fills();
+    EXPECT_EQ(ask(11), header(4, 11));
+    EXPECT_TRUE(has_fill(fills(), {470, 110, 138, 38, (long)0xFF00FE00}));
+    EXPECT_EQ(Clean_SecEC, 10000u);
+    EXPECT_EQ(JOBFlagEC, 1);
+    EXPECT_EQ(std::string(CAPTCHA_str), "56789");
+    EXPECT_EQ(ask(12, text("56789")), (Bytes{0x05, 0x00, 0x8B, 12, 1}));
+    EXPECT_EQ(ask(12, text("56788")), (Bytes{0x05, 0x00, 0x8B, 12, 2}));
+    EXPECT_EQ(ask(10), cat(header(9, 10), text("56789")));
+    // Ten misses withdraw the code: the right digits then fail too.
+    for (int i = 0; i < 10; i++) ask(12, text("00000"));
+    EXPECT_EQ(ask(12, text("56789")), (Bytes{0x05, 0x00, 0x8B, 12, 2}));
+}
+
+TEST_F(PalmService, PasswordCheckLogsNothingAndStopsGuessing) {
+    char path[64];
+    snprintf(path, sizeof path, "/mnt/vod_tolm/password%s.dat", SN);
+    root.write(path, "314159");
+    CaptureFd log(2);
+    EXPECT_EQ(ask(13, text("314159")), (Bytes{0x05, 0x00, 0x8B, 13, 1}));
+    for (int i = 0; i < 5; i++) EXPECT_EQ(ask(13, text("000000")), (Bytes{0x05, 0x00, 0x8B, 13, 0}));
+    EXPECT_EQ(ask(13, text("314159")), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << "the sixth try is not checked";
+    const std::string logged = log.finish();
+    EXPECT_EQ(logged.find("314159"), std::string::npos);
+    EXPECT_EQ(logged.find("000000"), std::string::npos);
+    palm_pairing_reset();
+    root.write(path, "");
+    unlink(root.host(path).c_str());
+    EXPECT_EQ(ask(13, text("314159")), (Bytes{0x05, 0x00, 0x8B, 13, 0}));
+}
+
+TEST_F(PalmService, WithPairingOnlyPairedTabletsAreServed) {
+    g_palm_pairing = true;
+    const uint32_t r = 0x00012340;
+    plat_random_fix(&r, 1);
+    ring({1});
+    struct Step {
+        const char* name;
+        uint8_t cmd;
+        Bytes payload, reply;
+        std::vector<int> list_after;
+    } steps[] = {
+        {"an order before pairing", 242, cat({1}, text("00000011")), {}, {1}},
+        {"the code by command 10", 10, {}, {}, {1}},
+        {"the code on the TV", 11, {}, header(4, 11), {1}},
+        {"typing it pairs", 12, text("04321"), {0x05, 0x00, 0x8B, 12, 1}, {1}},
+        {"now an order is served", 242, cat({1}, text("00000011")), {0x05, 0x00, 0x8B, 0xF7, 0}, {1, 11}},
+    };
+    ASSERT_EQ((std::string(CAPTCHA_str)), "");
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(ask(s.cmd, s.payload), s.reply);
+        EXPECT_EQ(list(), s.list_after);
+    }
+    // Another address is not paired by the tablet's pairing.
+    Bytes d = PeerTablet::frame(242, cat({1}, text("00000012")));
+    exchange(d, htonl(0x7F000063));
+    EXPECT_EQ(list(), (std::vector<int>{1, 11}));
+}
+
+TEST_F(PalmService, TheSocketTakesOneDatagramAPass) {
+    init_udp_sock_palm();
+    ASSERT_GE(socket_receive_palm, 0);
+    ASSERT_TRUE(tablet->send(PeerTablet::frame(248)));
+    ASSERT_TRUE(tablet->send(PeerTablet::frame(247)));
+    receive_udp_data_palm();
+    EXPECT_EQ(tablet->receive(3000), tolm());
+    receive_udp_data_palm();
+    EXPECT_EQ(tablet->receive(3000), header(4, 246));
+    close(socket_receive_palm);
+    socket_receive_palm = -1;
+}
+}  // namespace
