@@ -11,6 +11,7 @@
 #include "library/record/record_run.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/tv_osd.h"
+#include "playback/next_song_picks.h"
 
 namespace {
 constexpr uint8_t DELETE_KEY = 0x55;
@@ -232,5 +233,35 @@ TEST_F(CopyEngine, TheStatusLineAndTheBar) {
     for (int x = 170; x < 170 + 404; x += 101) EXPECT_EQ(osd(x, 245), 0xFFFF0000u) << x;
     EXPECT_NE(osd(170 + 404, 245), 0xFFFF0000u) << "never past 404";
     EXPECT_EQ(songinfo_copysong, 1);
+}
+}  // namespace
+
+namespace {
+TEST_F(CopyEngine, ASongRecordedUnderARecordedOnlyTypeIsFoundByItsNumber) {
+    const struct {
+        const char* name;
+        const char* suffix;
+        const char* ext;
+        char video_type;
+    } cases[] = {
+        {"b.M2TS", "M2TS", "m2ts", 0}, {"a.ts", "TS", "ts", 0}, {"t.TP", "TP", "tp", 0}, {"c.wma", "wma", "wma", 4},
+    };
+    for (const auto& c : cases) {
+        memset(COPYDATA, 0, sizeof COPYDATA);
+        copy_icount = -1;
+        entry(0, std::string("/mnt/net2/") + c.name, 1000, c.suffix);
+        delete_match_file(song(1, 0, "").c_str());
+        run();
+        char found[256] = {};
+        const int ext = find_song_on_drives("00500000", found);
+        ASSERT_GE(ext, 0) << c.name;
+        EXPECT_STREQ(song_file_types[ext], c.ext) << c.name;
+        EXPECT_EQ(std::string(found), song(1, 0, c.ext)) << c.name;
+        EXPECT_EQ(video_type_of(song_file_types[ext]), c.video_type) << c.name;
+    }
+    // An older file of one of the ten types wins over a recorded-only one.
+    file(song(1, 0, "mpg"), 10);
+    char found[256] = {};
+    EXPECT_STREQ(song_file_types[find_song_on_drives("00500000", found)], "mpg");
 }
 }  // namespace
