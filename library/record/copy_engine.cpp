@@ -102,15 +102,21 @@ bool choose_target(long long total_kb) {
     return false;
 }
 
+// x that centres a 48-pixel text on x 330, kept inside the notice box (from x 80).
+int centred_in_box(const char* text) {
+    const int x = 330 - 12 * (int)strlen(text);
+    return x < 80 ? 80 : x;
+}
+
 void no_room_notice(long long total_kb) {
     MTBox(80, 175, 640, 225, SETUP_RED);
-    batch_text(330 - 12 * (int)strlen(ADDSONG_MSG[0]), 175, SETUP_WHITE, SETUP_BLACK, ADDSONG_MSG[0]);
+    batch_text(centred_in_box(ADDSONG_MSG[0]), 175, SETUP_WHITE, SETUP_BLACK, ADDSONG_MSG[0]);
     Shwo_TVContentOnHDSurface();
     BKNI_Sleep(2000);
     char need[30];
     snprintf(need, sizeof need, "%s%lld MB ", ADDSONG_MSG[6], total_kb / 1024);
     MTBox(80, 175, 640, 225, SETUP_RED);
-    batch_text(330 - 12 * (int)strlen(need), 175, SETUP_WHITE, SETUP_BLACK, need);
+    batch_text(centred_in_box(need), 175, SETUP_WHITE, SETUP_BLACK, need);
     Shwo_TVContentOnHDSurface();
     BKNI_Sleep(3000);
 }
