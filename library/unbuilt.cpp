@@ -28,9 +28,6 @@ void Proc_DVDModeIR(unsigned char) { UNBUILT(); }
 void Change_PreviewSong(void) { UNBUILT(); }
 int DVD_Mode_Entry(void) { UNBUILT(); return 0; }
 void Proc_AddDelSong_IR(unsigned char) { UNBUILT(); }
-void MTUSB_Preview_Song(void) { UNBUILT(); }
 // The setup's recording tools: nothing is recorded.
 int MTShow_Record_Disc_Main(int) { UNBUILT(); return 0; }
-void MTCopy_Exit_Process(void) { UNBUILT(); }
-void MTUSB_Record_Main(int) { UNBUILT(); }
 

@@ -75,13 +75,6 @@ bool standard_vocal(char type) {
     }
 }
 
-char video_type_of(const char* ext) {
-    if (strcmp(ext, "wmv") == 0) return 3;
-    if (strcmp(ext, "avi") == 0) return 2;
-    if (strcmp(ext, "mp3") == 0 || strcmp(ext, "wav") == 0) return 4;
-    return 0;
-}
-
 // Hands over the list song at g_cur_point (copied into rec); false when it is on no drive.
 bool hand_over_list_song(SONGDATA* rec) {
     *rec = play_list_current(RING_PAUSE_US);
@@ -95,8 +88,8 @@ bool hand_over_list_song(SONGDATA* rec) {
         DPRINTF(2, "g_mp3_name = %s", g_mp3_name);
     }
     g_dance_flag = rec->Dance >= '1' && rec->Dance <= '8' ? 1 : 0;
-    if (strcmp(SongType[ext], "wav") == 0) g_wav_flag = 1;
-    next_song_hand_over(file, video_type_of(SongType[ext]), type, standard_vocal(type) ? 0 : 1);
+    if (strcmp(song_file_types[ext], "wav") == 0) g_wav_flag = 1;
+    next_song_hand_over(file, video_type_of(song_file_types[ext]), type, standard_vocal(type) ? 0 : 1);
     return true;
 }
 
@@ -181,6 +174,13 @@ bool pick() {
     return item_step();
 }
 }  // namespace
+
+char video_type_of(const char* ext) {
+    if (strcmp(ext, "wmv") == 0) return 3;
+    if (strcmp(ext, "avi") == 0) return 2;
+    if (strcmp(ext, "mp3") == 0 || strcmp(ext, "wav") == 0 || strcmp(ext, "wma") == 0) return 4;
+    return 0;
+}
 
 uint32_t next_song_number_value(const char* song_no) {
     uint32_t value = 0;

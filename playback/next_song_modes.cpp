@@ -35,13 +35,15 @@ void hold_player() { g_song_play_status.store(4, std::memory_order_release); }
 void pick_setup_test_song() {
     g_play_path[0] = '\0';
     char file[256];
-    if (find_song_on_drives(SETUP_TEST_SONG, file) < 0) {
+    const int ext = find_song_on_drives(SETUP_TEST_SONG, file);
+    if (ext < 0) {
         // Nothing to play: hold until the setup page asks again or is left.
         DPRINTF(2, "%s not found, nothing to preview", SETUP_TEST_SONG);
         hold_player();
         return;
     }
-    next_song_publish_path(file, 0);
+    // The ten song types play as video here; a recorded-only type keeps its own.
+    next_song_publish_path(file, ext < SONG_TYPE_COUNT ? 0 : video_type_of(song_file_types[ext]));
     DPRINTF(2, " SetupPageFlag = 0x%02x *******************", SetupPageFlag);
 }
 

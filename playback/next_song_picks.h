@@ -19,6 +19,9 @@ extern NextSongState next_song_state;
 // Publishes the hand-over values already written: a new item number, then status 3 with
 // release order, last.
 void next_song_publish(void);
+// The video type of a song file's extension (one of song_file_types): 3 "wmv", 2 "avi", 4 the
+// audio files ("mp3", "wav", "wma"), else 0.
+char video_type_of(const char* ext);
 // Publishes a path with its video type.
 void next_song_publish_path(const char* path, char video_type);
 // Publishes an item with its song type and vocal convention.

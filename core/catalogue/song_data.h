@@ -79,9 +79,13 @@ int get_song_path_by_no(int hard_no, const char* song_no, char* path);
 // match, no '/' in path, or the directory cannot be read; file_path is then untouched).
 int search_file_suffix_case_insensitive(const char* path, int suffix_count, const char* const* suffix,
                                         char* file_path);
+// The extensions a song's file is looked for under: the ten of SongType, then those a song
+// recorded from a USB disk may also be stored under ("ts", "m2ts", "tp", "wma").
+constexpr int SONG_FILE_TYPE_COUNT = SONG_TYPE_COUNT + 4;
+extern const char* const song_file_types[SONG_FILE_TYPE_COUNT];
 // Looks for the media file of an eight-digit number on drives 1 to g_MountCount, stopping at
 // the first drive that has it. file_path (256 bytes) receives its name; returns the index of
-// its extension in SongType, or -1 (file_path then untouched).
+// its extension in song_file_types, or -1 (file_path then untouched).
 int find_song_on_drives(const char* song_no, char* file_path);
 
 // ---- Loaders: list files into 68-byte records ----

@@ -71,7 +71,7 @@ int find_song_on_drives(const char* song_no, char* file_path) {
     for (int drive = 1; drive <= g_MountCount; drive++) {
         char path[SONG_PATH_MAX];
         if (get_song_path_by_no(drive, song_no, path) != 0) return -1;
-        int ext = search_file_suffix_case_insensitive(path, SONG_TYPE_COUNT, SongType, file_path);
+        int ext = search_file_suffix_case_insensitive(path, SONG_FILE_TYPE_COUNT, song_file_types, file_path);
         if (ext >= 0) return ext;
     }
     return -1;

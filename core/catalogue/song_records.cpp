@@ -65,6 +65,8 @@ void widen(SONGDATA_8* d8, const SONGDATA* d, bool cut) {
 
 const char* const SongType[SONG_TYPE_COUNT] = {"wmv", "dat", "mpg", "vob", "avi",
                                                "mp3", "mp4", "mkv", "wav", "avc"};
+const char* const song_file_types[SONG_FILE_TYPE_COUNT] = {"wmv", "dat", "mpg", "vob", "avi", "mp3", "mp4",
+                                                          "mkv", "wav", "avc", "ts",  "m2ts", "tp", "wma"};
 
 bool song_no_legal(const char* song_no, int length) {
     if (song_no == nullptr) return false;

@@ -12,6 +12,7 @@
 #include "library/add_song.h"
 #include "library/record/batch_tv.h"
 #include "library/record/batch_tv_page.h"
+#include "library/record/record_run.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
@@ -30,7 +31,7 @@ int add_song_usb_ntfs_flag;
 
 namespace {
 constexpr long FUSE_MAGIC = 0x65735546;
-constexpr size_t SHOWN_MAX = 16, SHOWN_CUT = 14;
+constexpr size_t SHOWN_MAX = 16;
 constexpr int LIST_X = 80, LIST_Y = 175, LIST_W = 560, LIST_H = 220;
 
 // The directory entered last with [Enter]; empty before the first.
@@ -47,20 +48,13 @@ bool is_dir(const char* path) {
     return plat_stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool song_drive(int d) {
-    char list[48], tree[32];
-    snprintf(list, sizeof list, "/mnt/net%d/vod_tolm/song_vexo.txt", d);
-    snprintf(tree, sizeof tree, "/mnt/net%d/song", d);
-    return plat_exists(list) && is_dir(tree);
-}
-
 void list_drives(void) {
     for (int d = 2; d <= g_MountCount && usb_dirlist_total_count < USB_DIR_ROWS; d++) {
         if (d == now_get_up_hdd_no) {
             DPRINTF(1, "search /mnt/net%d will be written file", d);
             continue;
         }
-        if (song_drive(d)) {
+        if (usb_song_drive(d)) {
             DPRINTF(1, "search /mnt/net%d maybe is HDD", d);
             continue;
         }
@@ -79,11 +73,7 @@ void shown_name(const char* name, char out[18]) {
         snprintf(out, 18, "%s/", name);
         return;
     }
-    size_t i = 0;
-    while (i < SHOWN_CUT) i += (unsigned char)name[i] >= 0x80 ? 2 : 1;
-    memcpy(out, name, i);
-    for (size_t k = i; k < SHOWN_MAX; k++) out[k] = '.';
-    out[SHOWN_MAX] = '\0';
+    usb_shown_cut(name, out);
 }
 
 void list_sub_directories(const char* dir_path, DIR* dir) {

@@ -1,0 +1,363 @@
+// The copy engine: one recording run over the recording list, from a video CD, a DVD or files
+// on a USB disk, into the song store of the target drive.
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "core/vexo_uart.h"
+#include "library/add_song.h"
+#include "library/disc.h"
+#include "library/disc/dvd_titles.h"
+#include "library/record/batch_tv.h"
+#include "library/record/batch_tv_page.h"
+#include "library/record/record_list.h"
+#include "library/record/record_run.h"
+#include "library/record/song_entry.h"
+#include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
+#include "platform/host/plat_fs.h"
+#include "platform/nexus_platform.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/setup/page_look.h"
+#include "tv_ui/tv_osd.h"
+
+namespace {
+constexpr int BAR_PIXELS = 404;
+constexpr long long MB = 1048576;
+
+// A red box with a text in white over a saved copy of the screen, shown for ms.
+void notice_at(int x1, int y1, int x2, int y2, int tx, int ty, const char* text, unsigned ms, bool big = false) {
+    TV_save_OSD(x1, y1, x2 - x1, y2 - y1);
+    MTBox(x1, y1, x2, y2, SETUP_RED);
+    batch_text(tx, ty, SETUP_WHITE, SETUP_BLACK, text, big);
+    Shwo_TVContentOnHDSurface();
+    BKNI_Sleep(ms);
+    TV_restore_OSD(x1, y1, x2 - x1, y2 - y1);
+}
+
+void read_error_notice(unsigned ms) { notice_at(220, 214, 398, 254, 245, 219, Add_Song[35], ms); }
+
+void stick_gone_notice(int ty) { notice_at(80, 175, 640, 225, 125, ty, Program_update[7], 500, true); }
+
+bool stick_present(void) {
+    Get_MountCount(0);
+    return g_MountCount >= 2;
+}
+
+bool skipped(const SONGDATA& e) { return e.LF[0] == 0 || e.LF[0] == 'B'; }
+
+void clear_marks(int from) {
+    for (int k = from; k <= copy_icount && k < COPYDATA_ROWS; k++) COPYDATA[k].LF[0] = 0;
+}
+
+void remove_song_file(const char* path) {
+    if (plat_remove(path) != 0) DPRINTF(2, "unlink fail, path = <%s>", path);
+}
+
+// The drive number of a machine path "/mnt/netN/...", or 0.
+int drive_of(const char* path) {
+    int n = 0, end = 0;
+    if (sscanf(path, "/mnt/net%d%n", &n, &end) != 1) return 0;
+    return path[end] == '/' || path[end] == '\0' ? n : 0;
+}
+
+// The drive the USB files are read from (0 for a disc): that of the first chosen file.
+int source_drive(void) {
+    if (usb_copy_flag == 0) return 0;
+    for (int i = 0; i <= copy_icount && i < USB_LIST_ROWS; i++)
+        if (!skipped(COPYDATA[i])) return drive_of(USB_LIST[i].file_path);
+    return 0;
+}
+
+// Total KiB of the run: every entry of a DVD, the chosen files of a USB disk, nothing for a VCD.
+long long run_total_kb(void) {
+    long long total = 0;
+    for (int i = 0; i <= copy_icount && i < COPYDATA_ROWS; i++) {
+        if (CD_Flag == 2 || (usb_copy_flag != 0 && !skipped(COPYDATA[i]))) total += cdfsize[i] / 1024;
+    }
+    return total;
+}
+
+// The first drive with more free KiB than the run needs, the source's own drive left out.
+bool choose_target(long long total_kb) {
+    Get_MountCount(0);
+    const int source = source_drive();
+    for (int k = 1; k <= g_MountCount; k++) {
+        if (k == source) continue;
+        char path[24];
+        snprintf(path, sizeof path, "/mnt/net%d", k);
+        struct statfs st;
+        if (plat_statfs(path, &st) != 0) continue;
+        const long long free_kb = (long long)((unsigned long long)st.f_bavail * (unsigned long long)st.f_bsize / 1024);
+        if (free_kb > total_kb) {
+            copy_disc_now_hd_size = (int)(free_kb / 1024);
+            now_copy_to_up_hdd = 1;
+            now_get_up_hdd_no = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+// x that centres a 48-pixel text on x 330, kept inside the notice box (from x 80).
+int centred_in_box(const char* text) {
+    const int x = 330 - 12 * (int)strlen(text);
+    return x < 80 ? 80 : x;
+}
+
+void no_room_notice(long long total_kb) {
+    MTBox(80, 175, 640, 225, SETUP_RED);
+    batch_text(centred_in_box(ADDSONG_MSG[0]), 175, SETUP_WHITE, SETUP_BLACK, ADDSONG_MSG[0]);
+    Shwo_TVContentOnHDSurface();
+    BKNI_Sleep(2000);
+    char need[30];
+    snprintf(need, sizeof need, "%s%lld MB ", ADDSONG_MSG[6], total_kb / 1024);
+    MTBox(80, 175, 640, 225, SETUP_RED);
+    batch_text(centred_in_box(need), 175, SETUP_WHITE, SETUP_BLACK, need);
+    Shwo_TVContentOnHDSurface();
+    BKNI_Sleep(3000);
+}
+
+// What one run keeps between its songs.
+struct Run {
+    void* buffer = nullptr;
+    long long left_kb = 0;  // KiB of the run not yet read
+};
+
+void allocate(Run& run) {
+    NEXUS_MemoryAllocationSettings settings;
+    NEXUS_Memory_GetDefaultAllocationSettings(&settings);
+    if (NEXUS_Memory_Allocate(COPY_BLOCK_BYTES, &settings, &run.buffer) != NEXUS_SUCCESS) run.buffer = nullptr;
+}
+
+enum class Copied { Done, Failed, Cancelled };
+
+// The progress bar grows only when it gains a pixel; step never passes 404.
+struct Bar {
+    long long expected;
+    int step = 1;
+    void advance(long long done) {
+        if (done <= expected * step / BAR_PIXELS) return;
+        const int grown = (int)(done * BAR_PIXELS / expected);
+        step = grown > step ? grown : step + 1;
+        if (step < BAR_PIXELS + 1) disc_copy_bar(step);
+    }
+};
+
+void status_line(const Run& run, long long song_bytes, uint64_t song_start) {
+    const uint64_t elapsed = plat_clock_ms() - song_start;
+    if (elapsed == 0) return;
+    const long long speed = (song_bytes / 1024) * 1000 / (long long)elapsed;
+    if (speed <= 0) return;
+    char text[64];  // the line is cut to 63 characters
+    batch_speed_text(speed, run.left_kb, text, sizeof text);
+    TV_FillSurface(60, 282, 620, 32, SETUP_BLUE);
+    batch_text(60, 282, SETUP_WHITE, SETUP_BLUE, text, false);
+    Shwo_TVContentOnHDSurface();
+}
+
+// Copies USB_LIST entry i into path in blocks of the run's buffer.
+Copied copy_usb_file(Run& run, int i, const char* path) {
+    if (!stick_present()) {
+        stick_gone_notice(175);
+        return Copied::Failed;
+    }
+    if (run.buffer == nullptr) {
+        DPRINTF(2, "Allocate copy_buf fail");
+        read_error_notice(1000);
+        allocate(run);
+        return Copied::Failed;
+    }
+    const char* source = USB_LIST[i].file_path;
+    FILE* in = plat_fopen(source, "rb");
+    if (in == nullptr) {
+        DPRINTF(2, "fail open (%s)", source);
+        if (!stick_present())
+            stick_gone_notice(225);
+        else
+            notice_at(220, 214, 398, 254, 245, 219, Add_Song[36], 500);
+        return Copied::Failed;
+    }
+    FILE* out = plat_fopen(path, "wb");
+    if (out == nullptr) {
+        DPRINTF(2, "fail open (%s)", path);
+        fclose(in);
+        notice_at(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
+        return Copied::Failed;
+    }
+    setvbuf(out, nullptr, _IONBF, 0);  // a full disk shows at the block that does not fit
+    Bar bar{cdfsize[i] / COPY_BLOCK_BYTES > 0 ? cdfsize[i] / COPY_BLOCK_BYTES : 1};
+    long long blocks = 0, song_bytes = 0;
+    Box_IR = 0;
+    const uint64_t song_start = plat_clock_ms();
+    char* block = static_cast<char*>(run.buffer);
+    Copied result = Copied::Done;
+    for (;;) {
+        if (batch_poll_key() == BATCH_KEY_DELETE) {
+            sync();
+            DPRINTF(1, "USB get delete key");
+            COPY_DISC_STATUS = 4;
+            result = Copied::Cancelled;
+            break;
+        }
+        const size_t got = fread(block, 1, COPY_BLOCK_BYTES, in);
+        if (got == 0 && ferror(in)) {
+            remove_song_file(path);
+            read_error_notice(500);
+            result = Copied::Failed;
+            break;
+        }
+        if (got == 0) break;
+        run.left_kb -= (long long)got / 1024;
+        song_bytes += (long long)got;
+        if (fwrite(block, 1, got, out) != got) {
+            remove_song_file(path);
+            notice_at(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
+            result = Copied::Failed;
+            break;
+        }
+        blocks++;
+        bar.advance(blocks);
+        if (blocks % COPY_STATUS_BLOCKS == 0) status_line(run, song_bytes, song_start);
+    }
+    fclose(in);
+    fclose(out);
+    sync();
+    if (result == Copied::Cancelled) remove_song_file(path);
+    return result;
+}
+
+// The song file of entry i on the target drive, old files of its number removed and its
+// directory made: false when the number makes no path.
+bool song_file(int i, char* path, size_t size) {
+    char base[SONG_PATH_MAX];
+    if (get_song_path_by_no(record_target_drive(), COPYDATA[i].SongNo, base) != 0) return false;
+    delete_match_file(base);
+    if (usb_copy_flag != 0) {
+        if (!usb_record_path(base, USB_LIST[i].suffix, path, size)) return false;
+    } else if (snprintf(path, size, "%s.dat", base) >= (int)size) {
+        return false;
+    }
+    MTCopy_Check_Dir(reinterpret_cast<unsigned char*>(COPYDATA[i].SongNo));
+    MTCopy_Process_View(reinterpret_cast<unsigned char*>(COPYDATA[i].SongNo));
+    return true;
+}
+
+// One VCD track or USB file: false when the run must stop (cancelled).
+Copied copy_one(Run& run, int i) {
+    char path[256];
+    if (!song_file(i, path, sizeof path)) {
+        DPRINTF(2, "entry %d: its number makes no song path", i);
+        return Copied::Failed;
+    }
+    Copied result;
+    if (usb_copy_flag != 0) {
+        result = copy_usb_file(run, i, path);
+    } else {
+        const int saved = save_disc(i, path);
+        result = COPY_DISC_STATUS == 4 ? Copied::Cancelled : saved == 0 ? Copied::Failed : Copied::Done;
+        if (result == Copied::Failed) {
+            remove_song_file(path);
+            read_error_notice(1000);
+        }
+    }
+    if (result == Copied::Cancelled) {
+        remove_song_file(path);
+        clear_marks(i);
+        sync();
+    } else if (result == Copied::Done) {
+        disc_copy_bar(BAR_PIXELS);
+        Shwo_TVContentOnHDSurface();
+        sync();
+        MTCopy_Add_Songtxt(i);
+    }
+    return result;
+}
+
+// After a song: false when the estimate reaches the reserve and the run stops.
+bool lower_estimate(int i) {
+    copy_disc_now_hd_size -= CD_Flag == 2 ? 250 : usb_copy_flag != 0 ? (int)(cdfsize[i] / MB) : 50;
+    if (copy_disc_now_hd_size > COPY_RESERVE_MB) return true;
+    clear_marks(i + 1);
+    notice_at(188, 234, 430, 274, 213, 239, Add_Song[40], 1000);
+    return false;
+}
+
+void copy_entries(Run& run) {
+    for (int i = 0; i <= copy_icount && i < COPYDATA_ROWS; i++) {
+        if (COPY_DISC_STATUS == 4) {
+            clear_marks(i + 1);
+            break;
+        }
+        if (skipped(COPYDATA[i])) continue;
+        mt_copy_now_song++;
+        if (CD_Flag == 2 && usb_copy_flag == 0) {
+            if (MTRecordDVD_Pick_Out(cdpos[i], i) == 0) {
+                // Nothing recorded: the summary must not list it.
+                COPYDATA[i].LF[0] = 0;
+                notice_at(240, 130, 418, 170, 265, 135, Add_Song[35], 1000);
+                continue;
+            }
+        } else {
+            const Copied c = copy_one(run, i);
+            if (c == Copied::Cancelled) break;
+            if (c == Copied::Failed) {
+                COPYDATA[i].LF[0] = 0;
+                if (usb_copy_flag == 0) continue;  // a track not read takes no room
+            }
+        }
+        if (!lower_estimate(i)) break;
+    }
+}
+
+void close_sources(void) {
+    if (CD_Flag == 2 && usb_copy_flag == 0) {
+        for (FILE*& f : fvob) {
+            if (f == nullptr) continue;
+            if (fclose(f) != 0) perror("fclose ==> ");
+            f = nullptr;
+        }
+    } else if (CD_Flag == 1 && usb_copy_flag == 0) {
+        close_disc();
+    }
+}
+}  // namespace
+
+void MTCopy_Source_File(void) {
+    Run run;
+    allocate(run);
+    DPRINTF(1, "buff_size = %d", COPY_BLOCK_BYTES);
+    if (usb_copy_flag == 0) {
+        if (CD_Flag == 2) {
+            MTRecordDVD_Start_Read();
+        } else if (open_disc() != 0) {
+            MTBox(220, 214, 398, 254, SETUP_RED);
+            batch_text(245, 219, SETUP_WHITE, SETUP_BLACK, Add_Song[35], false);
+            Shwo_TVContentOnHDSurface();
+            close_disc();
+            if (run.buffer != nullptr) NEXUS_Memory_Free(run.buffer);
+            return;
+        }
+    }
+    songinfo_copysong = 0;
+    mt_copy_now_song = 0;
+    const long long total_kb = run_total_kb();
+    run.left_kb = total_kb;
+    if (!choose_target(total_kb)) {
+        no_room_notice(total_kb);
+        close_sources();
+        if (run.buffer != nullptr) NEXUS_Memory_Free(run.buffer);
+        return;
+    }
+    const uint64_t start = plat_clock_ms();
+    copy_entries(run);
+    close_sources();
+    if (run.buffer != nullptr) NEXUS_Memory_Free(run.buffer);
+    uint64_t ms = plat_clock_ms() - start;
+    if (ms < 1000) ms = 1000;
+    DPRINTF(1, "total %lld KB in %llu ms, %lld KB/s", total_kb, (unsigned long long)ms,
+            total_kb * 1000 / (long long)ms);
+}

@@ -1,0 +1,267 @@
+// The copy engine on USB sources: the target drive, the stored names, the cancel key, read and
+// write failures, a stick pulled out, the space reserve, the status line and the bar.
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "library/record/batch_tv_rig.h"
+#include "library/record/record_list.h"
+#include "library/record/record_run.h"
+#include "platform/host/plat_fs.h"
+#include "tv_ui/tv_osd.h"
+#include "playback/next_song_picks.h"
+
+namespace {
+constexpr uint8_t DELETE_KEY = 0x55;
+
+class CopyEngine : public BatchTvRig {
+protected:
+    static uint32_t osd(int x, int y) { return static_cast<uint32_t*>(g_TV_surface_addr)[y * 720 + x]; }
+    void SetUp() override {
+        BatchTvRig::SetUp();
+        catalogue_of({"00099999"});
+        catalogue.resize(16);  // room behind the songs for the new ones
+        g_SongData = catalogue.data();
+        memset(COPYDATA, 0, sizeof COPYDATA);
+        memset(USB_LIST, 0, sizeof USB_LIST);
+        memset(cdfsize, 0, sizeof cdfsize);
+        usb_copy_flag = 1;
+        CD_Flag = 0;
+        COPY_DISC_STATUS = 1;
+        now_copy_to_up_hdd = 0;
+        now_get_up_hdd_no = 1;
+        copy_icount = -1;
+    }
+    void TearDown() override {
+        usb_copy_flag = 0;
+        COPY_DISC_STATUS = 0;
+        BatchTvRig::TearDown();
+    }
+    // List entry i: the stick file at path (bytes given, when not 0), chosen, numbered 00500000 + i.
+    void entry(int i, const std::string& path, size_t bytes, const char* suffix) {
+        if (bytes > 0) file(path, bytes);
+        USB_SONG_LIST& u = USB_LIST[i];
+        snprintf(u.file_path, sizeof u.file_path, "%s", path.c_str());
+        snprintf(u.suffix, sizeof u.suffix, "%s", suffix);
+        cdfsize[i] = (long long)bytes;
+        SONGDATA& e = COPYDATA[i];
+        memset(&e, ' ', sizeof e);
+        char no[9];
+        snprintf(no, sizeof no, "%08d", 500000 + i);
+        memcpy(e.SongNo, no, 8);
+        e.SongType = '1';
+        e.Language = 1;
+        e.SongCnt = 1;
+        e.SongTone = 'O';
+        e.LF[0] = 'A';
+        e.LF[1] = 0;
+        if (i > copy_icount) copy_icount = i;
+        symbol_count = copy_icount;
+    }
+    std::string run() {
+        CaptureFd err(2);
+        MTCopy_Source_File();
+        return err.finish();
+    }
+    std::string song(int drive, int i, const char* ext) const {
+        char no[9];
+        snprintf(no, sizeof no, "%08d", 500000 + i);
+        return media_path(drive, no, ext);
+    }
+    static std::string marks() {
+        std::string m;
+        for (int i = 0; i <= copy_icount; i++) m += COPYDATA[i].LF[0] == 'A' ? 'A' : '-';
+        return m;
+    }
+};
+
+TEST_F(CopyEngine, FilesAreStoredUnderTheirNumberWithTheListedSuffixInSmallLetters) {
+    const struct {
+        const char* name;
+        const char* suffix;
+        const char* stored;
+    } cases[] = {
+        {"clip.MPG", "mpg", "mpg"},         {"song.mpg.bak", "mpg", "mpg"}, {"a.ts", "TS", "ts"},
+        {"b.M2TS", "M2TS", "m2ts"},          {"c.wma", "wma", "wma"},        {"d.mkv", "MKV", "mkv"},
+    };
+    for (const auto& c : cases) {
+        memset(COPYDATA, 0, sizeof COPYDATA);
+        copy_icount = -1;
+        entry(0, std::string("/mnt/net2/") + c.name, 3 * 131072 + 5, c.suffix);
+        const std::string log = run();
+        const std::string stored = song(1, 0, c.stored);
+        EXPECT_TRUE(root().exists(stored)) << c.name << " as " << stored << "\n" << log;
+        EXPECT_EQ(root().read(stored).size(), 3u * 131072 + 5) << c.name;
+        EXPECT_EQ(songinfo_copysong, 1) << c.name;
+        EXPECT_FALSE(root().exists("/mnt/net2/song")) << "nothing written to the stick";
+    }
+    const std::string list = root().read("/mnt/net1/vod_tolm/song_vexo_8.txt");
+    EXPECT_EQ(list.size(), 6u * 173) << "one record a recorded file";
+}
+
+TEST_F(CopyEngine, TheStickDriveIsNeverTheTarget) {
+    // Drive 1 too small for the 300 MiB file: with the stick on drive 2 only, nothing fits.
+    plat_mount_set_space("/mnt/net1", 200 * MB, 10000 * MB);
+    plat_mount_set_space("/mnt/net2", 9000 * MB, 10000 * MB);
+    entry(0, "/mnt/net2/big.mpg", 0, "mpg");
+    cdfsize[0] = 300 * (long long)MB;
+    std::string log = run();
+    EXPECT_NE(log.find("HDD Avaliable too less"), std::string::npos) << log;
+    EXPECT_NE(log.find("need300 MB "), std::string::npos) << log;
+    EXPECT_TRUE(names("/mnt/net2", "song").empty()) << "nothing written to the stick's drive";
+    EXPECT_EQ(songinfo_copysong, 0);
+
+    // A third drive with room takes the run.
+    plat_mount_set_space("/mnt/net3", 9000 * MB, 10000 * MB);
+    drives(3);
+    entry(0, "/mnt/net2/small.mpg", 1000, "mpg");
+    cdfsize[0] = 300 * (long long)MB;
+    log = run();
+    EXPECT_EQ(now_get_up_hdd_no, 3);
+    EXPECT_TRUE(root().exists(song(3, 0, "mpg"))) << log;
+}
+
+TEST_F(CopyEngine, DeleteDuringTheThirdOfFiveEndsTheRun) {
+    for (int i = 0; i < 5; i++)
+        if (i != 2) entry(i, "/mnt/net2/f" + std::to_string(i) + ".mpg", 200000, "mpg");
+    // The third file is long; [Delete] comes as the key box would send it once its first block
+    // is on the target.
+    entry(2, "/mnt/net2/f2.mpg", 256 * 131072, "mpg");
+    const std::string third = root().host(song(1, 2, "mpg"));
+    std::atomic<bool> stop{false};
+    std::thread presser([&] {
+        std::error_code ec;
+        while (!stop) {
+            if (std::filesystem::file_size(third, ec) >= 131072 && !ec) {
+                proc_key1(0x97);
+                proc_key1(DELETE_KEY);
+                return;
+            }
+            std::this_thread::yield();
+        }
+    });
+    const std::string log = run();
+    stop = true;
+    presser.join();
+    EXPECT_EQ(COPY_DISC_STATUS, 4);
+    EXPECT_NE(log.find("USB get delete key"), std::string::npos) << log;
+    EXPECT_EQ(songinfo_copysong, 2);
+    EXPECT_EQ(g_local_song_cnt, 3u) << "two new songs in the catalogue";
+    EXPECT_TRUE(root().exists(song(1, 0, "mpg")));
+    EXPECT_TRUE(root().exists(song(1, 1, "mpg")));
+    EXPECT_FALSE(root().exists(song(1, 2, "mpg"))) << "the partial third file is removed";
+    EXPECT_FALSE(root().exists(song(1, 3, "mpg")));
+    EXPECT_EQ(marks(), "AA---");
+}
+
+TEST_F(CopyEngine, AFailedFileIsRemovedAndWritesNoRecord) {
+    enum Kind { DiskFull, Missing };
+    const struct {
+        const char* name;
+        Kind kind;
+        const char* notice;
+    } cases[] = {
+        {"disk full", DiskFull, "Write Error!"},
+        {"source missing", Missing, "Read Fail!"},
+    };
+    for (const auto& c : cases) {
+        memset(COPYDATA, 0, sizeof COPYDATA);
+        copy_icount = -1;
+        plat_mount_set_space("/mnt/net1", 8000 * MB, 10000 * MB);
+        switch (c.kind) {
+        case DiskFull:
+            entry(0, "/mnt/net2/grew.mpg", 3 * 131072, "mpg");
+            plat_mount_set_space("/mnt/net1", 200000, 10000 * MB);
+            break;
+        case Missing:
+            entry(0, "/mnt/net2/gone.mpg", 0, "mpg");
+            break;
+        }
+        cdfsize[0] = 1024;  // as listed; a file that grew since does not fit the drive
+        const std::string log = run();
+        EXPECT_NE(log.find(c.notice), std::string::npos) << c.name << "\n" << log;
+        EXPECT_FALSE(root().exists(song(1, 0, "mpg"))) << c.name;
+        EXPECT_EQ(songinfo_copysong, 0) << c.name;
+        EXPECT_EQ(marks(), "-") << c.name << ": the summary does not list it";
+    }
+}
+
+TEST_F(CopyEngine, AStickPulledBeforeAFileSkipsIt) {
+    entry(0, "/mnt/net2/a.mpg", 1000, "mpg");
+    entry(1, "/mnt/net2/b.mpg", 1000, "mpg");
+    root().write("/tmp/mount_count", "1");
+    const uint64_t start = plat_clock_ms();
+    const std::string log = run();
+    EXPECT_EQ(count_of(log, "(125,175) USB plug in ?"), 2) << log;
+    EXPECT_EQ(plat_clock_ms() - start, 1000u) << "500 ms a file";
+    EXPECT_EQ(songinfo_copysong, 0);
+}
+
+TEST_F(CopyEngine, TheRunStopsAtTheSpaceReserve) {
+    plat_mount_set_space("/mnt/net1", 4300 * MB, 10000 * MB);
+    for (int i = 0; i < 4; i++) entry(i, "/mnt/net2/f" + std::to_string(i) + ".mpg", 1000, "mpg");
+    cdfsize[0] = 100 * (long long)MB;  // counted, not copied: the estimate follows the listed size
+    cdfsize[1] = 150 * (long long)MB;
+    const std::string log = run();
+    EXPECT_EQ(copy_disc_now_hd_size, 4300 - 250);
+    EXPECT_NE(log.find("(213,239) HDD space too less"), std::string::npos) << log;
+    EXPECT_EQ(songinfo_copysong, 2);
+    EXPECT_EQ(marks(), "AA--");
+}
+
+TEST_F(CopyEngine, TheStatusLineAndTheBar) {
+    char text[64];
+    batch_speed_text(20480, 1000 * 1024, text, sizeof text);
+    EXPECT_STREQ(text, "20.00 MB/s,Left1000 MB,or50S finish");
+    // 300 blocks: three status lines, the bar grows to 404 and no further.
+    entry(0, "/mnt/net2/long.mpg", 300 * 131072, "mpg");
+    std::atomic<bool> done{false};
+    // The manual clock moves on between blocks so that the speed can be measured.
+    std::thread ticker([&] {
+        while (!done) {
+            plat_clock_advance_us(1000);
+            std::this_thread::yield();
+        }
+    });
+    const std::string log = run();
+    done = true;
+    ticker.join();
+    EXPECT_GE(count_of(log, "(60,282) "), 1) << log;
+    EXPECT_EQ(log.find("(60,282)  0.00"), std::string::npos) << "no line without a speed";
+    for (int x = 170; x < 170 + 404; x += 101) EXPECT_EQ(osd(x, 245), 0xFFFF0000u) << x;
+    EXPECT_NE(osd(170 + 404, 245), 0xFFFF0000u) << "never past 404";
+    EXPECT_EQ(songinfo_copysong, 1);
+}
+}  // namespace
+
+namespace {
+TEST_F(CopyEngine, ASongRecordedUnderARecordedOnlyTypeIsFoundByItsNumber) {
+    const struct {
+        const char* name;
+        const char* suffix;
+        const char* ext;
+        char video_type;
+    } cases[] = {
+        {"b.M2TS", "M2TS", "m2ts", 0}, {"a.ts", "TS", "ts", 0}, {"t.TP", "TP", "tp", 0}, {"c.wma", "wma", "wma", 4},
+    };
+    for (const auto& c : cases) {
+        memset(COPYDATA, 0, sizeof COPYDATA);
+        copy_icount = -1;
+        entry(0, std::string("/mnt/net2/") + c.name, 1000, c.suffix);
+        delete_match_file(song(1, 0, "").c_str());
+        run();
+        char found[256] = {};
+        const int ext = find_song_on_drives("00500000", found);
+        ASSERT_GE(ext, 0) << c.name;
+        EXPECT_STREQ(song_file_types[ext], c.ext) << c.name;
+        EXPECT_EQ(std::string(found), song(1, 0, c.ext)) << c.name;
+        EXPECT_EQ(video_type_of(song_file_types[ext]), c.video_type) << c.name;
+    }
+    // An older file of one of the ten types wins over a recorded-only one.
+    file(song(1, 0, "mpg"), 10);
+    char found[256] = {};
+    EXPECT_STREQ(song_file_types[find_song_on_drives("00500000", found)], "mpg");
+}
+}  // namespace
