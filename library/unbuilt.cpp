@@ -34,3 +34,9 @@ int MTShow_Record_Disc_Main(int) { UNBUILT(); return 0; }
 void MTCopy_Exit_Process(void) { UNBUILT(); }
 void MTUSB_Record_Main(int) { UNBUILT(); }
 
+
+// The USB media pages: until they exist a touched file leads back to the browser.
+#include "library/usb/vga_usb.h"
+void vga_usb_video_init(int) { UNBUILT(); vga_usb_init(2); }
+void vga_usb_audio_init(int) { UNBUILT(); vga_usb_init(2); }
+void vga_usb_pic_init(int) { UNBUILT(); vga_usb_init(2); }
