@@ -5,6 +5,8 @@
 // g_keyflag 178 wheel up, 181 wheel down). The pages set only VEXO_CUR_INIT_PROC,
 // VEXO_CUR_PROC_MOUSE and VEXO_ESC_PROC.
 #pragma once
+#include <cstddef>
+
 #include "library/usb/usb_dir.h"
 #include "vexo_vga/frame/vga_surface.h"
 
@@ -96,6 +98,9 @@ void vga_usb_video_init(int entry);
 void vga_usb_audio_init(int entry);
 void vga_usb_pic_init(int entry);
 
+// The text of row r on the current page: "+USB%d" at the disk list, else the name after the
+// last "/", "+" before a directory.
+void vga_usb_row_text(int r, char* out, size_t size);
 // The path of the shown directory ("/mnt", then "/%s" per name up to level) into out.
 // False (out empty) when it does not fit.
 bool vga_usb_dir_path(const STU_USB_DATA* d, char* out, int size);

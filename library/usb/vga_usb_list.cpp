@@ -21,23 +21,10 @@ void restore_from_background(const Rect& r) {
                      &g_surface_tbuf, r.x, r.y, r.w, r.h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
 }
 
-// The text of row r on the current page.
-void row_text(int r, char* out, size_t size) {
-    const int e = stu_vga_usb->page_cur * VGA_USB_LIST_ROWS + r;
-    if (usb_data->level <= 1) {
-        snprintf(out, size, "+USB%d", e);
-        return;
-    }
-    const USB_DIR_LIST& entry = usb_data->list[e];
-    const char* slash = strrchr(entry.path, '/');
-    const char* name = slash != nullptr ? slash + 1 : entry.path;
-    snprintf(out, size, entry.flag == USB_DIR_TYPE_DOC ? "+%s" : "%s", name);
-}
-
 void draw_row(int r, bool publish) {
     STRUCT_VGA_USB* p = stu_vga_usb;
     char text[USB_DIR_PATH_BYTES + 2];
-    row_text(r, text, sizeof text);
+    vga_usb_row_text(r, text, sizeof text);
     vga_usb_show_list_one(text, p->list_state[r] ? 1 : 0, p->list_pos[r], p->bg_pos, p->bg_buf, p->recover_buf,
                           publish ? 1 : 0);
 }
@@ -55,6 +42,18 @@ void directories_first(STU_USB_DATA* d) {
     memcpy(&d->list[dirs], others, sizeof others[0] * (size_t)rest);
 }
 }  // namespace
+
+void vga_usb_row_text(int r, char* out, size_t size) {
+    const int e = stu_vga_usb->page_cur * VGA_USB_LIST_ROWS + r;
+    if (usb_data->level <= 1) {
+        snprintf(out, size, "+USB%d", e);
+        return;
+    }
+    const USB_DIR_LIST& entry = usb_data->list[e];
+    const char* slash = strrchr(entry.path, '/');
+    const char* name = slash != nullptr ? slash + 1 : entry.path;
+    snprintf(out, size, entry.flag == USB_DIR_TYPE_DOC ? "+%s" : "%s", name);
+}
 
 bool vga_usb_dir_path(const STU_USB_DATA* d, char* out, int size) {
     int used = snprintf(out, (size_t)size, "%s", d->dir[0]);
