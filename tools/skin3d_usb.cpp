@@ -57,7 +57,7 @@ void browser_pack(Gen& g) {
     for (int i = 0; i < 12; i++)
         for (int lit = 0; lit < 2; lit++) icon(g, ICONS[i][2], ICONS[i][3], g.t(kIcons[i]), i, lit == 1);
     Canvas sel(SEL[2], SEL[3]);
-    sel.rounded(0, 0, SEL[2], SEL[3], 8, 0xFF3060A0);
+    sel.rounded(0, 0, SEL[2], SEL[3], 8, 0xFF203850);
     sel.frame(0, 0, SEL[2], SEL[3], 2, 0xFF00FE00);
     put(g, sel);
 }
