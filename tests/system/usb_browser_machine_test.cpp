@@ -73,7 +73,7 @@ TEST_F(UsbBrowserMachine, AStickOpensTheBrowserAndPulledGivesTheFoundPanel) {
                                     return shown_at(png, x, y) == colour;
                                 },
                                 name, 20))
-            << name;
+            << name << " " << kept << "\n" << kvod.err().substr(kvod.err().size() > 6000 ? kvod.err().size() - 6000 : 0);
         if (!kept.empty()) fs::copy_file(kept, test_picture_path(name), fs::copy_options::overwrite_existing);
     };
     ASSERT_TRUE(kvod.wait_for_log("switch to 3th vga", 30000)) << kvod.err();
@@ -95,7 +95,7 @@ TEST_F(UsbBrowserMachine, AStickOpensTheBrowserAndPulledGivesTheFoundPanel) {
     touch("press", row_x(), row_y(1));
     touch("move", row_x(), row_y(1));
     keep_when("machine-usb-browser-row.png", PAGE[0] + ROW_X + ROW_W - 20, row_y(1), kHighlight);
-    touch("release", kPageX, kPageY);
+    touch("release", kPageX, kPageY + 100);
 
     // Videos off: only the music was listed, and it is not shown either.
     const size_t reads = logged("usb_data->total = ");
