@@ -108,7 +108,7 @@ void vga_usb_found_keys(void) {
     STRUCT_USB_FOUND* p = stu_usb_found;
     if (p == nullptr) return;
     const int event = g_msflag & 0xF;
-    if (event == EV_PRESS) {
+    if (event == EV_PRESS && !p->press) {
         p->press = true;
         return;
     }

@@ -286,8 +286,8 @@ void vga_usb_keys(void) {
     STRUCT_VGA_USB* p = stu_vga_usb;
     if (p == nullptr) return;
     const int event = g_msflag & 0xF;
-    if (event == EV_PRESS) {
-        if (!p->press) p->press = true;
+    if (event == EV_PRESS && !p->press) {
+        p->press = true;
         return;
     }
     if (!p->press) return;
