@@ -1,6 +1,8 @@
 // The TV USB media mode's heavy steps, each against its floor in the same run:
 // - the scan of a stick folder of 10 000 files in 500 directories (1 000 of them music) and the
 //   sort of the list, against a plain recursive readdir and lstat walk of the same tree;
+// - the touch-screen browser's whole-tree listing of the same folder (1 000 matches), against the
+//   same walk;
 // - the JPEG viewer on a 4000 x 3000 4:2:2 photo (decoded at 1/8, blitted to the TV), against
 //   libjpeg-turbo decoding the same file with the same settings (scale 1/8, fast integer DCT,
 //   no fancy upsampling).
@@ -25,6 +27,7 @@
 #include "library/disc.h"
 #include "library/usb/tv_jpeg.h"
 #include "library/usb/usb_file_list.h"
+#include "library/usb/usb_dir.h"
 
 namespace {
 constexpr int DIRS = 500, FILES_PER_DIR = 20, MUSIC_EVERY = 10;
@@ -131,6 +134,22 @@ void BM_ScanStick(benchmark::State& state) {
     in_turn(state, plain_walk, {{"scan_and_sort", scan_and_sort}});
 }
 BENCHMARK(BM_ScanStick)->Iterations(15)->UseRealTime();
+
+// --- the browser's whole-tree listing ---
+STU_USB_DATA g_listing;
+void list_tree() {
+    g_listing.total = 0;
+    g_listing.mode = USB_DIR_SEARCH_MODE_ALL;
+    usb_dir_search_file_type(&g_listing, STICK, USB_DIR_MASK_AUDIO);
+    usb_dir_search_all_file(&g_listing, STICK, USB_DIR_MASK_AUDIO);
+    if (g_listing.total != DIRS * FILES_PER_DIR / MUSIC_EVERY) abort();
+}
+
+void BM_BrowserTree(benchmark::State& state) {
+    bench_root();
+    in_turn(state, plain_walk, {{"browser_tree", list_tree}});
+}
+BENCHMARK(BM_BrowserTree)->Iterations(15)->UseRealTime();
 
 // --- the JPEG viewer ---
 void view_photo() {

@@ -429,6 +429,7 @@ void preview_and_letters(const Font& f, const std::string& root);
 void service(const Font& f, const std::string& root);
 void adverts(const Font& f, const std::string& root);
 void favourites(const Font& f, const std::string& root);
+void usb_pages(const Font& f, const std::string& root);
 }
 
 int main(int argc, char** argv) {
@@ -447,5 +448,6 @@ int main(int argc, char** argv) {
     service(font, argv[1]);
     adverts(font, argv[1]);
     favourites(font, argv[1]);
+    usb_pages(font, argv[1]);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "core/log/vexo_debug.h"
 #include "gl/render_mode.h"
 #include "gl/render_requests.h"
+#include "library/usb/vga_usb.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
@@ -98,6 +99,7 @@ void draw_tabs() {
 void vga_3th_init_main(int) {
     printf("[%s] __FILE__=%s,__LINE__=%d\n", __func__, __FILE_NAME__, __LINE__);
     if (VEXO_CUR_INIT_PROC == vga_3th_init_main && g_SetupFlag == 0) return;
+    vga_usb_main_watch_reset();
     vga_3th_read_tese_icon(1);
     g_VGA_Current_Language = (char)0xFF;
     leave_page_below();
@@ -151,4 +153,5 @@ void vga_3th_proc_main_mouse(void) {
     vga_3th_proc_main_cate();
     Main_slide_proc();
     vga_3th_main_idle_switch(event);
+    vga_usb_main_watch();
 }
