@@ -145,10 +145,7 @@ Admap read_admap(const DvdIfoFile& ifo) {
     return a;
 }
 
-// Where the time map puts the seek: start sector S, the map's second G and the remainder D.
-struct MapPoint {
-    uint32_t S, G, D;
-};
+using MapPoint = DvdMapPoint;
 
 MapPoint time_map_point(const DvdIfoFile& ifo, const TMAP& x, uint32_t seek_sec) {
     const MapPoint start{x.s_add, 0, 0};
@@ -231,6 +228,13 @@ Placed place_at(const Admap& map, uint32_t i, const TMAP& x, uint32_t seek_sec) 
     return Placed::ok;
 }
 }  // namespace
+
+DvdMapPoint dvd_time_map_point(const TMAP& cell, uint32_t seek_sec) {
+    char path[128];
+    dvd_ifo_path(cell.ifoflag, path, sizeof path);
+    const DvdIfoFile ifo(path);
+    return time_map_point(ifo, cell, seek_sec);
+}
 
 void DVD_SeekToSecond(uint32_t seek_sec) {
     if (!is_dvd() || g_DVD_cur_cell >= (uint32_t)tmaps_index || g_DVD_cur_cell >= (uint32_t)TMAP_ROWS) return;
