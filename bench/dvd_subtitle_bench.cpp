@@ -27,13 +27,17 @@ struct Vob {
         if (mkdtemp(tmpl.data()) == nullptr) abort();
         dir = tmpl;
         path = dir + "/vts_01_1.vob";
-        // Two lines of text-like runs, 600 x 60, per stream.
+        // Two lines of text, 600 x 60, per stream: strokes of fill (1) in an outline (3) between
+        // background gaps (0), as a subtitle font draws them.
         DvdSpuUnit u;
         u.x = 60;
         u.y = 400;
         for (int r = 0; r < 60; r++) {
             std::string row;
-            for (int c = 0; c < 600; c++) row += (char)('0' + ((c / 7 + r / 5) % 5 == 0 ? 0 : (c + r) % 3 + 1));
+            for (int c = 0; c < 600; c++) {
+                const int k = (c + r / 3 * 5) % 17;
+                row += (r % 30 >= 26) ? '0' : k < 10 ? '0' : (k == 10 || k == 16) ? '3' : '1';
+            }
             u.rows.push_back(row);
         }
         const std::string unit = dvd_spu_unit(u);

@@ -28,14 +28,10 @@ void next_cell() {
     g_DVD_cur_cell = n == 0 || g_DVD_cur_cell + 1 >= n ? 0 : g_DVD_cur_cell + 1;
 }
 
-void vob_path(int v, char* path, size_t size) {
-    snprintf(path, size, "%s/%s/%.*s", CDROM_MOUNT_POINT, "video_ts", (int)sizeof strvob[v].fname, strvob[v].fname);
-}
-
 // Closes the fed VOB and opens row v of strvob in its place; false when it does not open.
 bool open_vob(int v) {
     char path[128];
-    vob_path(v, path, sizeof path);
+    dvd_vob_path(v, path, sizeof path);
     if (file_vob != nullptr) fclose(file_vob);
     file_vob = plat_fopen(path, "rb");
     if (file_vob == nullptr) {
@@ -44,13 +40,6 @@ bool open_vob(int v) {
     }
     Player_Check_AudioCodec(path);
     return true;
-}
-
-// A navigation pack at the start of a VOBU: pack, system header and PCI start codes, PCI
-// sub-stream 0.
-bool nav_pack(const unsigned char* b) {
-    static const unsigned char pack[4] = {0, 0, 1, 0xBA}, system[4] = {0, 0, 1, 0xBB}, pci[4] = {0, 0, 1, 0xBF};
-    return memcmp(b, pack, 4) == 0 && memcmp(b + 14, system, 4) == 0 && memcmp(b + 38, pci, 4) == 0 && b[44] == 0;
 }
 
 // The ends of a seek that found a place (or gave up after the fed file changed).
@@ -291,7 +280,7 @@ void DVD_SeekToSecond(uint32_t seek_sec) {
             perror("DVD_SeekToSecond => fread : ");
             break;
         }
-        if (!nav_pack(nav)) {
+        if (!dvd_nav_pack(nav)) {
             DPRINTF(2, "VOBU %u at seek %u s: no navigation pack", i, seek_sec);
             return;
         }

@@ -164,6 +164,7 @@ unsigned nibble(unsigned n) { return n & 1 ? spu_buffer[n >> 1] & 15 : spu_buffe
 struct Decoded {
     int first_line = 0, last_line = 0;
     long total = 0;
+    int cleared_to = 0;  // the work frame's rows from the area's top up to this one are clean
 };
 
 // Run-length pixel data of both fields into the work frame; the data lies before the control
@@ -180,6 +181,8 @@ Decoded decode_pixels(const Controls& c, unsigned addr) {
     const int last_row = c.y_end & 1 ? c.y_end : c.y_end - 1;  // where decoding ends
     const int beyond = c.y_end & 1 ? c.y_end : c.y_end + 1;    // past the area in this field
     bool bottom_field = false;
+    int& cleared = d.cleared_to;  // rows from y_start up to this one are cleared
+    cleared = c.y_start;
     while (n < end) {
         unsigned v = nibble(n), count = 0;
         unsigned len;
@@ -217,7 +220,16 @@ Decoded decode_pixels(const Controls& c, unsigned addr) {
             count = (unsigned)(c.width - x);
         }
         const uint8_t value = (uint8_t)(v & 3);
-        memset(g_frame + (size_t)y * c.width + x, value, count);
+        if (y >= cleared) {  // rows are cleared as decoding first reaches them
+            memset(g_frame + (size_t)cleared * c.width, 0, (size_t)(y + 1 - cleared) * c.width);
+            cleared = y + 1;
+        }
+        uint8_t* at = g_frame + (size_t)y * c.width + x;
+        if (count <= 8) {
+            for (unsigned k = 0; k < count; k++) at[k] = value;
+        } else {
+            memset(at, value, count);
+        }
         if (value != 0) {
             if (d.first_line == 0) d.first_line = y;
             if (y > d.last_line) d.last_line = y;
@@ -268,7 +280,6 @@ void prase_SPU_data(unsigned int addr, unsigned int size) {
         addr = size = 0;
     }
     const Controls c = read_controls(slot, addr, size);
-    memset(g_frame, 0, (size_t)c.width * SPU_FRAME_H);
     const Decoded d = decode_pixels(c, addr);
     slot.first_line = (uint16_t)d.first_line;
     slot.last_line = (uint16_t)d.last_line;
@@ -282,8 +293,12 @@ void prase_SPU_data(unsigned int addr, unsigned int size) {
         printf("spu_data[%d].subtitle_data = NULL\n", spu_save_index);
         return;
     }
-    slot.subtitle_data = static_cast<uint8_t*>(bitmap);
-    memcpy(slot.subtitle_data, g_frame + (size_t)d.first_line * c.width, rows * c.width);
+    slot.subtitle_data = static_cast<uint8_t*>(bitmap);  // zero-filled
+    // Rows the decoding never reached (line 0 of a unit without a pixel) stay zero.
+    const int from = std::max(d.first_line, c.y_start), to = std::min(d.last_line + 1, d.cleared_to);
+    if (to > from)
+        memcpy(slot.subtitle_data + (size_t)(from - d.first_line) * c.width, g_frame + (size_t)from * c.width,
+               (size_t)(to - from) * c.width);
     const int moved = tv_line(d.first_line) - d.first_line;
     slot.first_line = (uint16_t)(d.first_line + moved);
     slot.last_line = (uint16_t)(d.last_line + moved);
