@@ -41,10 +41,17 @@ extern char g_DVD_RepeatMode;  // 1 repeat the current cell
 extern char g_DVD_Show_Time;   // 1 show the disc clock on the TV
 extern uint32_t g_DVD_TotalSec, g_DVD_cur_cell, g_DVD_cell_end_time;
 extern int g_DVD_cur_Timebase;
+// One decoded subtitle of the ring (see library/disc/dvd_subtitles.h).
 struct SPU_Data {
-    uint32_t PTS;  // 90 kHz
-    uint32_t delay_ms;
-    uint32_t clear_ms;
+    uint8_t Stream_ID;        // sub-stream 0x20-0x3F of the unit's stream
+    uint8_t PXD_contrast[4];  // contrast 0-15 of pixel values 0-3
+    uint8_t PXD_color[4];     // palette index 0-15 of pixel values 0-3
+    uint32_t PTS;             // 90 kHz
+    uint32_t delay_ms;        // shown this long after PTS
+    uint32_t clear_ms;        // wiped this long after PTS; 0 no stop time
+    uint16_t first_line, last_line;  // TV lines of the bitmap's top and bottom rows
+    uint16_t X_start, X_end;         // columns, both inclusive
+    uint8_t* subtitle_data;          // pixel values, one byte each; null when the slot is empty
 };
 extern SPU_Data spu_data[100];
 extern uint8_t spu_diaplay_index, spu_clear_index, spu_save_index;
@@ -61,6 +68,11 @@ void Show_DVD_Subtitle(void);
 void Clear_DVD_Subtitle(void);
 void DVD_CellChanged(void);
 void DVD_SeekToSecond(uint32_t seek_sec);
+// Puts the feed at the first sector of DVD cell cell_no (the caller set g_DVD_cur_cell and its
+// cell state).
+void DVD_SeekToCell(unsigned int cell_no);
+// Set to make the pack parser drop a partly gathered subtitle unit at its next call (player thread).
+extern uint8_t pack_parser_reset;
 // The disc mode's key handler (player thread).
 void Proc_DVDModeIR(unsigned char IR_KEY);
 void Change_PreviewSong(void);

@@ -18,12 +18,6 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 
-void Parse_DVD_pack(unsigned char*, int) { UNBUILT(); }
-void Get_SPUInfo(void) { UNBUILT(); }
-void Show_DVD_Subtitle(void) { UNBUILT(); }
-void Clear_DVD_Subtitle(void) { UNBUILT(); }
-void DVD_CellChanged(void) { UNBUILT(); }
-void DVD_SeekToSecond(uint32_t) { UNBUILT(); }
 void Proc_DVDModeIR(unsigned char) { UNBUILT(); }
 void Change_PreviewSong(void) { UNBUILT(); }
 int DVD_Mode_Entry(void) { UNBUILT(); return 0; }

@@ -25,17 +25,6 @@ constexpr size_t COPY_BUFFER = 1 << 16;
 
 uint32_t sectors_of(const VOB& v) { return v.size / (uint32_t)SECTOR; }
 
-// A navigation pack at the start of a VOBU: pack, system header and PCI start codes, PCI
-// sub-stream 0.
-bool nav_pack(const unsigned char* b) {
-    static const unsigned char pack[4] = {0, 0, 1, 0xBA}, system[4] = {0, 0, 1, 0xBB}, pci[4] = {0, 0, 1, 0xBF};
-    return memcmp(b, pack, 4) == 0 && memcmp(b + 14, system, 4) == 0 && memcmp(b + 38, pci, 4) == 0 && b[44] == 0;
-}
-
-void vob_file_path(int n, char* path, size_t size) {
-    snprintf(path, size, "%s/%s/%.*s", CDROM_MOUNT_POINT, "video_ts", (int)sizeof strvob[n].fname, strvob[n].fname);
-}
-
 void close_vobs() {
     for (FILE*& f : fvob) {
         if (f != nullptr) fclose(f);
@@ -58,6 +47,15 @@ void drop_file(FILE* out, const char* path) {
     sync();
 }
 }  // namespace
+
+bool dvd_nav_pack(const unsigned char* b) {
+    static const unsigned char pack[4] = {0, 0, 1, 0xBA}, system[4] = {0, 0, 1, 0xBB}, pci[4] = {0, 0, 1, 0xBF};
+    return memcmp(b, pack, 4) == 0 && memcmp(b + 14, system, 4) == 0 && memcmp(b + 38, pci, 4) == 0 && b[44] == 0;
+}
+
+void dvd_vob_path(int n, char* path, size_t size) {
+    snprintf(path, size, "%s/%s/%.*s", CDROM_MOUNT_POINT, "video_ts", (int)sizeof strvob[n].fname, strvob[n].fname);
+}
 
 int dvd_locate_sector(int iflag, uint32_t addr, uint64_t* offset) {
     uint64_t before = 0;
@@ -82,7 +80,7 @@ int MTRecordDVD_Fvob_Find(unsigned long b, int iflag) {
 int Get_VOBU_PTM(int iflag, unsigned long VOBU_addr) {
     for (int i = 0; i < vob_num && i < DVD_FILE_ROWS; i++) {
         if (strvob[i].size != 0) continue;
-        vob_file_path(i, strvob[i].path, sizeof strvob[i].path);
+        dvd_vob_path(i, strvob[i].path, sizeof strvob[i].path);
         struct stat st;
         if (plat_stat(strvob[i].path, &st) == 0) strvob[i].size = (uint32_t)st.st_size;
     }
@@ -90,7 +88,7 @@ int Get_VOBU_PTM(int iflag, unsigned long VOBU_addr) {
     const int v = dvd_locate_sector(iflag, (uint32_t)VOBU_addr, &offset);
     if (v < 0) return 0;
     char path[128];
-    vob_file_path(v, path, sizeof path);
+    dvd_vob_path(v, path, sizeof path);
     FILE* f = plat_fopen(path, "rb");
     if (f == nullptr) {
         perror("Get_VOBU_PTM => fopen");
@@ -102,7 +100,7 @@ int Get_VOBU_PTM(int iflag, unsigned long VOBU_addr) {
         perror("Get_VOBU_PTM => fseek");
     } else if (fread(b, 1, sizeof b, f) != sizeof b) {
         perror("Get_VOBU_PTM => fread");
-    } else if (nav_pack(b)) {
+    } else if (dvd_nav_pack(b)) {
         const uint32_t ptm = (uint32_t)b[57] << 24 | (uint32_t)b[58] << 16 | (uint32_t)b[59] << 8 | b[60];
         seconds = (int)(ptm / 90000);
     }
@@ -113,7 +111,7 @@ int Get_VOBU_PTM(int iflag, unsigned long VOBU_addr) {
 void MTRecordDVD_Start_Read(void) {
     close_vobs();  // a recording before this one may have left them open
     for (int i = 0; i < vob_num && i < DVD_FILE_ROWS; i++) {
-        vob_file_path(i, strvob[i].path, sizeof strvob[i].path);
+        dvd_vob_path(i, strvob[i].path, sizeof strvob[i].path);
         fvob[i] = plat_fopen(strvob[i].path, "rb");
         if (fvob[i] == nullptr) {
             DPRINTF(2, "open %s failed", strvob[i].path);

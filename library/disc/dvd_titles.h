@@ -62,3 +62,8 @@ int MTRecordDVD_Pick_Out(int num, int num2);
 // Locates sector addr of title set iflag: the row of strvob and the byte offset in that file,
 // or -1 when no file of the title set holds it.
 int dvd_locate_sector(int iflag, uint32_t addr, uint64_t* offset);
+// A navigation pack at the start of 64 bytes read at a VOBU: pack, system header and PCI start
+// codes, PCI sub-stream 0 (VOBU_S_PTM then at bytes 57-60).
+bool dvd_nav_pack(const unsigned char* b);
+// "/mnt/cdrom/video_ts/" and the name of row n of strvob.
+void dvd_vob_path(int n, char* path, size_t size);

@@ -9,7 +9,9 @@
 
 #include "support/manual_clock.h"
 #include "support/test_root.h"
+#include "playback/vexo_player_tv.h"
 #include "tools/disc_fuzz.h"
+#include "tools/dvd_spu_fuzz.h"
 
 namespace {
 std::vector<std::string> corpus(const char* name) {
@@ -41,5 +43,31 @@ TEST(DiscFuzzCorpus, TocInputs) {
     const std::vector<std::string> inputs = corpus("disc_toc_corpus");
     EXPECT_FALSE(inputs.empty());
     for (const std::string& in : inputs) disc_toc_fuzz_one(reinterpret_cast<const uint8_t*>(in.data()), in.size());
+}
+}  // namespace
+
+namespace {
+TEST(DiscFuzzCorpus, SubtitlePackInputs) {
+    TestRoot root;
+    ManualClock clock;
+    ASSERT_EQ(dvd_spu_fuzz_prepare(), 0);
+    const std::string seed = dvd_spu_fuzz_seed();
+    EXPECT_EQ(dvd_spu_fuzz_one(reinterpret_cast<const uint8_t*>(seed.data()), seed.size()), 2);
+    const std::vector<std::string> inputs = corpus("dvd_spu_corpus");
+    EXPECT_FALSE(inputs.empty());
+    for (const std::string& in : inputs) dvd_spu_fuzz_one(reinterpret_cast<const uint8_t*>(in.data()), in.size());
+}
+
+TEST(DiscFuzzCorpus, SeekIfoInputs) {
+    TestRoot root;
+    ManualClock clock;
+    ASSERT_EQ(dvd_seek_fuzz_prepare(), 0);
+    const std::string seed = dvd_seek_fuzz_seed();
+    EXPECT_EQ(dvd_seek_fuzz_one(reinterpret_cast<const uint8_t*>(seed.data()), seed.size()), 2);
+    const std::vector<std::string> inputs = corpus("dvd_seek_corpus");
+    EXPECT_FALSE(inputs.empty());
+    for (const std::string& in : inputs) dvd_seek_fuzz_one(reinterpret_cast<const uint8_t*>(in.data()), in.size());
+    if (file_vob != nullptr) fclose(file_vob);
+    file_vob = nullptr;
 }
 }  // namespace

@@ -1,0 +1,12 @@
+// Fuzz target of the DVD stream list and the time seek's map reads (an IFO), built with AFL++'s
+// GCC plugin.
+#include "tools/dvd_spu_fuzz.h"
+
+#ifdef __AFL_FUZZ_TESTCASE_LEN
+__AFL_FUZZ_INIT();
+#endif
+#include "tools/fuzz_rooted_main.h"
+
+int main(int argc, char** argv) {
+    return fuzz_rooted_main(argc, argv, dvd_seek_fuzz_seed, dvd_seek_fuzz_prepare, dvd_seek_fuzz_one, "streams");
+}
