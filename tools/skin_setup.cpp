@@ -6,10 +6,12 @@
 #include <string>
 
 #include "tools/skin_setup_layout.h"
+#include "tools/skin_setup_system.h"
 #include "tools/widget_stream.h"
 
 namespace skin {
-namespace {
+// Shared with the other setup skin files (skin_setup_parts.h).
+namespace parts {
 namespace ws = widget_stream;
 using setup_layout::Area;
 
@@ -169,14 +171,6 @@ void password_tab(const Font& f, const std::string& dir) {
     write_file(dir + "password.pcx", w.bytes());
 }
 
-// The pages of the tabs whose own controls are not drawn yet: the top only (alike, so that a
-// demo root keeps them as one file).
-void plain_tab(const Font& f, const std::string& dir, const char* file) {
-    Canvas bg = tab_background(f);
-    ws::Writer w;
-    tab_top(w, f, bg);
-    write_file(dir + file, w.bytes());
-}
 void add_del_song_tab(const Font& f, const std::string& dir) {
     using namespace setup_layout;
     Canvas bg = tab_background(f);
@@ -347,7 +341,8 @@ void batch_screens(const Font& f, const std::string& dir) {
         write_file(dir + "batch_del_song.pcx", w.bytes());
     }
 }
-}  // namespace
+}  // namespace parts
+using namespace parts;
 
 void setup_skins(const Font& font, const std::string& vexo_dir) {
     const std::string dir = vexo_dir + "/setup/chs/";
@@ -355,7 +350,7 @@ void setup_skins(const Font& font, const std::string& vexo_dir) {
     system_info(font, dir);
     update_confirm(font, dir);
     password_tab(font, dir);
-    plain_tab(font, dir, "sys_setup.pcx");
+    system_setup_skins(font, dir);
     adjust_song_tab(font, dir);
     add_del_song_tab(font, dir);
     select_file(font, dir);
