@@ -51,7 +51,7 @@ void bar_faces(Canvas& bg, const Font& f, const Area& minus, const Area& value, 
     bg.rounded(value.x, value.y, value.w, value.h, 8, 0xFF101820);
 }
 
-const char* kSwitches[6] = {"歌星图片", "功放音量", "下首提示", "云端歌曲并入本地", "评分", "微信点歌"};
+const char* kSwitches[6] = {"歌星图片", "功放音量", "下首提示", "云端歌曲", "评分", "微信点歌"};
 const char* kRowCaptions[4] = {"界面语言", "串口外设", "搜索方式", "无线模式"};
 const char* kLang[3] = {"简体", "繁體", "English"};
 const char* kPeripheral[4] = {"关闭", "19200", "9600", "T26"};
@@ -114,7 +114,7 @@ void peripheral_confirm(const Font& f, const std::string& dir) {
 // A sub-screen's page: the tab page with a title and the back button.
 Canvas sub_background(const Font& f, const std::string& title) {
     Canvas bg = tab_background(f);
-    bg.caption(f, title, 240, 140, 600, 40, 28, kDim);
+    bg.caption(f, title, setup_layout::kTabPanel.x, 142, setup_layout::kTabPanel.w, 40, 28, kDim);
     face(bg, f, kBack, "返回", kKey);
     return bg;
 }

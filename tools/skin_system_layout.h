@@ -38,10 +38,10 @@ constexpr Area kBack = {200, 600, 160, 56};
 
 // Machine information ("mac_info.pcx"): the song count, then drives 1-4.
 constexpr int kInfoCaptionX = 330, kInfoLabelX = 560;
-constexpr Area info_label(int i) { return Area{kInfoLabelX, 180 + 64 * i, 360, 32}; }
+constexpr Area info_label(int i) { return Area{kInfoLabelX, 204 + 64 * i, 360, 32}; }
 
 // TV output ("video_output.pcx"): the five formats, one under the other.
-constexpr Area tv_option(int i) { return Area{480, 160 + 76 * i, 320, 60}; }
+constexpr Area tv_option(int i) { return Area{480, 196 + 76 * i, 320, 60}; }
 
 // Touch calibration ("screen_calibration.pcx"): the tip and the four 32 x 32 targets centred
 // on (320, 240), (960, 240), (320, 480), (960, 480).
