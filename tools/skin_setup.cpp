@@ -107,20 +107,25 @@ void system_info(const Font& f, const std::string& dir) {
     write_file(dir + "system_info.pcx", w.bytes());
 }
 
-void update_confirm(const Font& f, const std::string& dir) {
+// A confirm/cancel dialog at the update dialog's place: the question, the confirm button's text.
+void confirm_dialog(const Font& f, const std::string& path, const std::string& question, const std::string& yes) {
     using namespace setup_layout;
     const Area& d = kUpdateDialog;
     Canvas c(d.w, d.h);
     c.rounded(0, 0, d.w, d.h, 18, kRim);
     c.rounded(3, 3, d.w - 6, d.h - 6, 16, 0xFF1E2A3C);
-    c.caption(f, "发现新版本，现在在线升级吗？", 20, 30, d.w - 40, 60, 26, kText);
-    face(c, f, kUpdateConfirm, "升级", kGo, d.x, d.y);
+    c.caption(f, question, 20, 30, d.w - 40, 60, 26, kText);
+    face(c, f, kUpdateConfirm, yes, kGo, d.x, d.y);
     face(c, f, kUpdateCancel, "取消", kKey, d.x, d.y);
     ws::Writer w;
     w.picture(d.w, d.h, paint(c), box(d));
-    button(w, f, kUpdateConfirm, "升级");
+    button(w, f, kUpdateConfirm, yes);
     button(w, f, kUpdateCancel, "取消");
-    write_file(dir + "update_confirm.pcx", w.bytes());
+    write_file(path, w.bytes());
+}
+
+void update_confirm(const Font& f, const std::string& dir) {
+    confirm_dialog(f, dir + "update_confirm.pcx", "发现新版本，现在在线升级吗？", "升级");
 }
 
 const char* kTabs[4] = {"修改密码", "系统设置", "歌曲增删", "歌曲音量"};

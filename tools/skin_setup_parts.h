@@ -22,6 +22,8 @@ void write_background(ws::Writer& w, const Canvas& bg, const Area& panel);
 // A button record (its normal face lies in the background) and a three-state one (grey, lit).
 void button(ws::Writer& w, const Font& f, const Area& a, const std::string& text);
 void tri_button(ws::Writer& w, const Font& f, const Area& a, const std::string& text);
+// A confirm/cancel dialog file at path: the question, the confirm button's text.
+void confirm_dialog(const Font& f, const std::string& path, const std::string& question, const std::string& yes);
 // A tab page's background with its tab bar and exit faces, and the records of that top.
 Canvas tab_background(const Font& f);
 void tab_top(ws::Writer& w, const Font& f, const Canvas& bg);

@@ -10,7 +10,7 @@ namespace {
 using namespace parts;
 using namespace system_layout;
 
-constexpr Argb kText = 0xFFFFFFFF, kDim = 0xFFB0BEC5, kKey = 0xFF37474F, kGo = 0xFF2E7D32, kRim = 0xFF5C7A9E;
+constexpr Argb kText = 0xFFFFFFFF, kDim = 0xFFB0BEC5, kKey = 0xFF37474F, kGo = 0xFF2E7D32;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int32_t TEXT_LEFT = 0;
 
@@ -97,18 +97,7 @@ void system_tab(const Font& f, const std::string& dir) {
 }
 
 void peripheral_confirm(const Font& f, const std::string& dir) {
-    const Area& d = kPeripheralDialog;
-    Canvas c(d.w, d.h);
-    c.rounded(0, 0, d.w, d.h, 18, kRim);
-    c.rounded(3, 3, d.w - 6, d.h - 6, 16, 0xFF1E2A3C);
-    c.caption(f, "更改串口外设吗？", 20, 30, d.w - 40, 60, 26, kText);
-    face(c, f, kPeripheralConfirm, "确定", kGo, d.x, d.y);
-    face(c, f, kPeripheralCancel, "取消", kKey, d.x, d.y);
-    ws::Writer w;
-    w.picture(d.w, d.h, paint(c), box(d));
-    button(w, f, kPeripheralConfirm, "确定");
-    button(w, f, kPeripheralCancel, "取消");
-    write_file(dir + "peripheral_confirm.pcx", w.bytes());
+    confirm_dialog(f, dir + "peripheral_confirm.pcx", "更改串口外设吗？", "确定");
 }
 
 // A sub-screen's page: the tab page with a title and the back button.

@@ -28,10 +28,9 @@ constexpr Area kTipLabel = {720, 452, 380, 32};
 // output, then the clock.
 constexpr Area sub_button(int i) { return Area{182 + 186 * i, 596, 176, 56}; }
 
-// The peripheral confirmation dialog ("peripheral_confirm.pcx").
-constexpr Area kPeripheralDialog = {420, 250, 440, 220};
-constexpr Area kPeripheralConfirm = {460, 390, 160, 56};
-constexpr Area kPeripheralCancel = {660, 390, 160, 56};
+// The peripheral confirmation dialog ("peripheral_confirm.pcx"), where the update dialog is.
+constexpr Area kPeripheralConfirm = setup_layout::kUpdateConfirm;
+constexpr Area kPeripheralCancel = setup_layout::kUpdateCancel;
 
 // The sub-screens' back button.
 constexpr Area kBack = {200, 600, 160, 56};
@@ -45,7 +44,7 @@ constexpr Area tv_option(int i) { return Area{480, 196 + 76 * i, 320, 60}; }
 
 // Touch calibration ("screen_calibration.pcx"): the tip and the four 32 x 32 targets centred
 // on (320, 240), (960, 240), (320, 480), (960, 480).
-constexpr Area kCalibrationTip = {400, 340, 480, 32};
+constexpr Area kCalibrationTip = {240, 340, 800, 32};
 constexpr Area calibration_target(int i) { return Area{(i % 2 == 0 ? 320 : 960) - 16, (i < 2 ? 240 : 480) - 16, 32, 32}; }
 
 // The clock ("set_time.pcx"): year, month, day, hour, minute in a row; the keypad of the tabs

@@ -87,11 +87,12 @@ bool touch_calibration_axis(int first, int second, int span, int first_edge, int
     return true;
 }
 
-bool touch_calibration_compute(int left, int right, int top, int bottom) {
-    // The dot centres at x 320 and 960, y 240 and 480.
+bool touch_calibration_set(const touch_calibration_axes& a) {
     int x, x_x, type1, y, y_y, type;
-    if (!touch_calibration_axis(left, right, 640, 320, 320, 320, &x, &x_x, &type1)) return false;
-    if (!touch_calibration_axis(top, bottom, 240, 240, 240, 240, &y, &y_y, &type)) return false;
+    if (!touch_calibration_axis(a.left, a.right, a.x_span, a.x_first_edge, a.x_second_edge, 320, &x, &x_x, &type1))
+        return false;
+    if (!touch_calibration_axis(a.top, a.bottom, a.y_span, a.y_first_edge, a.y_second_edge, 240, &y, &y_y, &type))
+        return false;
     Rs232_touch_x = x;
     Rs232_touch_x_x = x_x;
     Rs232_touch_type1 = type1;
@@ -99,6 +100,11 @@ bool touch_calibration_compute(int left, int right, int top, int bottom) {
     Rs232_touch_y_y = y_y;
     Rs232_touch_type = type;
     return true;
+}
+
+bool touch_calibration_compute(int left, int right, int top, int bottom) {
+    // The dot centres at x 320 and 960, y 240 and 480.
+    return touch_calibration_set({left, right, 640, 320, 320, top, bottom, 240, 240, 240});
 }
 
 void touch_calibration_save(void) {

@@ -11,6 +11,15 @@ void touch_calibration_path(char* out, size_t size);
 // written, when a divisor or the scale is 0 or a result leaves the int range.
 bool touch_calibration_axis(int first, int second, int span, int first_edge, int second_edge, int ref, int* offset,
                             int* scale, int* type);
+// Both axes at once: the averaged readings and the targets' geometry (spans and edge distances
+// as touch_calibration_axis takes them).
+struct touch_calibration_axes {
+    int left, right, x_span, x_first_edge, x_second_edge;
+    int top, bottom, y_span, y_first_edge, y_second_edge;
+};
+// Computes both axes and puts the six values in force; false, nothing changed, when either axis
+// is refused.
+bool touch_calibration_set(const touch_calibration_axes& axes);
 // The six values from the raw samples at the dot centres (x left, right; y top, bottom) at x 320
 // and 960, y 240 and 480; false and nothing changed when two taps on an axis gave the same raw
 // value (touch_calibration_axis refused it).

@@ -59,20 +59,8 @@ bool compute(screen_calibration_stru* s) {
     const Rect* c = s->click_pos;
     const int left = (c[0].x + c[2].x) / 2, right = (c[1].x + c[3].x) / 2;
     const int top = (c[0].y + c[1].y) / 2, bottom = (c[2].y + c[3].y) / 2;
-    int x, x_x, type1, y, y_y, type;
-    if (!touch_calibration_axis(left, right, d[1].x - d[0].x, d[0].x + d[0].w / 2, (1280 - d[1].x) - d[1].w / 2, 320,
-                                &x, &x_x, &type1))
-        return false;
-    if (!touch_calibration_axis(top, bottom, d[2].y - d[0].y, d[0].y + d[0].h / 2, (720 - d[2].y) - d[2].h / 2, 240,
-                                &y, &y_y, &type))
-        return false;
-    Rs232_touch_x = x;
-    Rs232_touch_x_x = x_x;
-    Rs232_touch_type1 = type1;
-    Rs232_touch_y = y;
-    Rs232_touch_y_y = y_y;
-    Rs232_touch_type = type;
-    return true;
+    return touch_calibration_set({left, right, d[1].x - d[0].x, d[0].x + d[0].w / 2, (1280 - d[1].x) - d[1].w / 2, top,
+                                  bottom, d[2].y - d[0].y, d[0].y + d[0].h / 2, (720 - d[2].y) - d[2].h / 2});
 }
 
 void finish(screen_calibration_stru* s) {
