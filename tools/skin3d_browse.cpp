@@ -218,13 +218,15 @@ void charts(const Font& f, const std::string& root) {
         for (int i = 0; i < 18; i++) g.pic(130, 131, g.t(kSinger, i), i);
     });
     emit(f, root, kPlain, "newtop_disk/top_disk.pcx", [](Gen& g) {
-        for (int i = 0; i < 9; i++) g.pic(357, 232, g.t(kChart, i), i);
+        // Disc i opens chart code '1' + i: its label numbers it as the list it opens.
+        for (int i = 0; i < 9; i++) g.pic(357, 232, g.t(kChart, i + 1), i);
     });
     emit(f, root, kNeutral, "newtop_disk/up_down.pcx", [](Gen& g) {
         g.w.line({360, 630, 60, 40, 860, 630, 60, 40});
         g.pic(60, 40, "▲", 1, true).pic(60, 40, "▼", 1, true);
     });
-    for (char code : kChartCodes)
+    // A list background for each of the carousel's nine discs.
+    for (char code = '1'; code <= '9'; code++)
         emit(f, root, kPlain, std::string("newtop_disk/top_disk_sl_") + code + ".pcx",
              [&](Gen& g) { g.pic(567, 566, g.t(kChart, code - '0'), code - '0'); });
     const std::vector<Target> top = {{"img3_english/", 2}, {"img3_german/", 3}, {"img3/cht/", 1}, {"img3/", 0}};
