@@ -6,10 +6,12 @@
 #include <string>
 
 #include "tools/skin_setup_layout.h"
+#include "tools/skin_setup_system.h"
 #include "tools/widget_stream.h"
 
 namespace skin {
-namespace {
+// Shared with the other setup skin files (skin_setup_parts.h).
+namespace parts {
 namespace ws = widget_stream;
 using setup_layout::Area;
 
@@ -105,20 +107,25 @@ void system_info(const Font& f, const std::string& dir) {
     write_file(dir + "system_info.pcx", w.bytes());
 }
 
-void update_confirm(const Font& f, const std::string& dir) {
+// A confirm/cancel dialog at the update dialog's place: the question, the confirm button's text.
+void confirm_dialog(const Font& f, const std::string& path, const std::string& question, const std::string& yes) {
     using namespace setup_layout;
     const Area& d = kUpdateDialog;
     Canvas c(d.w, d.h);
     c.rounded(0, 0, d.w, d.h, 18, kRim);
     c.rounded(3, 3, d.w - 6, d.h - 6, 16, 0xFF1E2A3C);
-    c.caption(f, "发现新版本，现在在线升级吗？", 20, 30, d.w - 40, 60, 26, kText);
-    face(c, f, kUpdateConfirm, "升级", kGo, d.x, d.y);
+    c.caption(f, question, 20, 30, d.w - 40, 60, 26, kText);
+    face(c, f, kUpdateConfirm, yes, kGo, d.x, d.y);
     face(c, f, kUpdateCancel, "取消", kKey, d.x, d.y);
     ws::Writer w;
     w.picture(d.w, d.h, paint(c), box(d));
-    button(w, f, kUpdateConfirm, "升级");
+    button(w, f, kUpdateConfirm, yes);
     button(w, f, kUpdateCancel, "取消");
-    write_file(dir + "update_confirm.pcx", w.bytes());
+    write_file(path, w.bytes());
+}
+
+void update_confirm(const Font& f, const std::string& dir) {
+    confirm_dialog(f, dir + "update_confirm.pcx", "发现新版本，现在在线升级吗？", "升级");
 }
 
 const char* kTabs[4] = {"修改密码", "系统设置", "歌曲增删", "歌曲音量"};
@@ -169,14 +176,6 @@ void password_tab(const Font& f, const std::string& dir) {
     write_file(dir + "password.pcx", w.bytes());
 }
 
-// The pages of the tabs whose own controls are not drawn yet: the top only (alike, so that a
-// demo root keeps them as one file).
-void plain_tab(const Font& f, const std::string& dir, const char* file) {
-    Canvas bg = tab_background(f);
-    ws::Writer w;
-    tab_top(w, f, bg);
-    write_file(dir + file, w.bytes());
-}
 void add_del_song_tab(const Font& f, const std::string& dir) {
     using namespace setup_layout;
     Canvas bg = tab_background(f);
@@ -347,7 +346,8 @@ void batch_screens(const Font& f, const std::string& dir) {
         write_file(dir + "batch_del_song.pcx", w.bytes());
     }
 }
-}  // namespace
+}  // namespace parts
+using namespace parts;
 
 Canvas setup_panel(const Font& f, int x, int y, int w, int h, const std::string& title) {
     return screen(f, Area{x, y, w, h}, title);
@@ -364,7 +364,7 @@ void setup_skins(const Font& font, const std::string& vexo_dir) {
     system_info(font, dir);
     update_confirm(font, dir);
     password_tab(font, dir);
-    plain_tab(font, dir, "sys_setup.pcx");
+    system_setup_skins(font, dir);
     adjust_song_tab(font, dir);
     add_del_song_tab(font, dir);
     select_file(font, dir);

@@ -1,12 +1,14 @@
 // Calibration of the serial touch panel: the per-machine file, the mapping of raw samples, and
 // the four-dot calibration screen. Main thread.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "platform/host/bkni.h"
@@ -69,23 +71,40 @@ void Vexo_Read_Touch_Data(void) {
     }
 }
 
-namespace {
-// One axis from the raw values at two dot centres span pixels apart, the first at screen
-// coordinate first: the raw value at 0 and the raw step per pixel (16.16), and the direction.
-void calibrate_axis(int a, int b, int span, int first, int* offset, int* scale, int* type) {
-    const int low = a <= b ? a : b;
-    const int step = (a <= b ? b - a : a - b) * 65536 / span;
-    *offset = low * 65536 - step * first;
-    *scale = step;
-    *type = a <= b ? 0 : 1;
+bool touch_calibration_axis(int first, int second, int span, int first_edge, int second_edge, int ref, int* offset,
+                            int* scale, int* type) {
+    // 64 bits: a reading near the edge times 65536 and a small span overflow 32.
+    const bool inverted = second < first;
+    const int64_t edge = inverted ? second_edge : first_edge;
+    if (span == 0 || edge == 0) return false;
+    const int64_t s = ((int64_t)(inverted ? first - second : second - first) * 65536) / span;
+    const int64_t near = inverted ? second : first;
+    const int64_t o = ((near * ref) / edge) * 65536 - s * ref;
+    if (s == 0 || s > INT32_MAX || s < INT32_MIN || o > INT32_MAX || o < INT32_MIN) return false;
+    *offset = (int)o;
+    *scale = (int)s;
+    *type = inverted ? 1 : 0;
+    return true;
 }
-}  // namespace
+
+bool touch_calibration_set(const touch_calibration_axes& a) {
+    int x, x_x, type1, y, y_y, type;
+    if (!touch_calibration_axis(a.left, a.right, a.x_span, a.x_first_edge, a.x_second_edge, 320, &x, &x_x, &type1))
+        return false;
+    if (!touch_calibration_axis(a.top, a.bottom, a.y_span, a.y_first_edge, a.y_second_edge, 240, &y, &y_y, &type))
+        return false;
+    Rs232_touch_x = x;
+    Rs232_touch_x_x = x_x;
+    Rs232_touch_type1 = type1;
+    Rs232_touch_y = y;
+    Rs232_touch_y_y = y_y;
+    Rs232_touch_type = type;
+    return true;
+}
 
 bool touch_calibration_compute(int left, int right, int top, int bottom) {
-    if (left == right || top == bottom) return false;
-    calibrate_axis(left, right, 640, 320, &Rs232_touch_x, &Rs232_touch_x_x, &Rs232_touch_type1);
-    calibrate_axis(top, bottom, 240, 240, &Rs232_touch_y, &Rs232_touch_y_y, &Rs232_touch_type);
-    return true;
+    // The dot centres at x 320 and 960, y 240 and 480.
+    return touch_calibration_set({left, right, 640, 320, 320, top, bottom, 240, 240, 240});
 }
 
 void touch_calibration_save(void) {
@@ -93,13 +112,11 @@ void touch_calibration_save(void) {
         DPRINTF(1, "[%s,%d] %s", __FILE_NAME__, __LINE__, strerror(errno));
     char path[128];
     touch_calibration_path(path, sizeof path);
-    FILE* f = plat_fopen(path, "w");
-    if (f == nullptr) {
-        DPRINTF(1, "[%s,%d] %s: %s", __FILE_NAME__, __LINE__, path, strerror(errno));
-        return;
-    }
-    fprintf(f, "%d %d %d %d %d %d", Rs232_touch_x, Rs232_touch_x_x, Rs232_touch_y, Rs232_touch_y_y,
-            Rs232_touch_type1, Rs232_touch_type);
-    fclose(f);
+    // Replaced whole: a cut-off write must not leave half a calibration for the next start.
+    char line[96];
+    const int n = snprintf(line, sizeof line, "%d %d %d %d %d %d", Rs232_touch_x, Rs232_touch_x_x, Rs232_touch_y,
+                           Rs232_touch_y_y, Rs232_touch_type1, Rs232_touch_type);
+    if (safe_replace_file(path, line, (size_t)n) != SAFE_FILE_OK)
+        DPRINTF(1, "[%s,%d] %s: not written", __FILE_NAME__, __LINE__, path);
     sync();
 }

@@ -135,6 +135,21 @@ protected:
                 w.integer_bar(lit, lit, ws::Box{16, 22, 8, 6}, ws::Box{24, 22, 8, 6}, ws::Box{32, 22, 16, 6},
                               ws::Box{16, 22, 8, 6}, ws::Box{24, 22, 8, 6}, 0xFFFFFFFFu, 0xFF000000u);
             }
+            if (std::string(file) == "sys_setup.pcx") {
+                // Rows (3, 4, 2, 2 options), six switches, two bars, six buttons, three labels, the clock button.
+                for (int n : {3, 4, 2, 2})
+                    for (int i = 0; i < n; i++) w.hili_button(lit, ws::Box{4 * i, 14, 4, 4}, ws::Box{4 * i, 14, 4, 4});
+                for (int i = 0; i < 6; i++)
+                    w.switch_(ws::solid(0xFF546E7Au), lit, ws::Box{8 * i, 20, 8, 4}, ws::Box{8 * i, 20, 4, 4},
+                              ws::Box{8 * i + 4, 20, 4, 4});
+                for (int i = 0; i < 2; i++)
+                    w.integer_bar(lit, lit, ws::Box{24 * i, 26, 4, 4}, ws::Box{24 * i + 4, 26, 4, 4},
+                                  ws::Box{24 * i + 8, 26, 8, 4}, ws::Box{24 * i, 26, 4, 4}, ws::Box{24 * i + 4, 26, 4, 4},
+                                  0xFFFFFFFFu, 0xFF000000u);
+                for (int i = 0; i < 6; i++) w.hili_button(lit, ws::Box{8 * i, 30, 8, 4}, ws::Box{8 * i, 30, 8, 4});
+                for (int i = 0; i < 3; i++) w.label(ws::Box{16 * i, 40, 16, 4}, 0, 0xFFFFFFFFu, 0xFF000000u);
+                w.hili_button(lit, ws::Box{48, 36, 8, 4}, ws::Box{48, 36, 8, 4});
+            }
             if (std::string(file) == "password.pcx") {
                 for (int i = 0; i < 3; i++)
                     w.text_input(lit, ws::Box{20 * i, 12, 20, 12}, ws::Box{20 * i, 12, 20, 12}, ws::Box{0, 0, 20, 12}, 6,
