@@ -119,6 +119,8 @@ protected:
     set_ip_stru* s = nullptr;
     void SetUp() override {
         NetworkScreens::SetUp();
+        g_SetupData.Language = '2';
+        Change_Message();
         s = push<set_ip_stru>(init_set_ip_screen_para);
         ASSERT_NE(s, nullptr);
     }
