@@ -4,6 +4,7 @@
 #include "tools/skin_setup.h"
 
 #include <string>
+#include <vector>
 
 #include "tools/skin_setup_layout.h"
 #include "tools/skin_setup_system.h"
@@ -346,6 +347,152 @@ void batch_screens(const Font& f, const std::string& dir) {
         write_file(dir + "batch_del_song.pcx", w.bytes());
     }
 }
+
+// --- the network screens of the system tab ---
+
+// A text field's frame on the background.
+void field(Canvas& bg, const Area& a) {
+    bg.rounded(a.x - 10, a.y - 8, a.w + 20, a.h + 16, 8, kFieldRim);
+    bg.rounded(a.x - 8, a.y - 6, a.w + 16, a.h + 12, 8, kField);
+}
+
+void ip_set(const Font& f, const std::string& dir) {
+    using namespace setup_layout;
+    static const char* kIpKeys[14] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "删除", "清空", "确定"};
+    Canvas bg = tab_background(f);
+    bg.caption(f, "IP地址", 240, kIpField.y - 4, 180, 48, 28, 0xFFB0BEC5);
+    field(bg, kIpField);
+    face(bg, f, kNetBack, "返回", kKey);
+    for (int k = 0; k < 14; k++) face(bg, f, ip_key(k), kIpKeys[k], k == 13 ? kGo : kKey);
+    ws::Writer w;
+    tab_top(w, f, bg);
+    button(w, f, kNetBack, "返回");
+    w.label(box(kIpField), TEXT_LEFT, kText, 0xFF000000);
+    for (int k = 0; k < 14; k++) tri_button(w, f, ip_key(k), kIpKeys[k]);
+    write_file(dir + "ip_set.pcx", w.bytes());
+}
+
+void route_setting(const Font& f, const std::string& dir) {
+    using namespace setup_layout;
+    Canvas bg = tab_background(f);
+    bg.caption(f, "WIFI密码", 240, kApSwitch.y + 8, 180, 40, 26, 0xFFB0BEC5);
+    bg.caption(f, "新密码(8位数字)", 240, kApStars.y, 190, 40, 22, 0xFFB0BEC5);
+    field(bg, kApStars);
+    face(bg, f, kNetBack, "返回", kKey);
+    for (int k = 0; k < 12; k++) face(bg, f, tab_key(k), kKeyText[k], kKey);
+    face(bg, f, kApConfirm, "确定", kGo);
+    ws::Writer w;
+    tab_top(w, f, bg);
+    button(w, f, kNetBack, "返回");
+    const Area& sw = kApSwitch;
+    Canvas off(sw.w, sw.h), on(sw.w, sw.h);
+    off.rounded(0, 0, sw.w, sw.h, 26, 0xFF546E7A);
+    off.caption(f, "关", sw.w / 2 + 10, 6, sw.w / 2 - 20, sw.h - 12, 26, kText);
+    off.disc(28, sw.h / 2, 22, 0xFFECEFF1);
+    on.rounded(0, 0, sw.w, sw.h, 26, kGo);
+    on.caption(f, "开", 10, 6, sw.w / 2 - 20, sw.h - 12, 26, kText);
+    on.disc(sw.w - 28, sw.h / 2, 22, 0xFFECEFF1);
+    w.switch_(paint(off), paint(on), box(sw), ws::Box{sw.x, sw.y, sw.w / 2, sw.h},
+              ws::Box{sw.x + sw.w / 2, sw.y, sw.w / 2, sw.h});
+    w.label(box(kApStars), TEXT_LEFT, kText, 0xFF000000);
+    w.label(box(kApTip), TEXT_LEFT, 0xFFFFE082, 0xFF000000);
+    w.label(box(kApName), TEXT_LEFT, kText, 0xFF000000);
+    for (int k = 0; k < 10; k++) button(w, f, tab_key(k), kKeyText[k]);
+    button(w, f, tab_key(10), kKeyText[10]);
+    button(w, f, tab_key(11), kKeyText[11]);
+    button(w, f, kApConfirm, "确定");
+    write_file(dir + "route_setting.pcx", w.bytes());
+}
+
+void wifi_select(const Font& f, const std::string& dir) {
+    using namespace setup_layout;
+    Canvas bg = tab_background(f);
+    bg.caption(f, "选择无线网络", 220, 136, 400, 24, 22, 0xFFB0BEC5);
+    for (int r = 0; r < 4; r++) {
+        const Area a = wifi_row(r);
+        bg.fill(a.x, a.y, a.w, a.h, 0x40000000);
+    }
+    face(bg, f, kNetBack, "返回", kKey);
+    face(bg, f, kWifiPrev, "上页", kKey);
+    face(bg, f, kWifiNext, "下页", kKey);
+    ws::Writer w;
+    tab_top(w, f, bg);
+    button(w, f, kNetBack, "返回");
+    button(w, f, kWifiPrev, "上页");
+    button(w, f, kWifiNext, "下页");
+    w.label(box(kWifiPage), TEXT_MIDDLE, kText, 0xFF000000);
+    const ws::Writer::Caption caption{TEXT_LEFT_MIDDLE, 28, 14, 0, kText, 0xFF000000};
+    Canvas row_lit(wifi_row(0).w, wifi_row(0).h);
+    row_lit.rounded(0, 0, row_lit.width(), row_lit.height(), 6, 0xC0F9A825);
+    for (int r = 0; r < 4; r++) w.text_button(paint(row_lit), box(wifi_row(r)), box(wifi_row(r)), caption);
+    w.label(box(kWifiTip), TEXT_MIDDLE, 0xFFFFE082, 0xFF000000);
+    for (int r = 0; r < 4; r++) w.rect(box(wifi_lock(r)));
+    const Area lk = wifi_lock(0);
+    Canvas lock(lk.w, lk.h);
+    lock.rounded(6, 2, lk.w - 12, lk.h / 2 + 2, 8, 0xFFB0BEC5);
+    lock.rounded(10, 6, lk.w - 20, lk.h / 2 - 4, 5, 0x00000000);
+    lock.rounded(4, lk.h / 2 - 2, lk.w - 8, lk.h / 2, 4, 0xFFFFCA28);
+    w.raw(lk.w, lk.h, paint(lock));
+    for (int r = 0; r < 4; r++) w.rect(box(wifi_signal(r)));
+    const Area sg = wifi_signal(0);
+    Canvas dark(sg.w, sg.h), lit_bar(sg.w, sg.h);
+    for (int i = 0; i < 10; i++) {
+        dark.fill(i * sg.w / 10 + 1, 0, sg.w / 10 - 2, sg.h, 0xFF455A64);
+        lit_bar.fill(i * sg.w / 10 + 1, 0, sg.w / 10 - 2, sg.h, 0xFF66BB6A);
+    }
+    w.raw(sg.w, sg.h, paint(dark));
+    w.raw(sg.w, sg.h, paint(lit_bar));
+    const Area& m = kWifiMarkOffset;
+    w.rect(box(m));
+    Canvas mark(m.w, m.h);
+    mark.disc(m.w / 2, m.h / 2, m.w / 2 - 1, kGo);
+    mark.caption(f, "√", 4, 2, m.w - 8, m.h - 4, 24, kText);
+    w.raw(m.w, m.h, paint(mark));
+    write_file(dir + "wifi_select.pcx", w.bytes());
+}
+
+// A keyboard: the panel with every key's face, the keys' grey and lit looks, the text line.
+void keyboard(const Font& f, const std::string& path, const std::vector<std::string>& keys, Area (*place)(int)) {
+    using namespace setup_layout;
+    const Area& p = kKeyboardPanel;
+    Canvas panel(p.w, p.h);
+    panel.rounded(0, 0, p.w, p.h, 14, kRim);
+    panel.rounded(3, 3, p.w - 6, p.h - 6, 12, 0xFF14202E);
+    const Area& t = kKeyboardText;
+    panel.rounded(t.x - p.x, t.y - p.y, t.w, t.h, 8, kField);
+    for (size_t k = 0; k < keys.size(); k++) face(panel, f, place((int)k), keys[k], k + 1 == keys.size() ? kGo : kKey, p.x, p.y);
+    ws::Writer w;
+    w.picture(p.w, p.h, paint(panel), box(p));
+    for (size_t k = 0; k < keys.size(); k++) tri_button(w, f, place((int)k), keys[k]);
+    Canvas line_lit(t.w, t.h);
+    line_lit.rounded(0, 0, t.w, t.h, 8, 0xFF2A3440);
+    w.text_button(paint(line_lit), box(t), box(t), ws::Writer::Caption{TEXT_LEFT_MIDDLE, 30, 12, 0, kText, 0xFF000000});
+    write_file(path, w.bytes());
+}
+
+void keyboards(const Font& f, const std::string& dir) {
+    using namespace setup_layout;
+    std::vector<std::string> lower, upper, punc;
+    for (char c = 'a'; c <= 'z'; c++) {
+        lower.push_back(std::string(1, c));
+        upper.push_back(std::string(1, (char)(c - 'a' + 'A')));
+    }
+    for (char c = '0'; c <= '9'; c++) {
+        lower.push_back(std::string(1, c));
+        upper.push_back(std::string(1, c));
+    }
+    for (const char* control : {"删除", "清空", "关闭", "大小写", "符号", "连接"}) {
+        lower.push_back(control);
+        upper.push_back(control);
+    }
+    for (const char* mark : {"~", "`", "!", "@", "#", "$", "%", "^", "&", "*", "(", ")", "_", "-", "+", "=", "{",
+                             "}", "[", "]", ":", ";", "\"", "'", "|", "\\", "<", ">", ",", "?", "/", ".", "空格"})
+        punc.push_back(mark);
+    for (const char* control : {"删除", "清空", "关闭", "字母", "连接"}) punc.push_back(control);
+    keyboard(f, dir + "lowercase_input.pcx", lower, letter_key);
+    keyboard(f, dir + "uppercase_input.pcx", upper, letter_key);
+    keyboard(f, dir + "punc_input.pcx", punc, punc_key);
+}
 }  // namespace parts
 using namespace parts;
 
@@ -369,5 +516,9 @@ void setup_skins(const Font& font, const std::string& vexo_dir) {
     add_del_song_tab(font, dir);
     select_file(font, dir);
     batch_screens(font, dir);
+    ip_set(font, dir);
+    route_setting(font, dir);
+    wifi_select(font, dir);
+    keyboards(font, dir);
 }
 }  // namespace skin

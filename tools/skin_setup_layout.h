@@ -84,4 +84,49 @@ constexpr Area kBatchBar = {240, 440, 800, 40};
 constexpr Area kBatchCover = {360, 420, 240, 80};
 constexpr Area kBatchSkip = {680, 420, 240, 80};
 
+// The network screens of the system tab: back at the bottom left of each.
+constexpr Area kNetBack = {200, 600, 160, 56};
+// The address screen ("ip_set.pcx"): the address field, a keypad of digits with the dot left of
+// 0 and delete right of it, delete-all beside the keypad, confirm below.
+constexpr Area kIpField = {440, 160, 400, 40};
+constexpr int kIpKeyX[3] = {480, 590, 700}, kIpKeyY[4] = {240, 310, 380, 450};
+constexpr Area kIpDelAll = {820, 240, 150, 60};
+constexpr Area kIpConfirm = {540, 600, 200, 60};
+// Digit d (0-9), 10 dot, 11 delete, 12 delete-all, 13 confirm.
+constexpr Area ip_key(int k) {
+    return k == 12 ? kIpDelAll : k == 13 ? kIpConfirm : keypad_key(kIpKeyX, kIpKeyY, 100, 60, k);
+}
+// The access-point screen ("route_setting.pcx"): the name line, the passphrase switch (its left
+// half off, its right half on), the stars, the saving notice, the keypad (tab_key) and confirm.
+constexpr Area kApName = {220, 150, 540, 40};
+constexpr Area kApSwitch = {440, 220, 160, 56};
+constexpr Area kApStars = {440, 310, 300, 40};
+constexpr Area kApTip = {220, 520, 560, 36};
+constexpr Area kApConfirm = {540, 600, 200, 60};
+// The Wi-Fi screen ("wifi_select.pcx"): four rows, each with its lock left and its signal bar
+// right (the mark of the linked network past the bar); the page keys and label; the notice.
+constexpr Area wifi_row(int r) { return Area{300, 160 + 80 * r, 420, 60}; }
+constexpr Area wifi_lock(int r) { return Area{240, 172 + 80 * r, 36, 36}; }
+constexpr Area wifi_signal(int r) { return Area{750, 180 + 80 * r, 100, 20}; }
+constexpr Area kWifiMarkOffset = {110, -8, 36, 36};
+constexpr Area kWifiPrev = {740, 600, 130, 56};
+constexpr Area kWifiNext = {960, 600, 130, 56};
+constexpr Area kWifiPage = {872, 612, 86, 32};
+constexpr Area kWifiTip = {300, 480, 680, 32};
+// The keyboards ("lowercase_input.pcx", "uppercase_input.pcx", "punc_input.pcx"): the panel,
+// the text line at its top, then the keys on a 10 x 5 grid.
+constexpr Area kKeyboardPanel = {250, 290, 780, 420};
+constexpr Area kKeyboardText = {270, 300, 740, 44};
+constexpr Area keyboard_slot(int s) { return Area{260 + 76 * (s % 10), 356 + 58 * (s / 10), 70, 50}; }
+// Key k of a letter layout (36 typing keys, delete, delete-all, close, change case, punctuation,
+// connect) or of the punctuation layout (33 marks, delete, delete-all, close, letters, connect).
+constexpr Area letter_key(int k) {
+    constexpr int control[6] = {36, 37, 40, 38, 39, 49};
+    return keyboard_slot(k < 36 ? k : control[k - 36]);
+}
+constexpr Area punc_key(int k) {
+    constexpr int control[5] = {36, 37, 40, 38, 49};
+    return keyboard_slot(k < 33 ? k : control[k - 33]);
+}
+
 }  // namespace setup_layout

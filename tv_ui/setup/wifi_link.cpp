@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "core/setup.h"
 #include "core/shell_quote.h"
 #include "net/zav_thread_communication.h"
@@ -36,12 +38,10 @@ const char* role_device() {
     return mode == 1 ? "br0" : mode == 2 ? "wlan0" : "eth0";
 }
 
+// The address alone, no line end, replaced whole so a power cut never leaves half an address.
 void write_address_file(const char* ip) {
-    FILE* f = plat_fopen(kAddressFile, "wb+");
-    if (f == nullptr) return;
-    fputs(ip, f);
-    fflush(f);
-    fclose(f);
+    if (safe_replace_file(kAddressFile, ip, strlen(ip)) != SAFE_FILE_OK) DPRINTF(1, "write %s fail", kAddressFile);
+    sync();
 }
 
 // The connect line for the log: the key of a WEP command is not shown.
@@ -90,6 +90,14 @@ bool leased(const char* line, char* ip) {
     return true;
 }
 
+// Comments the passphrase lines of the access point out, or back in.
+void comment_ap_passphrase(bool on) {
+    exec_command(on ? "sed -i 's/#wpa/wpa/g' /mnt/wifi/hostapd.conf" : "sed -i 's/wpa/#wpa/g' /mnt/wifi/hostapd.conf");
+}
+
+// n decimal digits and nothing else.
+bool digits(const char* s, size_t n) { return strlen(s) == n && strspn(s, "0123456789") == n; }
+
 // One dotted group: digits without a leading zero, value within [lo, hi].
 bool group(const char*& p, int lo, int hi) {
     int v = 0, n = 0;
@@ -123,6 +131,18 @@ bool wifi_address_apply(const char* text) {
     char device[8];
     snprintf(device, sizeof device, "%s", role_device());
     SetLocalIp(host_ip, device);
+    return true;
+}
+
+bool wifi_address_set(const char* text) {
+    if (!wifi_address_valid(text)) return false;
+    std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);
+    char ip[16], device[8];
+    snprintf(ip, sizeof ip, "%s", text);
+    snprintf(device, sizeof device, "%s", role_device());
+    if (SetLocalIp(ip, device) != 0) return false;
+    snprintf(host_ip, sizeof host_ip, "%s", ip);
+    write_address_file(ip);
     return true;
 }
 
@@ -240,16 +260,42 @@ bool wifi_apply_ap_settings_tv(void) {
     bool changed = false;
     if (g_basic_setting.WifiPasswdFlag != wifi_Passwdflag_bak) {
         wifi_Passwdflag_bak = g_basic_setting.WifiPasswdFlag;
-        exec_command(wifi_Passwdflag_bak == 1 ? "sed -i 's/#wpa/wpa/g' /mnt/wifi/hostapd.conf"
-                                              : "sed -i 's/wpa/#wpa/g' /mnt/wifi/hostapd.conf");
+        comment_ap_passphrase(wifi_Passwdflag_bak == 1);
         changed = true;
     }
-    auto digits8 = [](const char* s) { return strlen(s) == 8 && strspn(s, "0123456789") == 8; };
-    if (digits8(g_wifi_passwd_bak) && digits8(g_wifi_passwd) && strcmp(g_wifi_passwd_bak, g_wifi_passwd) != 0) {
+    if (digits(g_wifi_passwd_bak, 8) && digits(g_wifi_passwd, 8) && strcmp(g_wifi_passwd_bak, g_wifi_passwd) != 0) {
         run("sed -i 's/wpa_passphrase=%s/wpa_passphrase=%s/g' /mnt/wifi/hostapd.conf", g_wifi_passwd_bak, g_wifi_passwd);
         memcpy(g_wifi_passwd_bak, g_wifi_passwd, sizeof g_wifi_passwd_bak);
         changed = true;
     }
+    return changed;
+}
+
+bool wifi_apply_ap_settings_touch(unsigned char on, const char* passphrase, unsigned char* file_on,
+                                  char* file_passphrase) {
+    std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);
+    bool changed = false;
+    if (on != *file_on) {
+        comment_ap_passphrase(on == 1);
+        *file_on = on;
+        g_basic_setting.WifiPasswdFlag = on;
+        wifi_Passwdflag_bak = on;
+        changed = true;
+    }
+    // Only digits reach the sed line: the old passphrase comes from the file, the new one typed.
+    const size_t old_len = strlen(file_passphrase);
+    if (digits(passphrase, 8) && strcmp(passphrase, file_passphrase) != 0) {
+        if (digits(file_passphrase, old_len)) {
+            run("sed -i 's/wpa_passphrase=%s/wpa_passphrase=%s/g' /mnt/wifi/hostapd.conf", file_passphrase, passphrase);
+            memcpy(file_passphrase, passphrase, 9);
+            changed = true;
+        } else {
+            DPRINTF(1, "hostapd.conf passphrase is not digits: not replaced");
+        }
+    }
+    if (changed)
+        for (const char* cmd : {"killall udhcpc", "brctl addbr br0", "killall hostapd", "killall udhcpd", "/mnt/wifi/wifi.sh"})
+            exec_command(cmd);
     return changed;
 }
 

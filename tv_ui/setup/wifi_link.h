@@ -54,6 +54,9 @@ bool wifi_address_valid(const char* text);
 // Applies a valid address: "/mnt/prog_tolm/palmip.txt", host_ip and the interface of
 // wlan0_mode. false (nothing done) for an invalid one.
 bool wifi_address_apply(const char* text);
+// Applies a valid address to the interface of wlan0_mode; host_ip and the address file follow
+// only when the interface took it. false (nothing kept) for an invalid or refused address.
+bool wifi_address_set(const char* text);
 
 // The access-point passphrase and its state from "/mnt/wifi/hostapd.conf" (the first 16 lines):
 // passphrase gets the 8 characters after "wpa_passphrase=", on 1 when the line is active.
@@ -61,6 +64,12 @@ bool wifi_address_apply(const char* text);
 bool wifi_read_ap_passphrase(char* passphrase, unsigned char* on);
 // The TV's passphrase settings into "/mnt/wifi/hostapd.conf"; true when anything changed.
 bool wifi_apply_ap_settings_tv(void);
+// The touch screen's passphrase settings into "/mnt/wifi/hostapd.conf": the state on when it
+// differs from *file_on (WifiPasswdFlag follows), the 8-digit passphrase when it differs from
+// file_passphrase (9 bytes); both then hold what the file holds. When anything changed the
+// access point restarts (wlan0_mode kept) and the result is true.
+bool wifi_apply_ap_settings_touch(unsigned char on, const char* passphrase, unsigned char* file_on,
+                                  char* file_passphrase);
 // Switches wlan0 to the access point; touch drops the daemon stops of an access point.
 void wifi_switch_to_access_point(bool touch);
 
