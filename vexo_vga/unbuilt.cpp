@@ -15,7 +15,6 @@
 
 // The advertisement window's size, set by the touch setup pages once they are built.
 int adv_window_w = 1280, adv_window_h = 720;
-int cloud_update_program(void) { UNBUILT(); return -1; }
 int unpack_cloud_ad(void) { UNBUILT(); return 0; }
 // The record's plain reading and writing, until the setup pages that own it are built.
 int read_cloud_ad_ver_file(cloud_ad_ver_stru* data) {
