@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 
+#include "core/log/vexo_debug.h"
 #include "net/ftp_server.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_cmdserver.h"

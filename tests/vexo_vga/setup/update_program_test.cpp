@@ -65,15 +65,14 @@ protected:
 TEST(UpdateInstruction, LinesScanIntoFourFieldsWithNameAndDescription) {
     const std::string seventy(70, 'p');
     const struct {
-        std::string line;
-        const char *command, *type, *path, *description, *name, *desc;
+        std::string line, command, type, path, description, name, desc;
         UPDATE_INST_KIND kind;
     } cases[] = {
         {"UPDATE file /mnt/prog_tolm/a.bin", "UPDATE", "file", "/mnt/prog_tolm/a.bin", "", "a.bin", "a.bin",
          UPDATE_INST_UPDATE_FILE},
         {"update FILE /mnt/prog_tolm/a.bin Prog", "update", "FILE", "/mnt/prog_tolm/a.bin", "Prog", "a.bin", "Prog",
          UPDATE_INST_NONE},
-        {"create file " + seventy, "create", "file", std::string(63, 'p').c_str(), "ppppppp", std::string(63, 'p').c_str(),
+        {"create file " + seventy, "create", "file", std::string(63, 'p'), "ppppppp", std::string(63, 'p'),
          "ppppppp", UPDATE_INST_CREATE_FILE},
         {"", "", "", "", "", "", "", UPDATE_INST_NONE},
         {"execute any run.sh\r", "execute", "any", "run.sh", "", "run.sh", "run.sh", UPDATE_INST_EXECUTE},
@@ -84,12 +83,12 @@ TEST(UpdateInstruction, LinesScanIntoFourFieldsWithNameAndDescription) {
         SCOPED_TRACE(c.line);
         update_inst_stru in;
         update_inst_scan(c.line.c_str(), &in, false);
-        EXPECT_STREQ(in.command, c.command);
-        EXPECT_STREQ(in.dst_type, c.type);
-        EXPECT_STREQ(in.dst_path, c.path);
-        EXPECT_STREQ(in.description, c.description);
-        EXPECT_STREQ(in.name, c.name);
-        EXPECT_STREQ(in.desc, c.desc);
+        EXPECT_EQ(in.command, c.command);
+        EXPECT_EQ(in.dst_type, c.type);
+        EXPECT_EQ(in.dst_path, c.path);
+        EXPECT_EQ(in.description, c.description);
+        EXPECT_EQ(in.name, c.name);
+        EXPECT_EQ(in.desc, c.desc);
         EXPECT_EQ(update_inst_kind(&in), c.kind);
     }
     update_inst_stru in;
