@@ -43,7 +43,8 @@ void draw_bar(update_online_stru* s) {
     if (s->progress_w < 1 || s->progress_sur_hili == nullptr) return;
     const Rect src{0, 0, s->progress_w, s->progress_pos.h};
     const Rect scr{s->progress_pos.x, s->progress_pos.y, s->progress_w, s->progress_pos.h};
-    vga_copy(&s->progress_sur_hili, 0, 0, &g_surface_tbuf, scr.x, scr.y, src.w, src.h);
+    // Blended: the bar's rounded corners keep the background under them.
+    widget_blend_over(s->progress_sur_hili, src, scr);
     widget_publish(scr);
 }
 

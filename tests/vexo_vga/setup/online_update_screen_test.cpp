@@ -11,10 +11,10 @@ namespace {
 constexpr unsigned SUFFIX = 1700000000;
 const std::string PART = "/mnt/cloud_update1_1700000000.tar.bz2";
 
-class OnlineUpdate : public SetupRig {
+class OnlineUpdate : public CatalogueSetupRig {
 protected:
     void SetUp() override {
-        SetupRig::SetUp();
+        CatalogueSetupRig::SetUp();
         g_SetupData.Language = '2';
         Change_Message();
         Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
@@ -22,7 +22,7 @@ protected:
     void TearDown() override {
         g_SetupData.Language = '0';
         Change_Message();
-        SetupRig::TearDown();
+        CatalogueSetupRig::TearDown();
     }
     void record(uint64_t size, int flag = 1) {
         update_file_version_stru v{};

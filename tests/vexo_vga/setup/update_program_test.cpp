@@ -15,10 +15,10 @@
 #include "net/zav_thread_communication.h"
 
 namespace {
-class UpdateProgram : public SetupRig {
+class UpdateProgram : public CatalogueSetupRig {
 protected:
     void SetUp() override {
-        SetupRig::SetUp();
+        CatalogueSetupRig::SetUp();
         g_SetupData.Language = '2';  // the English texts
         Change_Message();
         g_N_Cdrom = 1;
@@ -32,7 +32,7 @@ protected:
         plat_flash_set_absent(false);
         g_SetupData.Language = '0';
         Change_Message();
-        SetupRig::TearDown();
+        CatalogueSetupRig::TearDown();
     }
     void drives(int count) {
         root.write("/tmp/mount_count", std::to_string(count));
