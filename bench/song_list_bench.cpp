@@ -175,6 +175,7 @@ BENCHMARK(BM_SingerListLettersAb)->Unit(benchmark::kMicrosecond)->Iterations(200
 void BM_SuperSearchSlotsLettersAb(benchmark::State& state) {
     catalogue();
     type(2, "ab");
+    g_SongBuffer = g_SongData;  // as the page sets it before its count
     g_Ssong_TTotal = 0;
     for (int i = 0; i < SONGS; i++) g_Ssong_TTotal += super_search_song_matches(i);
     g_Ssong_TTpage = (g_Ssong_TTotal + Super_page_song - 1) / Super_page_song;

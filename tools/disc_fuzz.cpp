@@ -146,6 +146,7 @@ int disc_toc_fuzz_prepare() {
     std::string sector(2352, '\x11');
     for (uint32_t i = 0; i < TOC_SECTORS; i++) fwrite(sector.data(), 1, sector.size(), bin);
     fclose(bin);
+    if (plat_mkdir("/dev", 0755) != 0 && !plat_exists("/dev")) return -1;  // a fresh root has none
     if (plat_mknod("/dev/sr0", 'b', 11, 0) != 0) return -1;
     snprintf(cdrom_device_path, sizeof cdrom_device_path, "/dev/sr0");
     return 0;

@@ -65,7 +65,8 @@ void read_boot_picture() {
 
 void Create_Surface(void) {
     g_graphics2d = NEXUS_Graphics2D_Open(0, nullptr);
-    BKNI_CreateMutex(&g_graphics2d_mutex);
+    // A second bring-up keeps the blit lock: a drawing thread may hold it.
+    if (g_graphics2d_mutex == nullptr) BKNI_CreateMutex(&g_graphics2d_mutex);
     NEXUS_Graphics2DSettings settings;
     NEXUS_Graphics2D_GetSettings(g_graphics2d, &settings);
     settings.pollingCheckpoint = true;

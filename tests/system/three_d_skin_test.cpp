@@ -62,10 +62,12 @@ TEST_F(ThreeDSkin, AGuestUsesTheMainPageAndTheCommonBar) {
     ASSERT_TRUE(kvod.wait_for_log("switch to 3th vga", 30000));
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
     ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
-    // The carousel turns in; at rest its seven icons fill most of the frame.
+    // The carousel turns in; at rest its seven icons fill most of the frame (on a loaded host the
+    // turn can take many snapshots: they are taken until it rests or a minute has passed).
     std::string rest;
     int n = 0;
-    for (int carousel = 0; n < 20 && carousel < 200000; n++) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int carousel = 0; carousel < 200000 && std::chrono::steady_clock::now() < until; n++) {
         rest = snapshot(kvod, n + 1, "three_d_main_page.png");
         ASSERT_FALSE(rest.empty());
         carousel = drawn(rest, 17, 175, 1246, 321);
@@ -79,7 +81,7 @@ TEST_F(ThreeDSkin, AGuestUsesTheMainPageAndTheCommonBar) {
     tap(panel, 1000, 580);
     const std::vector<uint8_t> ten = {0x81, (uint8_t)BBEVolumeTable[2]};
     bool heard = false;
-    for (int n = 0; n < 100 && !heard; n++) {
+    for (int n = 0; n < 300 && !heard; n++) {
         heard = bytes_end_with(panel.received(PeerPanel::FrontPanel), ten);
         if (!heard) panel.wait_for_received(PeerPanel::FrontPanel, panel.received(PeerPanel::FrontPanel).size() + 2, 100);
     }

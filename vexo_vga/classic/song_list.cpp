@@ -25,34 +25,6 @@ char Ftp_Search_Type;
 namespace {
 constexpr char KOREAN = '6';
 
-// Typed initials against the initials field of a record (SongWord, or SingerWord while the
-// search looks at singers), lower-cased; a prefix, or anywhere with the SearchSong setting.
-struct InitialsQuery {
-    size_t offset;
-    int size;
-    int len;
-    bool anywhere;
-};
-
-InitialsQuery initials_query(int length) {
-    const bool singer = Ftp_Search_Type == 1;
-    return {singer ? offsetof(SONGDATA, SingerWord) : offsetof(SONGDATA, SongWord),
-            singer ? (int)sizeof(SONGDATA::SingerWord) : (int)sizeof(SONGDATA::SongWord), length,
-            g_basic_setting.SearchSong != 0};
-}
-
-inline bool initials_match(const SONGDATA& r, const InitialsQuery& q) {
-    if (q.len > q.size || q.len < 0) return false;
-    const char* field = (const char*)&r + q.offset;
-    const int last_start = q.anywhere ? q.size - q.len : 0;
-    for (int start = 0; start <= last_start; start++) {
-        int k = 0;
-        while (k < q.len && song_list_lower(field[start + k]) == g_VGA_Spare_Input[k]) k++;
-        if (k == q.len) return true;
-    }
-    return false;
-}
-
 // What one build looks at: the table and range, and how the typed input is read.
 struct Search {
     int type;

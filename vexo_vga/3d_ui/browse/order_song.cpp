@@ -19,6 +19,9 @@
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/browse/order_song.h"
+#include "vexo_vga/3d_ui/browse/chart_page.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/queue/favourites.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/search/super_search.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
@@ -106,10 +109,10 @@ int order_fly_steps(const Rect& s, const Rect& t, int divisor, int cap) {
     return steps > cap ? cap : steps;
 }
 
-void order_fly(Surface& strip, int strip_w, int strip_h, Rect r, const Rect& t, int steps, unsigned later_ms,
+void order_fly(NEXUS_SurfaceHandle* picture, const Rect& from, Rect r, const Rect& t, int steps, unsigned later_ms,
                bool combine) {
     for (int k = 0; k < steps; k++) {
-        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &strip.surface, 0, 0, strip_w, strip_h, &g_surface_VGA, r.x, r.y,
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, picture, from.x, from.y, from.w, from.h, &g_surface_VGA, r.x, r.y,
                          r.w, r.h, &g_surface_VGA, r.x, r.y, r.w, r.h, NEXUS_BlitColorOp_eUseSourceAlpha,
                          combine ? NEXUS_BlitAlphaOp_eCombine : NEXUS_BlitAlphaOp_eCopyDest);
         plat_sleep_us((k == 0 ? 50u : later_ms) * 1000u);
@@ -131,7 +134,7 @@ void fly_song_tile(int index) {
     if (g_Song_Page_Current == nullptr || steps <= 0) return;
     vga_copy(&g_Song_Page_Current->surface, c.x - song.sl_c[0].x, c.y - song.sl_c[0].y, &song.sl_base[0].surface, 0,
              0, c.w, c.h);
-    order_fly(song.sl_base[0], c.w, c.h, s, target, steps, 5, false);
+    order_fly(&song.sl_base[0].surface, Rect{0, 0, c.w, c.h}, s, target, steps, 5, false);
 }
 
 // A row of the download-queue page flies from its place in the panel to the button.
@@ -142,12 +145,81 @@ void fly_download_row(int index) {
     if (steps <= 0 || order_cloud.buf_icon_c[0] == nullptr) return;
     vga_copy(&order_cloud.buf_icon_c[0], s.x - order_cloud.icon_c[0].x, s.y - order_cloud.icon_c[0].y,
              &song.sl_base[0].surface, 0, 0, s.w, s.h);
-    order_fly(song.sl_base[0], s.w, s.h, s, target, steps, 10, true);
+    order_fly(&song.sl_base[0].surface, Rect{0, 0, s.w, s.h}, s, target, steps, 10, true);
+}
+
+bool on_chart() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Top_Proc; }
+bool on_favourites() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Favor_Proc; }
+
+// A row of the chart list flies to the bar's right end, each frame taken from its row of the
+// page surface.
+void fly_chart_row(int index) {
+    DPRINTF(1, "song select2");
+    const int t = index % 8, card = top_song.cur_top_index;
+    if (t < 0 || card < 0 || card >= 20) return;
+    const Rect& row = top_song.icon_d[12 + t];
+    const int w = top_song.icon_d[card].w;
+    const Rect s{top_song.disp_x + 4 * top_song.disp_w - 5, row.y - 4, w + 10, row.h + 8};
+    const Rect target{1270 - s.w / 10, 690 - s.w / 10, s.w / 10, s.h / 10};
+    const int steps = order_fly_steps(s, target, 60, 20);
+    DPRINTF(1, "step = %d", steps);
+    DPRINTF(3, " i = %d ===================== ", t);
+    if (g_Song_Page_Current == nullptr || steps <= 0) return;
+    order_fly(&g_Song_Page_Current->surface, Rect{0, 24 * t, w, 24}, s, target, steps, 5, false);
+}
+
+// A song row of the combined search page: ten frames of the row over a green strip, each
+// narrower, further right and lower, down towards the bar.
+void fly_combined_search_row(int index) {
+    DPRINTF(1, "song select3");
+    const int t = index % 10;
+    if (t < 0) return;
+    const Rect& row = Super_song_list[t];
+    const Rect s{row.x + search.icon_d[3].x, row.y + search.icon_d[3].y, row.w, 24};
+    DPRINTF(1, "step = %d %d %d %d %d", 10, s.x, s.y, s.w, s.h);
+    if (s.w <= 0) return;
+    Surface& strip = song.sl_base[0];
+    vga_3th_surface_fill(&strip.surface, Rect{0, 0, s.w, 24}, 0xFF00FE00);
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_surface_tbuf, s.x, s.y, s.w, s.h, &strip.surface, 0, 0, s.w, 24,
+                     &strip.surface, 0, 0, s.w, 24, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+    Rect r = s;
+    for (int k = 0; k < 10; k++) {
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &strip.surface, 0, 0, s.w, 24, &g_surface_VGA, r.x, r.y, r.w, r.h,
+                         &g_surface_VGA, r.x, r.y, r.w, r.h, NEXUS_BlitColorOp_eUseSourceAlpha,
+                         NEXUS_BlitAlphaOp_eCombine);
+        plat_sleep_us((k == 0 ? 50u : 5u) * 1000u);
+        update_disp(r.x, r.y, r.w, r.h);
+        r.w = s.w * (10 - k) / 10;
+        r.x += 20;
+        r.y = s.y + (700 - s.y) * k / 10;
+        if (r.x + r.w > 1280) r.x = 1280 - r.w;
+    }
+}
+
+// A tile of the favourites page, over the page's tile picture, flies to the ordered-songs button.
+void fly_favourite_tile(int index) {
+    const int t = index % 6;
+    if (t < 0 || g_Slide_Current == nullptr) return;
+    const Rect s = collection.favor_c[9 + t];
+    const Rect target = target_of(s);
+    const int steps = order_fly_steps(s, target, 40, 25);
+    if (steps <= 0) return;
+    const int w = song.sl_c[t].w, h = song.sl_c[t].h;
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_Slide_Current->surface, w * (t % 3), h * (t / 3), w, h,
+                     &collection.favor_buf[1].surface, 0, 0, s.w, s.h, &song.sl_base[0].surface, 0, 0, s.w, s.h,
+                     NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+    order_fly(&song.sl_base[0].surface, Rect{0, 0, s.w, s.h}, s, target, steps, 5, true);
 }
 
 void fly(int index) {
     if (song_list_page())
         fly_song_tile(index);
+    else if (on_chart())
+        fly_chart_row(index);
+    else if (on_combined_search())
+        fly_combined_search_row(index);
+    else if (on_favourites())
+        fly_favourite_tile(index);
     else if (on_download_queue())
         fly_download_row(index);
 }

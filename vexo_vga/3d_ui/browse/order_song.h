@@ -11,8 +11,8 @@ void Vexo_VGA_Server_Select_Song_3th(int index, int xmode);
 
 // Frames of a flight from s to t: the distance of their corners over divisor, at most cap.
 int order_fly_steps(const Rect& s, const Rect& t, int divisor, int cap);
-// Draws the strip's (0, 0, strip_w, strip_h) scaled into r on the screen, steps times, moving r
-// toward t; it pauses 50 ms after the first frame and later_ms after each later one and erases
-// each frame by publishing the back buffer over it. combine: alpha combined, else kept.
-void order_fly(Surface& strip, int strip_w, int strip_h, Rect r, const Rect& t, int steps, unsigned later_ms,
+// Draws the picture's rectangle from scaled into r on the screen, steps times, moving r toward t;
+// it pauses 50 ms after the first frame and later_ms after each later one and erases each frame
+// by publishing the back buffer over it. combine: alpha combined, else kept.
+void order_fly(NEXUS_SurfaceHandle* picture, const Rect& from, Rect r, const Rect& t, int steps, unsigned later_ms,
                bool combine);

@@ -197,8 +197,10 @@ void draw_tile(int j) {
                          scratch, p.x, p.y, p.w, p.h, scratch, p.x, p.y, p.w, p.h, NEXUS_BlitColorOp_eUseSourceAlpha,
                          NEXUS_BlitAlphaOp_eCombine);
     }
+    // The alphas combined: where the page background is transparent (the background video shows
+    // through) the tile stays as opaque as the page drew it.
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, scratch, 0, 0, w, h, &g_tmp_tbuf.surface[0], c.x, c.y, w, h,
-                     &g_surface_tbuf, c.x, c.y, w, h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCopyDest);
+                     &g_surface_tbuf, c.x, c.y, w, h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
     update_disp(c.x, c.y, w, h);
 }
 

@@ -18,6 +18,7 @@
 #include "vexo_vga/3d_ui/vga_3th_shell.h"
 #include "vexo_vga/classic/list_draw.h"
 #include "vexo_vga/classic/song_list.h"
+#include "vexo_vga/classic/song_list_internal.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vexo_vga.h"
@@ -182,22 +183,30 @@ void page_button_look(int a, int b, bool pressed) {
 }
 }  // namespace
 
-bool super_search_song_matches(int song) {
-    const int len = (int)strnlen(g_VGA_Spare_Input, sizeof g_VGA_Spare_Input);
-    const SONGDATA& s = g_SongData[song];
-    switch (g_vga_navigation_flag) {
-    case 2: return Search_Song_Bypingyin((unsigned)song, len) == 1;
-    case 0: return s.Language != '6' && memcmp(s.SongName, g_VGA_Spare_Input, (size_t)len) == 0;
-    default: return false;
+namespace {
+// The typed input as the slots compare it, worked out once for a walk of the songs.
+struct SlotMatch {
+    int len = (int)strnlen(g_VGA_Spare_Input, sizeof g_VGA_Spare_Input);
+    InitialsQuery initials = initials_query(len);
+    bool operator()(const SONGDATA& s) const {
+        switch (g_vga_navigation_flag) {
+        case 2: return initials_match(s, initials);
+        case 0: return s.Language != '6' && memcmp(s.SongName, g_VGA_Spare_Input, (size_t)len) == 0;
+        default: return false;
+        }
     }
-}
+};
+}  // namespace
+
+bool super_search_song_matches(int song) { return SlotMatch{}(g_SongData[song]); }
 
 void VGA_Make_SongList_supersearch_(int slot, int page, int limit) {
     g_SongBuffer = g_SongData;
     if (g_SongData == nullptr || limit <= 0) return;
+    const SlotMatch match;
     int n = 0;
     for (uint32_t i = 0; i < g_local_song_cnt; i++) {
-        if (!super_search_song_matches((int)i)) continue;
+        if (!match(g_SongData[i])) continue;
         const int p = n / Super_page_song, row = n % Super_page_song;
         n++;
         if (p < page) continue;

@@ -4,6 +4,7 @@
 #include "net/ftp_server.h"
 #include "vexo_vga/3d_ui/browse/song_list_page.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/vga_pages.h"
@@ -158,5 +159,25 @@ TEST_F(NewSongPage, PassRefreshAndKeys) {
         if (c.refresh) EXPECT_EQ(VGA_SongListCount, c.songs);
         g_keyflag = 0;
     }
+}
+}  // namespace
+
+namespace {
+// A tile pressed and released orders its song and stays drawn, opaque, where the page background
+// is transparent (there the background video shows through): in the back buffer and on the
+// screen after the flight.
+TEST_F(NewSongPage, ATappedTileStaysOpaqueOverTheBackgroundVideo) {
+    VEXO_CUR_INIT_PROC = vga_3th_init_main;
+    VGA_3th_Init_NewSong(0);
+    const Rect c = song.sl_c[4];
+    vga_3th_surface_fill(&g_tmp_tbuf.surface[0], Rect{c.x - 10, c.y - 10, c.w + 20, c.h + 20}, 0);
+    const int x = c.x + c.w / 2, y = c.y + c.h - 8;
+    ASSERT_EQ(word(g_surface_tbuf, x, y) >> 24, 0xFFu);
+    for (int event : {9, 8}) {
+        pointer_pass(event, x, y);
+        EXPECT_EQ(word(g_surface_tbuf, x, y) >> 24, 0xFFu) << event;
+        EXPECT_EQ(word(g_surface_VGA, x, y) >> 24, 0xFFu) << event;
+    }
+    EXPECT_EQ(VEXO_CUR_PROC_MOUSE, VGA_3th_NewSong_Proc);
 }
 }  // namespace

@@ -18,7 +18,10 @@
 #include "tv_ui/osd/play_strings.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
+#include "vexo_vga/3d_ui/browse/chart_page.h"
 #include "vexo_vga/3d_ui/browse/order_song.h"
+#include "vexo_vga/3d_ui/queue/favourites.h"
+#include "vexo_vga/3d_ui/search/super_search.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/queue/order_page.h"
@@ -157,6 +160,8 @@ TEST_F(OrderSong, FullListShowsTheTipOnceWhereThePageWantsItAndLeavesTheRing) {
         EXPECT_GE(g_time_out_3th, 0);
         // The tip is on the screen; a second try while it shows draws nothing.
         EXPECT_NE(screen_block(c.x, c.y, 40, 24), before);
+        if (&c == &cases[0])  // the one tip on the screen yet
+            plat_png_write(test_picture_path("order_full_tip.png").c_str(), screen(), 1280, 720);
         plat_graphics2d_record(true);
         Vexo_VGA_Select_Song_3th(1, 1);
         EXPECT_TRUE(plat_graphics2d_records().empty());
@@ -274,6 +279,15 @@ TEST_F(OrderSong, FlightStepsAreTheDistanceOverTheDivisorCapped) {
     for (const Case& c : cases) EXPECT_EQ(order_fly_steps(c.s, c.t, c.divisor, c.cap), c.steps);
 }
 
+int flight_sleeps;
+// The rig's worker answers, and the screen taken during the flight's fourth frame.
+void snapshot_flight(uint64_t us) {
+    PictureWorkerDouble::answer(us);
+    if (us == 5000 && ++flight_sleeps == 3)
+        plat_png_write(test_picture_path("order_tile_flight.png").c_str(), static_cast<uint32_t*>(g_VGA_surface_addr),
+                       1280, 720);
+}
+
 // A tile of the song page flies to the ordered-songs button: frames on the screen only, each
 // erased by the back buffer, the first from the tile grown by 10 and 5 pixels.
 TEST_F(OrderSong, ATileOfTheSongPageFliesToTheOrderedSongsButton) {
@@ -286,7 +300,10 @@ TEST_F(OrderSong, ATileOfTheSongPageFliesToTheOrderedSongsButton) {
     const int steps = order_fly_steps(s, t, 40, 25);
     ASSERT_GT(steps, 1);
     plat_graphics2d_record(true);
+    flight_sleeps = 0;
+    plat_clock_set_sleep_hook(snapshot_flight);
     Vexo_VGA_Select_Song_3th(4, 0);
+    plat_clock_set_sleep_hook(PictureWorkerDouble::answer);
     std::vector<NEXUS_Rect> frames;
     for (const PlatG2dRecord& r : plat_graphics2d_records())
         if (r.kind == PlatG2dRecord::blit && r.output == g_surface_VGA && r.source == song.sl_base[0].surface)
@@ -302,6 +319,67 @@ TEST_F(OrderSong, ATileOfTheSongPageFliesToTheOrderedSongsButton) {
     for (const NEXUS_Rect& f : frames)
         for (int y = f.y; y < f.y + f.height; y++)
             ASSERT_EQ(memcmp(screen() + y * 1280 + f.x, back() + y * 1280 + f.x, f.width * 4), 0) << f.x << "," << y;
+}
+
+// The chart's list rows, the combined search's song rows and the favourites' tiles fly too:
+// each frame on the screen only and erased by the back buffer, from the row or tile's place
+// towards the bar; the combined search's ten frames stay on the screen's width.
+TEST_F(OrderSong, ChartRowsCombinedSearchRowsAndFavouriteTilesFly) {
+    g_cur_mousex = 640;  // the cursor above every flight
+    g_cur_mousey = 10;
+    Show_SongList_3th(-1);
+    top_song.disp_x = 100;
+    top_song.disp_w = 150;
+    top_song.cur_top_index = 2;
+    top_song.icon_d[2].w = 280;
+    for (int t = 0; t < 8; t++) top_song.icon_d[12 + t] = Rect{700, 150 + 40 * t, 280, 24};
+    search.icon_d[3] = Rect{1000, 100, 0, 0};  // rows reaching past the screen's right edge
+    g_SearchSong_index = 0;
+    for (int t = 0; t < 6; t++) collection.favor_c[9 + t] = Rect{120 + 330 * (t % 3), 150 + 200 * (t / 3), 300, 160};
+    Surface favourite_base{vexo_surface_create(300, 160)};
+    std::swap(collection.favor_buf[1], favourite_base);
+    struct Case {
+        const char* page;
+        void (*mouse)(void);
+        int index;
+        Rect first;
+        int frames;  // 0: the distance rule's count, more than one
+    } const cases[] = {
+        {"chart", VGA_3th_Top_Proc, 3, {100 + 4 * 150 - 5, 270 - 4, 290, 32}, 0},
+        {"combined search", VGA_3th_Super_Search_proc, 9, {32 + 1000, 421 + 100, 240, 24}, 10},
+        {"favourites", VGA_3th_Favor_Proc, 4, {450, 350, 300, 160}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        VEXO_CUR_PROC_MOUSE = c.mouse;
+        reset_ring(0, 1);
+        plat_graphics2d_record(true);
+        Vexo_VGA_Select_Song_3th(c.index, 0);
+        std::vector<NEXUS_Rect> frames;
+        for (const PlatG2dRecord& r : plat_graphics2d_records())
+            if (r.kind == PlatG2dRecord::blit && r.output == g_surface_VGA &&
+                (r.source == song.sl_base[0].surface || r.source == g_Song_Page_Current->surface))
+                frames.push_back(r.output_rect);
+        plat_graphics2d_record(false);
+        EXPECT_EQ(OrderSongCount, 2);
+        ASSERT_GT((int)frames.size(), 1);
+        if (c.frames > 0) EXPECT_EQ((int)frames.size(), c.frames);
+        EXPECT_EQ(std::vector<int>({frames[0].x, frames[0].y, frames[0].width, frames[0].height}),
+                  std::vector<int>({c.first.x, c.first.y, c.first.w, c.first.h}));
+        EXPECT_GT(frames.back().y, frames[0].y);
+        EXPECT_LT(frames.back().width, frames[0].width);
+        for (const NEXUS_Rect& f : frames) {
+            if (c.frames > 0) EXPECT_LE(f.x + f.width, 1280) << f.x;
+            for (int y = f.y; y < f.y + f.height && y < 720; y++)
+                ASSERT_EQ(memcmp(screen() + y * 1280 + f.x, back() + y * 1280 + f.x, std::min<int>(f.width, 1280 - f.x) * 4), 0)
+                    << f.x << "," << y;
+        }
+    }
+    std::swap(collection.favor_buf[1], favourite_base);
+    NEXUS_Surface_Destroy(favourite_base.surface);
+    top_song = {};
+    search = {};
+    collection = {};
 }
 
 // In random order the backup learns the entry the song was written to: when random order ends,

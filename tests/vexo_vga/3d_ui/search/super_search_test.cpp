@@ -283,9 +283,12 @@ TEST_F(SuperSearch, SwipeSnapsBackOrTurns) {
     } cases[] = {{-31, 0, 32}, {-32, 1, (252 - 32 + 4) / 5}, {40, 0, (252 - 40 + 4) / 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dx);
+        // A release that is no swipe orders the row's song, whose flight is no frame of the swipe.
         static int frames;
+        static uint16_t ordered;
         frames = 0;
-        plat_clock_set_sleep_hook([](uint64_t us) { frames += us == 5000; });
+        ordered = OrderSongCount;
+        plat_clock_set_sleep_hook([](uint64_t us) { frames += us == 5000 && OrderSongCount == ordered; });
         pass(PRESS, x, y);
         pass(PRESS, x + c.dx, y);
         EXPECT_EQ(Super_Search_page_Slide(1), std::abs(c.dx) > 32 ? 1 : 0) << "dragging";

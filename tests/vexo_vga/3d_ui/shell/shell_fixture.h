@@ -5,6 +5,7 @@
 #include "playback/vexo_player_tv.h"
 #include "support/manual_clock.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"
 #include "vexo_vga/frame/touch_fixture.h"
 #include "vexo_vga/vga_pages.h"
 
@@ -43,6 +44,7 @@ protected:
         g_vga_preview_flag = 0;
         g_BG_play_flag = 0;
         g_basic_setting.VGA_BG_Video_index = 0;
+        free_switch_surface();  // made when a test's page goes back to the main page
         TouchScreen::TearDown();
     }
 };
