@@ -5,6 +5,7 @@
 // writes it and what guards it.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 
@@ -126,6 +127,12 @@ int create_song_txt_version_file(const char* path, const song_txt_version_file_s
 int read_song_txt_version_file(const char* path, song_txt_version_file_stru* data);
 int create_update_version_file(const update_file_version_stru* data);
 int read_update_version_file(update_file_version_stru* data);
+// One read-modify-write of "update_file_version.txt" under the record's lock, so the cloud thread
+// and the setup screens do not lose each other's changes. change gets the record (zeroed when it
+// could not be read) and whether it was read; it returns true to have the record written back
+// whole. The result of the write (0 or -1), or 1 when change wrote nothing. Any thread; the lock
+// is a leaf (change takes no other lock).
+int update_version_modify(const std::function<bool(update_file_version_stru*, bool)>& change);
 
 // Appends a downloaded song to c_DownCom_List (past FTP_DOWN_LIST_MAX songs the oldest leaves
 // the table) and to "vexo_cloud_complete_list.txt". Main thread.

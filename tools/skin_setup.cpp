@@ -346,6 +346,37 @@ void batch_screens(const Font& f, const std::string& dir) {
         label(w, kBatchTip);
         write_file(dir + "batch_del_song.pcx", w.bytes());
     }
+    {
+        Canvas bg = batch_background(f, "程序更新 (U盘或光盘)");
+        face(bg, f, kUpdateStart, "开始更新", kKey);
+        ws::Writer w;
+        batch_top(w, f, bg);
+        button(w, f, kUpdateStart, "开始更新");
+        label(w, kUpdateTip);
+        write_file(dir + "update_program.pcx", w.bytes());
+    }
+    {
+        Canvas bg = screen(f, kOnlinePanel, "在线升级");
+        bg.rounded(kOnlineBar.x, kOnlineBar.y, kOnlineBar.w, kOnlineBar.h, 8, 0xFF37474F);
+        face(bg, f, kOnlineCancel, "取消升级", kKey);
+        face(bg, f, kOnlineBackground, "后台下载", kKey);
+        ws::Writer w;
+        write_background(w, bg, kOnlinePanel);
+        // State 0 paused (offers to go on), state 1 running (offers a pause).
+        Canvas go(kOnlinePause.w, kOnlinePause.h), pause(kOnlinePause.w, kOnlinePause.h);
+        face(go, f, Area{0, 0, kOnlinePause.w, kOnlinePause.h}, "继续下载", kGo);
+        face(pause, f, Area{0, 0, kOnlinePause.w, kOnlinePause.h}, "暂停下载", kKey);
+        const Canvas go_lit = lit(f, kOnlinePause, "继续下载"), pause_lit = lit(f, kOnlinePause, "暂停下载");
+        w.state_button(box(kOnlinePause), box(kOnlinePause), {{paint(go), paint(go_lit)}, {paint(pause), paint(pause_lit)}});
+        button(w, f, kOnlineCancel, "取消升级");
+        button(w, f, kOnlineBackground, "后台下载");
+        for (const Area* a : {&kOnlineSpeed, &kOnlinePercent}) w.label(box(*a), TEXT_LEFT, kText, 0xFF000000);
+        w.rect(box(kOnlineBar));
+        Canvas full(kOnlineBar.w, kOnlineBar.h);
+        full.rounded(0, 0, kOnlineBar.w, kOnlineBar.h, 8, kGo);
+        w.raw(kOnlineBar.w, kOnlineBar.h, paint(full));
+        write_file(dir + "update_online.pcx", w.bytes());
+    }
 }
 
 // --- the network screens of the system tab ---

@@ -83,6 +83,17 @@ constexpr Area kBatchIndex = {240, 360, 800, 32};
 constexpr Area kBatchBar = {240, 440, 800, 40};
 constexpr Area kBatchCover = {360, 420, 240, 80};
 constexpr Area kBatchSkip = {680, 420, 240, 80};
+// Program update screen (update_program.pcx): back, start, the message line.
+constexpr Area kUpdateStart = {560, 420, 240, 80};
+constexpr Area kUpdateTip = {240, 300, 800, 32};
+// Online update screen (update_online.pcx): pause/resume, cancel, background, two labels, the bar.
+constexpr Area kOnlinePanel = {240, 120, 800, 480};
+constexpr Area kOnlinePause = {300, 480, 200, 60};
+constexpr Area kOnlineCancel = {540, 480, 200, 60};
+constexpr Area kOnlineBackground = {780, 480, 200, 60};
+constexpr Area kOnlineSpeed = {300, 260, 680, 32};
+constexpr Area kOnlinePercent = {300, 200, 680, 32};
+constexpr Area kOnlineBar = {300, 340, 680, 40};
 
 // The network screens of the system tab: back at the bottom left of each.
 constexpr Area kNetBack = {200, 600, 160, 56};

@@ -13,7 +13,6 @@
 #include "vexo_vga/classic/queue_pages.h"
 #include "vexo_vga/frame/screen_stack.h"
 
-int cloud_update_program(void) { UNBUILT(); return -1; }
 
 // Pages, gestures and drawing the pointer dispatcher calls.
 

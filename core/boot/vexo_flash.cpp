@@ -57,36 +57,7 @@ struct Area {
     long min_size;
 };
 
-// Writes the image in 64 KiB segments, erasing each before its blocks.
-int write_segments(int fd, FILE* image, long size, const Area& area) {
-    uint8_t block[256];
-    long done = 0;
-    int shown = -1;
-    for (uint32_t address = area.start; done < size;) {
-        if (erase_at(fd, address, 0xD800) != 0) {
-            printf("flash erase fail at 0x%x\n", address);
-            return -1;
-        }
-        for (int i = 0; i < 256 && done < size; i++, address += 256) {
-            memset(block, 0xFF, sizeof block);  // what follows the image's end stays erased
-            const size_t got = fread(block, 1, sizeof block, image);
-            if (got == 0) {
-                printf("read image fail\n");
-                return -1;
-            }
-            if (program_at(fd, address, block) != 0) {
-                printf("flash program fail at 0x%x\n", address);
-                return -1;
-            }
-            done += (long)got;
-            if (got < sizeof block) continue;
-            const int percent = (int)(done * 100 / size);
-            if (percent != shown) show_percent(percent);
-            shown = percent;
-        }
-    }
-    return 0;
-}
+void show_progress(int percent, void*) { show_percent(percent); }
 
 int update_image(const char* file_name, const Area& area) {
     int fd = open_flash();
@@ -108,13 +79,49 @@ int update_image(const char* file_name, const Area& area) {
     }
     const char* title = setup_umsg[23] != nullptr ? setup_umsg[23] : "";
     show_str32((uint16_t)(360 - 8 * (int)strlen(title)), 179, 0xFFFFFFFF, kProgressColor, title);
-    int result = write_segments(fd, image, size, area);
+    int result = flash_write_blocks(fd, image, size, area.start, show_progress, nullptr, -1);
     fclose(image);
     plat_flash_close(fd);
     if (result == 0) show_percent(100);
     return result;
 }
 }  // namespace
+
+int flash_write_blocks(int fd, FILE* image, long size, uint32_t address, void (*progress)(int, void*), void* para,
+                       int last_percent) {
+    uint8_t block[256];
+    long done = 0;
+    while (done < size) {
+        if (erase_at(fd, address, 0xD800) != 0) {
+            printf("flash erase fail at 0x%x\n", address);
+            return -1;
+        }
+        for (int i = 0; i < 256 && done < size; i++, address += 256) {
+            memset(block, 0xFF, sizeof block);  // what follows the image's end stays erased
+            const size_t got = fread(block, 1, sizeof block, image);
+            if (got == 0) {
+                printf("read image fail\n");
+                return -1;
+            }
+            if (program_at(fd, address, block) != 0) {
+                printf("flash program fail at 0x%x\n", address);
+                return -1;
+            }
+            done += (long)got;
+            if (got < sizeof block || progress == nullptr) continue;
+            const int percent = (int)(done * 100 / size);
+            if (percent != last_percent) progress(percent, para);
+            last_percent = percent;
+        }
+    }
+    return 0;
+}
+
+uint32_t flash_area_end(uint32_t start) {
+    if (start < 0x90000) return 0x90000;
+    if (start < 0x190000) return 0x190000;
+    return kFlashEnd;
+}
 
 void flash_mac_from_sn(const char* sn, uint8_t mac[6]) {
     mac[0] = 0x4A;

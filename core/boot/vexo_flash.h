@@ -2,6 +2,7 @@
 // of the boot loader, logo and kernel images. Main thread only.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 // The driver's version text (10 characters and a NUL; empty when the device did not open).
 extern char BCM_Driver_VER[11];
@@ -17,6 +18,15 @@ void Get_BCM_Driver_VER(void);
 int Flash_kernel_update(char* file_name);
 int Flash_Logo_update(char* file_name);
 int Flash_CFE_update(char* file_name);
+// The block writer of every image update: from address on, an erase before every 64 KiB and
+// 256-byte program blocks (the last one filled up with 0xFF) until size bytes of image are
+// written. After each full block progress (may be null) gets the per cent done whenever it
+// differs from the last one reported (last_percent at first). 0, or -1 when a flash step or a
+// read of the image failed (nothing more is sent then).
+int flash_write_blocks(int fd, FILE* image, long size, uint32_t address, void (*progress)(int, void*), void* para,
+                       int last_percent);
+// Where the flash area that begins at start ends (the next area's start, or the flash end).
+uint32_t flash_area_end(uint32_t start);
 // Diagnostics without a caller.
 void Flash_test(void);
 void Flash_CFI_Read(void);

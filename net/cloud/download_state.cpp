@@ -1,6 +1,7 @@
 // The cloud side's shared records and the small file operations on them.
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <unistd.h>
 
 #include "core/catalogue/song_data.h"
@@ -77,6 +78,19 @@ int read_update_version_file(update_file_version_stru* data) {
     terminate(data->server_version);
     terminate(data->down_version);
     return 0;
+}
+
+namespace {
+std::mutex update_version_mutex;  // each read-modify-write of "update_file_version.txt"
+}  // namespace
+
+int update_version_modify(const std::function<bool(update_file_version_stru*, bool)>& change) {
+    std::lock_guard<std::mutex> hold(update_version_mutex);
+    update_file_version_stru v;
+    const bool read = read_update_version_file(&v) == 0;
+    if (!read) memset(&v, 0, sizeof v);
+    if (!change(&v, read)) return 1;
+    return create_update_version_file(&v);
 }
 
 void ftp_Download_Complete_Order(const SONGDATA* song_ptr) {

@@ -115,11 +115,11 @@ int download_update_file(int index, unsigned suffix_no) {
         return -1;
     }
     const long long size = announced(r.SFFileSize);
-    update_file_version_stru v;
-    if (read_update_version_file(&v) == 0 && v.file_size != (uint64_t)size) {
-        v.file_size = (uint64_t)size;
-        create_update_version_file(&v);
-    }
+    update_version_modify([size](update_file_version_stru* v, bool read) {
+        if (!read || v->file_size == (uint64_t)size) return false;
+        v->file_size = (uint64_t)size;
+        return true;
+    });
     char path[96];
     package_path(path, sizeof path, (unsigned)index, suffix_no);
     const bool ok = BS_File_Download(r.SFFURLName, path) == 0 && size_matches(path, size);
@@ -146,31 +146,38 @@ int cloud_download_update_file(void) {
     json_object_put(r.jobj);
 
     update_file_version_stru v;
-    if (read_update_version_file(&v) != 0) {
-        memset(&v, 0, sizeof v);
-        memcpy(v.server_version, max_version, sizeof max_version);
-        snprintf(v.down_version, sizeof v.down_version, "%s", CLOUD_SW_VERSION);
-        v.file_count = 1;
-        v.download_index = 1;
-        v.file_size = ~0ull;
-        create_update_version_file(&v);
+    bool had_record = true;
+    update_version_modify([&](update_file_version_stru* r, bool read) {
+        had_record = read;
+        if (!read) {
+            memcpy(r->server_version, max_version, sizeof max_version);
+            snprintf(r->down_version, sizeof r->down_version, "%s", CLOUD_SW_VERSION);
+            r->file_count = 1;
+            r->download_index = 1;
+            r->file_size = ~0ull;
+        } else if (strcmp(r->server_version, max_version) != 0) {
+            // A newer release: the parts of the older one go first.
+            for (unsigned i = 1; i <= r->download_index && i < 16; i++) {
+                char path[96];
+                package_path(path, sizeof path, i, r->suffix_number);
+                plat_remove(path);
+            }
+            memcpy(r->server_version, max_version, sizeof max_version);
+            memcpy(r->down_version, max_version, sizeof max_version);
+            r->file_count = 1;
+            r->download_index = 1;
+            r->suffix_number = now_seconds();
+            r->file_size = ~0ull;
+        } else {
+            v = *r;
+            return false;
+        }
+        v = *r;
+        return true;
+    });
+    if (!had_record) {
         Ftp_Download_Type_Flag = CLOUD_DOWN_SONGLIST;
         return 2;
-    }
-    if (strcmp(v.server_version, max_version) != 0) {
-        // A newer release: the parts of the older one go first.
-        for (unsigned i = 1; i <= v.download_index && i < 16; i++) {
-            char path[96];
-            package_path(path, sizeof path, i, v.suffix_number);
-            plat_remove(path);
-        }
-        memcpy(v.server_version, max_version, sizeof max_version);
-        memcpy(v.down_version, max_version, sizeof max_version);
-        v.file_count = 1;
-        v.download_index = 1;
-        v.suffix_number = now_seconds();
-        v.file_size = ~0ull;
-        create_update_version_file(&v);
     }
     if (v.update_flag == 0 || strcmp(v.server_version, CLOUD_SW_VERSION) == 0) {
         Ftp_Download_Type_Flag = CLOUD_DOWN_SONGLIST;
@@ -181,10 +188,10 @@ int cloud_download_update_file(void) {
         return -1;
     }
     if (download_update_file((int)v.download_index, v.suffix_number) != 0) return -1;
-    if (read_update_version_file(&v) == 0) {
-        v.download_index++;
-        create_update_version_file(&v);
-    }
+    update_version_modify([](update_file_version_stru* r, bool read) {
+        if (read) r->download_index++;
+        return read;
+    });
     Ftp_Download_Type_Flag = CLOUD_DOWN_SONGLIST;
     return 0;
 }

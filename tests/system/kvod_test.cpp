@@ -81,7 +81,7 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
     EXPECT_TRUE(in_order(err, {
         "no serial number from the front panel, using 000000000", "basicsetting000000000.dat file, create default",
         "(Platform_Initial): =================", "video_out_format = ", "g_surface_TV = 720 x 480",
-        "logo_karpo.raw fail!!!", "unbuilt: cloud_update_program", "RTC-> 20",
+        "logo_karpo.raw fail!!!", "RTC-> 20",
         "GEQ4 0.0 dB => 0xE5", "Open /mnt/vod_tolm/font/fnt32chs.txt fail",
         "font_fp32 == NULL, font_fp48 == NULL", "Open /mnt/vod_tolm/font/fnt24cht.txt fail",
         "Open /mnt/vod_tolm/font/gbkbig5.ind fail", "Open /mnt/vod_tolm/font/big5gbk.ind fail",

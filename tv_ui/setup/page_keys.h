@@ -74,6 +74,10 @@ void Show_PublicSetting_Menu(void);
 void Show_PublicSongList(int page);
 void Show_PersonalizedMsg_Menu(void);
 void Show_SystemUpdatePage(void);
+// Runs the instruction file of a USB disk or a disc (page 74, modal). Returns without a drive,
+// on Back, or when the drive went away or a flash write failed; after a run to the end of the
+// file it waits for the power-off (or a shutdown request).
+void Update_FromUsb(void);
 // The basic-settings page reads its file again when next drawn (0).
 extern int Need_ReadBasicSettingFlag;
 // Singer edits not yet written (singer pages).

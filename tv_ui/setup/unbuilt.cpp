@@ -21,19 +21,4 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 
-// Page families whose keys are not built: every key of theirs is dropped.
-const SetupPageKeys drive_update_keys{};
-
-
-// The program update page opened from the basic settings' sub-page 1: its title only.
-namespace {
-void plain_page(int page, const char* title) {
-    UNBUILT();
-    SetupPageFlag = page;
-    setup_panel();
-    setup_title(title);
-    Shwo_TVContentOnHDSurface();
-}
-}  // namespace
-void Show_SystemUpdatePage(void) { plain_page(74, System_BasicSetingMenu[4]); }
 

@@ -1,0 +1,185 @@
+// The cloud program package at start-up: when it is applied, and which packages are refused
+// before anything of them is unpacked or run.
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "core/log/vexo_debug.h"
+#include "net/ftp_server.h"
+#include "net/zav_thread_communication.h"
+#include "platform/host/plat_cmdserver.h"
+#include "setup_rig.h"
+#include "vexo_vga/setup/cloud_update.h"
+#include "vexo_vga/vexo_vga.h"
+
+namespace {
+constexpr unsigned SUFFIX = 1700000000;
+const std::string PART = "/mnt/cloud_update1_1700000000.tar.bz2";
+
+class CloudUpdate : public SetupRig {
+protected:
+    void SetUp() override {
+        SetupRig::SetUp();
+        g_SetupData.Language = '2';
+        ASSERT_EQ(plat_cmdserver_start(), 0);
+        ASSERT_GE(init_command_msg(), 0);
+        picture("update_tip.pcx", 0xFF2060A0u);
+        picture("update_success.pcx", 0xFF20A060u);
+    }
+    void TearDown() override {
+        plat_cmdserver_stop();
+        command_msg_id = -1;
+        g_SetupData.Language = '0';
+        SetupRig::TearDown();
+    }
+    void picture(const std::string& name, uint32_t color) {
+        std::string bytes;
+        const int32_t rect[4] = {320, 180, 640, 360};
+        bytes.append(reinterpret_cast<const char*>(rect), sizeof rect);
+        for (int i = 0; i < 640 * 360; i++) bytes.append(reinterpret_cast<const char*>(&color), 4);
+        root.write("/mnt/vod_tolm/vexo/img_new/" + name, bytes);
+    }
+    void record(const char* server, unsigned index, uint64_t size) {
+        update_file_version_stru v{};
+        snprintf(v.server_version, sizeof v.server_version, "%s", server);
+        snprintf(v.down_version, sizeof v.down_version, "%s", server);
+        v.file_count = 1;
+        v.update_flag = 1;
+        v.download_index = index;
+        v.suffix_number = SUFFIX;
+        v.file_size = size;
+        ASSERT_EQ(create_update_version_file(&v), 0);
+    }
+    // Packs the files (name, bytes; a bytes of "->T" makes a link to T) into part 1 and records it.
+    uint64_t package(const std::vector<std::pair<std::string, std::string>>& files, const std::string& tar_extra = "") {
+        const std::string dir = root.host("/pkg");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::string names;
+        for (const auto& [name, bytes] : files) {
+            if (bytes.rfind("->", 0) == 0) std::filesystem::create_symlink(bytes.substr(2), dir + "/" + name);
+            else {
+                std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+            }
+            names += " '" + name + "'";
+        }
+        const std::string cmd = "tar -cjf '" + root.host(PART) + "' -C '" + dir + "' " + tar_extra + names;
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        std::filesystem::remove_all(dir);
+        return std::filesystem::file_size(root.host(PART));
+    }
+    update_file_version_stru read_record() {
+        update_file_version_stru v{};
+        EXPECT_EQ(read_update_version_file(&v), 0);
+        return v;
+    }
+    bool staging_empty() {
+        const std::string d = root.host("/mnt/cloud_update");
+        return !std::filesystem::exists(d) || std::filesystem::is_empty(d);
+    }
+};
+
+TEST_F(CloudUpdate, NothingIsAppliedWithoutANewerFetchedPackage) {
+    package({{"sD83_inst.txt", "create dir /mnt/prog_tolm/new\n"}});
+    const struct {
+        const char* server;
+        unsigned index;
+        bool part;
+        int result;
+    } cases[] = {
+        {"ZQ-F47.122", 2, true, -2},
+        {"ZQ-F47.123", 1, true, -1},
+        {"ZQ-F47.123", 2, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.server) + " index " + std::to_string(c.index));
+        if (!c.part) std::filesystem::remove(root.host(PART));
+        record(c.server, c.index, std::filesystem::exists(root.host(PART)) ? std::filesystem::file_size(root.host(PART)) : 0);
+        EXPECT_EQ(cloud_update_program(), c.result);
+        EXPECT_FALSE(std::filesystem::exists(root.host("/mnt/prog_tolm/new")));
+    }
+}
+
+TEST_F(CloudUpdate, AGoodPackageIsAppliedAndCleanedUp) {
+    root.write("/mnt/prog_tolm/app.bin", "old");
+    const uint64_t size = package({{"sD83_inst.txt", "update file /mnt/prog_tolm/app.bin\n\ncreate dir /mnt/prog_tolm/d\n"},
+                                   {"app.bin", "new program"}});
+    record("ZQ-F47.123", 2, size);
+    EXPECT_EQ(cloud_update_program(), 0);
+    EXPECT_EQ(root.read("/mnt/prog_tolm/app.bin"), "new program");
+    EXPECT_EQ(root.read("/mnt/prog_tolm/app.bin.ori"), "old");
+    EXPECT_TRUE(std::filesystem::is_directory(root.host("/mnt/prog_tolm/d")));
+    EXPECT_FALSE(std::filesystem::exists(root.host(PART)));
+    EXPECT_TRUE(staging_empty());
+    const auto v = read_record();
+    EXPECT_EQ(v.update_flag, 0);
+    EXPECT_EQ(v.download_index, 2u);
+    // The success picture on the touch screen.
+    EXPECT_EQ(screen()[400 * 1280 + 640], 0xFF20A060u);
+}
+
+TEST_F(CloudUpdate, PackagesThatMayNotBeUnpackedAreRefusedBeforeAnythingRuns) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string tar_extra;
+        long size_delta;
+    } cases[] = {
+        {"size differs", {{"sD83_inst.txt", "create dir /mnt/prog_tolm/ran\n"}}, "", 1},
+        {"member ../x", {{"sD83_inst.txt", "create dir /mnt/prog_tolm/ran\n"}, {"x", "escape"}}, "--transform=s,^x,../x,", 0},
+        {"link to /etc", {{"sD83_inst.txt", "create dir /mnt/prog_tolm/ran\n"}, {"etc", "->/etc"}}, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t size = package(c.files, c.tar_extra);
+        record("ZQ-F47.123", 2, size + c.size_delta);
+        EXPECT_EQ(cloud_update_program(), -1);
+        EXPECT_FALSE(std::filesystem::exists(root.host("/mnt/prog_tolm/ran")));
+        EXPECT_FALSE(std::filesystem::exists(root.host("/mnt/x")));
+        EXPECT_FALSE(std::filesystem::exists(root.host(PART)));
+        EXPECT_TRUE(staging_empty());
+        EXPECT_EQ(read_record().update_flag, 0);
+    }
+}
+
+TEST_F(CloudUpdate, MissingPicturesKeepOrReportThePackage) {
+    const uint64_t size = package({{"sD83_inst.txt", "create dir /mnt/prog_tolm/ran\n"}});
+    record("ZQ-F47.123", 2, size);
+    std::filesystem::remove(root.host("/mnt/vod_tolm/vexo/img_new/update_tip.pcx"));
+    EXPECT_EQ(cloud_update_program(), -1);  // nothing applied, the package stays
+    EXPECT_TRUE(std::filesystem::exists(root.host(PART)));
+    EXPECT_FALSE(std::filesystem::exists(root.host("/mnt/prog_tolm/ran")));
+    picture("update_tip.pcx", 0xFF2060A0u);
+    std::filesystem::remove(root.host("/mnt/vod_tolm/vexo/img_new/update_success.pcx"));
+    EXPECT_EQ(cloud_update_program(), -1);  // applied all the same
+    EXPECT_TRUE(std::filesystem::exists(root.host("/mnt/prog_tolm/ran")));
+    EXPECT_FALSE(std::filesystem::exists(root.host(PART)));
+}
+
+TEST(CloudUpdateMembers, OnlyPlainRelativeMembersMayBeUnpacked) {
+    const struct {
+        const char* line;
+        bool ok;
+        const char* name;
+    } cases[] = {
+        {"-rw-r--r-- u/g        12 2026-12-14 08:00 sD83_inst.txt", true, "sD83_inst.txt"},
+        {"-rw-r--r-- u/g        12 2026-12-14 08:00 ./bin/my app", true, "bin/my app"},
+        {"drwxr-xr-x u/g         0 2026-12-14 08:00 bin/", true, ""},
+        {"-rw-r--r-- u/g        12 2026-12-14 08:00 ../x", false, ""},
+        {"-rw-r--r-- u/g        12 2026-12-14 08:00 a/../../x", false, ""},
+        {"-rw-r--r-- u/g        12 2026-12-14 08:00 /etc/passwd", false, ""},
+        {"lrwxrwxrwx u/g         0 2026-12-14 08:00 etc -> /etc", false, ""},
+        {"lrwxrwxrwx u/g         0 2026-12-14 08:00 up -> ../..", false, ""},
+        {"lrwxrwxrwx u/g         0 2026-12-14 08:00 lib -> bin/lib.so", true, "lib"},
+        {"hrw-r--r-- u/g         0 2026-12-14 08:00 b link to ../a", false, ""},
+        {"crw-r--r-- u/g      1,3 2026-12-14 08:00 null", false, ""},
+        {"brw-r--r-- u/g      8,0 2026-12-14 08:00 sda", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string name;
+        EXPECT_EQ(cloud_update_member_ok(c.line, &name), c.ok);
+        if (c.ok) EXPECT_EQ(name, c.name);
+    }
+}
+}  // namespace

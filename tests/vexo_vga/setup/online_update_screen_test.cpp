@@ -1,0 +1,111 @@
+// The online update screen: the progress of part 1 on disk, and the record and download step its
+// buttons leave behind.
+#include <fstream>
+
+#include "net/cloud/ftp_thread.h"
+#include "net/ftp_server.h"
+#include "setup_rig.h"
+#include "vexo_vga/setup/online_update_screen.h"
+
+namespace {
+constexpr unsigned SUFFIX = 1700000000;
+const std::string PART = "/mnt/cloud_update1_1700000000.tar.bz2";
+
+class OnlineUpdate : public CatalogueSetupRig {
+protected:
+    void SetUp() override {
+        CatalogueSetupRig::SetUp();
+        g_SetupData.Language = '2';
+        Change_Message();
+        Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
+    }
+    void TearDown() override {
+        g_SetupData.Language = '0';
+        Change_Message();
+        CatalogueSetupRig::TearDown();
+    }
+    void record(uint64_t size, int flag = 1) {
+        update_file_version_stru v{};
+        strcpy(v.server_version, "ZQ-F47.123");
+        strcpy(v.down_version, "ZQ-F47.123");
+        v.file_count = 1;
+        v.update_flag = flag;
+        v.download_index = 1;
+        v.suffix_number = SUFFIX;
+        v.file_size = size;
+        ASSERT_EQ(create_update_version_file(&v), 0);
+    }
+    update_online_stru* open_screen() {
+        EXPECT_EQ(open_setup(), 0);
+        to_system_info();
+        screen_stru scr{};
+        init_update_online_screen_para(&scr);
+        EXPECT_EQ(screen_push(&scr, nullptr), 0);
+        return cur_screen_ptr != nullptr && cur_screen_ptr->id == SCREEN_ID_SETUP_UPDATE_ONLINE
+                   ? top<update_online_stru>()
+                   : nullptr;
+    }
+    update_file_version_stru read_record() {
+        update_file_version_stru v{};
+        EXPECT_EQ(read_update_version_file(&v), 0);
+        return v;
+    }
+};
+
+TEST_F(OnlineUpdate, EnteringShowsThePartOnDiskAtOnce) {
+    const struct {
+        const char* what;
+        uint64_t file_size;
+        size_t on_disk;
+        const char* percent;
+        int bar;
+    } cases[] = {
+        {"half", 100, 50, "Updating 50%", setup_layout::kOnlineBar.w / 2},
+        {"size not reported", 0, 50, "Updating 0%", 0},
+        {"more than reported", 100, 150, "Updating 100%", setup_layout::kOnlineBar.w},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        record(c.file_size);
+        root.write(PART, std::string(c.on_disk, 'z'));
+        update_online_stru* s = open_screen();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(text_of(s->percent_label), c.percent);
+        EXPECT_EQ(s->progress_w, c.bar);
+        if (c.bar > 0) EXPECT_EQ(screen()[(setup_layout::kOnlineBar.y + 20) * 1280 + setup_layout::kOnlineBar.x + 20], 0xFF2E7D32u) << std::hex;
+        if (std::string(c.what) == "half") snapshot("online_update_half.png");
+        while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
+    }
+}
+
+TEST_F(OnlineUpdate, PauseResumeCancelAndBackgroundLeaveTheRecordAndStepAsAsked) {
+    record(100);
+    root.write(PART, std::string(40, 'z'));
+    update_online_stru* s = open_screen();
+    ASSERT_NE(s, nullptr);
+    tap(setup_layout::kOnlinePause);
+    EXPECT_EQ(read_record().update_flag, 0);
+    EXPECT_EQ(Ftp_Download_Type_Flag.load(), CLOUD_DOWN_SONGLIST);
+    tap(setup_layout::kOnlinePause);
+    EXPECT_EQ(read_record().update_flag, 1);
+    EXPECT_EQ(Ftp_Download_Type_Flag.load(), CLOUD_DOWN_UPDATE_FILE);
+
+    tap(setup_layout::kOnlineBackground);
+    EXPECT_NE(cur_screen_ptr->id, SCREEN_ID_SETUP_UPDATE_ONLINE);
+    EXPECT_TRUE(std::filesystem::exists(root.host(PART)));
+    EXPECT_EQ(read_record().update_flag, 1);
+    while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
+
+    ASSERT_NE(open_screen(), nullptr);
+    tap(setup_layout::kOnlineCancel);
+    EXPECT_NE(cur_screen_ptr->id, SCREEN_ID_SETUP_UPDATE_ONLINE);
+    EXPECT_FALSE(std::filesystem::exists(root.host(PART)));
+    const auto v = read_record();
+    EXPECT_EQ(v.update_flag, 0);
+    EXPECT_EQ(v.download_index, 1u);
+    EXPECT_NE(v.suffix_number, SUFFIX);
+    EXPECT_EQ(Ftp_Download_Type_Flag.load(), CLOUD_DOWN_SONGLIST);
+    EXPECT_EQ(Ftp_Del_First_Song.load(), 1);
+    Ftp_Del_First_Song = 0;
+}
+}  // namespace

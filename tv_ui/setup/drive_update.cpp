@@ -1,0 +1,246 @@
+// TV setup page 74: the program update from a USB disk or a disc. The update runs modally: it
+// reads the remote itself while it waits for Start or Back, and the main loop stands still.
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/boot/vexo_flash.h"
+#include "core/drives/drives.h"
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "core/vexo_main.h"
+#include "core/vexo_uart.h"
+#include "platform/host/bkni.h"
+#include "platform/host/plat_fs.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/setup/page_keys.h"
+#include "tv_ui/setup/page_look.h"
+#include "tv_ui/setup/setup_menu.h"
+#include "tv_ui/setup/update_inst.h"
+#include "tv_ui/tv_osd.h"
+#include "tv_ui/tv_menu.h"
+#include "tv_ui/vexo_proc_ir.h"
+
+namespace {
+constexpr int KEY_START = 89, KEY_BACK_64 = 64;
+
+void clear_box() { MTBox(80, 133, 640, 415, SETUP_PANEL); }
+void normal(int x, int y, const char* text) { setup_text32(x, y, SETUP_WHITE, SETUP_PANEL, text); }
+void alert(int x, int y, const char* text) { setup_text32(x, y, SETUP_RED, SETUP_WHITE, text); }
+int centred(const char* text) { return 360 - 8 * (int)strlen(text); }
+void show() { Shwo_TVContentOnHDSurface(); }
+
+void header(const char* a, const char* b) {
+    char text[160];
+    snprintf(text, sizeof text, "%s %s", a, b);
+    clear_box();
+    normal(centred(text), 143, text);
+}
+void header_format(const char* format, const char* arg) {
+    char text[160];
+    snprintf(text, sizeof text, format, arg);
+    clear_box();
+    normal(centred(text), 143, text);
+}
+// A result line at y 179: "a b", or format % arg when b is null.
+void result(bool is_alert, const char* a, const char* b, const char* arg = nullptr) {
+    char text[160];
+    if (b != nullptr) snprintf(text, sizeof text, "%s %s", a, b);
+    else snprintf(text, sizeof text, a, arg);
+    is_alert ? alert(centred(text), 179, text) : normal(centred(text), 179, text);
+    show();
+}
+void pause_ms(unsigned ms) { BKNI_Sleep(ms); }
+
+void no_drive() {
+    clear_box();
+    alert(160, 343, setup_umsg[13]);
+    show();
+    pause_ms(1000);
+}
+
+// Back (64) always, Start (89) only with a file found; other keys are ignored.
+int wait_start_or_back(bool found) {
+    Box_IR = 0;
+    while (!vexo_shutdown_requested()) {
+        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
+        const int key = vexo_change_to_pc(Box_IR);
+        Box_IR = 0;
+        if (key == KEY_BACK_64 || (found && key == KEY_START)) return key;
+        BKNI_Sleep(1);
+    }
+    return KEY_BACK_64;
+}
+
+int flash_type(UPDATE_INST_KIND kind, char* image) {
+    if (kind == UPDATE_INST_UPDATE_LOADER) return printf("cfe updatepath:%s \n", image), Flash_CFE_update(image);
+    if (kind == UPDATE_INST_UPDATE_LOGO) return printf("logo updatepath:%s \n", image), Flash_Logo_update(image);
+    return printf("romfs updatepath:%s \n", image), Flash_kernel_update(image);
+}
+
+// One instruction with its messages; false when a flash write failed and the run stops.
+bool run_instruction(const update_inst_stru& in, const char* dir) {
+    const UPDATE_INST_KIND kind = update_inst_kind(&in);
+    char source[160];
+    snprintf(source, sizeof source, "%s%s", dir, in.name);
+    const bool name_ok = update_inst_name_ok(in.name);
+    switch (kind) {
+        case UPDATE_INST_UPDATE_FILE:
+            header(Program_update[8], in.name);
+            if (!name_ok) result(true, Program_update[10], nullptr, in.desc);
+            else if (!update_inst_exists(source)) alert(224, 179, setup_umsg[25]), show();
+            else
+                switch (update_inst_replace(in.dst_path, source, true)) {
+                    case UPDATE_REPLACE_DONE: result(false, in.desc, Program_update[11]); break;
+                    case UPDATE_REPLACE_RENAME_FAIL: result(true, Program_update[9], nullptr, in.desc), pause_ms(500); break;
+                    case UPDATE_REPLACE_COPY_FAIL: result(true, Program_update[10], nullptr, in.desc), pause_ms(500); break;
+                    case UPDATE_REPLACE_RESTORE_FAIL:
+                        result(true, Program_update[10], nullptr, in.desc), pause_ms(500);
+                        alert(296, 215, setup_umsg[26]), show();
+                        break;
+                }
+            return true;
+        case UPDATE_INST_UPDATE_ROMFS:
+        case UPDATE_INST_UPDATE_LOADER:
+        case UPDATE_INST_UPDATE_LOGO: {
+            clear_box();
+            char image[160];
+            snprintf(image, sizeof image, "%s%s", dir, in.dst_path);
+            // The image path is the instruction's own: it must stay on the drive.
+            if (in.dst_path[0] != '\0' && strstr(in.dst_path, "..") == nullptr && flash_type(kind, image) == 0) return true;
+            result(true, Program_update[10], nullptr, in.desc);
+            pause_ms(1000);
+            return in.dst_path[0] == '\0' || strstr(in.dst_path, "..") != nullptr;
+        }
+        case UPDATE_INST_CREATE_FILE: {
+            header(Program_update[12], in.name);
+            struct stat st;
+            const bool present = plat_stat(in.dst_path, &st) == 0 || errno != ENOENT;
+            if (present || !name_ok) result(true, Program_update[13], nullptr, in.desc), pause_ms(500);
+            else if (!update_inst_exists(source)) alert(224, 179, setup_umsg[25]), show();
+            else if (update_inst_install(in.dst_path, source, true) == 0) result(false, in.desc, Program_update[14]);
+            else result(true, Program_update[13], nullptr, in.desc), pause_ms(500);
+            return true;
+        }
+        case UPDATE_INST_CREATE_DIR: {
+            header(Program_update[12], in.name);
+            make_dirent(in.dst_path, 0777);
+            struct stat st;
+            if (plat_stat(in.dst_path, &st) == 0 && S_ISDIR(st.st_mode)) result(true, Program_update[15], nullptr, in.desc);
+            else result(true, Program_update[16], in.desc);
+            return true;
+        }
+        case UPDATE_INST_COPY_FILE:
+            header(Program_update[17], in.name);
+            if (!name_ok) result(true, Program_update[18], nullptr, in.desc), pause_ms(500);
+            else if (!update_inst_exists(source)) alert(224, 179, setup_umsg[25]), show();
+            else if (update_inst_install(in.dst_path, source, false) == 0) result(false, in.desc, Program_update[19]);
+            else result(true, Program_update[18], nullptr, in.desc), pause_ms(500);
+            return true;
+        case UPDATE_INST_DELETE_FILE:
+            header(in.name, Program_update[20]);
+            if (!update_inst_exists(in.dst_path)) return result(true, in.desc, Program_update[21]), true;
+            plat_remove(in.dst_path);
+            if (update_inst_exists(in.dst_path)) result(true, "No delete %s", nullptr, in.desc);
+            else result(false, "%s delete", nullptr, in.desc);
+            return true;
+        case UPDATE_INST_DELETE_DIR:
+            header_format("Instruction：Delete %s", in.name);
+            if (update_inst_remove_dir(in.dst_path)) result(false, "%s delete", nullptr, in.desc);
+            else result(true, "No delete %s", nullptr, in.desc);
+            return true;
+        case UPDATE_INST_EXECUTE: {
+            header_format("Instruction：Run %s", in.name);
+            char script[160];
+            update_inst_script(&in, dir, script, sizeof script);
+            const bool local = strchr(in.dst_path, '/') == nullptr;
+            if ((!local || name_ok) && update_inst_script_ok(script) && update_inst_run_script(script, dir) >= 0)
+                result(true, "Run %s", nullptr, in.desc);
+            else
+                result(true, "No run %s", nullptr, in.desc);
+            return true;
+        }
+        case UPDATE_INST_NONE: return true;
+    }
+    return true;
+}
+
+// Runs the file to its end: true, or false when the drive went away or a flash write failed.
+bool run_file(FILE* fp, const char* dir) {
+    char line[1024];
+    for (;;) {
+        Get_MountCount(0);
+        if (!update_inst_drive_ready()) {
+            no_drive();
+            return false;
+        }
+        if (!update_inst_read_line(fp, line, sizeof line)) return true;
+        update_inst_stru in;
+        update_inst_scan(line, &in, false);
+        printf("inst: %s\n", line);
+        const bool going = run_instruction(in, dir);
+        sync();
+        if (!going) return false;
+    }
+}
+}  // namespace
+
+const SetupPageKeys drive_update_keys{
+    nullptr,
+    nullptr,
+    [] {
+        Update_FromUsb();
+        sub_menu_nowpage = 1;
+        Show_SystemBasicSetting_Menu(1);
+    },
+    nullptr,
+    [] {
+        sub_menu_nowpage = 1;
+        Show_SystemBasicSetting_Menu(1);
+        return true;
+    },
+};
+
+void Show_SystemUpdatePage(void) {
+    SetupPageFlag = 74;
+    MTBox(80, 75, 640, 415, SETUP_PANEL);
+    setup_title(Program_update[0]);
+    const int rows[] = {1, 2, 3, 6}, ys[] = {185, 245, 305, 365};
+    for (int i = 0; i < 4; i++) {
+        const char* text = Program_update[rows[i]];
+        setup_text32(330 - 8 * (int)strlen(text), ys[i], SETUP_RED, SETUP_WHITE, text);
+    }
+    show();
+}
+
+void Update_FromUsb(void) {
+    clear_box();
+    normal(216, 143, setup_umsg[12]);
+    show();
+    pause_ms(500);
+    Get_MountCount(0);
+    if (!update_inst_drive_ready()) return no_drive();
+    char path[64] = "", dir[32] = "";
+    const bool found = update_inst_find_on_drives(false, path, sizeof path, dir, sizeof dir);
+    if (found) printf("updatepath = %s\n", path);
+    alert(found ? 216 : 248, 343, setup_umsg[found ? 15 : 17]);
+    alert(248, 379, setup_umsg[found ? 16 : 14]);
+    show();
+    if (wait_start_or_back(found) != KEY_START) return;
+    Get_MountCount(0);
+    if (!update_inst_drive_ready()) return no_drive();
+    FILE* fp = plat_fopen(path, "rb");
+    if (fp == nullptr) return no_drive();
+    const bool ended = run_file(fp, dir);
+    fclose(fp);
+    if (!ended) return;
+    clear_box();
+    alert(192, 343, setup_umsg[27]);
+    alert(296, 379, setup_umsg[28]);
+    show();
+    sync();
+    // The update takes effect at the next start; only a shutdown request ends the wait.
+    while (vexo_sleep_unless_shutdown(1000)) {
+    }
+}

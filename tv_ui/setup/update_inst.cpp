@@ -1,0 +1,153 @@
+// The update instruction file: reading, the installs and the script runs its readers share.
+#include "tv_ui/setup/update_inst.h"
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "core/shell_quote.h"
+#include "library/disc.h"
+#include "library/disc/cdrom.h"
+#include "platform/host/plat_fs.h"
+#include "tv_ui/setup/update_manifest.h"
+
+int update_inst_read_line(FILE* fp, char* buf, size_t n) {
+    for (;;) {
+        if (fgets(buf, (int)n, fp) == nullptr) return 0;
+        size_t len = strlen(buf);
+        if (len > 0 && buf[len - 1] == '\n') {
+            buf[len - 1] = '\0';
+            return 1;
+        }
+        if (feof(fp)) return 1;  // the last line without its end
+        // The rest of an over-long line would read as an instruction of its own: skip it whole.
+        DPRINTF(1, "update: line longer than %zu bytes skipped", n - 1);
+        int c;
+        while ((c = fgetc(fp)) != EOF && c != '\n') {
+        }
+        if (c == EOF) return 0;
+    }
+}
+
+void update_inst_scan(const char* line, update_inst_stru* inst, bool trim_dir_slash) {
+    memset(inst, 0, sizeof *inst);
+    sscanf(line, "%15s %15s %63s %31s", inst->command, inst->dst_type, inst->dst_path, inst->description);
+    char path[64];
+    memcpy(path, inst->dst_path, sizeof path);
+    size_t len = strlen(path);
+    if (trim_dir_slash && strcmp(inst->dst_type, "dir") == 0 && len > 1 && path[len - 1] == '/') path[len - 1] = '\0';
+    const char* slash = strrchr(path, '/');
+    snprintf(inst->name, sizeof inst->name, "%s", slash != nullptr ? slash + 1 : path);
+    snprintf(inst->desc, sizeof inst->desc, "%s", inst->description[0] != '\0' ? inst->description : inst->name);
+}
+
+UPDATE_INST_KIND update_inst_kind(const update_inst_stru* inst) {
+    static const struct {
+        const char* command;
+        const char* type;  // null: any type
+        UPDATE_INST_KIND kind;
+    } table[] = {
+        {"update", "file", UPDATE_INST_UPDATE_FILE},   {"update", "romfs", UPDATE_INST_UPDATE_ROMFS},
+        {"update", "loader", UPDATE_INST_UPDATE_LOADER}, {"update", "logo", UPDATE_INST_UPDATE_LOGO},
+        {"create", "file", UPDATE_INST_CREATE_FILE},   {"create", "dir", UPDATE_INST_CREATE_DIR},
+        {"copy", "file", UPDATE_INST_COPY_FILE},       {"delete", "file", UPDATE_INST_DELETE_FILE},
+        {"delete", "dir", UPDATE_INST_DELETE_DIR},     {"execute", nullptr, UPDATE_INST_EXECUTE},
+    };
+    for (const auto& row : table)
+        if (strcasecmp(inst->command, row.command) == 0 && (row.type == nullptr || strcmp(inst->dst_type, row.type) == 0))
+            return row.kind;
+    return UPDATE_INST_NONE;
+}
+
+bool update_inst_name_ok(const char* name) {
+    return name[0] != '\0' && strcmp(name, ".") != 0 && strcmp(name, "..") != 0;
+}
+
+unsigned update_inst_area(UPDATE_INST_KIND kind) {
+    if (kind == UPDATE_INST_UPDATE_LOADER) return UPDATE_AREA_LOADER;
+    if (kind == UPDATE_INST_UPDATE_LOGO) return UPDATE_AREA_LOGO;
+    return UPDATE_AREA_ROMFS;
+}
+
+long update_inst_file_size(const char* path) {
+    struct stat st;
+    return plat_stat(path, &st) == 0 ? (long)st.st_size : -1;
+}
+
+bool update_inst_exists(const char* path) {
+    struct stat st;
+    return plat_stat(path, &st) == 0;
+}
+
+int update_inst_install(const char* target, const char* source, bool same_size) {
+    const long size = update_inst_file_size(source);
+    // copy_file writes a temporary beside the target and renames it only when whole.
+    if (size < 0 || copy_file(target, source) != 0) return -1;
+    if (same_size && update_inst_file_size(target) != size) {
+        plat_remove(target);
+        return -1;
+    }
+    return 0;
+}
+
+UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source, bool same_size) {
+    char ori[80];
+    snprintf(ori, sizeof ori, "%s.ori", target);
+    plat_remove(ori);
+    if (plat_rename(target, ori) != 0) return UPDATE_REPLACE_RENAME_FAIL;
+    if (update_inst_install(target, source, same_size) == 0) return UPDATE_REPLACE_DONE;
+    return plat_rename(ori, target) == 0 ? UPDATE_REPLACE_COPY_FAIL : UPDATE_REPLACE_RESTORE_FAIL;
+}
+
+void update_inst_script(const update_inst_stru* inst, const char* source_dir, char* out, size_t n) {
+    if (strchr(inst->dst_path, '/') != nullptr) snprintf(out, n, "%s", inst->dst_path);
+    else snprintf(out, n, "%s%s", source_dir, inst->dst_path);
+}
+
+bool update_inst_script_ok(const char* script) { return update_inst_file_size(script) > 0; }
+
+int update_inst_run_script(const char* script, const char* arg) {
+    char q_script[300], q_arg[300], line[640];
+    if (shell_quote(script, q_script, sizeof q_script) < 0 || shell_quote(arg, q_arg, sizeof q_arg) < 0) return -1;
+    snprintf(line, sizeof line, "sh %s %s", q_script, q_arg);
+    return exec_command(line);
+}
+
+bool update_inst_remove_dir(const char* path) {
+    plat_rmdir(path);
+    struct stat st;
+    return plat_stat(path, &st) != 0 && errno == ENOENT;
+}
+
+bool update_inst_drive_ready(void) {
+    return g_MountCount >= 2 || (g_N_Cdrom == 0 && GetCdromDevice_Status() == 2);
+}
+
+namespace {
+bool try_drive(const char* dir, char* path, size_t path_n, char* source_dir, size_t dir_n) {
+    char candidate[64];
+    snprintf(candidate, sizeof candidate, "%s%s", dir, UPDATE_INST_FILE);
+    FILE* fp = plat_fopen(candidate, "rb");
+    if (fp == nullptr) return false;
+    fclose(fp);
+    if (!update_manifest_drive_ok(dir, candidate)) return false;
+    snprintf(path, path_n, "%s", candidate);
+    snprintf(source_dir, dir_n, "%s", dir);
+    return true;
+}
+}  // namespace
+
+bool update_inst_find_on_drives(bool disc_too, char* path, size_t path_n, char* source_dir, size_t dir_n) {
+    const int drives = g_MountCount;
+    for (int d = 2; d <= drives; d++) {
+        char dir[32];
+        snprintf(dir, sizeof dir, "/mnt/net%d/", d);
+        if (try_drive(dir, path, path_n, source_dir, dir_n)) return true;
+    }
+    if (drives >= 2 && !disc_too) return false;
+    return try_drive("/mnt/cdrom/", path, path_n, source_dir, dir_n);
+}

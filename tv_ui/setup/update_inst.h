@@ -1,0 +1,81 @@
+// The update instruction file "sD83_inst.txt": one instruction a line (update, create, copy,
+// delete, execute) naming a target on the machine, its source files beside the instruction file.
+// The three readers (the TV page, the touch screen, the start-up cloud update) share the reading,
+// the installs and the script runs here and keep their own messages. Main thread only.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+
+constexpr const char* UPDATE_INST_FILE = "sD83_inst.txt";
+// Areas of the board flash taken by the flash types.
+constexpr unsigned UPDATE_AREA_ROMFS = 0x190000, UPDATE_AREA_LOADER = 0, UPDATE_AREA_LOGO = 0x90000;
+
+struct update_inst_stru {
+    char command[16];
+    char dst_type[16];
+    char dst_path[64];
+    char description[32];
+    char name[64];  // dst_path after its last '/'
+    char desc[64];  // description, or the name when it is empty
+};
+
+enum UPDATE_INST_KIND {
+    UPDATE_INST_NONE,
+    UPDATE_INST_UPDATE_FILE,
+    UPDATE_INST_UPDATE_ROMFS,
+    UPDATE_INST_UPDATE_LOADER,
+    UPDATE_INST_UPDATE_LOGO,
+    UPDATE_INST_CREATE_FILE,
+    UPDATE_INST_CREATE_DIR,
+    UPDATE_INST_COPY_FILE,
+    UPDATE_INST_DELETE_FILE,
+    UPDATE_INST_DELETE_DIR,
+    UPDATE_INST_EXECUTE,
+};
+
+// Reads the next line into buf (n bytes with its NUL, line end dropped): 1, or 0 at the end of
+// the file. A line that does not fit is skipped whole (logged), never read as two instructions.
+int update_inst_read_line(FILE* fp, char* buf, size_t n);
+// Scans a line's four words ("%15s %15s %63s %31s", missing ones empty) and derives the name
+// and the description. trim_dir_slash: a directory instruction's trailing '/' is dropped
+// before the name is taken (the touch reader).
+void update_inst_scan(const char* line, update_inst_stru* inst, bool trim_dir_slash);
+// What the instruction does: the command regardless of letter case, the type exactly.
+UPDATE_INST_KIND update_inst_kind(const update_inst_stru* inst);
+// The name may name a file beside the instruction file: not empty, "." or "..".
+bool update_inst_name_ok(const char* name);
+// The flash area of a flash kind.
+unsigned update_inst_area(UPDATE_INST_KIND kind);
+
+// Copies source to a temporary beside target and renames it over target, so the target is never
+// left short. same_size: the copy must also have the source's size. 0, or -1 (target untouched).
+int update_inst_install(const char* target, const char* source, bool same_size);
+
+enum UPDATE_REPLACE_RESULT {
+    UPDATE_REPLACE_DONE,
+    UPDATE_REPLACE_RENAME_FAIL,   // the target could not become target + ".ori"
+    UPDATE_REPLACE_COPY_FAIL,     // copy failed, old file back in place
+    UPDATE_REPLACE_RESTORE_FAIL,  // copy failed and the old file could not be put back
+};
+// Update file: the old target kept as target + ".ori", the source installed in its place.
+UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source, bool same_size);
+
+// The script of an execute instruction: dst_path when it holds a '/', else in the source dir.
+void update_inst_script(const update_inst_stru* inst, const char* source_dir, char* out, size_t n);
+// True when the script exists and is not empty.
+bool update_inst_script_ok(const char* script);
+// Runs "sh SCRIPT ARG" through the command server, each word quoted; -1 when a word does not fit.
+int update_inst_run_script(const char* script, const char* arg);
+// Removes the directory; true when it is gone afterwards.
+bool update_inst_remove_dir(const char* path);
+// True when path names an existing file or directory.
+bool update_inst_exists(const char* path);
+long update_inst_file_size(const char* path);
+
+// Drive search: "/mnt/net%d/sD83_inst.txt" for drives 2..g_MountCount, then (when disc_too, or
+// when no USB disk is mounted) "/mnt/cdrom/sD83_inst.txt". A drive whose signed manifest does
+// not hold where an update key is set counts as having no file. Fills path and source_dir
+// ("/mnt/net%d/" or "/mnt/cdrom/"): true when found.
+bool update_inst_find_on_drives(bool disc_too, char* path, size_t path_n, char* source_dir, size_t dir_n);
+// True when a USB disk (drive 2 and up) is mounted or a disc is ready.
+bool update_inst_drive_ready(void);

@@ -1,0 +1,226 @@
+// The program package the cloud thread fetched, applied at start-up before the main loop: the
+// package is checked (size, members, and its signed manifest where an update key is set), then
+// unpacked and its instruction file run without messages.
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/boot/platform_init.h"
+#include "core/drives/drives.h"
+#include "core/log/vexo_debug.h"
+#include "core/setup.h"
+#include "core/shell_quote.h"
+#include "net/cloud/ftp_thread.h"
+#include "net/ftp_server.h"
+#include "platform/host/plat_fs.h"
+#include "tv_ui/setup/update_inst.h"
+#include "tv_ui/setup/update_manifest.h"
+#include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/setup/cloud_update.h"
+#include "vexo_vga/setup/update_program_screen.h"
+#include "vexo_vga/vexo_vga.h"
+#include "vexo_vga/widgets/vexo_control_common.h"
+
+namespace {
+constexpr const char* kStaging = "/mnt/cloud_update";
+constexpr const char* kStagingDir = "/mnt/cloud_update/";
+constexpr const char* kMemberList = "/tmp/cloud_update_members.txt";
+
+void picture_path(char* out, size_t n, const char* name) {
+    if (g_SetupData.Language == '1') snprintf(out, n, "%s/vexo/img3/cht/%s", "/mnt/vod_tolm", name);
+    else snprintf(out, n, "%s/vexo/img_new/%s", "/mnt/vod_tolm", name);
+}
+
+// The picture on the touch screen at its place and on the TV scaled to it; false when missing.
+bool show_picture(const char* name) {
+    char path[128];
+    picture_path(path, sizeof path, name);
+    FILE* fp = plat_fopen(path, "rb");
+    if (fp == nullptr) {
+        DPRINTF(1, "Open %s error", path);
+        return false;
+    }
+    Rect r{};
+    NEXUS_SurfaceHandle pic = read_rect(&r, fp) == 0 ? create_surface_fs(r.w, r.h, fp) : nullptr;
+    fclose(fp);
+    if (pic == nullptr) {
+        DPRINTF(1, "Open %s error", path);
+        return false;
+    }
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &pic, 0, 0, r.w, r.h, nullptr, 0, 0, 0, 0, &g_surface_VGA, r.x, r.y, r.w,
+                     r.h, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &pic, 0, 0, r.w, r.h, nullptr, 0, 0, 0, 0, &g_surface_TV,
+                     r.x * 720 / 1280, r.y * 480 / 720, r.w * 720 / 1280, r.h * 480 / 720,
+                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+    widget_destroy_surface(&pic);
+    return true;
+}
+
+void part_path(char* out, size_t n, unsigned suffix) { snprintf(out, n, "/mnt/%s%d_%u.tar.bz2", "cloud_update", 1, suffix); }
+
+void empty_staging() {
+    char line[96];
+    snprintf(line, sizeof line, "rm -rf %s/*", kStaging);
+    exec_command(line);
+}
+
+// A package that may not be applied: gone with its unpacked files, the wish cleared.
+int refuse(const char* part, const char* why) {
+    DPRINTF(1, "cloud update package %s refused: %s", part, why);
+    plat_remove(part);
+    empty_staging();
+    update_version_modify([](update_file_version_stru* v, bool read) {
+        v->update_flag = 0;
+        return read;
+    });
+    return -1;
+}
+
+// One instruction without messages; false when a flash write failed and the run stops.
+bool run_instruction(const update_inst_stru& in) {
+    const UPDATE_INST_KIND kind = update_inst_kind(&in);
+    char source[160];
+    snprintf(source, sizeof source, "%s%s", kStagingDir, in.name);
+    const bool source_ok = update_inst_name_ok(in.name) && update_inst_exists(source);
+    switch (kind) {
+        case UPDATE_INST_UPDATE_FILE:
+            if (source_ok) update_inst_replace(in.dst_path, source, false);
+            return true;
+        case UPDATE_INST_UPDATE_ROMFS:
+        case UPDATE_INST_UPDATE_LOADER:
+        case UPDATE_INST_UPDATE_LOGO:
+            if (!update_inst_name_ok(in.name)) return true;
+            return write_uart_file(update_inst_area(kind), source, nullptr, nullptr) == 0;
+        case UPDATE_INST_CREATE_FILE:
+        case UPDATE_INST_COPY_FILE:
+            if (source_ok) update_inst_install(in.dst_path, source, false);
+            return true;
+        case UPDATE_INST_CREATE_DIR: make_dirent(in.dst_path, 0777); return true;
+        case UPDATE_INST_DELETE_FILE:
+            if (update_inst_exists(in.dst_path)) plat_remove(in.dst_path);
+            return true;
+        case UPDATE_INST_DELETE_DIR: update_inst_remove_dir(in.dst_path); return true;
+        case UPDATE_INST_EXECUTE: {
+            char script[160];
+            update_inst_script(&in, kStagingDir, script, sizeof script);
+            const bool local = strchr(in.dst_path, '/') == nullptr;
+            if ((!local || update_inst_name_ok(in.name)) && update_inst_script_ok(script))
+                update_inst_run_script(script, kStagingDir);
+            return true;
+        }
+        case UPDATE_INST_NONE: return true;
+    }
+    return true;
+}
+}  // namespace
+
+bool cloud_update_member_ok(const char* line, std::string* name) {
+    char type = line[0];
+    if (type != '-' && type != 'd' && type != 'l' && type != 'h') return false;  // devices, pipes
+    // Five columns (mode, owner, size, date, time) before the name.
+    const char* p = line;
+    for (int col = 0; col < 5; col++) {
+        while (*p != '\0' && *p != ' ') p++;
+        while (*p == ' ') p++;
+    }
+    std::string rest = p, target;
+    const char* arrow = type == 'l' ? " -> " : type == 'h' ? " link to " : nullptr;
+    if (arrow != nullptr) {
+        const size_t at = rest.find(arrow);
+        if (at == std::string::npos) return false;
+        target = rest.substr(at + strlen(arrow));
+        rest = rest.substr(0, at);
+    }
+    auto bad = [](const std::string& s) {
+        if (s.empty() || s[0] == '/') return true;
+        const std::string wrapped = "/" + s + "/";
+        return wrapped.find("/../") != std::string::npos;
+    };
+    if (bad(rest) || (arrow != nullptr && bad(target))) return false;
+    if (rest.rfind("./", 0) == 0) rest = rest.substr(2);
+    if (name != nullptr) *name = type == 'd' ? std::string() : rest;
+    return true;
+}
+
+namespace {
+// The member list of the package: every member's name (files and links) into names; false when
+// the list cannot be made or a member may not be unpacked.
+bool check_members(const char* part, std::vector<std::string>& names) {
+    char q_part[160], q_list[96], line[320];
+    if (shell_quote(part, q_part, sizeof q_part) < 0 || shell_quote(kMemberList, q_list, sizeof q_list) < 0) return false;
+    snprintf(line, sizeof line, "tar -tvjf %s > %s", q_part, q_list);
+    plat_remove(kMemberList);
+    if (exec_command(line) != 0) return false;
+    FILE* fp = plat_fopen(kMemberList, "rb");
+    if (fp == nullptr) return false;
+    char row[1024];
+    bool ok = true;
+    int count = 0;
+    while (ok && update_inst_read_line(fp, row, sizeof row)) {
+        size_t len = strlen(row);
+        if (len > 0 && row[len - 1] == '\r') row[len - 1] = '\0';
+        if (row[0] == '\0') continue;
+        std::string name;
+        ok = cloud_update_member_ok(row, &name);
+        if (!ok) DPRINTF(1, "cloud update member refused: %s", row);
+        if (ok && !name.empty() && name != UPDATE_MANIFEST_FILE && name != UPDATE_MANIFEST_SIG) names.push_back(name);
+        count++;
+    }
+    fclose(fp);
+    plat_remove(kMemberList);
+    return ok && count > 0;
+}
+}  // namespace
+
+int cloud_update_program(void) {
+    update_file_version_stru version;
+    if (read_update_version_file(&version) != 0) return -1;
+    if (strcmp(version.server_version, CLOUD_SW_VERSION) == 0) return -2;
+    if (version.download_index < 2) return -1;
+    char part[96];
+    part_path(part, sizeof part, version.suffix_number);
+    const long size = update_inst_file_size(part);
+    if (size < 0) return -1;
+    if (!show_picture("update_tip.pcx")) return -1;
+    // Downloaded code: checked whole before anything of it is unpacked or run.
+    if ((uint64_t)size != version.file_size) return refuse(part, "size differs from the announced one");
+    std::vector<std::string> names;
+    if (!check_members(part, names)) return refuse(part, "member list");
+    struct stat st;
+    if (plat_stat(kStaging, &st) != 0) make_dirent(kStaging, 0777);
+    empty_staging();
+    char q_part[160], line[320];
+    if (shell_quote(part, q_part, sizeof q_part) < 0) return refuse(part, "path");
+    snprintf(line, sizeof line, "tar -xjf %s -C %s ", q_part, kStaging);
+    exec_command(line);
+    if (!update_manifest_check(kStagingDir, names)) return refuse(part, "signed manifest");
+    char inst_path[64];
+    snprintf(inst_path, sizeof inst_path, "%s/%s", kStaging, UPDATE_INST_FILE);
+    FILE* fp = plat_fopen(inst_path, "rb");
+    if (fp == nullptr) {
+        DPRINTF(1, "upgrade file error");
+        return -1;
+    }
+    char text[1024];
+    bool going = true;
+    while (going && update_inst_read_line(fp, text, sizeof text)) {
+        update_inst_stru in;
+        update_inst_scan(text, &in, false);
+        going = run_instruction(in);
+    }
+    fclose(fp);
+    sync();
+    if (!going) {
+        // A failed flash write: the package and the wish stay, the next start tries again.
+        DPRINTF(1, "cloud update stopped at a failed flash write");
+        return -1;
+    }
+    plat_remove(part);
+    empty_staging();
+    update_version_modify([](update_file_version_stru* v, bool read) {
+        v->update_flag = 0;
+        return read;
+    });
+    return show_picture("update_success.pcx") ? 0 : -1;
+}
