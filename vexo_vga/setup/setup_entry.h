@@ -63,8 +63,8 @@ void draw_system_info_screen(void* para);
 int vga_update_confirm_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void* data);
 int vga_update_confirm_action(void* para, int event);
 
-// The online update screen (1018) and the update wish in the update version record: built with
-// the online update screen; least versions in online_update_least.cpp until then.
+// The online update screen (1018) and the update wish in the update version record
+// (vexo_vga/setup/online_update_screen.cpp).
 void init_update_online_screen_para(screen_stru* scr);
 // Sets update_flag in "update_file_version.txt", making the record when it cannot be read.
 void set_update_flag(int update_flag);
