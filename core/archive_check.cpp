@@ -37,7 +37,7 @@ size_t skip_fields(std::string_view line, int n) {
 }
 }  // namespace
 
-bool archive_listing_line_safe(const char* text) {
+bool archive_listing_line_safe(const char* text, std::string* name) {
     std::string_view line(text);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.empty()) return false;
@@ -57,10 +57,15 @@ bool archive_listing_line_safe(const char* text) {
         if (!name_safe(rest.substr(cut + sep.size()))) return false;
         rest = rest.substr(0, cut);
     }
-    return name_safe(rest);
+    if (!name_safe(rest)) return false;
+    if (name != nullptr) {
+        if (rest.substr(0, 2) == "./") rest.remove_prefix(2);
+        *name = type == 'd' ? std::string() : std::string(rest);
+    }
+    return true;
 }
 
-bool archive_members_safe(const char* package, const char* list_path) {
+bool archive_members_safe(const char* package, const char* list_path, std::vector<std::string>* names) {
     char quoted_package[600], quoted_list[600], command[1400];
     if (shell_quote(package, quoted_package, sizeof quoted_package) < 0 ||
         shell_quote(list_path, quoted_list, sizeof quoted_list) < 0)
@@ -75,9 +80,11 @@ bool archive_members_safe(const char* package, const char* list_path) {
         char line[1024];
         while (safe && fgets(line, sizeof line, fp) != nullptr) {
             // A line longer than the buffer cannot be judged whole: refuse it.
+            std::string name;
             if (strchr(line, '\n') == nullptr && !feof(fp)) safe = false;
-            else if (!archive_listing_line_safe(line)) safe = false;
+            else if (!archive_listing_line_safe(line, &name)) safe = false;
             else members++;
+            if (safe && names != nullptr && !name.empty()) names->push_back(name);
             if (!safe) DPRINTF(1, "archive %s: member refused: %.200s", package, line);
         }
         fclose(fp);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/archive_check.h"
 #include "core/boot/platform_init.h"
 #include "core/drives/drives.h"
 #include "core/log/vexo_debug.h"
@@ -17,7 +18,6 @@
 #include "tv_ui/setup/update_inst.h"
 #include "tv_ui/setup/update_manifest.h"
 #include "vexo_vga/frame/vga_frame.h"
-#include "vexo_vga/setup/cloud_update.h"
 #include "vexo_vga/setup/update_program_screen.h"
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/widgets/vexo_control_common.h"
@@ -115,61 +115,15 @@ bool run_instruction(const update_inst_stru& in) {
 }
 }  // namespace
 
-bool cloud_update_member_ok(const char* line, std::string* name) {
-    char type = line[0];
-    if (type != '-' && type != 'd' && type != 'l' && type != 'h') return false;  // devices, pipes
-    // Five columns (mode, owner, size, date, time) before the name.
-    const char* p = line;
-    for (int col = 0; col < 5; col++) {
-        while (*p != '\0' && *p != ' ') p++;
-        while (*p == ' ') p++;
-    }
-    std::string rest = p, target;
-    const char* arrow = type == 'l' ? " -> " : type == 'h' ? " link to " : nullptr;
-    if (arrow != nullptr) {
-        const size_t at = rest.find(arrow);
-        if (at == std::string::npos) return false;
-        target = rest.substr(at + strlen(arrow));
-        rest = rest.substr(0, at);
-    }
-    auto bad = [](const std::string& s) {
-        if (s.empty() || s[0] == '/') return true;
-        const std::string wrapped = "/" + s + "/";
-        return wrapped.find("/../") != std::string::npos;
-    };
-    if (bad(rest) || (arrow != nullptr && bad(target))) return false;
-    if (rest.rfind("./", 0) == 0) rest = rest.substr(2);
-    if (name != nullptr) *name = type == 'd' ? std::string() : rest;
-    return true;
-}
-
 namespace {
-// The member list of the package: every member's name (files and links) into names; false when
-// the list cannot be made or a member may not be unpacked.
+// The member list of the package: every file's and link's name into names; false when the list
+// cannot be made or a member may not be unpacked.
 bool check_members(const char* part, std::vector<std::string>& names) {
-    char q_part[160], q_list[96], line[320];
-    if (shell_quote(part, q_part, sizeof q_part) < 0 || shell_quote(kMemberList, q_list, sizeof q_list) < 0) return false;
-    snprintf(line, sizeof line, "tar -tvjf %s > %s", q_part, q_list);
-    plat_remove(kMemberList);
-    if (exec_command(line) != 0) return false;
-    FILE* fp = plat_fopen(kMemberList, "rb");
-    if (fp == nullptr) return false;
-    char row[1024];
-    bool ok = true;
-    int count = 0;
-    while (ok && update_inst_read_line(fp, row, sizeof row)) {
-        size_t len = strlen(row);
-        if (len > 0 && row[len - 1] == '\r') row[len - 1] = '\0';
-        if (row[0] == '\0') continue;
-        std::string name;
-        ok = cloud_update_member_ok(row, &name);
-        if (!ok) DPRINTF(1, "cloud update member refused: %s", row);
-        if (ok && !name.empty() && name != UPDATE_MANIFEST_FILE && name != UPDATE_MANIFEST_SIG) names.push_back(name);
-        count++;
-    }
-    fclose(fp);
-    plat_remove(kMemberList);
-    return ok && count > 0;
+    std::vector<std::string> listed;
+    if (!archive_members_safe(part, kMemberList, &listed)) return false;
+    for (std::string& name : listed)
+        if (name != UPDATE_MANIFEST_FILE && name != UPDATE_MANIFEST_SIG) names.push_back(std::move(name));
+    return true;
 }
 }  // namespace
 

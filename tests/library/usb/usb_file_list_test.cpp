@@ -213,7 +213,9 @@ TEST_F(UsbFileList, TheSelectionMovesOneRowAndRepaintsBoth) {
         EXPECT_EQ(file_index, row);
         EXPECT_EQ(selected_row(&width), row);
         for (int r = 0; r < 3; r++)
-            if (r != row) EXPECT_EQ(osd(72, 64 + 35 * r), WHITE) << r;
+            if (r != row) {
+                EXPECT_EQ(osd(72, 64 + 35 * r), WHITE) << r;
+            }
     }
 }
 }  // namespace

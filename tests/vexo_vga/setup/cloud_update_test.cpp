@@ -4,12 +4,12 @@
 #include <fstream>
 #include <functional>
 
+#include "core/archive_check.h"
 #include "core/log/vexo_debug.h"
 #include "net/ftp_server.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_cmdserver.h"
 #include "setup_rig.h"
-#include "vexo_vga/setup/cloud_update.h"
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
@@ -178,7 +178,7 @@ TEST(CloudUpdateMembers, OnlyPlainRelativeMembersMayBeUnpacked) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         std::string name;
-        EXPECT_EQ(cloud_update_member_ok(c.line, &name), c.ok);
+        EXPECT_EQ(archive_listing_line_safe(c.line, &name), c.ok);
         if (c.ok) EXPECT_EQ(name, c.name);
     }
 }

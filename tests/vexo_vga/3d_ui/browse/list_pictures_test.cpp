@@ -74,7 +74,9 @@ TEST_F(ListPictures, SongPageOfCoversAndCategoryPictures) {
         }
         EXPECT_EQ(seen >> 24, 0xFFu) << tiles[i].no << ": an opaque cover";
         for (const Tile& t : tiles) {
-            if (t.category != nullptr) EXPECT_NE(seen, file_pixel(t.category, 84, 42, 43)) << tiles[i].no;
+            if (t.category != nullptr) {
+                EXPECT_NE(seen, file_pixel(t.category, 84, 42, 43)) << tiles[i].no;
+            }
         }
     }
 }

@@ -363,13 +363,17 @@ TEST_F(OrderSong, ChartRowsCombinedSearchRowsAndFavouriteTilesFly) {
         plat_graphics2d_record(false);
         EXPECT_EQ(OrderSongCount, 2);
         ASSERT_GT((int)frames.size(), 1);
-        if (c.frames > 0) EXPECT_EQ((int)frames.size(), c.frames);
+        if (c.frames > 0) {
+            EXPECT_EQ((int)frames.size(), c.frames);
+        }
         EXPECT_EQ(std::vector<int>({frames[0].x, frames[0].y, frames[0].width, frames[0].height}),
                   std::vector<int>({c.first.x, c.first.y, c.first.w, c.first.h}));
         EXPECT_GT(frames.back().y, frames[0].y);
         EXPECT_LT(frames.back().width, frames[0].width);
         for (const NEXUS_Rect& f : frames) {
-            if (c.frames > 0) EXPECT_LE(f.x + f.width, 1280) << f.x;
+            if (c.frames > 0) {
+                EXPECT_LE(f.x + f.width, 1280) << f.x;
+            }
             for (int y = f.y; y < f.y + f.height && y < 720; y++)
                 ASSERT_EQ(memcmp(screen() + y * 1280 + f.x, back() + y * 1280 + f.x, std::min<int>(f.width, 1280 - f.x) * 4), 0)
                     << f.x << "," << y;
