@@ -57,6 +57,10 @@ TEST(FavouritesMachine, ServicePanelLoginLogsTheMemberInAndTheBarOpensTheDeletio
     ASSERT_TRUE(snaps.until([](int) {}, dialog_shown, "machine-favourites-login.png", 10));
     for (char c : std::string("123456")) tap(panel, digit_x(c - '0'), digit_y(c - '0'));
     tap(panel, kOkX, kOkY);
+    // The member's favourites page, its back key drawn where the dialog was.
+    EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) {
+        return !dialog_shown(png) && (shown_at(png, kPageBackX, kPageBackY) & 0xFFFFFF) != 0;
+    }, "machine-favourites-page.png", 20));
     // The member is logged in: back on the main page (through the favourites page's back key)
     // its log-out badge shows.
     const auto member_badge = [](const std::string& png) { return shown_at(png, kBadgeX, kBadgeY) == kBadgeFace; };
