@@ -63,7 +63,7 @@ struct Worker {
         const std::string picture = root.read("/mnt/vod_tolm/vexo/singer/singer_male.pcx");
         for (int i = 0; i < 12; i++) {
             SINGERDATA s{};
-            char sno[8];
+            char sno[12];
             snprintf(sno, sizeof sno, "%04d", 2000 + i);
             memcpy(s.sno, sno, 4);
             memset(s.sname, ' ', sizeof s.sname);

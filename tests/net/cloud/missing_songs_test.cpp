@@ -89,7 +89,9 @@ TEST(MissingSongs, EmptyAndFailedBuilds) {
     EXPECT_EQ(m.root.read(kList), "old");
     DIR* d = opendir(m.root.host("/mnt/vod_tolm").c_str());
     while (dirent* e = readdir(d)) {
-        if (strncmp(e->d_name, "file.", 5) == 0) EXPECT_EQ(e->d_type, DT_DIR) << e->d_name;
+        if (strncmp(e->d_name, "file.", 5) == 0) {
+            EXPECT_EQ(e->d_type, DT_DIR) << e->d_name;
+        }
     }
     closedir(d);
 }

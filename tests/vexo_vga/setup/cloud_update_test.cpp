@@ -179,7 +179,9 @@ TEST(CloudUpdateMembers, OnlyPlainRelativeMembersMayBeUnpacked) {
         SCOPED_TRACE(c.line);
         std::string name;
         EXPECT_EQ(archive_listing_line_safe(c.line, &name), c.ok);
-        if (c.ok) EXPECT_EQ(name, c.name);
+        if (c.ok) {
+            EXPECT_EQ(name, c.name);
+        }
     }
 }
 }  // namespace

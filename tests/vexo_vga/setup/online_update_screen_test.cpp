@@ -72,7 +72,10 @@ TEST_F(OnlineUpdate, EnteringShowsThePartOnDiskAtOnce) {
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(text_of(s->percent_label), c.percent);
         EXPECT_EQ(s->progress_w, c.bar);
-        if (c.bar > 0) EXPECT_EQ(screen()[(setup_layout::kOnlineBar.y + 20) * 1280 + setup_layout::kOnlineBar.x + 20], 0xFF2E7D32u) << std::hex;
+        if (c.bar > 0) {
+            EXPECT_EQ(screen()[(setup_layout::kOnlineBar.y + 20) * 1280 + setup_layout::kOnlineBar.x + 20], 0xFF2E7D32u)
+                << std::hex;
+        }
         if (std::string(c.what) == "half") snapshot("online_update_half.png");
         while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
     }

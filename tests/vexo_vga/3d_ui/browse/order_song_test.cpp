@@ -336,7 +336,8 @@ TEST_F(OrderSong, ChartRowsCombinedSearchRowsAndFavouriteTilesFly) {
     search.icon_d[3] = Rect{1000, 100, 0, 0};  // rows reaching past the screen's right edge
     g_SearchSong_index = 0;
     for (int t = 0; t < 6; t++) collection.favor_c[9 + t] = Rect{120 + 330 * (t % 3), 150 + 200 * (t / 3), 300, 160};
-    Surface favourite_base{vexo_surface_create(300, 160)};
+    Surface favourite_base{};
+    favourite_base.surface = vexo_surface_create(300, 160);
     std::swap(collection.favor_buf[1], favourite_base);
     struct Case {
         const char* page;
