@@ -41,7 +41,7 @@ struct SingerPage {
         for (int i = 0; i < 36; i++) {
             SINGERDATA s;
             memset(&s, ' ', sizeof s);
-            char sno[12];
+            char sno[16];
             snprintf(sno, sizeof sno, "3%03d", i);
             memcpy(s.sno, sno, 4);
             memcpy(s.sname, sno, 4);
