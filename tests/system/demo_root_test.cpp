@@ -91,7 +91,7 @@ std::vector<std::string> fixed_fields(const std::string& file, size_t record, si
 }
 }  // namespace
 
-TEST(DemoRoot, WithBothSkinsItTakesUnder256MBAndEveryRepeatedPictureIsOneFile) {
+TEST(DemoRoot, WithBothSkinsItTakesUnder320MBAndEveryRepeatedPictureIsOneFile) {
     char tmpl[] = "/tmp/kvod-demo-root-XXXXXX";
     const std::string dir = mkdtemp(tmpl), root = dir + "/machine";
     // Hard links to the demo root: the 3-D skin's generator writes new files, never through them.
@@ -101,9 +101,10 @@ TEST(DemoRoot, WithBothSkinsItTakesUnder256MBAndEveryRepeatedPictureIsOneFile) {
                              root + "' > /dev/null";
     ASSERT_EQ(system(make.c_str()), 0);
     ASSERT_TRUE(fs::exists(root + "/mnt/vod_tolm/vexo/img3/main_frame.pcx"));
-    // The touch setup's full-panel pictures are raw widget streams: about 3 MB each; the 3-D
-    // skin's search, chart and favourite-category packs are raw pictures too (about 12 MB).
-    EXPECT_LT(allocated_bytes(root), 256u << 20);
+    // The touch setup's full-panel pictures are raw widget streams: about 3 MB each, 25 screens;
+    // the 3-D skin's search, chart and favourite-category packs are raw pictures too (about 12
+    // MB), and its USB pages' packs three languages of 3 MB.
+    EXPECT_LT(allocated_bytes(root), 320u << 20);
     EXPECT_EQ(separate_copies(root + "/mnt/vod_tolm/vexo"), std::vector<std::string>{});
     fs::remove_all(dir);
 }

@@ -18,6 +18,7 @@
 #include "platform/display/plat_png.h"
 #include "platform/peers/peer_common.h"
 #include "platform/peers/peer_panel.h"
+#include "support/test_pictures.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "tools/skin_setup_layout.h"
@@ -95,7 +96,7 @@ struct Snapshots {
         return wait_for_file(png, 10000) ? png : std::string();
     }
     // Takes snapshots (acting before each with act) until one satisfies seen; keeps that one as
-    // name in KVOD_PICTURE_DIR.
+    // name with the tests' other pictures (in KVOD_PICTURE_DIR when that is set).
     bool until(const std::function<void(int)>& act, const std::function<bool(const std::string&)>& seen,
                const char* name, int tries = 30) {
         for (int k = 0; k < tries; k++) {
@@ -103,9 +104,10 @@ struct Snapshots {
             const std::string png = take();
             if (png.empty()) return false;
             if (!seen(png)) continue;
-            if (getenv("KVOD_PICTURE_DIR") != nullptr)
-                std::filesystem::copy_file(png, std::string(getenv("KVOD_PICTURE_DIR")) + "/" + name,
-                                           std::filesystem::copy_options::overwrite_existing);
+            const char* dir = getenv("KVOD_PICTURE_DIR");
+            std::error_code ec;
+            std::filesystem::copy_file(png, dir != nullptr ? std::string(dir) + "/" + name : test_picture_path(name),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
             return true;
         }
         return false;

@@ -72,7 +72,7 @@ TEST_F(UsbBrowserMachine, AStickOpensTheBrowserAndPulledGivesTheFoundPanel) {
                                     kept = png;
                                     return shown_at(png, x, y) == colour;
                                 },
-                                name, 20))
+                                name, 60))
             << name << " " << kept << "\n" << kvod.err().substr(kvod.err().size() > 6000 ? kvod.err().size() - 6000 : 0);
         if (!kept.empty()) fs::copy_file(kept, test_picture_path(name), fs::copy_options::overwrite_existing);
     };

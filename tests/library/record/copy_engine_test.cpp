@@ -8,6 +8,7 @@
 
 #include "library/record/batch_tv_rig.h"
 #include "library/record/record_list.h"
+#include "library/record/copy_entry.h"
 #include "library/record/record_run.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/tv_osd.h"
@@ -46,17 +47,7 @@ protected:
         snprintf(u.file_path, sizeof u.file_path, "%s", path.c_str());
         snprintf(u.suffix, sizeof u.suffix, "%s", suffix);
         cdfsize[i] = (long long)bytes;
-        SONGDATA& e = COPYDATA[i];
-        memset(&e, ' ', sizeof e);
-        char no[9];
-        snprintf(no, sizeof no, "%08d", 500000 + i);
-        memcpy(e.SongNo, no, 8);
-        e.SongType = '1';
-        e.Language = 1;
-        e.SongCnt = 1;
-        e.SongTone = 'O';
-        e.LF[0] = 'A';
-        e.LF[1] = 0;
+        copy_test_entry(i);
         if (i > copy_icount) copy_icount = i;
         symbol_count = copy_icount;
     }

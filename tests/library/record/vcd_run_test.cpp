@@ -4,6 +4,7 @@
 
 #include "core/vexo_uart.h"
 #include "library/record/record_rig.h"
+#include "library/record/copy_entry.h"
 #include "library/record/record_run.h"
 #include "platform/host/plat_cdrom.h"
 #include "core/catalogue/song_data.h"
@@ -53,17 +54,7 @@ protected:
         COPY_DISC_STATUS = 1;
         copy_icount = 5;
         for (int i = 0; i < 6; i++) {
-            SONGDATA& e = COPYDATA[i];
-            memset(&e, ' ', sizeof e);
-            char no[9];
-            snprintf(no, sizeof no, "%08d", 500000 + i);
-            memcpy(e.SongNo, no, 8);
-            e.SongType = '1';
-            e.Language = 1;
-            e.SongCnt = 1;
-            e.SongTone = 'O';
-            e.LF[0] = 'A';
-            e.LF[1] = 0;
+            copy_test_entry(i);
             cdpos[i] = (uint16_t)i;
             cdfsize[i] = TRACK_SECTORS * 2324;
         }

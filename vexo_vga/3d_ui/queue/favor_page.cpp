@@ -111,7 +111,9 @@ void load_pack() {
 
 void zoom_in() {
     const Rect d = D()[0];
-    vga_blend(&C().favor_buf[0].surface, 0, 0, d.w, d.h, &g_surface_tbuf, d.x, d.y, d.w, d.h, false);
+    // Blended with the alphas combined: over the 3-D skin's transparent background (where the
+    // background video shows) the page keeps its own opacity.
+    vga_blend(&C().favor_buf[0].surface, 0, 0, d.w, d.h, &g_surface_tbuf, d.x, d.y, d.w, d.h, true);
     const int cx = d.x + d.w / 2, cy = d.y + d.h / 2;
     for (int s = 5; s <= 19; s++) {
         const int w = d.w * s / 20, h = d.h * s / 20;
