@@ -1,4 +1,4 @@
-// The bubble layout of the special-category page on the generated skin: one bubble step (both
+// The bubble layout of the featured-category page on the generated skin: one bubble step (both
 // bubble surfaces cleared, twenty scaled blends, half of them fading, the pointer and one
 // full-screen blend to the screen surface) against the same fills and blits made directly
 // (goal: within 1.5x).

@@ -63,7 +63,7 @@ extern StringSource<12> cTOP_3th, eTOP_3th;
 extern const char* const song_name[11][3];
 // Singer page title and the group category.
 extern const char* const singers_string[2][3];
-// Special categories (rows 0-19) and the special page's title (row 20).
+// Featured categories (rows 0-19) and the special page's title (row 20).
 extern const char* const tese_string[21][3];
 // Titles of the fan, dance, movie, opera, new-song and special song-list pages.
 extern const char* const facier_string[18][3];

@@ -1,7 +1,7 @@
 // Writes the 3-D skin's icon packs into a machine's "vexo" directory: every pack of the shell,
 // the queue pages, the browsing pages and the search panel, in each language directory its
 // rules read (img3/cht, img3/english, img_new, img_new/german, img3_english, img3_german), the
-// special-category pictures, the chart pictures with their embedded PCX cards, and the common
+// featured-category pictures, the chart pictures with their embedded PCX cards, and the common
 // bar's buttons with "coordinate.txt", the sound and scene panels with the effect clips' TV
 // pictures, the service panel with its pages and the notes picture, the 3-D renderer's
 // flat-coloured picture files, and the advertisement gallery's and the blessing page's pictures

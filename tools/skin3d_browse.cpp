@@ -1,4 +1,4 @@
-// The 3-D skin generator's packs of the song, singer, chart, special-category, dance and search
+// The 3-D skin generator's packs of the song, singer, chart, featured-category, dance and search
 // pages.
 #include "tools/jpeg_encode.h"
 #include "tools/pcx_encode.h"

@@ -87,7 +87,7 @@ constexpr int kChartIconX = 1075, kChartIconY = 335;
 constexpr int kFrontDiscX = 640, kFrontDiscY = 480;
 constexpr int kFirstRowX = 500, kFirstRowY = 160;
 constexpr int kListX = 380, kListY = 300;
-// The carousel's special-category icon.
+// The carousel's featured-category icon.
 constexpr int kSpecialIconX = 205, kSpecialIconY = 335;
 
 bool list_shown(const std::string& png) { return (shown_at(png, kListX, kListY) & 0xFFFFFF) != 0; }
@@ -113,7 +113,7 @@ TEST(ThreeDOrdering, AChartRowTappedIsOrderedAndPlays) {
     EXPECT_EQ(m.kvod.written_outside(), std::vector<std::string>{});
 }
 
-// The middle of a bubble of the special-category page in a snapshot: a point whose 61 x 61
+// The middle of a bubble of the featured-category page in a snapshot: a point whose 61 x 61
 // surroundings are one colour that is not the black background, inside the bubbles' field clear
 // of the back button and the volume bar; not shown when none is.
 Spot bubble_in(const std::string& png) {
@@ -134,7 +134,7 @@ Spot bubble_in(const std::string& png) {
     return {};
 }
 
-// The special-category page opens with its bubbles after start-up; a bubble tapped opens its
+// The featured-category page opens with its bubbles after start-up; a bubble tapped opens its
 // category's songs, and a song tile there is ordered and plays.
 TEST(ThreeDOrdering, ABubbleOpensItsCategoryWhoseTileIsOrderedAndPlays) {
     ThreeDDemo m;

@@ -206,7 +206,7 @@ extern top_base_s top_base;
 extern Surface top_singer[18];
 extern Surface g_TopPicture_Surface[9];
 
-// The special-category page.
+// The featured-category page.
 struct TESE_S {
     int total;
     int total_bak;
@@ -218,7 +218,7 @@ struct TESE_S {
     Surface buf[20], bufs[20];
 };
 extern TESE_S tese;
-extern int TeseTypeFlag;  // picture mode of the special-category page: 1 bubbles, else the pack
+extern int TeseTypeFlag;  // picture mode of the featured-category page: 1 bubbles, else the pack
 
 // The dance page's category options.
 extern Rect wuqu_rect[11], wuqu_rect_c[11];
@@ -399,7 +399,7 @@ int vga_3th_strip_icon_x(void);
 
 // ---- what the shared drawing recognises of the browsing pages (main thread) ----
 // The dance page's back handler (VGA_3th_Init_Fancy when opened from the fan page), its dance
-// (row of dace_string), the special category shown (-1 none) and the special page's bubble
+// (row of dace_string), the featured category shown (-1 none) and the special page's bubble
 // picture.
 extern void (*wuqu_esc_func)(int entry);
 extern int wuqu_cur_index;

@@ -36,10 +36,10 @@ extern NEXUS_SurfaceHandle ADV_Surface[9];
 void Singer_other_proc(void);
 void VGA_3th_Init_Singer_Song_List(int entry);
 // The song list page coming back to its list (its handler while it is the current page), the
-// songs of a special category, the movie songs and the opera songs.
+// songs of a featured category, the movie songs and the opera songs.
 void VGA_3th_return_song(int entry);
 // Back from a singer's songs to the page they were opened over: the new songs, the special
-// song list, the dance, movie and opera songs, a special category's songs and the singer list.
+// song list, the dance, movie and opera songs, a featured category's songs and the singer list.
 void VGA_3th_return_newsong(int entry);
 void VGA_3th_return_special_song(int entry);
 void VGA_3th_Return_WUQU(int entry);

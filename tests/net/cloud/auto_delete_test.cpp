@@ -145,7 +145,7 @@ TEST(CloudAutoDeleteTip, PlaceFollowsThePage) {
         {"main page", vga_3th_init_main, nullptr, nullptr, (1280 - w) / 2, 67, false, false},
         {"chart page", VGA_3th_Init_Top, nullptr, nullptr, 80, 130, false, false},
         {"other page", VGA_3th_Init_NewSong, nullptr, nullptr, 80, 172, false, false},
-        {"special-category list", vga_3th_tese_cmd, nullptr, nullptr, 80, 165, false, true},
+        {"featured-category list", vga_3th_tese_cmd, nullptr, nullptr, 80, 165, false, true},
         {"download queue over the main page", VGA_3th_Cloud_Iint_order, vga_3th_init_main, nullptr, (1280 - w) / 2, 67,
          true, true},
         {"download queue over the chart", VGA_3th_Cloud_Iint_order, VGA_3th_Init_Top, nullptr, 80, 130, true, false},

@@ -1,4 +1,4 @@
-// Packs of the special-category page (one pack, or twenty bubble pictures) and of the dance page.
+// Packs of the featured-category page (one pack, or twenty bubble pictures) and of the dance page.
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"

@@ -40,7 +40,7 @@ void display_entry_song_action(NEXUS_SurfaceHandle const* text_bases = nullptr);
 // runs only keeps the renderer running.
 void Song_slide_proc(void);
 
-// One pass of a tile list page (a special category's songs, the special song types, the dance,
+// One pass of a tile list page (a featured category's songs, the featured song types, the dance,
 // movie and opera songs), in this order: the song-name scroller restarted when asked; a changed
 // catalogue only ends the pass; a cloud refresh lists again (rebuild with the word count) and
 // shows the same page, or the last when the list shrank below it, and the pass goes on; then

@@ -1,5 +1,5 @@
 // The list engine of the 3-D song pages: every song list of the skin (song page, new songs,
-// special categories, dance, movie and opera lists, one singer's songs, cloud songs, the search
+// featured categories, dance, movie and opera lists, one singer's songs, cloud songs, the search
 // panel's results) shows its list as pages of nine tiles in a 3 x 3 grid.
 //
 // How a list page uses it (main thread):

@@ -1,4 +1,4 @@
-// The bubble layout of the special-category page: bubbles grow, bob, fade out at 150 to 200
+// The bubble layout of the featured-category page: bubbles grow, bob, fade out at 150 to 200
 // pixels and come back small elsewhere. Each step is drawn into a surface with a 200-pixel
 // margin round the screen (screen point (x, y) is surface point (x + 200, y + 200)) and blended
 // over the back buffer straight into the screen surface, so the back buffer keeps the page

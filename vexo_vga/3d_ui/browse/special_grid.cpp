@@ -1,4 +1,4 @@
-// The grid layout of the special-category page: the magnifier under the pointer, the idle
+// The grid layout of the featured-category page: the magnifier under the pointer, the idle
 // reset and the drawing of the pictures on their way to their targets. Main thread only.
 #include <algorithm>
 #include <cmath>

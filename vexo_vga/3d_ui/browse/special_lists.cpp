@@ -1,5 +1,5 @@
-// The song lists of the special categories and of the special song types, as 3 x 3 song tiles.
-// A category's list goes back to the special-category page; a song type's to the main page.
+// The song lists of the featured categories and of the featured song types, as 3 x 3 song tiles.
+// A category's list goes back to the featured-category page; a song type's to the main page.
 // Main thread only.
 #include <cstdio>
 #include <cstring>

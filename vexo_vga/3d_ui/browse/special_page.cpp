@@ -1,4 +1,4 @@
-// The special-category page: opening, the per-pass handler and its input. Main thread only.
+// The featured-category page: opening, the per-pass handler and its input. Main thread only.
 #include "vexo_vga/3d_ui/browse/special_page.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-// The special-category page of the 3-D skin: twenty category pictures, either as a grid with a
+// The featured-category page of the 3-D skin: twenty category pictures, either as a grid with a
 // magnifier under the pointer (TeseTypeFlag 0) or as floating bubbles (TeseTypeFlag 1). A tap
 // opens the category's song list. Everything runs on the main thread from the page's per-pass
 // handler; the page has no thread or timer of its own.

@@ -1,4 +1,4 @@
-// The list query behind each song page, tab, special category and cloud option of the 3-D skin.
+// The list query behind each song page, tab, featured category and cloud option of the 3-D skin.
 #include "vexo_vga/3d_ui/search/list_queries.h"
 
 #include "core/log/vexo_debug.h"
@@ -40,7 +40,7 @@ bool tab_query(int tab, int words_count) {
     return true;
 }
 
-// What each special category lists: a dance kind (type 9), a song type (type 7), the new songs,
+// What each featured category lists: a dance kind (type 9), a song type (type 7), the new songs,
 // every song, or the songs of women or men.
 struct Special {
     enum Kind { Dance, SongType, NewSongs, All, Women, Men } kind;

@@ -13,7 +13,7 @@ void pack_path(char* out, size_t size, const char* name, bool german_variant);
 void pack_path_of_skin(char* out, size_t size, int n, const char* name, bool german_variant);
 
 // A pack in the skin directory's own language folders: img<n><sub>name, sub being "/cht/" for
-// '1', english for '2', german for '3' and "/" otherwise (the chart and special-category packs
+// '1', english for '2', german for '3' and "/" otherwise (the chart and featured-category packs
 // keep English and German in folders beside img<n>, such as "_english/").
 void pack_path_skin(char* out, size_t size, const char* name, const char* english, const char* german);
 

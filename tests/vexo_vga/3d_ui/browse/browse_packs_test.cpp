@@ -1,5 +1,5 @@
 // The derived layouts of the browsing packs: the song grid, the singer cells, the letter keys,
-// the special categories and the chart song names with the chart cards' blocks.
+// the featured categories and the chart song names with the chart cards' blocks.
 #include "vexo_vga/3d_ui/pack_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The favourite-categories page and the dance, movie and opera lists on the generated skin: the
-// special-category rig (common bar, back button, scripted pointer) with the dance bar, forty
+// featured-category rig (common bar, back button, scripted pointer) with the dance bar, forty
 // songs of known dances and song modes, hand-made packs of the page, and a look at what the
 // 2-D engine published.
 #pragma once

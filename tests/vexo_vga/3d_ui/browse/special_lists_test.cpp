@@ -1,4 +1,4 @@
-// The song lists of the special categories and the special song types: what each lists, the way
+// The song lists of the featured categories and the featured song types: what each lists, the way
 // back from a singer's songs, the saved page, and the per-pass handler's refresh.
 #include <algorithm>
 

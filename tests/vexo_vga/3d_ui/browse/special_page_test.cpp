@@ -1,4 +1,4 @@
-// The special-category page: its two layouts, the bubbles' life, the grid's magnifier and idle
+// The featured-category page: its two layouts, the bubbles' life, the grid's magnifier and idle
 // reset, the throttle, and which touches open a category.
 #include <cmath>
 #include <set>

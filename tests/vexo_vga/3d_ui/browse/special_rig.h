@@ -1,4 +1,4 @@
-// The special-category page on the generated skin: the list pages' rig with the common bar, the
+// The featured-category page on the generated skin: the list pages' rig with the common bar, the
 // mode buttons and the back button, a scripted pointer and a seeded bubble generator.
 #pragma once
 #include "vexo_vga/3d_ui/browse/song_list_page.h"

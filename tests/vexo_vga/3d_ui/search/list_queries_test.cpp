@@ -1,4 +1,4 @@
-// The list query behind the 3-D song pages' tabs, special categories and cloud options.
+// The list query behind the 3-D song pages' tabs, featured categories and cloud options.
 #include <gtest/gtest.h>
 
 #include "tests/vexo_vga/classic/list_fixture.h"
