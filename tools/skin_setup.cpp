@@ -177,6 +177,19 @@ void password_tab(const Font& f, const std::string& dir) {
     write_file(dir + "password.pcx", w.bytes());
 }
 
+// An off/on switch at sw: "关" with the knob left, "开" with it right, each half a hit area.
+void on_off_switch(ws::Writer& w, const Font& f, const Area& sw) {
+    Canvas off(sw.w, sw.h), on(sw.w, sw.h);
+    off.rounded(0, 0, sw.w, sw.h, 26, 0xFF546E7A);
+    off.caption(f, "关", sw.w / 2 + 10, 6, sw.w / 2 - 20, sw.h - 12, 26, kText);
+    off.disc(28, sw.h / 2, 22, 0xFFECEFF1);
+    on.rounded(0, 0, sw.w, sw.h, 26, kGo);
+    on.caption(f, "开", 10, 6, sw.w / 2 - 20, sw.h - 12, 26, kText);
+    on.disc(sw.w - 28, sw.h / 2, 22, 0xFFECEFF1);
+    w.switch_(paint(off), paint(on), box(sw), ws::Box{sw.x, sw.y, sw.w / 2, sw.h},
+              ws::Box{sw.x + sw.w / 2, sw.y, sw.w / 2, sw.h});
+}
+
 void add_del_song_tab(const Font& f, const std::string& dir) {
     using namespace setup_layout;
     Canvas bg = tab_background(f);
@@ -187,16 +200,7 @@ void add_del_song_tab(const Font& f, const std::string& dir) {
     tab_top(w, f, bg);
     button(w, f, kBatchAdd, "批量加歌");
     button(w, f, kBatchDel, "批量删歌");
-    const Area& sw = kAutoDelSwitch;
-    Canvas off(sw.w, sw.h), on(sw.w, sw.h);
-    off.rounded(0, 0, sw.w, sw.h, 26, 0xFF546E7A);
-    off.caption(f, "关", sw.w / 2 + 10, 6, sw.w / 2 - 20, sw.h - 12, 26, kText);
-    off.disc(28, sw.h / 2, 22, 0xFFECEFF1);
-    on.rounded(0, 0, sw.w, sw.h, 26, kGo);
-    on.caption(f, "开", 10, 6, sw.w / 2 - 20, sw.h - 12, 26, kText);
-    on.disc(sw.w - 28, sw.h / 2, 22, 0xFFECEFF1);
-    w.switch_(paint(off), paint(on), box(sw), ws::Box{sw.x, sw.y, sw.w / 2, sw.h},
-              ws::Box{sw.x + sw.w / 2, sw.y, sw.w / 2, sw.h});
+    on_off_switch(w, f, kAutoDelSwitch);
     const Area& tip = kAutoDelTip;
     Canvas t(tip.w, tip.h);
     t.caption(f, "硬盘空间不足时，自动删除不在排行榜中的歌曲", 0, 6, tip.w, tip.h - 12, 24, 0xFFFFE082);
@@ -415,22 +419,11 @@ void route_setting(const Font& f, const std::string& dir) {
     ws::Writer w;
     tab_top(w, f, bg);
     button(w, f, kNetBack, "返回");
-    const Area& sw = kApSwitch;
-    Canvas off(sw.w, sw.h), on(sw.w, sw.h);
-    off.rounded(0, 0, sw.w, sw.h, 26, 0xFF546E7A);
-    off.caption(f, "关", sw.w / 2 + 10, 6, sw.w / 2 - 20, sw.h - 12, 26, kText);
-    off.disc(28, sw.h / 2, 22, 0xFFECEFF1);
-    on.rounded(0, 0, sw.w, sw.h, 26, kGo);
-    on.caption(f, "开", 10, 6, sw.w / 2 - 20, sw.h - 12, 26, kText);
-    on.disc(sw.w - 28, sw.h / 2, 22, 0xFFECEFF1);
-    w.switch_(paint(off), paint(on), box(sw), ws::Box{sw.x, sw.y, sw.w / 2, sw.h},
-              ws::Box{sw.x + sw.w / 2, sw.y, sw.w / 2, sw.h});
+    on_off_switch(w, f, kApSwitch);
     w.label(box(kApStars), TEXT_LEFT, kText, 0xFF000000);
     w.label(box(kApTip), TEXT_LEFT, 0xFFFFE082, 0xFF000000);
     w.label(box(kApName), TEXT_LEFT, kText, 0xFF000000);
-    for (int k = 0; k < 10; k++) button(w, f, tab_key(k), kKeyText[k]);
-    button(w, f, tab_key(10), kKeyText[10]);
-    button(w, f, tab_key(11), kKeyText[11]);
+    for (int k = 0; k < 12; k++) button(w, f, tab_key(k), kKeyText[k]);
     button(w, f, kApConfirm, "确定");
     write_file(dir + "route_setting.pcx", w.bytes());
 }

@@ -273,8 +273,7 @@ int vga_adv_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void* data) {
         s->pic_exist = 0;
     }
     char path[128];
-    snprintf(path, sizeof path, g_SetupData.Language == '1' ? "%s/vexo/img3/cht/adv.pcx" : "%s/vexo/img_new/adv.pcx",
-             CLOUD_AD_DATA_DIR);
+    setup_language_picture_path(path, sizeof path, "adv.pcx");
     FILE* fp = plat_fopen(path, "rb");
     if (fp == nullptr) {
         DPRINTF(1, "Open %s error", path);

@@ -13,6 +13,7 @@
 #include "vexo_vga/frame/vga_frame.h"
 #include "core/boot/platform_init.h"
 #include "vexo_vga/frame/vga_surface.h"
+#include "vexo_vga/setup/setup_screen.h"
 #include "vexo_vga/widgets/vexo_control_common.h"
 
 namespace {
@@ -25,31 +26,6 @@ int run_on_path(const char* verb, const char* path) {
     if (shell_quote(path, quoted, sizeof quoted) < 0) return -1;
     snprintf(command, sizeof command, "%s %s", verb, quoted);
     return exec_command(command);
-}
-
-// The cloud update's tip picture at its place on the touch screen and, scaled, on the TV.
-// False when the file is missing.
-bool show_tip_picture(void) {
-    char path[128];
-    if (g_SetupData.Language == '1') snprintf(path, sizeof path, "%s/vexo/img3/cht/update_tip.pcx", CLOUD_AD_DATA_DIR);
-    else snprintf(path, sizeof path, "%s/vexo/img_new/update_tip.pcx", CLOUD_AD_DATA_DIR);
-    FILE* fp = plat_fopen(path, "rb");
-    if (fp == nullptr) {
-        DPRINTF(1, "Open %s error", path);
-        return false;
-    }
-    Rect r{};
-    NEXUS_SurfaceHandle tip = nullptr;
-    if (read_rect(&r, fp) == 0) tip = create_surface_fs(r.w, r.h, fp);
-    fclose(fp);
-    if (tip == nullptr) return true;  // a damaged picture is not shown; the unpacking goes on
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &tip, 0, 0, r.w, r.h, nullptr, 0, 0, 0, 0, &g_surface_VGA, r.x, r.y,
-                     r.w, r.h, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &tip, 0, 0, r.w, r.h, nullptr, 0, 0, 0, 0, &g_surface_TV,
-                     r.x * 720 / 1280, r.y * 480 / 720, r.w * 720 / 1280, r.h * 480 / 720,
-                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
-    NEXUS_Surface_Destroy(tip);
-    return true;
 }
 
 // Unpacks the package into an empty CLOUD_AD_NEW_DIR: true when tar succeeded.
@@ -118,7 +94,8 @@ int unpack_cloud_ad(void) {
     char package[128];
     package_path(package, sizeof package);
     if (!plat_exists(package)) return 0;
-    if (!show_tip_picture()) return -1;
+    // A damaged tip picture is not shown; the unpacking goes on.
+    if (setup_show_picture_both("update_tip.pcx") < 0) return -1;
     // A package that would write outside its directory, or that tar cannot read, is dropped
     // whole and the advertisements shown so far stay.
     bool unpacked = archive_members_safe(package, "/tmp/cloud_ad_members.txt") && unpack_into_new_dir(package) &&

@@ -18,6 +18,7 @@
 #include "tv_ui/setup/update_inst.h"
 #include "tv_ui/setup/update_manifest.h"
 #include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/setup/setup_screen.h"
 #include "vexo_vga/setup/update_program_screen.h"
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/widgets/vexo_control_common.h"
@@ -26,36 +27,6 @@ namespace {
 constexpr const char* kStaging = "/mnt/cloud_update";
 constexpr const char* kStagingDir = "/mnt/cloud_update/";
 constexpr const char* kMemberList = "/tmp/cloud_update_members.txt";
-
-void picture_path(char* out, size_t n, const char* name) {
-    if (g_SetupData.Language == '1') snprintf(out, n, "%s/vexo/img3/cht/%s", "/mnt/vod_tolm", name);
-    else snprintf(out, n, "%s/vexo/img_new/%s", "/mnt/vod_tolm", name);
-}
-
-// The picture on the touch screen at its place and on the TV scaled to it; false when missing.
-bool show_picture(const char* name) {
-    char path[128];
-    picture_path(path, sizeof path, name);
-    FILE* fp = plat_fopen(path, "rb");
-    if (fp == nullptr) {
-        DPRINTF(1, "Open %s error", path);
-        return false;
-    }
-    Rect r{};
-    NEXUS_SurfaceHandle pic = read_rect(&r, fp) == 0 ? create_surface_fs(r.w, r.h, fp) : nullptr;
-    fclose(fp);
-    if (pic == nullptr) {
-        DPRINTF(1, "Open %s error", path);
-        return false;
-    }
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &pic, 0, 0, r.w, r.h, nullptr, 0, 0, 0, 0, &g_surface_VGA, r.x, r.y, r.w,
-                     r.h, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &pic, 0, 0, r.w, r.h, nullptr, 0, 0, 0, 0, &g_surface_TV,
-                     r.x * 720 / 1280, r.y * 480 / 720, r.w * 720 / 1280, r.h * 480 / 720,
-                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
-    widget_destroy_surface(&pic);
-    return true;
-}
 
 void part_path(char* out, size_t n, unsigned suffix) { snprintf(out, n, "/mnt/%s%d_%u.tar.bz2", "cloud_update", 1, suffix); }
 
@@ -136,7 +107,7 @@ int cloud_update_program(void) {
     part_path(part, sizeof part, version.suffix_number);
     const long size = update_inst_file_size(part);
     if (size < 0) return -1;
-    if (!show_picture("update_tip.pcx")) return -1;
+    if (setup_show_picture_both("update_tip.pcx") != 0) return -1;
     // Downloaded code: checked whole before anything of it is unpacked or run.
     if ((uint64_t)size != version.file_size) return refuse(part, "size differs from the announced one");
     std::vector<std::string> names;
@@ -176,5 +147,5 @@ int cloud_update_program(void) {
         v->update_flag = 0;
         return read;
     });
-    return show_picture("update_success.pcx") ? 0 : -1;
+    return setup_show_picture_both("update_success.pcx") == 0 ? 0 : -1;
 }

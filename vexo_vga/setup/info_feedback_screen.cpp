@@ -244,9 +244,7 @@ int vga_info_feedback_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void* exchage_
     if (s == nullptr) return -1;
     if (flag == SCR_ENTRY_NEW_FLAG) create_label(&s->page_label);
     char path[128];
-    snprintf(path, sizeof path, g_SetupData.Language == '1' ? "%s/vexo/img3/cht/info_feedback.pcx"
-                                                             : "%s/vexo/img_new/info_feedback.pcx",
-             "/mnt/vod_tolm");
+    setup_language_picture_path(path, sizeof path, "info_feedback.pcx");
     FILE* fp = plat_fopen(path, "rb");
     if (fp == nullptr) {
         DPRINTF(1, "Open %s error", path);

@@ -5,12 +5,15 @@
 
 #include <cstring>
 
+#include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
+#include "core/setup.h"
 #include "platform/host/plat_fs.h"
 #include "platform/nexus_platform.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_surface.h"
 #include "vexo_vga/setup/setup_tab.h"
+#include "vexo_vga/widgets/vexo_control_common.h"
 
 // Set at load and never changed (main thread).
 char setup_file_path[128] = "/mnt/vod_tolm/vexo/setup/chs";
@@ -21,6 +24,34 @@ FILE* setup_skin_open(const char* name) {
     FILE* fp = plat_fopen(path, "rb");
     if (fp == nullptr) DPRINTF(1, "Open %s error", path);
     return fp;
+}
+
+void setup_language_picture_path(char* out, size_t size, const char* name) {
+    snprintf(out, size, "/mnt/vod_tolm/vexo/%s/%s", g_SetupData.Language == '1' ? "img3/cht" : "img_new", name);
+}
+
+int setup_show_picture_both(const char* name) {
+    char path[128];
+    setup_language_picture_path(path, sizeof path, name);
+    FILE* fp = plat_fopen(path, "rb");
+    if (fp == nullptr) {
+        DPRINTF(1, "Open %s error", path);
+        return -1;
+    }
+    Rect r{};
+    NEXUS_SurfaceHandle pic = read_rect(&r, fp) == 0 ? create_surface_fs(r.w, r.h, fp) : nullptr;
+    fclose(fp);
+    if (pic == nullptr) {
+        DPRINTF(1, "%s holds no picture", path);
+        return 1;
+    }
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &pic, 0, 0, r.w, r.h, nullptr, 0, 0, 0, 0, &g_surface_VGA, r.x, r.y, r.w,
+                     r.h, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &pic, 0, 0, r.w, r.h, nullptr, 0, 0, 0, 0, &g_surface_TV,
+                     r.x * 720 / 1280, r.y * 480 / 720, r.w * 720 / 1280, r.h * 480 / 720,
+                     NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+    NEXUS_Surface_Destroy(pic);
+    return 0;
 }
 
 int setup_read_background(pic_stru* bg, FILE* fp) {

@@ -23,6 +23,13 @@ extern char setup_file_path[128];
 // The skin file name under setup_file_path, opened for reading; null after logging
 // "Open %s error" when it cannot be opened.
 FILE* setup_skin_open(const char* name);
+// The path of a picture or skin of the cloud screens by UI language: under
+// "/mnt/vod_tolm/vexo/img3/cht/" for traditional Chinese, else under "/mnt/vod_tolm/vexo/img_new/".
+void setup_language_picture_path(char* out, size_t size, const char* name);
+// The picture file of that name (its rectangle, then its rows) at its place on the touch screen
+// and, scaled, on the TV: 0; -1 when the file cannot be opened ("Open %s error"); 1 when it holds
+// no picture (logged, nothing drawn).
+int setup_show_picture_both(const char* name);
 // Reads the background record and blends it over the page saved when setup opened
 // (g_tmp_tbuf[2]) at its place, so clear parts of a skin show that page: 0 or -1.
 int setup_read_background(pic_stru* bg, FILE* fp);
