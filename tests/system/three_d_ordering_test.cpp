@@ -17,21 +17,23 @@
 
 namespace {
 // The demo's songs with the 3-D skin and the touch screen's fonts (linked from the demo root of
-// the test run), the front panel and touch screen played by the peer.
+// the test run); false when a copy failed.
+bool make_3d_demo_root(const TestRoot& root) {
+    if (system(demo_songs_command(root.dir()).c_str()) != 0) return false;
+    place_build_tree(KVOD_TEST_SKIN, root.dir() + "/mnt/vod_tolm/vexo");
+    return system(("cp -al '" + demo_root() + "/mnt/vod_tolm/font' '" + root.dir() + "/mnt/vod_tolm/'").c_str()) == 0;
+}
+
+// That root's machine, the front panel and touch screen played by the peer.
 struct ThreeDDemo {
     TestRoot root;
-    bool made = system(demo_songs_command(root.dir()).c_str()) == 0 &&
-                (place_build_tree(KVOD_TEST_SKIN, root.dir() + "/mnt/vod_tolm/vexo"), true) &&
-                system(("cp -al '" + demo_root() + "/mnt/vod_tolm/font' '" + root.dir() + "/mnt/vod_tolm/'").c_str()) == 0;
-    PeerPanel panel{root.dir()};
-    int panel_status = panel.start();
-    KvodProcess kvod{{"--root", root.dir(), "--snapshot-dir", "snaps"}};
+    bool made = make_3d_demo_root(root);
+    ThreeDMachine machine{root.dir()};
+    PeerPanel& panel = machine.panel;
+    KvodProcess& kvod = machine.kvod;
     Snapshots snaps{kvod};
 
-    bool ready() {
-        return made && panel_status == 0 && kvod.wait_for_log("enter main loop", 30000) &&
-               kvod.wait_for_log("render_mode=10", 30000);
-    }
+    bool ready() { return made && machine.ready(); }
     // Taps (x, y) until kvod logs what the tap does: the carousels take taps once they rest.
     bool tap_until(int x, int y, const std::string& logged) {
         for (int i = 0; i < 20; i++) {

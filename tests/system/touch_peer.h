@@ -32,10 +32,12 @@ inline std::string root_with_3d_skin() {
     return root;
 }
 
-// The 3-D skin's machine with kvod-peer playing the front panel and the touch screen: ready()
-// once the main page has turned in, when the bar takes presses.
+// The 3-D skin's machine (on a root of its own, or on root made ready by the caller) with
+// kvod-peer playing the front panel and the touch screen: ready() once the main page has turned
+// in, when the bar takes presses.
 struct ThreeDMachine {
-    std::string root = root_with_3d_skin();
+    std::string root;
+    explicit ThreeDMachine(std::string machine_root = root_with_3d_skin()) : root(std::move(machine_root)) {}
     PeerPanel panel{root};
     int panel_status = panel.start();
     KvodProcess kvod{{"--root", root, "--snapshot-dir", "snaps"}};

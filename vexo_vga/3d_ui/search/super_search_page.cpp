@@ -317,8 +317,9 @@ void VGA_3th_Super_Search_init(void) {
     // taken from the same local songs the slots are filled from.
     g_SongBuffer = g_SongData;
     g_Ssong_TTotal = 0;
+    const SlotMatch match;
     for (uint32_t i = 0; g_SongData != nullptr && i < g_local_song_cnt; i++)
-        if (super_search_song_matches((int)i)) g_Ssong_TTotal++;
+        if (match(g_SongData[i])) g_Ssong_TTotal++;
     g_Ssong_CURpage = 0;
     g_Ssong_TTpage = (g_Ssong_TTotal + Super_page_song - 1) / Super_page_song;
     VGA_Make_SongList_supersearch(0);
