@@ -31,6 +31,7 @@ void record_buffer(ThreedWindowThread* w, void* context, NEXUS_SurfaceHandle sur
     w->current_3d_context = context;
     BKNI_ReleaseMutex(context_mutex);
     w->current_3d_surface = surface;
+    w->current_3d_mode = w->drawing_mode;
     if (older != nullptr && older != context && bufferOnDisplayFunc != nullptr) bufferOnDisplayFunc(older);
     BKNI_ReleaseMutex(surface_mutex);
 }
@@ -77,7 +78,19 @@ void redraw_back_button() {
                      &g_surface_tbuf, d.x, y, d.w, d.h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
 }
 
+// A frame drawn for another mode than the one now set was asked for by a page that has gone:
+// it is given back unseen, else it would land over the page that replaced it.
+bool frame_is_stale(ThreedWindowThread* w) {
+    if (w->current_3d_mode == render_mode) return false;
+    BKNI_AcquireMutex(context_mutex);
+    if (bufferOnDisplayFunc != nullptr) bufferOnDisplayFunc(w->current_3d_context);
+    w->current_3d_context = nullptr;
+    BKNI_ReleaseMutex(context_mutex);
+    return true;
+}
+
 void composite(ThreedWindowThread* w) {
+    if (frame_is_stale(w)) return;
     GL_rect area{};
     get_object_surface(-1, &area, &area);
     NEXUS_SurfaceHandle buffer = w->current_3d_surface;

@@ -23,6 +23,8 @@ struct ThreedWindowThread {
     GLint mvp_matrix_loc, position_loc, color_loc, alpha_loc, texture_loc;
     GLuint program_object;
     int draw_side;  // 0 front half of the indices, 1 back half, 2 all (render thread)
+    signed char drawing_mode;       // render_mode of the frame being drawn (render thread)
+    signed char current_3d_mode;    // render_mode the recorded frame was drawn for (surface_mutex)
 };
 
 // One textured quad with a back face one unit behind it (render thread only).

@@ -94,6 +94,7 @@ void release_gl(ThreedWindowThread* window) {
 }  // namespace
 
 void gl_draw_frame(ThreedWindowThread* window) {
+    window->drawing_mode = render_mode;
     if (render_mode == 10 && direction == 2) main_3d_switching_flag = 1;
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

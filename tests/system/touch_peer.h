@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -87,6 +88,11 @@ inline Spot colour_spot(const std::string& png, uint32_t argb, int l, int t, int
 
 // Touch-screen snapshots of kvod run with "--snapshot-dir snaps", numbered in turn.
 struct Snapshots {
+    static long long real_ms() {
+        struct timespec ts {};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+    }
     KvodProcess& kvod;
     int n = 0;
     // The next one; empty when it did not come.
@@ -98,10 +104,13 @@ struct Snapshots {
         return wait_for_file(png, 10000) ? png : std::string();
     }
     // Takes snapshots (acting before each with act) until one satisfies seen; keeps that one as
-    // name with the tests' other pictures (in KVOD_PICTURE_DIR when that is set).
+    // name with the tests' other pictures (in KVOD_PICTURE_DIR when that is set). At least tries
+    // snapshots, and on a loaded host at least min_ms of real time, one every 50 ms after tries.
     bool until(const std::function<void(int)>& act, const std::function<bool(const std::string&)>& seen,
-               const char* name, int tries = 30) {
-        for (int k = 0; k < tries; k++) {
+               const char* name, int tries = 30, int min_ms = 20000) {
+        const long long start = real_ms();
+        for (int k = 0; k < tries || real_ms() - start < min_ms; k++) {
+            if (k >= tries) usleep(50000);
             act(k);
             const std::string png = take();
             if (png.empty()) return false;
