@@ -246,6 +246,8 @@ void ok_key(void) {
     input_time = box;  // the carrying out still needs to know which box it was
     const bool moved = disc_on_cd() ? cd_ok(t) : dvd_ok(t);
     input_time = 0;
+    DPRINTF(3, "entry carried out: moved = %d, g_DVD_cur_cell = %d, CurrentSector = %ld", (int)moved,
+            (int)g_DVD_cur_cell, (long)CurrentSector);
     if (moved) disc_resume_if_paused();
 }
 }  // namespace

@@ -158,6 +158,7 @@ int DVD_Mode_Entry(void) {
     TV_FillSurface(0, 0, 720, 480, 0);
     g_DVD_cur_cell = 0;
     g_DVD_prev_sec = 0;
+    DPRINTF(1, "disc mode on: CD_Flag = %d, chapters = %d", CD_Flag, (int)disc_chapter_count());
     return 1;
 }
 

@@ -108,6 +108,7 @@ void chapter_key(bool next) {
         dvd_subtitle_ring_reset();
     }
     disc_resume_if_paused();
+    DPRINTF(3, "chapter: g_DVD_cur_cell = %d, CurrentSector = %ld", (int)g_DVD_cur_cell, (long)CurrentSector);
 }
 
 void subtitle_key(void) {
