@@ -119,6 +119,7 @@ void subtitle_key(void) {
     }
     player_erase_disc_tip();
     subtitle_no = (uint8_t)(subtitle_no + 1 >= subtitle_count ? 0 : subtitle_no + 1);
+    DPRINTF(3, "subtitle stream: subtitle_no = %d of %d", (int)subtitle_no, (int)subtitle_count);
     const char* label = subtitle_Language[subtitle_no % SPU_STREAMS];
     show_tip(text_width(label), label, 2);
     dvd_subtitle_erase_shown();

@@ -13,13 +13,23 @@
 namespace {
 constexpr int kDiscKey = 215;
 
-void with_vcd(const TestRoot& root) {
-    (void)root;
+// Minute-long public-play songs: the mode is entered while a song plays (the demo's two-second
+// songs would end and hand the next one over while the disc is being read).
+void with_disc(const TestRoot& root, const char* image) {
+    const std::string songs = root.host("/mnt/net1/song/1/20");
+    for (const auto& e : std::filesystem::directory_iterator(songs)) {
+        if (e.path().extension() != ".mpg") continue;
+        std::filesystem::remove(e.path());
+        std::filesystem::copy_file(std::string(KVOD_TEST_MEDIA) + "/song_60s.mpg", e.path());
+    }
     plat_mknod("/dev/sr0", 'b', PLAT_CDROM_MAJOR, 0);
     PlatCdromState s;
-    s.disc = std::string(KVOD_TEST_DISCS) + "/vcd.cue";
+    s.disc = std::string(KVOD_TEST_DISCS) + "/" + image;
     plat_cdrom_set_state(s);
 }
+void with_vcd(const TestRoot& root) { with_disc(root, "vcd.cue"); }
+void with_dvd(const TestRoot& root) { with_disc(root, "dvd.iso"); }
+void with_audio_cd(const TestRoot& root) { with_disc(root, "audio.cue"); }
 
 bool is_white(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) > 0xE0; }
 // The entry boxes' colour (0080C0).
@@ -34,9 +44,11 @@ void keep(const std::string& png, const std::string& name) {
     std::filesystem::copy_file(png, std::string(dir) + "/" + name, std::filesystem::copy_options::overwrite_existing);
 }
 
-class DiscModeMachine : public ::testing::Test {
-protected:
-    TvDemo m{false, "fnt32chs.txt fnt48chs.txt", with_vcd};
+// The demo machine with the TV fonts of the mode's texts and a disc put in by prepare.
+class DiscModeMachine {
+public:
+    explicit DiscModeMachine(void (*prepare)(const TestRoot&)) : m(false, "fnt32chs.txt fnt48chs.txt", prepare) {}
+    TvDemo m;
 
     // A key of the mode, sent until the player's handler logs it.
     bool mode_key(int code) {
@@ -66,15 +78,29 @@ protected:
     bool logged_after(size_t from, const std::string& text) {
         return peer_wait_until([&] { return m.kvod.err().find(text, from) != std::string::npos; }, 30000);
     }
-    // Enters the disc mode; true once the player took the disc.
-    bool enter() {
+    // Enters the disc mode; true once the disc was read (read) and the player built its chain
+    // for it (taken) after the song that played ended.
+    bool enter(const std::string& read, const std::string& taken) {
         const size_t from = m.kvod.err().size();
         if (!press(m.peer, m.kvod, std::to_string(kDiscKey), kDiscKey)) return false;
-        return logged_after(from, "disc mode on: CD_Flag = 1, chapters = 4") && logged_after(from, "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag");
+        const std::string ended = "Proc_DVDModeIR: IR_KEY = 127,";  // the song that played ends
+        if (!logged_after(from, read) || !logged_after(from, ended)) return false;
+        return logged_after(m.kvod.err().find(ended, from), taken);
     }
+    bool enter() { return enter("disc mode on: CD_Flag = 1, chapters = 4", "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag"); }
 };
 
-TEST_F(DiscModeMachine, VideoCdPlaysStepsTracksAndLeavesForTheOrderedSongs) {
+// A subtitle of the authored DVD at (100, 400) of its 576 lines: red, with white (stream "en").
+bool subtitle_red(const TvPicture& p) { return p.has(110, 300, 290, 420, is_red); }
+bool subtitle_white(const TvPicture& p) { return p.has(110, 300, 290, 420, is_white); }
+
+TEST(DiscModeMachineTest, VideoCdPlaysStepsTracksAndLeavesForTheOrderedSongs) {
+    DiscModeMachine d(with_vcd);
+    TvDemo& m = d.m;
+    auto mode_key = [&](int code) { return d.mode_key(code); };
+    auto logged_after = [&](size_t from, const std::string& text) { return d.logged_after(from, text); };
+    auto enter = [&] { return d.enter(); };
+    auto shows = [&](const std::string& name, bool (*seen)(const TvPicture&)) { return d.shows(name, seen); };
     ASSERT_TRUE(m.idle());
     ASSERT_TRUE(enter()) << m.kvod.err();
 
@@ -125,6 +151,42 @@ TEST_F(DiscModeMachine, VideoCdPlaysStepsTracksAndLeavesForTheOrderedSongs) {
     ASSERT_TRUE(enter()) << m.kvod.err();
     ASSERT_TRUE(mode_key(210));
     EXPECT_TRUE(peer_wait_until([] { return plat_cdrom_state().tray_open; }, 30000)) << m.kvod.err();
+    EXPECT_EQ(m.stop(), 0);
+}
+
+// The authored DVD: the subtitle key switches from "en" to "zh" (its label as the tip), and a time
+// typed in the time box seeks to 0:00:20, where the "zh" subtitle (a red bar) shows.
+TEST(DiscModeMachineTest, DvdSwitchesSubtitlesAndSeeksToATypedTime) {
+    DiscModeMachine d(with_dvd);
+    TvDemo& m = d.m;
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag")) << m.kvod.err();
+
+    size_t from = m.kvod.err().size();
+    ASSERT_TRUE(d.mode_key(84));
+    EXPECT_TRUE(d.logged_after(from, "subtitle stream: subtitle_no = 1 of 2")) << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-tip.png", [](const TvPicture& p) { return p.has(100, 200, 196, 248, is_blue); }));
+
+    ASSERT_TRUE(d.mode_key(67));
+    from = m.kvod.err().size();
+    for (int key : {(int)'2', (int)'0', 81}) ASSERT_TRUE(d.mode_key(key));
+    EXPECT_TRUE(d.logged_after(from, "entry carried out: moved = 1, g_DVD_cur_cell")) << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-zh.png", [](const TvPicture& p) { return subtitle_red(p) && !subtitle_white(p); }))
+        << m.kvod.err();
+    ASSERT_TRUE(d.mode_key(76));
+    EXPECT_EQ(m.stop(), 0);
+}
+
+// An audio CD plays as PCM with the disc clock shown (its 30-second track is too short to count).
+TEST(DiscModeMachineTest, AudioCdPlaysWithTheClock) {
+    DiscModeMachine d(with_audio_cd);
+    TvDemo& m = d.m;
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 1, chapters = 2", "audio_sample_rate = 44100, audio_channel_count = 2"))
+        << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-mode-audio-cd.png", [](const TvPicture& p) { return p.has(535, 53, 660, 85, is_white); }))
+        << m.kvod.err();
+    ASSERT_TRUE(d.mode_key(76));
     EXPECT_EQ(m.stop(), 0);
 }
 }  // namespace
