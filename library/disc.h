@@ -83,5 +83,8 @@ extern signed char g_N_Cdrom;
 // answer or no disc ready (its message shown), or the disc reader's negative result (-1 a disc
 // without a video directory: browse it as media).
 int DVD_Mode_Entry(void);
+// The TV video window over the whole picture of the display's current format, in front
+// (recording tools and the disc mode; main or player thread).
+void tv_window_full(void);
 // The TV media mode on a USB disk or data disc at path; returns when the user leaves it.
 void Proc_USBMode(const char* path);

@@ -46,7 +46,8 @@ struct Banner {
 };
 
 Banner show_banner(const char* text) {
-    const int len = (int)strlen(text);
+    const int len = text != nullptr ? (int)strlen(text) : 0;
+    if (len == 0) return {0, 0, 0, 0};  // no text table yet: nothing to show
     const Banner b{310 - 12 * len, 215, 36 * len - 180, 50};
     TV_save_OSD(b.x, b.y, b.w, b.h);
     MTBox(b.x, 215, 130 + 24 * len, 265, RED);
@@ -56,6 +57,7 @@ Banner show_banner(const char* text) {
 }
 
 void remove_banner(const Banner& b) {
+    if (b.w <= 0) return;
     TV_restore_OSD(b.x, b.y, b.w, b.h);
     disc_mirror_tv();
 }
@@ -66,20 +68,9 @@ void notice_line(int y, const char* text) {
     show_str32(162, (uint16_t)y, DISC_WHITE, DISC_EDGE, text);
 }
 
-// The TV video window over the whole display in its present format.
+// The TV video window over the whole display, when the TV format setting asks for it.
 void tv_window_whole_display(void) {
-    if (g_window_TV == nullptr || g_basic_setting.TV_format_bak <= 3) return;
-    NEXUS_DisplaySettings ds;
-    NEXUS_Display_GetSettings(g_display_TV, &ds);
-    int w = 0, h = 0;
-    plat_video_format_size(ds.format, &w, &h);
-    NEXUS_VideoWindowSettings tv;
-    NEXUS_VideoWindow_GetSettings(g_window_TV, &tv);
-    tv.position = {0, 0, (uint16_t)w, (uint16_t)h};
-    tv.visible = true;
-    tv.zorder = 0;
-    tv.alpha = 255;
-    NEXUS_VideoWindow_SetSettings(g_window_TV, &tv);
+    if (g_basic_setting.TV_format_bak > 3) tv_window_full();
 }
 
 // Start position of a VCD or audio CD: track 0 on the raw reader.

@@ -227,7 +227,9 @@ TEST_F(DiscModeEntry, ReadsTheDiscAndHandsItToThePlayer) {
             EXPECT_NE(DiscDevice, -1);
             EXPECT_EQ(g_Preview_Flag, 1);
         }
-        if (c.result == 0) EXPECT_NE(std::find(g_waits_ms.begin(), g_waits_ms.end(), 1000u), g_waits_ms.end());
+        if (c.result == 0) {
+            EXPECT_NE(std::find(g_waits_ms.begin(), g_waits_ms.end(), 1000u), g_waits_ms.end());
+        }
         CDROM_Stop();
     }
 }
@@ -281,7 +283,9 @@ TEST_F(DiscMode, VolumeKeysStepByFiveWithinZeroToHundred) {
         press(c.key);
         EXPECT_EQ(g_BBEVolume, c.after);
         EXPECT_EQ(JOBFlag1, c.paused ? 0 : 1);
-        if (!c.paused) EXPECT_EQ(g_org_volume, c.after);
+        if (!c.paused) {
+            EXPECT_EQ(g_org_volume, c.after);
+        }
     }
 }
 
@@ -438,7 +442,9 @@ TEST_F(DiscMode, RepeatPauseFastAndTimeDisplay) {
         EXPECT_EQ(JOBFlag1, c.tip);
         EXPECT_EQ(g_DVD_Show_Time, c.show_time);
         EXPECT_FALSE(g_paused_flag);
-        if (!c.drawn.empty()) EXPECT_TRUE(filled(c.drawn));
+        if (!c.drawn.empty()) {
+            EXPECT_TRUE(filled(c.drawn));
+        }
     }
     EXPECT_STREQ(DVDMode_Msg[7], "Single Rep.");
     EXPECT_STREQ(DVDMode_Msg[6], "All Rep.");
@@ -596,7 +602,9 @@ TEST_F(DiscMode, OkCarriesTheEntryOut) {
         keys(c.keys);
         EXPECT_EQ(input_time, 0);
         EXPECT_EQ(g_DVD_cur_cell, c.cell);
-        if (c.sector_offset >= 0) EXPECT_EQ(CurrentSector, CellSector[c.cell][0] + c.sector_offset);
+        if (c.sector_offset >= 0) {
+            EXPECT_EQ(CurrentSector, CellSector[c.cell][0] + c.sector_offset);
+        }
         EXPECT_EQ(WAV_total_read_size, c.wav_bytes);
     }
 }
