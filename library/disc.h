@@ -79,8 +79,12 @@ void Change_PreviewSong(void);
 
 // 1 when the machine has no optical drive (Check_DVDROM sets it). Main thread.
 extern signed char g_N_Cdrom;
-// Checks the drive and disc and starts disc playback: 1 started, -1 a disc without a video
-// directory (browse it as media), -2 or -3 error shown and ejected, 0 no disc ready.
+// Checks the drive and disc and starts disc playback (main thread): 1 started, 0 no drive
+// answer or no disc ready (its message shown), or the disc reader's negative result (-1 a disc
+// without a video directory: browse it as media).
 int DVD_Mode_Entry(void);
+// The TV video window over the whole picture of the display's current format, in front
+// (recording tools and the disc mode; main or player thread).
+void tv_window_full(void);
 // The TV media mode on a USB disk or data disc at path; returns when the user leaves it.
 void Proc_USBMode(const char* path);

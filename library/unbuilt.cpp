@@ -18,9 +18,7 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 
-void Proc_DVDModeIR(unsigned char) { UNBUILT(); }
 void Change_PreviewSong(void) { UNBUILT(); }
-int DVD_Mode_Entry(void) { UNBUILT(); return 0; }
 void Proc_AddDelSong_IR(unsigned char) { UNBUILT(); }
 // The setup's recording tools: nothing is recorded.
 int MTShow_Record_Disc_Main(int) { UNBUILT(); return 0; }

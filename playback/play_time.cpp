@@ -189,6 +189,17 @@ void Get_Current_PlayTime(void) {
     trick_mode_change();
 }
 
+void player_erase_disc_tip(void) {
+    int width = 0;
+    if (JOBFlag1 == 1)
+        width = 192;
+    else if (JOBFlag1 == 2)
+        width = 24 * (int)strlen(subtitle_Language[subtitle_no % 32]);
+    else if (JOBFlag1 == 3)
+        width = 24 * (int)strlen(DVDMode_Msg[g_DVD_RepeatMode == 1 ? 7 : 6]);
+    if (width > 0) TV_FillSurface(100, 200, width, 48, 0);
+}
+
 void DVDCheck_Job(void) {
     uint32_t now = (uint32_t)plat_clock_ms();
     if (JOBStep1 == 0) {
@@ -197,16 +208,14 @@ void DVDCheck_Job(void) {
         return;
     }
     if (JOBStep1 != 1 || JOBFlag1 == 0 || now - Clean_Start < Clean_Sec) return;
-    int width = 0;
-    if (JOBFlag1 == 1)
-        width = 192;
-    else if (JOBFlag1 == 2)
-        width = 24 * (int)strlen(subtitle_Language[subtitle_no % 32]);
-    else if (JOBFlag1 == 3)
-        width = 24 * (int)strlen(DVDMode_Msg[g_DVD_RepeatMode == 1 ? 7 : 6]);
-    TV_FillSurface(100, 200, width, 48, 0);
+    player_erase_disc_tip();
     JOBStep1 = 0;
     JOBFlag1 = 0;
+}
+
+void player_draw_disc_clock(uint32_t sec) {
+    char text[16];
+    draw_clock(sec, text, sizeof text);
 }
 
 void player_update_play_time(void) {

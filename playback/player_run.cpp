@@ -1,5 +1,6 @@
 // Running one item between its chain build and its tear-down: the start actions with the
 // fade-in, the song loop, and the end actions with the play log and the fade-out.
+#include <algorithm>
 #include <cstring>
 
 #include "core/log/play_log.h"
@@ -205,7 +206,7 @@ void player_set_digital_volume(bool muted) {
     for (NEXUS_AudioOutput output : {player_hdmi_output(), player_spdif_output()}) {
         NEXUS_AudioOutputSettings settings;
         NEXUS_AudioOutput_GetSettings(output, &settings);
-        settings.leftVolume = settings.rightVolume = g_digital_volume_table[g_BBEVolume / 5];
+        settings.leftVolume = settings.rightVolume = g_digital_volume_table[std::min<uint32_t>(g_BBEVolume, 100) / 5];
         settings.muted = muted;
         NEXUS_AudioOutput_SetSettings(output, &settings);
     }

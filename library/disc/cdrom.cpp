@@ -26,6 +26,13 @@
 #include "vexo_vga/vexo_vga.h"
 
 int cdrom_tray_open;
+
+void disc_mirror_tv(void) {
+    if (g_DVD_Mode == 1) {
+        g_TVtoVGA_Fresh = 1;
+        Disp_tv_vga();
+    }
+}
 char cdrom_device_path[16] = "/dev/sr0";
 int DiscDevice = -1;
 
@@ -41,13 +48,6 @@ constexpr uint32_t RED = 0xFFFF0000, WHITE = 0xFFFFFFFF, BLACK = 0xFF000000;
 // The box of the tray and not-ready messages.
 constexpr int BOX_X1 = 124, BOX_Y1 = 234, BOX_X2 = 526, BOX_Y2 = 274;
 
-// In the disc playback mode the touch screen mirrors the TV after every drawing.
-void mirror_tv() {
-    if (g_DVD_Mode == 1) {
-        g_TVtoVGA_Fresh = 1;
-        Disp_tv_vga();
-    }
-}
 
 struct Area {
     int x, y, w, h;
@@ -64,13 +64,13 @@ Area show_bar(const char* text) {
     TV_save_OSD(a.x, a.y, a.w, a.h);
     TV_FillSurface(a.x, a.y, a.w, a.h, RED);
     show_str48((uint16_t)a.x, (uint16_t)a.y, WHITE, BLACK, text);
-    mirror_tv();
+    disc_mirror_tv();
     return a;
 }
 
 void remove_message(const Area& a) {
     TV_restore_OSD(a.x, a.y, a.w, a.h);
-    mirror_tv();
+    disc_mirror_tv();
 }
 
 void flash(const Area& a, unsigned ms) {
@@ -85,7 +85,7 @@ void show_no_disc() {
     TV_save_OSD(a.x, a.y, a.w, a.h);
     TV_FillSurface(a.x, a.y, a.w, a.h, RED);
     show_str48(150, 226, WHITE, BLACK, Lack_Disk[0]);
-    mirror_tv();
+    disc_mirror_tv();
     flash(a, 1000);
 }
 
@@ -95,7 +95,7 @@ Area show_box(int row) {
     TV_save_OSD(a.x, a.y, a.w, a.h);
     MTBox(BOX_X1, BOX_Y1, BOX_X2, BOX_Y2, RED);
     show_str32(181, 239, WHITE, BLACK, Add_Song[row]);
-    mirror_tv();
+    disc_mirror_tv();
     return a;
 }
 

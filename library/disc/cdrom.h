@@ -19,6 +19,10 @@ extern const statustext statustab[11];
 extern char cdrom_device_path[16];
 constexpr const char* CDROM_MOUNT_POINT = "/mnt/cdrom";
 
+// In the disc playback mode the touch screen shows the TV: after every drawing of the mode the
+// OSD is copied there (g_TVtoVGA_Fresh and Disp_tv_vga). Nothing outside that mode.
+void disc_mirror_tv(void);
+
 // Sets g_N_Cdrom at start-up: 1 when neither "/dev/sr0" nor "/dev/sr1" exists.
 void Check_DVDROM(void);
 // 2 a disc is ready (mounted at "/mnt/cdrom" unless g_video_type became 6, an audio CD),

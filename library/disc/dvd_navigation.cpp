@@ -69,13 +69,12 @@ void dvd_refresh_cell_state(void) {
     g_DVD_TotalSec = t.pgc_total_sec;
 }
 
-void DVD_SeekToCell(unsigned int cell_no) {
+bool dvd_position_cell(unsigned int cell_no) {
     if (cell_no >= (unsigned)tmaps_index || cell_no >= (unsigned)TMAP_ROWS) {
         DPRINTF(2, "cell %u of %d: no seek", cell_no, tmaps_index);
-        return;
+        return false;
     }
     const TMAP& t = tmaps[cell_no];
-    const int old = vob_no;
     uint64_t offset = 0;
     const int v = dvd_locate_sector(t.ifoflag, t.s_add, &offset);
     if (v >= 0) {
@@ -85,6 +84,12 @@ void DVD_SeekToCell(unsigned int cell_no) {
     }
     cdrom_song_start_addr = (int64_t)offset;
     cdrom_song_end_addr = (int64_t)t.cycle * SECTOR;
+    return true;
+}
+
+void DVD_SeekToCell(unsigned int cell_no) {
+    const int old = vob_no;
+    if (!dvd_position_cell(cell_no)) return;
     const bool opened = vob_no >= 0 && vob_no < vob_num && open_vob(vob_no);
     if (vob_no != old) Get_SPUInfo();
     if (opened && fseeko(file_vob, cdrom_song_start_addr, SEEK_SET) != 0) perror("DVD_SeekToCell => fseeko : ");

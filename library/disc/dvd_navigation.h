@@ -12,6 +12,10 @@ constexpr int DVD_SEEK_PASSES = 16;
 // also CurrentCell and CurrentSector of its track.
 void dvd_refresh_cell_state(void);
 
+// Puts vob_no, cdrom_song_start_addr and cdrom_song_end_addr on DVD cell cell_no without
+// opening its file; false (logged) when the cell is not in the table.
+bool dvd_position_cell(unsigned int cell_no);
+
 // Where the title set's time map puts a seek to seek_sec in cell's program chain: the start
 // sector S, the map's second G and the remainder D still to go.
 struct DvdMapPoint {

@@ -370,6 +370,15 @@ void Show_DVD_Subtitle(void) {
     spu_diaplay_index = next_slot(spu_diaplay_index % SPU_RING);
 }
 
+namespace {
+// The TV lines a subtitle covers, full width.
+void erase_lines(const SPU_Data& s) {
+    if (s.first_line >= TV_H) return;
+    const int last = std::min<int>(s.last_line, TV_H - 1);
+    if (last >= s.first_line) TV_FillSurface(0, s.first_line, TV_W, last - s.first_line + 1, 0);
+}
+}  // namespace
+
 void Clear_DVD_Subtitle(void) {
     if (subtitle_count == 0) return;
     if (subtitle_no >= subtitle_count) subtitle_no = 0;
@@ -381,10 +390,7 @@ void Clear_DVD_Subtitle(void) {
         spu_clear_index = spu_diaplay_index;
         return;
     }
-    if (s.first_line < TV_H) {
-        const int last = std::min<int>(s.last_line, TV_H - 1);
-        if (last >= s.first_line) TV_FillSurface(0, s.first_line, TV_W, last - s.first_line + 1, 0);
-    }
+    erase_lines(s);
     free_bitmap(s);
 }
 
@@ -394,6 +400,19 @@ void dvd_subtitle_ring_reset(void) {
         s = SPU_Data{};
     }
     spu_save_index = spu_diaplay_index = spu_clear_index = 0;
+}
+
+void dvd_subtitle_erase_shown(void) {
+    const SPU_Data& s = spu_data[spu_clear_index % SPU_RING];
+    if (s.subtitle_data != nullptr) erase_lines(s);
+}
+
+void dvd_subtitle_ring_drop_shown(void) {
+    for (uint8_t i = spu_clear_index % SPU_RING; i != spu_diaplay_index % SPU_RING; i = next_slot(i)) {
+        free_bitmap(spu_data[i]);
+        spu_data[i] = SPU_Data{};
+    }
+    spu_clear_index = spu_diaplay_index;
 }
 
 void dvd_palette_rgb(int Y, int Cr, int Cb, uint8_t rgb[3]) {

@@ -45,3 +45,8 @@ void prase_SPU_data(unsigned int addr, unsigned int size);
 void dvd_palette_rgb(int Y, int Cr, int Cb, uint8_t rgb[3]);
 // Frees every bitmap of the ring and puts the three indices at 0 (mode entry and leaving).
 void dvd_subtitle_ring_reset(void);
+// Wipes the TV lines of the subtitle on show (slot spu_clear_index), whatever its stream.
+void dvd_subtitle_erase_shown(void);
+// Empties the slots from the clear index up to the display index and moves the clear index
+// there (a stream switch: what was waiting belongs to the old stream).
+void dvd_subtitle_ring_drop_shown(void);

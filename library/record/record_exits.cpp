@@ -37,22 +37,6 @@ long long drive_free_mb(int n) {
     return (long long)(((unsigned long long)st.f_bavail * (unsigned long long)st.f_bsize) >> 20);
 }
 
-// The TV video window over the whole picture of the display's current format.
-void tv_window_full(void) {
-    if (g_window_TV == nullptr) return;
-    NEXUS_DisplaySettings ds;
-    NEXUS_Display_GetSettings(g_display_TV, &ds);
-    int w = 0, h = 0;
-    plat_video_format_size(ds.format, &w, &h);
-    NEXUS_VideoWindowSettings tv;
-    NEXUS_VideoWindow_GetSettings(g_window_TV, &tv);
-    tv.position = {0, 0, (uint16_t)w, (uint16_t)h};
-    tv.visible = true;
-    tv.zorder = 0;
-    tv.alpha = 255;
-    NEXUS_VideoWindow_SetSettings(g_window_TV, &tv);
-}
-
 void touch_window_hidden(void) {
     if (g_window_VGA == nullptr) return;
     NEXUS_VideoWindowSettings touch;

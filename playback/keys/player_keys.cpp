@@ -160,11 +160,14 @@ bool dropped(unsigned char key) {
     return g_show_score == 1;
 }
 
+// The handler turns the leave keys into 127 and the eject keys into 88 in the posted key, so
+// what it left there decides.
 void disc_mode_key(unsigned char key) {
     Proc_DVDModeIR(key);
-    if (key == KEY_EJECT || key == KEY_LEAVE_DISC) stop_flag = 1;
+    const unsigned char left = g_ir_key_received;
+    if (left == KEY_EJECT || left == KEY_LEAVE_DISC) stop_flag = 1;
     // The eject key stays posted for the tear-down, which ejects the disc.
-    if (key != KEY_EJECT) g_ir_key_received = 0;
+    if (left != KEY_EJECT) g_ir_key_received = 0;
 }
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,40 @@ struct DiscImages {
         fclose(out);
         std::ofstream(path(name + ".cue")) << cue;
         return path(name + ".cue");
+    }
+
+    // Sets the sizes the directory records of the named files give (the files stay small: a video
+    // CD's "mpegav" files point into its MPEG tracks the same way).
+    static void set_record_sizes(const std::string& iso, const std::vector<std::pair<std::string, uint32_t>>& sizes) {
+        std::fstream f(iso, std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        for (const auto& [name, size] : sizes) {
+            const size_t at = bytes.find(name + ";1");
+            ASSERT_NE(at, std::string::npos) << name;
+            const size_t rec = at - 33;
+            unsigned char b[8];
+            for (int i = 0; i < 4; i++) b[i] = b[7 - i] = (unsigned char)(size >> (8 * i));
+            f.seekp((std::streamoff)(rec + 10));
+            f.write(reinterpret_cast<const char*>(b), 8);
+        }
+    }
+
+    // A video CD: "mpegav" files whose records give these sizes, and MPEG tracks of these sectors.
+    std::string video_cd(const std::vector<uint32_t>& file_sizes, const std::vector<uint32_t>& tracks,
+                         const std::string& name) const {
+        const std::string folder = name + "-fs";
+        put(folder, "VCD/INFO.VCD", "VIDEO_CD");
+        std::vector<std::pair<std::string, uint32_t>> sizes;
+        for (size_t i = 0; i < file_sizes.size(); i++) {
+            char n[32];
+            snprintf(n, sizeof n, "AVSEQ%02d.DAT", (int)i + 1);
+            put(folder, std::string("MPEGAV/") + n, "mpeg");
+            sizes.emplace_back(n, file_sizes[i]);
+        }
+        const std::string image = iso(folder, name + ".iso");
+        EXPECT_FALSE(image.empty());
+        set_record_sizes(image, sizes);
+        return vcd(image, tracks, name);
     }
 
     // An audio CD: tracks of the given sector counts, 2 352 bytes of pattern each sector.

@@ -176,18 +176,6 @@ void send_volume(void) {
     Write_COM2(BBEVolumeTable[g_BBEVolume / 5]);
 }
 
-// A start order for the public list: the milliseconds of now times rand(), the product taken
-// as a 32-bit signed value (computed unsigned: the same bits without the overflow), its
-// remainder by 100 kept in a byte.
-unsigned char public_play_start(void) {
-    struct timeval now;
-    plat_gettimeofday(&now);
-    const uint32_t product = (uint32_t)(now.tv_usec / 1000) * (uint32_t)rand();
-    unsigned char order = (unsigned char)((int32_t)product % 100);
-    while (order > 99) order %= 100;
-    return order;
-}
-
 void restart_public_play(void) {
     const int64_t soon = (int64_t)tv_clock_ms() + 100;
     if (Multi_PublicPlayFlag == 1) {
@@ -206,6 +194,18 @@ void restart_public_play(void) {
     }
 }
 }  // namespace
+
+// A start order for the public list: the milliseconds of now times rand(), the product taken
+// as a 32-bit signed value (computed unsigned: the same bits without the overflow), its
+// remainder by 100 kept in a byte.
+unsigned char public_play_start(void) {
+    struct timeval now;
+    plat_gettimeofday(&now);
+    const uint32_t product = (uint32_t)(now.tv_usec / 1000) * (uint32_t)rand();
+    unsigned char order = (unsigned char)((int32_t)product % 100);
+    while (order > 99) order %= 100;
+    return order;
+}
 
 void setup_menu_leave(void) {
     if (g_window_VGA != nullptr) {

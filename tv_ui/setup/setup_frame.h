@@ -33,3 +33,5 @@ void password_page_enter(void);
 
 // Leaves the setup menu, applying what changed inside it (Back on the main menu).
 void setup_menu_leave(void);
+// A random start in the public-play list, 0 to 99 (leaving the setup or the disc mode).
+unsigned char public_play_start(void);

@@ -25,22 +25,6 @@
 #include "tv_ui/tv_osd.h"
 
 namespace {
-// Sets the sizes the directory records of the named files give (the files stay small: a video
-// CD's "mpegav" files point into its MPEG tracks the same way).
-void set_record_sizes(const std::string& iso, const std::vector<std::pair<std::string, uint32_t>>& sizes) {
-    std::fstream f(iso, std::ios::in | std::ios::out | std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(f)), {});
-    for (const auto& [name, size] : sizes) {
-        const size_t at = bytes.find(name + ";1");
-        ASSERT_NE(at, std::string::npos) << name;
-        const size_t rec = at - 33;
-        unsigned char b[8];
-        for (int i = 0; i < 4; i++) b[i] = b[7 - i] = (unsigned char)(size >> (8 * i));
-        f.seekp((std::streamoff)(rec + 10));
-        f.write(reinterpret_cast<const char*>(b), 8);
-    }
-}
-
 std::vector<unsigned> table_tracks() {
     std::vector<unsigned> t;
     for (unsigned i = 0; i < CellCount; i++) t.push_back(Cell[i][0]);
@@ -107,21 +91,8 @@ protected:
         s.failing.emplace_back(first, last);
         ASSERT_EQ(plat_cdrom_set_state(s), 0);
     }
-    // A video CD: "mpegav" files whose records give these sizes, and MPEG tracks of these sectors.
     std::string vcd(const std::vector<uint32_t>& file_sizes, const std::vector<uint32_t>& tracks, const std::string& name) {
-        const std::string folder = name + "-fs";
-        images.put(folder, "VCD/INFO.VCD", "VIDEO_CD");
-        std::vector<std::pair<std::string, uint32_t>> sizes;
-        for (size_t i = 0; i < file_sizes.size(); i++) {
-            char n[32];
-            snprintf(n, sizeof n, "AVSEQ%02d.DAT", (int)i + 1);
-            images.put(folder, std::string("MPEGAV/") + n, "mpeg");
-            sizes.emplace_back(n, file_sizes[i]);
-        }
-        const std::string iso = images.iso(folder, name + ".iso");
-        EXPECT_FALSE(iso.empty());
-        set_record_sizes(iso, sizes);
-        return images.vcd(iso, tracks, name);
+        return images.video_cd(file_sizes, tracks, name);
     }
     // A CUE sheet of tracks over one BIN of `sectors` audio sectors.
     std::string cue(const std::string& name, const std::vector<std::pair<int, uint32_t>>& tracks, uint32_t sectors) {

@@ -197,7 +197,10 @@ TEST_F(PlayerKeys, DiscModeKeysEndTheItemAndEjectStaysPosted) {
         unsigned char left;
     };
     g_DVD_Mode = 1;
-    for (const Case& c : {Case{88, 1, 88}, Case{127, 1, 0}, Case{KEY_STOP, 0, 0}, Case{KEY_MUTE, 0, 0}}) {
+    // The leave keys (76, 215) end the item; the eject keys (88, 210) also stay posted as 88.
+    for (const Case& c : {Case{88, 1, 88}, Case{210, 1, 88}, Case{76, 1, 0}, Case{215, 1, 0}, Case{127, 1, 0},
+                          Case{KEY_STOP, 0, 0}, Case{KEY_MUTE, 0, 0}}) {
+        g_DVD_Mode = 1;
         stop_flag = 0;
         g_ir_key_received = c.key;
         Proc_PlayerIR();

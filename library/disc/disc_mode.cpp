@@ -1,0 +1,208 @@
+// The disc playback mode's entry and exit: reading the disc, the start position, handing the
+// disc to the player, and on leaving the fade-out, the drive stop and the return to the ordered
+// songs. Also the drive spin-up that resumes a paused disc.
+#include "library/disc/disc_mode.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/cdrom.h>
+#include <unistd.h>
+
+#include "core/boot/platform_init.h"
+#include "core/log/vexo_debug.h"
+#include "core/settings/side_settings.h"
+#include "core/setup.h"
+#include "library/add_song.h"
+#include "library/disc.h"
+#include "library/disc/disc_reader.h"
+#include "library/disc/dvd_navigation.h"
+#include "library/disc/dvd_subtitles.h"
+#include "library/disc/dvd_titles.h"
+#include "platform/display/nexus_display.h"
+#include "platform/host/bkni.h"
+#include "platform/host/plat_cdrom.h"
+#include "platform/host/plat_fs.h"
+#include "playback/keys/player_keys.h"
+#include "playback/next_song.h"
+#include "playback/vexo_player_tv.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/osd/marquee.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/remote/key_injection.h"
+#include "tv_ui/setup/setup_frame.h"
+#include "tv_ui/tv_osd.h"
+#include "tv_ui/vexo_proc_ir.h"
+
+namespace {
+constexpr uint32_t RED = 0xFFFF0000, OPAQUE_BLACK = 0xFF000000;
+constexpr unsigned char KEY_PAUSE = 89, KEY_LEAVE = 127, KEY_EJECT = 88;
+constexpr unsigned char KEY_EJECT_BUTTON = 210;
+
+// A centred banner over a saved copy of its area (the reading and leaving messages).
+struct Banner {
+    int x, y, w, h;
+};
+
+Banner show_banner(const char* text) {
+    const int len = text != nullptr ? (int)strlen(text) : 0;
+    if (len == 0) return {0, 0, 0, 0};  // no text table yet: nothing to show
+    const Banner b{310 - 12 * len, 215, 36 * len - 180, 50};
+    TV_save_OSD(b.x, b.y, b.w, b.h);
+    MTBox(b.x, 215, 130 + 24 * len, 265, RED);
+    show_str48((uint16_t)(330 - 12 * len), 215, DISC_WHITE, DISC_EDGE, text);
+    disc_mirror_tv();
+    return b;
+}
+
+void remove_banner(const Banner& b) {
+    if (b.w <= 0) return;
+    TV_restore_OSD(b.x, b.y, b.w, b.h);
+    disc_mirror_tv();
+}
+
+// One message line of the no-disc notice: 16 pixels a byte on red.
+void notice_line(int y, const char* text) {
+    TV_FillSurface(162, y, 16 * (int)strlen(text), 32, RED);
+    show_str32(162, (uint16_t)y, DISC_WHITE, DISC_EDGE, text);
+}
+
+// The TV video window over the whole display, when the TV format setting asks for it.
+void tv_window_whole_display(void) {
+    if (g_basic_setting.TV_format_bak > 3) tv_window_full();
+}
+
+// Start position of a VCD or audio CD: track 0 on the raw reader.
+void start_on_track(void) {
+    if (DiscDevice == -1) {
+        DiscDevice = plat_open(cdrom_device_path, O_RDONLY | O_NONBLOCK);
+        if (DiscDevice == -1) DPRINTF(1, "open %s fail !!", cdrom_device_path);
+    }
+    dvd_refresh_cell_state();
+}
+
+// Start position of a DVD: cell 0, its VOB named for the player, which opens it and seeks to
+// cdrom_song_start_addr when the item starts; subtitles from the start.
+void start_on_cell(void) {
+    dvd_position_cell(0);
+    if (vob_no >= 0 && vob_no < vob_num)
+        snprintf(g_play_path, sizeof g_play_path, "%s/%s/%s", CDROM_MOUNT_POINT, "video_ts", strvob[vob_no].fname);
+    dvd_subtitle_ring_reset();
+    pack_parser_reset = 1;
+    subtitle_no = 0;
+    subtitle_count = 0;
+    Get_SPUInfo();
+    dvd_refresh_cell_state();
+}
+
+void restart_public_play(void) {
+    if (Multi_PublicPlayFlag == 1) F9_Flag = 1;
+    if (tmp_Multi_PublicPlayFlag == Multi_PublicPlayFlag) return;
+    if (tmp_Multi_PublicPlayFlag == 0 && Multi_PublicPlayFlag == 1) {
+        PublicPlay_Order = public_play_start();
+        printf("exit setup and get PublicPlay_Order = %d \n", (int)PublicPlay_Order);
+    }
+    first_play = 0;
+}
+}  // namespace
+
+int DVD_Mode_Entry(void) {
+    cdrom_tray_open = 0;
+    const int status = GetCdromDevice_Status();
+    if (status == -1) return 0;
+    if (status == 1) {
+        notice_line(184, Add_Song[4]);
+        notice_line(224, Add_Song[5]);
+        disc_mirror_tv();
+        BKNI_Sleep(1000);
+        return 0;
+    }
+    const Banner reading = show_banner(Add_Song[1]);
+    if (!plat_exists(CDROM_MOUNT_POINT)) plat_mkdir(CDROM_MOUNT_POINT, 0777);
+    record_disc_first_mode = 0;
+    const int rt = MTReadCDROM_DIR();
+    remove_banner(reading);
+    if (rt < 0) {
+        MTBox(152, 174, 508, 264, RED);
+        return rt;
+    }
+    g_Preview_Flag = 1;
+    tv_window_whole_display();
+    g_DVD_Trick_Mode = 0;
+    g_DVD_Show_Time = 0;
+    g_DVD_TotalSec = 0;
+    g_DVD_cur_cell = 0;
+    g_DVD_cur_Timebase = 0;
+    g_DVD_RepeatMode = 0;
+    if (!g_paused_flag) SendIR(KEY_PAUSE);
+    if (CD_Flag == 1)
+        start_on_track();
+    else
+        start_on_cell();
+    g_DVD_Mode = 1;
+    if (g_song_play_status == 4)
+        g_song_play_status = 1;
+    else
+        SendIR(KEY_LEAVE);
+    BKNI_Sleep(500);
+    TV_FillSurface(0, 0, 720, 480, 0);
+    g_DVD_cur_cell = 0;
+    g_DVD_prev_sec = 0;
+    DPRINTF(1, "disc mode on: CD_Flag = %d, chapters = %d", CD_Flag, (int)disc_chapter_count());
+    return 1;
+}
+
+bool disc_resume(void) {
+    const int fd = plat_open(cdrom_device_path, O_RDONLY | O_NONBLOCK);
+    if (fd == -1) {
+        DPRINTF(1, "open %s fail !!", cdrom_device_path);
+        return false;
+    }
+    if (plat_ioctl(fd, CDROMSTART, 0) != 0) {
+        DPRINTF(1, "ioctl error !!");
+        close(fd);
+        return false;
+    }
+    close(fd);
+    BKNI_Sleep(2);
+    Player_Start();
+    BKNI_Sleep(2);
+    if (MuteFlag)
+        MTShow_Mute();
+    else
+        MTBox(100, 250, 244, 298, 0);
+    return true;
+}
+
+void disc_end_trick(void) {
+    if (g_DVD_Trick_Mode == 0) return;
+    g_DVD_Trick_Mode = 0;
+    if (MuteFlag)
+        MTShow_Mute();
+    else
+        MTBox(100, 250, 244, 298, 0);
+}
+
+void disc_mode_leave(unsigned char key) {
+    Player_Pause();
+    // Only the front panel fades: g_BBEVolume stays for the next item's fade-in.
+    if (g_BBEVolume != 0) disc_fade(g_BBEVolume, 0);
+    TV_FillSurface(0, 0, 720, 480, OPAQUE_BLACK);
+    tv_window_whole_display();
+    TV_FillSurface(0, 0, 720, 480, OPAQUE_BLACK);
+    const Banner loading = show_banner(LoadAllSingerMsg[0]);
+    CDROM_Stop();
+    BKNI_Sleep(1000);
+    sync();
+    g_ir_key_received = key == KEY_EJECT || key == KEY_EJECT_BUTTON ? KEY_EJECT : KEY_LEAVE;
+    input_time = 0;
+    remove_banner(loading);
+    copy_disc_flag = 0;
+    record_disc_first_mode = 0;
+    g_Preview_Flag = 0;
+    g_DVD_Mode = 0;
+    restart_public_play();
+    UpdateNextSongContent();
+    Start_Marquee();
+}

@@ -1,0 +1,192 @@
+// The demo machine with the build's video CD in its drive: the disc key plays the disc in the
+// disc playback mode, the mode's keys step tracks, open the entry boxes and show the clock and
+// tips on the TV, the leave key brings back the ordered songs and the eject key opens the tray.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "platform/host/plat_cdrom.h"
+#include "platform/host/plat_devices.h"
+#include "system/remote_press.h"
+#include "system/tv_picture.h"
+
+namespace {
+constexpr int kDiscKey = 215;
+
+// Minute-long public-play songs: the mode is entered while a song plays (the demo's two-second
+// songs would end and hand the next one over while the disc is being read).
+void with_disc(const TestRoot& root, const char* image) {
+    const std::string songs = root.host("/mnt/net1/song/1/20");
+    for (const auto& e : std::filesystem::directory_iterator(songs)) {
+        if (e.path().extension() != ".mpg") continue;
+        std::filesystem::remove(e.path());
+        std::filesystem::copy_file(std::string(KVOD_TEST_MEDIA) + "/song_60s.mpg", e.path());
+    }
+    plat_mknod("/dev/sr0", 'b', PLAT_CDROM_MAJOR, 0);
+    PlatCdromState s;
+    s.disc = std::string(KVOD_TEST_DISCS) + "/" + image;
+    plat_cdrom_set_state(s);
+}
+void with_vcd(const TestRoot& root) { with_disc(root, "vcd.cue"); }
+void with_dvd(const TestRoot& root) { with_disc(root, "dvd.iso"); }
+void with_audio_cd(const TestRoot& root) { with_disc(root, "audio.cue"); }
+
+bool is_white(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) > 0xE0; }
+// The entry boxes' colour (0080C0).
+bool is_box(uint32_t p) {
+    return tv_channel(p, 16) < 0x30 && tv_channel(p, 8) > 0x60 && tv_channel(p, 8) < 0xA0 && tv_channel(p, 0) > 0xA0;
+}
+
+// Keeps a picture for a person to look at when KVOD_PICTURE_DIR names a folder.
+void keep(const std::string& png, const std::string& name) {
+    const char* dir = getenv("KVOD_PICTURE_DIR");
+    if (dir == nullptr) return;
+    std::filesystem::copy_file(png, std::string(dir) + "/" + name, std::filesystem::copy_options::overwrite_existing);
+}
+
+// The demo machine with the TV fonts of the mode's texts and a disc put in by prepare.
+class DiscModeMachine {
+public:
+    explicit DiscModeMachine(void (*prepare)(const TestRoot&)) : m(false, "fnt32chs.txt fnt48chs.txt", prepare) {}
+    TvDemo m;
+
+    // A key of the mode, sent until the player's handler logs it.
+    bool mode_key(int code) {
+        const std::string seen = "Proc_DVDModeIR: IR_KEY = " + std::to_string(code) + ",";
+        const size_t before = count_of(m.kvod.err(), seen);
+        for (int attempt = 0; attempt < 3; attempt++) {
+            char key[16];
+            snprintf(key, sizeof key, "keys 0x%02x", code);  // by code: "2" would name the digit
+            m.peer.say(key);
+            if (peer_wait_until([&] { return count_of(m.kvod.err(), seen) > before; }, 10000)) return true;
+        }
+        ADD_FAILURE() << "key " << code << " never reached the disc mode";
+        return false;
+    }
+    // Pictures until one shows what a key drew; kept under name.
+    template <class Seen>
+    bool shows(const std::string& name, Seen&& seen) {
+        for (int tries = 0; tries < 20; tries++) {
+            const std::string png = m.tv.take();
+            if (seen(TvPicture(png))) {
+                keep(png, name);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool logged_after(size_t from, const std::string& text) {
+        return peer_wait_until([&] { return m.kvod.err().find(text, from) != std::string::npos; }, 30000);
+    }
+    // Enters the disc mode; true once the disc was read (read) and the player built its chain
+    // for it (taken) after the song that played ended.
+    bool enter(const std::string& read, const std::string& taken) {
+        const size_t from = m.kvod.err().size();
+        if (!press(m.peer, m.kvod, std::to_string(kDiscKey), kDiscKey)) return false;
+        const std::string ended = "Proc_DVDModeIR: IR_KEY = 127,";  // the song that played ends
+        if (!logged_after(from, read) || !logged_after(from, ended)) return false;
+        return logged_after(m.kvod.err().find(ended, from), taken);
+    }
+    bool enter() { return enter("disc mode on: CD_Flag = 1, chapters = 4", "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag"); }
+};
+
+// A subtitle of the authored DVD at (100, 400) of its 576 lines: red, with white (stream "en").
+bool subtitle_red(const TvPicture& p) { return p.has(110, 300, 290, 420, is_red); }
+bool subtitle_white(const TvPicture& p) { return p.has(110, 300, 290, 420, is_white); }
+
+TEST(DiscModeMachineTest, VideoCdPlaysStepsTracksAndLeavesForTheOrderedSongs) {
+    DiscModeMachine d(with_vcd);
+    TvDemo& m = d.m;
+    auto mode_key = [&](int code) { return d.mode_key(code); };
+    auto logged_after = [&](size_t from, const std::string& text) { return d.logged_after(from, text); };
+    auto enter = [&] { return d.enter(); };
+    auto shows = [&](const std::string& name, bool (*seen)(const TvPicture&)) { return d.shows(name, seen); };
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(enter()) << m.kvod.err();
+
+    // The clock at the top right: white digits on a darkened box.
+    ASSERT_TRUE(mode_key(10));
+    EXPECT_TRUE(shows("disc-mode-clock.png", [](const TvPicture& p) {
+        return p.has(535, 53, 660, 85, is_white);
+    })) << m.kvod.err();
+
+    // The chapter box: track 2 of 4 typed and carried out.
+    ASSERT_TRUE(mode_key(69));
+    EXPECT_TRUE(shows("disc-mode-chapter-box.png", [](const TvPicture& p) {
+        return is_box(p.at(60, 52)) && is_box(p.at(265, 88)) && p.has(59, 55, 270, 87, is_white);
+    }));
+    size_t from = m.kvod.err().size();
+    ASSERT_TRUE(mode_key('2'));
+    ASSERT_TRUE(mode_key(81));
+    EXPECT_TRUE(logged_after(from, "entry carried out: moved = 1, g_DVD_cur_cell = 1")) << m.kvod.err();
+
+    // Next chapter: track 3.
+    from = m.kvod.err().size();
+    ASSERT_TRUE(mode_key(150));
+    EXPECT_TRUE(logged_after(from, "chapter: g_DVD_cur_cell = 2")) << m.kvod.err();
+
+    // The time box, closed again by back.
+    ASSERT_TRUE(mode_key(67));
+    EXPECT_TRUE(shows("disc-mode-time-box.png", [](const TvPicture& p) {
+        return is_box(p.at(60, 52)) && is_box(p.at(425, 88));
+    }));
+    ASSERT_TRUE(mode_key(64));
+
+    // The volume and repeat tips.
+    ASSERT_TRUE(mode_key(2));
+    EXPECT_TRUE(shows("disc-mode-volume-tip.png", [](const TvPicture& p) {
+        return is_blue(p.at(290, 240)) && p.has(100, 200, 292, 248, is_white);
+    }));
+    ASSERT_TRUE(mode_key(27));
+    EXPECT_TRUE(shows("disc-mode-single-repeat.png", [](const TvPicture& p) {
+        return is_blue(p.at(360, 240)) && p.has(100, 200, 364, 248, is_white);
+    }));
+
+    // Leaving: the public-play songs come back.
+    from = m.kvod.err().size();
+    ASSERT_TRUE(mode_key(76));
+    EXPECT_TRUE(logged_after(from, kTvIdle)) << m.kvod.err();
+
+    // Again into the mode, and out by the eject key: the tray opens.
+    ASSERT_TRUE(enter()) << m.kvod.err();
+    ASSERT_TRUE(mode_key(210));
+    EXPECT_TRUE(peer_wait_until([] { return plat_cdrom_state().tray_open; }, 30000)) << m.kvod.err();
+    EXPECT_EQ(m.stop(), 0);
+}
+
+// The authored DVD: the subtitle key switches from "en" to "zh" (its label as the tip), and a time
+// typed in the time box seeks to 0:00:20, where the "zh" subtitle (a red bar) shows.
+TEST(DiscModeMachineTest, DvdSwitchesSubtitlesAndSeeksToATypedTime) {
+    DiscModeMachine d(with_dvd);
+    TvDemo& m = d.m;
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag")) << m.kvod.err();
+
+    size_t from = m.kvod.err().size();
+    ASSERT_TRUE(d.mode_key(84));
+    EXPECT_TRUE(d.logged_after(from, "subtitle stream: subtitle_no = 1 of 2")) << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-tip.png", [](const TvPicture& p) { return p.has(100, 200, 196, 248, is_blue); }));
+
+    ASSERT_TRUE(d.mode_key(67));
+    from = m.kvod.err().size();
+    for (int key : {(int)'2', (int)'0', 81}) ASSERT_TRUE(d.mode_key(key));
+    EXPECT_TRUE(d.logged_after(from, "entry carried out: moved = 1, g_DVD_cur_cell")) << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-zh.png", [](const TvPicture& p) { return subtitle_red(p) && !subtitle_white(p); }))
+        << m.kvod.err();
+    ASSERT_TRUE(d.mode_key(76));
+    EXPECT_EQ(m.stop(), 0);
+}
+
+// An audio CD plays as PCM with the disc clock shown (its 30-second track is too short to count).
+TEST(DiscModeMachineTest, AudioCdPlaysWithTheClock) {
+    DiscModeMachine d(with_audio_cd);
+    TvDemo& m = d.m;
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 1, chapters = 2", "audio_sample_rate = 44100, audio_channel_count = 2"))
+        << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-mode-audio-cd.png", [](const TvPicture& p) { return p.has(535, 53, 660, 85, is_white); }))
+        << m.kvod.err();
+    ASSERT_TRUE(d.mode_key(76));
+    EXPECT_EQ(m.stop(), 0);
+}
+}  // namespace
