@@ -13,6 +13,7 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "net/cloud/vexo_http_cloud_socket.h"
+#include "net/pad/pad_service.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "playback/vexo_player_tv.h"
@@ -41,6 +42,8 @@ constexpr unsigned kCloudStopMs = 5000;
 constexpr unsigned kPlayerStopMs = 3000;
 // A frame takes a few milliseconds; the longest step is the GL set-up before the first frame.
 constexpr unsigned kRendererStopMs = 4000;
+// The pad service wakes at once; a file write in progress ends with its piece.
+constexpr unsigned kPadStopMs = 3000;
 
 struct Saved {
     int signo;
@@ -159,6 +162,8 @@ void free_tables() {
 void Cleanup(void) {
     Quit_3D_API();
     bool stopped = stop_table_readers();
+    // The pad file service reads and writes the data directory's files.
+    if (!out_single_inpad_service(kPadStopMs)) DPRINTF(2, "the pad file service did not stop");
     // The Wi-Fi link job runs commands and writes the network files; it ends between networks.
     if (!wifi_link_job_stop(5000)) DPRINTF(2, "the Wi-Fi link job did not stop");
 
