@@ -14,6 +14,7 @@
 #include "library/disc.h"
 #include "net/cloud/vexo_http_cloud_socket.h"
 #include "net/pad/pad_service.h"
+#include "net/relay/wechat.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "playback/vexo_player_tv.h"
@@ -42,6 +43,8 @@ constexpr unsigned kCloudStopMs = 5000;
 constexpr unsigned kPlayerStopMs = 3000;
 // A frame takes a few milliseconds; the longest step is the GL set-up before the first frame.
 constexpr unsigned kRendererStopMs = 4000;
+// The WeChat client sees the stop between its steps; a probe or a receive takes up to a second.
+constexpr unsigned kWechatStopMs = 3000;
 // The pad service wakes at once; a file write in progress ends with its piece.
 constexpr unsigned kPadStopMs = 3000;
 
@@ -120,6 +123,9 @@ bool stop_table_readers() {
     // The render thread takes its textures from the page surfaces through the blitter and hands
     // its frames to the compositor; it goes before anything it reads.
     bool renderer = gl_renderer_stop(kRendererStopMs);
+    // The WeChat client draws its picture, refreshes the marquee and reads the play list.
+    bool wechat = wechat_thread_stop(kWechatStopMs);
+    if (!wechat) DPRINTF(2, "the WeChat client did not stop");
     // The strip draws with the fonts, the blitter and its surfaces.
     bool strip = vga_strip_stop(1000);
     if (!strip) DPRINTF(2, "the now-playing strip did not stop");
@@ -139,7 +145,7 @@ bool stop_table_readers() {
     // A batch screen's worker searches the catalogue and writes the song drives.
     bool batch = setup_worker_stop_running(SETUP_WORKER_STOP_MS);
     if (!batch) DPRINTF(2, "the setup batch worker did not stop");
-    return renderer && strip && marquee && pictures && next_song && cloud && player && batch;
+    return renderer && wechat && strip && marquee && pictures && next_song && cloud && player && batch;
 }
 
 void free_tables() {
