@@ -42,7 +42,7 @@ constexpr int WECHAT_ANSWER_SECONDS = 5;  // the answer is missed at 6
 struct WechatContext {
     int state;
     int snd_state;
-    int sock;      // -1 when none
+    int sock = -1;  // -1 when none
     int b_echo;    // 1 while a heartbeat answer is awaited
     unsigned char SN[17];  // the registration frame
     time_t start_time;     // whole seconds: the last send or heartbeat answer

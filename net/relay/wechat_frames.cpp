@@ -55,7 +55,7 @@ std::deque<std::vector<unsigned char>> g_main_queue;
 void post_main(unsigned char cmd, const unsigned char* payload, size_t len) {
     std::vector<unsigned char> item(1 + len + 1, 0);
     item[0] = cmd;
-    memcpy(item.data() + 1, payload, len);
+    if (len > 0) memcpy(item.data() + 1, payload, len);
     {
         std::lock_guard<std::mutex> lock(g_main_mutex);
         if (g_main_queue.size() >= MAIN_QUEUE_LIMIT) {

@@ -88,6 +88,7 @@ void connected_pass() {
         if (wechat_ctx.snd_state != WECHAT_STATE_SND_IDLE) {
             const int sent = wechat_ctx.snd_state;
             if (send_phase() == -1) {
+                DPRINTF(2, "wechat send %d failed: reconnect", sent);
                 wechat_ctx.state = WECHAT_STATE_INIT;
                 return;
             }
@@ -99,6 +100,7 @@ void connected_pass() {
             return;
         }
         if (SocketConnected(wechat_ctx.sock) == 0) {
+            DPRINTF(2, "wechat relay connection lost");
             wechat_ctx.state = WECHAT_STATE_INIT;
             if (wechat_bind_id_held()) {
                 drop_bind_id();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -70,6 +71,9 @@ void PeerRelay::pump_locked() {
         const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) break;
         if (conn_fd_ >= 0) close(conn_fd_);
+        // Every frame goes out at once: one read on the machine's side is one frame.
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         conn_fd_ = fd;
         connections_++;
     }
@@ -78,8 +82,12 @@ void PeerRelay::pump_locked() {
     for (;;) {
         const ssize_t n = recv(conn_fd_, buf, sizeof buf, MSG_DONTWAIT);
         if (n > 0) {
-            got_.insert(got_.end(), buf, buf + n);
-            if (echo_answer_ && n == 4 && memcmp(buf, "ECHO", 4) == 0) send(Bytes{'E', 'C', 'H', 'O'});
+            if (echo_answer_ && n == 4 && memcmp(buf, "ECHO", 4) == 0) {
+                heartbeats_++;
+                send(Bytes{'E', 'C', 'H', 'O'});
+            } else {
+                got_.insert(got_.end(), buf, buf + n);
+            }
             continue;
         }
         if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -147,6 +155,12 @@ void PeerRelay::drop() {
     pump_locked();
     if (conn_fd_ >= 0) close(conn_fd_);
     conn_fd_ = -1;
+}
+
+int PeerRelay::heartbeats() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    pump_locked();
+    return heartbeats_;
 }
 
 void PeerRelay::set_echo_answer(bool on) {

@@ -43,8 +43,10 @@ public:
     bool send(const Bytes& bytes);
     // Closes the current connection from the relay's side.
     void drop();
-    // Answers every heartbeat at once while on.
+    // While on, every heartbeat that comes alone in its read is answered at once and counted
+    // instead of collected.
     void set_echo_answer(bool on);
+    int heartbeats();
 
 private:
     void pump_locked();
@@ -52,6 +54,7 @@ private:
     int listen_fd_ = -1, conn_fd_ = -1, connections_ = 0;
     uint32_t self_ = 0;
     bool echo_answer_ = false;
+    int heartbeats_ = 0;
     Bytes got_;
     std::recursive_mutex mutex_;
 };
