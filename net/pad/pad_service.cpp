@@ -246,6 +246,7 @@ void in_single_inpad_service(int port) {
         return;
     }
     printf("## sockFd = %d\n", sockFd);
+    DPRINTF(4, "pad file service on port %d", port);
     runflag = 1;
     uint64_t stale;
     while (read(g_wake_fd, &stale, sizeof stale) > 0) {

@@ -238,7 +238,10 @@ int create_thread_wechat(void) {
     if (g_started) return 0;
     g_quit = false;
     const int r = vexo_start_thread(Wechar_Thread, "Can't create wechat thread", __FILE_NAME__, __LINE__, &g_thread);
-    if (r == 0) g_started = true;
+    if (r == 0) {
+        g_started = true;
+        DPRINTF(4, "wechat client started");
+    }
     return r;
 }
 
