@@ -128,7 +128,6 @@ TEST_F(WechatClient, RegistersAndReportsTheCatalogueDigests) {
 }
 
 TEST_F(WechatClient, WithoutAllFourCatalogueFilesNoReportGoesOutButCommandsWork) {
-    root.write(DIR + "totaltop.txt", "");
     std::remove(root.host(DIR + "totaltop.txt").c_str());
     const Bytes sent = connect_relay();
     EXPECT_EQ(sent.size(), 17u);
