@@ -3,5 +3,3 @@
 #include "net/zav_thread_communication.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 
-void in_single_inpad_service(int) { UNBUILT(); }
-int create_thread_wechat(void) { UNBUILT(); return 0; }

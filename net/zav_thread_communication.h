@@ -87,10 +87,18 @@ bool cloud_song_place(const SONGDATA& song);
 void* Ftp_thread_run(void* arg);
 void in_single_inpad_service(int port);
 int create_thread_wechat(void);
-// The machine's pairing id at the WeChat relay as text, empty until the relay sent one; 1 once
-// the id is older than 120 s. The WeChat client writes both; the TV banners read them.
+// The machine's pairing id at the WeChat relay as text (at most 15 characters), empty until the
+// relay sent one; g_wechat_id_time_out true once the id is older than 120 s (and before any).
+// The WeChat client writes both; the TV banners, the marquee and the service page read them.
+// The id is guarded by g_wechat_bind_mutex: readers take a copy through wechat_bind_id_copy.
 extern char g_wechat_bind_id[16];
+extern std::mutex g_wechat_bind_mutex;
 extern std::atomic<bool> g_wechat_id_time_out;
+// A copy of the id into out (16 bytes, always terminated). Any thread.
+void wechat_bind_id_copy(char* out);
+// Replaces the id with the first len bytes of text, cut to 15 characters (len 0 clears it).
+void wechat_bind_id_set(const char* text, size_t len);
+bool wechat_bind_id_held(void);
 void palm(void);
 // The drain: handles every waiting message, oldest first. Main loop, once a pass; while a
 // deletion from the TV song lists is open (new_delete_flag not 0) the messages wait.

@@ -13,6 +13,8 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "net/cloud/vexo_http_cloud_socket.h"
+#include "net/pad/pad_service.h"
+#include "net/relay/wechat.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "playback/vexo_player_tv.h"
@@ -41,6 +43,10 @@ constexpr unsigned kCloudStopMs = 5000;
 constexpr unsigned kPlayerStopMs = 3000;
 // A frame takes a few milliseconds; the longest step is the GL set-up before the first frame.
 constexpr unsigned kRendererStopMs = 4000;
+// The WeChat client sees the stop between its steps; a probe or a receive takes up to a second.
+constexpr unsigned kWechatStopMs = 3000;
+// The pad service wakes at once; a file write in progress ends with its piece.
+constexpr unsigned kPadStopMs = 3000;
 
 struct Saved {
     int signo;
@@ -117,6 +123,9 @@ bool stop_table_readers() {
     // The render thread takes its textures from the page surfaces through the blitter and hands
     // its frames to the compositor; it goes before anything it reads.
     bool renderer = gl_renderer_stop(kRendererStopMs);
+    // The WeChat client draws its picture, refreshes the marquee and reads the play list.
+    bool wechat = wechat_thread_stop(kWechatStopMs);
+    if (!wechat) DPRINTF(2, "the WeChat client did not stop");
     // The strip draws with the fonts, the blitter and its surfaces.
     bool strip = vga_strip_stop(1000);
     if (!strip) DPRINTF(2, "the now-playing strip did not stop");
@@ -136,7 +145,7 @@ bool stop_table_readers() {
     // A batch screen's worker searches the catalogue and writes the song drives.
     bool batch = setup_worker_stop_running(SETUP_WORKER_STOP_MS);
     if (!batch) DPRINTF(2, "the setup batch worker did not stop");
-    return renderer && strip && marquee && pictures && next_song && cloud && player && batch;
+    return renderer && wechat && strip && marquee && pictures && next_song && cloud && player && batch;
 }
 
 void free_tables() {
@@ -159,6 +168,8 @@ void free_tables() {
 void Cleanup(void) {
     Quit_3D_API();
     bool stopped = stop_table_readers();
+    // The pad file service reads and writes the data directory's files.
+    if (!out_single_inpad_service(kPadStopMs)) DPRINTF(2, "the pad file service did not stop");
     // The Wi-Fi link job runs commands and writes the network files; it ends between networks.
     if (!wifi_link_job_stop(5000)) DPRINTF(2, "the Wi-Fi link job did not stop");
 

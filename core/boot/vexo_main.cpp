@@ -15,6 +15,7 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "net/cloud/vexo_http_cloud_socket.h"
+#include "net/relay/wechat.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
@@ -248,6 +249,7 @@ void vexo_main_loop_pass(void) {
     RTC_Upadate_Display(1);
     Render_3D_ES20();
     if (vga_setup_flag == 0) palm();
+    wechat_main_drain();
     zav_main_thread_communicate();
     vexo_main_loop_wait();
 }

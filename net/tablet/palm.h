@@ -69,5 +69,7 @@ void palm_new_code(bool shown);
 // otherwise or when no code exists; ten wrong digits withdraw the code.
 int palm_check_code(const unsigned char* digits, uint32_t sender);
 bool palm_is_paired(uint32_t sender);
+// Whether a sender may be served: pairing not required, or the sender paired. Any thread.
+bool palm_pairing_serves(uint32_t sender);
 // Command 13: 1 right, 0 wrong; a sender with five failures within a minute gets 0 unchecked.
 int palm_check_password(char* password, uint32_t sender);

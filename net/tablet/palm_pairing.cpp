@@ -7,6 +7,7 @@
 // failed the setup password five times within a minute gets "wrong" without a check.
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
@@ -21,7 +22,8 @@
 
 char CAPTCHA_str[6];
 
-// Whether tablets must pair: the build setting; tests switch it. Main thread only.
+// Whether tablets must pair: the build setting; tests switch it before a service thread starts
+// (the pad file service reads it).
 bool g_palm_pairing = KVOD_TABLET_PAIRING != 0;
 
 namespace {
@@ -32,9 +34,19 @@ constexpr int PASSWORD_TRIES = 5;
 constexpr uint64_t PASSWORD_WINDOW_MS = 60 * 1000;
 constexpr int WATCHED_SENDERS = 16;
 
-// Everything below: main thread only.
+// The paired addresses: written by the main thread, read by the pad file service too; both
+// under g_paired_mutex (a leaf: nothing else is taken while it is held).
+std::mutex g_paired_mutex;
 uint32_t g_paired[MAX_PAIRED];  // oldest first
 int g_paired_count;
+
+bool paired_locked(uint32_t sender) {
+    for (int i = 0; i < g_paired_count; i++)
+        if (g_paired[i] == sender) return true;
+    return false;
+}
+
+// Everything below: main thread only.
 bool g_code_shown;          // the code was put on the TV (command 11), so it may pair
 uint64_t g_code_made_ms;
 int g_wrong_codes;
@@ -48,7 +60,8 @@ Failures g_failures[WATCHED_SENDERS];
 int g_failure_slots;
 
 void pair(uint32_t sender) {
-    if (palm_is_paired(sender)) return;
+    std::lock_guard<std::mutex> lock(g_paired_mutex);
+    if (paired_locked(sender)) return;
     if (g_paired_count == MAX_PAIRED) {
         memmove(&g_paired[0], &g_paired[1], sizeof g_paired[0] * (MAX_PAIRED - 1));
         g_paired_count--;
@@ -89,7 +102,10 @@ bool palm_pairing_required(void) { return g_palm_pairing; }
 
 void palm_pairing_reset(void) {
     memset(CAPTCHA_str, 0, sizeof CAPTCHA_str);
-    g_paired_count = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_paired_mutex);
+        g_paired_count = 0;
+    }
     g_code_shown = false;
     g_wrong_codes = 0;
     g_failure_slots = 0;
@@ -120,10 +136,11 @@ int palm_check_code(const unsigned char* digits, uint32_t sender) {
 }
 
 bool palm_is_paired(uint32_t sender) {
-    for (int i = 0; i < g_paired_count; i++)
-        if (g_paired[i] == sender) return true;
-    return false;
+    std::lock_guard<std::mutex> lock(g_paired_mutex);
+    return paired_locked(sender);
 }
+
+bool palm_pairing_serves(uint32_t sender) { return !palm_pairing_required() || palm_is_paired(sender); }
 
 int get_soundctl_password(char* password) {
     char received[7] = {};

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/ioctl.h>
 
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_wifi.h"
 
@@ -68,5 +69,19 @@ int plat_net_ioctl(int fd, unsigned long request, void* arg) {
         return 0;
     }
     default: errno = EINVAL; return -1;
+    }
+}
+
+int plat_net_poll(struct pollfd* fds, unsigned nfds, unsigned timeout_ms) {
+    const uint64_t end = plat_clock_ms() + timeout_ms;
+    const bool manual = plat_clock_is_manual();
+    for (;;) {
+        const uint64_t now = plat_clock_ms();
+        const int left = now >= end ? 0 : (int)(end - now);
+        const int ready = poll(fds, nfds, manual ? 0 : left);
+        if (ready < 0 && errno != EINTR) return -1;
+        if (ready > 0) return ready;
+        if (ready == 0 && (left == 0 || !manual)) return 0;
+        if (manual) plat_sleep_us((uint64_t)(left < 10 ? left : 10) * 1000u);
     }
 }

@@ -5,11 +5,17 @@
 // simulated interfaces (plat_wifi.h keeps their addresses and flags).
 #pragma once
 #include <cstdint>
+#include <poll.h>
 #include <sys/socket.h>
 
 // Host of the root's loopback addresses: 1 the machine, 2 the tablet peer.
 constexpr int PLAT_NET_MACHINE_HOST = 1;
 constexpr int PLAT_NET_TABLET_HOST = 2;
+// 3 the pad client (a second pad, 4, stays unpaired in tests); 5 and 6 the two relay hosts.
+constexpr int PLAT_NET_PAD_HOST = 3;
+constexpr int PLAT_NET_PAD2_HOST = 4;
+constexpr int PLAT_NET_RELAY_HOST0 = 5;
+constexpr int PLAT_NET_RELAY_HOST1 = 6;
 
 // 127.A.B.host in network byte order for the root directory (any spelling of the same path).
 uint32_t plat_net_root_address(const char* root_dir, int host);
@@ -25,3 +31,9 @@ int plat_bind(int fd, const struct sockaddr* addr, socklen_t len);
 // -1 with errno set (EINVAL for another request, EADDRNOTAVAIL for an interface without an
 // address).
 int plat_net_ioctl(int fd, unsigned long request, void* ifreq);
+
+// poll() for the system's socket waits, timed by the platform clock: under the real clock one
+// poll of timeout_ms (restarted after a signal with what is left); under the manual clock the
+// sockets are looked at every 10 ms of sleeps, so a test's clock runs the time-outs out at once.
+// The count of ready descriptors, 0 at the time-out, -1 on an error other than a signal.
+int plat_net_poll(struct pollfd* fds, unsigned nfds, unsigned timeout_ms);

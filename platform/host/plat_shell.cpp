@@ -10,6 +10,7 @@
 #include <mutex>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -104,6 +105,11 @@ void log_line(const char* what, const std::string& line) {
     fclose(f);
 }
 
+// The host directory the line's relative paths start from: the root, or where "cd" went.
+// One line at a time per thread.
+thread_local std::string g_cwd;
+const std::string& cwd() { return g_cwd.empty() ? (g_cwd = plat_root()) : g_cwd; }
+
 bool has_dotdot(const std::string& p) {
     return p == ".." || p.rfind("../", 0) == 0 || p.find("/../") != std::string::npos ||
            (p.size() >= 3 && p.compare(p.size() - 3, 3, "/..") == 0);
@@ -112,7 +118,7 @@ bool has_dotdot(const std::string& p) {
 // The tools follow links on the host: a relative or expanded path must stay inside too.
 bool confined(const std::string& arg) {
     if (!arg.empty() && arg[0] == '/') return plat_host_path_confined(arg.c_str());
-    return plat_host_path_confined((std::string(plat_root()) + "/" + arg).c_str());
+    return plat_host_path_confined((cwd() + "/" + arg).c_str());
 }
 
 // Maps one path argument; false when it would leave the root.
@@ -161,7 +167,7 @@ int spawn(const std::vector<std::string>& args, const std::vector<Redirect>& red
           bool err_to_out) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addchdir_np(&fa, plat_root());
+    posix_spawn_file_actions_addchdir_np(&fa, cwd().c_str());
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     for (const Redirect& r : redirs) posix_spawn_file_actions_addopen(&fa, r.fd, r.path.c_str(), r.flags, 0644);
     if (err_to_out) posix_spawn_file_actions_adddup2(&fa, 1, 2);
@@ -198,6 +204,21 @@ int run_mknod(const std::vector<Token>& words, const std::string& line) {
     return plat_mknod(words[1].text.c_str(), words[2].text[0], major, minor) == 0 ? 0 : 1;
 }
 
+// cd DIR: a machine directory (or one below the current) for the rest of the line.
+int run_cd(const std::vector<Token>& words, const std::string& line) {
+    std::string host;
+    struct stat st;
+    if (words.size() != 2 || !map_arg(words[1].text, host)) {
+        log_line("refused", line);
+        return 1;
+    }
+    if (words[1].text[0] != '/') host = cwd() + "/" + host;
+    if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 1;
+    g_cwd = host;
+    while (g_cwd.size() > 1 && g_cwd.back() == '/') g_cwd.pop_back();
+    return 0;
+}
+
 // What a simulated tool printed goes where the line sends its standard output.
 void write_redirected(const std::vector<Redirect>& redirs, const std::string& text) {
     for (const Redirect& r : redirs) {
@@ -220,10 +241,17 @@ int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::strin
         if (kind == Tok::ErrToOut) { err_to_out = true; continue; }
         if (k + 1 >= e || t[k + 1].kind != Tok::Word) return 2;  // syntax error
         std::string target;
-        if (!map_arg(t[k + 1].text, target) || t[k + 1].text.empty() || t[k + 1].text[0] != '/') {
-            // Relative redirection targets would land in the root's top; only machine
-            // paths are accepted.
-            if (t[k + 1].text != "/dev/null") {
+        const std::string& to = t[k + 1].text;
+        const bool after_cd = cwd() != plat_root();
+        bool mapped = map_arg(to, target);
+        // Relative targets would land in the root's top: only machine paths are accepted, or a
+        // name relative to the directory a "cd" of the line went to.
+        if (mapped && !to.empty() && to[0] != '/') {
+            mapped = after_cd;
+            target = cwd() + "/" + to;
+        }
+        if (!mapped) {
+            if (to != "/dev/null") {
                 log_line("refused", line);
                 return 1;
             }
@@ -240,6 +268,7 @@ int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::strin
     std::string cmd = words[0].text;
     std::string base = cmd.substr(cmd.rfind('/') + 1);
     if (base == "mknod" && redirs.empty()) return run_mknod(words, line);
+    if (base == "cd") return run_cd(words, line);
     if (!allowed(cmd)) {
         log_line("recorded", line);
         // Mounting is emulated on the machine's mount table; the rest only succeeds.
@@ -307,6 +336,7 @@ int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::strin
 
 int plat_shell_run(const char* line_c) {
     std::string line = line_c ? line_c : "";
+    g_cwd.clear();
     std::vector<Token> toks;
     if (!tokenize(line, toks)) {
         log_line("recorded", line);

@@ -74,7 +74,7 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
     // Start-up alone takes a few seconds (more under the sanitizers on a loaded machine): the
     // pauses between the bytes of the clock and EQ commands and the video outputs' settling.
     KvodProcess kvod({"--root", "m"});
-    ASSERT_TRUE(kvod.wait_for_log("unbuilt: create_thread_wechat", 60000)) << kvod.err();
+    ASSERT_TRUE(kvod.wait_for_log("wechat client started", 60000)) << kvod.err();
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     std::string err = kvod.err();
@@ -90,8 +90,8 @@ TEST(Kvod, StartsInOrderRunsTheLoopAndShutsDownOnSigterm) {
         "Can't find HDD VERSION",
         "open /mnt/vod_tolm/font/dic.txt failed", "SongSN[/mnt/vod_tolm/song000000000_8.txt.fold] not found", "match=0",
         "[Vexo_Create_Mouse_Surface]", "Open [/mnt/vod_tolm/vexo/img_new/preview_icon.pcx] ERROR",
-        "enter main loop", "unbuilt: in_single_inpad_service",
-        "DVD-ROM NG, DEVICE_CDROM_PATH = /dev/sr0", "unbuilt: create_thread_wechat", "catch signal signo = 15",
+        "enter main loop", "pad file service on port 7779",
+        "DVD-ROM NG, DEVICE_CDROM_PATH = /dev/sr0", "wechat client started", "catch signal signo = 15",
         "(Quit_3D_API)", "Cleanup", "***********", "open /dev/sr0 fail !!", "EXIT"}));
     // The marquee thread loads the singers beside the start-up, which waits for the load before
     // the main loop; the shutdown ends the thread before the tables go.

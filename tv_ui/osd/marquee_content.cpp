@@ -85,8 +85,8 @@ void compose_message(char* text, size_t size) {
             DPRINTF(3, "i = %d, total_length = %d", i, (int)total);
         }
     }
-    char bind_id[sizeof g_wechat_bind_id + 1] = {};
-    memcpy(bind_id, g_wechat_bind_id, sizeof g_wechat_bind_id);  // the client may write it meanwhile
+    char bind_id[sizeof g_wechat_bind_id];
+    wechat_bind_id_copy(bind_id);
     if (bind_id[0] != 0 && g_wechat_id_time_out)
         snprintf(text + total, size - total, " %sID:%s", g_basic_setting.system_language == '2' ? "Wechat " : "微信",
                  bind_id);

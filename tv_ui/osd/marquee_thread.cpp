@@ -320,7 +320,7 @@ bool covered() {
 }  // namespace
 
 char marquee_mode_rule(void) {
-    const bool message = g_basic_setting.MessageOnTV != 0 || (g_wechat_bind_id[0] != 0 && g_wechat_id_time_out);
+    const bool message = g_basic_setting.MessageOnTV != 0 || (wechat_bind_id_held() && g_wechat_id_time_out);
     if (g_SetupData.VGA_ShowMsg == '0') return message ? 2 : 0;
     return message ? 3 : 1;
 }

@@ -46,8 +46,8 @@ void MTShow_Wechat(void) {
         return;
     }
     load_picture(picture);
-    char bind_id[sizeof g_wechat_bind_id + 1] = {};
-    memcpy(bind_id, g_wechat_bind_id, sizeof g_wechat_bind_id);  // the client may write it meanwhile
+    char bind_id[sizeof g_wechat_bind_id];
+    wechat_bind_id_copy(bind_id);
     vga_3th_surface_fill(&id, Rect{0, 0, 80, 32}, 0);
     Fill_Marquee_Message(0, 0xFFFFFFFFu, 0xFF000000u, bind_id, id);
     // The id, scaled into the picture's frame: colour by the id's alpha, the picture's alpha kept.

@@ -50,3 +50,37 @@ TEST(CommandShell, SedScriptsCannotWriteOrRunAnything) {
     EXPECT_NE(plat_shell_run("sed -n w/tmp/kvod-sed-escape /f.txt"), 0);
     EXPECT_FALSE(std::filesystem::exists("/tmp/kvod-sed-escape"));
 }
+
+// "cd DIR;" moves the line's relative names (arguments and redirection targets) into a machine
+// directory; it never leads out of the root.
+TEST(CommandShell, ChangesDirectoryForTheRestOfTheLine) {
+    TestRoot root;
+    root.write("/mnt/vod_tolm/a.txt", "alpha\n");
+    root.write("/secret.txt", "top\n");
+    struct Case {
+        const char* line;
+        int status;
+        const char* made;  // machine path the line must have made, or null
+    } cases[] = {
+        {"cd /mnt/vod_tolm/;md5sum a.txt > MD5.txt", 0, "/mnt/vod_tolm/MD5.txt"},
+        {"cd /mnt/vod_tolm && cat a.txt > copy.txt", 0, "/mnt/vod_tolm/copy.txt"},
+        {"cd /mnt; cd vod_tolm; cp a.txt b.txt", 0, "/mnt/vod_tolm/b.txt"},
+        {"cd /mnt/none && touch c.txt", 1, nullptr},
+        {"cd .. && cat secret.txt > /tmp/leak.txt", 1, nullptr},
+        {"cd /mnt/vod_tolm; cat ../../secret.txt > /tmp/leak2.txt", 1, nullptr},
+        {"cat /mnt/vod_tolm/a.txt > rel.txt", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plat_shell_run(c.line), c.status) << c.line;
+        if (c.made != nullptr) {
+            EXPECT_TRUE(root.exists(c.made)) << c.line;
+        }
+    }
+    EXPECT_NE(root.read("/mnt/vod_tolm/MD5.txt").find("  a.txt\n"), std::string::npos);
+    EXPECT_FALSE(root.exists("/tmp/leak.txt"));
+    EXPECT_FALSE(root.exists("/tmp/leak2.txt"));
+    EXPECT_FALSE(root.exists("/rel.txt"));
+    // A later line starts at the root again.
+    EXPECT_EQ(plat_shell_run("touch fresh.txt"), 0);
+    EXPECT_FALSE(root.exists("/mnt/vod_tolm/fresh.txt"));
+}

@@ -71,8 +71,10 @@ void fuwu_status_lines(void) {
     centred_line(text, 70);
     fuwu_wifi_line(text, sizeof text);
     centred_line(text, 107);
-    if (g_basic_setting.wechat == 2 && g_wechat_bind_id[0] != '\0') {
-        snprintf(text, sizeof text, english() ? "Wechat:%.15s" : "微信:%.15s", g_wechat_bind_id);
+    char bind_id[sizeof g_wechat_bind_id];
+    wechat_bind_id_copy(bind_id);
+    if (g_basic_setting.wechat == 2 && bind_id[0] != '\0') {
+        snprintf(text, sizeof text, english() ? "Wechat:%.15s" : "微信:%.15s", bind_id);
         centred_line(text, 144);
     }
 }

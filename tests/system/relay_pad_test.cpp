@@ -1,0 +1,90 @@
+// Phones order through the WeChat relay on the demo machine, and the song plays; a pad fetches a
+// catalogue file whole over the file service, as big as the tablet service reports it.
+#include <gtest/gtest.h>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "core/setup.h"
+#include "platform/peers/peer_common.h"
+#include "platform/peers/peer_pad.h"
+#include "platform/peers/peer_relay.h"
+#include "support/test_root.h"
+#include "system/kvod_process.h"
+#include "system/peer_tool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kBuilt = "(player_build_chain): g_play_path = ";
+
+// The demo machine with the WeChat client switched on.
+void switch_wechat_on(const std::string& root) {
+    for (const auto& e : fs::directory_iterator(root + "/mnt/vod_tolm")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("basicsetting", 0) != 0) continue;
+        std::string bytes = read_host_file(e.path().string());
+        ASSERT_EQ(bytes.size(), sizeof(SYSTME_BASICSETTING));
+        bytes[offsetof(SYSTME_BASICSETTING, wechat)] = 2;
+        fs::remove(e.path());
+        FILE* f = fopen(e.path().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        return;
+    }
+    FAIL() << "no basic settings written";
+}
+}  // namespace
+
+TEST(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
+    TestRoot root;
+    ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
+    switch_wechat_on(root.dir());
+    PeerTool peer(root.dir());
+    ASSERT_TRUE(peer.ready());
+    PeerRelay relay(root.dir());
+    ASSERT_TRUE(relay.ok());
+    relay.set_echo_answer(true);
+    KvodProcess kvod({"--root", root.dir()});
+    // Waiting, the relay keeps answering heartbeats.
+    auto logged = [&](const std::string& text) {
+        relay.pump();
+        return kvod.err().find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(peer_wait_until([&] { return logged(kBuilt + "/mnt/net1/song/1/20/1200"); }, 60000)) << kvod.err();
+
+    // Registration: 17 bytes, then the 132-byte report.
+    ASSERT_TRUE(relay.wait_bytes(17 + 132, 30000)) << kvod.out();
+    const PeerRelay::Bytes hello = relay.take();
+    EXPECT_EQ(PeerRelay::Bytes(hello.begin(), hello.begin() + 4), (PeerRelay::Bytes{0x05, 0x00, 0x8B, 0x01}));
+    // The first id is answered with the re-generate command, the second binds.
+    ASSERT_TRUE(relay.send(PeerRelay::frame(0xF8, "wx1")));
+    ASSERT_TRUE(relay.wait_bytes(4, 10000));
+    EXPECT_EQ(relay.take(), (PeerRelay::Bytes{0x05, 0x00, 0x8B, 0x07}));
+    ASSERT_TRUE(relay.send(PeerRelay::frame(0xF8, "wx1")));
+    // One read is one frame: the list asked for after the id shows the id was taken alone.
+    ASSERT_TRUE(relay.send(PeerRelay::frame(0xF3)));
+    ASSERT_TRUE(relay.wait_bytes(8, 10000));
+    relay.take();
+
+    ASSERT_TRUE(relay.send(PeerRelay::frame(0xF2, std::string("\x01") + "00012345")));
+    ASSERT_TRUE(peer_wait_until([&] { return logged(kBuilt + "/mnt/net1/song/1/23/12345.mpg"); }, 30000)) << kvod.err();
+    // The relay sees it as the playing song.
+    ASSERT_TRUE(relay.send(PeerRelay::frame(0xF3)));
+    ASSERT_TRUE(relay.wait_bytes(16, 10000));
+    const PeerRelay::Bytes list = relay.take();
+    EXPECT_EQ(std::string(list.begin() + 8, list.begin() + 16), "00012345");
+
+    PeerPad pad(root.dir());
+    const std::string song_list = root.read("/mnt/vod_tolm/pad_song_vexo.txt");
+    ASSERT_FALSE(song_list.empty());
+    bool closed = false;
+    const PeerPad::Bytes got = pad.read("pad_song_vexo.txt", 0, 0, &closed, 20000);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(std::string(got.begin(), got.end()), song_list);
+
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    EXPECT_TRUE(logged("wechat client started"));
+}
