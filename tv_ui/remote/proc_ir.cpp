@@ -198,6 +198,11 @@ int vexo_change_to_pc(int irkey) {
 void vexo_proc_ir(void) {
     const uint8_t key = (uint8_t)vexo_change_to_pc(Box_IR);
     Box_IR = 0;
+    // A full-screen mode takes every pass and every key until it leaves.
+    if (tv_ir_ui.flag && tv_ir_ui.proc != nullptr) {
+        tv_ir_ui.proc((char)key);
+        return;
+    }
     if (key == 0) {
         if (eject_button_held()) {
             DPRINTF(3, "Press DVD-ROM eject key");
