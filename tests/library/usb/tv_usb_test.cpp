@@ -22,6 +22,8 @@
 #include "tools/skin3d_usb_layout.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/tv_osd.h"
 #include "tv_ui/vexo_proc_ir.h"
 
 namespace {
@@ -702,4 +704,44 @@ TEST_F(TvUsb, DispatcherHandsEveryKeyToTheBrowser) {
         vexo_proc_ir();
         EXPECT_FALSE(tv_ir_ui.flag);
     }
+}
+
+// Pictures of the TV for a person to look at: the list view, the play bar with its text, the
+// time-selection tip, a picture and the help picture, over a grey stand-in for the video.
+TEST_F(TvUsbPictures, Snapshots) {
+    stick_file("Holiday clips/a.mpg");
+    stick_file("Karaoke night.mpg");
+    stick_file("Concert 2026.mpg");
+    picture("Beach.bmp", 640, 400, 0x3080C0);
+    TV_FillSurface(0, 0, 720, 480, 0xFF606060);
+    auto snap = [](const char* name) {
+        plat_png_write(test_picture_path(name).c_str(), static_cast<uint32_t*>(g_TV_surface_addr), 720, 480);
+    };
+    Open_FNT();  // the tips' font
+    open();
+    key(OK);
+    focus_icon(TV_USB_ICON_PIC);
+    key(OK);
+    tv_usb_high_light(2, stu_tv_usb->cur_mouse);
+    snap("tv_usb_list.png");
+
+    stu_tv_usb->state[TV_USB_ICON_PLAY_SEQ] = false;
+    stu_tv_usb->state[TV_USB_ICON_PLAY_ONE] = true;
+    player.total_sec = 125 * 60 + 10;
+    tv_usb_play(entry_of("Karaoke night.mpg"));
+    g_SongPlaySec = 2;
+    tv_usb_proc(0);
+    snap("tv_usb_play_bar.png");
+    keys({MIC, '1', '2'});
+    snap("tv_usb_time_selection.png");
+    key(MIC);
+    key(BACK);
+
+    show("Beach.bmp");
+    snap("tv_usb_picture.png");
+    key(BACK);
+    focus_icon(TV_USB_ICON_HELP);
+    key(OK);
+    snap("tv_usb_help.png");
+    Close_FNT();
 }
