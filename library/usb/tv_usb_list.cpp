@@ -55,19 +55,6 @@ void draw_row(int r, bool focused, bool show) {
     tv_usb_show_list(text, focused ? 1 : 0, p->list_pos[r], p->bg_pos, p->bg_buf, tv_surface_tbuf, show ? 1 : 0);
 }
 
-// Directories first, each group in its own order.
-void directories_first(STU_USB_DATA* d) {
-    static USB_DIR_LIST others[USB_DIR_ENTRIES];
-    int dirs = 0, rest = 0;
-    for (int i = 0; i < d->total; i++) {
-        if (d->list[i].flag == USB_DIR_TYPE_DOC)
-            d->list[dirs++] = d->list[i];
-        else
-            others[rest++] = d->list[i];
-    }
-    memcpy(&d->list[dirs], others, sizeof others[0] * (size_t)rest);
-}
-
 void page_label(STU_USB_DIR* p) {
     const Rect& prev = p->icon_pos[0];
     const Rect& next = p->icon_pos[1];
@@ -256,7 +243,7 @@ int tv_usb_io(int mode) {
     } else {
         d.mode = USB_DIR_SEARCH_MODE_LOCAL;
         usb_dir_search_file_type(&d, path, mask);
-        directories_first(&d);
+        usb_dir_directories_first(&d);
     }
     if (p->cur_mouse >= 0 && p->cur_mouse < TV_USB_ROWS) p->cur_mouse = 0;
     return d.total;
