@@ -2,14 +2,23 @@
 #include "library/usb/tv_usb_draw.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/boot/platform_init.h"
 #include "core/setup.h"
+#include "library/usb/usb_page_pack.h"
 #include "tv_ui/tv_osd.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/frame/vga_text.h"
 
 namespace {
+constexpr int OWN_TEXT_W = 1024;
+// The surface the last text was rendered into, and the browser's own text surface (made on the
+// first text without the 3-D skin's, freed with the skin). Main thread only.
+NEXUS_SurfaceHandle g_text;
+NEXUS_SurfaceHandle g_own_text;
+
 // The part of r on the screen; w or h 0 when none.
 Rect clip(Rect r) {
     if (r.x < 0) r.w += r.x, r.x = 0;
@@ -61,19 +70,36 @@ void tv_usb_blend(NEXUS_SurfaceHandle src, int w, int h, Rect to) {
 }
 
 int tv_usb_render_text(const char* text, uint32_t color, uint32_t edge) {
-    NEXUS_SurfaceHandle* surface = vga_3th_song_text_surface();
-    if (surface == nullptr || *surface == nullptr) return 0;
     char buf[160];
     snprintf(buf, sizeof buf, "%s", text);
-    const int w = str_to_buf(32, buf, color, edge, '1');
-    const int room = vga_3th_text_canvas().width;
-    return w < room ? w : room;
+    NEXUS_SurfaceHandle* shared = vga_3th_song_text_surface();
+    if (shared != nullptr && *shared != nullptr) {
+        g_text = *shared;
+        const int w = str_to_buf(32, buf, color, edge, '1');
+        const int room = vga_3th_text_canvas().width;
+        return w < room ? w : room;
+    }
+    // The classic skin has no shared text surface: the same renderer into the browser's own.
+    if (g_own_text == nullptr) g_own_text = usb_page_surface(OWN_TEXT_W, 32);
+    NEXUS_SurfaceMemory mem{};
+    if (g_own_text == nullptr || NEXUS_Surface_GetMemory(g_own_text, &mem) != NEXUS_SUCCESS) return 0;
+    g_text = g_own_text;
+    remove_str_space(buf);
+    vga_3th_surface_fill(&g_own_text, Rect{0, 0, OWN_TEXT_W, 32}, 0);
+    show_str32v_string(color, edge, buf, static_cast<uint32_t*>(mem.buffer), nullptr, (int)(mem.pitch / 4));
+    NEXUS_Surface_Flush(g_own_text);
+    const int w = 16 * (int)strlen(buf);
+    return w < OWN_TEXT_W ? w : OWN_TEXT_W;
 }
 
 void tv_usb_blend_text(int w, Rect to) {
-    NEXUS_SurfaceHandle* surface = vga_3th_song_text_surface();
-    if (w <= 0 || surface == nullptr) return;
-    tv_usb_blend(*surface, w, 32, to);
+    if (w <= 0 || g_text == nullptr) return;
+    tv_usb_blend(g_text, w, 32, to);
+}
+
+void tv_usb_text_free(void) {
+    usb_page_free(&g_own_text);
+    g_text = nullptr;
 }
 
 const char* tv_usb_words(const char* english, const char* chinese) {

@@ -19,6 +19,8 @@ void tv_usb_blend(NEXUS_SurfaceHandle src, int w, int h, Rect to);
 int tv_usb_render_text(const char* text, uint32_t color, uint32_t edge);
 // Blends the rendered text's w x 32 squeezed to `to`.
 void tv_usb_blend_text(int w, Rect to);
+// Frees the browser's own text surface (with the skin).
+void tv_usb_text_free(void);
 // A rectangle that lies wholly on the TV with a positive size.
 bool tv_usb_on_screen(const Rect& r);
 // GBK text when the UI language is Chinese, else the English one.

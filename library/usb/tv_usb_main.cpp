@@ -31,6 +31,7 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 #include "tv_ui/vexo_proc_ir.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/vexo_vga.h"
 
 STU_USB_DIR* stu_tv_usb;
@@ -174,6 +175,9 @@ void picture_keys(STU_USB_DIR* p, char key) {
     case 72: case 29: case 20: tv_usb_pic_show(&d, 2); break;
     case 64:
         p->mode = TV_USB_VIEW_LIST;
+        // The picture filled the whole screen: outside the skin the video shows again.
+        vga_3th_surface_fill(&tv_surface_tbuf, Rect{0, 0, TV_W, TV_H}, 0);
+        TV_FillSurface(0, 0, TV_W, TV_H, 0);
         p->cur_page = d.current < 1 ? 0 : d.current / TV_USB_ROWS;
         p->cur_mouse = d.current < 0 ? 0 : d.current % TV_USB_ROWS;
         tv_usb_show_bg_icon(0);
@@ -191,6 +195,7 @@ int tv_usb_read_surface(int flag) {
         if (stu_tv_usb != nullptr) free_record(stu_tv_usb);
         stu_tv_usb = nullptr;
         usb_page_free(&tv_surface_tbuf);
+        tv_usb_text_free();
         DPRINTF(4, "=====================");
         return 1;
     }

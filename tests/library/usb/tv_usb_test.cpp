@@ -656,7 +656,9 @@ TEST_F(TvUsbPictures, OnePictureStaysAndBackFindsItsRow) {
         stu_tv_usb->usb_data.list[e].flag = USB_DIR_TYPE_PIC;
         snprintf(stu_tv_usb->usb_data.list[e].path, 32, "p%02d.bmp", e);
     }
+    ASSERT_EQ(tv(5, 5), 0xFF000000u);  // the picture view's black, outside the skin
     key(BACK);
+    EXPECT_EQ(tv(5, 5), 0u);  // the video shows there again
     EXPECT_EQ(stu_tv_usb->mode, TV_USB_VIEW_LIST);
     EXPECT_EQ(stu_tv_usb->cur_page, 2);
     EXPECT_EQ(stu_tv_usb->cur_mouse, 1);
