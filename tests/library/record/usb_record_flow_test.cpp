@@ -122,7 +122,10 @@ TEST_F(UsbRecordFlow, TwoOfThreeClipsAreRecordedAndInTheCatalogueAfterTheExit) {
     snapshot("record_usb_status.png");
     EXPECT_EQ(songinfo_copysong, 2);
     EXPECT_EQ(osd(170 + 403, 245), RED) << "the bar is full";
-    EXPECT_EQ(osd(62, 300), 0xFF0000FFu) << "the status line's strip";
+    // The status line: its blue strip with the speed text in white over it (where the glyphs fall
+    // depends on the measured speed).
+    EXPECT_GT(count(0xFF0000FFu, 60, 282, 680, 314), 620 * 32 / 2) << "the status line's strip";
+    EXPECT_GT(bright(60, 282, 680, 314), 0) << "the status line's text";
     const std::string first(COPYDATA[one].SongNo, 8), second(COPYDATA[three].SongNo, 8);
     for (const auto& [no, bytes] : {std::pair{first, 150 * BLOCK}, std::pair{second, 150 * BLOCK + 7}}) {
         char base[SONG_PATH_MAX];
