@@ -14,6 +14,7 @@
 #include "core/log/vexo_debug.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/usb/usb_file_list.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
@@ -102,6 +103,8 @@ void next_song_pick_usb_media(void) {
         DPRINTF(2, "g_USB_file_list[%d] is outside the list", index);
         return;
     }
+    // The TV USB browser's list: the player steps one entry on at every file it takes.
+    if (g_USB_Mode == 255 && g_USB_file_count > 0) file_index = (index + 1) % g_USB_file_count;
     const char* name = g_USB_file_list[index];
     const size_t length = strnlen(name, sizeof g_USB_file_list[0] - 1);
     char tmp[5] = {};

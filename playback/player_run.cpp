@@ -11,6 +11,7 @@
 #include "library/disc.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_wake.h"
+#include "playback/keys/player_seek.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
 #include "playback/player_pace.h"
@@ -147,6 +148,7 @@ bool loop_pass(void) {
         FillDataForAudioPlayback();
     if (g_video_type != 4 && g_USB_Mode == 0) FillDataForAudioPlayback_Second();
     if (g_ir_key_received != 0) Proc_PlayerIR();
+    player_serve_seek();
     if (stop_flag != 0 || g_player_quit) return false;
     player_pass_pause(pass_feeds());
     player_update_play_time();

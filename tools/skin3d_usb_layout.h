@@ -20,3 +20,23 @@ constexpr int ROW_X = 20, ROW_Y = 120, ROW_STEP = 62;
 constexpr int FOUND[4] = {390, 250, 500, 220};
 constexpr int FOUND_ICON[4] = {170, 150, 160, 52};
 }  // namespace skin::usb
+
+// The TV USB browser's skin on the 720 x 480 TV ("tv/<language>/tv_ir_usbplay_306.pcx"): the
+// skin in TV coordinates, icons and rows relative to it, the play bar in TV coordinates with its
+// filled part relative to it and the knob's size, and the help picture.
+namespace skin::usb_tv {
+constexpr int SKIN[4] = {40, 30, 640, 420};
+constexpr int SEL[4] = {0, 0, 380, 44};
+// Page keys at the foot of the list, then the column: videos, music, pictures, this folder, all
+// folders, in order, shuffled, the chosen file alone; help at the top, close at the bottom.
+constexpr int ICONS[12][4] = {
+    {20, 364, 120, 40}, {280, 364, 120, 40}, {420, 52, 200, 36},  {420, 92, 200, 36},
+    {420, 132, 200, 36}, {420, 172, 200, 36}, {420, 212, 200, 36}, {420, 252, 200, 36},
+    {420, 292, 200, 36}, {420, 332, 200, 36}, {420, 8, 200, 36},   {420, 376, 200, 36},
+};
+constexpr int ROW_X = 20, ROW_Y = 52, ROW_STEP = 50, ROW_W = 380, ROW_H = 44;
+constexpr int BAR[4] = {40, 370, 640, 76};
+constexpr int BAR_FILL[4] = {20, 10, 600, 14};
+constexpr int KNOB[4] = {0, 0, 22, 22};
+constexpr int HELP[4] = {110, 50, 500, 380};
+}  // namespace skin::usb_tv

@@ -18,6 +18,23 @@ extern const uint8_t pc_key[10];
 // Handles at most one key of Box_IR (main loop, main thread).
 void vexo_proc_ir(void);
 
+// The hooks of a remote-driven full-screen TV mode. While flag is set the dispatcher calls proc
+// once a pass with the newest key or 0, and no other TV handler sees the key; the mode leaves
+// through its own esc. The _bk copies are kept for a mode that stacks on another.
+typedef struct _TV_IR_UI {
+    bool flag;
+    void (*init)(int);
+    void (*esc)(int);
+    int (*proc)(char);
+    void (*init_bk)(int);
+    void (*esc_bk)(int);
+    int (*proc_bk)(char);
+} TV_IR_UI;
+extern TV_IR_UI tv_ir_ui;  // main thread only
+// Keys 76 and 97 open the TV USB browser instead of the TV USB media mode's disk search. Its
+// start value is the build setting KVOD_TV_USB_BROWSER; main thread only.
+extern bool g_tv_usb_browser_keys;
+
 // A recorded song plays (its record in g_Play_Record instead of the ring's): the recording
 // tools write it, the song-start hook on the player thread reads it.
 extern uint8_t play_recorded_song;

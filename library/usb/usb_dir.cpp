@@ -201,6 +201,18 @@ void usb_dir_search_file_type(STU_USB_DATA* d, const char* dirname, int mask) {
     closedir(dir);
 }
 
+void usb_dir_directories_first(STU_USB_DATA* d) {
+    static USB_DIR_LIST others[USB_DIR_ENTRIES];  // main thread only
+    int dirs = 0, rest = 0;
+    for (int i = 0; i < d->total; i++) {
+        if (d->list[i].flag == USB_DIR_TYPE_DOC)
+            d->list[dirs++] = d->list[i];
+        else
+            others[rest++] = d->list[i];
+    }
+    memcpy(&d->list[dirs], others, sizeof others[0] * (size_t)rest);
+}
+
 void usb_dir_search_all_file(STU_USB_DATA* d, const char* dirname, int mask) { search_tree(d, dirname, mask, 1); }
 
 bool usb_dir_disk_exist(STU_USB_DATA* d) {

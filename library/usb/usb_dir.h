@@ -79,6 +79,8 @@ void usb_dir_search_file_type(STU_USB_DATA* usb_data, const char* dirname, int m
 // Appends the entries of every directory below dirname (not dirname's own), depth first. Links
 // are not followed and the search goes at most USB_DIR_TREE_MAX_LEVELS deep.
 void usb_dir_search_all_file(STU_USB_DATA* usb_data, const char* dirname, int mode);
+// Moves the directories to the front of the listing, keeping the order within each group.
+void usb_dir_directories_first(STU_USB_DATA* usb_data);
 // Whether the disk of dir name 1 is still a mounted USB disk (false at the disk list).
 bool usb_dir_disk_exist(STU_USB_DATA* usb_data);
 // Whether the file system at path is NTFS or FUSE.

@@ -9,12 +9,18 @@
 #include "core/setup.h"
 #include "platform/host/plat_fs.h"
 
-namespace {
-constexpr int SCREEN_W = 1280, SCREEN_H = 720;
-}
-
 UsbPagePack::UsbPagePack(const char* name) : f_(nullptr) {
     snprintf(path_, sizeof path_, "%s/vexo/karpo/lang_%d/%s", "/mnt/vod_tolm", g_Language_Index, name);
+    open();
+}
+
+UsbPagePack::UsbPagePack(const char* path, int screen_w, int screen_h)
+    : f_(nullptr), screen_w_(screen_w), screen_h_(screen_h) {
+    snprintf(path_, sizeof path_, "%s", path);
+    open();
+}
+
+void UsbPagePack::open() {
     f_ = plat_fopen(path_, "rb");
     if (f_ == nullptr) {
         DPRINTF(1, "Reading Picture:%s ", path_);
@@ -38,8 +44,8 @@ bool UsbPagePack::rect(Rect* r, int ox, int oy, bool on_screen) {
     int x, y, w, h;
     if (sscanf(line, "%d,%d,%d,%d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0) return good_ = false;
     const long long ax = (long long)x + ox, ay = (long long)y + oy;
-    if (on_screen && (ax < 0 || ay < 0 || ax + w > SCREEN_W || ay + h > SCREEN_H)) return good_ = false;
-    if (!on_screen && (w > SCREEN_W || h > SCREEN_H)) return good_ = false;
+    if (on_screen && (ax < 0 || ay < 0 || ax + w > screen_w_ || ay + h > screen_h_)) return good_ = false;
+    if (!on_screen && (w > screen_w_ || h > screen_h_)) return good_ = false;
     *r = Rect{(int)ax, (int)ay, w, h};
     return true;
 }

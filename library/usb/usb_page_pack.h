@@ -12,6 +12,8 @@ public:
     // Opens "%s/vexo/karpo/lang_%d/<name>" for g_Language_Index; logs "Reading Picture:%s " and,
     // when it cannot be opened, "Open file ERR:" with the system error.
     explicit UsbPagePack(const char* name);
+    // Opens the pack at path, whose rectangles must lie on a screen_w x screen_h screen.
+    UsbPagePack(const char* path, int screen_w, int screen_h);
     ~UsbPagePack();
     UsbPagePack(const UsbPagePack&) = delete;
     UsbPagePack& operator=(const UsbPagePack&) = delete;
@@ -29,6 +31,8 @@ private:
     FILE* f_;
     bool good_ = true;
     long long left_ = 0;  // bytes of the file not yet read
+    int screen_w_ = 1280, screen_h_ = 720;
+    void open();
     char path_[128];
 };
 

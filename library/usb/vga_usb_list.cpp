@@ -29,18 +29,6 @@ void draw_row(int r, bool publish) {
                           publish ? 1 : 0);
 }
 
-// Directories first, each group in its own order.
-void directories_first(STU_USB_DATA* d) {
-    static USB_DIR_LIST others[USB_DIR_ENTRIES];
-    int dirs = 0, rest = 0;
-    for (int i = 0; i < d->total; i++) {
-        if (d->list[i].flag == USB_DIR_TYPE_DOC)
-            d->list[dirs++] = d->list[i];
-        else
-            others[rest++] = d->list[i];
-    }
-    memcpy(&d->list[dirs], others, sizeof others[0] * (size_t)rest);
-}
 }  // namespace
 
 void vga_usb_row_text(int r, char* out, size_t size) {
@@ -101,7 +89,7 @@ int vga_usb_io(int mode, int index) {
     if (s.dir == USB_DIR_SEARCH_MODE_LOCAL) {
         d->mode = USB_DIR_SEARCH_MODE_LOCAL;
         usb_dir_search_file_type(d, path, mask);
-        directories_first(d);
+        usb_dir_directories_first(d);
     } else {
         DPRINTF(3, "path=[%s]", path);
         d->mode = USB_DIR_SEARCH_MODE_ALL;

@@ -34,7 +34,9 @@ bool wait_for_file(const std::string& path, int timeout_ms) {
     return std::filesystem::exists(path);
 }
 
-KvodProcess::KvodProcess(const std::vector<std::string>& args) {
+KvodProcess::KvodProcess(const std::vector<std::string>& args) : KvodProcess(kvod_binary(), args) {}
+
+KvodProcess::KvodProcess(const std::string& binary, const std::vector<std::string>& args) {
     char tmpl[] = "/tmp/kvod-run-XXXXXX";
     scratch_ = mkdtemp(tmpl);
     posix_spawn_file_actions_t fa;
@@ -45,7 +47,7 @@ KvodProcess::KvodProcess(const std::vector<std::string>& args) {
     std::string err = scratch_ + "/../" + fs::path(scratch_).filename().string() + ".err";
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string bin = kvod_binary();
+    std::string bin = binary;
     std::vector<char*> argv{bin.data()};
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());

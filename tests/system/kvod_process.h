@@ -12,6 +12,8 @@ class KvodProcess {
 public:
     // Starts kvod with the arguments in a fresh scratch directory (its working directory).
     explicit KvodProcess(const std::vector<std::string>& args);
+    // The same with another build of kvod.
+    KvodProcess(const std::string& binary, const std::vector<std::string>& args);
     ~KvodProcess();
 
     // Waits for the end; returns the exit status (or 128 + signal).

@@ -198,7 +198,13 @@ int vexo_change_to_pc(int irkey) {
 void vexo_proc_ir(void) {
     const uint8_t key = (uint8_t)vexo_change_to_pc(Box_IR);
     Box_IR = 0;
+    // A full-screen mode takes every pass and every key until it leaves.
+    const bool full_screen_mode = tv_ir_ui.flag && tv_ir_ui.proc != nullptr;
     if (key == 0) {
+        if (full_screen_mode) {
+            tv_ir_ui.proc(0);
+            return;
+        }
         if (eject_button_held()) {
             DPRINTF(3, "Press DVD-ROM eject key");
             Box_IR = KEY_EJECT_BUTTON;
@@ -207,6 +213,10 @@ void vexo_proc_ir(void) {
     }
     DPRINTF(1, "g_SetupFlag = 0x%x, TVMenu = %d, IR_KEY = 0x%02x, Multi_PublicPlayFlag = %d, copy_disc_flag = %d",
             (unsigned)(uint8_t)g_SetupFlag, (int)TVMenu, key, (int)Multi_PublicPlayFlag, copy_disc_flag);
+    if (full_screen_mode) {
+        tv_ir_ui.proc((char)key);
+        return;
+    }
     if (g_N_Cdrom == 0 && g_DVD_Mode == 1) {
         uint8_t free_slot = 0;
         // A key posted earlier and not yet taken wins; this one is dropped.

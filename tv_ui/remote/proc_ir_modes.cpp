@@ -6,6 +6,7 @@
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "library/disc.h"
+#include "library/usb/tv_usb.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
@@ -177,6 +178,10 @@ void proc_ir_media_key(uint8_t key) {
     Show_AudioEffect_SetupMenu_Flag = 0;
     if (Show_BBE_SetupMenu_Flag == 1) Show_BBE_SetupMenu_Flag = 0;
     if (g_paused_flag) return;
+    if (g_tv_usb_browser_keys) {
+        tv_usb_init(0);
+        return;
+    }
     Get_MountCount(0);
     for (int n = 2; n <= g_MountCount; n++) {
         if (drive_is_usb_disk(n)) {

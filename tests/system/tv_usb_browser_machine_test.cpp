@@ -1,0 +1,154 @@
+// The TV USB browser on the whole machine: the kvod built so that the remote's USB key opens it,
+// the demo's songs on the classic skin, kvod-peer playing the remote and plugging a stick.
+// A guest moves the focus, enters a folder, plays its videos in order (the name tip, time
+// selection), views a picture, opens the help and leaves; the TV's pictures are kept.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "support/test_media.h"
+#include "support/test_pictures.h"
+#include "system/remote_press.h"
+#include "system/tv_picture.h"
+#include "tools/skin3d_usb_layout.h"
+
+namespace {
+using namespace skin::usb_tv;
+
+bool is_focus_text(uint32_t p) { return tv_channel(p, 8) > 0xE0 && tv_channel(p, 16) < 0x40 && tv_channel(p, 0) < 0x40; }
+// The knob's and the filled part's green (0x30C060).
+bool is_bar_green(uint32_t p) {
+    return std::abs(tv_channel(p, 16) - 0x30) < 0x18 && std::abs(tv_channel(p, 8) - 0xC0) < 0x18 &&
+           std::abs(tv_channel(p, 0) - 0x60) < 0x18;
+}
+bool is_tip(uint32_t p) { return tv_channel(p, 0) > 0xC0 && tv_channel(p, 8) < 0x40 && tv_channel(p, 16) < 0x40; }
+
+// A 640 x 480 BMP, red on the left half and blue on the right, 24 bits, rows bottom-up.
+std::string two_colour_bmp() {
+    const int w = 640, h = 480, row = w * 3;
+    std::string b(54 + (size_t)row * h, '\0');
+    auto put = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; i++) b[at + i] = (char)(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, (uint32_t)b.size());
+    put(10, 54);
+    put(14, 40);
+    put(18, w);
+    put(22, h);
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) b[54 + (size_t)y * row + x * 3 + (x < w / 2 ? 2 : 0)] = (char)0xFF;
+    return b;
+}
+
+// The TV browser's generated pictures, one song disk, and the stick's files where it will be
+// mounted; the browser lists videos and pictures.
+void prepare(const TestRoot& root) {
+    place_build_tree(std::string(KVOD_TEST_SKIN) + "/tv", root.dir() + "/mnt/vod_tolm/vexo/tv");
+    root.write("/proc/partitions", "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n");
+    const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n";
+    root.write("/etc/mtab", mtab);
+    root.write("/proc/mounts", mtab);
+    root.write("/tmp/mount_count", "1");
+    root.write("/mnt/vod_tolm/vexo/tv/usbplay_setting.txt", std::string("\x01\x00\x00\x00\x01", 5));
+    put_media(root, "mpeg2_ps.mpg", "/mnt/net2/movies/a.mpg");
+    put_media(root, "mpeg2_ps.mpg", "/mnt/net2/movies/b.mpg");
+    root.write("/mnt/net2/photo.bmp", two_colour_bmp());
+}
+
+// Where row r of the list lies on the TV.
+int row_y(int r) { return SKIN[1] + ROW_Y + r * ROW_STEP; }
+
+TEST(KvodTvUsbBrowser, ListsPlaysShowsAPictureAndTheHelp) {
+    TestRoot root;
+    ASSERT_TRUE(make_tv_demo_root(root, false, "fnt24chs.txt fnt32chs.txt fnt48chs.txt"));
+    prepare(root);
+    PeerTool peer(root.dir());
+    ASSERT_TRUE(peer.ready());
+    KvodProcess kvod(KVOD_TV_USB_BINARY, {"--root", root.dir(), "--snapshot-dir", "snaps"});
+    TvShots tv(kvod);
+    const auto logged = [&](const std::string& text) { return kvod.err().find(text) != std::string::npos; };
+    const auto wait_log = [&](const std::string& text) {
+        return peer_wait_until([&] { return logged(text); }, 20000);
+    };
+    const auto keys = [&](const std::string& names) { return press_read(peer, kvod, names); };
+    const auto keep = [&](const char* name, auto seen) {
+        for (int tries = 0; tries < 20; tries++) {
+            const std::string png = tv.take();
+            TvPicture picture(png);
+            if (!seen(picture)) continue;
+            EXPECT_EQ(plat_png_write(test_picture_path(name).c_str(), picture.px.data(), picture.w, picture.h), 0);
+            return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(peer_wait_until([&] { return logged(kTvIdle) && logged(kFirstKeyTaken); }, 60000)) << kvod.err();
+    peer.say("disk plug sdc1 vfat");
+    ASSERT_TRUE(peer_wait_until([&] { return root.read("/tmp/mount_count") == "2"; }, 15000)) << kvod.err();
+
+    // The USB key opens the browser on the disk list: "USB0" focused.
+    ASSERT_TRUE(keys("usb")) << kvod.err();
+    EXPECT_TRUE(keep("kvod_tv_usb_disks.png", [](const TvPicture& p) {
+        return p.has(SKIN[0] + ROW_X, row_y(0), SKIN[0] + ROW_X + 200, row_y(0) + ROW_H, is_focus_text);
+    })) << kvod.err();
+
+    // Into the stick: the folder first, then the picture; down moves the focus.
+    ASSERT_TRUE(keys("ok")) << kvod.err();
+    ASSERT_TRUE(wait_log("PATH[/mnt/net2]")) << kvod.err();
+    ASSERT_TRUE(keys("down")) << kvod.err();
+    EXPECT_TRUE(keep("kvod_tv_usb_list.png", [](const TvPicture& p) {
+        return p.has(SKIN[0] + ROW_X, row_y(1), SKIN[0] + ROW_X + 200, row_y(1) + ROW_H, is_focus_text) &&
+               !p.has(SKIN[0] + ROW_X, row_y(0), SKIN[0] + ROW_X + 200, row_y(0) + ROW_H, is_focus_text);
+    })) << kvod.err();
+
+    // The picture, fitted on black over the whole screen.
+    ASSERT_TRUE(keys("ok")) << kvod.err();
+    EXPECT_TRUE(keep("kvod_tv_usb_picture.png", [](const TvPicture& p) {
+        return p.has(100, 200, 300, 280, is_red) && p.has(420, 200, 620, 280, is_blue);
+    })) << kvod.err();
+    ASSERT_TRUE(keys("back")) << kvod.err();
+    EXPECT_TRUE(tv.shows([](const TvPicture& p) { return !p.has(100, 2, 300, SKIN[1] - 2, is_red); })) << kvod.err();
+
+    // Into the folder and play: the videos in order.
+    ASSERT_TRUE(keys("up")) << kvod.err();
+    ASSERT_TRUE(keys("ok")) << kvod.err();
+    ASSERT_TRUE(wait_log("PATH[/mnt/net2/movies]")) << kvod.err();
+    ASSERT_TRUE(keys("pause")) << kvod.err();
+    ASSERT_TRUE(wait_log("get song count:[2]")) << kvod.err();
+    ASSERT_TRUE(wait_log("g_play_path = /mnt/net2/movies/")) << kvod.err();
+    EXPECT_TRUE(keep("kvod_tv_usb_play_bar.png", [](const TvPicture& p) {
+        return p.has(BAR[0] + BAR_FILL[0] - KNOB[2], BAR[1], BAR[0] + BAR[2], BAR[1] + BAR_FILL[1] + BAR_FILL[3] + KNOB[3],
+                     is_bar_green);
+    })) << kvod.err();
+    ASSERT_TRUE(keys("mic")) << kvod.err();
+    EXPECT_TRUE(keep("kvod_tv_usb_time_selection.png",
+                     [](const TvPicture& p) { return p.has(60, 32, 400, 64, is_tip); }))
+        << kvod.err();
+    ASSERT_TRUE(keys("mic")) << kvod.err();
+    ASSERT_TRUE(keys("down")) << kvod.err();  // the next video
+    ASSERT_TRUE(peer_wait_until([&] { return count_of(kvod.err(), "g_play_path = /mnt/net2/movies/") >= 2; }, 20000))
+        << kvod.err();
+    ASSERT_TRUE(keys("back")) << kvod.err();
+
+    // The help: from the first row up to the help icon.
+    ASSERT_TRUE(keys("up")) << kvod.err();
+    ASSERT_TRUE(keys("ok")) << kvod.err();
+    EXPECT_TRUE(keep("kvod_tv_usb_help.png", [](const TvPicture& p) {
+        return p.has(HELP[0], HELP[1], HELP[0] + HELP[2], HELP[1] + 6, is_gold);
+    })) << kvod.err();
+    ASSERT_TRUE(keys("ok")) << kvod.err();
+
+    // Back up to the disk list and out.
+    ASSERT_TRUE(keys("back")) << kvod.err();
+    ASSERT_TRUE(keys("back")) << kvod.err();
+    ASSERT_TRUE(keys("back")) << kvod.err();
+    ASSERT_TRUE(wait_log("(tv_usb_read_surface): =====================")) << kvod.err();
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0) << kvod.err();
+}
+}  // namespace
