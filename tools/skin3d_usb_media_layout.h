@@ -5,7 +5,7 @@
 
 namespace skin::usb_media {
 // The video page: previous, rewind, play/pause, fast, next, back to the browser, close.
-constexpr int VIDEO_PAGE[4] = {140, 40, 1000, 640};
+constexpr int VIDEO_PAGE[4] = {140, 60, 1000, 570};
 constexpr int VIDEO_ICONS[7][4] = {
     {20, 480, 120, 56}, {150, 480, 120, 56}, {280, 480, 120, 56}, {410, 480, 120, 56},
     {540, 480, 120, 56}, {700, 64, 280, 60},  {700, 140, 280, 60},

@@ -128,15 +128,16 @@ void show_message() {
     NEXUS_SurfaceHandle* surface = vga_3th_song_text_surface();
     const bool drawable = surface != nullptr && *surface != nullptr && w > 0 && w <= TV_W;
     if (drawable)
-        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, surface, 0, 0, w, 32, nullptr, 0, 0, 0, 0, &g_surface_tbuf,
-                         (SCREEN_W - w) / 2, 344, w, 32, NEXUS_BlitColorOp_eCopySource,
-                         NEXUS_BlitAlphaOp_eCopySource);
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, surface, 0, 0, w, 32, &g_surface_tbuf, (SCREEN_W - w) / 2, 344, w, 32,
+                         &g_surface_tbuf, (SCREEN_W - w) / 2, 344, w, 32, NEXUS_BlitColorOp_eUseSourceAlpha,
+                         NEXUS_BlitAlphaOp_eCombine);
     hold_player();
     OsdDrawTurn pixels(g_osd_draw_mutex);
     TV_FillSurface(0, 0, TV_W, TV_H, BLACK);
     if (drawable)
-        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, surface, 0, 0, w, 32, nullptr, 0, 0, 0, 0, &g_surface_TV,
-                         (TV_W - w) / 2, 224, w, 32, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+        Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, surface, 0, 0, w, 32, &g_surface_TV, (TV_W - w) / 2, 224, w, 32,
+                         &g_surface_TV, (TV_W - w) / 2, 224, w, 32, NEXUS_BlitColorOp_eUseSourceAlpha,
+                         NEXUS_BlitAlphaOp_eCombine);
 }
 
 void enter_full_screen() {

@@ -32,6 +32,12 @@ void take_keys(uint64_t) {
 
 Rect on_page(const int page[4], const int r[4]) { return Rect{page[0] + r[0], page[1] + r[1], r[2], r[3]}; }
 
+void write_tv_png(const char* name) {
+    NEXUS_SurfaceMemory mem{};
+    NEXUS_Surface_GetMemory(g_surface_TV, &mem);
+    plat_png_write(test_picture_path(name).c_str(), static_cast<uint32_t*>(mem.buffer), 720, 480);
+}
+
 uint32_t tv_pixel(int x, int y) {
     NEXUS_SurfaceMemory mem{};
     NEXUS_Surface_GetMemory(g_surface_TV, &mem);
@@ -172,6 +178,10 @@ TEST_F(UsbMedia, AVideoOpensItsPageWithTheWindowAndTheFileForThePlayer) {
     EXPECT_EQ(tv_pixel(360, 240), 0u);
     // The first selection is the touched file, then the next ones in order.
     EXPECT_EQ(selected(), "/mnt/net2/b.avi");
+    g_SongPlaySec = 75;
+    g_SongTotalSec = 200;
+    pass(0, 5, 5);
+    write_png("usb_video_page.png");
     EXPECT_EQ(selected(), "/mnt/net2/a.avi");
 }
 
@@ -319,6 +329,8 @@ TEST_F(UsbMedia, AudioSkipsOtherKindsAndShowsTheTvPictureOnlyForWav) {
             pass(0, 5, 5);
             // The pack's picture is stretched over the whole display on every pass.
             if (c.tv_picture) {
+                write_tv_png("usb_audio_tv_wav.png");
+                write_png("usb_audio_page.png");
                 EXPECT_NE(tv_pixel(0, 0), marker);
                 EXPECT_NE(tv_pixel(719, 479), marker);
             } else {
@@ -481,10 +493,13 @@ TEST_F(UsbPictures, PicturesLoadByTheirEndingAndOthersShowTheMessageOnBothScreen
         } else {
             EXPECT_TRUE(same(stu_usb_pic->view_pos, before));  // the last picture's rectangle stays
             // The message centred on the TV at y 224 over black, and across the touch screen at y 344.
-            auto lit = [](uint32_t px) { return (px & 0xFFFFFF) == 0xFFFFFF || (px & 0xFFFFFF) == 0x0000FF; };
+            // Lit: another colour than the ground (black on the TV, the picture area's on the page).
+            const uint32_t ground = back()[360 * 1280 + view.x];
+            auto lit = [ground](uint32_t px) { return px != ground; };
             int lit_tv = 0, lit_touch = 0;
-            for (int x = 0; x < 720; x++) lit_tv += lit(tv_pixel(x, 240));
-            for (int x = 0; x < 1280; x++) lit_touch += lit(back()[360 * 1280 + x]);
+            for (int x = 0; x < 720; x++) lit_tv += (tv_pixel(x, 240) & 0xFFFFFF) != 0;
+            for (int x = view.x; x < view.x + view.w; x++) lit_touch += lit(back()[360 * 1280 + x]);
+            if (c.language == '2') write_tv_png("usb_pic_tv_message.png");
             EXPECT_GT(lit_tv, 5);
             EXPECT_GT(lit_touch, 5);
             const int width = c.language == '2' ? 13 * 16 : 4 * 32;  // "Image Too Big", "图片太大"
@@ -499,9 +514,12 @@ TEST_F(UsbPictures, FullScreenStripsAndBackRestoreThePageExactly) {
     jpeg("b.jpg", 320, 180, 0, 200, 0);
     jpeg("c.jpg", 64, 48, 0, 0, 200);
     open_pictures("b.jpg");
+    write_png("usb_pic_page.png");
+    write_tv_png("usb_pic_tv.png");
     const std::vector<uint32_t> page(back(), back() + 1280 * 720);
     tap(stu_usb_pic->view_pos);
     ASSERT_TRUE(vga_operate_full);
+    write_png("usb_pic_full.png");
     EXPECT_TRUE(same(stu_usb_pic->view_pos, Rect{480, 270, 320, 180}));  // its own size, centred on the screen
     EXPECT_EQ(back()[0], 0xFF000000u);                                    // over opaque black
     struct Case {
