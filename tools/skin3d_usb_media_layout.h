@@ -5,7 +5,7 @@
 
 namespace skin::usb_media {
 // The video page: previous, rewind, play/pause, fast, next, back to the browser, close.
-constexpr int VIDEO_PAGE[4] = {140, 60, 1000, 570};
+constexpr int VIDEO_PAGE[4] = {140, 70, 1000, 570};
 constexpr int VIDEO_ICONS[7][4] = {
     {20, 480, 120, 56}, {150, 480, 120, 56}, {280, 480, 120, 56}, {410, 480, 120, 56},
     {540, 480, 120, 56}, {700, 64, 280, 60},  {700, 140, 280, 60},
@@ -26,8 +26,8 @@ constexpr int AUDIO_BARS[3][4] = {{30, 110, 560, 20}, {30, 110, 560, 20}, {30, 1
 constexpr int AUDIO_TV[4] = {0, 0, 360, 240};
 
 // The picture page: previous, next, back to the browser, close.
-constexpr int PIC_PAGE[4] = {140, 30, 1000, 660};
-constexpr int PIC_ICONS[4][4] = {{20, 590, 200, 56}, {240, 590, 200, 56}, {560, 590, 200, 56}, {780, 590, 200, 56}};
-constexpr int PIC_VIEW[4] = {20, 64, 960, 516};
+constexpr int PIC_PAGE[4] = {140, 70, 1000, 570};
+constexpr int PIC_ICONS[4][4] = {{20, 500, 200, 56}, {240, 500, 200, 56}, {560, 500, 200, 56}, {780, 500, 200, 56}};
+constexpr int PIC_VIEW[4] = {20, 64, 960, 424};
 constexpr int PIC_TITLE[4] = {20, 14, 700, 40};
 }  // namespace skin::usb_media

@@ -9,6 +9,9 @@
 
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "gl/gl_3d.h"
+#include "gl/render_mode.h"
+#include "gl/render_requests.h"
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "library/usb/usb_file_list.h"
@@ -31,6 +34,7 @@ int vga_usb_play_kind;
 std::mutex g_usb_play_mutex;
 
 namespace {
+constexpr unsigned CAROUSEL_STOP_MS = 200;  // longest wait for the carousel's last frame
 unsigned g_disk_test_ms;   // last disk test
 unsigned g_dir_test_ms;    // last directory test
 bool g_watch_primed;       // the main page's watch has its first state
@@ -243,5 +247,12 @@ void vga_usb_main_watch(void) {
     const bool opens = g_watch_primed && disk && !g_watch_had_disk;
     g_watch_primed = true;
     g_watch_had_disk = disk;
-    if (opens) vga_usb_init(0);
+    if (!opens) return;
+    // The main page's carousel stops, as when any page opens from it; a frame already drawn is
+    // put up now (briefly waited for), so that none lands over the browser afterwards.
+    Change_Render_Mode(0);
+    const uint64_t start = plat_clock_ms();
+    while (draw_fram != 0 && plat_clock_ms() - start < CAROUSEL_STOP_MS) BKNI_Sleep(5);
+    Render_3D_ES20();
+    vga_usb_init(0);
 }

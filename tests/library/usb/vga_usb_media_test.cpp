@@ -461,12 +461,14 @@ TEST_F(UsbPictures, PicturesLoadByTheirEndingAndOthersShowTheMessageOnBothScreen
         bool loads;
         Rect drawn;  // when it loads
     } const cases[] = {
-        {"p.JPG", '0', true, {view.x + (view.w - 640) / 2, view.y + (view.h - 480) / 2, 640, 480}},
+        {"p.JPG", '0', true, {view.x + (view.w - 560) / 2, view.y + (view.h - 400) / 2, 560, 400}},
+        {"big.jpg", '0', true, {view.x + (view.w - 753) / 2, view.y, 753, 424}},  // 1920x1080 fitted
         {"q.png", '0', true, {view.x + (view.w - 40) / 2, view.y + (view.h - 40) / 2, 40, 40}},
         {"r.jpeg", '0', false, {}},
         {"s.jpeg", '2', false, {}},
     };
-    jpeg("p.JPG", 640, 480, 200, 0, 0);
+    jpeg("p.JPG", 560, 400, 200, 0, 0);
+    jpeg("big.jpg", 1920, 1080, 200, 0, 0);
     png("q.png", 40, 40, 0xFF00FF00);
     open_pictures("p.JPG");
     // The listing never holds the five-letter ending; a picture of that name is put in by hand.
@@ -487,7 +489,7 @@ TEST_F(UsbPictures, PicturesLoadByTheirEndingAndOthersShowTheMessageOnBothScreen
         if (c.loads) {
             EXPECT_TRUE(same(stu_usb_pic->view_pos, c.drawn));
             const uint32_t tv = tv_pixel(360, 240);
-            const bool red = c.name[0] == 'p';
+            const bool red = c.name[0] != 'q';
             EXPECT_GT((tv >> (red ? 16 : 8)) & 0xFF, 150u) << std::hex << tv;
             EXPECT_LT((tv >> (red ? 8 : 16)) & 0xFF, 60u) << std::hex << tv;
         } else {
