@@ -23,18 +23,3 @@ void Proc_AddDelSong_IR(unsigned char) { UNBUILT(); }
 // The setup's recording tools: nothing is recorded.
 int MTShow_Record_Disc_Main(int) { UNBUILT(); return 0; }
 
-
-// The USB media pages: until they exist a touched file leads back to the browser.
-#include "library/usb/vga_usb.h"
-#include "vexo_vga/3d_ui/vga_3th_pages.h"
-#include "vexo_vga/frame/vga_pointer.h"
-namespace {
-void back_to_usb_browser() {
-    VEXO_CUR_INIT_PROC = nullptr;  // the browser has left; it opens again with its listing
-    vga_usb_init(2);
-    if (VEXO_CUR_INIT_PROC != vga_usb_init) vga_3th_init_main(0);
-}
-}  // namespace
-void vga_usb_video_init(int) { UNBUILT(); back_to_usb_browser(); }
-void vga_usb_audio_init(int) { UNBUILT(); back_to_usb_browser(); }
-void vga_usb_pic_init(int) { UNBUILT(); back_to_usb_browser(); }

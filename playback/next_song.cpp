@@ -149,6 +149,8 @@ bool item_step() {
 bool pick() {
     DPRINTF(1, " OrderSongCount=%d============================ ", (int)OrderSongCount);
     g_wav_flag = 0;
+    // The touch-screen USB video and audio pages play their files without stepping the list.
+    if (next_song_pick_usb_page()) return true;
     advance_list();
     // A guest ordered during public play: it resumes with the following entry.
     if (Multi_PublicPlayFlag == 1 && next_song_state.last_f9 == 1 && F9_Flag == 0) PublicPlay_Order += 1;

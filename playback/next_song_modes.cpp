@@ -15,6 +15,7 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "library/usb/usb_file_list.h"
+#include "library/usb/vga_usb_media.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
@@ -123,6 +124,15 @@ void next_song_pick_usb_media(void) {
     snprintf(path, sizeof path, "%.*s", (int)length, name);
     g_current_vocal_type = 0;
     next_song_publish_path(path, type);
+}
+
+bool next_song_pick_usb_page(void) {
+    char path[USB_DIR_PATH_BYTES];
+    if (vga_usb_video_play_get(path) != 1) return false;
+    if (strlen(path) >= sizeof g_play_path) DPRINTF(2, "USB path too long for the player: %s", path);
+    g_current_vocal_type = 0;
+    next_song_publish_path(path, vga_usb_media_video_type(path));
+    return true;
 }
 
 void next_song_pick_random(void) {

@@ -37,6 +37,8 @@ uint32_t next_song_number_value(const char* song_no);
 // Mode picks that end the pass themselves.
 void next_song_pick_preview(void);    // setup test song, recording preview, disc
 void next_song_pick_usb_media(void);  // TV USB media mode
+// While the touch-screen USB video or audio page is current: its play-list selection, true.
+bool next_song_pick_usb_page(void);
 // Mode picks that fill the ring (or ask for the filler) before the item step.
 void next_song_pick_random(void);
 void next_song_pick_public(void);

@@ -430,6 +430,7 @@ void service(const Font& f, const std::string& root);
 void adverts(const Font& f, const std::string& root);
 void favourites(const Font& f, const std::string& root);
 void usb_pages(const Font& f, const std::string& root);
+void usb_media_pages(const Font& f, const std::string& root);
 }
 
 int main(int argc, char** argv) {
@@ -449,5 +450,6 @@ int main(int argc, char** argv) {
     adverts(font, argv[1]);
     favourites(font, argv[1]);
     usb_pages(font, argv[1]);
+    usb_media_pages(font, argv[1]);
     return 0;
 }

@@ -6,6 +6,7 @@
 // VEXO_CUR_PROC_MOUSE and VEXO_ESC_PROC.
 #pragma once
 #include <cstddef>
+#include <mutex>
 
 #include "library/usb/usb_dir.h"
 #include "vexo_vga/frame/vga_surface.h"
@@ -55,6 +56,20 @@ extern int vga_usb_play_mode;
 extern bool vga_usb_play_init_flag;
 // A new file was selected: the media page redraws its title.
 extern bool vga_usb_title_flag;
+// The kind the play-list selection picks: USB_DIR_TYPE_VIDEO while the video page is current,
+// USB_DIR_TYPE_AUDIO while the audio page is, else 0 (no selection). Set when a page installs its
+// handlers, cleared when it leaves.
+extern int vga_usb_play_kind;
+// The play-list guard. The next-song thread selects through vga_usb_video_play_get while the
+// main thread's pages read, change and free the listing, so it guards the usb_data pointer and
+// the listing, vga_usb_play_mode, vga_usb_play_init_flag, vga_usb_title_flag and
+// vga_usb_play_kind whenever a media page may be current. The browser changes the listing
+// without it (vga_usb_play_kind is 0 then and nobody else reads it). A leaf: nothing but the log
+// is taken while it is held.
+extern std::mutex g_usb_play_mutex;
+using UsbPlayLock = std::lock_guard<std::mutex>;
+// Frees the listing under the guard (usb_data null after).
+void vga_usb_data_free(void);
 
 // entry 2: back from a media page with the listing kept; else afresh. Nothing when current.
 void vga_usb_init(int entry);

@@ -226,8 +226,7 @@ void vga_usb_init(int entry) {
         }
     }
     if (vga_usb_main_read_icon(0) < 0) {
-        free(usb_data);
-        usb_data = nullptr;
+        vga_usb_data_free();
         return;
     }
     STRUCT_VGA_USB* p = stu_vga_usb;
@@ -262,10 +261,7 @@ void vga_usb_init(int entry) {
 
 void vga_usb_esc(int entry) {
     vga_usb_setting_set();
-    if (entry != 2) {
-        free(usb_data);
-        usb_data = nullptr;
-    }
+    if (entry != 2) vga_usb_data_free();
     if (stu_vga_usb != nullptr) VGA_3th_Recover_BG(stu_vga_usb->bg_pos, stu_vga_usb->recover_buf, entry == 2 ? 1 : 0);
     vga_usb_main_read_icon(1);
 }

@@ -25,10 +25,12 @@
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/frame/vga_pointer.h"
 
-// Main thread only.
+// Guarded by g_usb_play_mutex while a media page is current (the next-song thread selects).
 int vga_usb_play_mode;
 bool vga_usb_play_init_flag;
 bool vga_usb_title_flag;
+int vga_usb_play_kind;
+std::mutex g_usb_play_mutex;
 
 namespace {
 unsigned g_disk_test_ms;   // last disk test
@@ -152,10 +154,16 @@ void vga_usb_video_time_fun(void) {
     }
 }
 
+void vga_usb_data_free(void) {
+    UsbPlayLock lock(g_usb_play_mutex);
+    free(usb_data);
+    usb_data = nullptr;
+}
+
 int vga_usb_video_play_get(char* file_path) {
-    if (VEXO_CUR_INIT_PROC != vga_usb_video_init && VEXO_CUR_INIT_PROC != vga_usb_audio_init) return 0;
-    if (usb_data == nullptr) return 0;
-    const int kind = VEXO_CUR_INIT_PROC == vga_usb_video_init ? USB_DIR_TYPE_VIDEO : USB_DIR_TYPE_AUDIO;
+    UsbPlayLock lock(g_usb_play_mutex);
+    const int kind = vga_usb_play_kind;
+    if ((kind != USB_DIR_TYPE_VIDEO && kind != USB_DIR_TYPE_AUDIO) || usb_data == nullptr) return 0;
     const int total = usb_data->total;
     int cur = usb_data->current;
     if (cur > total) cur = total;

@@ -8,6 +8,7 @@
 #include "library/disc.h"
 #include "library/usb/usb_file_list.h"
 #include "library/usb/vga_usb.h"
+#include "library/usb/vga_usb_media.h"
 #include "platform/display/nexus_graphics2d.h"
 #include "platform/display/plat_png.h"
 #include "platform/host/plat_clock.h"
@@ -45,9 +46,15 @@ protected:
         later();
     }
     void TearDown() override {
-        if (VEXO_CUR_INIT_PROC == vga_usb_init || VEXO_CUR_INIT_PROC == vga_usb_found_init) VEXO_ESC_PROC(1);
+        if (VEXO_CUR_INIT_PROC == vga_usb_init || VEXO_CUR_INIT_PROC == vga_usb_found_init || vga_is_usb_playing())
+            VEXO_ESC_PROC(1);
         vga_usb_main_read_icon(1);
         vga_usb_found_read_icon(1);
+        vga_usb_video_read_icon(1);
+        vga_usb_audio_read_icon(1);
+        vga_usb_pic_read_icon(1);
+        vga_usb_play_kind = 0;
+        vga_operate_full = false;
         free(usb_data);
         usb_data = nullptr;
         vga_usb_play_mode = 0;

@@ -231,11 +231,13 @@ TEST_F(UsbBrowser, ATouchedVideoGoesToItsPageWithTheListingKept) {
     tap_icon(VGA_USB_ICON_PLAY_ONE);
     tap_icon(VGA_USB_ICON_PAGE_DN);
     tap_row(1);  // entry 7
-    // The video page is not there yet: the browser comes back on the page of the file.
-    EXPECT_EQ(VEXO_CUR_INIT_PROC, vga_usb_init);
+    EXPECT_EQ(VEXO_CUR_INIT_PROC, vga_usb_video_init);
     ASSERT_NE(usb_data, nullptr);
     EXPECT_EQ(usb_data->current, 7);
     EXPECT_EQ(usb_data->playmode, USB_DIR_PLAYMODE_ONE);
+    // Back from the video page: the browser comes back on the page of the file.
+    tap(stu_usb_video->icon_pos[VGA_USB_VIDEO_ICON_RETURN]);
+    EXPECT_EQ(VEXO_CUR_INIT_PROC, vga_usb_init);
     EXPECT_EQ(stu_vga_usb->page_cur, 1);
 }
 
@@ -268,6 +270,7 @@ protected:
         usb_data->current = current;
         usb_data->playmode = playmode;
         VEXO_CUR_INIT_PROC = vga_usb_video_init;
+        vga_usb_play_kind = USB_DIR_TYPE_VIDEO;
     }
     std::string next() {
         char path[1000];
@@ -308,6 +311,7 @@ TEST_F(PlayList, SelectionByPlayMode) {
     for (int i = 0; i < 3; i++) EXPECT_EQ(next(), "/mnt/net2/f2");
     // Neither media page current: no selection.
     VEXO_CUR_INIT_PROC = vga_usb_init;
+    vga_usb_play_kind = 0;
     char path[1000] = "";
     EXPECT_EQ(vga_usb_video_play_get(path), 0);
 }

@@ -5,6 +5,7 @@
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "gl/render_requests.h"
+#include "library/usb/vga_usb.h"
 #include "playback/vexo_player_tv.h"
 #include "vexo_vga/3d_ui/browse/picture_worker.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -73,6 +74,9 @@ bool full_screen_video(void) {
     g_pip_status = g_pip_mode_back.load();
     if (order_video_view()) {
         back_to_order_video();
+    } else if (VEXO_CUR_INIT_PROC == vga_usb_video_init) {
+        const short* r = VGA_Pip_Position[3];  // the USB video page's window
+        Vexo_Set_Pip_Position(r[0], r[1], r[2], r[3], 2);
     } else {
         Vexo_Set_Pip_Position(1052, 13, 38, 33, 2);
         vga_3th_reset_pip(1);

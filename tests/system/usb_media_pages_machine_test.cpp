@@ -1,0 +1,169 @@
+// The whole machine on the generated 3-D skin with kvod-peer playing the touch panel and a USB
+// stick with a clip, a WAV song and a photo: the stick plugged on the main page opens the browser;
+// the clip plays in the video page's window, then full screen; the WAV plays on the audio page
+// with its picture on the TV; the photo shows in the picture page, then full screen and on the TV.
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "platform/peers/peer_common.h"
+#include "support/test_media.h"
+#include "support/test_pictures.h"
+#include "support/test_root.h"
+#include "system/kvod_process.h"
+#include "system/peer_tool.h"
+#include "system/touch_peer.h"
+#include "system/tv_picture.h"
+#include "tools/jpeg_encode.h"
+#include "tools/skin3d_usb_layout.h"
+#include "tools/skin3d_usb_media_layout.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr uint32_t kPageColour = 0xFF142030;
+constexpr int kVideoIcon = 3, kAudioIcon = 4, kPictureIcon = 5;
+
+struct Point {
+    int x, y;
+};
+// The middle of a rectangle of a page.
+Point middle(const int page[4], const int r[4]) { return {page[0] + r[0] + r[2] / 2, page[1] + r[1] + r[3] / 2}; }
+
+bool is_music_ground(uint32_t p) {  // the top of the audio page's TV picture
+    return tv_channel(p, 16) < 0x30 && tv_channel(p, 8) > 0x10 && tv_channel(p, 8) < 0x40 && tv_channel(p, 0) > 0x30 &&
+           tv_channel(p, 0) < 0x60;
+}
+bool reddish(uint32_t p) { return tv_channel(p, 16) > 0xB0 && tv_channel(p, 8) < 0x50 && tv_channel(p, 0) < 0x50; }
+bool bluish(uint32_t p) { return tv_channel(p, 0) > 0xB0 && tv_channel(p, 8) < 0x50 && tv_channel(p, 16) < 0x50; }
+
+class UsbMediaPagesMachine : public ::testing::Test {
+protected:
+    TestRoot root;
+    void SetUp() override {
+        const std::string dir = "'" + root.dir() + "'";
+        const std::string fonts = "mkdir -p " + dir + "/mnt/vod_tolm/font && cp --sparse=always '" + demo_root() +
+                                  "/mnt/vod_tolm/font/'fnt*.txt " + dir + "/mnt/vod_tolm/font/";
+        for (const std::string& command : {demo_songs_command(root.dir()), fonts})
+            ASSERT_EQ(system(command.c_str()), 0) << command;
+        place_build_tree(KVOD_TEST_SKIN, root.dir() + "/mnt/vod_tolm/vexo");
+        root.write("/proc/partitions",
+                   "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n");
+        const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n";
+        root.write("/etc/mtab", mtab);
+        root.write("/proc/mounts", mtab);
+        fs::create_directories(root.host("/mnt/vod_tolm/vexo/tv"));
+        put_media(root, "mpeg4.avi", "/mnt/net2/clip.avi");
+        put_media(root, "song.wav", "/mnt/net2/song.wav");
+        // A 400 x 300 photo, red on the left half and blue on the right.
+        root.write("/mnt/net2/photo.jpg", jpeg_encode(400, 300, 3, 90, [](int, unsigned char* row) {
+                       for (int x = 0; x < 400; x++) {
+                           row[3 * x] = x < 200 ? 220 : 0;
+                           row[3 * x + 2] = x < 200 ? 0 : 220;
+                           row[3 * x + 1] = 0;
+                       }
+                   }));
+    }
+};
+
+TEST_F(UsbMediaPagesMachine, AClipAWavAndAPhotoFromTheBrowser) {
+    using namespace skin::usb_media;
+    namespace browser = skin::usb;
+    PeerTool peer(root.dir());
+    ASSERT_TRUE(peer.ready());
+    KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
+    Snapshots snaps{kvod};
+    TvShots tv(kvod);
+    const auto logged = [&](const std::string& text) { return count_of(kvod.err(), text); };
+    const auto wait_for = [&](const std::string& text, size_t count = 1) {
+        return peer_wait_until([&] { return logged(text) >= count; }, 20000);
+    };
+    const auto tap = [&](Point p) {
+        peer.say("press " + std::to_string(p.x) + " " + std::to_string(p.y));
+        peer.say("release " + std::to_string(p.x) + " " + std::to_string(p.y));
+    };
+    const auto tail = [&] { return kvod.err().substr(kvod.err().size() > 6000 ? kvod.err().size() - 6000 : 0); };
+    // On failure the last picture is kept under the name, to be looked at.
+    const auto keep_when = [&](const char* name, const std::function<bool(const std::string&)>& seen) {
+        std::string last;
+        const bool shown = snaps.until([](int) {}, [&](const std::string& png) { return seen(last = png); }, name, 60);
+        EXPECT_TRUE(shown) << name << "\n" << tail();
+        if (!shown && !last.empty()) fs::copy_file(last, test_picture_path(name), fs::copy_options::overwrite_existing);
+    };
+    const auto keep_tv_when = [&](const char* name, const std::function<bool(const TvPicture&)>& seen) {
+        bool shown = false;
+        std::string png;
+        for (int tries = 0; tries < 40 && !shown; tries++) shown = seen(TvPicture(png = tv.take()));
+        EXPECT_TRUE(shown) << name << "\n" << tail();
+        if (!png.empty()) fs::copy_file(png, test_picture_path(name), fs::copy_options::overwrite_existing);
+    };
+    const Point row0{browser::PAGE[0] + browser::ROW_X + browser::ROW_W / 2,
+                     browser::PAGE[1] + browser::ROW_Y + browser::ROW_H / 2};
+    const auto browser_icon = [&](int i) { return middle(browser::PAGE, browser::ICONS[i]); };
+    ASSERT_TRUE(kvod.wait_for_log("switch to 3th vga", 30000)) << kvod.err();
+    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
+
+    // Plugged on the main page: the browser; into the disk, where only the clip is listed.
+    peer.say("disk plug sdc1 vfat");
+    ASSERT_TRUE(wait_for("(vga_usb_init): total = 1")) << kvod.err();
+    tap(row0);
+    ASSERT_TRUE(wait_for("PATH[/mnt/net2]")) << kvod.err();
+
+    // The clip plays in the page's window, then full screen on a release in it, back on a touch.
+    tap(row0);
+    ASSERT_TRUE(wait_for("g_play_path = /mnt/net2/clip.avi")) << tail();
+    const Point window = middle(VIDEO_PAGE, VIDEO_WINDOW);
+    const Point plain{VIDEO_PAGE[0] + 840, VIDEO_PAGE[1] + 420};  // plain page right of the bar
+    keep_when("machine-usb-video-window.png", [&](const std::string& png) {
+        return shown_at(png, plain.x, plain.y) == kPageColour && shown_at(png, window.x, window.y) != kPageColour &&
+               (shown_at(png, window.x, window.y) >> 24) == 0xFF;
+    });
+    tap(window);
+    keep_when("machine-usb-video-full.png",
+              [&](const std::string& png) { return shown_at(png, plain.x, plain.y) != kPageColour; });
+    peer.say("press 600 300");
+    peer.say("release 600 300");
+    keep_when("machine-usb-video-back.png",
+              [&](const std::string& png) { return shown_at(png, plain.x, plain.y) == kPageColour; });
+
+    // Back to the browser; videos off, music on: the WAV plays and the TV shows the pack's picture.
+    tap(middle(VIDEO_PAGE, VIDEO_ICONS[5]));
+    ASSERT_TRUE(wait_for("PATH[/mnt/net2]", 2)) << tail();
+    tap(browser_icon(kVideoIcon));
+    tap(browser_icon(kAudioIcon));
+    ASSERT_TRUE(wait_for("PATH[/mnt/net2]", 4)) << tail();
+    tap(row0);
+    ASSERT_TRUE(wait_for("g_play_path = /mnt/net2/song.wav")) << tail();
+    keep_tv_when("machine-usb-audio-tv.png",
+                 [](const TvPicture& p) { return is_music_ground(p.at(10, 10)) && is_music_ground(p.at(710, 10)); });
+
+    // Back again; music off, pictures on: the photo in the page, full screen, and on the TV. The
+    // player leaves the WAV for its own list first (the photo holds it once that plays).
+    const std::string started = "(player_build_chain): g_play_path = ";
+    const size_t plays = logged(started);
+    tap(middle(AUDIO_PAGE, AUDIO_ICONS[5]));
+    ASSERT_TRUE(wait_for("PATH[/mnt/net2]", 5)) << tail();
+    ASSERT_TRUE(wait_for(started, plays + 1)) << tail();
+    tap(browser_icon(kAudioIcon));
+    tap(browser_icon(kPictureIcon));
+    ASSERT_TRUE(wait_for("PATH[/mnt/net2]", 7)) << tail();
+    tap(row0);
+    ASSERT_TRUE(wait_for("path[/mnt/net2/photo.jpg]")) << tail();
+    const Point photo = middle(PIC_PAGE, PIC_VIEW);
+    keep_when("machine-usb-picture-page.png", [&](const std::string& png) {
+        return reddish(shown_at(png, photo.x - 100, photo.y)) && bluish(shown_at(png, photo.x + 100, photo.y));
+    });
+    keep_tv_when("machine-usb-picture-tv.png",
+                 [](const TvPicture& p) { return reddish(p.at(100, 240)) && bluish(p.at(620, 240)); });
+    tap(photo);
+    keep_when("machine-usb-picture-full.png", [&](const std::string& png) {
+        // The page's title band is black too: the photo alone, centred on the screen.
+        return shown_at(png, PIC_PAGE[0] + 800, PIC_PAGE[1] + 30) == 0xFF000000 && reddish(shown_at(png, 540, 360)) &&
+               bluish(shown_at(png, 740, 360));
+    });
+
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+}
+}  // namespace
