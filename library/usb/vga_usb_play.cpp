@@ -247,7 +247,9 @@ void vga_usb_main_watch(void) {
     g_watch_had_disk = disk;
     if (!opens) return;
     // The browser lies over the carousel: it stops turning as for any page the main page opens.
-    vga_3th_main_leave_carousel();
+    // It is no list page: in the song list's mode a carousel frame still in the renderer would
+    // end as a song page turn and draw the song list's page bar over the browser.
+    vga_3th_main_leave_carousel((char)255);
     vga_usb_init(0);
     if (VEXO_CUR_INIT_PROC != vga_usb_init) Change_Render_Mode(10);  // it could not open: turning again
 }

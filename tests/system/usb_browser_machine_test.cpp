@@ -23,6 +23,8 @@ constexpr uint32_t kPageColour = 0xFF142030, kHighlight = 0xFF203850;
 constexpr int kVideoIcon = 3;
 // Spots of plain page: between the rows and the icons, and left of the found panel's icon.
 constexpr int kPageX = PAGE[0] + 590, kPageY = PAGE[1] + 370;
+// And on the bottom row right of the page-down button, where the song list's page bar would lie.
+constexpr int kBottomX = PAGE[0] + ICONS[2][0] + ICONS[2][2] + 90, kBottomY = PAGE[1] + ICONS[2][1] + ICONS[2][3] / 2;
 constexpr int kFoundX = FOUND[0] + 30, kFoundY = FOUND[1] + 170;
 int row_x() { return PAGE[0] + ROW_X + ROW_W / 2; }
 int row_y(int r) { return PAGE[1] + ROW_Y + r * ROW_STEP + ROW_H / 2; }
@@ -75,6 +77,11 @@ TEST_F(UsbBrowserMachine, AStickOpensTheBrowserAndPulledGivesTheFoundPanel) {
                                 name, 60))
             << name << " " << kept << "\n" << kvod.err().substr(kvod.err().size() > 6000 ? kvod.err().size() - 6000 : 0);
         if (!kept.empty()) fs::copy_file(kept, test_picture_path(name), fs::copy_options::overwrite_existing);
+        return kept;
+    };
+    // Nothing of the page below drawn over the browser's bottom row.
+    const auto bottom_row_clean = [&](const std::string& png) {
+        if (!png.empty()) EXPECT_EQ(shown_at(png, kBottomX, kBottomY), kPageColour) << png;
     };
     ASSERT_TRUE(kvod.wait_for_log("switch to 3th vga", 30000)) << kvod.err();
     ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
@@ -94,7 +101,7 @@ TEST_F(UsbBrowserMachine, AStickOpensTheBrowserAndPulledGivesTheFoundPanel) {
     // A finger held on the second row highlights it.
     touch("press", row_x(), row_y(1));
     touch("move", row_x(), row_y(1));
-    keep_when("machine-usb-browser-row.png", PAGE[0] + ROW_X + ROW_W - 20, row_y(1), kHighlight);
+    bottom_row_clean(keep_when("machine-usb-browser-row.png", PAGE[0] + ROW_X + ROW_W - 20, row_y(1), kHighlight));
     touch("release", kPageX, kPageY + 100);
 
     // Videos off: only the music was listed, and it is not shown either.
@@ -103,7 +110,7 @@ TEST_F(UsbBrowserMachine, AStickOpensTheBrowserAndPulledGivesTheFoundPanel) {
     touch("release", icon_x(kVideoIcon), icon_y(kVideoIcon));
     ASSERT_TRUE(wait_for("usb_data->total = ", reads + 1)) << kvod.err();
     EXPECT_TRUE(wait_for("usb_data->total = 0"));
-    keep_when("machine-usb-browser-no-videos.png", kPageX, kPageY, kPageColour);
+    bottom_row_clean(keep_when("machine-usb-browser-no-videos.png", kPageX, kPageY, kPageColour));
 
     // Pulled: the found panel; plugged again: the browser.
     peer.say("disk unplug sdc1");

@@ -75,8 +75,8 @@ void open_tab(int i) {
 }
 }  // namespace
 
-void vga_3th_main_leave_carousel(void) {
-    Change_Render_Mode(0);
+void vga_3th_main_leave_carousel(char mode) {
+    Change_Render_Mode(mode);
     main_3th.req_icon_switch_index = -1;
     free_switch_surface();
 }

@@ -7,8 +7,10 @@
 #include "vexo_vga/frame/vga_surface.h"
 
 // What every page the main page opens does first: the carousel stops rendering and its switch
-// picture goes.
-void vga_3th_main_leave_carousel(void);
+// picture goes. The render mode is the new page's: 0 (the song list's, whose finished page turn
+// draws the song list and its page bar) for a list page, -1 for a page without a 3-D list, as
+// the fancy and special pages set themselves.
+void vga_3th_main_leave_carousel(char mode = 0);
 // Opens the page of carousel icon index (nothing when xmode is non-zero).
 void vga_3th_proc_main(int xmode, int index);
 // The category tabs: 1 when the pointer is over a tab during a press or release report.
