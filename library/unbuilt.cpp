@@ -21,7 +21,7 @@
 void Proc_DVDModeIR(unsigned char) { UNBUILT(); }
 void Change_PreviewSong(void) { UNBUILT(); }
 int DVD_Mode_Entry(void) { UNBUILT(); return 0; }
-void Proc_AddDelSong_IR(unsigned char) { UNBUILT(); }
+void Get_PreviewData(void) { UNBUILT(); }
 // The setup's recording tools: nothing is recorded.
 int MTShow_Record_Disc_Main(int) { UNBUILT(); return 0; }
 
