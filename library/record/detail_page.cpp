@@ -270,18 +270,21 @@ void selector_key(SONGDATA& e, unsigned char key) {
 }
 
 bool dictionary(void) { return roman_flag != 0 && g_ROMAN_FILE != nullptr; }
+
+// "Null": no value chosen.
+void null_label(char* out) { snprintf(out, 16, "%s", Add_Song[34]); }
 }  // namespace
 
 void record_language_label(int v, char* out) {
     if (v < 1 || v > LANGUAGE_LAST)
-        cut_row(Add_Song[34], 16, out);
+        null_label(out);
     else
         cut_row(LangMenu[v - 1], v == 8 ? 6 : 4, out);
 }
 
 void record_area_label(int v, bool redrawn, char* out) {
     if (v < 1 || v > AREA_LAST) {
-        cut_row(Add_Song[34], 16, out);
+        null_label(out);
         return;
     }
     // The redrawn field names the values from 5 on two rows further up the table.
@@ -291,14 +294,14 @@ void record_area_label(int v, bool redrawn, char* out) {
 
 void record_dance_label(int v, char* out) {
     if (v < 1 || v > DANCE_LAST)
-        cut_row(Add_Song[34], 16, out);
+        null_label(out);
     else
         cut_row(DanceMenu[v - 1], 6, out);
 }
 
 void record_category_label(int v, char* out) {
     if (v < 1 || v > CATEGORY_LAST)
-        cut_row(Add_Song[34], 16, out);
+        null_label(out);
     else
         cut_row(SongTypeMenu[v - 1], 4, out);
 }
