@@ -1,7 +1,13 @@
 // The recording wizard driven by remote keys through the key dispatcher, on the manual clock: the
 // detail input page's fields, the disc and USB source lists, and the frame's pages and keys.
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
+
+#include "core/catalogue/song_data.h"
+#include "platform/host/plat_mount.h"
 
 #include "core/settings/side_settings.h"
 #include "core/vexo_uart.h"
@@ -647,5 +653,109 @@ TEST_F(UsbWizard, StartAndBackAtTheTop) {
     strcpy(pre_path, "abc");
     press(BACK);
     EXPECT_EQ(usb_copy_flag, 0);
+}
+
+// ---- Runs from the wizard's pages (a USB stick as the source) ----
+
+class WizardRun : public UsbWizard {
+protected:
+    static constexpr unsigned long long MB = 1ull << 20;
+    void SetUp() override {
+        UsbWizard::SetUp();
+        EXPECT_EQ(plat_mount_share_data_dir(), 0);
+        root.write("/mnt/net1/vod_tolm/song_vexo.txt", "");
+        root.write("/mnt/net1/song/.keep", "");
+        root.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw 0 0\n/dev/sdb1 /mnt/net2 vfat rw 0 0\n");
+        root.write("/tmp/mount_count", "2");
+        Get_MountCount(0);
+        plat_mount_set_space("/mnt/net1", 8000 * MB, 10000 * MB);
+        install({99999});
+        catalogue.resize(16);
+        g_SongData = catalogue.data();
+        now_get_up_hdd_no = 1;
+        now_copy_to_up_hdd = 0;
+    }
+    void TearDown() override {
+        plat_mount_clear_space();
+        UsbWizard::TearDown();
+    }
+    // n clips of bytes each on the stick, listed, all chosen on the review page and [Start].
+    void clips(int n, size_t bytes) {
+        for (int i = 0; i < n; i++) root.write("/mnt/net2/c" + std::to_string(i) + ".mpg", std::string(bytes, 'a' + i));
+        strcpy(pre_path, "/mnt/net2");
+        MTUSB_Get_List(0, pre_path);
+        ASSERT_EQ(usb_list_total_count, n);
+        copy_icount = n - 1;
+        preview_tpage = (n + 5) / 6;
+        press(PRIORITY);
+        press(START);
+        ASSERT_EQ(COPY_DISC_STATUS, 0);
+    }
+    std::string stored(int i) const {
+        char base[SONG_PATH_MAX];
+        EXPECT_EQ(get_song_path_by_no(1, std::string(COPYDATA[i].SongNo, 8).c_str(), base), 0);
+        return root.host(std::string(base) + ".mpg");
+    }
+};
+
+TEST_F(WizardRun, FastRecordingNumbersNamesAndCopiesEveryChosenClip) {
+    clips(3, 1000);
+    press('1');
+    press(START);
+    EXPECT_EQ(COPY_DISC_STATUS, 3);
+    EXPECT_EQ(symbol_count, 2) << "chosen less one";
+    EXPECT_EQ(songinfo_copysong, 3);
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(number(i), "0050000" + std::to_string(i));
+        EXPECT_EQ(std::string(COPYDATA[i].SongName, 8), number(i));
+        EXPECT_EQ(COPYDATA[i].SongTone, 'O');
+        EXPECT_EQ(COPYDATA[i].Language, 1);
+        EXPECT_TRUE(std::filesystem::exists(stored(i)));
+    }
+}
+
+TEST_F(WizardRun, ANameNeverTypedIsTheNumber) {
+    clips(2, 1000);
+    press('2');
+    ASSERT_EQ(COPY_DISC_STATUS, 2);
+    // The first song gets a typed name; the second keeps none.
+    press(DOWN);
+    press('1');
+    press(DOWN);
+    press(std::string("22") + "3");
+    press(PAGE_DOWN);
+    ASSERT_EQ(songinfo_page, 1);
+    press(START);
+    EXPECT_EQ(COPY_DISC_STATUS, 3);
+    EXPECT_EQ(std::string(COPYDATA[0].SongName), "BD");
+    EXPECT_EQ(std::string(COPYDATA[1].SongName, 8), "00500001");
+    EXPECT_EQ(songinfo_copysong, 2);
+}
+
+TEST_F(WizardRun, ACancelledRunShowsItsNoticeAndTheSongsCopied) {
+    clips(5, 64 * 131072);
+    press('1');
+    const std::string third = stored(2);
+    std::atomic<bool> stop{false};
+    std::thread presser([&] {
+        std::error_code ec;
+        while (!stop) {
+            if (std::filesystem::file_size(third, ec) >= 131072 && !ec) {
+                proc_key1(0x97);
+                proc_key1(DEL);
+                return;
+            }
+            std::this_thread::yield();
+        }
+    });
+    probe(230, 250);
+    press(START);
+    stop = true;
+    presser.join();
+    EXPECT_EQ(notices, std::vector<uint32_t>{RED}) << "Cancel Record";
+    EXPECT_EQ(COPY_DISC_STATUS, 3);
+    EXPECT_EQ(songinfo_copysong, 2);
+    EXPECT_EQ(songinfo_page, 0);
 }
 }  // namespace
