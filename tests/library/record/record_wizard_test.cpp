@@ -21,8 +21,10 @@
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
 #include "support/pinyin_dictionary.h"
+#include "support/sound_rig.h"
 #include "support/test_pictures.h"
 #include "tv_ui/osd/banners.h"
+#include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/vexo_proc_ir.h"
 
@@ -757,5 +759,58 @@ TEST_F(WizardRun, ACancelledRunShowsItsNoticeAndTheSongsCopied) {
     EXPECT_EQ(COPY_DISC_STATUS, 3);
     EXPECT_EQ(songinfo_copysong, 2);
     EXPECT_EQ(songinfo_page, 0);
+}
+
+// ---- The amplifier around a disc preview jump ----
+
+struct DiscPreviewPanel : SoundRig {
+    std::vector<uint32_t> saved = std::vector<uint32_t>(RECORD_SAVE_PIXELS, 0);
+    void SetUp() override {
+        SoundRig::SetUp();
+        Preview_original_OSD = saved.data();
+        memset(COPYDATA, 0, sizeof COPYDATA);
+        copy_disc_flag = 1;
+        usb_copy_flag = 0;
+        record_disc_first_mode = 0;
+        COPY_DISC_STATUS = 5;
+        copy_icount = 9;
+        preview_npage = 0;
+        preview_tpage = 1;
+        OSDSongCursorIndex = 0;
+        g_ir_key_received = 0;
+    }
+    void TearDown() override {
+        plat_clock_set_sleep_hook(nullptr);
+        Preview_original_OSD = nullptr;
+        copy_disc_flag = 0;
+        COPY_DISC_STATUS = 0;
+        SoundRig::TearDown();
+    }
+};
+
+// The front panel hears the volume go to its lowest step, then the preview key is posted (a
+// marker byte stands for it), then the volume comes back to the guest's level.
+TEST_F(DiscPreviewPanel, TheVolumeDipsAroundThePreviewKey) {
+    constexpr uint8_t POSTED = 0x5A, END = 0xA5;
+    g_BBEVolume = 50;
+    static bool marked;
+    marked = false;
+    plat_clock_set_sleep_hook([](uint64_t) {
+        if (!marked && g_ir_key_received == 122) {
+            marked = true;
+            UART_to_PIC(POSTED);
+        }
+    });
+    for (uint8_t key : {DOWN, RIGHT, UP}) {
+        SCOPED_TRACE((int)key);
+        links.peer.clear_received();
+        marked = false;
+        Box_IR = key;
+        vexo_proc_ir();
+        UART_to_PIC(END);
+        const Bytes expected = {0x81, (uint8_t)BBEVolumeTable[0], POSTED, 0x81, (uint8_t)BBEVolumeTable[10], END};
+        EXPECT_EQ(panel_for(expected), expected);
+    }
+    EXPECT_EQ(OSDSongCursorIndex, 6) << "down, right, up";
 }
 }  // namespace
