@@ -472,6 +472,37 @@ TEST_F(RecordWizard, TheChoicePageShowsTheFreeSpaceWhereItsLanguageWantsIt) {
     }
 }
 
+// The wizard's pages as an operator sees them.
+TEST_F(RecordWizard, PagesForAPersonToLookAt) {
+    fonts_and_pages();
+    dictionary();
+    copy_disc_now_hd_size = 81234;
+    copy_icount = 20;
+    MTCopy_Check_Message();
+    for (uint8_t k : {ENTER, DOWN, DOWN, ENTER, RIGHT, ENTER}) press(k);
+    snapshot("record_wizard_disc_review.png");
+    EXPECT_EQ(osd(440, 130), 0u) << "the preview shows through";
+    press(START);
+    snapshot("record_wizard_choice.png");
+    press('1');
+    snapshot("record_wizard_fast.png");
+    press(BACK);
+    press('2');
+    ASSERT_EQ(COPY_DISC_STATUS, 2);
+    press(DOWN);
+    press('2');
+    press(DOWN);
+    INPUTMODE_SELECT_STATUS = 4;
+    press(METHOD);  // to pinyin
+    tap_letters("zhong");
+    press(ENTER);
+    ASSERT_EQ(sel_word, 1);
+    snapshot("record_wizard_detail_candidates.png");
+    press('1');
+    press(DOWN);
+    snapshot("record_wizard_detail_singer.png");
+}
+
 // ---- The disc source list ----
 
 TEST_F(RecordWizard, DiscCursorMovesAndPages) {
