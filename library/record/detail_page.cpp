@@ -407,8 +407,9 @@ int Proc_DetailRecord_Chinese_Input(unsigned char key) {
                 MTCopy_Show_Cursor(0, 0);
                 return 1;
             }
-            if (roman_entry_delete() != 0) MTCopy_Show_Cursor(0, 0);
-            return 0;
+            if (roman_entry_delete() == 0) return 0;
+            MTCopy_Show_Cursor(0, 0);
+            return 1;
         default: break;
     }
     if (key >= '1' && key <= '9' && sel_word != 0) {

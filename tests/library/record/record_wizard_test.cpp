@@ -332,6 +332,15 @@ TEST_F(RecordWizard, PinyinCandidatesGoIntoTheName) {
     press(ENTER);
     EXPECT_EQ(notices, std::vector<uint32_t>{RED});
     EXPECT_EQ(sel_word, 0);
+    // [Delete] takes the letters back one by one, then the name's characters.
+    set_name("ab" + ZHONG);
+    press(DEL);
+    EXPECT_STREQ(eng_input, "q");
+    press(DEL);
+    EXPECT_EQ(eng_input_count, 0);
+    EXPECT_EQ(name(), "ab" + ZHONG);
+    press(DEL);
+    EXPECT_EQ(name(), "ab");
 }
 
 TEST_F(RecordWizard, SelectorsStepAndWrap) {
