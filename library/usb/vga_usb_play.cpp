@@ -9,6 +9,7 @@
 
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "gl/render_requests.h"
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "library/usb/usb_file_list.h"
@@ -20,6 +21,7 @@
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/frame/vga_pointer.h"
 
@@ -235,5 +237,9 @@ void vga_usb_main_watch(void) {
     const bool opens = g_watch_primed && disk && !g_watch_had_disk;
     g_watch_primed = true;
     g_watch_had_disk = disk;
-    if (opens) vga_usb_init(0);
+    if (!opens) return;
+    // The browser lies over the carousel: it stops turning as for any page the main page opens.
+    vga_3th_main_leave_carousel();
+    vga_usb_init(0);
+    if (VEXO_CUR_INIT_PROC != vga_usb_init) Change_Render_Mode(10);  // it could not open: turning again
 }

@@ -31,8 +31,12 @@ std::string TestRoot::host(const std::string& machine_path) const { return dir_ 
 void TestRoot::write(const std::string& machine_path, const std::string& bytes) const {
     fs::path p = host(machine_path);
     fs::create_directories(p.parent_path());
-    fs::remove(p);
-    std::ofstream(p, std::ios::binary) << bytes;
+    // Written beside and renamed over: a machine thread reading the file meanwhile sees the old
+    // bytes or the new ones, never a missing or half-written file.
+    fs::path part = p;
+    part += ".part";
+    std::ofstream(part, std::ios::binary | std::ios::trunc) << bytes;
+    fs::rename(part, p);
 }
 
 void place_build_tree(const std::string& from, const std::string& to) {

@@ -16,8 +16,8 @@ public:
     const std::string& dir() const { return dir_; }
     // Host path of a machine path.
     std::string host(const std::string& machine_path) const;
-    // Writes a file at a machine path, making its directories; an existing file is replaced, not
-    // written through (it may be a hard link to the build's files).
+    // Writes a file at a machine path, making its directories; an existing file is replaced at once,
+    // not written through (it may be a hard link to the build's files).
     void write(const std::string& machine_path, const std::string& bytes) const;
     // Reads a machine file whole; empty when missing.
     std::string read(const std::string& machine_path) const;

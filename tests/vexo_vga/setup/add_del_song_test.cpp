@@ -83,12 +83,19 @@ protected:
         auto* home = top<setup_home_stru>();
         return &home->add_del_song;
     }
-    // Main-loop passes without a touch until the screen on top is no longer id (or limit).
-    static void run_until_left(int id, int limit = 20000) {
-        for (int i = 0; i < limit && top_id() == id; i++) {
+    // Main-loop passes without a touch, a millisecond of machine time each, while busy() holds or
+    // until the real-time limit: a loaded host gives the copier its turns late, never fewer.
+    template <class Busy>
+    static void run_while(Busy busy, int real_ms = 60000) {
+        const uint64_t end = plat_real_ms() + (uint64_t)real_ms;
+        while (busy() && plat_real_ms() < end) {
             pass(0, 0, 0);
             plat_sleep_us(1000);
         }
+    }
+    // ... until the screen on top is no longer id.
+    static void run_until_left(int id) {
+        run_while([&] { return top_id() == id; });
     }
 };
 
@@ -337,10 +344,7 @@ TEST_F(AddDelSong, NoDriveWithRoomSaysHddSpace) {
         }
         batch_add_song_stru* s = push_batch_add("/mnt/net2/add_song.txt");
         EXPECT_EQ(s->sub == BATCH_ADD_SONG_SUB_NO_SPACE, c.at_start) << c.what;
-        for (int i = 0; i < 2000 && s->sub == BATCH_ADD_SONG_SUB_COPY; i++) {
-            pass(0, 0, 0);
-            plat_sleep_us(1000);
-        }
+        run_while([&] { return s->sub == BATCH_ADD_SONG_SUB_COPY; });
         EXPECT_EQ(s->sub, BATCH_ADD_SONG_SUB_NO_SPACE) << c.what;
         EXPECT_EQ(text_of(s->tip), "HDD Space<2048 MB") << c.what;
         // The walk is over: list closed, copier stopped, nothing copied or recorded.
@@ -399,10 +403,7 @@ TEST_F(AddDelSong, BatchAddWithoutRoomOrWithABadRecord) {
     root.write("/mnt/net2/add_song.txt", record("12345", 65) + std::string(63, ' ') + "\n\n");
     root.write("/mnt/net2/12345.mpg", "m");
     s = push_batch_add("/mnt/net2/add_song.txt");
-    for (int i = 0; i < 2000 && s->sub == BATCH_ADD_SONG_SUB_COPY; i++) {
-        pass(0, 0, 0);
-        plat_sleep_us(1000);
-    }
+    run_while([&] { return s->sub == BATCH_ADD_SONG_SUB_COPY; });
     EXPECT_EQ(s->sub, BATCH_ADD_SONG_SUB_OPEN_FILE_ERROR);
     EXPECT_EQ(text_of(s->tip), Process_Msg[0]);
     EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo.txt"), record("12345", 65));  // the first stays
@@ -428,11 +429,11 @@ TEST_F(AddDelSong, EightDigitListsAndTheSkippedSongsCount) {
     tap(kBatchSkip);
     ASSERT_EQ(s->sub, BATCH_ADD_SONG_SUB_COPY);
     std::string index_line;
-    for (int i = 0; i < 20000 && top_id() == SCREEN_ID_SETUP_BATCH_ADD_SONG; i++) {
+    run_while([&] {
+        if (top_id() != SCREEN_ID_SETUP_BATCH_ADD_SONG) return false;  // the screen and s are gone
         if (s->index_tip.text != nullptr) index_line = s->index_tip.text;
-        pass(0, 0, 0);
-        plat_sleep_us(1000);
-    }
+        return true;
+    });
     EXPECT_EQ(index_line, std::string(ADDSONG_MSG[9]) + " 5 " + ADDSONG_MSG[8] + " " + ADDSONG_MSG[7] + " 5 " +
                               ADDSONG_MSG[8]);
     // The number beginning "000" goes where the player looks for it.

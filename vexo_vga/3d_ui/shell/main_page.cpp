@@ -29,13 +29,8 @@ int first_press_region;      // 0 no press yet, 1 began outside a carousel icon,
 int event_code() { return g_msflag & 0xF; }
 int icon_under_pointer() { return get_icon_index(main_3th.cur_cate == 0 ? 1 : 2); }
 
-void leave_carousel() {
-    Change_Render_Mode(0);
-    main_3th.req_icon_switch_index = -1;
-    free_switch_surface();
-}
 void special_songs(char type) {
-    leave_carousel();
+    vga_3th_main_leave_carousel();
     g_VGA_Current_Songtype = type;
     VGA_3th_Init_special_song(0);
 }
@@ -80,6 +75,12 @@ void open_tab(int i) {
 }
 }  // namespace
 
+void vga_3th_main_leave_carousel(void) {
+    Change_Render_Mode(0);
+    main_3th.req_icon_switch_index = -1;
+    free_switch_surface();
+}
+
 void vga_3th_main_reset_press(void) {
     tab_pressed = false;
     first_press_region = 0;
@@ -115,17 +116,17 @@ void vga_3th_proc_main(int xmode, int index) {
     g_vga_msg_start_flag = 0;
     if (main_3th.cur_cate == 0) {
         switch (index) {
-        case 0: leave_carousel(); wuqu_esc_func = vga_3th_init_main; VGA_3th_Init_WUQU(0); break;
-        case 1: leave_carousel(); VGA_3th_Init_Tese(0); break;
-        case 2: leave_carousel(); VGA_3th_Init_Song(0); break;
-        case 3: VGA_SingerCurrent_Page = 0; leave_carousel(); VGA_3th_Init_Singer(0); break;
+        case 0: vga_3th_main_leave_carousel(); wuqu_esc_func = vga_3th_init_main; VGA_3th_Init_WUQU(0); break;
+        case 1: vga_3th_main_leave_carousel(); VGA_3th_Init_Tese(0); break;
+        case 2: vga_3th_main_leave_carousel(); VGA_3th_Init_Song(0); break;
+        case 3: VGA_SingerCurrent_Page = 0; vga_3th_main_leave_carousel(); VGA_3th_Init_Singer(0); break;
         case 4: VGA_3th_Init_Fancy(0); break;
         case 5:
             main_3th.req_icon_switch_index = -1;
             free_switch_surface();
             VGA_3th_Init_Top(0);
             break;
-        case 6: leave_carousel(); VGA_3th_Init_NewSong(0); break;
+        case 6: vga_3th_main_leave_carousel(); VGA_3th_Init_NewSong(0); break;
         default: break;
         }
     } else if (main_3th.cur_cate == 1) {

@@ -6,6 +6,9 @@
 #include "platform/display/nexus_display.h"
 #include "vexo_vga/frame/vga_surface.h"
 
+// What every page the main page opens does first: the carousel stops rendering and its switch
+// picture goes.
+void vga_3th_main_leave_carousel(void);
 // Opens the page of carousel icon index (nothing when xmode is non-zero).
 void vga_3th_proc_main(int xmode, int index);
 // The category tabs: 1 when the pointer is over a tab during a press or release report.
