@@ -76,6 +76,8 @@ extern uint8_t pack_parser_reset;
 // The disc mode's key handler (player thread).
 void Proc_DVDModeIR(unsigned char IR_KEY);
 void Change_PreviewSong(void);
+// Points the player at the disc entry under the recording list's cursor (OSDSongCursorIndex).
+void Get_PreviewData(void);
 
 // 1 when the machine has no optical drive (Check_DVDROM sets it). Main thread.
 extern signed char g_N_Cdrom;

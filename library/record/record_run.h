@@ -38,6 +38,8 @@ void MTUSB_Record_Main(int mode);
 void MTUSB_Get_List(int mount_number, char* dir_path);
 // Draws page list_page (six rows) of USB_LIST.
 void MTUSB_Show_List(int list_page);
+// Writes entry index of USB_LIST as row (0-5) of the page, blue on white under the cursor.
+void usb_list_row(int index, int row, bool cursor);
 // Places the video windows and lets the player preview the entry under the cursor (on setup
 // page 2 outside a recording: the add-song help video).
 void MTUSB_Preview_Song(void);

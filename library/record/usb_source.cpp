@@ -295,14 +295,18 @@ void MTUSB_Show_List(int list_page) {
     char text[32];
     snprintf(text, sizeof text, "%.2d/%.2d", preview_npage + 1, preview_tpage);
     tv_menu_literal(60, 83, SETUP_YELLOW, SETUP_BLACK, text);
-    for (int i = 0; i < ROWS && list_page * ROWS + i < usb_list_total_count; i++) {
-        const USB_SONG_LIST& e = USB_LIST[list_page * ROWS + i];
-        const char* mark = e.dir_flag != 0 ? "＋" : e.record_select != 0 ? "√" : "□";
-        snprintf(text, sizeof text, "%s%.*s", mark, (int)sizeof e.file_name, e.file_name);
-        const bool cursor = i == OSDSongCursorIndex;
-        tv_menu_literal(60, 118 + 45 * i, cursor ? SETUP_BLUE : SETUP_WHITE, cursor ? SETUP_WHITE : SETUP_BLACK, text);
-    }
+    for (int i = 0; i < ROWS && list_page * ROWS + i < usb_list_total_count; i++)
+        usb_list_row(list_page * ROWS + i, i, i == OSDSongCursorIndex);
     Shwo_TVContentOnHDSurface();
+}
+
+void usb_list_row(int index, int row, bool cursor) {
+    if (index < 0 || index >= USB_LIST_ROWS) return;
+    const USB_SONG_LIST& e = USB_LIST[index];
+    const char* mark = e.dir_flag != 0 ? "＋" : e.record_select != 0 ? "√" : "□";
+    char text[32];
+    snprintf(text, sizeof text, "%s%.*s", mark, (int)sizeof e.file_name, e.file_name);
+    tv_menu_literal(60, 118 + 45 * row, cursor ? SETUP_BLUE : SETUP_WHITE, cursor ? SETUP_WHITE : SETUP_BLACK, text);
 }
 
 void MTUSB_Preview_Song(void) {

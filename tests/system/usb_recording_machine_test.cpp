@@ -1,0 +1,71 @@
+// The whole machine records two clips from a USB stick with the remote: the setup's add and
+// delete songs page, item 5; the review page previews the clip under the cursor; both clips are
+// chosen, fast recording copies them; the summary; [Back] reloads the catalogue, and the first
+// new number typed by a guest plays.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "platform/display/plat_png.h"
+#include "support/test_media.h"
+#include "support/test_pictures.h"
+#include "system/remote_press.h"
+#include "system/tv_picture.h"
+
+namespace {
+// The song drive known to the kernel and mounted; the stick's clips under the mount point it
+// will get.
+void stick(const TestRoot& root) {
+    root.write("/proc/partitions", "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n");
+    const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n";
+    root.write("/etc/mtab", mtab);
+    root.write("/proc/mounts", mtab);
+    root.write("/tmp/mount_count", "1");
+    put_media(root, "mpeg2_ps.mpg", "/mnt/net2/clips/one.mpg");
+    put_media(root, "mpeg2_ps.mpg", "/mnt/net2/clips/two.mpg");
+}
+
+void keep(TvShots& tv, const std::string& name) {
+    TvPicture picture(tv.take());
+    EXPECT_EQ(plat_png_write(test_picture_path(name).c_str(), picture.px.data(), picture.w, picture.h), 0);
+}
+
+TEST(KvodUsbRecording, TwoClipsRecordedWithTheRemotePlayUnderTheirNewNumbers) {
+    TvDemo m(true, "fnt32chs.txt fnt48chs.txt", stick);
+    ASSERT_TRUE(m.idle());
+    m.peer.say("disk plug sdc1 vfat");
+    ASSERT_TRUE(peer_wait_until([&] { return m.root.read("/tmp/mount_count") == "2"; }, 15000)) << m.kvod.err();
+    const auto keys = [&](const std::string& names) {
+        std::istringstream in(names);
+        for (std::string name; in >> name;)
+            if (!press(m.peer, m.kvod, name, remote_key_code(name.c_str()))) return false;
+        return true;
+    };
+    const auto logged = [&](const std::string& text) {
+        return peer_wait_until([&] { return m.logged(text); }, 30000);
+    };
+
+    // The setup, its add and delete songs page (no optical drive: the cursor starts on item 2),
+    // item 5.
+    ASSERT_TRUE(keys("setup 5 9 2 0 1 8 ok down ok")) << m.kvod.err();
+    ASSERT_TRUE(keys("down down down ok")) << m.kvod.err();
+    ASSERT_TRUE(logged("usb_list_total_count = 1")) << m.kvod.err();
+    // Into the stick and its folder: the first clip previews in the page's hole.
+    ASSERT_TRUE(keys("ok ok")) << m.kvod.err();
+    ASSERT_TRUE(logged("g_play_path = /mnt/net2/clips/")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(440, 130, 640, 280, is_blue); }));
+    keep(m.tv, "kvod_record_usb_review.png");
+    // Both clips chosen, [Start], fast recording, [Start].
+    ASSERT_TRUE(keys("ok down ok pause")) << m.kvod.err();
+    ASSERT_TRUE(keys("1")) << m.kvod.err();
+    ASSERT_TRUE(keys("pause")) << m.kvod.err();
+    ASSERT_TRUE(logged("add_songcount = ")) << m.kvod.err();
+    keep(m.tv, "kvod_record_usb_summary.png");
+    // [Back] leaves the wizard with the catalogue reloaded; the setup is left and a guest types
+    // the first new number.
+    ASSERT_TRUE(keys("back")) << m.kvod.err();
+    ASSERT_TRUE(keys("back back")) << m.kvod.err();
+    ASSERT_TRUE(keys("0 0 5 0 0 0 0 0 ok")) << m.kvod.err();
+    EXPECT_TRUE(logged("00500000.mpg")) << m.kvod.err().substr(m.kvod.err().size() > 20000 ? m.kvod.err().size() - 20000 : 0);
+    EXPECT_EQ(m.stop(), 0);
+}
+}  // namespace
