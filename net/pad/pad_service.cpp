@@ -41,6 +41,16 @@ struct Slots {
     long long to_read[SLOTS];
 };
 
+Slots no_clients() {
+    Slots s;
+    for (int i = 0; i < SLOTS; i++) {
+        s.is_connected[i] = -1;
+        s.file[i] = nullptr;
+        s.read_cnt[i] = s.to_read[i] = 0;
+    }
+    return s;
+}
+
 void free_slot(Slots& s, int i) {
     if (s.file[i] != nullptr) fclose(s.file[i]);
     s.file[i] = nullptr;
@@ -264,12 +274,7 @@ void in_single_inpad_service(int port) {
 }
 
 void* do_work(void* arg) {
-    Slots s;
-    for (int i = 0; i < SLOTS; i++) {
-        s.is_connected[i] = -1;
-        s.file[i] = nullptr;
-        s.read_cnt[i] = s.to_read[i] = 0;
-    }
+    Slots s = no_clients();
     s.is_connected[0] = *(int*)arg;
     while (runflag != 0) {
         const bool sending = send_chunks(s);
@@ -307,6 +312,17 @@ void* do_work(void* arg) {
     for (int i = 1; i < SLOTS; i++) free_slot(s, i);
     close(s.is_connected[0]);
     return nullptr;
+}
+
+void pad_serve_connection(int fd) {
+    Slots s = no_clients();
+    s.is_connected[1] = fd;
+    runflag = 1;
+    handle_request(s, 1);
+    while (s.file[1] != nullptr && send_chunks(s)) {
+    }
+    free_slot(s, 1);
+    runflag = 0;
 }
 
 bool out_single_inpad_service(unsigned timeout_ms) {

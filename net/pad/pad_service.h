@@ -53,6 +53,11 @@ void* do_work(void* arg);
 // thread ended (or never ran). Cleanup calls it.
 bool out_single_inpad_service(unsigned timeout_ms = 5000);
 
+// One connection served whole on the calling thread (the fuzz target and its tests): its request
+// read and carried out as the service thread does, a read's bytes sent to the end; fd is closed.
+// The service must not be running.
+void pad_serve_connection(int fd);
+
 // The machine path of a requested name (a field of PAD_NAME_SIZE bytes) into out: relative
 // names from the data directory, absolute ones only inside it; no "..", no link leading out,
 // never the setup password file. For a write (must_exist false) the file may be missing but

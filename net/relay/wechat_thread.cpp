@@ -140,6 +140,7 @@ void connect_relay() {
     const int host = ser_sel();
     char ip[16];
     if ((host != 0 && host != 1) || parse_domain_to_ip((char*)ser_domain[host], ip) != 0) {
+        DPRINTF(2, "wechat relay %d has no address", host);
         nap(LOOKUP_RETRY_MS);
         return;
     }
@@ -152,6 +153,8 @@ void connect_relay() {
         setsockopt(wechat_ctx.sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         wechat_ctx.state = WECHAT_STATE_SOCKET_CONNECTED;
         wechat_ctx.snd_state = WECHAT_STATE_SND_SN;
+    } else {
+        DPRINTF(2, "wechat relay %d (%s) refused the connection", host, ip);
     }
     nap(RETRY_MS);
 }
@@ -240,7 +243,7 @@ int create_thread_wechat(void) {
     const int r = vexo_start_thread(Wechar_Thread, "Can't create wechat thread", __FILE_NAME__, __LINE__, &g_thread);
     if (r == 0) {
         g_started = true;
-        DPRINTF(4, "wechat client started");
+        DPRINTF(4, "wechat client started (setting %d)", (int)g_basic_setting.wechat);
     }
     return r;
 }

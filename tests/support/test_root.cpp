@@ -1,5 +1,6 @@
 #include "support/test_root.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,8 +34,9 @@ void TestRoot::write(const std::string& machine_path, const std::string& bytes) 
     fs::create_directories(p.parent_path());
     // Written beside and renamed over: a machine thread reading the file meanwhile sees the old
     // bytes or the new ones, never a missing or half-written file.
-    fs::path part = p;
-    part += ".part";
+    // A short name of its own: the file's name may already be as long as names can be.
+    static std::atomic<unsigned> written{0};
+    const fs::path part = p.parent_path() / (".kvod-write-" + std::to_string(written++));
     std::ofstream(part, std::ios::binary | std::ios::trunc) << bytes;
     fs::rename(part, p);
 }

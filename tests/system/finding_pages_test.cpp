@@ -19,25 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The main page in its still path mode (2): the items and the category elements stay where
-// they come to rest, so a snapshot shows where a touch finds them.
-void choose_still_path_mode(const std::string& root) {
-    for (const auto& e : fs::directory_iterator(root + "/mnt/vod_tolm")) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("basicsetting", 0) != 0) continue;
-        std::string bytes = read_host_file(e.path().string());
-        ASSERT_EQ(bytes.size(), sizeof(SYSTME_BASICSETTING));
-        bytes[offsetof(SYSTME_BASICSETTING, VGA_First_index)] = 2;
-        fs::remove(e.path());
-        FILE* f = fopen(e.path().c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-        return;
-    }
-    FAIL() << "no basic settings written";
-}
-
 TEST(FindingPages, MainPageToASingersSongsOrderingOneThenTheQueuePage) {
     const std::string root = root_with_classic_skins();
     plat_set_root(root.c_str());
@@ -53,7 +34,7 @@ TEST(FindingPages, MainPageToASingersSongsOrderingOneThenTheQueuePage) {
         first.signal(SIGTERM);
         EXPECT_EQ(first.wait(), 0);
     }
-    choose_still_path_mode(root);
+    ASSERT_TRUE(set_basic_setting(root, sizeof(SYSTME_BASICSETTING), offsetof(SYSTME_BASICSETTING, VGA_First_index), 2));
 
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err();

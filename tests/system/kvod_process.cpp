@@ -171,3 +171,18 @@ std::string demo_songs_command(const std::string& root) {
            "/mnt/vod_tolm/ && find mnt/vod_tolm -maxdepth 1 -type f -exec cp -a {} " + to +
            "/mnt/vod_tolm/ ';' && cp -a tmp/mount_count " + to + "/tmp/";
 }
+
+::testing::AssertionResult set_basic_setting(const std::string& root, size_t size, size_t offset, char value) {
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::directory_iterator(root + "/mnt/vod_tolm")) {
+        if (e.path().filename().string().rfind("basicsetting", 0) != 0) continue;
+        std::string bytes = read_host_file(e.path().string());
+        if (bytes.size() != size || offset >= size)
+            return ::testing::AssertionFailure() << e.path() << " holds " << bytes.size() << " bytes";
+        bytes[offset] = value;
+        fs::remove(e.path());
+        std::ofstream(e.path(), std::ios::binary) << bytes;
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no basic settings written";
+}

@@ -54,3 +54,6 @@ bool wait_for_file(const std::string& path, int timeout_ms);
 bool shows_a_picture(const std::string& png);
 // Success when each text is in the log after the one before it.
 ::testing::AssertionResult in_order(const std::string& log, const std::vector<std::string>& texts);
+// Sets one byte of the basic settings file a run of the machine wrote into root (replaced, not
+// written through); failure when there is none or it is not size bytes long.
+::testing::AssertionResult set_basic_setting(const std::string& root, size_t size, size_t offset, char value);

@@ -1,6 +1,7 @@
 // Phones order through the WeChat relay on the demo machine, and the song plays; a pad fetches a
 // catalogue file whole over the file service, as big as the tablet service reports it.
 #include <gtest/gtest.h>
+#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -12,37 +13,31 @@
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
+#include "system/remote_press.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 const std::string kBuilt = "(player_build_chain): g_play_path = ";
 
-// The demo machine with the WeChat client switched on.
-void switch_wechat_on(const std::string& root) {
-    for (const auto& e : fs::directory_iterator(root + "/mnt/vod_tolm")) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("basicsetting", 0) != 0) continue;
-        std::string bytes = read_host_file(e.path().string());
-        ASSERT_EQ(bytes.size(), sizeof(SYSTME_BASICSETTING));
-        bytes[offsetof(SYSTME_BASICSETTING, wechat)] = 2;
-        fs::remove(e.path());
-        FILE* f = fopen(e.path().c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-        return;
-    }
-    FAIL() << "no basic settings written";
-}
 }  // namespace
 
 TEST(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
     TestRoot root;
     ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
-    switch_wechat_on(root.dir());
     PeerTool peer(root.dir());
     ASSERT_TRUE(peer.ready());
+    {  // the first run writes the settings, with the client off
+        KvodProcess first({"--root", root.dir()});
+        ASSERT_TRUE(first.wait_for_log("enter main loop", 30000)) << first.err();
+        first.signal(SIGTERM);
+        EXPECT_EQ(first.wait(), 0);
+    }
+    ASSERT_TRUE(set_basic_setting(root.dir(), sizeof(SYSTME_BASICSETTING), offsetof(SYSTME_BASICSETTING, wechat), 2));
+    // The files whose digests the client reports: the demo keeps no charts, a machine with a
+    // play history has them.
+    for (const char* name : {"pad_singer_vexo_w.txt", "pad_song_vexo.txt", "totaltop.txt", "totaltop_8.txt"})
+        if (!root.exists(std::string("/mnt/vod_tolm/") + name)) root.write(std::string("/mnt/vod_tolm/") + name, "\r\n");
     PeerRelay relay(root.dir());
     ASSERT_TRUE(relay.ok());
     relay.set_echo_answer(true);
@@ -55,7 +50,7 @@ TEST(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
     ASSERT_TRUE(peer_wait_until([&] { return logged(kBuilt + "/mnt/net1/song/1/20/1200"); }, 60000)) << kvod.err();
 
     // Registration: 17 bytes, then the 132-byte report.
-    ASSERT_TRUE(relay.wait_bytes(17 + 132, 30000)) << kvod.out();
+    ASSERT_TRUE(relay.wait_bytes(17 + 132, 30000)) << relay.connections() << " connections, " << relay.pending() << " bytes";
     const PeerRelay::Bytes hello = relay.take();
     EXPECT_EQ(PeerRelay::Bytes(hello.begin(), hello.begin() + 4), (PeerRelay::Bytes{0x05, 0x00, 0x8B, 0x01}));
     // The first id is answered with the re-generate command, the second binds.
@@ -63,7 +58,8 @@ TEST(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
     ASSERT_TRUE(relay.wait_bytes(4, 10000));
     EXPECT_EQ(relay.take(), (PeerRelay::Bytes{0x05, 0x00, 0x8B, 0x07}));
     ASSERT_TRUE(relay.send(PeerRelay::frame(0xF8, "wx1")));
-    // One read is one frame: the list asked for after the id shows the id was taken alone.
+    // One read is one frame, as the relay sends them apart: the id taken, then the list asked for.
+    ASSERT_TRUE(peer_wait_until([&] { return count_of(kvod.out(), "Wechat Bind ID:wx1") >= 2; }, 10000)) << kvod.out();
     ASSERT_TRUE(relay.send(PeerRelay::frame(0xF3)));
     ASSERT_TRUE(relay.wait_bytes(8, 10000));
     relay.take();

@@ -1,0 +1,51 @@
+#include "tools/play_list_fuzz.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/setup.h"
+#include "net/ftp_server.h"
+#include "tv_ui/play_list.h"
+
+namespace {
+std::vector<SONGDATA> g_catalogue;
+
+SONGDATA record(int no) {
+    SONGDATA s;
+    memset(&s, ' ', sizeof s);
+    char digits[12];
+    snprintf(digits, sizeof digits, "%08d", no);
+    memcpy(s.SongNo, digits, 8);
+    s.LF[0] = '\r';
+    s.LF[1] = '\n';
+    return s;
+}
+}  // namespace
+
+void play_list_fuzz_catalogue() {
+    g_catalogue.clear();
+    for (int i = 1; i <= 20; i++) g_catalogue.push_back(record(i));
+    for (int i = 1001; i <= 1005; i++) g_catalogue.push_back(record(i));
+    g_SongData = g_catalogue.data();
+    g_local_song_cnt = 20;
+    g_CloudCount = 5;
+}
+
+void play_list_fuzz_reset() {
+    g_cur_point = 198;
+    g_save_point = 1;
+    OrderSongCount = 3;
+    for (int i : {198, 199, 0}) g_Play_List[i] = record(1 + i % 7);
+    FtpDownSongCount = 2;
+    g_Down_List[0] = record(1001);
+    g_Down_List[1] = record(1002);
+}
+
+void play_list_fuzz_check() {
+    const int limit = SONG_LIMIT, count = OrderSongCount, cur = g_cur_point, save = g_save_point;
+    if (count > limit || cur < 0 || cur >= limit || save < 0 || save >= limit) abort();
+    if ((save - cur + limit) % limit != count % limit) abort();
+    if (FtpDownSongCount > FTP_DOWN_LIST_MAX) abort();
+}
