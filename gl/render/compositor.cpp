@@ -79,9 +79,11 @@ void redraw_back_button() {
 }
 
 // A frame drawn for another mode than the one now set was asked for by a page that has gone:
-// it is given back unseen, else it would land over the page that replaced it.
+// it is given back unseen, else it would land over the page that replaced it. So is one drawn
+// in the mode of no 3-D (-1), begun as a page switched to it: it holds nothing, and laid over
+// the saved screen it would cover the new page with the old background.
 bool frame_is_stale(ThreedWindowThread* w) {
-    if (w->current_3d_mode == render_mode) return false;
+    if (w->current_3d_mode == render_mode && w->current_3d_mode >= 0) return false;
     BKNI_AcquireMutex(context_mutex);
     if (bufferOnDisplayFunc != nullptr) bufferOnDisplayFunc(w->current_3d_context);
     w->current_3d_context = nullptr;

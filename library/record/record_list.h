@@ -36,6 +36,9 @@ int MTCopy_Check_SongNo_Data(void);
 // Resets entry songinfo_page to the defaults, marked 'B': mode 0 only when its number has fewer
 // than 4 characters, mode 1 always.
 void MTCopy_Reset_Record_Data(int mode);
+// The fields a recording leaves at their defaults (count, language, vocal type by the source,
+// singer, area, dance, mode, words, background, reserved) set in one entry.
+void record_default_fields(SONGDATA& e);
 // True when the entry's eight number bytes are all digits: only such entries are copied.
 bool record_entry_numbered(const SONGDATA& entry);
 

@@ -125,6 +125,11 @@ void MTCopy_Reset_Record_Data(int mode) {
     memset(e.SongNo, 0, sizeof e.SongNo);
     memset(e.SongName, 0, sizeof e.SongName);
     e.SongTone = 0;
+    record_default_fields(e);
+    e.LF[0] = 'B';
+}
+
+void record_default_fields(SONGDATA& e) {
     e.SongCnt = 1;
     e.Language = 1;
     e.SongType = CD_Flag == 2 ? '6' : '1';
@@ -136,7 +141,6 @@ void MTCopy_Reset_Record_Data(int mode) {
     memset(e.SongWord, 0, 5);
     memset(e.MP3Background, 0, sizeof e.MP3Background);
     memset(e.Reserved, 0, sizeof e.Reserved);
-    e.LF[0] = 'B';
 }
 
 bool record_entry_numbered(const SONGDATA& entry) { return song_no_legal(entry.SongNo, NO_LEN); }

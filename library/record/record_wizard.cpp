@@ -46,21 +46,6 @@ void clear_numbers(void) {
     for (SONGDATA& e : COPYDATA) memset(e.SongNo, 0, sizeof e.SongNo + sizeof e.SongType);
 }
 
-// The fields fast and detail recording leave at their defaults.
-void default_fields(SONGDATA& e) {
-    e.SongCnt = 1;
-    e.Language = 1;
-    e.SongType = CD_Flag == 2 ? '6' : '1';
-    memset(e.Singer, 0, sizeof e.Singer);
-    e.Country = 0;
-    memset(e.SingerWord, 0, sizeof e.SingerWord);
-    e.Dance = 0;
-    e.SongMode = 0;
-    memset(e.SongWord, 0, 5);
-    memset(e.MP3Background, 0, sizeof e.MP3Background);
-    memset(e.Reserved, 0, sizeof e.Reserved);
-}
-
 void source_name(void) { tv_menu_literal(188, 55, WHITE, BLACK, record_source_name()); }
 
 void free_space(int x) {
@@ -84,7 +69,7 @@ void start_detail_input(void) {
         SONGDATA& e = COPYDATA[i];
         memset(e.SongName, 0, sizeof e.SongName);
         e.SongTone = 0;
-        default_fields(e);
+        record_default_fields(e);
     }
     songinfo_page = first < 0 ? 0 : first;
     MTCopy_DetailRecord_List(1);
@@ -214,7 +199,7 @@ void MTCopy_FastRecord_Message(void) {
         memcpy(e.SongName, e.SongNo, sizeof e.SongNo);
         memset(e.SongName + sizeof e.SongNo, 0, sizeof e.SongName - sizeof e.SongNo);
         e.SongTone = 'O';
-        default_fields(e);
+        record_default_fields(e);
     }
     Shwo_TVContentOnHDSurface();
 }

@@ -6,6 +6,7 @@
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "library/usb/usb_page_pack.h"
+#include "library/usb/usb_page_icons.h"
 #include "library/usb/vga_usb.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -40,10 +41,6 @@ void show_held(bool held) {
     draw_icon(true);
 }
 
-void leave_to_main() {
-    VEXO_ESC_PROC(1);
-    vga_3th_init_main(0);
-}
 }  // namespace
 
 int vga_usb_found_read_icon(int flag) {
@@ -119,11 +116,11 @@ void vga_usb_found_keys(void) {
     }
     p->press = false;
     if (!valid_range(p->bg_pos)) {
-        leave_to_main();
+        usb_page_leave_to_main();
         return;
     }
     show_held(false);
-    if (valid_range(p->icon_pos[0])) leave_to_main();
+    if (valid_range(p->icon_pos[0])) usb_page_leave_to_main();
 }
 
 void vga_usb_found_esc(int entry) {

@@ -9,6 +9,7 @@
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "library/usb/usb_media_view.h"
+#include "library/usb/usb_page_icons.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_osd.h"
@@ -64,11 +65,6 @@ Rect within(const Rect& r, const Rect& page) {
     return Rect{x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
 }
 
-void leave_to_main() {
-    VEXO_ESC_PROC(1);
-    vga_3th_init_main(0);
-}
-
 void ask_player(int mode) {
     {
         UsbPlayLock lock(g_usb_play_mutex);
@@ -88,7 +84,7 @@ bool icon_action(const UsbMediaView& v, int i) {
         VEXO_ESC_PROC(2);
         vga_usb_init(2);
         return true;
-    case VGA_USB_VIDEO_ICON_CLOSE: leave_to_main(); return true;
+    case VGA_USB_VIDEO_ICON_CLOSE: usb_page_leave_to_main(); return true;
     default: return false;  // rewind and fast: the player offers no seeking
     }
 }
@@ -324,7 +320,7 @@ bool usb_media_pointer(const UsbMediaView& v) {
     }
     *v.press = false;
     if (!valid_range(*v.bg_pos)) {
-        leave_to_main();
+        usb_page_leave_to_main();
         return true;
     }
     for (int i = 0; i < VGA_USB_VIDEO_ICON_MAX; i++) set_icon(v, i, false);

@@ -5,6 +5,7 @@
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
+#include "library/usb/usb_page_icons.h"
 #include "library/usb/usb_page_pack.h"
 #include "library/usb/vga_usb.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
@@ -35,24 +36,6 @@ bool setting_holds(const STRUCT_VGA_USB* p, int i) {
     case VGA_USB_ICON_PLAY_ONE: return play == USB_DIR_PLAYMODE_ONE;
     default: return false;
     }
-}
-
-void draw_icon(int i, bool publish) {
-    STRUCT_VGA_USB* p = stu_vga_usb;
-    VGA_3th_AlphaBG_Icon_Show(p->bg_pos, p->icon_pos[i], p->icon_buf[p->state[i] ? 1 : 0][i], p->bg_buf,
-                              p->recover_buf);
-    if (publish) update_disp(p->icon_pos[i].x, p->icon_pos[i].y, p->icon_pos[i].w, p->icon_pos[i].h);
-}
-
-void set_icon(int i, bool on) {
-    if (stu_vga_usb->state[i] == on) return;
-    stu_vga_usb->state[i] = on;
-    draw_icon(i, true);
-}
-
-void leave_to_main() {
-    VEXO_ESC_PROC(1);
-    vga_3th_init_main(0);
 }
 
 void free_record(STRUCT_VGA_USB* p) {
@@ -148,7 +131,7 @@ void row_action(int row) {
 void release() {
     STRUCT_VGA_USB* p = stu_vga_usb;
     if (!valid_range(p->bg_pos)) {
-        leave_to_main();
+        usb_page_leave_to_main();
         return;
     }
     p->press = false;
@@ -158,13 +141,13 @@ void release() {
         if (!valid_range(p->icon_pos[i])) continue;
         DPRINTF(3, "i=%d", i);
         if (i == VGA_USB_ICON_RETURN) {
-            leave_to_main();
+            usb_page_leave_to_main();
             return;
         }
         icon_action(i);
         break;
     }
-    for (int i = 0; i < VGA_USB_ICON_MAX; i++) set_icon(i, setting_holds(p, i));
+    for (int i = 0; i < VGA_USB_ICON_MAX; i++) usb_page_set_icon(stu_vga_usb, i, setting_holds(p, i));
     const int row = row_at_pointer();
     if (row >= 0) row_action(row);
 }
@@ -173,10 +156,10 @@ void move() {
     STRUCT_VGA_USB* p = stu_vga_usb;
     for (int i = 0; i < VGA_USB_ICON_MAX; i++) {
         if (valid_range(p->icon_pos[i])) {
-            set_icon(i, true);
+            usb_page_set_icon(stu_vga_usb, i, true);
         } else if (p->state[i] && !setting_holds(p, i)) {
             DPRINTF(4, "out");
-            set_icon(i, false);
+            usb_page_set_icon(stu_vga_usb, i, false);
         }
     }
     const int row = row_at_pointer();
@@ -239,7 +222,7 @@ void vga_usb_init(int entry) {
                      &g_surface_tbuf, b.x, b.y, b.w, b.h, NEXUS_BlitColorOp_eUseSourceAlpha,
                      NEXUS_BlitAlphaOp_eCombine);
     vga_usb_setting_get();
-    for (int i = 0; i < VGA_USB_ICON_MAX; i++) draw_icon(i, false);
+    for (int i = 0; i < VGA_USB_ICON_MAX; i++) usb_page_draw_icon(stu_vga_usb, i, false);
     update_disp(b.x, b.y, b.w, b.h);
     if (entry == 2 && usb_data->total > 0) {
         if (vga_usb_io(0, 0) > 0) {
@@ -291,4 +274,9 @@ void vga_usb_keys(void) {
         release();
     else
         move();
+}
+
+void usb_page_leave_to_main(void) {
+    VEXO_ESC_PROC(1);
+    vga_3th_init_main(0);
 }

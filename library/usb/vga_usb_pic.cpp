@@ -10,6 +10,7 @@
 #include "core/setup.h"
 #include "gl/pictures/picture_loader.h"
 #include "library/usb/usb_media_view.h"
+#include "library/usb/usb_page_icons.h"
 #include "playback/next_song.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/remote/key_injection.h"
@@ -46,24 +47,6 @@ UsbMediaView title_view(STRUCT_USB_PIC* p) {
     v.bg_buf = &p->bg_buf;
     v.recover_buf = &p->recover_buf;
     return v;
-}
-
-void draw_icon(int i, bool publish) {
-    STRUCT_USB_PIC* p = stu_usb_pic;
-    VGA_3th_AlphaBG_Icon_Show(p->bg_pos, p->icon_pos[i], p->icon_buf[p->state[i] ? 1 : 0][i], p->bg_buf,
-                              p->recover_buf);
-    if (publish) update_disp(p->icon_pos[i].x, p->icon_pos[i].y, p->icon_pos[i].w, p->icon_pos[i].h);
-}
-
-void set_icon(int i, bool second) {
-    if (stu_usb_pic->state[i] == second) return;
-    stu_usb_pic->state[i] = second;
-    draw_icon(i, true);
-}
-
-void leave_to_main() {
-    VEXO_ESC_PROC(1);
-    vga_3th_init_main(0);
 }
 
 bool ends_with(const char* name, const char* ending) {
@@ -228,7 +211,7 @@ void vga_usb_pic_init(int) {
                      NEXUS_BlitAlphaOp_eCombine);
     for (int i = 0; i < VGA_USB_PIC_ICON_MAX; i++) {
         p->state[i] = false;
-        draw_icon(i, false);
+        usb_page_draw_icon(stu_usb_pic, i, false);
     }
     p->view_pos = Rect{};
     vga_operate_full = false;
@@ -307,16 +290,16 @@ void vga_usb_pic_keys(void) {
     }
     if (!p->press) return;
     if (event != EV_RELEASE) {
-        for (int i = 0; i < VGA_USB_PIC_ICON_MAX; i++) set_icon(i, valid_range(p->icon_pos[i]));
+        for (int i = 0; i < VGA_USB_PIC_ICON_MAX; i++) usb_page_set_icon(stu_usb_pic, i, valid_range(p->icon_pos[i]));
         return;
     }
     p->press = false;
     if (!valid_range(p->bg_pos)) {
-        leave_to_main();
+        usb_page_leave_to_main();
         return;
     }
     DPRINTF(4, "in bg range..\n");
-    for (int i = 0; i < VGA_USB_PIC_ICON_MAX; i++) set_icon(i, false);
+    for (int i = 0; i < VGA_USB_PIC_ICON_MAX; i++) usb_page_set_icon(stu_usb_pic, i, false);
     for (int i = 0; i < VGA_USB_PIC_ICON_MAX; i++) {
         if (!valid_range(p->icon_pos[i])) continue;
         switch (i) {
@@ -326,7 +309,7 @@ void vga_usb_pic_keys(void) {
             VEXO_ESC_PROC(2);
             vga_usb_init(2);
             break;
-        default: leave_to_main(); break;
+        default: usb_page_leave_to_main(); break;
         }
         return;
     }
