@@ -82,17 +82,23 @@ void redraw_back_button() {
 // it is given back unseen, else it would land over the page that replaced it. So is one drawn
 // in the mode of no 3-D (-1), begun as a page switched to it: it holds nothing, and laid over
 // the saved screen it would cover the new page with the old background.
-bool frame_is_stale(ThreedWindowThread* w) {
-    if (w->current_3d_mode == render_mode && w->current_3d_mode >= 0) return false;
+bool frame_is_stale(const ThreedWindowThread* w) {
+    return w->current_3d_mode != render_mode || w->current_3d_mode < 0;
+}
+
+// The recorded frame's context handed back to the render thread.
+void give_back(ThreedWindowThread* w) {
     BKNI_AcquireMutex(context_mutex);
     if (bufferOnDisplayFunc != nullptr) bufferOnDisplayFunc(w->current_3d_context);
     w->current_3d_context = nullptr;
     BKNI_ReleaseMutex(context_mutex);
-    return true;
 }
 
 void composite(ThreedWindowThread* w) {
-    if (frame_is_stale(w)) return;
+    if (frame_is_stale(w)) {
+        give_back(w);
+        return;
+    }
     GL_rect area{};
     get_object_surface(-1, &area, &area);
     NEXUS_SurfaceHandle buffer = w->current_3d_surface;
@@ -112,10 +118,7 @@ void composite(ThreedWindowThread* w) {
     } else {
         blend_area(&buffer, area, &g_surface_VGA);
     }
-    BKNI_AcquireMutex(context_mutex);
-    if (bufferOnDisplayFunc != nullptr) bufferOnDisplayFunc(w->current_3d_context);
-    w->current_3d_context = nullptr;
-    BKNI_ReleaseMutex(context_mutex);
+    give_back(w);
 }
 
 void complete_page_turn() {

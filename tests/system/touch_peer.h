@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/display/plat_png.h"
+#include "platform/host/plat_clock.h"
 #include "platform/peers/peer_common.h"
 #include "platform/peers/peer_panel.h"
 #include "support/test_pictures.h"
@@ -88,11 +88,6 @@ inline Spot colour_spot(const std::string& png, uint32_t argb, int l, int t, int
 
 // Touch-screen snapshots of kvod run with "--snapshot-dir snaps", numbered in turn.
 struct Snapshots {
-    static long long real_ms() {
-        struct timespec ts {};
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-    }
     KvodProcess& kvod;
     int n = 0;
     // The next one; empty when it did not come.
@@ -108,8 +103,8 @@ struct Snapshots {
     // snapshots, and on a loaded host at least min_ms of real time, one every 50 ms after tries.
     bool until(const std::function<void(int)>& act, const std::function<bool(const std::string&)>& seen,
                const char* name, int tries = 30, int min_ms = 20000) {
-        const long long start = real_ms();
-        for (int k = 0; k < tries || real_ms() - start < min_ms; k++) {
+        const uint64_t start = plat_real_ms();
+        for (int k = 0; k < tries || plat_real_ms() - start < (uint64_t)min_ms; k++) {
             if (k >= tries) usleep(50000);
             act(k);
             const std::string png = take();

@@ -97,8 +97,8 @@ TEST_F(UsbMediaPagesMachine, DISABLED_AClipAWavAndAPhotoFromTheBrowser) {
         bool shown = false;
         std::string png;
         // At least 40 pictures, and on a loaded host at least 20 s.
-        const long long start = Snapshots::real_ms();
-        for (int tries = 0; !shown && (tries < 40 || Snapshots::real_ms() - start < 20000); tries++)
+        const uint64_t start = plat_real_ms();
+        for (int tries = 0; !shown && (tries < 40 || plat_real_ms() - start < 20000); tries++)
             shown = seen(TvPicture(png = tv.take()));
         EXPECT_TRUE(shown) << name << "\n" << tail();
         if (!png.empty()) fs::copy_file(png, test_picture_path(name), fs::copy_options::overwrite_existing);

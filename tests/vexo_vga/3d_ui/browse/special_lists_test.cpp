@@ -257,7 +257,7 @@ TEST_F(SpecialLists, TouchSnapshot) {
     g_search_cur_page_bak = -1;
     for (int i = 0; i < (int)g_local_song_cnt; i += 2) g_SongData[i].Country = '4';
     open_category(8);
-    snapshot("special_category_8.png");
+    snapshot("featured_category_8.png");
     EXPECT_EQ(VGA_SongListCount, 21);
 }
 }  // namespace
