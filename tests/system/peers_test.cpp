@@ -102,6 +102,16 @@ TEST(KvodWithPeers, ThePeerToolOfScriptsRunAnswersAndCarriesKeys) {
     EXPECT_TRUE(kvod.wait_for_log("Box_IR = 0x0e", 10000));
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
+    // The machine sends its last start-up command after the main loop begins; the peer's reader
+    // may print it a little later than the machine ends, so the log is awaited before the peer stops.
+    const char* lines[] = {"front panel <- A0\n", "front panel <- B5 06 71 E5\n", "front panel <- A7\n",
+                           "done: ir 0x0E\n"};
+    auto all_said = [&] {
+        const std::string now = read_host_file(log);
+        return std::all_of(std::begin(lines), std::end(lines),
+                           [&](const char* l) { return now.find(l) != std::string::npos; });
+    };
+    peer_wait_until(all_said, 10000);
     kill(peer, SIGTERM);
     int status = 0;
     waitpid(peer, &status, 0);
@@ -110,10 +120,7 @@ TEST(KvodWithPeers, ThePeerToolOfScriptsRunAnswersAndCarriesKeys) {
     EXPECT_NE(kvod.out().find("SN:555000111"), std::string::npos);
     std::string said = read_host_file(log);
     fs::remove(log);
-    EXPECT_NE(said.find("front panel <- A0\n"), std::string::npos) << said;
-    EXPECT_NE(said.find("front panel <- B5 06 71 E5\n"), std::string::npos);
-    EXPECT_NE(said.find("front panel <- A7\n"), std::string::npos);
-    EXPECT_NE(said.find("done: ir 0x0E\n"), std::string::npos);
+    for (const char* l : lines) EXPECT_NE(said.find(l), std::string::npos) << l << said;
     EXPECT_FALSE(fs::exists(root.dir + "/dev/ttyS2"));  // the peer took its lines away
 }
 
