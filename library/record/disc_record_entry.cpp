@@ -78,7 +78,7 @@ int MTShow_Record_Disc_Main(int mode) {
     now_get_up_hdd_no = 1;
     cdrom_tray_open = 0;
     if (!plat_exists(CDROM_MOUNT_POINT)) plat_mkdir(CDROM_MOUNT_POINT, 0777);
-    MTBox(80, 75, 640, 415, SETUP_PANEL);
+    setup_panel();
     text(180, 216, 1);
     Shwo_TVContentOnHDSurface();
 
