@@ -105,4 +105,4 @@ int song_extension_fuzz_one(const uint8_t* data, size_t size) {
     return 1;
 }
 
-std::string song_extension_fuzz_seed() { return "http://h/songs/a.mpg?t=1.2"; }
+std::string song_extension_fuzz_seed() { return "http://h/songs/a.mpg?Key=1"; }
