@@ -351,7 +351,7 @@ void update_pictures(const Writer& w, bool with_3d) {
     };
     for (const auto& p : kPictures) {
         if (!with_3d && std::string(p.path).rfind("/img3/", 0) == 0) continue;
-        Canvas c(kRect[2], kRect[3]);
+        Canvas c(kRect[2], kRect[3], 0xFF101820);  // opaque: it is copied over the boot logo
         c.rounded(0, 0, kRect[2], kRect[3], 24, 0xFFECEFF1);
         c.rounded(8, 8, kRect[2] - 16, kRect[3] - 16, 18, p.tint);
         c.caption(w.font, p.line1, 40, 50, kRect[2] - 80, 80, 64, 0xFFFFFFFF);

@@ -187,6 +187,7 @@ TEST(ListFiles, ACopyKeepsTheSourcesPermissionBits) {
         {"data over a program", std::filesystem::perms(0644), true},
         {"private file", std::filesystem::perms(0600), false},
     };
+    std::filesystem::create_directories(root.host("/mnt/prog_tolm"));
     const mode_t umask_before = umask(077);  // the copy's bits must not depend on the umask
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
