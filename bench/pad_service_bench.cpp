@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -32,6 +33,7 @@ struct Machine {
     std::string file;
     int floor_listen = -1;
     Machine() {
+        std::filesystem::create_directories(root.dir() + "/mnt/vod_tolm");
         file = root.dir() + "/mnt/vod_tolm/" + kName;
         std::string piece(1u << 20, '\0');
         for (size_t i = 0; i < piece.size(); i++) piece[i] = (char)(i * 131u >> 3);
