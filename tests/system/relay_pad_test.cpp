@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/setup.h"
@@ -23,11 +24,24 @@ namespace fs = std::filesystem;
 namespace {
 const std::string kBuilt = "(player_build_chain): g_play_path = ";
 
-// A demo root whose first run wrote the settings, with the WeChat client switched on and the
-// files whose digests the client reports in place (the demo keeps no charts, a machine with a
-// play history has them).
-void relay_root(TestRoot& root) {
-    root.write(PLAT_RANDOM_FIXED_FILE, "0x00012340\n");  // pairing code 04321
+// A demo root with kvod-peer beside it, whose first run wrote the settings, with the WeChat
+// client switched on and the files whose digests the client reports in place (the demo keeps no
+// charts, a machine with a play history has them).
+class KvodRelay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
+        root.write(PLAT_RANDOM_FIXED_FILE, "0x00012340\n");  // pairing code 04321
+        tool = std::make_unique<PeerTool>(root.dir());
+        ASSERT_TRUE(tool->ready());
+        first_run();
+    }
+    void first_run();
+    TestRoot root;
+    std::unique_ptr<PeerTool> tool;
+};
+
+void KvodRelay::first_run() {
     {
         KvodProcess first({"--root", root.dir()});
         ASSERT_TRUE(first.wait_for_log("enter main loop", 30000)) << first.err();
@@ -40,13 +54,7 @@ void relay_root(TestRoot& root) {
 }
 }  // namespace
 
-TEST(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
-    TestRoot root;
-    ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
-    PeerTool peer(root.dir());
-    ASSERT_TRUE(peer.ready());
-    relay_root(root);
-    if (HasFatalFailure()) return;
+TEST_F(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
     PeerRelay relay(root.dir());
     ASSERT_TRUE(relay.ok());
     relay.set_echo_answer(true);
@@ -103,13 +111,8 @@ TEST(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
 
 // The same through kvod-peer, as an operator drives it: "relay ..." plays the relay, "pad get"
 // the pad; what the machine sends the relay comes back in the peer's log.
-TEST(KvodRelay, ThePeerToolPlaysTheRelayAndThePad) {
-    TestRoot root;
-    ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
-    PeerTool peer(root.dir());
-    ASSERT_TRUE(peer.ready());
-    relay_root(root);
-    if (HasFatalFailure()) return;
+TEST_F(KvodRelay, ThePeerToolPlaysTheRelayAndThePad) {
+    PeerTool& peer = *tool;
     auto logged = [&](const std::string& text, size_t from = 0) { return peer.log().find(text, from) != std::string::npos; };
     peer.say("relay start");
     ASSERT_TRUE(peer_wait_until([&] { return logged("done: relay start"); }, 10000)) << peer.log();
