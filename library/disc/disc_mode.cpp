@@ -63,12 +63,6 @@ void remove_banner(const Banner& b) {
     disc_mirror_tv();
 }
 
-// One message line of the no-disc notice: 16 pixels a byte on red.
-void notice_line(int y, const char* text) {
-    TV_FillSurface(162, y, 16 * (int)strlen(text), 32, RED);
-    show_str32(162, (uint16_t)y, DISC_WHITE, DISC_EDGE, text);
-}
-
 // The TV video window over the whole display, when the TV format setting asks for it.
 void tv_window_whole_display(void) {
     if (g_basic_setting.TV_format_bak > 3) tv_window_full();
@@ -120,8 +114,7 @@ int DVD_Mode_Entry(void) {
     const int status = GetCdromDevice_Status();
     if (status == -1) return 0;
     if (status == 1) {
-        notice_line(184, Add_Song[4]);
-        notice_line(224, Add_Song[5]);
+        cdrom_no_disc_notice();
         disc_mirror_tv();
         BKNI_Sleep(1000);
         return 0;
