@@ -108,6 +108,9 @@ void enter_text_field(int state) {
 // A pending multi-tap character counts as typed.
 void commit_pending(int size) {
     if (InputTimer != 0 && (int)Enter_Count < size) Enter_Count = Enter_Count + 1;
+    // As the time-out's commit: no symbol is pending any more, the next [Audio] starts the
+    // symbols again from the first.
+    if (InputTimer != 0 && INPUTMODE_SELECT_STATUS == METHOD_SYMBOLS) symbol_count = SYMBOL_NONE;
     InputTimer = 0;
     OrgInput = 0;
     NStep = 0;
