@@ -66,6 +66,29 @@ void ordered_button(Gen& g, bool hili) {
 // a disk bar bottom left and the page buttons with the page number between them. Each row has
 // its download-next button left of it and its delete button right of it; the first row has the
 // pause button in its middle, above the speed line.
+// The cloud song page's eleven categories: one row of labelled buttons.
+constexpr int kCloudRowX = 100, kCloudButtonW = 84, kCloudButtonStep = 88, kCloudRowW = 2 + 11 * kCloudButtonStep;
+void cloud_categories(Gen& g) {
+    static Words kCategories[11] = {
+        {"新歌", "新歌", "New Song", "Neu"},        {"国语", "国语", "Chinese", "Chinesisch"},
+        {"粤语", "粤语", "Cantonese", "Kantonesisch"}, {"闽南语", "闽南语", "Hokkien", "Hokkien"},
+        {"英语", "英语", "English", "Englisch"},    {"日语", "日语", "Japanese", "Japanisch"},
+        {"韩语", "韩语", "Korean", "Koreanisch"},    {"舞曲", "舞曲", "Dance", "Tanz"},
+        {"电影", "电影", "Film", "Film"},            {"其它", "其它", "Other", "Andere"},
+        {"全部", "全部", "All", "Alle"},
+    };
+    Canvas row(kCloudRowW, 44);
+    row.rounded(0, 0, kCloudRowW, 44, 6, 0xFF181818);
+    for (int i = 0; i < 11; i++) {
+        const int x = 2 + kCloudButtonStep * i;
+        row.rounded(x, 2, kCloudButtonW, 40, 6, kTints[i % 6]);
+        row.caption(g.font, g.t(kCategories[i]), x + 2, 3, kCloudButtonW - 4, 38, 18, 0xFFFFFFFF);
+    }
+    std::string bytes;
+    row.append_raw(&bytes);
+    g.w.raw(bytes);
+}
+
 void cloud_queue_pack(Gen& g) {
     struct Box {
         int x, y, w, h;
@@ -367,24 +390,42 @@ void queue(const Font& f, const std::string& root) {
     emit(f, root, kPlain, "cloud_downlist_icon.pcx", cloud_queue_pack);
     emit(f, root, kPlain, "cloud_down_icon.pcx", [](Gen& g) {
         Words name = {"云端歌曲", "雲端歌曲", "Cloud songs", "Cloud-Lieder"};
+        // The category panel is one row between the title and the tiles (which start at y 150),
+        // as the song page's categories, left of the search column; the search backdrop lies
+        // under the search column's toggle and fields, which are redrawn from it.
         rect_lines(g, 4, [](int i) {
+            if (i == 0) return std::vector<int>{kCloudRowX, 102, kCloudRowW, 44};
+            if (i == 1) return std::vector<int>{1076, 116, 128, 264};
             return i == 3 ? std::vector<int>{10, 10, 40, 40} : std::vector<int>{60 + 10 * i, 120, 180 - 20 * i, 400 - 80 * i};
         });
         rect_lines(g, 2, [](int) { return std::vector<int>{1080, 120, 120, 40}; });
         for (int i = 0; i < 4; i++) g.w.text_line(std::to_string(1080) + "," + std::to_string(180 + 50 * i) + ",120,44 ");
         rect_lines(g, 4, [](int) { return std::vector<int>{0, 0, 240, 140, 0, 0, 240, 140}; });
         g.w.line({0, 0, 240, 140}).line({10, 10, 200, 30, 10, 60, 200, 30});
-        rect_lines(g, 11, [](int i) { return std::vector<int>{10, 10 + 34 * i, 160, 30}; });
-        g.w.line({0, 0, 160, 30});
-        const int base[4][2] = {{180, 400}, {160, 320}, {140, 240}, {40, 40}};
-        for (int i = 0; i < 4; i++) g.pic(base[i][0], base[i][1], g.t(name, i), i);
+        rect_lines(g, 11, [](int i) { return std::vector<int>{2 + kCloudButtonStep * i, 2, kCloudButtonW, 40}; });
+        g.w.line({0, 0, kCloudButtonW, 40});
+        const int base[4][2] = {{kCloudRowW, 44}, {128, 264}, {140, 240}, {40, 40}};
+        for (int i = 0; i < 4; i++) {
+            if (i == 0) {
+                cloud_categories(g);
+                continue;
+            }
+            g.pic(base[i][0], base[i][1], g.t(name, i), i);
+        }
         g.pic(120, 40, g.t(name), 1).pic(120, 40, g.t(name), 1, true);
         for (int i = 0; i < 4; i++) {
             g.pic(120, 44, g.t(kTab, i), 2).pic(120, 44, g.t(kTab, i), 2, true);
             if (i == 1) g.pic(120, 44, "-", 0);
         }
         for (int i = 0; i < 4; i++) g.pic(240, 140, g.t(name, i), 3).pic(240, 140, g.t(name, i), 3, true);
-        g.pic(240, 140, "--", 0).pic(160, 30, "*", 4, true);
+        g.pic(240, 140, "--", 0);
+        // The selected category's mark: a rim and a light wash that leave its label readable.
+        Canvas lit(kCloudButtonW, 40);
+        lit.rounded(0, 0, kCloudButtonW, 40, 6, 0x50FFFFFF);
+        lit.frame(0, 0, kCloudButtonW, 40, 3, 0xFFE0B040);
+        std::string bytes;
+        lit.append_raw(&bytes);
+        g.w.raw(bytes);
     });
     // The delete mark of a song tile, at its top right beside the song name.
     emit(f, root, kGerman, "song_vga_del_icon.pcx", [](Gen& g) {

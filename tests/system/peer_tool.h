@@ -17,12 +17,15 @@
 // kvod-peer under a root, its standard output in a file.
 class PeerTool {
 public:
-    explicit PeerTool(const std::string& root) : log_(root + ".peer.log"), fifo_(root + "/var/run/peer.fifo") {
+    // extra: more of the tool's options ("--cloud-list FILE", say).
+    explicit PeerTool(const std::string& root, const std::vector<std::string>& extra = {})
+        : log_(root + ".peer.log"), fifo_(root + "/var/run/peer.fifo") {
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::string bin = KVOD_PEER_BINARY;
         std::vector<std::string> args = {bin, "--root", root};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -16,14 +16,6 @@
 #include "system/touch_peer.h"
 
 namespace {
-// The demo's songs with the 3-D skin and the touch screen's fonts (linked from the demo root of
-// the test run); false when a copy failed.
-bool make_3d_demo_root(const TestRoot& root) {
-    if (system(demo_songs_command(root.dir()).c_str()) != 0) return false;
-    place_build_tree(KVOD_TEST_SKIN, root.dir() + "/mnt/vod_tolm/vexo");
-    return system(("cp -al '" + demo_root() + "/mnt/vod_tolm/font' '" + root.dir() + "/mnt/vod_tolm/'").c_str()) == 0;
-}
-
 // That root's machine, the front panel and touch screen played by the peer.
 struct ThreeDDemo {
     TestRoot root;

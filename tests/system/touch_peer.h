@@ -33,6 +33,14 @@ inline std::string root_with_3d_skin() {
     return root;
 }
 
+// The demo's songs with the 3-D skin and the touch screen's fonts (linked from the demo root of
+// the test run); false when a copy failed.
+inline bool make_3d_demo_root(const TestRoot& root) {
+    if (system(demo_songs_command(root.dir()).c_str()) != 0) return false;
+    place_build_tree(KVOD_TEST_SKIN, root.dir() + "/mnt/vod_tolm/vexo");
+    return system(("cp -al '" + demo_root() + "/mnt/vod_tolm/font' '" + root.dir() + "/mnt/vod_tolm/'").c_str()) == 0;
+}
+
 // The 3-D skin's machine (on a root of its own, or on root made ready by the caller) with
 // kvod-peer playing the front panel and the touch screen: ready() once the main page has turned
 // in, when the bar takes presses.

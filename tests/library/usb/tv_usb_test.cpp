@@ -22,6 +22,8 @@
 #include "tools/skin3d_usb_layout.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
+#include "tv_ui/osd/banner_draw.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/tv_osd.h"
 #include "tv_ui/vexo_proc_ir.h"
@@ -662,6 +664,44 @@ TEST_F(TvUsbPictures, OnePictureStaysAndBackFindsItsRow) {
     EXPECT_EQ(stu_tv_usb->mode, TV_USB_VIEW_LIST);
     EXPECT_EQ(stu_tv_usb->cur_page, 2);
     EXPECT_EQ(stu_tv_usb->cur_mouse, 1);
+}
+
+// A picture over the whole TV, then back: nothing of it stays, outside the skin (clear, the
+// video shows there) nor inside it (the list, as the work surface holds it).
+TEST_F(TvUsbPictures, BackLeavesNothingOfAFullScreenPicture) {
+    picture("big.bmp", 1440, 960, 0xFF0000);
+    open_pictures();
+    show("big.bmp");
+    ASSERT_EQ(tv(360, 5), 0xFFFF0000u);
+    key(BACK);
+    const Rect b = stu_tv_usb->bg_pos;
+    int left = 0, wrong = 0;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 720; x++) {
+            const bool skin = x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+            const uint32_t p = tv(x, y);
+            if (p == 0xFFFF0000u) left++;
+            if (skin ? p != word(tv_surface_tbuf, x, y) : p != 0) wrong++;
+        }
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(wrong, 0);
+}
+
+// The song-start banner's time-out comes due while a picture is up: it neither clears its strip
+// out of the picture nor draws the pause banner over it.
+TEST_F(TvUsbPictures, BannerTimeOutLeavesThePictureAlone) {
+    picture("big.bmp", 1440, 960, 0xFF0000);
+    open_pictures();
+    show("big.bmp");
+    g_paused_flag = true;
+    banner_arm_job(1);
+    MTCheck_Job();  // the job's time starts
+    plat_clock_advance_us(6000 * 1000);
+    MTCheck_Job();
+    EXPECT_EQ(tv(360, 40), 0xFFFF0000u);   // in the banner's strip
+    EXPECT_EQ(tv(170, 270), 0xFFFF0000u);  // where the pause banner goes
+    JOBFlag1 = 0;
+    JOBStep1 = 0;
 }
 
 TEST_F(TvUsb, HelpPictureOpensAndCloses) {

@@ -1,0 +1,120 @@
+// The whole machine on the generated 3-D skin with the demo songs and six songs only the cloud
+// has, kvod-peer playing the touch panel and the cloud service (--cloud-list): a guest opens the
+// cloud song page from the main page's cloud tab and taps a tile. The first download of the song
+// comes cut short and is retried; the retry comes slowly, and the download-queue panel shows its
+// progress; then the song is on the download disk, in its catalogue file, and plays.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/peers/peer_common.h"
+#include "support/test_root.h"
+#include "system/kvod_process.h"
+#include "system/peer_tool.h"
+#include "system/touch_peer.h"
+#include "tools/catalogue_gen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Where the generated skin puts what the guest touches (centres): the main page's cloud tab,
+// the fifth tile of a song page, the bar's cloud-queue button.
+constexpr int kCloudTabX = 160 + 200 * 3 - 60 + 90, kCloudTabY = 505 + 24;
+constexpr int kTileX = 640, kTileY = 330;
+constexpr int kTileBaseX = 600, kTileBaseY = 415;
+constexpr int kBarY = 652 + 31, kQueueX = 10 + 66 * 14 + 48 + 31;
+// A point of the queue panel's foot, below the page's tiles and above the bar.
+constexpr int kLookX = 700, kLookY = 630;
+constexpr size_t kRecord = 68;
+
+std::string song_file(const std::string& no) {
+    return "/song/" + no.substr(0, 2) + "/" + no.substr(2, 2) + "/" + no.substr(4, 2) + "/" + no + ".mpg";
+}
+
+TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPlays) {
+    TestRoot root;
+    ASSERT_TRUE(make_3d_demo_root(root));
+    CatalogueShape shape;
+    shape.cloud_songs = 6;
+    shape.cloud_lists_only = true;
+    make_catalogue(shape);
+    const std::string offered = root.read("/mnt/vod_tolm/song_vexo_diff_app.txt");
+    ASSERT_EQ(offered.size(), 6 * kRecord);
+    const std::string clip = std::string(KVOD_TEST_MEDIA) + "/song_2s.mpg";
+    const auto clip_bytes = (long long)fs::file_size(clip);
+
+    PeerTool peer(root.dir(), {"--cloud-list", root.host("/mnt/vod_tolm/song_vexo_diff_app.txt"), "--cloud-clip", clip});
+    ASSERT_TRUE(peer.ready());
+    // Every offered song's first transfer is cut short.
+    for (size_t at = 0; at < offered.size(); at += kRecord)
+        peer.say("cloud fault /songs/" + offered.substr(at, 8) + ".mpg truncated " + std::to_string(clip_bytes / 3));
+    KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
+    Snapshots snaps{kvod};
+    const auto touch = [&](int x, int y) {
+        peer.say("press " + std::to_string(x) + " " + std::to_string(y));
+        peer.say("release " + std::to_string(x) + " " + std::to_string(y));
+    };
+    const auto peer_saw = [&](const std::string& what) { return peer.log().find(what) != std::string::npos; };
+    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000)) << kvod.err();
+    // The download thread has logged in and has done its version steps.
+    ASSERT_TRUE(peer_wait_until([&] { return peer_saw("/Information.svc/GetInformations"); }, 60000)) << peer.log();
+
+    // The cloud tab takes a tap once the carousel rests.
+    bool opened = false;
+    for (int k = 0; k < 20 && !opened; k++) {
+        touch(kCloudTabX, kCloudTabY);
+        opened = kvod.wait_for_log("main_3th.cur_cate = 3", 3000);
+    }
+    ASSERT_TRUE(opened) << kvod.err().substr(0, 20000);
+    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return (shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) != 0; },
+                            "machine-cloud-song-page.png"));
+
+    // The tile queues its song; the thread asks for its address and fetches it, cut short.
+    touch(kTileX, kTileY);
+    ASSERT_TRUE(peer_wait_until([&] { return peer_saw("SongFiles?SongCode="); }, 20000)) << peer.log();
+    const std::string log = peer.log();
+    const std::string no = log.substr(log.find("SongFiles?SongCode=") + 19, 8);
+    ASSERT_NE(offered.find(no), std::string::npos) << no;
+    ASSERT_TRUE(peer_wait_until([&] { return kvod.out().find(song_file(no) + ".part.") != std::string::npos; }, 30000))
+        << kvod.out();
+    ASSERT_NE(kvod.out().find("Removed /mnt/net"), std::string::npos) << kvod.out();
+    // The retry, five seconds on, comes in about twenty seconds.
+    peer.say("cloud fault /songs/" + no + ".mpg slow " + std::to_string(clip_bytes / 20));
+    ASSERT_TRUE(peer_wait_until([&] { return count_of(peer.log(), "GET /songs/" + no + ".mpg") >= 2; }, 20000)) << peer.log();
+
+    // The queue panel shows the download going on.
+    const std::string before = snaps.take();
+    ASSERT_FALSE(before.empty());
+    bool panel = false;
+    for (int k = 0; k < 10 && !panel; k++) {
+        touch(kQueueX, kBarY);
+        panel = peer_wait_until([&] { return kvod.out().find("[VGA_3th_Cloud_Iint_order]") != std::string::npos; }, 3000);
+    }
+    ASSERT_TRUE(panel) << kvod.out();
+    // Its progress line is drawn once a second: the panel a few snapshots after it has slid in.
+    int shown = 0;
+    EXPECT_TRUE(snaps.until([](int) {},
+                            [&](const std::string& png) {
+                                if (shown_at(png, kLookX, kLookY) != shown_at(before, kLookX, kLookY)) shown++;
+                                return shown >= 4;
+                            },
+                            "machine-cloud-song-progress.png"));
+
+    // Stored, filed into the download disk's catalogue, and played.
+    ASSERT_TRUE(kvod.wait_for_log("g_play_path = /mnt/net", 60000)) << kvod.err().substr(0, 20000);
+    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find(song_file(no)) != std::string::npos; }, 30000))
+        << kvod.err().substr(kvod.err().size() > 20000 ? kvod.err().size() - 20000 : 0);
+    bool filed = false, stored = false;
+    for (int d = 1; d <= 4; d++) {
+        const std::string disk = "/mnt/net" + std::to_string(d);
+        filed = filed || root.read(disk + "/vod_tolm/song_vexo_8.txt").find(no) != std::string::npos;
+        stored = stored || (root.exists(disk + song_file(no)) && fs::file_size(root.host(disk + song_file(no))) == (uintmax_t)clip_bytes);
+    }
+    EXPECT_TRUE(filed);
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(root.read("/mnt/vod_tolm/vexo_download_list.txt").size(), 0u);
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+}
+}  // namespace
