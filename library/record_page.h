@@ -34,3 +34,5 @@ void Record_Review_Org_Restore_OSD(short x, short y, short width, short height);
 void Record_Detail_Restore_OSD(short x, short y, short width, short height);
 // Saves the detail input page's picture area for Record_Detail_Restore_OSD.
 void record_detail_save(void);
+// The x just past the right edge of the area record_detail_save keeps.
+int record_detail_saved_right(void);

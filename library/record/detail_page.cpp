@@ -361,7 +361,13 @@ void Proc_DetailRecord_Show_Input(int active_item) {
     if (e == nullptr || state < NUMBER || state > CATEGORY) return;
     const Field& f = FIELDS[state];
     const int x = record_x(f.x), text_x = record_x(f.text_x);
-    Record_Detail_Restore_OSD((short)x, f.y, f.w, f.h);
+    // An English label can be wider than the field (e.g. "Mix.Tone"): the selector fields are
+    // restored as far as their column reaches (the left one to the right one, the right one to
+    // the edge of the kept area), so a shorter label leaves nothing of a longer one.
+    const bool selector = state != NUMBER && state != NAME && state != SINGER;
+    const int reach = f.x < 465 ? record_x(460) : record_detail_saved_right();
+    const short w = selector ? (short)std::max<int>(f.w, reach - x) : f.w;
+    Record_Detail_Restore_OSD((short)x, f.y, w, f.h);
     const uint32_t colour = active_item == 1 ? YELLOW : WHITE;
     if (state == NUMBER) {
         field_text(text_x, f.text_y, colour, e->SongNo, NUMBER_SIZE);

@@ -157,6 +157,8 @@ void Record_Detail_Restore_OSD(short x, short y, short width, short height) {
         restore({115, 110, 470}, x, y, width, height);
 }
 
+int record_detail_saved_right(void) { return record_layout->own_save ? DVD_SAVE_X + DVD_SAVE_W : 115 + 470; }
+
 void record_detail_save(void) {
     if (!record_layout->own_save) {
         Record_Review_Org_Save_OSD(115, 110, 470, 315);

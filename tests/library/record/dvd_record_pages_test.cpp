@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/vexo_uart.h"
 #include "library/record/detail_layout.h"
@@ -136,8 +137,11 @@ TEST_F(DvdRecordPages, TheDetailPageKeepsItsWholePictureAreaInABufferOfItsOwn) {
     clear_osd(OTHER);
     USER_INPUT_STATUS = 7;
     MTCopy_DVD_Mode2_Show_Input(0);
-    EXPECT_EQ(osd(420 + 79, 250 + 31), PAGE) << "the category field, 45 further left";
-    EXPECT_EQ(osd(465 + 79, 250 + 31), OTHER);
+    EXPECT_EQ(osd(420, 250 + 31), PAGE) << "the category field, 45 further left";
+    EXPECT_EQ(osd(419, 250 + 31), OTHER);
+    // As far as the kept area reaches, for labels wider than the field.
+    EXPECT_EQ(osd(639, 250 + 31), PAGE);
+    EXPECT_EQ(osd(640, 250 + 31), OTHER);
 
     key(BACK);
     EXPECT_EQ(dvd_detail_save, nullptr) << "freed when the page is left";
@@ -240,6 +244,30 @@ TEST_F(DvdRecordPages, PinyinPagesOnlyWithPageKeysAndNoSpellStaysTwoSeconds) {
         EXPECT_EQ(MTCopy_DVD_Mode2_Chinese_Input((char)c.key), 0);
         EXPECT_EQ(roman_word_nowpage, c.page);
     }
+}
+
+// English labels are wider than the tone and category fields: a shorter label drawn after a
+// longer one leaves nothing of it ("F.Tone" after "Mix.Tone" read "F.Tonene").
+TEST_F(DvdRecordPages, AShorterSelectorLabelLeavesNothingOfALongerOne) {
+    fonts();
+    detail_page();
+    SONGDATA& e = COPYDATA[0];
+    USER_INPUT_STATUS = 1;  // the tone
+    auto row = [] {
+        std::vector<uint32_t> px;
+        for (int y = 115; y < 147; y++)
+            for (int x = record_x(465); x < record_detail_saved_right(); x++) px.push_back(osd(x, y));
+        return px;
+    };
+    e.SongTone = 'F';
+    Proc_DetailRecord_Show_Input(1);
+    const std::vector<uint32_t> alone = row();
+    e.SongTone = 'O';
+    Proc_DetailRecord_Show_Input(1);
+    ASSERT_NE(row(), alone);
+    e.SongTone = 'F';
+    Proc_DetailRecord_Show_Input(1);
+    EXPECT_EQ(row(), alone);
 }
 
 TEST_F(DvdRecordPages, PagesForAPersonToLookAt) {
