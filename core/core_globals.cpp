@@ -4,8 +4,9 @@
 #include "core/setup.h"
 
 // Settings and catalogue: written at start-up and by the setup pages (main thread).
-// Main thread; VGA_BG, VGA_ShowMsg and VGA_BG_Video_flag also the strip thread, through
-// setting_load and setting_store.
+// Main thread; VGA_BG, VGA_ShowMsg and VGA_BG_Video_flag also the strip thread, and wechat,
+// MessageOnTV and VGA_ShowMsg the WeChat client and marquee threads, through setting_load and
+// setting_store (a whole record through setting_replace, core/settings/setting_replace.h).
 SYSTME_BASICSETTING g_basic_setting;
 SETUPDATA g_SetupData;
 char SN[10];

@@ -29,5 +29,8 @@ void Record_Review_Org_Save_OSD(short x, short y, short width, short height);
 // while new_delete_flag is 1, else as the disc source list's region (70,81) rows of 315. A
 // rectangle outside the OSD or reaching outside the buffer is refused with "FILL ERROR!!!".
 void Record_Review_Org_Restore_OSD(short x, short y, short width, short height);
-// The same for the detail input page: its region (115,110), rows of 470.
+// The same for the detail input page: its region (115,110), rows of 470 (the DVD variant: its own
+// buffer of (70,110), rows of 570).
 void Record_Detail_Restore_OSD(short x, short y, short width, short height);
+// Saves the detail input page's picture area for Record_Detail_Restore_OSD.
+void record_detail_save(void);

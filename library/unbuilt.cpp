@@ -18,8 +18,4 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 
-void Change_PreviewSong(void) { UNBUILT(); }
-void Get_PreviewData(void) { UNBUILT(); }
-// The setup's recording tools: nothing is recorded.
-int MTShow_Record_Disc_Main(int) { UNBUILT(); return 0; }
 

@@ -79,17 +79,18 @@ bool handover_wait_next_item(const std::atomic<bool>* give_up) {
     return true;
 }
 
-void handover_hold_player(void) {
+bool handover_hold_next_item(void) {
     for (;;) {
         // The main thread must reach its shutdown point: a stuck player ends the wait.
-        if (vexo_shutdown_requested()) return;
+        if (vexo_shutdown_requested()) return false;
         char seen = g_song_play_status.load(std::memory_order_acquire);
-        if ((seen == 0 || seen == 4) && g_song_play_status.compare_exchange_strong(seen, 4)) {
-            if (seen == 0) stop_running_item();
-            return;
-        }
+        if ((seen == 0 || seen == 4) && g_song_play_status.compare_exchange_strong(seen, 4)) return seen == 0;
         BKNI_Sleep(1);
     }
+}
+
+void handover_hold_player(void) {
+    if (handover_hold_next_item()) stop_running_item();
 }
 
 void handover_release_player(void) {

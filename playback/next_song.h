@@ -66,6 +66,11 @@ extern std::atomic<bool> g_next_song_quit;
 // Player, after an item ended with stop_flag 1: waits while a tool holds it (4), asks for the
 // next item (1) and waits until it is ready (3). Gives up (false) once *give_up turns true.
 bool handover_wait_next_item(const std::atomic<bool>* give_up = nullptr);
+// A tool that prepares the next item while the running one plays on: waits until no hand-over
+// is under way (0 or 4) and writes 4, so the next-song thread hands nothing over and the player,
+// should the item end, waits. True when an item was running (0), false when it was held already
+// (or the machine shuts down).
+bool handover_hold_next_item(void);
 // A tool that needs the player idle between items: waits for 0 or 4, writes 4 and, when an
 // item ran, posts the stop key.
 void handover_hold_player(void);

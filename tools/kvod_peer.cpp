@@ -10,6 +10,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -23,7 +26,9 @@
 #include "platform/peers/peer_cloud.h"
 #include "platform/peers/peer_drive.h"
 #include "platform/peers/peer_mouse.h"
+#include "platform/peers/peer_pad.h"
 #include "platform/peers/peer_panel.h"
+#include "platform/peers/peer_relay.h"
 #include "platform/peers/peer_tablet.h"
 #include "platform/peers/remote_keys.h"
 
@@ -58,6 +63,15 @@ const char kUsage[] =
     "  cloud song NUMBER FILE | cloud file PATH FILE | cloud text PATH TEXT | cloud release\n"
     "  tablet CMD [BYTE...] | tablet order [next] NUMBER... | tablet pair DIGITS   a tablet on the\n"
     "                    machine's network (UDP); the reply is logged as \"tablet reply: ...\"\n"
+    "  relay start [HOST] the WeChat relay (TCP 10011) as host 0 (default) or 1, named in the\n"
+    "                    machine's hosts file; it answers heartbeats and logs what the machine\n"
+    "                    sends as \"relay <- ...\"\n"
+    "  relay bind ID | relay order [next] NUMBER... | relay delete NUMBER | relay list |\n"
+    "  relay frame CMD [BYTE...] | relay echo DELAY0 DELAY1 | relay drop   relay frames (echo:\n"
+    "                    the hosts' probe answers in ms, -1 silent; drop closes the connection)\n"
+    "  pad get NAME [OFFSET SIZE [FILE]] | pad put NAME FILE | pad append NAME FILE   a pad of\n"
+    "                    the file service (TCP 7779): logged as \"pad got N bytes, closed|open\"\n"
+    "                    (FILE keeps them) or \"pad stored N bytes\"\n"
     "  disc insert IMAGE | disc eject | tray open | tray close   the optical drive (IMAGE an\n"
     "                    ISO 9660 file, a CUE sheet or its BIN, or a folder)\n"
     "Key names: 0-9 ok next vol+ vol- mute pause replay vocal setup menu ordered back delete\n"
@@ -233,6 +247,107 @@ bool run_tablet(std::istringstream& in) {
     return true;
 }
 
+// The relay, from "relay start" on; the main loop logs what the machine sends it.
+std::unique_ptr<PeerRelay> g_relay;
+
+// An eight-digit song number.
+bool song_number(const std::string& n) { return n.size() == 8 && n.find_first_not_of("0123456789") == std::string::npos; }
+
+// "relay ...": starts the relay or sends it a frame.
+bool run_relay(std::istringstream& in) {
+    std::string w;
+    if (!(in >> w)) return false;
+    if (w == "start") {
+        int host = 0;
+        if (!(in >> host)) host = 0;
+        if (g_relay || (host != 0 && host != 1)) return false;
+        g_relay = std::make_unique<PeerRelay>(g_root, host);
+        if (!g_relay->ok()) {
+            g_relay.reset();
+            return false;
+        }
+        g_relay->set_echo_answer(true);
+        return true;
+    }
+    if (!g_relay) return false;
+    if (w == "echo") {
+        int d0 = 0, d1 = 0;
+        if (!(in >> d0 >> d1)) return false;
+        g_relay->script_echo(d0, d1);
+        return true;
+    }
+    if (w == "drop") {
+        g_relay->drop();
+        return true;
+    }
+    std::string text;
+    uint8_t cmd = 0;
+    PeerRelay::Bytes payload;
+    if (w == "bind") {
+        if (!(in >> text)) return false;
+        cmd = 0xF8;
+        payload.assign(text.begin(), text.end());
+    } else if (w == "order") {
+        cmd = 0xF2;
+        payload.push_back(1);
+        while (in >> text) {
+            if (text == "next") payload[0] = 2;
+            else if (song_number(text)) payload.insert(payload.end(), text.begin(), text.end());
+            else return false;
+        }
+        if (payload.size() < 9) return false;
+    } else if (w == "delete") {
+        if (!(in >> text) || !song_number(text)) return false;
+        cmd = 0xFD;
+        payload.assign(text.begin(), text.end());
+    } else if (w == "list") {
+        cmd = 0xF3;
+    } else if (w == "frame") {
+        std::vector<uint8_t> c;
+        if (!(in >> text)) return false;
+        std::istringstream first(text);
+        if (!numbers(first, c, 1, 1) || !numbers(in, payload, 0, 1000)) return false;
+        cmd = c[0];
+    } else {
+        return false;
+    }
+    return g_relay->send(PeerRelay::frame(cmd, payload));
+}
+
+// Logs what the machine sent the relay since the last look.
+void relay_log() {
+    if (!g_relay) return;
+    const PeerRelay::Bytes got = g_relay->take();
+    if (got.empty()) return;
+    printf("relay <- %s\n", hex(got).c_str());
+    fflush(stdout);
+}
+
+// "pad get|put|append ...": one request of a pad to the file service.
+bool run_pad(std::istringstream& in) {
+    std::string w, name, file;
+    if (!(in >> w >> name)) return false;
+    // The pad is the tablet's device: where tablets must pair, "tablet pair" serves it too.
+    const PeerPad pad(g_root, PLAT_NET_TABLET_HOST);
+    if (w == "get") {
+        long offset = 0, size = 0;
+        if ((in >> offset) && !(in >> size)) return false;
+        in >> file;
+        bool closed = false;
+        const PeerPad::Bytes got = pad.read(name, (int32_t)offset, (int32_t)size, &closed, 20000);
+        if (!file.empty()) std::ofstream(file, std::ios::binary).write((const char*)got.data(), (std::streamsize)got.size());
+        printf("pad got %zu bytes, %s\n", got.size(), closed ? "closed" : "open");
+        return true;
+    }
+    if ((w != "put" && w != "append") || !(in >> file)) return false;
+    std::ifstream f(file, std::ios::binary);
+    if (!f) return false;
+    const PeerPad::Bytes data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (!pad.store(w == "put" ? 10004 : 10007, name, data, 20000)) return false;
+    printf("pad stored %zu bytes\n", data.size());
+    return true;
+}
+
 // Runs one command line; false when it is not understood.
 bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse, PeerCloud& cloud) {
     std::istringstream in(line);
@@ -242,6 +357,8 @@ bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse, PeerCloud&
     if (cmd == "disk") return run_disk(in);
     if (cmd == "wifi") return run_wifi(in);
     if (cmd == "tablet") return run_tablet(in);
+    if (cmd == "relay") return run_relay(in);
+    if (cmd == "pad") return run_pad(in);
     if (cmd == "disc" || cmd == "tray") return peer_drive_command(g_root, line);
     std::vector<uint8_t> v;
     if (cmd == "usb") {
@@ -379,8 +496,10 @@ int main(int argc, char** argv) {
     std::string pending;
     for (;;) {
         pollfd fds[2] = {{sfd, POLLIN, 0}, {cfd, POLLIN, 0}};
-        if (poll(fds, cfd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) break;
+        // While the relay runs, it is looked at every 100 ms for what the machine sent.
+        if (poll(fds, cfd >= 0 ? 2 : 1, g_relay ? 100 : -1) < 0 && errno != EINTR) break;
         if (fds[0].revents) break;
+        relay_log();
         if (cfd < 0 || !(fds[1].revents & POLLIN)) continue;
         char buf[512];
         ssize_t n = read(cfd, buf, sizeof buf);
@@ -397,6 +516,7 @@ int main(int argc, char** argv) {
     }
     if (cfd >= 0) close(cfd);
     unlink(control.c_str());
+    g_relay.reset();
     cloud.stop();
     mouse.unplug();
     panel.stop();

@@ -332,6 +332,36 @@ void calibration_pictures(const Writer& w) {
     }
 }
 
+// The pictures of a program update applied at start-up, shown over the boot logo on both
+// screens: the tip while it runs, and the success picture that asks for a restart. Each is its
+// rectangle (x, y, w, h, 32-bit little-endian) and the pixels. The traditional-Chinese pair goes
+// with the 3-D skin's folder (img3), drawn only with that skin.
+void update_pictures(const Writer& w, bool with_3d) {
+    constexpr int32_t kRect[4] = {290, 220, 700, 280};
+    const struct {
+        const char* path;
+        const char* line1;
+        const char* line2;
+        Argb tint;
+    } kPictures[] = {
+        {"/img_new/update_tip.pcx", "程序更新中", "请勿关闭电源", 0xFF1565C0},
+        {"/img_new/update_success.pcx", "程序更新完成", "请关机后重新开机", 0xFF2E7D32},
+        {"/img3/cht/update_tip.pcx", "程式更新中", "請勿關閉電源", 0xFF1565C0},
+        {"/img3/cht/update_success.pcx", "程式更新完成", "請關機後重新開機", 0xFF2E7D32},
+    };
+    for (const auto& p : kPictures) {
+        if (!with_3d && std::string(p.path).rfind("/img3/", 0) == 0) continue;
+        Canvas c(kRect[2], kRect[3], 0xFF101820);  // opaque: it is copied over the boot logo
+        c.rounded(0, 0, kRect[2], kRect[3], 24, 0xFFECEFF1);
+        c.rounded(8, 8, kRect[2] - 16, kRect[3] - 16, 18, p.tint);
+        c.caption(w.font, p.line1, 40, 50, kRect[2] - 80, 80, 64, 0xFFFFFFFF);
+        c.caption(w.font, p.line2, 40, 150, kRect[2] - 80, 70, 44, 0xFFFFF59D);
+        std::string bytes(reinterpret_cast<const char*>(kRect), sizeof kRect);
+        c.append_raw(&bytes);
+        write_file(w.root + p.path, bytes);
+    }
+}
+
 // A singer picture, 132x154: a figure on a tint of its own (the page writes the singer's name
 // under it).
 void singer_picture(const Writer& w, const std::string& sno, int index) {
@@ -443,6 +473,7 @@ int main(int argc, char** argv) {
         cursor(w.root + "/data/mouse2", 0xFF80DEEA, false);
         cursor(w.root + "/data/mouse3", 0xFFFF8A65, true);
         calibration_pictures(w);
+        update_pictures(w, std::find(skins.begin(), skins.end(), 3) != skins.end());
         setup_skins(font, w.root);
         guest_skins(font, w.root);
         singer_pictures(w, singers);

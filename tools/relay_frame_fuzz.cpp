@@ -7,13 +7,21 @@
 #include "net/relay/wechat.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
+#include "tests/tv_ui/osd/marquee_stand_in.h"
 #include "tools/play_list_fuzz.h"
+
+namespace {
+// The marquee's strips, as its thread makes them at start, so a bind's marquee refresh draws at
+// once instead of waiting for strips no thread here will make.
+MarqueeStandIn* g_strips = nullptr;
+}  // namespace
 
 int relay_frame_fuzz_prepare() {
     plat_clock_set_manual(true);  // key posts and the microphone steps wait
     plat_prepare_root();
     Create_Surface();
     play_list_fuzz_catalogue();
+    if (g_strips == nullptr) g_strips = new MarqueeStandIn();
     return 0;
 }
 
@@ -27,6 +35,11 @@ int relay_frame_fuzz_one(const uint8_t* data, size_t size) {
     play_list_fuzz_check();
     Box_IR = 0;
     return state;
+}
+
+void relay_frame_fuzz_finish() {
+    delete g_strips;
+    g_strips = nullptr;
 }
 
 std::string relay_frame_fuzz_seed() {

@@ -10,6 +10,8 @@
 #include <string>
 
 int relay_frame_fuzz_prepare();
+// Drops what the prepare step made for the marquee (a test's end; the fuzz target keeps it).
+void relay_frame_fuzz_finish();
 // The send state the frame asked for (0: none).
 int relay_frame_fuzz_one(const uint8_t* data, size_t size);
 // A priority order of one song: the seed.

@@ -120,6 +120,23 @@ void gallery(const Font& f, const std::string& root) {
     }
 }
 
+// What the cloud sends as an advertisement package, unpacked, for the tests to pack and offer
+// through the emulated cloud: three captioned 1280 x 720 raw pictures "adv_pic0"-"adv_pic2"
+// (the first is the boot picture once installed) and five short clips "adv_video0"-"adv_video4"
+// without their suffix, each of its own colour.
+void cloud_package(const Font& f, const std::string& root) {
+    const std::string dir = root + "/cloud_ad";
+    const Argb tints[3] = {0xFF1565C0, 0xFF2E7D32, 0xFFC62828};
+    const char* const titles[3] = {"Karaoke Night", "Member Week", "New Songs"};
+    for (int i = 0; i < 3; i++)
+        write_file(dir + "/adv_pic" + std::to_string(i),
+                   raw_of(advert(f, 1280, 720, tints[i], titles[i], "Advertisement " + std::to_string(i + 1))));
+    const char* const colours[5] = {"0x1565C0", "0x2E7D32", "0xC62828", "0xF9A825", "0x6A1B9A"};
+    for (int i = 0; i < 5; i++)
+        run("ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i 'color=c=" + std::string(colours[i]) +
+            ":s=320x180:r=25:d=1' -an -c:v mpeg4 -b:v 100k -f avi '" + dir + "/adv_video" + std::to_string(i) + "'");
+}
+
 // The page (658 x 521) with its pad, text line and candidate boxes drawn where the page puts
 // them, and its nine buttons in two states.
 void blessing(const Font& f, const std::string& root) {
@@ -151,5 +168,6 @@ void blessing(const Font& f, const std::string& root) {
 void adverts(const Font& f, const std::string& root) {
     gallery(f, root);
     blessing(f, root);
+    cloud_package(f, root);
 }
 }  // namespace skin

@@ -15,7 +15,7 @@
 char BCM_Driver_VER[11];  // main thread only
 
 namespace {
-constexpr uint32_t kMacBlock = 0x80000;
+constexpr uint32_t kMacBlock = 0x80000, kLogoArea = 0x90000, kKernelArea = 0x190000;
 constexpr uint32_t kFlashEnd = PLAT_FLASH_SIZE;
 constexpr uint32_t kProgressColor = 0xFF0080C0;
 
@@ -53,7 +53,7 @@ void show_percent(int percent) {
 }
 
 struct Area {
-    uint32_t start, end;  // end: where the next area begins
+    uint32_t start;
     long min_size;
 };
 
@@ -71,7 +71,7 @@ int update_image(const char* file_name, const Area& area) {
     long size = fseek(image, 0, SEEK_END) == 0 ? ftell(image) : -1;
     rewind(image);
     // An image that does not fit would overwrite the next area: refuse it before any erase.
-    if (size < area.min_size || size > (long)(area.end - area.start)) {
+    if (size < area.min_size || size > (long)(flash_area_end(area.start) - area.start)) {
         printf("file size err\n");
         fclose(image);
         plat_flash_close(fd);
@@ -118,8 +118,10 @@ int flash_write_blocks(int fd, FILE* image, long size, uint32_t address, void (*
 }
 
 uint32_t flash_area_end(uint32_t start) {
-    if (start < 0x90000) return 0x90000;
-    if (start < 0x190000) return 0x190000;
+    // The boot loader's area ends where the MAC address block begins: a longer loader image
+    // would erase the block, and the block written back at the next start would cut the loader.
+    for (uint32_t next : {kMacBlock, kLogoArea, kKernelArea})
+        if (start < next) return next;
     return kFlashEnd;
 }
 
@@ -178,9 +180,9 @@ void Get_BCM_Driver_VER(void) {
     printf("BCM_Driver_VER is: %s\n", BCM_Driver_VER);
 }
 
-int Flash_kernel_update(char* file_name) { return update_image(file_name, {0x190000, kFlashEnd, 4096}); }
-int Flash_Logo_update(char* file_name) { return update_image(file_name, {0x90000, 0x190000, 256}); }
-int Flash_CFE_update(char* file_name) { return update_image(file_name, {0x0, kMacBlock, 256}); }
+int Flash_kernel_update(char* file_name) { return update_image(file_name, {kKernelArea, 4096}); }
+int Flash_Logo_update(char* file_name) { return update_image(file_name, {kLogoArea, 256}); }
+int Flash_CFE_update(char* file_name) { return update_image(file_name, {0x0, 256}); }
 
 // Reads through a descriptor of its own: the board's first 100 bytes.
 void Flash_test(void) {

@@ -25,7 +25,8 @@ int Flash_CFE_update(char* file_name);
 // read of the image failed (nothing more is sent then).
 int flash_write_blocks(int fd, FILE* image, long size, uint32_t address, void (*progress)(int, void*), void* para,
                        int last_percent);
-// Where the flash area that begins at start ends (the next area's start, or the flash end).
+// Where the image area that begins at start ends: the next area's start (the MAC address block
+// ends the boot loader's), or the flash end.
 uint32_t flash_area_end(uint32_t start);
 // Diagnostics without a caller.
 void Flash_test(void);

@@ -148,7 +148,8 @@ int file_insert_head(const char* path, const void* buffer, long count);
 int write_file(const char* path, const void* buffer, int count);
 // Writes count 68-byte records; the count written, or -1.
 int write_song_txt_5(const char* path, const SONGDATA* song, int count);
-// 0, or -1 when a file cannot be opened or a write falls short.
+// The copy has the source's permission bits. 0, or -1 when a file cannot be opened or a write
+// falls short.
 int copy_file(const char* path_dst, const char* path_src);
 // Removes the files of path's directory whose names begin with its last component (which must
 // not be empty). 0, or -1.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/safe_file.h"
+#include "core/settings/setting_replace.h"
 #include "core/setup.h"
 #include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
@@ -93,7 +94,7 @@ void Read_BasicSetting(void) {
             fprintf(stderr, "create default %s fail!!\n", path);
             return;
         }
-        g_basic_setting = fresh;
+        setting_replace(g_basic_setting, fresh);
         sync();
         send_man_voice();
         f = plat_fopen(path, "rb");
@@ -107,7 +108,7 @@ void Read_BasicSetting(void) {
     size_t got = fread(&rec, 1, sizeof rec, f);
     repair(rec);
     rec.Audio_EffectFlag = effect;
-    g_basic_setting = rec;
+    setting_replace(g_basic_setting, rec);
     send_man_voice();
     fclose(f);
     sync();
@@ -141,6 +142,6 @@ void Create_DefaultBasicSetting(void) {
         fprintf(stderr, "create default %s fail!!\n", path);
         return;
     }
-    g_basic_setting = fresh;
+    setting_replace(g_basic_setting, fresh);
     sync();
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "core/safe_file.h"
+#include "core/settings/setting_replace.h"
 #include "core/setup.h"
 #include "platform/host/plat_fs.h"
 #include "playback/vexo_player_tv.h"
@@ -159,7 +160,7 @@ void use_older_file() {
         if (read_record(f, &rec)) {
             printf("Use %s\n", path);
             repair(rec, true);
-            g_SetupData = rec;
+            setting_replace(g_SetupData, rec);
             refresh_copies(rec);
         }
         fclose(f);
@@ -201,7 +202,7 @@ bool use_machine_file(const char* path, bool* read_failed) {
         if (read_record(f, &rec)) {
             printf("Use %s\n", path);
             repair(rec, false);
-            g_SetupData = rec;
+            setting_replace(g_SetupData, rec);
             refresh_copies(rec);
             ok = true;
         } else {
@@ -224,7 +225,7 @@ void Open_Setup(void) {
 
     g_SetupData.Beverage_Flag = '0';
     g_SetupData.AutoPlay = '0';
-    g_SetupData.VGA_ShowMsg = '1';
+    setting_store(g_SetupData.VGA_ShowMsg, '1');
     g_SetupData.VGA_MonitorProtect = '1';
     g_SetupData.VGA_MP_STime = 3;
     g_SetupData.VGA_MP_Delay = 5;

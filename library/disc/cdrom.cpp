@@ -33,6 +33,14 @@ void disc_mirror_tv(void) {
         Disp_tv_vga();
     }
 }
+void cdrom_no_disc_notice(void) {
+    for (int row : {4, 5}) {
+        const char* text = Add_Song[row] != nullptr ? Add_Song[row] : "";
+        const int y = row == 4 ? 184 : 224;
+        TV_FillSurface(162, y, 16 * (int)strlen(text), 32, 0xFFFF0000);
+        show_str32(162, (uint16_t)y, 0xFFFFFFFF, 0xFF000000, text);
+    }
+}
 char cdrom_device_path[16] = "/dev/sr0";
 int DiscDevice = -1;
 

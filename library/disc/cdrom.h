@@ -23,6 +23,10 @@ constexpr const char* CDROM_MOUNT_POINT = "/mnt/cdrom";
 // OSD is copied there (g_TVtoVGA_Fresh and Disp_tv_vga). Nothing outside that mode.
 void disc_mirror_tv(void);
 
+// The no-disc notice: "Read Disc failed..." and "Confirm Disc in CDRom!!" on red strips 32 high
+// and 16 pixels a byte wide at (162, 184) and (162, 224). Not published.
+void cdrom_no_disc_notice(void);
+
 // Sets g_N_Cdrom at start-up: 1 when neither "/dev/sr0" nor "/dev/sr1" exists.
 void Check_DVDROM(void);
 // 2 a disc is ready (mounted at "/mnt/cdrom" unless g_video_type became 6, an audio CD),

@@ -25,6 +25,7 @@
 #include "platform/host/plat_fs.h"
 #include "playback/keys/player_keys.h"
 #include "playback/next_song.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd/banners.h"
@@ -62,12 +63,6 @@ void remove_banner(const Banner& b) {
     disc_mirror_tv();
 }
 
-// One message line of the no-disc notice: 16 pixels a byte on red.
-void notice_line(int y, const char* text) {
-    TV_FillSurface(162, y, 16 * (int)strlen(text), 32, RED);
-    show_str32(162, (uint16_t)y, DISC_WHITE, DISC_EDGE, text);
-}
-
 // The TV video window over the whole display, when the TV format setting asks for it.
 void tv_window_whole_display(void) {
     if (g_basic_setting.TV_format_bak > 3) tv_window_full();
@@ -96,6 +91,13 @@ void start_on_cell(void) {
     dvd_refresh_cell_state();
 }
 
+// Ends the entry's hold on an item that was running: the player asks for the next item as
+// usual once it ends (or at once, when it ended during the hold).
+void end_entry_hold(void) {
+    char held = 4;
+    g_song_play_status.compare_exchange_strong(held, 0);
+}
+
 void restart_public_play(void) {
     if (Multi_PublicPlayFlag == 1) F9_Flag = 1;
     if (tmp_Multi_PublicPlayFlag == Multi_PublicPlayFlag) return;
@@ -112,12 +114,14 @@ int DVD_Mode_Entry(void) {
     const int status = GetCdromDevice_Status();
     if (status == -1) return 0;
     if (status == 1) {
-        notice_line(184, Add_Song[4]);
-        notice_line(224, Add_Song[5]);
+        cdrom_no_disc_notice();
         disc_mirror_tv();
         BKNI_Sleep(1000);
         return 0;
     }
+    // Nothing is handed over until the disc is: an item handed over while the disc is read
+    // would start after g_DVD_Mode is set and be built as a disc item. A running item plays on.
+    const bool held_running = handover_hold_next_item();
     const Banner reading = show_banner(Add_Song[1]);
     if (!plat_exists(CDROM_MOUNT_POINT)) plat_mkdir(CDROM_MOUNT_POINT, 0777);
     record_disc_first_mode = 0;
@@ -125,6 +129,7 @@ int DVD_Mode_Entry(void) {
     remove_banner(reading);
     if (rt < 0) {
         MTBox(152, 174, 508, 264, RED);
+        if (held_running) end_entry_hold();
         return rt;
     }
     g_Preview_Flag = 1;
@@ -141,10 +146,16 @@ int DVD_Mode_Entry(void) {
     else
         start_on_cell();
     g_DVD_Mode = 1;
-    if (g_song_play_status == 4)
-        g_song_play_status = 1;
-    else
+    // The item that ran when the hold began ends with the leave key; one that ended meanwhile
+    // left the player waiting for the next item (stop_flag 1), which it now asks for.
+    if (held_running && stop_flag != 1) {
+        end_entry_hold();
         SendIR(KEY_LEAVE);
+    } else if (char held = 4; g_song_play_status.compare_exchange_strong(held, 1)) {
+        next_song_wake();
+    } else {
+        SendIR(KEY_LEAVE);
+    }
     BKNI_Sleep(500);
     TV_FillSurface(0, 0, 720, 480, 0);
     g_DVD_cur_cell = 0;

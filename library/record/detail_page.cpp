@@ -8,6 +8,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/settings/side_settings.h"
 #include "library/add_song.h"
+#include "library/record/detail_layout.h"
 #include "library/record/pinyin_entry.h"
 #include "library/record/record_list.h"
 #include "library/record/record_wizard.h"
@@ -108,6 +109,9 @@ void enter_text_field(int state) {
 // A pending multi-tap character counts as typed.
 void commit_pending(int size) {
     if (InputTimer != 0 && (int)Enter_Count < size) Enter_Count = Enter_Count + 1;
+    // As the time-out's commit: no symbol is pending any more, the next [Audio] starts the
+    // symbols again from the first.
+    if (InputTimer != 0 && INPUTMODE_SELECT_STATUS == METHOD_SYMBOLS) symbol_count = SYMBOL_NONE;
     InputTimer = 0;
     OrgInput = 0;
     NStep = 0;
@@ -126,7 +130,12 @@ bool room_for_one(int size) {
 }
 
 void number_notice(const char* message, int x2, int save_w) {
-    record_notice(313, 277, x2, 314, save_w, 323, 280, message);
+    record_notice(record_x(313), 277, record_x(x2), 314, save_w, record_x(323), 280, message, record_layout->notice_ms);
+}
+
+// [Enter] or down takes the number: 8 digits (or 5 where the layout allows it).
+bool number_complete(void) {
+    return Enter_Count >= NUMBER_SIZE || (record_layout->short_numbers && Enter_Count == 5);
 }
 
 void number_key(SONGDATA& e, unsigned char key) {
@@ -141,7 +150,7 @@ void number_key(SONGDATA& e, unsigned char key) {
         e.SongNo[Enter_Count] = '\0';
         Proc_DetailRecord_Show_Input(1);
     } else if (key == RECORD_KEY_DOWN || key == RECORD_KEY_ENTER) {
-        if (Enter_Count < NUMBER_SIZE) return;
+        if (!number_complete()) return;
         switch (MTCopy_Check_SongNo()) {
             case 0:
                 e.LF[0] = 'A';
@@ -225,19 +234,21 @@ void text_key(SONGDATA& e, unsigned char key) {
     Proc_DetailRecord_Show_Input(1);
 }
 
-// Left and right step value within 0..last (language 1..12); up and down go to the neighbours.
+// Left and right step value within the layout's range (language 1..12, area 0..9, dance 0..8,
+// category 0..9 on the pages of every source); up and down go to the neighbours.
 void selector_key(SONGDATA& e, unsigned char key) {
     const int state = USER_INPUT_STATUS;
+    const RecordDetailLayout& l = *record_layout;
     char* value = state == LANGUAGE ? &e.Language : state == AREA ? &e.Country : state == DANCE ? &e.Dance : &e.SongMode;
-    const int last = state == LANGUAGE ? LANGUAGE_LAST : state == AREA ? AREA_LAST : state == DANCE ? DANCE_LAST
-                                                                                                      : CATEGORY_LAST;
-    const int first = state == LANGUAGE ? 1 : 0;
+    const int last = state == LANGUAGE ? l.language_last : state == AREA ? l.area_last : state == DANCE ? DANCE_LAST
+                                                                                                       : l.category_last;
+    const int first = state == LANGUAGE ? l.language_first : 0;
     int v = *value;
     if (key == RECORD_KEY_LEFT) {
         v = v <= first || v > last ? last : v - 1;
     } else if (key == RECORD_KEY_RIGHT) {
         v++;
-        if (state == AREA && v == 5) v = 7;  // the two "more" areas are passed over going right
+        if (state == AREA && v == 5 && l.area_skips) v = 7;  // the two "more" areas are passed over going right
         if (v > last || v < first) v = first;
     } else if (key == RECORD_KEY_UP) {
         if (state == LANGUAGE)
@@ -313,29 +324,34 @@ void MTCopy_DetailRecord_List(int first_in) {
     if (first_in == 0) Enter_Count = numbered ? (uint32_t)strnlen(e->SongNo, NUMBER_SIZE) : 0;
     MTShowPictureInTv("/mnt/net1/vod_tolm/record/detail_input.pd");
     if (first_in != 0) {
-        Record_Review_Org_Save_OSD(115, 110, 470, 315);
-        if (USER_INPUT_STATUS == NUMBER) MTCopy_Get_SongNo();
+        record_detail_save();
+        if (USER_INPUT_STATUS == NUMBER) {
+            if (record_layout->numbering_notice)
+                record_numbering_notice();
+            else
+                MTCopy_Get_SongNo();
+        }
         Enter_Count = (uint32_t)strnlen(e->SongNo, NUMBER_SIZE);
     }
     MTCopy_DetailRecord_Show_Input_Message();
     char label[32];
     if (numbered) {
-        field_text(195, 115, USER_INPUT_STATUS == NUMBER ? YELLOW : WHITE, e->SongNo, NUMBER_SIZE);
+        field_text(record_x(195), 115, USER_INPUT_STATUS == NUMBER ? YELLOW : WHITE, e->SongNo, NUMBER_SIZE);
         tone_label(e->SongTone, label);
-        text(470, 115, WHITE, label);
-        field_text(195, 145, USER_INPUT_STATUS == NAME ? YELLOW : WHITE, e->SongName, NAME_SIZE);
-        field_text(195, 184, USER_INPUT_STATUS == SINGER ? YELLOW : WHITE, e->Singer, SINGER_SIZE);
+        text(record_x(470), 115, WHITE, label);
+        field_text(record_x(195), 145, USER_INPUT_STATUS == NAME ? YELLOW : WHITE, e->SongName, NAME_SIZE);
+        field_text(record_x(195), 184, USER_INPUT_STATUS == SINGER ? YELLOW : WHITE, e->Singer, SINGER_SIZE);
     }
     for (int state : {LANGUAGE, AREA, DANCE, CATEGORY}) {
         value_label(*e, state, false, label);
-        text(FIELDS[state].text_x, FIELDS[state].text_y, WHITE, label);
+        text(record_x(FIELDS[state].text_x), FIELDS[state].text_y, WHITE, label);
     }
     snprintf(label, sizeof label, record_active_page + 1 < 10 ? "0%d" : "%d", record_active_page + 1);
-    text(120, 52, WHITE, label);
+    text(record_layout->page_no_x, 52, WHITE, label);
     snprintf(label, sizeof label, record_all_page < 10 ? "0%d" : "%d", record_all_page);
-    text(210, 52, WHITE, label);
+    text(record_layout->page_count_x, 52, WHITE, label);
     snprintf(label, sizeof label, "%lld", cdfsize[songinfo_page] / 1048576);
-    text(379 - 8 * (int)strlen(label), 52, WHITE, label);
+    text(record_layout->size_centre_x - 8 * (int)strlen(label), 52, WHITE, label);
     Shwo_TVContentOnHDSurface();
 }
 
@@ -344,54 +360,59 @@ void Proc_DetailRecord_Show_Input(int active_item) {
     SONGDATA* e = entry();
     if (e == nullptr || state < NUMBER || state > CATEGORY) return;
     const Field& f = FIELDS[state];
-    Record_Detail_Restore_OSD(f.x, f.y, f.w, f.h);
+    const int x = record_x(f.x), text_x = record_x(f.text_x);
+    Record_Detail_Restore_OSD((short)x, f.y, f.w, f.h);
     const uint32_t colour = active_item == 1 ? YELLOW : WHITE;
     if (state == NUMBER) {
-        field_text(f.text_x, f.text_y, colour, e->SongNo, NUMBER_SIZE);
+        field_text(text_x, f.text_y, colour, e->SongNo, NUMBER_SIZE);
     } else if (state == NAME || state == SINGER) {
-        field_text(f.text_x, f.text_y, colour, field_bytes(*e), field_size());
+        field_text(text_x, f.text_y, colour, field_bytes(*e), field_size());
         if (active_item == 1 && sel_word == 0) MTCopy_Show_Cursor(1, 0);
     } else {
         if (state == CATEGORY) DPRINTF(1, "SongMode = %d \n", e->SongMode);
         char label[32];
-        value_label(*e, state, true, label);
-        text(f.text_x, f.text_y, colour, label);
+        // The redrawn area field names its values two rows up only where the range skips 5 and 6.
+        value_label(*e, state, record_layout->area_skips, label);
+        text(text_x, f.text_y, colour, label);
     }
     Shwo_TVContentOnHDSurface();
 }
 
 void MTCopy_DetailRecord_Show_Input_Message(void) {
-    Record_Detail_Restore_OSD(115, 280, 430, 145);
+    const int x = record_x(115), caption_x = record_x(221);
+    Record_Detail_Restore_OSD((short)x, 280, 430, 145);
     static constexpr int FIRST_ROW[] = {53, 55, 56, 59, 60, 61, 62, 63, 65};
     const int state = USER_INPUT_STATUS;
     if (state < NUMBER || state > FINISHED) return;
-    tv_menu_text(115, 280, GREEN, BLACK, Add_Song[FIRST_ROW[state]]);
+    tv_menu_text(x, 280, GREEN, BLACK, Add_Song[FIRST_ROW[state]]);
     if (state == NUMBER) {
-        tv_menu_text(115, 315, YELLOW, BLACK, Add_Song[54]);
+        tv_menu_text(x, 315, YELLOW, BLACK, Add_Song[54]);
     } else if (state == TONE) {
         const bool english = g_SetupData.Language == '2';
-        for (int k = 0; k < 3; k++) tv_menu_text(english ? 115 + 132 * k : 115 + 106 * k, 315, WHITE, BLACK, Record_TONE[k]);
+        for (int k = 0; k < 3; k++) tv_menu_text(english ? x + 132 * k : x + 106 * k, 315, WHITE, BLACK, Record_TONE[k]);
     } else if (state == NAME || state == SINGER) {
-        tv_menu_text(115, 385, WHITE, BLACK, RECORD_INPUT[INPUTMODE_SELECT_STATUS % 5]);
+        tv_menu_text(x, 385, WHITE, BLACK, RECORD_INPUT[INPUTMODE_SELECT_STATUS % 5]);
         MTCopy_Init_Input_Val();
         if (INPUTMODE_SELECT_STATUS == METHOD_SYMBOLS) {
             symbol_count = SYMBOL_NONE;
-            tv_menu_text(221, 385, RED, WHITE, Add_Song[22]);
+            tv_menu_text(caption_x, 385, RED, WHITE, Add_Song[22]);
         } else if (INPUTMODE_SELECT_STATUS == METHOD_PINYIN && roman_flag == 0) {
-            tv_menu_text(221, 385, YELLOW, BLACK, Add_Song[23]);
+            tv_menu_text(caption_x, 385, YELLOW, BLACK, Add_Song[23]);
         }
     } else if (state == FINISHED) {
-        tv_menu_text(115, 315, GREEN, BLACK, Add_Song[66]);
+        tv_menu_text(x, 315, GREEN, BLACK, Add_Song[66]);
     }
     Shwo_TVContentOnHDSurface();
 }
 
 int Proc_DetailRecord_Chinese_Input(unsigned char key) {
     switch (key) {
-        case RECORD_KEY_PAGE_DOWN:
         case RECORD_KEY_RIGHT:
-        case RECORD_KEY_PAGE_UP:
         case RECORD_KEY_LEFT:
+            if (!record_layout->side_page_keys) return 0;
+            [[fallthrough]];
+        case RECORD_KEY_PAGE_DOWN:
+        case RECORD_KEY_PAGE_UP:
             if (dictionary()) roman_entry_page_key((char)key);
             return 0;
         case RECORD_KEY_DOWN:

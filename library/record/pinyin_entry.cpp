@@ -8,7 +8,9 @@
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
 #include "library/delete/delete_pages.h"
+#include "library/record/detail_layout.h"
 #include "library/record/record_list.h"
+#include "library/record/record_wizard.h"
 #include "library/record/roman_dictionary.h"
 #include "library/record/roman_word.h"
 #include "library/record_page.h"
@@ -45,7 +47,7 @@ void commit_pending(void) {
 
 void close_page(void) {
     sel_word = 0;
-    Record_Detail_Restore_OSD(PAGE_X, PAGE_Y, PAGE_W, PAGE_H);
+    Record_Detail_Restore_OSD((short)record_x(PAGE_X), PAGE_Y, PAGE_W, PAGE_H);
 }
 }  // namespace
 
@@ -78,7 +80,7 @@ void Chinese_Roman_Page(int page) {
     const int rest = roman_word_total % ROMAN_PAGE_WORDS;
     const int n = last && rest != 0 ? rest : ROMAN_PAGE_WORDS;
     select_word = n;
-    Record_Detail_Restore_OSD(PAGE_X, PAGE_Y, PAGE_W, PAGE_H);
+    Record_Detail_Restore_OSD((short)record_x(PAGE_X), PAGE_Y, PAGE_W, PAGE_H);
     for (int c = 0; c < n; c++) {
         const int k = ROMAN_PAGE_WORDS * page + c;
         if (k >= roman_word_total || k >= ROMAN_WORD_MAX) break;
@@ -113,7 +115,8 @@ int roman_entry_enter(void) {
     MTCopy_Show_Chinese_Input();
     if (MTRoman_find_word(eng_input) != 0 || roman_word_total <= 0) {
         // The letters stay for correction.
-        delete_notice(337, 382, 485, 420, 347, 385, Add_Song[70]);
+        record_notice(record_x(337), 382, record_x(485), 420, 148, record_x(347), 385, Add_Song[70],
+                      record_layout->notice_ms);
         return 0;
     }
     sel_word = 1;
@@ -154,8 +157,8 @@ int roman_entry_pick(char key) {
         MTCopy_Show_Input_Full_Msg();
     }
     MTCopy_Init_Input_Val();
-    Record_Detail_Restore_OSD(PAGE_X, PAGE_Y, PAGE_W, PAGE_H);
-    Record_Detail_Restore_OSD(LETTERS_X, LETTERS_Y, LETTERS_W, LETTERS_H);
+    Record_Detail_Restore_OSD((short)record_x(PAGE_X), PAGE_Y, PAGE_W, PAGE_H);
+    Record_Detail_Restore_OSD((short)record_x(LETTERS_X), LETTERS_Y, LETTERS_W, LETTERS_H);
     MTCopy_Show_Cursor(1, 0);
     return 0;
 }

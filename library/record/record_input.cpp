@@ -4,6 +4,7 @@
 
 #include "library/add_song.h"
 #include "library/delete/delete_pages.h"
+#include "library/record/detail_layout.h"
 #include "library/record/pinyin_entry.h"
 #include "library/record/record_list.h"
 #include "library/record/roman_word.h"
@@ -62,12 +63,12 @@ int MTCopy_Check_Clean_Word(void) {
     return 1;
 }
 
-void MTCopy_Show_Input_Full_Msg(void) { delete_notice(317, 382, 465, 420, 327, 385, Add_Song[71]); }
+void MTCopy_Show_Input_Full_Msg(void) { delete_notice(record_x(317), 382, record_x(465), 420, record_x(327), 385, Add_Song[71]); }
 
 void MTCopy_Show_Chinese_Input(void) {
     if (INPUTMODE_SELECT_STATUS != 0) return;
-    Record_Detail_Restore_OSD(216, 385, 112, 36);
-    tv_menu_literal(221, 385, WHITE, BLACK, eng_input);
+    Record_Detail_Restore_OSD((short)record_x(216), 385, 112, 36);
+    tv_menu_literal(record_x(221), 385, WHITE, BLACK, eng_input);
     MTCopy_Show_Cursor(1, 0);
     Shwo_TVContentOnHDSurface();
 }

@@ -11,6 +11,7 @@
 #include "core/setup.h"
 #include "library/add_song.h"
 #include "library/delete_tool.h"
+#include "library/record/detail_layout.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/remote/number_entry.h"
 #include "tv_ui/tv_osd.h"
@@ -40,17 +41,18 @@ uint32_t* save_buffer(void) { return static_cast<uint32_t*>(Preview_original_OSD
 
 // Every index the rectangle reads through layout lies in the buffer. A rectangle beside the
 // saved region is read as the layout says (pixels of the neighbouring rows), as it always was.
-bool inside_buffer(const Layout& l, int x, int y, int width, int height) {
+bool inside_buffer(const Layout& l, int x, int y, int width, int height, long pixels) {
     const long first = (long)(y - l.y) * l.row + (x - l.x);
     const long last = (long)(y + height - 1 - l.y) * l.row + (x + width - 1 - l.x);
-    return first >= 0 && last < RECORD_SAVE_PIXELS;
+    return first >= 0 && last < pixels;
 }
 
-void restore(const Layout& l, short sx, short sy, short sw, short sh) {
+// Reads the rectangle back from buffer (pixels long; the page save buffer by default).
+void restore(const Layout& l, short sx, short sy, short sw, short sh, uint32_t* buffer = save_buffer(),
+             long pixels = RECORD_SAVE_PIXELS) {
     const int x = sx, y = sy, width = sw, height = sh;
-    uint32_t* buffer = save_buffer();
     uint32_t* osd = static_cast<uint32_t*>(g_TV_surface_addr);
-    if (!inside_osd(x, y, width, height) || !inside_buffer(l, x, y, width, height) || buffer == nullptr ||
+    if (!inside_osd(x, y, width, height) || !inside_buffer(l, x, y, width, height, pixels) || buffer == nullptr ||
         osd == nullptr) {
         range_error(x, y, width, height);
         return;
@@ -149,7 +151,26 @@ void Record_Review_Org_Restore_OSD(short x, short y, short width, short height) 
 }
 
 void Record_Detail_Restore_OSD(short x, short y, short width, short height) {
-    restore({115, 110, 470}, x, y, width, height);
+    if (record_layout->own_save)
+        restore({DVD_SAVE_X, DVD_SAVE_Y, DVD_SAVE_W}, x, y, width, height, dvd_detail_save, (long)DVD_SAVE_W * DVD_SAVE_H);
+    else
+        restore({115, 110, 470}, x, y, width, height);
+}
+
+void record_detail_save(void) {
+    if (!record_layout->own_save) {
+        Record_Review_Org_Save_OSD(115, 110, 470, 315);
+        return;
+    }
+    const uint32_t* osd = static_cast<const uint32_t*>(g_TV_surface_addr);
+    if (dvd_detail_save == nullptr || osd == nullptr) {
+        range_error(DVD_SAVE_X, DVD_SAVE_Y, DVD_SAVE_W, DVD_SAVE_H);
+        return;
+    }
+    OsdDrawTurn pixels(g_osd_draw_mutex);
+    for (int r = 0; r < DVD_SAVE_H; r++)
+        memcpy(dvd_detail_save + (size_t)r * DVD_SAVE_W, osd + (size_t)(DVD_SAVE_Y + r) * OSD_W + DVD_SAVE_X,
+               (size_t)DVD_SAVE_W * 4);
 }
 
 void MTCopy_Show_Cursor(int display, int use_font) {
@@ -157,13 +178,13 @@ void MTCopy_Show_Cursor(int display, int use_font) {
     if (roman_sec > 0 || eng_input_count != 0) {
         if (INPUTMODE_SELECT_STATUS != 0) return;  // only the pinyin letters have a cursor
         const int n = eng_input_count;
-        x = 221 + 16 * (n == 6 ? n - 1 : n);
+        x = record_x(221) + 16 * (n == 6 ? n - 1 : n);
         y = 385;
     } else if (USER_INPUT_STATUS == 2 || USER_INPUT_STATUS == 3) {
         // At a full field the cursor stays under the last character.
         const int full = USER_INPUT_STATUS == 2 ? 20 : 10;
         const int n = (int)Enter_Count;
-        x = 195 + 16 * (n == full ? n - 1 : n);
+        x = record_x(195) + 16 * (n == full ? n - 1 : n);
         y = USER_INPUT_STATUS == 2 ? 145 : 180;
     } else {
         return;

@@ -11,6 +11,8 @@
 #include "core/setup.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/disc/disc_preview.h"
+#include "library/record/detail_layout.h"
 #include "library/record/pinyin_entry.h"
 #include "library/record/record_list.h"
 #include "library/record/record_run.h"
@@ -46,7 +48,7 @@ void clear_numbers(void) {
     for (SONGDATA& e : COPYDATA) memset(e.SongNo, 0, sizeof e.SongNo + sizeof e.SongType);
 }
 
-void source_name(void) { tv_menu_literal(188, 55, WHITE, BLACK, record_source_name()); }
+void source_name(int x = 188) { tv_menu_literal(x, 55, WHITE, BLACK, record_source_name()); }
 
 void free_space(int x) {
     char text[16];
@@ -99,16 +101,16 @@ void next_input_method(void) {
         MTCopy_Show_Cursor(0, 0);
         if ((int)Enter_Count < size) Enter_Count = Enter_Count + 1;
     }
-    Record_Detail_Restore_OSD(115, 315, 430, 110);
+    Record_Detail_Restore_OSD((short)record_x(115), 315, 430, 110);
     MTCopy_Init_Input_Val();
     MTCopy_Show_Cursor(1, 0);
     INPUTMODE_SELECT_STATUS = (INPUTMODE_SELECT_STATUS + 1) % 5;
-    tv_menu_text(115, 385, WHITE, BLACK, RECORD_INPUT[INPUTMODE_SELECT_STATUS]);
+    tv_menu_text(record_x(115), 385, WHITE, BLACK, RECORD_INPUT[INPUTMODE_SELECT_STATUS]);
     if (INPUTMODE_SELECT_STATUS == 4) {
         symbol_count = 16;
-        tv_menu_text(221, 385, RED, WHITE, Add_Song[22]);
+        tv_menu_text(record_x(221), 385, RED, WHITE, Add_Song[22]);
     } else if (INPUTMODE_SELECT_STATUS == 0 && roman_flag == 0) {
-        tv_menu_text(221, 385, 0xFFFFFF00, BLACK, Add_Song[23]);
+        tv_menu_text(record_x(221), 385, 0xFFFFFF00, BLACK, Add_Song[23]);
     }
     Shwo_TVContentOnHDSurface();
 }
@@ -180,8 +182,7 @@ void MTCopy_Check_Message(void) {
     // The first page with the cursor on entry 0; the preview starts on it below.
     record_disc_page(1);
     Get_PreviewData();
-    char held = 4;
-    if (!g_song_play_status.compare_exchange_strong(held, 1)) SendIR(PLAYER_END_ITEM);
+    disc_preview_play();
 }
 
 void MTCopy_FastRecord_Message(void) {
@@ -189,11 +190,15 @@ void MTCopy_FastRecord_Message(void) {
     const int count = chosen_count();
     char text[16];
     snprintf(text, sizeof text, "%d", count);
-    tv_menu_literal(count >= 10 ? 344 : 360, 164, WHITE, BLACK, text);
-    free_space(282);
-    source_name();
+    const RecordDetailLayout& l = *record_layout;
+    tv_menu_literal(count >= 10 ? l.fast_count_x : l.fast_count_small_x, 164, WHITE, BLACK, text);
+    free_space(l.fast_free_x);
+    source_name(l.fast_source_x);
     songinfo_page = songinfo_tpage = songinfo_copysong = 0;
-    MTCopy_Get_SongNo();
+    if (l.numbering_notice)
+        record_numbering_notice();
+    else
+        MTCopy_Get_SongNo();
     for (int i = 0; i <= last_entry(); i++) {
         SONGDATA& e = COPYDATA[i];
         memcpy(e.SongName, e.SongNo, sizeof e.SongNo);

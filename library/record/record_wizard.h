@@ -36,9 +36,9 @@ void Proc_Preview_Input(unsigned char IR_KEY);
 void MTCopy_Preview_Page(int move);
 // MTCopy_Preview_Page without moving the preview (the list's opening starts the preview itself).
 void record_disc_page(int move);
-// The red notice box (x1,y1)-(x2,y2) with text at (tx,ty) for a second over a saved copy of the
-// screen (save_w wide from x1, as high as the box).
-void record_notice(int x1, int y1, int x2, int y2, int save_w, int tx, int ty, const char* text);
+// The red notice box (x1,y1)-(x2,y2) with text at (tx,ty) for ms (a second) over a saved copy of
+// the screen (save_w wide from x1, as high as the box).
+void record_notice(int x1, int y1, int x2, int y2, int save_w, int tx, int ty, const char* text, unsigned ms = 1000);
 
 // ---- The detail input page (state 2) ----
 // Draws the page of entry songinfo_page; first_in 1 when the detail input starts (saves the page

@@ -10,6 +10,7 @@
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/disc/disc_preview.h"
 #include "library/record/record_list.h"
 #include "library/record/record_run.h"
 #include "library/record/record_wizard.h"
@@ -62,7 +63,7 @@ void disc_preview_jump(void) {
     }
     DPRINTF(1, "COPY_DISC_STATUS = %d, record_disc_first_mode = %d, OSDSongCursorIndex = %d", COPY_DISC_STATUS,
             record_disc_first_mode, OSDSongCursorIndex);
-    SendIR(RECORD_KEY_PREVIEW_MOVE);
+    disc_preview_move();
     Vexo_Uart_Sequence hold(2);
     Write_COM2(PANEL_VOLUME);
     BKNI_Sleep(2);
@@ -328,12 +329,12 @@ void start_key(void) {
 }
 }  // namespace
 
-void record_notice(int x1, int y1, int x2, int y2, int save_w, int tx, int ty, const char* text) {
+void record_notice(int x1, int y1, int x2, int y2, int save_w, int tx, int ty, const char* text, unsigned ms) {
     TV_save_OSD(x1, y1, save_w, y2 - y1);
     MTBox(x1, y1, x2, y2, RED);
     tv_menu_text(tx, ty, WHITE, BLACK, text);
     Shwo_TVContentOnHDSurface();
-    BKNI_Sleep(1000);
+    BKNI_Sleep(ms);
     TV_restore_OSD(x1, y1, save_w, y2 - y1);
     Shwo_TVContentOnHDSurface();
 }
@@ -371,7 +372,7 @@ void record_disc_page(int move) {
 
 void MTCopy_Preview_Page(int move) {
     record_disc_page(move);
-    SendIR(RECORD_KEY_PREVIEW_MOVE);
+    disc_preview_move();
 }
 
 void Proc_Preview_Input(unsigned char key) {

@@ -15,6 +15,7 @@
 #include "library/record/record_list.h"
 #include "library/record/record_run.h"
 #include "library/record_page.h"
+#include "library/tv_window.h"
 #include "library/usb/usb_chooser.h"
 #include "platform/display/nexus_display.h"
 #include "platform/host/bkni.h"
@@ -214,22 +215,7 @@ bool start_recording(void) {
 // A video window placed at (x, y) of the 720x480 OSD, scaled to the display, size as given.
 void place_window(NEXUS_VideoWindowHandle window, NEXUS_DisplayHandle display, int x, int y, int w, int h, int z,
                   bool scale) {
-    if (window == nullptr) return;
-    int dw = 720, dh = 480;
-    if (scale && display != nullptr) {
-        NEXUS_DisplaySettings ds;
-        NEXUS_Display_GetSettings(display, &ds);
-        plat_video_format_size(ds.format, &dw, &dh);
-    }
-    NEXUS_VideoWindowSettings s;
-    NEXUS_VideoWindow_GetSettings(window, &s);
-    const int px = scale ? x * dw / 720 : x, py = scale ? y * dh / 480 : y;
-    s.position = {(int16_t)px, (int16_t)py, (uint16_t)w, (uint16_t)h};
-    s.visible = true;
-    s.alpha = 255;
-    if (z >= 0) s.zorder = (unsigned)z;
-    NEXUS_VideoWindow_SetSettings(window, &s);
-    DPRINTF(1, "%d, %d => %d x %d (%d, %d)", x, y, w, h, px, py);
+    place_video_window(window, scale ? display : nullptr, x, y, w, h, z, false);
 }
 }  // namespace
 

@@ -267,6 +267,10 @@ void vga_usb_pic_title(char* string, Rect rects) {
 
 void vga_usb_pic_proc(void) {
     if (stu_usb_pic == nullptr) return;
+    // Opened between two items, the page finds the next one running once the player starts it:
+    // it is held as a song playing at the first picture, and the picture goes back over what the
+    // item's start drew on the TV.
+    if (g_song_play_status.load() == 0) vga_usb_pic_show(0);
     if (g_keyflag == 178) vga_usb_pic_show(1);
     if (g_keyflag == 181) vga_usb_pic_show(2);
     if (vga_usb_local_dir_detect() == -1) {

@@ -139,8 +139,8 @@ size_t wechat_main_pending(void) {
 void wechat_marquee_refresh(void) {
     Stop_Marquee();
     UpdateMessageContent();
-    const char show = g_SetupData.VGA_ShowMsg;
-    const int message = g_basic_setting.MessageOnTV;
+    const char show = setting_load(g_SetupData.VGA_ShowMsg);
+    const int message = setting_load(g_basic_setting.MessageOnTV);
     if ((show == '0' || show == '1') && (message == 0 || message == 1))
         g_Marquee_Mode = (char)((show - '0') + 2 * message);
     Start_Marquee();

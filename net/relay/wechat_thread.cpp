@@ -162,7 +162,7 @@ void connect_relay() {
 // While switched off: the bind id and its picture go, and the relay is told so.
 void disabled_cycle() {
     nap(DISABLED_POLL_MS);
-    if (g_basic_setting.wechat == 2) {
+    if (setting_load(g_basic_setting.wechat) == 2) {
         wechat_ctx.state = WECHAT_STATE_INIT;
         Wechar_set_timer(0);
     }
@@ -187,8 +187,9 @@ void wechat_id_clock(void) {
     }
     Stop_Marquee();
     UpdateMessageContent();
-    if (g_SetupData.VGA_ShowMsg == '0') g_Marquee_Mode = 2;
-    else if (g_SetupData.VGA_ShowMsg == '1') g_Marquee_Mode = 3;
+    const char show = setting_load(g_SetupData.VGA_ShowMsg);
+    if (show == '0') g_Marquee_Mode = 2;
+    else if (show == '1') g_Marquee_Mode = 3;
     Start_Marquee();
 }
 
@@ -208,7 +209,7 @@ void wechat_start(void) {
 void wechat_cycle(void) {
     // The picture's clock runs out whether or not a connection is up.
     wechat_id_clock();
-    if (g_basic_setting.wechat != 2) {
+    if (setting_load(g_basic_setting.wechat) != 2) {
         disabled_cycle();
         return;
     }
@@ -243,7 +244,7 @@ int create_thread_wechat(void) {
     const int r = vexo_start_thread(Wechar_Thread, "Can't create wechat thread", __FILE_NAME__, __LINE__, &g_thread);
     if (r == 0) {
         g_started = true;
-        DPRINTF(4, "wechat client started (setting %d)", (int)g_basic_setting.wechat);
+        DPRINTF(4, "wechat client started (setting %d)", (int)setting_load(g_basic_setting.wechat));
     }
     return r;
 }

@@ -24,6 +24,7 @@ struct CommandMsg {
 std::atomic<int> g_qid{-1};
 pthread_t g_thread;
 std::atomic<bool> g_running{false};
+std::atomic<void (*)(const char*)> g_hook{nullptr};
 
 void* server_main(void*) {
     CommandMsg msg;
@@ -38,6 +39,7 @@ void* server_main(void*) {
         msg.content[text_len] = '\0';
         CommandMsg reply{};
         reply.msg_type = kReplyType;
+        if (void (*hook)(const char*) = g_hook.load()) hook(msg.content);
         reply.ret_system = plat_shell_run(msg.content);
         size_t len = strnlen(msg.content, kContentSize - 1);
         memcpy(reply.content, msg.content, len);
@@ -69,6 +71,8 @@ int plat_cmdserver_start() {
     g_running.store(true);
     return 0;
 }
+
+void plat_cmdserver_set_hook(void (*hook)(const char* line)) { g_hook.store(hook); }
 
 void plat_cmdserver_stop() {
     int qid = g_qid.exchange(-1);

@@ -14,6 +14,11 @@ int plat_cmdserver_start();
 // Removes the queue, which ends the server thread; joins it when joinable.
 void plat_cmdserver_stop();
 
+// For tests: runs on the server thread with each command line before it is run or recorded,
+// while the sender still waits for its reply, so a test can look at what the machine shows
+// during that command. Null to remove.
+void plat_cmdserver_set_hook(void (*hook)(const char* line));
+
 // Runs or records one command line as the server does; returns its status.
 int plat_shell_run(const char* line);
 

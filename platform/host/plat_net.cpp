@@ -46,6 +46,11 @@ int plat_net_ioctl(int fd, unsigned long request, void* arg) {
     char dev[IFNAMSIZ + 1] = {};
     memcpy(dev, req->ifr_name, IFNAMSIZ);
     char text[INET_ADDRSTRLEN] = {};
+    // The dongle's interface is there only while it is plugged, as the kernel would have it.
+    if (strcmp(dev, "wlan0") == 0 && !plat_wifi_plugged() && (request == SIOCSIFADDR || request == SIOCSIFFLAGS)) {
+        errno = ENODEV;
+        return -1;
+    }
     switch (request) {
     case SIOCSIFADDR: {
         const auto* in = reinterpret_cast<const sockaddr_in*>(&req->ifr_addr);

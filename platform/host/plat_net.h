@@ -29,7 +29,7 @@ int plat_bind(int fd, const struct sockaddr* addr, socklen_t len);
 // ioctl() on an interface request (struct ifreq) for the system: SIOCSIFADDR and SIOCSIFFLAGS
 // set the simulated interface's address and flags, SIOCGIFADDR reads the address back; 0, or
 // -1 with errno set (EINVAL for another request, EADDRNOTAVAIL for an interface without an
-// address).
+// address, ENODEV when setting "wlan0" while the Wi-Fi dongle is out).
 int plat_net_ioctl(int fd, unsigned long request, void* ifreq);
 
 // poll() for the system's socket waits, timed by the platform clock: under the real clock one

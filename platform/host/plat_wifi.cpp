@@ -236,6 +236,8 @@ int plat_wifi_run(int argc, const char* const* argv, std::string& out) {
     return argc > 1 ? killall(a) : 1;
 }
 
+bool plat_wifi_plugged() { return plugged(); }
+
 void plat_net_set_address(const char* device, const char* address) {
     std::lock_guard<std::mutex> lk(g_state_lock);
     write_text(address_file(device).c_str(), address);

@@ -26,5 +26,8 @@ std::string plat_net_address(const char* device);
 void plat_net_set_flags(const char* device, int flags);
 int plat_net_flags(const char* device);
 
+// True while the dongle is plugged: only then does the device "wlan0" exist.
+bool plat_wifi_plugged();
+
 // Plugs the dongle in (the driver's entry appears) or pulls it (the link drops) under root.
 int plat_wifi_plug(const std::string& root, bool in);

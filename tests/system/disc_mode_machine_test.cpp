@@ -2,6 +2,7 @@
 // disc playback mode, the mode's keys step tracks, open the entry boxes and show the clock and
 // tips on the TV, the leave key brings back the ordered songs and the eject key opens the tray.
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -60,7 +61,8 @@ public:
             m.peer.say(key);
             if (peer_wait_until([&] { return count_of(m.kvod.err(), seen) > before; }, 10000)) return true;
         }
-        ADD_FAILURE() << "key " << code << " never reached the disc mode";
+        const std::string err = m.kvod.err();
+        ADD_FAILURE() << "key " << code << " never reached the disc mode\n" << err.substr(err.size() > 12000 ? err.size() - 12000 : 0);
         return false;
     }
     // Pictures until one shows what a key drew; kept under name.
@@ -80,19 +82,38 @@ public:
     }
     // Enters the disc mode; true once the disc was read (read) and the player built its chain
     // for it (taken) after the song that played ended.
-    bool enter(const std::string& read, const std::string& taken) {
+    // while_reading (when given) runs once the key was taken, while the disc is being read.
+    bool enter(const std::string& read, const std::string& taken, const std::function<void()>& while_reading = nullptr) {
         const size_t from = m.kvod.err().size();
         if (!press(m.peer, m.kvod, std::to_string(kDiscKey), kDiscKey)) return false;
+        if (while_reading) while_reading();
         const std::string ended = "Proc_DVDModeIR: IR_KEY = 127,";  // the song that played ends
         if (!logged_after(from, read) || !logged_after(from, ended)) return false;
         return logged_after(m.kvod.err().find(ended, from), taken);
     }
-    bool enter() { return enter("disc mode on: CD_Flag = 1, chapters = 4", "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag"); }
+    bool enter(const std::function<void()>& while_reading = nullptr) {
+        return enter("disc mode on: CD_Flag = 1, chapters = 4", "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag", while_reading);
+    }
 };
 
 // A subtitle of the authored DVD at (100, 400) of its 576 lines: red, with white (stream "en").
 bool subtitle_red(const TvPicture& p) { return p.has(110, 300, 290, 420, is_red); }
 bool subtitle_white(const TvPicture& p) { return p.has(110, 300, 290, 420, is_white); }
+// The "en" subtitle where the TV's 480 lines put it: the picture's columns 104-295 (its bar
+// within the 200-pixel picture at x 100), from line 400 x 5 / 6 = 333 down for its 40 lines, white
+// with the red band of its lines 16-23 (349-356).
+bool subtitle_en(const TvPicture& p) {
+    for (int x : {106, 200, 293}) {
+        if (!is_white(p.at(x, 336)) || !is_red(p.at(x, 352)) || !is_white(p.at(x, 368))) return false;
+    }
+    return true;
+}
+
+// The reading banner ("Read Disc..." of 12 bytes: (166, 215) to (418, 265); the Chinese text is
+// longer and its banner wider): red at both ends of the shorter one, white text inside.
+bool reading_banner(const TvPicture& p) {
+    return is_red(p.at(170, 220)) && is_red(p.at(414, 260)) && p.has(186, 220, 410, 260, is_white);
+}
 
 TEST(DiscModeMachineTest, VideoCdPlaysStepsTracksAndLeavesForTheOrderedSongs) {
     DiscModeMachine d(with_vcd);
@@ -102,7 +123,9 @@ TEST(DiscModeMachineTest, VideoCdPlaysStepsTracksAndLeavesForTheOrderedSongs) {
     auto enter = [&] { return d.enter(); };
     auto shows = [&](const std::string& name, bool (*seen)(const TvPicture&)) { return d.shows(name, seen); };
     ASSERT_TRUE(m.idle());
-    ASSERT_TRUE(enter()) << m.kvod.err();
+    bool banner = false;
+    ASSERT_TRUE(d.enter([&] { banner = shows("disc-mode-reading.png", reading_banner); })) << m.kvod.err();
+    EXPECT_TRUE(banner) << "the reading banner";
 
     // The clock at the top right: white digits on a darkened box.
     ASSERT_TRUE(mode_key(10));
@@ -173,6 +196,23 @@ TEST(DiscModeMachineTest, DvdSwitchesSubtitlesAndSeeksToATypedTime) {
     EXPECT_TRUE(d.logged_after(from, "entry carried out: moved = 1, g_DVD_cur_cell")) << m.kvod.err();
     EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-zh.png", [](const TvPicture& p) { return subtitle_red(p) && !subtitle_white(p); }))
         << m.kvod.err();
+    ASSERT_TRUE(d.mode_key(76));
+    EXPECT_EQ(m.stop(), 0);
+}
+
+// The authored DVD starts on its first subtitle stream ("en"), shown from 0:00:01 where its
+// picture puts it; the time box seeks to the start first, as the pictures may come after the
+// first seconds have played.
+TEST(DiscModeMachineTest, DvdShowsItsFirstSubtitleWhereItsPicturePutsIt) {
+    DiscModeMachine d(with_dvd);
+    TvDemo& m = d.m;
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag")) << m.kvod.err();
+    ASSERT_TRUE(d.mode_key(67));
+    const size_t from = m.kvod.err().size();
+    for (int key : {(int)'0', (int)'0', 81}) ASSERT_TRUE(d.mode_key(key));
+    EXPECT_TRUE(d.logged_after(from, "entry carried out: moved = 1, g_DVD_cur_cell")) << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-en.png", subtitle_en)) << m.kvod.err();
     ASSERT_TRUE(d.mode_key(76));
     EXPECT_EQ(m.stop(), 0);
 }

@@ -4,12 +4,16 @@
 #include <csignal>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/setup.h"
+#include "net/tablet/palm.h"
+#include "platform/host/plat_random.h"
 #include "platform/peers/peer_common.h"
 #include "platform/peers/peer_pad.h"
 #include "platform/peers/peer_relay.h"
+#include "platform/peers/peer_tablet.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
@@ -20,24 +24,37 @@ namespace fs = std::filesystem;
 namespace {
 const std::string kBuilt = "(player_build_chain): g_play_path = ";
 
-}  // namespace
-
-TEST(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
+// A demo root with kvod-peer beside it, whose first run wrote the settings, with the WeChat
+// client switched on and the files whose digests the client reports in place (the demo keeps no
+// charts, a machine with a play history has them).
+class KvodRelay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
+        root.write(PLAT_RANDOM_FIXED_FILE, "0x00012340\n");  // pairing code 04321
+        tool = std::make_unique<PeerTool>(root.dir());
+        ASSERT_TRUE(tool->ready());
+        first_run();
+    }
+    void first_run();
     TestRoot root;
-    ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
-    PeerTool peer(root.dir());
-    ASSERT_TRUE(peer.ready());
-    {  // the first run writes the settings, with the client off
+    std::unique_ptr<PeerTool> tool;
+};
+
+void KvodRelay::first_run() {
+    {
         KvodProcess first({"--root", root.dir()});
         ASSERT_TRUE(first.wait_for_log("enter main loop", 30000)) << first.err();
         first.signal(SIGTERM);
         EXPECT_EQ(first.wait(), 0);
     }
     ASSERT_TRUE(set_basic_setting(root.dir(), sizeof(SYSTME_BASICSETTING), offsetof(SYSTME_BASICSETTING, wechat), 2));
-    // The files whose digests the client reports: the demo keeps no charts, a machine with a
-    // play history has them.
     for (const char* name : {"pad_singer_vexo_w.txt", "pad_song_vexo.txt", "totaltop.txt", "totaltop_8.txt"})
         if (!root.exists(std::string("/mnt/vod_tolm/") + name)) root.write(std::string("/mnt/vod_tolm/") + name, "\r\n");
+}
+}  // namespace
+
+TEST_F(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
     PeerRelay relay(root.dir());
     ASSERT_TRUE(relay.ok());
     relay.set_echo_answer(true);
@@ -72,7 +89,14 @@ TEST(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
     const PeerRelay::Bytes list = relay.take();
     EXPECT_EQ(std::string(list.begin() + 8, list.begin() + 16), "00012345");
 
-    PeerPad pad(root.dir());
+    // Where tablets must pair, the pad is the tablet's device and pairs as a tablet does.
+    PeerTablet tablet(root.dir());
+    ASSERT_TRUE(tablet.ok());
+    if (palm_pairing_required()) {
+        EXPECT_EQ(tablet.request(11), (PeerTablet::Bytes{0x04, 0x00, 0x8B, 11}));
+        EXPECT_EQ(tablet.request(12, {'0', '4', '3', '2', '1'}), (PeerTablet::Bytes{0x05, 0x00, 0x8B, 12, 1}));
+    }
+    PeerPad pad(root.dir(), PLAT_NET_TABLET_HOST);
     const std::string song_list = root.read("/mnt/vod_tolm/pad_song_vexo.txt");
     ASSERT_FALSE(song_list.empty());
     bool closed = false;
@@ -83,4 +107,48 @@ TEST(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     EXPECT_TRUE(logged("wechat client started"));
+}
+
+// The same through kvod-peer, as an operator drives it: "relay ..." plays the relay, "pad get"
+// the pad; what the machine sends the relay comes back in the peer's log.
+TEST_F(KvodRelay, ThePeerToolPlaysTheRelayAndThePad) {
+    PeerTool& peer = *tool;
+    auto logged = [&](const std::string& text, size_t from = 0) { return peer.log().find(text, from) != std::string::npos; };
+    peer.say("relay start");
+    ASSERT_TRUE(peer_wait_until([&] { return logged("done: relay start"); }, 10000)) << peer.log();
+    KvodProcess kvod({"--root", root.dir()});
+    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find(kBuilt + "/mnt/net1/song/1/20/1200") != std::string::npos; }, 60000))
+        << kvod.err();
+    // Registration, then the first id answered with the re-generate command; the second binds.
+    ASSERT_TRUE(peer_wait_until([&] { return logged("relay <- 05 00 8B 01"); }, 30000)) << peer.log();
+    size_t from = peer.log().size();
+    peer.say("relay bind wx1");
+    ASSERT_TRUE(peer_wait_until([&] { return logged("relay <- 05 00 8B 07", from); }, 10000)) << peer.log().substr(from);
+    peer.say("relay bind wx1");
+    ASSERT_TRUE(peer_wait_until([&] { return count_of(kvod.out(), "Wechat Bind ID:wx1") >= 2; }, 10000)) << kvod.out();
+
+    peer.say("relay order 00012345");
+    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find(kBuilt + "/mnt/net1/song/1/23/12345.mpg") != std::string::npos; }, 30000))
+        << kvod.err();
+    from = peer.log().size();
+    peer.say("relay list");
+    EXPECT_TRUE(peer_wait_until([&] { return logged("relay <- 05 00 8B F2", from); }, 10000)) << peer.log().substr(from);
+
+    const std::string song_list = root.read("/mnt/vod_tolm/pad_song_vexo.txt");
+    ASSERT_FALSE(song_list.empty());
+    const std::string kept = root.dir() + ".pad_song";
+    if (palm_pairing_required()) {
+        from = peer.log().size();
+        peer.say("tablet 11");
+        peer.say("tablet pair 04321");
+        ASSERT_TRUE(peer_wait_until([&] { return logged("tablet reply: 05 00 8B 0C 01", from); }, 10000)) << peer.log().substr(from);
+    }
+    peer.say("pad get pad_song_vexo.txt 0 0 " + kept);
+    const std::string got = "pad got " + std::to_string(song_list.size()) + " bytes, closed";
+    EXPECT_TRUE(peer_wait_until([&] { return logged(got); }, 30000)) << peer.log();
+    EXPECT_EQ(read_host_file(kept), song_list);
+    fs::remove(kept);
+
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
 }

@@ -33,6 +33,13 @@ inline bool press(PeerTool& peer, KvodProcess& kvod, const std::string& name, in
     ADD_FAILURE() << "key " << name << " never taken";
     return false;
 }
+// Remote keys by name ("ok down 5"), each seen taken before the next.
+inline bool press_names(PeerTool& peer, KvodProcess& kvod, const std::string& names) {
+    std::istringstream in(names);
+    for (std::string name; in >> name;)
+        if (!press(peer, kvod, name, remote_key_code(name.c_str()))) return false;
+    return true;
+}
 // One multi-tap letter: its key tapped `taps` times, each seen taken before the next (well inside
 // the 1.5 s that keeps a letter open), then the pause that ends it (the main loop's Right). The
 // number of taps taken: fewer than `taps` when the busy machine lost one, and the letter typed is

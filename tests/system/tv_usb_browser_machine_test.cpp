@@ -12,6 +12,7 @@
 #include "support/test_pictures.h"
 #include "system/remote_press.h"
 #include "system/tv_picture.h"
+#include "system/usb_disks.h"
 #include "tools/skin3d_usb_layout.h"
 
 namespace {
@@ -24,27 +25,6 @@ bool is_bar_green(uint32_t p) {
            std::abs(tv_channel(p, 0) - 0x60) < 0x18;
 }
 bool is_tip(uint32_t p) { return tv_channel(p, 0) > 0xC0 && tv_channel(p, 8) < 0x40 && tv_channel(p, 16) < 0x40; }
-
-// A 640 x 480 BMP, red on the left half and blue on the right, 24 bits, rows bottom-up.
-std::string two_colour_bmp() {
-    const int w = 640, h = 480, row = w * 3;
-    std::string b(54 + (size_t)row * h, '\0');
-    auto put = [&](int at, uint32_t v) {
-        for (int i = 0; i < 4; i++) b[at + i] = (char)(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put(2, (uint32_t)b.size());
-    put(10, 54);
-    put(14, 40);
-    put(18, w);
-    put(22, h);
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) b[54 + (size_t)y * row + x * 3 + (x < w / 2 ? 2 : 0)] = (char)0xFF;
-    return b;
-}
 
 // The share (0 to 1) of the rectangle's pixels in the colour.
 double share(const TvPicture& p, int x0, int y0, int x1, int y1, bool (*ink)(uint32_t)) {
@@ -68,11 +48,7 @@ bool make_long_clip(const std::string& path) {
 // mounted; the browser lists videos and pictures.
 void prepare(const TestRoot& root) {
     place_build_tree(std::string(KVOD_TEST_SKIN) + "/tv", root.dir() + "/mnt/vod_tolm/vexo/tv");
-    root.write("/proc/partitions", "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n");
-    const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n";
-    root.write("/etc/mtab", mtab);
-    root.write("/proc/mounts", mtab);
-    root.write("/tmp/mount_count", "1");
+    song_disk_mounted(root);
     root.write("/mnt/vod_tolm/vexo/tv/usbplay_setting.txt", std::string("\x01\x00\x00\x00\x01", 5));
     // Two long videos: whichever the listing puts first plays first.
     std::filesystem::create_directories(root.dir() + "/mnt/net2/movies");

@@ -67,9 +67,7 @@ protected:
     }
 };
 
-// Off until the photo holds the player however it is reached: opened while the player is between
-// items, the next song is drawn over the photo on the TV (seen on a loaded host).
-TEST_F(UsbMediaPagesMachine, DISABLED_AClipAWavAndAPhotoFromTheBrowser) {
+TEST_F(UsbMediaPagesMachine, AClipAWavAndAPhotoFromTheBrowser) {
     using namespace skin::usb_media;
     namespace browser = skin::usb;
     PeerTool peer(root.dir());

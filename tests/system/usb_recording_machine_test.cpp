@@ -10,16 +10,13 @@
 #include "support/test_pictures.h"
 #include "system/remote_press.h"
 #include "system/tv_picture.h"
+#include "system/usb_disks.h"
 
 namespace {
 // The song drive known to the kernel and mounted; the stick's clips under the mount point it
 // will get.
 void stick(const TestRoot& root) {
-    root.write("/proc/partitions", "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n");
-    const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n";
-    root.write("/etc/mtab", mtab);
-    root.write("/proc/mounts", mtab);
-    root.write("/tmp/mount_count", "1");
+    song_disk_mounted(root);
     put_media(root, "mpeg2_ps.mpg", "/mnt/net2/clips/one.mpg");
     put_media(root, "mpeg2_ps.mpg", "/mnt/net2/clips/two.mpg");
 }
@@ -32,14 +29,8 @@ void keep(TvShots& tv, const std::string& name) {
 TEST(KvodUsbRecording, TwoClipsRecordedWithTheRemotePlayUnderTheirNewNumbers) {
     TvDemo m(true, "fnt32chs.txt fnt48chs.txt", stick);
     ASSERT_TRUE(m.idle());
-    m.peer.say("disk plug sdc1 vfat");
-    ASSERT_TRUE(peer_wait_until([&] { return m.root.read("/tmp/mount_count") == "2"; }, 15000)) << m.kvod.err();
-    const auto keys = [&](const std::string& names) {
-        std::istringstream in(names);
-        for (std::string name; in >> name;)
-            if (!press(m.peer, m.kvod, name, remote_key_code(name.c_str()))) return false;
-        return true;
-    };
+    ASSERT_TRUE(plug_stick(m)) << m.kvod.err();
+    const auto keys = [&](const std::string& names) { return press_names(m.peer, m.kvod, names); };
     const auto logged = [&](const std::string& text) {
         return peer_wait_until([&] { return m.logged(text); }, 30000);
     };

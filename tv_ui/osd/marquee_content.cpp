@@ -78,7 +78,7 @@ void log_lengths() {
 void compose_message(char* text, size_t size) {
     size_t total = 0;
     text[0] = 0;
-    if (g_basic_setting.MessageOnTV == 1) {
+    if (setting_load(g_basic_setting.MessageOnTV) == 1) {
         for (int i = 0; i < MESSAGE_LINES; i++) {
             total += (size_t)snprintf(text + total, size - total, "%s", Message[i]);
             if (total >= size) total = size - 1;
@@ -94,7 +94,7 @@ void compose_message(char* text, size_t size) {
 }  // namespace
 
 void UpdateNextSongContent(void) {
-    if (g_nextsong_addr == nullptr || g_SetupData.VGA_ShowMsg != '1') return;
+    if (g_nextsong_addr == nullptr || setting_load(g_SetupData.VGA_ShowMsg) != '1') return;
     if (g_Marquee_Surface == 0) marquee_request_stop(STOP_WAIT_MS);
     const PlayListHead head = play_list_head();
     const int n = head.count;

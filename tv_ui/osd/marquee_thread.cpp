@@ -320,8 +320,9 @@ bool covered() {
 }  // namespace
 
 char marquee_mode_rule(void) {
-    const bool message = g_basic_setting.MessageOnTV != 0 || (wechat_bind_id_held() && g_wechat_id_time_out);
-    if (g_SetupData.VGA_ShowMsg == '0') return message ? 2 : 0;
+    const bool message = setting_load(g_basic_setting.MessageOnTV) != 0 || (wechat_bind_id_held() && g_wechat_id_time_out);
+    const char show = setting_load(g_SetupData.VGA_ShowMsg);
+    if (show == '0') return message ? 2 : 0;
     return message ? 3 : 1;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/log/vexo_debug.h"
 #include "library/add_song.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/tv_menu.h"
@@ -58,6 +59,7 @@ void multitap_commit_recording(void) {
     }
     NStep = 0;
     InputTimer = 0;
+    DPRINTF(1, "multi-tap commit: Enter_Count = %d, eng_input_count = %d", (int)Enter_Count, (int)eng_input_count);
 }
 
 bool multitap_setup_page(void) {

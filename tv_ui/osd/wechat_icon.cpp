@@ -37,7 +37,7 @@ void load_picture(NEXUS_SurfaceHandle picture) {
 }  // namespace
 
 void MTShow_Wechat(void) {
-    if (g_basic_setting.wechat != 2) return;
+    if (setting_load(g_basic_setting.wechat) != 2) return;
     NEXUS_SurfaceHandle picture = vexo_surface_create(PIC_W, PIC_H);
     NEXUS_SurfaceHandle id = vexo_surface_create(96, 32);
     if (picture == nullptr || id == nullptr) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "core/log/vexo_debug.h"
+#include "core/settings/setting_replace.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "net/ftp_server.h"
@@ -138,7 +139,7 @@ bool reread_settings(void) {
         rec.peripheral_device = '1';
     }
     rec.Audio_EffectFlag = effect;
-    g_basic_setting = rec;
+    setting_replace(g_basic_setting, rec);
     Need_ReadBasicSettingFlag = 1;
     return true;
 }
@@ -326,7 +327,7 @@ void basic_page_change(char key) {
     else if (sub == 2 && item == 4) change_bbe_restore();
     else if (sub == 2 && item == 5) {
         b.nextsonghint = toggled(b.nextsonghint, '0');
-        g_SetupData.VGA_ShowMsg = b.nextsonghint;
+        setting_store(g_SetupData.VGA_ShowMsg, b.nextsonghint);
         show_next_hint();
     }
     else if (sub == 3 && item == 1) change_man_voice(key);
@@ -337,7 +338,7 @@ void basic_page_change(char key) {
         g_SystemVolume = v > 100 ? 0 : v < 0 ? 100 : v;
         show_volume();
     }
-    else if (sub == 4 && item == 3) { b.wechat = b.wechat == 2 ? 0 : 2; show_wechat(); }
+    else if (sub == 4 && item == 3) { setting_store(b.wechat, (unsigned char)(b.wechat == 2 ? 0 : 2)); show_wechat(); }
     else if (sub == 4 && item == 5) {
         const int v = b.TV_format + (key == BASIC_KEY_RIGHT ? 1 : -1);
         b.TV_format = (unsigned char)(v > 4 ? 0 : v < 0 ? 4 : v);

@@ -137,6 +137,10 @@ bool update_manifest_drive_ok(const char* dir, const char* inst_path) {
                                 kind == UPDATE_INST_UPDATE_LOADER || kind == UPDATE_INST_UPDATE_LOGO ||
                                 (kind == UPDATE_INST_EXECUTE && strchr(inst.dst_path, '/') == nullptr);
         if (from_drive) names.push_back(inst.name);
+        // The TV takes a flash image by its path as written, which may lie in a folder.
+        const bool flash = kind == UPDATE_INST_UPDATE_ROMFS || kind == UPDATE_INST_UPDATE_LOADER ||
+                           kind == UPDATE_INST_UPDATE_LOGO;
+        if (flash && strcmp(inst.dst_path, inst.name) != 0) names.push_back(inst.dst_path);
     }
     fclose(fp);
     if (update_manifest_check(dir, names)) return true;

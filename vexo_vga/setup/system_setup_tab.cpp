@@ -28,7 +28,7 @@ switch_stru* switch_of(system_setup_stru* t, int i) {
 // A character switch: '0' is off; a toggle turns '0' into '1' and anything else into '0'.
 void toggle_char(char& field) { field = field == '0' ? '1' : '0'; }
 // A number switch: 0 is off; a toggle turns 0 into on and anything else into 0.
-void toggle_number(unsigned char& field, unsigned char on) { field = field == 0 ? on : 0; }
+void toggle_number(unsigned char& field, unsigned char on) { setting_store(field, (unsigned char)(field == 0 ? on : 0)); }
 
 bool switch_on(int i) {
     const SYSTME_BASICSETTING& b = g_basic_setting;

@@ -96,6 +96,8 @@ TEST_F(Flash, ImagesAreWrittenWholeOrRefusedBeforeAnyErase) {
         {"a logo larger than its area", Flash_Logo_update, 0x100001, nullptr, -1, "file size err", 0x90000, 0, 0},
         {"two whole segments need no third erase", Flash_Logo_update, 0x20000, nullptr, 0, "", 0x90000, 2, 512},
         {"a boot loader ending inside a block", Flash_CFE_update, 300, nullptr, 0, "", 0x0, 1, 2},
+        {"a boot loader filling its area up to the MAC block", Flash_CFE_update, 0x80000, nullptr, 0, "", 0x0, 8, 2048},
+        {"a boot loader reaching into the MAC block", Flash_CFE_update, 0x80001, nullptr, -1, "file size err", 0x0, 0, 0},
         {"a kernel whose program step fails", Flash_kernel_update, 8192, "program", -1, "flash program fail at 0x190000",
          0x190000, 1, 0},
         {"a kernel whose erase fails", Flash_kernel_update, 8192, "erase", -1, "flash erase fail at 0x190000",

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -172,6 +173,39 @@ TEST(ListFiles, WritingAndCopyingReplaceTheWholeFile) {
     EXPECT_FALSE(root.exists("/mnt/vod_tolm/b.txt"));
     EXPECT_EQ(Get_File_Size_txt("/mnt/vod_tolm/a.txt"), 10000);
     EXPECT_EQ(Get_File_Size_txt("/mnt/vod_tolm/none.txt"), -1);
+}
+
+TEST(ListFiles, ACopyKeepsTheSourcesPermissionBits) {
+    TestRoot root;
+    const struct {
+        const char* what;
+        std::filesystem::perms source;
+        bool target_before;  // a target of other bits is replaced
+    } cases[] = {
+        {"program, new target", std::filesystem::perms(0755), false},
+        {"program over a data file", std::filesystem::perms(0755), true},
+        {"data over a program", std::filesystem::perms(0644), true},
+        {"private file", std::filesystem::perms(0600), false},
+    };
+    std::filesystem::create_directories(root.host("/mnt/prog_tolm"));
+    const mode_t umask_before = umask(077);  // the copy's bits must not depend on the umask
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        root.write("/mnt/net2/prog", "#!/bin/sh\n");
+        std::filesystem::permissions(root.host("/mnt/net2/prog"), c.source);
+        std::filesystem::remove(root.host("/mnt/prog_tolm/prog"));
+        if (c.target_before) {
+            root.write("/mnt/prog_tolm/prog", "old");
+            std::filesystem::permissions(root.host("/mnt/prog_tolm/prog"),
+                                         c.source == std::filesystem::perms(0755) ? std::filesystem::perms(0644)
+                                                                                   : std::filesystem::perms(0755));
+        }
+        ASSERT_EQ(copy_file("/mnt/prog_tolm/prog", "/mnt/net2/prog"), 0);
+        EXPECT_EQ(root.read("/mnt/prog_tolm/prog"), "#!/bin/sh\n");
+        EXPECT_EQ(std::filesystem::status(root.host("/mnt/prog_tolm/prog")).permissions() & std::filesystem::perms::all,
+                  c.source);
+    }
+    umask(umask_before);
 }
 
 TEST(ListFiles, AFailedRewriteKeepsTheOldFile) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/boot/platform_init.h"
@@ -230,6 +231,81 @@ TEST_F(DiscModeEntry, ReadsTheDiscAndHandsItToThePlayer) {
         if (c.result == 0) {
             EXPECT_NE(std::find(g_waits_ms.begin(), g_waits_ms.end(), 1000u), g_waits_ms.end());
         }
+        CDROM_Stop();
+    }
+}
+
+// The other two threads of a hand-over, as the sleep hook sees them: the item that runs may end
+// during the disc read (at the reader's first 1 s wait); the next-song thread answers a request
+// at once, with the disc when the mode is on; the player starts an item handed over at its next
+// wait (here, the same one). What the next-song thread picked and how the player built it are kept.
+struct HandOver {
+    bool item_ends_in_read = false;
+    int reader_waits = 0;
+    std::vector<int> picked;  // g_DVD_Mode at each pick
+    std::vector<int> built;   // g_DVD_Mode when the player built each item
+    std::vector<std::pair<int, int>> read_status;  // g_song_play_status at the reader's waits
+};
+HandOver g_hand_over;
+void hand_over_peers(uint64_t us) {
+    take_key(us);
+    HandOver& h = g_hand_over;
+    if (us == 1000000 && h.reader_waits < 2) {
+        h.read_status.push_back({h.reader_waits, (int)g_song_play_status.load()});
+        if (h.reader_waits++ == 0 && h.item_ends_in_read) {
+            stop_flag = 1;
+            char seen = g_song_play_status;
+            if (seen != 4) g_song_play_status.compare_exchange_strong(seen, 1);
+        }
+    }
+    if (g_song_play_status == 1) {
+        h.picked.push_back(g_DVD_Mode);
+        g_song_play_status = 3;
+    }
+    if (g_song_play_status == 3) {
+        h.built.push_back(g_DVD_Mode);
+        stop_flag = 0;
+        g_song_play_status = 0;
+    }
+}
+
+// Nothing is handed over while the disc is read: a song that the next-song thread handed over
+// then would be started once the mode is on and built as a disc item.
+TEST_F(DiscModeEntry, HoldsTheHandOverWhileTheDiscIsRead) {
+    const std::string vcd_image = images.video_cd({4513 * 2324}, {4513}, "v");
+    struct Case {
+        const char* what;
+        char status;  // g_song_play_status at the disc key
+        bool ends_in_read;
+        std::vector<int> picked, built;  // g_DVD_Mode at each pick, at each build
+        std::vector<int> keys;
+        char status_after;
+    } cases[] = {
+        // The hold waits for the hand-over under way; that item is built as a song.
+        {"song handed over, not started", 3, false, {}, {0}, {89, 127}, 0},
+        {"player asking", 1, false, {0}, {0}, {89, 127}, 0},
+        // The song ends during the read: the player waits and then asks for the disc.
+        {"song ends during the read", 0, true, {1}, {1}, {89}, 0},
+        {"song plays on", 0, false, {}, {}, {89, 127}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        insert(vcd_image);
+        g_hand_over = HandOver{};
+        g_hand_over.item_ends_in_read = c.ends_in_read;
+        stop_flag = 0;
+        g_song_play_status = c.status;
+        plat_clock_set_sleep_hook(hand_over_peers);
+        EXPECT_EQ(DVD_Mode_Entry(), 1);
+        plat_clock_set_sleep_hook(take_key);
+        EXPECT_EQ(g_hand_over.picked, c.picked);
+        EXPECT_EQ(g_hand_over.built, c.built);
+        EXPECT_EQ(g_taken, c.keys);
+        EXPECT_EQ(g_song_play_status, c.status_after);
+        const std::vector<std::pair<int, int>> held{{0, 4}, {1, 4}};
+        EXPECT_EQ(g_hand_over.read_status, held);
+        stop_flag = 0;
         CDROM_Stop();
     }
 }

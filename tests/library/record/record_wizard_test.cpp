@@ -261,6 +261,29 @@ TEST_F(RecordWizard, MultiTapLettersSymbolsAndDigits) {
     EXPECT_EQ(Enter_Count, 2u);
 }
 
+// [Delete] on a pending symbol takes it back: the next [Audio] shows the first symbol again,
+// as after the time-out, whichever symbol was pending.
+TEST_F(RecordWizard, DeleteOnAPendingSymbolStartsTheSymbolsAgain) {
+    detail_input();
+    to_name();
+    INPUTMODE_SELECT_STATUS = 4;
+    for (int presses : {1, 2, 5}) {
+        SCOPED_TRACE(presses);
+        set_name("ab");
+        symbol_count = 16;
+        press(std::string((size_t)presses, (char)AUDIO));
+        ASSERT_EQ(COPYDATA[1].SongName[2], "_.,/?"[presses - 1]);
+        press(DEL);
+        EXPECT_EQ(name(), "ab");
+        EXPECT_EQ(symbol_count, 16) << "nothing pending";
+        press(AUDIO);
+        EXPECT_EQ(name(), "ab_");
+        pause_ms(1500);
+        timer();
+        EXPECT_EQ(Enter_Count, 3u);
+    }
+}
+
 TEST_F(RecordWizard, TheInputMethodKeyCyclesOnlyInTextFields) {
     fonts_and_pages();
     detail_input();

@@ -4,6 +4,7 @@
 #include "library/usb/usb_page_rig.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tools/skin3d_usb_media_layout.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_osd.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
@@ -459,13 +461,14 @@ TEST_F(UsbPictures, PicturesLoadByTheirEndingAndOthersShowTheMessageOnBothScreen
         const char* name;
         char language;
         bool loads;
-        Rect drawn;  // when it loads
+        Rect drawn;           // when it loads
+        const char* message;  // when it does not, in the system's text (GBK)
     } const cases[] = {
-        {"p.JPG", '0', true, {view.x + (view.w - 560) / 2, view.y + (view.h - 400) / 2, 560, 400}},
-        {"big.jpg", '0', true, {view.x + (view.w - 753) / 2, view.y, 753, 424}},  // 1920x1080 fitted
-        {"q.png", '0', true, {view.x + (view.w - 40) / 2, view.y + (view.h - 40) / 2, 40, 40}},
-        {"r.jpeg", '0', false, {}},
-        {"s.jpeg", '2', false, {}},
+        {"p.JPG", '0', true, {view.x + (view.w - 560) / 2, view.y + (view.h - 400) / 2, 560, 400}, nullptr},
+        {"big.jpg", '0', true, {view.x + (view.w - 753) / 2, view.y, 753, 424}, nullptr},  // 1920x1080 fitted
+        {"q.png", '0', true, {view.x + (view.w - 40) / 2, view.y + (view.h - 40) / 2, 40, 40}, nullptr},
+        {"r.jpeg", '0', false, {}, "\xCD\xBC\xC6\xAC\xCC\xAB\xB4\xF3"},  // "图片太大"
+        {"s.jpeg", '2', false, {}, "Image Too Big"},
     };
     jpeg("p.JPG", 560, 400, 200, 0, 0);
     jpeg("big.jpg", 1920, 1080, 200, 0, 0);
@@ -501,10 +504,24 @@ TEST_F(UsbPictures, PicturesLoadByTheirEndingAndOthersShowTheMessageOnBothScreen
             int lit_tv = 0, lit_touch = 0;
             for (int x = 0; x < 720; x++) lit_tv += (tv_pixel(x, 240) & 0xFFFFFF) != 0;
             for (int x = view.x; x < view.x + view.w; x++) lit_touch += lit(back()[360 * 1280 + x]);
-            if (c.language == '2') write_tv_png("usb_pic_tv_message.png");
+            write_tv_png(c.language == '2' ? "usb_pic_tv_message.png" : "usb_pic_tv_message_chinese.png");
             EXPECT_GT(lit_tv, 5);
             EXPECT_GT(lit_touch, 5);
-            const int width = c.language == '2' ? 13 * 16 : 4 * 32;  // "Image Too Big", "图片太大"
+            // The TV's lit pixels are the ink of the message's text rendered alone, centred at y 224.
+            std::vector<uint32_t> tv_box;
+            for (int y = 224; y < 256; y++)
+                for (int x = 0; x < 720; x++) tv_box.push_back(tv_pixel(x, y));
+            char text[32];
+            snprintf(text, sizeof text, "%s", c.message);
+            const int width = str_to_buf(32, text, 0xFFFFFFFF, 0xFF0000FF, '0');
+            ASSERT_EQ(width, (int)strlen(c.message) * 16);
+            const TextCanvas ink = vga_3th_text_canvas();
+            int differ = 0;
+            for (int y = 0; y < 32; y++)
+                for (int x = 0; x < width; x++)
+                    differ += ((ink.pixels[(size_t)y * ink.width + x] >> 24) != 0) !=
+                              ((tv_box[(size_t)y * 720 + (720 - width) / 2 + x] & 0xFFFFFF) != 0);
+            EXPECT_EQ(differ, 0);
             for (int x : {10, (720 - width) / 2 - 2, (720 + width) / 2 + 2}) EXPECT_EQ(tv_pixel(x, 240), 0xFF000000u) << x;
             for (int x = view.x; x < (1280 - width) / 2 - 2; x++) ASSERT_FALSE(lit(back()[360 * 1280 + x])) << x;
         }
@@ -578,6 +595,45 @@ TEST_F(UsbPictures, ThePlayerIsHeldWhileASongPlaysAndLetGoOnLeaving) {
         EXPECT_EQ(g_song_play_status, c.after);
         EXPECT_EQ(g_keys, c.keys_on_leave);
         EXPECT_EQ(usb_data, nullptr);
+    }
+}
+
+// Opened while the player is between two items, the page holds the next one as soon as it runs
+// and draws the picture again over what its start left on the TV (it clears the OSD).
+TEST_F(UsbPictures, AnItemStartingWhileThePicturesShowIsHeldAndThePictureStays) {
+    jpeg("a.jpg", 64, 48, 200, 0, 0);
+    struct Case {
+        char between;  // 1 the player asks for the next item, 3 it was handed over
+        bool full;     // the picture full screen when the item starts
+    } const cases[] = {{1, false}, {3, false}, {3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (int)c.between << (c.full ? " full screen" : ""));
+        g_song_play_status = c.between;
+        g_keys.clear();
+        open_pictures("a.jpg");
+        if (c.full) tap(stu_usb_pic->view_pos);
+        ASSERT_EQ(vga_operate_full, c.full);
+        pass(0, 5, 5);
+        EXPECT_EQ(g_song_play_status, c.between);
+        EXPECT_TRUE(g_keys.empty());
+        const std::vector<uint32_t> page(back(), back() + 1280 * 720);
+
+        TV_FillSurface(0, 0, 720, 480, 0);  // the player starts the item
+        g_song_play_status = 0;
+        pass(0, 5, 5);
+        EXPECT_EQ(g_song_play_status, 4);
+        EXPECT_EQ(g_keys, std::vector<uint8_t>{25});
+        EXPECT_GT((tv_pixel(360, 240) >> 16) & 0xFF, 150u) << std::hex << tv_pixel(360, 240);
+        EXPECT_EQ(vga_operate_full, c.full);
+        EXPECT_TRUE(std::equal(page.begin(), page.end(), back())) << "the touch screen as it was";
+        pass(0, 5, 5);  // held: nothing more is posted
+        EXPECT_EQ(g_keys, std::vector<uint8_t>{25});
+
+        g_keys.clear();
+        if (c.full) tap(Rect{630, 350, 20, 20});  // back to the page
+        tap(stu_usb_pic->icon_pos[VGA_USB_PIC_ICON_CLOSE]);
+        EXPECT_EQ(g_song_play_status, 1);
+        EXPECT_EQ(g_keys, std::vector<uint8_t>{25});
     }
 }
 

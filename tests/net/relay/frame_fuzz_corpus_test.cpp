@@ -38,6 +38,7 @@ TEST(RelayFuzzCorpus, FrameInputs) {
     }
     EXPECT_GE(n, 10);
     EXPECT_EQ(wechat_main_pending(), 0u);
+    relay_frame_fuzz_finish();
     g_SongData = nullptr;
     g_local_song_cnt = g_CloudCount = 0;
     OrderSongCount = 0;

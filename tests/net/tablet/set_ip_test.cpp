@@ -32,6 +32,7 @@ TEST_F(SetIp, OnlyADottedAddressChangesTheInterface) {
         {"three parts", "10.0.0", "eth0", -1, "", "", ""},
         {"a shell line behind it", "1.2.3.4;reboot", "eth0", -1, "", "", ""},
         {"empty", "", "wlan0", -1, "", "", ""},
+        {"the dongle's interface while it is out", "192.168.5.77", "wlan0", -1, "", "", ""},
         {"leading zeros read as a name", "010.1.2.3", "eth0", -1, "", "", ""},
         {"the access point's bridge", "10.20.30.40", "br0", 0, "10.20.30.40", "route add default gw 10.20.30.1",
          "nameserver 10.20.30.1\n"},

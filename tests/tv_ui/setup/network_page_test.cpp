@@ -292,7 +292,15 @@ TEST_F(NetworkPage, AFailedConnectShowsItsNoticeForASecondAndKeepsTheKeyboard) {
     snapshot("network_linked_en.png");
 }
 
+// The TV as each command reached the command server (its thread, while the sender waits).
+std::vector<std::pair<std::string, std::vector<uint32_t>>> g_command_frames;
+void keep_command_frame(const char* line) {
+    const uint32_t* tv = static_cast<const uint32_t*>(g_TV_surface_addr);
+    g_command_frames.emplace_back(line, std::vector<uint32_t>(tv, tv + 720 * 480));
+}
+
 TEST_F(NetworkPage, ThePassphrasePageAndLeavingInAccessPointMode) {
+    ui_language('2');
     g_basic_setting.RT62_onoff_flag = 1;
     g_basic_setting.WifiPasswdFlag = 1;
     wlan0_mode = 1;
@@ -313,7 +321,26 @@ TEST_F(NetworkPage, ThePassphrasePageAndLeavingInAccessPointMode) {
     EXPECT_EQ(links.root.read("/mnt/wifi/hostapd.conf"), "ssid=ZQ-F47_6789\n# 90817265 default\nwpa_passphrase=90817265\n")
         << "nothing applied before the page is left";
     mark();
+    g_command_frames.clear();
+    plat_cmdserver_set_hook(keep_command_frame);
     key(BACK);  // leaves page 4
+    plat_cmdserver_set_hook(nullptr);
+    // The notice stands while the switch's commands run (after the passphrase's edit), not before.
+    ASSERT_EQ(g_command_frames.size(), 6u);
+    const auto notice_shown = [](const std::vector<uint32_t>& tv) {
+        int white = 0;
+        for (int y = 250; y < 305; y++)
+            for (int x = 80; x < 639; x++) {
+                const uint32_t p = tv[(size_t)y * 720 + x];
+                white += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;  // the text
+            }
+        return (tv[255 * 720 + 85] & 0xFFFFFF) == 0xFF0000 && white > 50;
+    };
+    EXPECT_FALSE(notice_shown(g_command_frames[0].second)) << g_command_frames[0].first;
+    EXPECT_EQ(g_command_frames[1].first, "killall udhcpc");
+    for (size_t i = 1; i < g_command_frames.size(); i++)
+        EXPECT_TRUE(notice_shown(g_command_frames[i].second)) << g_command_frames[i].first;
+    snapshot("network_ap_starting.png", g_command_frames[1].second.data());
     EXPECT_EQ(links.root.read("/mnt/wifi/hostapd.conf"), "ssid=ZQ-F47_6789\n# 90817265 default\nwpa_passphrase=12345678\n");
     EXPECT_EQ(wlan0_mode, 1);
     const std::vector<std::string> want = {"sed -i 's/wpa_passphrase=90817265/wpa_passphrase=12345678/g' /mnt/wifi/hostapd.conf",

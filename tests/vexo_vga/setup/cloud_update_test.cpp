@@ -5,11 +5,14 @@
 #include <functional>
 
 #include "core/archive_check.h"
+#include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "net/ftp_server.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_cmdserver.h"
 #include "setup_rig.h"
+#include "tv_ui/setup/update_manifest.h"
+#include "update_package.h"
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
@@ -140,6 +143,62 @@ TEST_F(CloudUpdate, PackagesThatMayNotBeUnpackedAreRefusedBeforeAnythingRuns) {
         EXPECT_TRUE(staging_empty());
         EXPECT_EQ(read_record().update_flag, 0);
     }
+}
+
+TEST_F(CloudUpdate, WithAnUpdateKeyOnlyASignedUnchangedPackageIsApplied) {
+    // The pictures the skin generator draws.
+    for (const char* name : {"update_tip.pcx", "update_success.pcx"})
+        std::filesystem::copy_file(std::string(KVOD_TEST_SKIN) + "/img_new/" + name,
+                                   root.host(std::string("/mnt/vod_tolm/vexo/img_new/") + name),
+                                   std::filesystem::copy_options::overwrite_existing);
+    UpdateKey key(root.dir());
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"sD83_inst.txt", "update file /mnt/prog_tolm/app.bin\n"},
+        {"app.bin", "new program"},
+    };
+    const struct {
+        const char* what;
+        bool sign;
+        bool change_member;  // a member changed after signing
+        int result;
+    } cases[] = {
+        {"unsigned", false, false, -1},
+        {"one member changed", true, true, -1},
+        {"signed, unchanged", true, false, 0},
+    };
+    update_manifest_use_key(key.hex.c_str());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        root.write("/mnt/prog_tolm/app.bin", "old");
+        std::filesystem::remove(root.host("/mnt/prog_tolm/app.bin.ori"));
+        if (!c.change_member) {
+            ASSERT_TRUE(make_update_package(files, root.host(PART), c.sign ? key.pem : ""));
+        } else {
+            const std::string dir = root.host("/signed");
+            ASSERT_TRUE(make_update_package(files, dir, key.pem));
+            root.write("/signed/app.bin", "evil program");
+            const std::string cmd = "tar -cjf '" + root.host(PART) + "' -C '" + dir +
+                                    "' sD83_inst.txt app.bin sD83_manifest.txt sD83_manifest.sig";
+            ASSERT_EQ(std::system(cmd.c_str()), 0);
+            std::filesystem::remove_all(dir);
+        }
+        record("ZQ-F47.123", 2, std::filesystem::file_size(root.host(PART)));
+        EXPECT_EQ(cloud_update_program(), c.result);
+        EXPECT_EQ(root.read("/mnt/prog_tolm/app.bin"), c.result == 0 ? "new program" : "old");
+        EXPECT_FALSE(std::filesystem::exists(root.host(PART)));
+        EXPECT_TRUE(staging_empty());
+        EXPECT_EQ(read_record().update_flag, 0);
+    }
+    update_manifest_use_key(nullptr);
+    // The generated success picture on both screens.
+    snapshot("cloud_update_success.png");
+    NEXUS_SurfaceMemory m;
+    NEXUS_Surface_GetMemory(g_surface_TV, &m);
+    EXPECT_EQ(plat_png_write(test_picture_path("cloud_update_success_tv.png").c_str(), static_cast<uint32_t*>(m.buffer),
+                             720, 480),
+              0);
+    const uint32_t centre = static_cast<uint32_t*>(m.buffer)[(size_t)240 * (m.pitch / 4) + 360];
+    EXPECT_EQ(screen()[360 * 1280 + 640], centre);  // the same picture, scaled
 }
 
 TEST_F(CloudUpdate, MissingPicturesKeepOrReportThePackage) {

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <openssl/evp.h>
 
 #include "net/cloud/ftp_thread.h"
+#include "platform/host/plat_clock.h"
 #include "platform/peers/peer_cloud.h"
 #include "tools/skin_guest_layout.h"
 #include "tv_ui/text_convert.h"
@@ -216,6 +218,26 @@ TEST_F(InfoFeedback, RefusedOrFailedSendKeepsTheForm) {
         EXPECT_EQ(text(form()->suggestion), c.advice) << c.what;
         EXPECT_EQ(text(form()->addr_text), std::string(50, '&')) << c.what;
     }
+}
+
+// The cloud takes the request and never answers: the call gives up at its time-out on the
+// platform clock, "Send error" shows and the form is kept for another try.
+TEST_F(InfoFeedback, ACloudThatNeverAnswersTimesOutAndKeepsTheForm) {
+    peer.set_fault("/InfoFeedBack.svc/GetInfoFeedBack", PeerCloud::Fault::Stall);
+    type(form()->name_text, "A");
+    type(form()->tel_text, "555");
+    type(form()->suggestion, "hello");
+    // Once the request is in, the clock runs past the reply's time-out.
+    const size_t before = peer.requests().size();
+    std::thread clock([&] {
+        if (peer.wait_for_requests(before + 1, 20000)) plat_clock_advance_us(31 * 1000000ull);
+    });
+    tap(gl::kFbSubmit);
+    clock.join();
+    EXPECT_EQ(feedback_requests().size(), 1u);
+    EXPECT_EQ(popup_text(form()->tip_pop), Program_update[27]);
+    EXPECT_EQ(text(form()->name_text), "A");
+    EXPECT_EQ(text(form()->suggestion), "hello");
 }
 
 TEST_F(InfoFeedback, PagesStopAtBothEndsAndSelectTheFirstSongField) {

@@ -203,6 +203,22 @@ TEST_F(SetIp, ConfirmAppliesOnlyAValidAddressToTheInterfaceOfTheRole) {
     }
 }
 
+// The interface refuses the address (the dongle was pulled while its role stayed client): the
+// failure shows and the machine keeps the address it had.
+TEST_F(SetIp, AnAddressTheInterfaceRefusesLeavesTheOldOne) {
+    root.write("/mnt/prog_tolm/palmip.txt", "192.168.1.50");
+    wlan0_mode = 2;
+    ASSERT_EQ(plat_wifi_plug(root.dir(), false), 0);
+    type("192.168.1.99");
+    tap(ip_key(13));
+    EXPECT_EQ(popup_text(s->pop_label), "Set IP Failed");
+    EXPECT_STREQ(host_ip, "192.168.1.50");
+    EXPECT_EQ(root.read("/mnt/prog_tolm/palmip.txt"), "192.168.1.50");
+    EXPECT_EQ(plat_net_address("wlan0"), "");
+    EXPECT_STREQ(s->ip, "");
+    EXPECT_EQ(mask(), "1111111111 0000");
+}
+
 TEST_F(SetIp, NoticeHidesAfterTwoSecondsAndTypedTextOutlivesACoveringScreen) {
     type("192.168.1.99");
     tap(ip_key(13));

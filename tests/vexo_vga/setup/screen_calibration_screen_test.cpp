@@ -1,5 +1,6 @@
 // The touch calibration screen: the readings of the four targets, the transform and its file,
 // the readings it refuses, and the flags put back when it is left.
+#include "core/safe_file.h"
 #include "setup_rig.h"
 #include "tools/skin_system_layout.h"
 #include "vexo_vga/frame/touch_calibration.h"
@@ -147,3 +148,23 @@ TEST(CalibrationAxis, SixtyFourBitsAndNoZeroDivisor) {
     }
 }
 }  // namespace
+
+namespace {
+void power_cut() { _exit(0); }
+}  // namespace
+
+// Power lost while the new calibration is being written: the next start finds the previous
+// line whole, not a cut-off one.
+TEST_F(CalibrationScreen, APowerCutWhileSavingLeavesThePreviousFileWhole) {
+    EXPECT_EXIT(
+        {
+            safe_file_set_before_rename_hook(power_cut);
+            for (Point p : {Point{320, 240}, Point{960, 240}, Point{320, 480}, Point{960, 480}}) touch(p);
+            _exit(1);  // the save never reached its rename
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(root.read(CALIBRATION_FILE), PREVIOUS);
+    // The next calibration replaces it as usual.
+    for (Point p : {Point{320, 240}, Point{960, 240}, Point{320, 480}, Point{960, 480}}) touch(p);
+    EXPECT_EQ(root.read(CALIBRATION_FILE), "64 209715 0 372736 0 0");
+}

@@ -1,5 +1,6 @@
 // The clock screen: the keys a field allows, the fields filled in order and emptied by delete,
 // and the clock commands OK sends to the front panel.
+#include "platform/host/plat_clock.h"
 #include "platform/peers/peer_panel.h"
 #include "setup_rig.h"
 #include "tools/skin_system_layout.h"
@@ -116,6 +117,37 @@ TEST_F(ClockScreen, OkSendsTheClockCommandsAndStartsOver) {
     EXPECT_EQ(fields(), (std::vector<std::string>{"", "", "", "", ""}));
     EXPECT_EQ(selected(), VGA_SETUP_SET_TIME_INPUT_YEAR);
     EXPECT_EQ(screen()->confirm.enable + screen()->del.enable + screen()->del_all.enable, 0);
+    peer.stop();
+}
+
+// The moment (platform clock) each clock byte left for the front panel: Write_COM2's own pause
+// begins right after its byte, so at each 5 ms sleep the peer is waited for (real time) until
+// that byte has arrived.
+PeerPanel* g_clock_peer = nullptr;
+std::vector<uint64_t> g_byte_sent_at;
+
+void note_byte(uint64_t us) {
+    if (us != 5000 || g_clock_peer == nullptr) return;
+    const size_t n = g_byte_sent_at.size() + 1;
+    if (g_clock_peer->wait_for_received(PeerPanel::FrontPanel, n, 2000)) g_byte_sent_at.push_back(plat_clock_us());
+}
+
+TEST_F(ClockScreen, EachClockByteIsFollowedByTheSerialPauseAndTenMilliseconds) {
+    PeerPanel peer(root.dir());
+    ASSERT_EQ(peer.start(), 0);
+    type("2412312359");
+    peer.clear_received();
+    g_clock_peer = &peer;
+    g_byte_sent_at.clear();
+    plat_clock_set_sleep_hook(note_byte);
+    tap(kTimeConfirm);
+    plat_clock_set_sleep_hook(nullptr);
+    g_clock_peer = nullptr;
+    ASSERT_EQ(peer.commands().size(), 6u);
+    ASSERT_EQ(g_byte_sent_at.size(), 18u) << "every byte seen at its pause";
+    // 5 ms of the serial write and the further 10 ms: within a command and between two.
+    for (size_t i = 1; i < g_byte_sent_at.size(); i++)
+        EXPECT_EQ(g_byte_sent_at[i] - g_byte_sent_at[i - 1], 15000u) << "byte " << i;
     peer.stop();
 }
 

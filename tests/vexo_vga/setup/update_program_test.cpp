@@ -11,6 +11,8 @@
 #include "platform/host/plat_flash.h"
 #include "setup_rig.h"
 #include "tv_ui/setup/update_inst.h"
+#include "tv_ui/setup/update_manifest.h"
+#include "update_package.h"
 #include "vexo_vga/setup/update_program_screen.h"
 #include "net/zav_thread_communication.h"
 
@@ -176,6 +178,48 @@ TEST_F(UpdateProgram, EachInstructionChangesTheMachineAndShowsItsResult) {
     }
 }
 
+TEST_F(UpdateProgram, WithAnUpdateKeyOnlyADriveSignedWithItIsRun) {
+    UpdateKey key(root.dir());
+    std::filesystem::create_directories(root.dir() + "/other");
+    UpdateKey other(root.dir() + "/other");
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"sD83_inst.txt", "copy file /mnt/prog_tolm/k.dat\nexecute any run.sh Setup\ncreate dir /mnt/prog_tolm/ran\n"},
+        {"k.dat", "K"},
+        {"run.sh", "echo hi\n"},
+    };
+    const struct {
+        const char* what;
+        std::string pem;  // empty: unsigned
+        const char* spoil;  // a file of the drive changed after signing
+        bool runs;
+    } cases[] = {
+        {"unsigned", "", nullptr, false},
+        {"signed with another key", other.pem, nullptr, false},
+        {"a source file changed after signing", key.pem, "/mnt/net2/k.dat", false},
+        {"the instruction file changed after signing", key.pem, "/mnt/net2/sD83_inst.txt", false},
+        {"signed, unchanged", key.pem, nullptr, true},
+    };
+    update_manifest_use_key(key.hex.c_str());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(root.host("/mnt/net2"));
+        std::filesystem::remove_all(root.host("/mnt/prog_tolm"));
+        std::filesystem::create_directories(root.host("/mnt/prog_tolm"));
+        ASSERT_TRUE(make_update_package(files, root.host("/mnt/net2"), c.pem));
+        if (c.spoil != nullptr) root.write(c.spoil, "create dir /mnt/prog_tolm/evil\n");
+        setup_update_program_stru* s = open_screen();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(update_program(s), c.runs ? 0 : -1);
+        EXPECT_EQ(text_of(s->tip), c.runs ? "Found ran finish" : "No file");
+        EXPECT_EQ(std::filesystem::exists(root.host("/mnt/prog_tolm/ran")), c.runs);
+        EXPECT_EQ(std::filesystem::exists(root.host("/mnt/prog_tolm/k.dat")), c.runs);
+        EXPECT_FALSE(std::filesystem::exists(root.host("/mnt/prog_tolm/evil")));
+        EXPECT_EQ(commands().find("sh '/mnt/net2/run.sh' '/mnt/net2/'") != std::string::npos, c.runs);
+        while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
+    }
+    update_manifest_use_key(nullptr);
+}
+
 TEST_F(UpdateProgram, TheFirstUsbDiskWithTheFileWinsAndTheDiscIsSearchedToo) {
     drives(3);
     root.write("/mnt/net2/sD83_inst.txt", "create dir /mnt/prog_tolm/two\n");
@@ -237,6 +281,7 @@ TEST_F(UpdateProgram, TheFlashWriterErasesEach64KAndSendsWholeBlocks) {
         {"255 bytes", 0x190000, 255, -1, {}, {}},
         {"logo over its area", 0x90000, 0x100001, -1, {}, {}},
         {"loader over its area", 0, 0x90001, -1, {}, {}},
+        {"loader reaching the MAC block", 0, 0x80001, -1, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
