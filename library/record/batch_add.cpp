@@ -23,6 +23,7 @@
 #include "library/usb/usb_chooser.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
@@ -147,7 +148,7 @@ bool ask_overwrite(void) {
 bool match_files(AddJob& job, DIR* dir) {
     const int len = job.five ? 5 : 8;
     struct dirent* e;
-    while ((e = readdir(dir)) != nullptr) {
+    while ((e = plat_readdir(dir)) != nullptr) {
         char lower[4];
         if (!suffix_of_add(e->d_name, lower) || strlen(e->d_name) != (size_t)len + 4) continue;
         for (AddItem& item : job.items) {
@@ -193,7 +194,7 @@ bool prepare(AddJob& job) {
         return false;
     }
     const bool whole = match_files(job, dir);
-    closedir(dir);
+    plat_closedir(dir);
     if (!whole) {
         batch_text_centred(225, SETUP_RED, SETUP_WHITE, ADDSONG_MSG[14]);
         return false;

@@ -19,6 +19,7 @@
 #include "library/usb/usb_chooser.h"
 #include "platform/display/nexus_display.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
 #include "strings/vexo_all_strings.h"
@@ -260,18 +261,18 @@ void MTUSB_Get_List(int, char* dir_path) {
     if (dir == nullptr) return;
     if (strlen(dir_path) <= 4) {
         list_drives();
-        closedir(dir);
+        plat_closedir(dir);
         return;
     }
     struct statfs fs;
     if (strlen(dir_path) < 10 && plat_statfs(dir_path, &fs) == 0 && (long)fs.f_type == FUSE_MAGIC)
         add_song_usb_ntfs_flag = 1;
     struct dirent* d;
-    while (!list_full() && (d = readdir(dir)) != nullptr) {
+    while (!list_full() && (d = plat_readdir(dir)) != nullptr) {
         if (strcmp(d->d_name, ".") == 0 || strcmp(d->d_name, "..") == 0) continue;
         add_entry(dir_path, d->d_name);
     }
-    closedir(dir);
+    plat_closedir(dir);
     directories_first();
 }
 

@@ -17,6 +17,7 @@
 #include "library/usb/vga_usb.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
 #include "playback/effects/sound_effects.h"
 #include "playback/keys/player_keys.h"
@@ -98,7 +99,7 @@ bool disk_root_present(const STU_USB_DATA& d) {
     DIR* dir = plat_opendir(root);
     if (dir == nullptr) return false;
     bool present = false;
-    while (const dirent* e = readdir(dir)) {
+    while (const dirent* e = plat_readdir(dir)) {
         if (e->d_name[0] == '.') continue;
         char path[USB_DIR_PATH_BYTES + 256];
         snprintf(path, sizeof path, "%s/%s", root, e->d_name);
@@ -108,7 +109,7 @@ bool disk_root_present(const STU_USB_DATA& d) {
             break;
         }
     }
-    closedir(dir);
+    plat_closedir(dir);
     return present;
 }
 

@@ -14,6 +14,7 @@
 #include "library/record/batch_tv_page.h"
 #include "library/record/record_run.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/setup/page_look.h"
@@ -82,7 +83,7 @@ void list_sub_directories(const char* dir_path, DIR* dir) {
     if (strlen(dir_path) < 10 && plat_statfs(dir_path, &fs) == 0 && (long)fs.f_type == FUSE_MAGIC)
         add_song_usb_ntfs_flag = 1;
     struct dirent* d;
-    while ((d = readdir(dir)) != nullptr && usb_dirlist_total_count < USB_DIR_ROWS) {
+    while ((d = plat_readdir(dir)) != nullptr && usb_dirlist_total_count < USB_DIR_ROWS) {
         if (strcmp(d->d_name, ".") == 0 || strcmp(d->d_name, "..") == 0) continue;
         USB_SONG_DIR_LIST& e = USB_LIST_DIR[usb_dirlist_total_count];
         const int n = snprintf(e.file_path, sizeof e.file_path, "%s/%s", dir_path, d->d_name);
@@ -195,7 +196,7 @@ void USBSong_Get_DirList(char* dir_path) {
         list_drives();
     else
         list_sub_directories(dir_path, dir);
-    closedir(dir);
+    plat_closedir(dir);
 }
 
 void USBSong_DirShow_Menu(int mode) {

@@ -12,6 +12,7 @@
 
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/text_convert.h"
 
@@ -110,7 +111,7 @@ void search_tree(STU_USB_DATA* d, const char* dirname, int mask, int depth) {
         DPRINTF(2, "open [%s] fail", dirname);
         return;
     }
-    while (const dirent* entry = readdir(dir)) {
+    while (const dirent* entry = plat_readdir(dir)) {
         if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
         char path[USB_DIR_PATH_BYTES];
         if (!join(path, dirname, entry->d_name)) continue;
@@ -123,7 +124,7 @@ void search_tree(STU_USB_DATA* d, const char* dirname, int mask, int depth) {
         }
         if (full(d)) break;
     }
-    closedir(dir);
+    plat_closedir(dir);
 }
 
 bool song_drive_at(const char* root) {
@@ -184,7 +185,7 @@ void usb_dir_search_file_type(STU_USB_DATA* d, const char* dirname, int mask) {
     }
     DIR* dir = plat_opendir(dirname);
     if (dir == nullptr) return;
-    while (const dirent* entry = readdir(dir)) {
+    while (const dirent* entry = plat_readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
         char path[USB_DIR_PATH_BYTES];
         if (!join(path, dirname, entry->d_name)) continue;
@@ -198,7 +199,7 @@ void usb_dir_search_file_type(STU_USB_DATA* d, const char* dirname, int mask) {
         }
         if (full(d)) break;
     }
-    closedir(dir);
+    plat_closedir(dir);
 }
 
 void usb_dir_directories_first(STU_USB_DATA* d) {

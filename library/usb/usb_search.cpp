@@ -12,6 +12,7 @@
 #include "core/setup.h"
 #include "library/disc.h"
 #include "library/usb/usb_file_list.h"
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
 
 // Main thread; the next-song thread reads the list only after a scan (see library/disc.h).
@@ -58,7 +59,7 @@ void add_if_matching(const char* path) {
 }
 
 void search_entries(DIR* dir, const char* dirname) {
-    while (struct dirent* entry = readdir(dir)) {
+    while (struct dirent* entry = plat_readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
         char path[4096];
         if (snprintf(path, sizeof path, "%s/%s", dirname, entry->d_name) >= (int)sizeof path) continue;
@@ -117,7 +118,7 @@ void SearchDirectory(const char* dirname) {
     g_levels++;
     search_entries(dir, dirname);
     g_levels--;
-    closedir(dir);
+    plat_closedir(dir);
 }
 
 int cmp_file(const void* a, const void* b) {

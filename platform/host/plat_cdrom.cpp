@@ -505,6 +505,7 @@ struct View {
 };
 struct OpenDir {
     std::vector<std::pair<std::string, bool>> names;
+    std::vector<unsigned char> types;  // a host folder: the host's d_type of each name
     size_t next = 0;
     dirent entry{};
 };
@@ -722,9 +723,11 @@ bool plat_cdrom_read_only(const char* machine_path) {
 }
 
 void plat_cdrom_dir_opened(const char* machine_path, DIR* dir) {
-    if (g_view_count.load() == 0 || dir == nullptr) return;
-    const std::string p = normal(machine_path);
+    if (dir == nullptr) return;
+    const std::string p = g_view_count.load() == 0 ? std::string() : normal(machine_path);
     std::lock_guard<std::mutex> hold(g_view_lock);
+    // A folder closed without plat_closedir may come back under the same pointer.
+    g_open_dirs.erase(dir);
     for (const auto& [point, view] : g_views) {
         if (!under(p, point)) continue;
         auto d = view.dirs.find(p.size() == point.size() ? "" : p.substr(point.size() + 1));
@@ -737,22 +740,38 @@ void plat_cdrom_dir_opened(const char* machine_path, DIR* dir) {
     }
 }
 
-struct dirent* plat_readdir(DIR* dir) {
-    {
-        std::lock_guard<std::mutex> hold(g_view_lock);
-        auto d = g_open_dirs.find(dir);
-        if (d != g_open_dirs.end()) {
-            OpenDir& od = *d->second;
-            if (od.next >= od.names.size()) return nullptr;
-            const auto& [name, is_dir] = od.names[od.next++];
-            od.entry = dirent{};
-            od.entry.d_ino = od.next;
-            od.entry.d_type = is_dir ? DT_DIR : DT_REG;
-            snprintf(od.entry.d_name, sizeof od.entry.d_name, "%s", name.c_str());
-            return &od.entry;
-        }
+namespace {
+// The host's entries of an open folder in name order after "." and "..", with their types.
+void read_in_name_order(DIR* dir, OpenDir& od) {
+    std::vector<std::pair<std::string, unsigned char>> entries;
+    while (const dirent* e = readdir(dir))
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) entries.emplace_back(e->d_name, e->d_type);
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    od.names = {{".", true}, {"..", true}};
+    od.types = {DT_DIR, DT_DIR};
+    for (const auto& [name, type] : entries) {
+        od.names.emplace_back(name, type == DT_DIR);
+        od.types.push_back(type);
     }
-    return readdir(dir);
+}
+}  // namespace
+
+struct dirent* plat_readdir(DIR* dir) {
+    std::lock_guard<std::mutex> hold(g_view_lock);
+    auto d = g_open_dirs.find(dir);
+    if (d == g_open_dirs.end()) {
+        auto od = std::make_unique<OpenDir>();
+        read_in_name_order(dir, *od);
+        d = g_open_dirs.emplace(dir, std::move(od)).first;
+    }
+    OpenDir& od = *d->second;
+    if (od.next >= od.names.size()) return nullptr;
+    const auto& [name, is_dir] = od.names[od.next++];
+    od.entry = dirent{};
+    od.entry.d_ino = od.next;
+    od.entry.d_type = od.types.empty() ? (is_dir ? DT_DIR : DT_REG) : od.types[od.next - 1];
+    snprintf(od.entry.d_name, sizeof od.entry.d_name, "%s", name.c_str());
+    return &od.entry;
 }
 
 int plat_closedir(DIR* dir) {

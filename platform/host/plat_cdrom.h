@@ -51,8 +51,10 @@ void plat_cdrom_unmounted(const char* target);
 // True when the machine path lies on a mounted disc (writes there fail with EROFS).
 bool plat_cdrom_read_only(const char* machine_path);
 
-// readdir and closedir for folders opened with plat_opendir: on a mounted disc the entries come
-// in the disc's order ("." and ".." first); elsewhere the host's readdir.
+// readdir and closedir for folders opened with plat_opendir: "." and ".." first, then on a
+// mounted disc the disc's order, elsewhere (the drives among them) name order, byte by byte,
+// whatever order the entries were made in. A folder read with plat_readdir is closed with
+// plat_closedir.
 struct dirent* plat_readdir(DIR* dir);
 int plat_closedir(DIR* dir);
 // plat_opendir's hook: remembers the disc order of a folder on a mounted disc.

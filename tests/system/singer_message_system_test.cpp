@@ -1,15 +1,28 @@
 // The operator adds a singer and writes the TV message from the remote on the running demo
 // machine (kvod-peer playing the remote): a new singer of category 1 typed in capital letters
-// and saved, then the message "HELLO" written and switched on for the TV.
+// and another named in pinyin, both saved, then the message "HELLO" written and switched on for
+// the TV.
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "library/record/roman_dictionary.h"
 #include "support/test_pictures.h"
 #include "system/remote_press.h"
 #include "system/tv_picture.h"
 
 namespace {
 bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) < 0x40; }
+
+// The first character the machine's pinyin dictionary offers for syllable, GBK, or "".
+std::string first_candidate(const TestRoot& root, const char* syllable) {
+    FILE* dic = fopen(root.host("/mnt/vod_tolm/font/dic.txt").c_str(), "rb");
+    if (dic == nullptr) return "";
+    ROMAN_WORD w[4];
+    const int n = roman_dictionary_read(dic, roman_syllable_index(syllable), w, 4);
+    fclose(dic);
+    return n > 0 ? std::string{(char)w[0].wd[1], (char)w[0].wd[0]} : "";
+}
 
 void keep(TvShots& tv, const std::string& name) {
     std::error_code ec;
@@ -31,7 +44,8 @@ private:
 };
 
 TEST(KvodSingerAndMessage, ANewSingerIsSavedAndTheMessageIsWrittenForTheTv) {
-    TvDemo m(false, "fnt32chs.txt fnt48chs.txt");
+    // The fonts, and the pinyin dictionary with its initial-letter table for the name typed in pinyin.
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt dic.txt new_tab.txt");
     ASSERT_TRUE(m.idle());
     const std::string singers = "/mnt/vod_tolm/singer_vexo.txt";
     const size_t before = m.root.read(singers).size();
@@ -52,12 +66,27 @@ TEST(KvodSingerAndMessage, ANewSingerIsSavedAndTheMessageIsWrittenForTheTv) {
     ASSERT_TRUE(r.key("mic", 92)) << m.kvod.err();
     ASSERT_TRUE(r.letter('2', 1) && r.letter('2', 2) && r.letter('2', 3)) << m.kvod.err();
     keep(m.tv, "kvod_singer_added_entry.png");
-    ASSERT_TRUE(r.key("ok", 81) && r.key("back", 64)) << m.kvod.err();
+    ASSERT_TRUE(r.key("ok", 81)) << m.kvod.err();
+    // Another new singer named in pinyin (the entry's first method): z-h-a-n-g, OK looks the
+    // syllable up, key 1 takes the first character offered, OK files the singer.
+    const std::string zhang = first_candidate(m.root, "zhang");
+    ASSERT_EQ(zhang.size(), 2u);
+    ASSERT_TRUE(r.key("3", '3')) << m.kvod.err();
+    ASSERT_TRUE(r.letter('9', 4) && r.letter('4', 2) && r.letter('2', 1) && r.letter('6', 2) && r.letter('4', 1))
+        << m.kvod.err();
+    keep(m.tv, "kvod_singer_pinyin_letters.png");
+    ASSERT_TRUE(r.key("ok", 81)) << m.kvod.err();
+    keep(m.tv, "kvod_singer_pinyin_candidates.png");
+    ASSERT_TRUE(r.key("1", '1') && r.key("ok", 81)) << m.kvod.err();
+    keep(m.tv, "kvod_singer_pinyin_added.png");
+    ASSERT_TRUE(r.key("back", 64)) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 175, 100, 245, is_red); })) << m.kvod.err();
     keep(m.tv, "kvod_singer_save_prompt.png");
     ASSERT_TRUE(r.key("ok", 81)) << m.kvod.err();
-    ASSERT_TRUE(peer_wait_until([&] { return m.root.read(singers).size() == before + 17; }, 15000)) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return m.root.read(singers).size() == before + 2 * 17; }, 15000)) << m.kvod.err();
     EXPECT_NE(m.root.read(singers).find("ABC       A\r\n"), std::string::npos);
+    // A mainland name takes the initial of its first character's reading.
+    EXPECT_NE(m.root.read(singers).find(zhang + "        Z\r\n"), std::string::npos);
 
     // Back to the main menu, basic settings, item 4: the message, "HELLO" in capital letters.
     ASSERT_TRUE(r.key("back", 64, 2) && r.key("down", 29) && r.key("ok", 81) && r.key("down", 29, 3) && r.key("ok", 81))

@@ -400,6 +400,70 @@ TEST_F(DeleteHistory, TheViewListsFiveDigitEntriesFirst) {
     EXPECT_EQ(SetupPageFlag, 35);
 }
 
+// A long history pages through windows of 96 entries: page 17 shows the entries from the 97th
+// on, taken from either file or both; paging wraps at both ends.
+TEST_F(DeleteHistory, PagesPastTheNinetySixthEntryReadTheNextWindow) {
+    constexpr uint8_t NEXT_PAGE = 20, PREVIOUS_PAGE = 23;
+    const struct {
+        int five, eight;
+        std::vector<int> page17;
+    } cases[] = {
+        {100, 10, {10096, 10097, 10098, 10099, 30000001, 30000002}},
+        {50, 60, {30000047, 30000048, 30000049, 30000050, 30000051, 30000052}},
+        {0, 110, {30000097, 30000098, 30000099, 30000100, 30000101, 30000102}},
+        {110, 0, {10096, 10097, 10098, 10099, 10100, 10101}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.five << " + " << c.eight);
+        // The numbers page p should show: five-digit entries first.
+        const auto expected = [&](int p) {
+            std::vector<int> v;
+            for (int k = p * 6; k < p * 6 + 6 && k < c.five + c.eight; k++)
+                v.push_back(k < c.five ? 10000 + k : 30000001 + k - c.five);
+            return v;
+        };
+        // The numbers of the rows on the page shown.
+        const auto shown_page = [] {
+            std::vector<int> v;
+            const int first = SongNPage * TV_LIST_PAGE - SongAPage * TV_LIST_WINDOW;
+            for (int r = first; r >= 0 && r < first + TV_LIST_PAGE && r < SongListCount; r++)
+                v.push_back(std::stoi(std::string(g_SongList[r].SongNo, 8)));
+            return v;
+        };
+        fs::remove(root().host("/mnt/net1/vod_tolm/del_historylist.txt"));
+        fs::remove(root().host("/mnt/net1/vod_tolm/del_historylist_8.txt"));
+        std::string five, eight;
+        for (int i = 0; i < c.five; i++) five += history_record(std::to_string(10000 + i), 65);
+        for (int i = 0; i < c.eight; i++) eight += history_record(std::to_string(30000001 + i), 173);
+        history(five, eight);
+        SetupPageFlag = 35;
+        new_delete_flag = 1;
+        MTShow_DeleteHistory_List();
+        ASSERT_EQ(delete_historylist_count, 110u);
+        EXPECT_EQ(SongTPage, 19);
+        for (int i = 0; i < 16; i++) press(NEXT_PAGE);
+        EXPECT_EQ(SongNPage, 16);
+        EXPECT_EQ(SongAPage, 1);
+        EXPECT_EQ(shown_page(), c.page17);
+        EXPECT_EQ(shown_page(), expected(16));
+        press(NEXT_PAGE);
+        press(NEXT_PAGE);
+        EXPECT_EQ(SongNPage, 18);
+        EXPECT_EQ(shown_page(), expected(18));  // two entries
+        press(NEXT_PAGE);  // wraps to the first page and window
+        EXPECT_EQ(SongNPage, 0);
+        EXPECT_EQ(SongAPage, 0);
+        EXPECT_EQ(shown_page(), expected(0));
+        press(PREVIOUS_PAGE);  // and back to the last
+        EXPECT_EQ(SongNPage, 18);
+        EXPECT_EQ(shown_page(), expected(18));
+        for (int i = 0; i < 3; i++) press(PREVIOUS_PAGE);  // back into the first window
+        EXPECT_EQ(SongNPage, 15);
+        EXPECT_EQ(SongAPage, 0);
+        EXPECT_EQ(shown_page(), expected(15));
+    }
+}
+
 TEST_F(DeleteHistory, AnEmptyHistoryShowsNullListUntilBack) {
     const struct {
         const char* name;

@@ -1,8 +1,13 @@
 // Plugging USB disks into a machine root: the partition list and the node the mounters read.
 #include <gtest/gtest.h>
+#include <climits>
+#include <dirent.h>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/host/plat_cmdserver.h"
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
 #include "platform/host/plat_usb_disk.h"
@@ -60,6 +65,36 @@ TEST(UsbDisk, BadNamesAndFileSystemsAreRefused) {
     }
     EXPECT_FALSE(root.exists("/proc/partitions"));
     EXPECT_EQ(usb_disk_unplug(root.dir(), "../x"), -1);
+}
+
+// A folder on a drive lists its entries in name order whatever order they were made in, with
+// their own types; the next open of a folder starts over.
+TEST(UsbDisk, FoldersListInNameOrder) {
+    TestRoot root;
+    const std::vector<std::string> made = {"song10.mpg", "B.TXT", "del_song.txt", "a", "song2.mpg", "add_song_8.txt",
+                                           "Zed", "_x", "song1.mpg"};
+    for (const std::string& n : made) root.write("/mnt/net3/" + n, n == "a" ? "" : "x");
+    ASSERT_EQ(plat_unlink("/mnt/net3/a"), 0);
+    ASSERT_EQ(plat_mkdir("/mnt/net3/a"), 0);
+    char host[PATH_MAX];
+    ASSERT_EQ(plat_map_path("/mnt/net3/link", host, sizeof host), 0);
+    ASSERT_EQ(symlink("song1.mpg", host), 0);
+    const std::vector<std::string> want = {".", "..", "B.TXT", "Zed", "_x", "a", "add_song_8.txt", "del_song.txt",
+                                           "link", "song1.mpg", "song10.mpg", "song2.mpg"};
+    for (int pass = 0; pass < 2; pass++) {
+        DIR* d = plat_opendir("/mnt/net3");
+        ASSERT_NE(d, nullptr);
+        std::vector<std::string> names;
+        while (const dirent* e = plat_readdir(d)) {
+            names.push_back(e->d_name);
+            const std::string n = e->d_name;
+            const unsigned char type = n == "." || n == ".." || n == "a" ? DT_DIR : n == "link" ? DT_LNK : DT_REG;
+            EXPECT_EQ(e->d_type, type) << n;
+        }
+        EXPECT_EQ(plat_readdir(d), nullptr);  // stays at the end
+        EXPECT_EQ(plat_closedir(d), 0);
+        EXPECT_EQ(names, want);
+    }
 }
 
 // A disk of a given size: writes spend its free bytes and the one that does not fit fails.
