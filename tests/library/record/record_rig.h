@@ -20,6 +20,7 @@
 #include "library/record/record_list.h"
 #include "library/record_page.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_mount.h"
 #include "support/bringup.h"
 #include "support/font_files.h"
 #include "support/manual_clock.h"
@@ -73,6 +74,19 @@ protected:
         for (int no : numbers) catalogue.push_back(test_song_record(no));
         g_SongData = catalogue.data();
         g_local_song_cnt = (uint32_t)catalogue.size();
+    }
+    // The machine's data folder shared, an empty song drive at /mnt/net1 (and whatever else
+    // mtab lists, count drives in all), a catalogue of the one song 99999 with room for 16.
+    void song_drives(const char* mtab = "/dev/sda1 /mnt/net1 ext3 rw 0 0\n", const char* count = "1") {
+        EXPECT_EQ(plat_mount_share_data_dir(), 0);
+        root.write("/mnt/net1/vod_tolm/song_vexo.txt", "");
+        root.write("/mnt/net1/song/.keep", "");
+        root.write("/etc/mtab", mtab);
+        root.write("/tmp/mount_count", count);
+        Get_MountCount(0);
+        install({99999});
+        catalogue.resize(16);
+        g_SongData = catalogue.data();
     }
     // Entries 0..n-1 in use, those listed chosen ('A').
     static void entries(int n, const std::vector<int>& chosen) {

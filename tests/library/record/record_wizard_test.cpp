@@ -727,16 +727,8 @@ protected:
     static constexpr unsigned long long MB = 1ull << 20;
     void SetUp() override {
         UsbWizard::SetUp();
-        EXPECT_EQ(plat_mount_share_data_dir(), 0);
-        root.write("/mnt/net1/vod_tolm/song_vexo.txt", "");
-        root.write("/mnt/net1/song/.keep", "");
-        root.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw 0 0\n/dev/sdb1 /mnt/net2 vfat rw 0 0\n");
-        root.write("/tmp/mount_count", "2");
-        Get_MountCount(0);
+        song_drives("/dev/sda1 /mnt/net1 ext3 rw 0 0\n/dev/sdb1 /mnt/net2 vfat rw 0 0\n", "2");
         plat_mount_set_space("/mnt/net1", 8000 * MB, 10000 * MB);
-        install({99999});
-        catalogue.resize(16);
-        g_SongData = catalogue.data();
         now_get_up_hdd_no = 1;
         now_copy_to_up_hdd = 0;
     }

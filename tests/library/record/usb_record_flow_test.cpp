@@ -26,16 +26,8 @@ class UsbRecordFlow : public RecordRig {
 protected:
     void SetUp() override {
         RecordRig::SetUp();
-        EXPECT_EQ(plat_mount_share_data_dir(), 0);
-        root.write("/mnt/net1/vod_tolm/song_vexo.txt", "");
-        root.write("/mnt/net1/song/.keep", "");
-        root.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw 0 0\n/dev/sdb1 /mnt/net2 vfat rw 0 0\n");
-        root.write("/tmp/mount_count", "2");
-        Get_MountCount(0);
+        song_drives("/dev/sda1 /mnt/net1 ext3 rw 0 0\n/dev/sdb1 /mnt/net2 vfat rw 0 0\n", "2");
         plat_mount_set_space("/mnt/net1", 8000 * MB, 10000 * MB);
-        install({99999});
-        catalogue.resize(16);
-        g_SongData = catalogue.data();
         SetupPageFlag = 2;
         g_song_play_status = 4;
         memset(USB_LIST, 0, sizeof USB_LIST);

@@ -25,15 +25,7 @@ protected:
 
     void SetUp() override {
         RecordRig::SetUp();
-        EXPECT_EQ(plat_mount_share_data_dir(), 0);
-        root.write("/mnt/net1/vod_tolm/song_vexo.txt", "");
-        root.write("/mnt/net1/song/.keep", "");
-        root.write("/etc/mtab", "/dev/sda1 /mnt/net1 ext3 rw 0 0\n");
-        root.write("/tmp/mount_count", "1");
-        Get_MountCount(0);
-        install({99999});
-        catalogue.resize(16);
-        g_SongData = catalogue.data();
+        song_drives();
         plat_mknod("/dev/sr0", 'b', 11, 0);
         plat_mkdir(CDROM_MOUNT_POINT, 0777);
         snprintf(cdrom_device_path, sizeof cdrom_device_path, "/dev/sr0");
