@@ -7,16 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "support/test_pictures.h"
+#include "system/remote_press.h"
 #include "system/tv_picture.h"
 
 namespace {
 bool is_panel(uint32_t p) {
     return tv_channel(p, 16) < 0x20 && std::abs(tv_channel(p, 8) - 0x80) < 0x20 && std::abs(tv_channel(p, 0) - 0xC0) < 0x20;
-}
-size_t count_of(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-    return n;
 }
 
 // The touch screen's picture taken with a TV picture.
@@ -46,10 +42,10 @@ TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
     const std::string paused = "Key_Pause, g_paused_flag = 1", resumed = "Key_Pause, g_paused_flag = 0";
 
     // The setup key pauses the song and asks for the password; the default one opens the menu.
-    m.peer.say("keys setup");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "setup")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return m.logged(paused); }, 10000)) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return is_panel(page.at(100, 100)); }));
-    m.peer.say("keys 5 9 2 0 1 8 ok");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "5 9 2 0 1 8 ok")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& menu) { return setup_page(menu) && chosen(menu, 1); })) << m.kvod.err();
     // The touch screen shows the TV's picture in its video window (400x225 at 425,7): the panel
     // stands there too.
@@ -62,30 +58,30 @@ TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
     // Down, OK: the add and delete songs page (the demo machine has no optical drive: its first
     // item, the disc, is grey and the second is chosen), with its hint bar under the panel.
     const auto hint_bar = [](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); };
-    m.peer.say("keys down ok");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "down ok")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([&](const TvPicture& page) {
         return setup_page(page) && chosen(page, 2) && !chosen(page, 1) && hint_bar(page);
     }))
         << m.kvod.err();
     keep(m.tv, "kvod_setup_add_del");
     // Back: the main menu, the cursor on the page's item.
-    m.peer.say("keys back");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "back")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([&](const TvPicture& menu) {
         return setup_page(menu) && chosen(menu, 2) && !chosen(menu, 1) && !hint_bar(menu);
     }));
 
     // Up, OK: the password page. The old password, the new one twice, then Ok stores it.
-    m.peer.say("keys up ok");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "up ok")) << m.kvod.err();
     // Its three fields are underlined in yellow.
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return setup_page(page) && page.has(315, 186, 423, 190, is_gold); }));
     keep(m.tv, "kvod_setup_password_change");
-    m.peer.say("keys 5 9 2 0 1 8 ok 1 3 5 7 9 0 ok 1 3 5 7 9 0 ok right ok");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "5 9 2 0 1 8 ok 1 3 5 7 9 0 ok 1 3 5 7 9 0 ok right ok")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return m.root.read("/mnt/vod_tolm/password123456789.dat") == "135790"; }, 10000))
         << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& menu) { return setup_page(menu) && chosen(menu, 1); }));
 
     // Back on the main menu leaves: the TV's pages are gone and the song goes on.
-    m.peer.say("keys back");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "back")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return m.logged(resumed); }, 10000)) << m.kvod.err();
     // The panel is gone at three of its corners (the song's test pattern has red bars of its own,
     // so the red title is no sign).
@@ -95,17 +91,17 @@ TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
     keep(m.tv, "kvod_setup_left");
 
     // Again: the old password is refused, the new one opens the menu.
-    m.peer.say("keys setup");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "setup")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return count_of(m.kvod.err(), paused) == 2; }, 10000));
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return is_panel(page.at(100, 100)); }));
-    m.peer.say("keys 5 9 2 0 1 8 ok");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "5 9 2 0 1 8 ok")) << m.kvod.err();
     const auto refused = [](const TvPicture& page) { return page.has(312, 270, 640, 302, is_red); };
     // The red message stands a second, which a picture taken on a loaded machine can miss: the
     // refusal is seen in the log; the password page's own tests check the message.
     ASSERT_TRUE(peer_wait_until([&] { return m.logged("setup password refused"); }, 10000)) << m.kvod.err();
     // Keys pressed while the message stands are lost, as on the machine: the next ones wait.
     ASSERT_TRUE(m.tv.shows([&](const TvPicture& page) { return is_panel(page.at(100, 100)) && !refused(page); }));
-    m.peer.say("keys 1 3 5 7 9 0 ok");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "1 3 5 7 9 0 ok")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& menu) { return setup_page(menu) && chosen(menu, 1); })) << m.kvod.err();
     EXPECT_EQ(m.stop(), 0);
 }

@@ -33,42 +33,42 @@ TEST(KvodSongEditor, ASingerTypedByPinyinIsSavedIntoTheCatalogue) {
     const std::string list = "/mnt/vod_tolm/song_vexo_8.txt";
     ASSERT_NE(long_singer(m.root.read(list), "20000001"), "");
 
-    m.peer.say("keys setup");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "setup")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return m.logged("Key_Pause, g_paused_flag = 1"); }, 10000)) << m.kvod.err();
     // The password page stands before its digits come.
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(90, 90, 110, 110, is_panel); }));
-    m.peer.say("keys 5 9 2 0 1 8 ok");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "5 9 2 0 1 8 ok")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(140, 140, 640, 188, is_blue); })) << m.kvod.err();
     // Song data maintenance, its third item: the number of the song to edit.
-    m.peer.say("keys down down ok");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "down down ok")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(140, 140, 640, 188, is_blue); })) << m.kvod.err();
-    m.peer.say("keys down down ok");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "down down ok")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
-    m.peer.say("keys 2 0 0 0 0 0 0 1");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "2 0 0 0 0 0 0 1")) << m.kvod.err();
     // The editor: the channel row chosen on its yellow box.
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(165, 146, 200, 180, is_yellow); })) << m.kvod.err();
     // The singer row, emptied, then "ge" by pinyin and its fourth candidate ("个各格歌").
-    m.peer.say("keys down down");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "down down")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(165, 226, 320, 260, is_yellow); })) << m.kvod.err();
-    m.peer.say("keys delete delete delete delete delete delete delete delete delete delete");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "delete delete delete delete delete delete delete delete delete delete")) << m.kvod.err();
     ASSERT_TRUE(type_letter(m.peer, m.kvod, '4', 1) && type_letter(m.peer, m.kvod, '3', 2)) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(190, 356, 230, 390, is_yellow); })) << m.kvod.err();
-    m.peer.say("keys ok");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(230, 382, 262, 414, is_blue); })) << m.kvod.err();
     keep(m.tv, "kvod_song_editor_candidates.png");
-    m.peer.say("keys 4");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "4")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(230, 382, 262, 414, is_blue); })) << m.kvod.err();
     keep(m.tv, "kvod_song_editor_singer.png");
 
     // The save: the list holds the new singer ("歌"), then the page asks for a number again.
-    m.peer.say("keys next");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "next")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return long_singer(m.root.read(list), "20000001") == "\xB8\xE8" + std::string(38, ' '); },
                                 10000))
         << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
     // Leaving the setup reads the catalogue again from the lists.
     for (int i = 0; i < 3; i++) {
-        m.peer.say("keys back");
+        ASSERT_TRUE(press_read(m.peer, m.kvod, "back")) << m.kvod.err();
         ASSERT_TRUE(m.tv.shows([](const TvPicture&) { return true; }));
     }
     EXPECT_TRUE(peer_wait_until([&] { return m.logged("SetupPageFlag = 0"); }, 10000)) << m.kvod.err();
