@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/setup.h"
-#include "vexo_vga/3d_ui/browse/special_rig.h"
+#include "vexo_vga/3d_ui/browse/featured_rig.h"
 #include "vexo_vga/3d_ui/browse/song_name_roll.h"
 #include "vexo_vga/3d_ui/queue/favourites.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"

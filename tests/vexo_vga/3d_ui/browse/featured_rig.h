@@ -3,7 +3,7 @@
 #pragma once
 #include "vexo_vga/3d_ui/browse/song_list_page.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
-#include "vexo_vga/3d_ui/browse/special_page.h"
+#include "vexo_vga/3d_ui/browse/featured_page.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 

@@ -1,5 +1,5 @@
 // The featured-category page: opening, the per-pass handler and its input. Main thread only.
-#include "vexo_vga/3d_ui/browse/special_page.h"
+#include "vexo_vga/3d_ui/browse/featured_page.h"
 
 #include <cstdio>
 #include <random>

@@ -13,7 +13,7 @@
 #include "platform/host/plat_clock.h"
 #include "support/bringup.h"
 #include "support/test_root.h"
-#include "vexo_vga/3d_ui/browse/special_page.h"
+#include "vexo_vga/3d_ui/browse/featured_page.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"

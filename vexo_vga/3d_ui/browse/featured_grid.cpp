@@ -5,7 +5,7 @@
 
 #include "core/boot/platform_init.h"
 #include "vexo_vga/3d_ui/browse/song_list_page.h"
-#include "vexo_vga/3d_ui/browse/special_page.h"
+#include "vexo_vga/3d_ui/browse/featured_page.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"

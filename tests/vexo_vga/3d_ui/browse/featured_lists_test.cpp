@@ -5,7 +5,7 @@
 #include "core/catalogue/catalogue.h"
 #include "net/ftp_server.h"
 #include "vexo_vga/3d_ui/browse/song_name_roll.h"
-#include "vexo_vga/3d_ui/browse/special_rig.h"
+#include "vexo_vga/3d_ui/browse/featured_rig.h"
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/vga_pages.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "vexo_vga/3d_ui/browse/special_rig.h"
+#include "vexo_vga/3d_ui/browse/featured_rig.h"
 
 namespace {
 class SpecialPage : public SpecialRig {
