@@ -193,7 +193,7 @@ TEST_F(SearchHandwrite, TextLimits) {
 }
 
 TEST_F(SearchHandwrite, TheRealRecogniserOnAWrittenCharacter) {
-    g_handwrite_recogniser = saved_recogniser;
+    g_handwrite_recogniser = panel.saved_recogniser;
     // 大: the cross stroke, the left-falling stroke through it, the right-falling one.
     stroke(470, 480, 810, 480, 16);
     stroke(640, 420, 480, 630, 16);

@@ -39,25 +39,40 @@ inline int recognize(int16_t*, uint16_t* codes, int32_t*, int flags) {
 }
 // A GBK character as the recogniser gives it: lead byte low.
 inline uint16_t code(const char* two) { return (uint16_t)((uint8_t)two[0] | (uint8_t)two[1] << 8); }
+// The search panel's pictures and the scripted recogniser in place of the real ones; what they
+// replace (the recogniser, the pad the handwriting panel moves) is kept and put back by leave().
+struct PanelPlace {
+    handwrite_recogniser saved_recogniser{};
+    int saved_pad[4] = {};  // the pad the handwriting panel moves, as the classic skin has it
+
+    void enter() {
+        vga_3th_read_search_icon(0);
+        Vexo_Create_Vga_Handwrite_Surface(0);
+        saved_recogniser = g_handwrite_recogniser;
+        for (int i = 0; int* v : {&hand_x1, &hand_y1, &hand_x2, &hand_y2}) saved_pad[i++] = *v;
+        g_handwrite_recogniser = {start, recognize, end};
+        answer.clear();
+        calls.clear();
+    }
+    void leave() {
+        vga_3th_read_search_icon(1);
+        Vexo_Create_Vga_Handwrite_Surface(1);
+        g_handwrite_recogniser = saved_recogniser;
+        for (int i = 0; int* v : {&hand_x1, &hand_y1, &hand_x2, &hand_y2}) *v = saved_pad[i++];
+    }
+};
 }  // namespace search_rig
 
 class SearchRig : public SongListRig {
 protected:
-    handwrite_recogniser saved_recogniser{};
+    search_rig::PanelPlace panel;
     SONGDATA* table = nullptr;
-    int saved_pad[4] = {};  // the pad the handwriting panel moves, as the classic skin has it
 
     void SetUp() override {
         SongListRig::SetUp();
         real_fonts();
         Change_Message();
-        vga_3th_read_search_icon(0);
-        Vexo_Create_Vga_Handwrite_Surface(0);
-        saved_recogniser = g_handwrite_recogniser;
-        for (int i = 0; int* v : {&hand_x1, &hand_y1, &hand_x2, &hand_y2}) saved_pad[i++] = *v;
-        g_handwrite_recogniser = {search_rig::start, search_rig::recognize, search_rig::end};
-        search_rig::answer.clear();
-        search_rig::calls.clear();
+        panel.enter();
         g_basic_setting.SearchSong = 0;
         Ftp_Search_Type = 0;
         g_current_search_type = 2;
@@ -73,10 +88,7 @@ protected:
     }
     void TearDown() override {
         if (VEXO_CUR_PROC_MOUSE == VGA_3th_Search_proc) VGA_3th_Search_esc(0);
-        vga_3th_read_search_icon(1);
-        Vexo_Create_Vga_Handwrite_Surface(1);
-        g_handwrite_recogniser = saved_recogniser;
-        for (int i = 0; int* v : {&hand_x1, &hand_y1, &hand_x2, &hand_y2}) *v = saved_pad[i++];
+        panel.leave();
         plat_graphics2d_record(false);
         VEXO_CUR_INIT_PROC = nullptr;
         VEXO_ESC_PROC = VEXO_ESC_PROC_bak = nullptr;

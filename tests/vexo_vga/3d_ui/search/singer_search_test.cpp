@@ -11,18 +11,11 @@ using search_rig::code;
 
 class SingerSearch : public SingerListRig {
 protected:
-    handwrite_recogniser saved_recogniser{};
-    int saved_pad[4] = {};
+    search_rig::PanelPlace panel;
 
     void SetUp() override {
         SingerListRig::SetUp();
-        vga_3th_read_search_icon(0);
-        Vexo_Create_Vga_Handwrite_Surface(0);
-        saved_recogniser = g_handwrite_recogniser;
-        for (int i = 0; int* v : {&hand_x1, &hand_y1, &hand_x2, &hand_y2}) saved_pad[i++] = *v;
-        g_handwrite_recogniser = {search_rig::start, search_rig::recognize, search_rig::end};
-        search_rig::answer.clear();
-        search_rig::calls.clear();
+        panel.enter();
         g_DataIndex = g_stroke_flag = g_save_back = oldx = oldy = 0;
         g_handwrite_words_count = 0;
         WordClearFlag = 0;
@@ -33,10 +26,7 @@ protected:
     void TearDown() override {
         if (open()) VGA_3th_Search_esc(0);
         plat_clock_set_sleep_hook(compose_singers);
-        vga_3th_read_search_icon(1);
-        Vexo_Create_Vga_Handwrite_Surface(1);
-        g_handwrite_recogniser = saved_recogniser;
-        for (int i = 0; int* v : {&hand_x1, &hand_y1, &hand_x2, &hand_y2}) *v = saved_pad[i++];
+        panel.leave();
         g_DataIndex = g_stroke_flag = g_save_back = g_handwrite_words_count = 0;
         WordClearFlag = 0;
         g_words_count = 0;
