@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/plat_clock.h"
 #include "platform/peers/peer_common.h"
 #include "support/test_pictures.h"
 #include "support/test_root.h"
@@ -94,12 +95,13 @@ TEST_F(OrderPanelMachine, TheGuestsEditsOnThePanelDecideWhatPlaysNext) {
 
     // The bar's ordered-songs button opens the panel on the ordered view: 10001 playing, then
     // 10002, 10003, 10004; the badge on the button says 4.
-    // (The bar takes a press only after it has seen a release since it started: the guest
-    // taps again when the first tap did nothing.)
+    // (The bar takes a press only after it has seen a release since it started, and none while
+    // the main page still draws its turn, which software drawing on a loaded host can stretch
+    // over many seconds: the guest taps again until the panel opens.)
     bool opened = false;
-    for (int k = 0; k < 3 && !opened; k++) {
+    for (const uint64_t start = plat_real_ms(); !opened && plat_real_ms() - start < 120000;) {
         touch(kOrderedX, kBarY);
-        opened = peer_wait_until([&] { return logged("new_order_icon.pcx") >= 1; }, 8000);
+        opened = peer_wait_until([&] { return logged("new_order_icon.pcx") >= 1; }, 4000);
     }
     ASSERT_TRUE(opened) << kvod.err().substr(started);
     keep("machine-order-panel.png");
