@@ -108,9 +108,11 @@ struct Snapshots {
     }
     // Takes snapshots (acting before each with act) until one satisfies seen; keeps that one as
     // name with the tests' other pictures (in KVOD_PICTURE_DIR when that is set). At least tries
-    // snapshots, and on a loaded host at least min_ms of real time, one every 50 ms after tries.
+    // snapshots, and on a loaded host at least min_ms of real time, one every 50 ms after tries
+    // (software drawing of the 3-D pages under a full test run can take most of a minute to
+    // bring a page in, and taps during it are dropped).
     bool until(const std::function<void(int)>& act, const std::function<bool(const std::string&)>& seen,
-               const char* name, int tries = 30, int min_ms = 20000) {
+               const char* name, int tries = 30, int min_ms = 60000) {
         const uint64_t start = plat_real_ms();
         for (int k = 0; k < tries || plat_real_ms() - start < (uint64_t)min_ms; k++) {
             if (k >= tries) usleep(50000);
