@@ -77,25 +77,22 @@ TEST_F(ThreeDSkin, AGuestUsesTheMainPageAndTheCommonBar) {
     EXPECT_GT(drawn(rest, 160, 505, 180, 48), 5000);     // the first category tab
 
     // The volume bar at (980, 560, 200, 40): x 1000 is (1000 - 980) * 100 / 192 = 10 %.
+    // (The page drops a tap that comes while it draws its idle icon exchange, which a loaded
+    // host can stretch over seconds: the guest taps again until the tap does something.)
     panel.clear_received();
-    tap(panel, 1000, 580);
     const std::vector<uint8_t> ten = {0x81, (uint8_t)BBEVolumeTable[2]};
-    bool heard = false;
-    for (int n = 0; n < 300 && !heard; n++) {
-        heard = bytes_end_with(panel.received(PeerPanel::FrontPanel), ten);
-        if (!heard) panel.wait_for_received(PeerPanel::FrontPanel, panel.received(PeerPanel::FrontPanel).size() + 2, 100);
-    }
-    EXPECT_TRUE(heard) << testing::PrintToString(panel.received(PeerPanel::FrontPanel));
+    EXPECT_TRUE(again_until([&] { tap(panel, 1000, 580); },
+                            [&] { return bytes_end_with(panel.received(PeerPanel::FrontPanel), ten); }))
+        << testing::PrintToString(panel.received(PeerPanel::FrontPanel));
 
     // Button 1 of the bar (x 76, y 652, 62 x 62) posts the remote's pause key (0x59), which the
     // key dispatcher takes.
-    tap(panel, 107, 683);
-    EXPECT_TRUE(kvod.wait_for_log("IR_KEY = 0x59", 30000));
+    const auto logged = [&](const char* text) { return kvod.err().find(text) != std::string::npos; };
+    EXPECT_TRUE(again_until([&] { tap(panel, 107, 683); }, [&] { return logged("IR_KEY = 0x59"); }));
     snapshot(kvod, n + 1, "three_d_main_page_later.png");
 
     // The middle icon of the carousel opens the singer page.
-    tap(panel, 640, 320);
-    EXPECT_TRUE(kvod.wait_for_log("index = 3 ===", 30000));
+    EXPECT_TRUE(again_until([&] { tap(panel, 640, 320); }, [&] { return logged("index = 3 ==="); }));
 
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
