@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "library/record/roman_dictionary.h"
+#include "platform/host/plat_clock.h"
 #include "support/test_pictures.h"
 #include "system/remote_press.h"
 #include "system/tv_picture.h"
@@ -123,7 +124,8 @@ TEST(KvodSingerAndMessage, ANewSingerIsSavedAndTheMessageIsWrittenForTheTv) {
     EXPECT_TRUE(peer_wait_until([&] { return m.logged("SetupPageFlag = 0"); }, 10000)) << m.kvod.err();
     // The marquee scrolls "HELLO" (five 16-pixel cells) through its band, in turn with the songs.
     bool seen = false;
-    for (int tries = 0; tries < 60 && !seen; tries++) {
+    // (Pictures for up to 90 s of real time: on a loaded host a picture can take seconds.)
+    for (const uint64_t start = plat_real_ms(); !seen && plat_real_ms() - start < 90000;) {
         const std::string png = m.tv.take();
         const int width = message_width(TvPicture(png));
         if (width < 70 || width > 90) continue;
