@@ -8,7 +8,10 @@
 #include "library/record/record_run.h"
 #include "platform/display/nexus_display.h"
 #include "playback/next_song.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/setup/page_look.h"
 #include "tv_ui/text_convert.h"
+#include "tv_ui/tv_osd.h"
 
 namespace {
 class UsbSource : public BatchTvRig {
@@ -325,5 +328,85 @@ TEST_F(UsbSource, TheExitsHoldThePlayerAndReload) {
             EXPECT_LT(plat_clock_ms() - start, EXIT_PLAYER_WAIT_MS) << c.name;
         }
     }
+}
+}  // namespace
+
+namespace {
+// The OSD as the disc exit's wait for the player finds it (the notice up), and the player let
+// settle there.
+std::vector<uint32_t> g_osd_at_wait;
+void osd_at_wait(uint64_t) {
+    if (!g_osd_at_wait.empty()) return;
+    const uint32_t* osd = static_cast<const uint32_t*>(g_TV_surface_addr);
+    g_osd_at_wait.assign(osd, osd + 720 * 480);
+    g_song_play_status = 4;
+}
+
+// Leaving a disc recording from its review page: the preview's windows go back (the TV window
+// on the whole picture, the touch window hidden), the loading notice shows while the player
+// settles, and what lay under it is put back: the add and delete page, nothing of the notice.
+TEST_F(UsbSource, TheDiscExitPutsTheWindowsBackAndRestoresUnderItsNotice) {
+    const struct {
+        char language;
+        int box_x;  // the notice's red box starts here; it ends at 24 L + 130
+    } cases[] = {{'2', 320}, {'1', 310}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        g_SetupData.Language = c.language;
+        Change_Message();
+        const int l = (int)strlen(LoadAllSingerMsg[0]);
+        // The page as the exit draws it, on black.
+        TV_FillSurface(0, 0, 720, 480, SETUP_BLACK);
+        Show_AddDelSong_Menu();
+        const uint32_t* osd = static_cast<const uint32_t*>(g_TV_surface_addr);
+        const std::vector<uint32_t> page(osd, osd + 720 * 480);
+
+        // The review page's state: the OSD elsewhere, the preview windows placed.
+        TV_FillSurface(0, 0, 720, 480, 0xFF0080C0);
+        copy_disc_flag = 1;
+        CD_Flag = 1;
+        g_basic_setting.TV_format_bak = 5;
+        NEXUS_VideoWindowSettings tv = window(g_window_TV);
+        tv.position = {652, 276, 576, 364};
+        tv.zorder = 2;
+        tv.alpha = 100;
+        NEXUS_VideoWindow_SetSettings(g_window_TV, &tv);
+        NEXUS_VideoWindowSettings touch = window(g_window_VGA);
+        touch.position = {773, 184, 384, 243};
+        touch.visible = true;
+        NEXUS_VideoWindow_SetSettings(g_window_VGA, &touch);
+
+        g_osd_at_wait.clear();
+        g_song_play_status = 3;
+        plat_clock_set_sleep_hook(osd_at_wait);
+        CaptureFd err(2);
+        MTCopy_Exit_Process();
+        err.finish();
+        plat_clock_set_sleep_hook(answer_hook);
+
+        tv = window(g_window_TV);
+        EXPECT_EQ(tv.position.x, 0);
+        EXPECT_EQ(tv.position.y, 0);
+        EXPECT_EQ(tv.position.width, 1920) << "the whole 1080i picture";
+        EXPECT_EQ(tv.position.height, 1080);
+        EXPECT_TRUE(tv.visible);
+        EXPECT_EQ(tv.zorder, 0u);
+        EXPECT_EQ(tv.alpha, 255);
+        EXPECT_FALSE(window(g_window_VGA).visible);
+
+        ASSERT_EQ(g_osd_at_wait.size(), page.size()) << "the exit waited for the player";
+        const auto at = [](const std::vector<uint32_t>& px, int x, int y) { return px[(size_t)y * 720 + x]; };
+        EXPECT_EQ(at(g_osd_at_wait, c.box_x + 2, 217), SETUP_RED) << "the notice's box, left";
+        EXPECT_EQ(at(g_osd_at_wait, 24 * l + 128, 263), SETUP_RED) << "the notice's box, right";
+        const std::vector<uint32_t> after(osd, osd + 720 * 480);
+        int differ = 0;
+        for (size_t i = 0; i < page.size(); i++) differ += after[i] != page[i];
+        EXPECT_EQ(differ, 0) << "pixels left of the notice";
+        EXPECT_EQ(copy_disc_flag, 0);
+        EXPECT_EQ(g_song_play_status.load(), 4);
+        if (c.language == '2') tv_snapshot("record_disc_exit.png");
+    }
+    g_SetupData.Language = '2';
+    Change_Message();
 }
 }  // namespace
