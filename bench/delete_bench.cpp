@@ -227,6 +227,8 @@ void batch_delete() {
 void BM_BatchDeleteByList(benchmark::State& state) {
     bench_root();
     Create_Surface();
+    g_SetupData.Language = '2';  // the texts it shows
+    Change_Message();
     plat_clock_set_manual(true);  // the count's second on show costs nothing
     in_turn(state, read_write_lists, {{"batch_delete", batch_delete}}, lay_batch_delete);
     plat_clock_set_manual(false);
