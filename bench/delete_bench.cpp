@@ -6,6 +6,9 @@
 // - the closing step of the list deletion (MTDelete_Record_SongTxt), 200 songs marked, lists of
 //   200 000 records on two drives, against one read and one write of each list; its reload of
 //   the catalogue is timed beside it.
+// - the batch delete by list file (ReadDelSongTxt): 250 numbers from a USB disk's list, spread
+//   over 200 000-record lists on two drives, in groups of 100 (three passes over the lists),
+//   against one read and one write of each list it edits.
 // The root lies in memory (tmpfs) unless KVOD_BENCH_DIR names another parent.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +28,8 @@
 #include "core/setup.h"
 #include "library/delete/delete_files.h"
 #include "library/delete_tool.h"
+#include "library/record/batch_tv.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/tv_menu.h"
@@ -200,4 +205,33 @@ void BM_ListDeletionClosingStep(benchmark::State& state) {
     in_turn(state, read_write_lists, {{"edit", edit_lists_only}, {"with_reload", record_songtxt}}, lay_marked_drives);
 }
 BENCHMARK(BM_ListDeletionClosingStep)->Iterations(5)->UseRealTime();
+
+// --- the batch delete by list file ---
+constexpr int LISTED = 250;
+
+// Both drives' lists laid anew, every list song in the table, the deletion list on the stick.
+void lay_batch_delete() {
+    lay_two_drives();
+    mark_table();
+    for (int i = 0; i < LIST_SONGS; i++) g_SongData[i].Reserved[1] = 0;
+    std::string list;
+    for (int i = 0; i < LISTED; i++) list += number(i * (LIST_SONGS / LISTED) + 3) + "\r\n";
+    plat_mkdir("/mnt/net3", 0777);
+    put("/mnt/net3/del_song_8.txt", list);
+}
+
+void batch_delete() {
+    if (ReadDelSongTxt("/mnt/net3/del_song_8.txt", 8) != 1 || batch_deleted_songs != LISTED) abort();
+}
+
+void BM_BatchDeleteByList(benchmark::State& state) {
+    bench_root();
+    Create_Surface();
+    g_SetupData.Language = '2';  // the texts it shows
+    Change_Message();
+    plat_clock_set_manual(true);  // the count's second on show costs nothing
+    in_turn(state, read_write_lists, {{"batch_delete", batch_delete}}, lay_batch_delete);
+    plat_clock_set_manual(false);
+}
+BENCHMARK(BM_BatchDeleteByList)->Iterations(5)->UseRealTime();
 }  // namespace

@@ -465,25 +465,6 @@ void run_add(AddJob& job) {
 }
 }  // namespace
 
-int ReadADDSongTxt(const char* path, int* song_cnt, void* buffer, int size) {
-    *song_cnt = 0;
-    FILE* f = plat_fopen(path, "rb");
-    if (f == nullptr) {
-        DPRINTF(1, "open %s error", path);
-        return 0;
-    }
-    char* out = static_cast<char*>(buffer);
-    while (*song_cnt < BATCH_TV_MAX_RECORDS && batch_list_next(f, out + (size_t)*song_cnt * size, size) == 1) {
-        if (*song_cnt == 0 && !batch_record_has_crlf(out, size)) {
-            fclose(f);
-            return 2;
-        }
-        (*song_cnt)++;
-    }
-    fclose(f);
-    return 1;
-}
-
 void BatchAddSong_Analysis(char source_hdd) {
     MTBox(80, 415, 640, 463, SETUP_BLACK);
     copy_del_keyflag = 1;

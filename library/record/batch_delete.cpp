@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -82,20 +81,6 @@ void remove_group(std::vector<SONGDATA>& group, int len) {
     }
 }
 
-// The next listed number that is in the catalogue and not yet handled: false at the list's end.
-bool next_number(FILE* f, int len, int c0, std::set<std::string>& seen, char no[9]) {
-    char piece[10];
-    for (;;) {
-        const size_t got = fread(piece, 1, (size_t)len + 2, f);
-        if (got < (size_t)len) return false;
-        memset(no, '0', 8);
-        memcpy(no + 8 - len, piece, (size_t)len);
-        no[8] = '\0';
-        if (!song_no_legal(no, 8) || g_SongData == nullptr || search_song_by_no(g_SongData, c0, no) < 0) continue;
-        if (!seen.insert(no).second) continue;  // listed twice: removed and counted once
-        return true;
-    }
-}
 }  // namespace
 
 int ReadDelSongTxt(const char* delsongtxt_path, int song_no_length) {
@@ -104,28 +89,18 @@ int ReadDelSongTxt(const char* delsongtxt_path, int song_no_length) {
     const int c0 = (int)g_local_song_cnt;
     FILE* f = plat_fopen(delsongtxt_path, "rb");
     if (f == nullptr) return 0;
-    std::set<std::string> seen;
-    bool more = true;
-    while (more) {
-        std::vector<SONGDATA> group;
-        while ((int)group.size() < BATCH_TV_DELETE_GROUP) {
-            char no[9];
-            if (!next_number(f, len, c0, seen, no)) {
-                more = false;
-                break;
-            }
-            show_found((int)group.size() + 1, no);
-            Proc_NumberDeleteSong(no);
-            ReadSongTxtFlag = 1;
-            batch_text(180, 285, SETUP_RED, SETUP_WHITE, DELSONG_MSG[0]);
-            SONGDATA gone;
-            memset(&gone, ' ', sizeof gone);
-            memcpy(gone.SongNo, no, 8);
-            group.push_back(gone);
-            batch_deleted_songs++;
-        }
-        if (!group.empty()) remove_group(group, len);
-    }
+    BatchDeleteSteps steps;
+    steps.listed = [c0](const char* no) { return g_SongData != nullptr && search_song_by_no(g_SongData, c0, no) >= 0; };
+    steps.found = [](int slot, const char* no) {
+        show_found(slot, no);
+        char sno[9];
+        memcpy(sno, no, sizeof sno);
+        Proc_NumberDeleteSong(sno);
+        ReadSongTxtFlag = 1;
+        batch_text(180, 285, SETUP_RED, SETUP_WHITE, DELSONG_MSG[0]);
+    };
+    steps.group = [len](std::vector<SONGDATA>& group) { remove_group(group, len); };
+    batch_deleted_songs = batch_delete_groups(f, len, steps);
     fclose(f);
     if (batch_deleted_songs > 0) {
         char text[64];

@@ -6,6 +6,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "core/catalogue/song_data.h"
 
 // Records read from an add list at most; the rest of the file is ignored.
 constexpr int BATCH_TV_MAX_RECORDS = 900;
@@ -28,6 +33,17 @@ void Show_SaveData_Msg(void);
 // Reads the deletion list and deletes its songs in groups: 0 the list cannot be opened, else 1.
 // song_no_length 5 or 8.
 int ReadDelSongTxt(const char* delsongtxt_path, int song_no_length);
+// What the deletion list's reader asks and tells: whether a number (eight digits) is one to
+// delete, each number taken (its place in its group, 1 to 100), and each group of up to 100
+// (blank records holding only the numbers), after its last number and at the list's end.
+struct BatchDeleteSteps {
+    std::function<bool(const char* no)> listed;
+    std::function<void(int slot, const char* no)> found;
+    std::function<void(std::vector<SONGDATA>& group)> group;
+};
+// Reads the deletion list f (song_no_length 5 or 8: numbers of that many digits, each followed
+// by two bytes): each number listed takes, once however often it is listed. The numbers taken.
+int batch_delete_groups(FILE* f, int song_no_length, const BatchDeleteSteps& steps);
 // The batch delete from the chooser's directory on USB drive source_hdd, or from the disc (0).
 void BatchDeleteSong_Analysis(char source_hdd);
 // Songs the last ReadDelSongTxt deleted (each listed number counted once). Main thread.
