@@ -25,13 +25,14 @@
 #include "library/disc.h"
 #include "library/record/record_list.h"
 #include "library/record/record_run.h"
+#include "library/record/copy_entry.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
 
 namespace {
 constexpr char SOURCE[] = "/mnt/net2/clips/clip.mpg";
-constexpr char SONG_NO[] = "00500000";
+constexpr char SONG_NO[] = "00500000";  // the number copy_test_entry(0) gives
 constexpr int CATALOGUE_ROWS = 16;
 
 long long file_bytes() {
@@ -84,19 +85,11 @@ Root& bench_root() {
     return r;
 }
 
-// The list as the review page leaves it: the clip chosen under the first free number.
+// The list as the review page leaves it: the clip chosen, numbered SONG_NO.
 void list_the_clip() {
     memset(COPYDATA, 0, sizeof COPYDATA);
     memset(USB_LIST, 0, sizeof USB_LIST);
-    SONGDATA& e = COPYDATA[0];
-    memset(&e, ' ', sizeof e);
-    memcpy(e.SongNo, SONG_NO, 8);
-    e.SongType = '1';
-    e.Language = 1;
-    e.SongCnt = 1;
-    e.SongTone = 'O';
-    e.LF[0] = 'A';
-    e.LF[1] = 0;
+    copy_test_entry(0);
     snprintf(USB_LIST[0].file_path, sizeof USB_LIST[0].file_path, "%s", SOURCE);
     snprintf(USB_LIST[0].suffix, sizeof USB_LIST[0].suffix, "mpg");
     cdfsize[0] = bench_root().bytes;

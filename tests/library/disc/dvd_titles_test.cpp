@@ -89,6 +89,13 @@ protected:
         EXPECT_EQ(plat_cdrom_set_state(st), 0);
         return MTReadCDROM_DIR();
     }
+    // Puts a disc image the build made in the drive and reads it as read_disc does.
+    static int read_build_disc(const char* image) {
+        PlatCdromState st;
+        st.disc = std::string(KVOD_TEST_DISCS) + "/" + image;
+        EXPECT_EQ(plat_cdrom_set_state(st), 0);
+        return MTReadCDROM_DIR();
+    }
     static std::vector<std::vector<uint32_t>> cells() {
         std::vector<std::vector<uint32_t>> t;
         for (int i = 0; i < tmaps_index; i++)
@@ -365,10 +372,7 @@ namespace {
 // chapter is one cell, set 1's first, the chain times start at 0 in each set, and a cell copies
 // the VOB bytes whole.
 TEST_F(DvdTitles, TestDvdCellsAndCopy) {
-    PlatCdromState st;
-    st.disc = std::string(KVOD_TEST_DISCS) + "/dvd.iso";
-    ASSERT_EQ(plat_cdrom_set_state(st), 0);
-    ASSERT_EQ(MTReadCDROM_DIR(), 4);
+    ASSERT_EQ(read_build_disc("dvd.iso"), 4);
     std::vector<int> sets;
     for (int i = 0; i < tmaps_index; i++) sets.push_back(tmaps[i].ifoflag);
     EXPECT_EQ(sets, (std::vector<int>{0, 0, 0, 1, 1}));
@@ -393,12 +397,9 @@ namespace {
 // maker: the stream list, labels, palette and picture height its IFOs give, and seeks through
 // its time maps (4 s) and VOBU address maps (VOBUs of 50 sectors, half a second apart).
 TEST_F(DvdTitles, SyntheticDvdListsAndMaps) {
-    PlatCdromState st;
-    st.disc = std::string(KVOD_TEST_DISCS) + "/synthetic-dvd.iso";
-    ASSERT_EQ(plat_cdrom_set_state(st), 0);
     // The short cell is not taken: the first chain's time map counts seconds its cells do not,
     // which the seeks' passes make up.
-    ASSERT_EQ(MTReadCDROM_DIR(), 3);
+    ASSERT_EQ(read_build_disc("synthetic-dvd.iso"), 3);
     ASSERT_EQ(cells(), (std::vector<std::vector<uint32_t>>{
                            {0, 0, 0, 1099, 1100, 10, 0, 21, 0},
                            {0, 0, 1600, 2799, 1200, 11, 0, 21, (uint32_t)-6},
