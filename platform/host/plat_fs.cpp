@@ -4,7 +4,9 @@
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_devices.h"
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <cerrno>
 #include <climits>
@@ -259,45 +261,84 @@ int plat_open(const char* path, int flags, int mode) {
 }
 
 namespace {
-// A file on a disk of a given size: its writes spend the disk's free bytes, and one that does
-// not fit fails whole with ENOSPC.
-struct LimitedFile {
+// Bad places on the disks: host path -> first byte that cannot be read. Guarded by g_fault_lock.
+std::mutex g_fault_lock;
+std::map<std::string, long long> g_read_faults;
+
+long long read_fault_of(const char* host) {
+    std::lock_guard<std::mutex> lock(g_fault_lock);
+    const auto it = g_read_faults.find(host);
+    return it == g_read_faults.end() ? -1 : it->second;
+}
+
+// A file read or written through a stream the stand-in watches: its writes spend the free
+// bytes of a disk of a given size (one that does not fit fails whole with ENOSPC), and its reads
+// fail with EIO from a bad place on.
+struct WatchedFile {
     int fd;
-    std::string path;
+    std::string path;        // machine path
+    bool limited;            // writes spend the disk's space
+    long long bad_from = -1;  // first byte that cannot be read, or -1
 };
 
-ssize_t limited_read(void* c, char* buf, size_t n) { return read(static_cast<LimitedFile*>(c)->fd, buf, n); }
+ssize_t watched_read(void* c, char* buf, size_t n) {
+    auto* f = static_cast<WatchedFile*>(c);
+    if (f->bad_from >= 0) {
+        const off64_t at = lseek64(f->fd, 0, SEEK_CUR);
+        if (at < 0) return -1;
+        if (at >= f->bad_from) {
+            errno = EIO;
+            return -1;
+        }
+        n = std::min<size_t>(n, (size_t)(f->bad_from - at));
+    }
+    return read(f->fd, buf, n);
+}
 
-ssize_t limited_write(void* c, const char* buf, size_t n) {
-    auto* f = static_cast<LimitedFile*>(c);
-    if (!plat_mount_spend_space(f->path.c_str(), n)) {
+ssize_t watched_write(void* c, const char* buf, size_t n) {
+    auto* f = static_cast<WatchedFile*>(c);
+    if (f->limited && !plat_mount_spend_space(f->path.c_str(), n)) {
         errno = ENOSPC;
         return -1;
     }
     return write(f->fd, buf, n);
 }
 
-int limited_seek(void* c, off64_t* at, int whence) {
-    const off64_t r = lseek64(static_cast<LimitedFile*>(c)->fd, *at, whence);
+int watched_seek(void* c, off64_t* at, int whence) {
+    const off64_t r = lseek64(static_cast<WatchedFile*>(c)->fd, *at, whence);
     if (r < 0) return -1;
     *at = r;
     return 0;
 }
 
-int limited_close(void* c) {
-    auto* f = static_cast<LimitedFile*>(c);
+int watched_close(void* c) {
+    auto* f = static_cast<WatchedFile*>(c);
     const int r = close(f->fd);
     delete f;
     return r;
 }
 
-FILE* limited_file(int fd, const char* path, const char* mode) {
-    auto* cookie = new LimitedFile{fd, path};
-    FILE* f = fopencookie(cookie, mode, cookie_io_functions_t{limited_read, limited_write, limited_seek, limited_close});
+FILE* watched_file(WatchedFile* cookie, const char* mode) {
+    FILE* f = fopencookie(cookie, mode, cookie_io_functions_t{watched_read, watched_write, watched_seek, watched_close});
     if (f == nullptr) delete cookie;
     return f;
 }
 }  // namespace
+
+void plat_fs_fail_reads_at(const char* path, long long offset) {
+    char host[PATH_MAX];
+    if (!map_or_fail(path, host)) return;
+    std::lock_guard<std::mutex> lock(g_fault_lock);
+    if (offset < 0)
+        g_read_faults.erase(host);
+    else
+        g_read_faults[host] = offset;
+}
+
+void plat_fs_clear_read_faults() {
+    std::lock_guard<std::mutex> lock(g_fault_lock);
+    g_read_faults.clear();
+}
 
 FILE* plat_fopen(const char* path, const char* mode) {
     g_open_calls++;
@@ -314,8 +355,14 @@ FILE* plat_fopen(const char* path, const char* mode) {
         note_missing(path);
         return nullptr;
     }
-    FILE* f = (flags & (O_WRONLY | O_RDWR)) != 0 && plat_mount_space_limited(path) ? limited_file(fd, path, mode)
-                                                                                 : fdopen(fd, mode);
+    const bool limited = (flags & (O_WRONLY | O_RDWR)) != 0 && plat_mount_space_limited(path);
+    const long long bad_from = (flags & O_ACCMODE) != O_WRONLY ? read_fault_of(host) : -1;
+    if (!limited && bad_from < 0) {
+        FILE* f = fdopen(fd, mode);
+        if (f == nullptr) close(fd);
+        return f;
+    }
+    FILE* f = watched_file(new WatchedFile{fd, path, limited, bad_from}, mode);
     if (f == nullptr) close(fd);
     return f;
 }

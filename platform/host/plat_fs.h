@@ -49,5 +49,12 @@ unsigned plat_fs_open_count();
 unsigned plat_fs_missing_count();
 std::string plat_fs_last_missing();
 
+// Tests: a bad place on a disk. Streams opened by plat_fopen for reading the file at the machine
+// path after this call fail their reads with EIO from byte offset on (a read that reaches it
+// returns the bytes before it); a negative offset takes the place away. Any thread.
+void plat_fs_fail_reads_at(const char* path, long long offset);
+// Takes every bad place away.
+void plat_fs_clear_read_faults();
+
 // True when the machine path names an existing file or directory.
 bool plat_exists(const char* path);

@@ -3,6 +3,7 @@
 // root (VOBUs of 50 sectors, half a second apart).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "library/disc/dvd_navigation.h"
 #include "library/disc/dvd_subtitles.h"
 #include "library/disc/dvd_titles.h"
+#include "platform/media/media_trace.h"
+#include "platform/media/nexus_playback.h"
+#include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
 #include "support/test_root.h"
 #include "tools/dvd_spu_fuzz.h"
@@ -23,6 +27,29 @@ constexpr uint32_t SECTOR = 2048;
 // one cell of 1250 sectors.
 const std::vector<DvdChainSpec> SET1 = {{{{0, 1500}, {1500, 1000}}}};
 const std::vector<DvdChainSpec> SET2 = {{{{0, 1250}}}};
+
+// The player's playpump for the life of a test, so that Player_Flush shows in the media trace.
+struct PumpWatch {
+    NEXUS_PlaypumpHandle saved = playpump;
+    char saved_type = g_video_type;
+    PumpWatch() {
+        playpump = NEXUS_Playpump_Open(0, nullptr);
+        g_video_type = 0;
+        plat_media_trace_record(true);
+    }
+    ~PumpWatch() {
+        plat_media_trace_record(false);
+        NEXUS_Playpump_Close(playpump);
+        playpump = saved;
+        g_video_type = saved_type;
+    }
+    // Flushes since the last call.
+    static long flushes() {
+        const std::vector<std::string> t = plat_media_trace();
+        plat_media_trace_record(true);
+        return std::count(t.begin(), t.end(), "Playpump_Flush pump0");
+    }
+};
 
 class DvdNavigation : public ::testing::Test {
 protected:
@@ -161,16 +188,18 @@ TEST_F(DvdNavigation, SeekToSecond) {
         int vob;
         long long offset;
         uint32_t cell;
+        long flushes;  // a step to the next cell flushes the player; the player flushes after its own seeks
     } cases[] = {
-        {"5 s", true, 2, 0, 5, 0, 500LL * SECTOR, 0},
-        {"1 s, below the unit", true, 2, 0, 1, 0, 100LL * SECTOR, 0},
-        {"5 s without a time map", false, 2, 0, 5, 0, 500LL * SECTOR, 0},
-        {"5 s with time unit 0", true, 0, 0, 5, 0, 500LL * SECTOR, 0},
-        {"16 s, in the second cell", true, 2, 0, 16, 1, 200LL * SECTOR, 1},
-        {"3 s from the second cell", true, 2, 1, 3, 0, 300LL * SECTOR, 0},
-        {"23 s, the chain's length: next cell", true, 2, 0, 23, 1, 0, 1},
-        {"12 s in the last cell: cell 0", true, 2, 2, 12, 0, 0, 0},
+        {"5 s", true, 2, 0, 5, 0, 500LL * SECTOR, 0, 0},
+        {"1 s, below the unit", true, 2, 0, 1, 0, 100LL * SECTOR, 0, 0},
+        {"5 s without a time map", false, 2, 0, 5, 0, 500LL * SECTOR, 0, 0},
+        {"5 s with time unit 0", true, 0, 0, 5, 0, 500LL * SECTOR, 0, 0},
+        {"16 s, in the second cell", true, 2, 0, 16, 1, 200LL * SECTOR, 1, 0},
+        {"3 s from the second cell", true, 2, 1, 3, 0, 300LL * SECTOR, 0, 0},
+        {"23 s, the chain's length: next cell", true, 2, 0, 23, 1, 0, 1, 1},
+        {"12 s in the last cell: cell 0", true, 2, 2, 12, 0, 0, 0, 1},
     };
+    PumpWatch pump;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         maps.time_map = c.time_map;
@@ -182,7 +211,9 @@ TEST_F(DvdNavigation, SeekToSecond) {
         g_DVD_prev_sec = 7;
         g_DVD_Trick_Mode = 2;
         pack_parser_reset = 0;
+        PumpWatch::flushes();
         DVD_SeekToSecond(c.seek);
+        EXPECT_EQ(PumpWatch::flushes(), c.flushes);
         EXPECT_EQ(vob_no, c.vob);
         EXPECT_EQ(fed(), c.offset);
         EXPECT_EQ(g_DVD_cur_cell, c.cell);
@@ -229,7 +260,7 @@ TEST_F(DvdNavigation, CellChanged) {
         int cd_flag;
         char repeat, trick;
         uint32_t from, to;
-        bool seeks;  // the feed restarts at the cell's first sector
+        bool seeks;  // the feed restarts at the cell's first sector, the player flushed once
         uint32_t total, end;
     } cases[] = {
         {"DVD, all cells", 2, 0, 0, 0, 1, false, 23, 23},
@@ -240,6 +271,7 @@ TEST_F(DvdNavigation, CellChanged) {
         {"VCD, last track", 1, 0, 0, 1, 0, false, 2, 2},
         {"VCD, single repeat", 1, 1, 0, 0, 0, false, 0, 0},
     };
+    PumpWatch pump;
     CellCount = 2;
     CellSector[0][0] = 0;
     CellSector[0][1] = 74;
@@ -255,7 +287,9 @@ TEST_F(DvdNavigation, CellChanged) {
         g_DVD_prev_sec = 3;
         CurrentSector = 4444;
         if (file_vob != nullptr) fseeko(file_vob, 4096, SEEK_SET);
+        PumpWatch::flushes();
         DVD_CellChanged();
+        EXPECT_EQ(PumpWatch::flushes(), c.seeks ? 1 : 0);
         EXPECT_EQ(g_DVD_cur_cell, c.to);
         EXPECT_EQ(g_DVD_TotalSec, c.total);
         EXPECT_EQ(g_DVD_cell_end_time, c.end);

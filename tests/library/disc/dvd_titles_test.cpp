@@ -11,11 +11,14 @@
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/disc/dvd_navigation.h"
+#include "library/disc/dvd_subtitles.h"
 #include "library/disc/dvd_titles.h"
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_devices.h"
 #include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
+#include "playback/vexo_player_tv.h"
 #include "support/bringup.h"
 #include "support/disc_images.h"
 #include "support/manual_clock.h"
@@ -83,6 +86,13 @@ protected:
     int read_disc() {
         PlatCdromState st;
         st.disc = images.path(disc);
+        EXPECT_EQ(plat_cdrom_set_state(st), 0);
+        return MTReadCDROM_DIR();
+    }
+    // Puts a disc image the build made in the drive and reads it as read_disc does.
+    static int read_build_disc(const char* image) {
+        PlatCdromState st;
+        st.disc = std::string(KVOD_TEST_DISCS) + "/" + image;
         EXPECT_EQ(plat_cdrom_set_state(st), 0);
         return MTReadCDROM_DIR();
     }
@@ -362,10 +372,7 @@ namespace {
 // chapter is one cell, set 1's first, the chain times start at 0 in each set, and a cell copies
 // the VOB bytes whole.
 TEST_F(DvdTitles, TestDvdCellsAndCopy) {
-    PlatCdromState st;
-    st.disc = std::string(KVOD_TEST_DISCS) + "/dvd.iso";
-    ASSERT_EQ(plat_cdrom_set_state(st), 0);
-    ASSERT_EQ(MTReadCDROM_DIR(), 4);
+    ASSERT_EQ(read_build_disc("dvd.iso"), 4);
     std::vector<int> sets;
     for (int i = 0; i < tmaps_index; i++) sets.push_back(tmaps[i].ifoflag);
     EXPECT_EQ(sets, (std::vector<int>{0, 0, 0, 1, 1}));
@@ -382,5 +389,74 @@ TEST_F(DvdTitles, TestDvdCellsAndCopy) {
     ASSERT_GE(v, 0);
     const std::string vob = root.read(std::string("/mnt/cdrom/video_ts/") + strvob[v].fname);
     EXPECT_TRUE(copy == vob.substr(offset, copy.size()));
+}
+}  // namespace
+
+namespace {
+// The synthetic DVD of the build, its title-set files written field by field by the disc
+// maker: the stream list, labels, palette and picture height its IFOs give, and seeks through
+// its time maps (4 s) and VOBU address maps (VOBUs of 50 sectors, half a second apart).
+TEST_F(DvdTitles, SyntheticDvdListsAndMaps) {
+    // The short cell is not taken: the first chain's time map counts seconds its cells do not,
+    // which the seeks' passes make up.
+    ASSERT_EQ(read_build_disc("synthetic-dvd.iso"), 3);
+    ASSERT_EQ(cells(), (std::vector<std::vector<uint32_t>>{
+                           {0, 0, 0, 1099, 1100, 10, 0, 21, 0},
+                           {0, 0, 1600, 2799, 1200, 11, 0, 21, (uint32_t)-6},
+                           {0, 1, 2800, 3849, 1050, 10, 21, 10, (uint32_t)-28},
+                           {1, 0, 0, 1249, 1250, 12, 0, 12, 0},
+                       }));
+    ASSERT_EQ(vob_num, 3);
+
+    // Set 1: streams "en", "xx" and one unnamed; the last chain lists 1 then 0 and its palette holds.
+    snprintf(subtitle_Language[2], sizeof subtitle_Language[2], "keep");
+    g_DVD_cur_cell = 0;
+    Get_SPUInfo();
+    EXPECT_EQ(subtitle_count, 2);
+    EXPECT_EQ(subtitle_ID[0], 0x21);
+    EXPECT_EQ(subtitle_ID[1], 0x20);
+    EXPECT_STREQ(subtitle_Language[0], "\xd3\xa2\xd3\xef");  // "English" in GBK
+    EXPECT_STREQ(subtitle_Language[1], "xx");
+    EXPECT_STREQ(subtitle_Language[2], "keep");
+    EXPECT_EQ(TV_picture_line, 576);
+    const uint8_t palette[3][3] = {{255, 255, 254}, {255, 163, 254}, {0, 0, 0}};
+    for (int e = 0; e < 3; e++)
+        for (int c = 0; c < 3; c++) EXPECT_EQ(Subpicture_Palette[e][c], palette[e][c]) << e << " " << c;
+    // Set 2 has none.
+    g_DVD_cur_cell = 3;
+    Get_SPUInfo();
+    EXPECT_EQ(subtitle_count, 0);
+
+    struct Case {
+        const char* name;
+        uint32_t from_cell, seek;
+        int vob;
+        uint32_t sector;  // of that file
+        uint32_t cell;
+    } cases[] = {
+        {"3 s, below the map's unit", 0, 3, 0, 300, 0},
+        {"9 s", 0, 9, 0, 900, 0},
+        {"13 s, in the cell not taken: the cell stays", 0, 13, 0, 1300, 0},
+        {"15 s, the first sector of the second file", 0, 15, 1, 0, 0},
+        {"18 s of the later cell, its seconds found by the passes", 1, 18, 1, 900, 1},
+        {"5 s of the second chain, through its own time map", 2, 5, 1, 1800, 2},
+        {"7 s of set 2, no time map", 3, 7, 2, 700, 3},
+        {"21 s, the chain's length: next cell", 0, 21, 1, 100, 1},
+        {"21 s from the chain's last cell: the next chain's", 1, 21, 1, 1300, 2},
+        {"12 s in the table's last cell: cell 0", 3, 12, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_DVD_cur_cell = c.from_cell;
+        dvd_refresh_cell_state();
+        DVD_SeekToCell(c.from_cell);
+        ASSERT_NE(file_vob, nullptr);
+        DVD_SeekToSecond(c.seek);
+        EXPECT_EQ(vob_no, c.vob);
+        EXPECT_EQ(file_vob != nullptr ? (long long)ftello(file_vob) : -1, (long long)c.sector * SECTOR);
+        EXPECT_EQ(g_DVD_cur_cell, c.cell);
+    }
+    if (file_vob != nullptr) fclose(file_vob);
+    file_vob = nullptr;
 }
 }  // namespace

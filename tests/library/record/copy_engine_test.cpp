@@ -179,6 +179,41 @@ TEST_F(CopyEngine, AFailedFileIsRemovedAndWritesNoRecord) {
     }
 }
 
+// A bad place inside the second of three files on the stick: that file fails with its partial
+// copy removed and no record, the others are recorded.
+TEST_F(CopyEngine, AReadErrorInsideAFileRemovesItAndTheRunGoesOn) {
+    constexpr size_t BYTES = 3 * 131072 + 5;
+    const struct {
+        const char* name;
+        long long bad_from;
+    } cases[] = {
+        {"first byte", 0},
+        {"inside the second block", 131072 + 100},
+        {"at a block's start", 2 * 131072},
+        {"last byte", (long long)BYTES - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memset(COPYDATA, 0, sizeof COPYDATA);
+        copy_icount = -1;
+        plat_remove("/mnt/net1/vod_tolm/song_vexo_8.txt");
+        for (int i = 0; i < 3; i++) {
+            delete_match_file(song(1, i, "").c_str());
+            entry(i, "/mnt/net2/f" + std::to_string(i) + ".mpg", BYTES, "mpg");
+        }
+        plat_fs_fail_reads_at("/mnt/net2/f1.mpg", c.bad_from);
+        const std::string log = run();
+        plat_fs_clear_read_faults();
+        EXPECT_EQ(count_of(log, "Read Error!"), 1) << log;
+        EXPECT_EQ(root().read(song(1, 0, "mpg")).size(), BYTES);
+        EXPECT_FALSE(root().exists(song(1, 1, "mpg"))) << "the partial copy is removed";
+        EXPECT_EQ(root().read(song(1, 2, "mpg")).size(), BYTES);
+        EXPECT_EQ(songinfo_copysong, 2);
+        EXPECT_EQ(root().read("/mnt/net1/vod_tolm/song_vexo_8.txt").size(), 2u * 173) << "no record of the failed file";
+        EXPECT_EQ(marks(), "A-A") << "the summary does not list it";
+    }
+}
+
 TEST_F(CopyEngine, AStickPulledBeforeAFileSkipsIt) {
     entry(0, "/mnt/net2/a.mpg", 1000, "mpg");
     entry(1, "/mnt/net2/b.mpg", 1000, "mpg");

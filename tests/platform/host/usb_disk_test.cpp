@@ -1,5 +1,6 @@
 // Plugging USB disks into a machine root: the partition list and the node the mounters read.
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <climits>
 #include <dirent.h>
 #include <string>
@@ -132,5 +133,60 @@ TEST(UsbDisk, AWritePastTheFreeSpaceFailsWithNoSpace) {
     ASSERT_EQ(plat_statfs("/mnt/net3", &st), 0);
     EXPECT_EQ(st.f_bfree, 0u);
     plat_mount_clear_space();
+}
+
+// A bad place on a stick: a stream reads the bytes before it, then fails with EIO; other files
+// and writers of the same file are not touched, and taking the place away heals the file.
+TEST(UsbDisk, ReadsFailFromABadPlaceOn) {
+    TestRoot root;
+    std::string data(3 * 4096, '\0');
+    for (size_t i = 0; i < data.size(); i++) data[i] = (char)(i * 7);
+    root.write("/mnt/net3/clip.mpg", data);
+    root.write("/mnt/net3/other.mpg", data);
+    const struct {
+        const char* name;
+        long long bad_from;
+        const char* mode;
+        size_t read;  // bytes read before the failure (all: no failure)
+    } cases[] = {
+        {"at the start", 0, "rb", 0},
+        {"inside the second block", 5000, "rb", 5000},
+        {"at a block's start", 8192, "rb", 8192},
+        {"opened for update", 100, "r+b", 100},
+        {"past the end", 20000, "rb", 3 * 4096},
+        {"taken away", -1, "rb", 3 * 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat_fs_fail_reads_at("/mnt/net3/clip.mpg", c.bad_from);
+        FILE* f = plat_fopen("/mnt/net3/clip.mpg", c.mode);
+        ASSERT_NE(f, nullptr);
+        std::string got;
+        char block[4096];
+        errno = 0;
+        for (size_t n; (n = fread(block, 1, sizeof block, f)) > 0;) got.append(block, n);
+        const bool failed = ferror(f) != 0;
+        const int err = errno;
+        fclose(f);
+        EXPECT_EQ(got, data.substr(0, c.read));
+        EXPECT_EQ(failed, c.read < data.size());
+        if (failed) EXPECT_EQ(err, EIO);
+        // The other file reads whole.
+        FILE* o = plat_fopen("/mnt/net3/other.mpg", "rb");
+        ASSERT_NE(o, nullptr);
+        size_t whole = 0;
+        for (size_t n; (n = fread(block, 1, sizeof block, o)) > 0;) whole += n;
+        EXPECT_FALSE(ferror(o));
+        fclose(o);
+        EXPECT_EQ(whole, data.size());
+    }
+    // A writer of the file is not touched by its bad place.
+    plat_fs_fail_reads_at("/mnt/net3/clip.mpg", 10);
+    FILE* w = plat_fopen("/mnt/net3/clip.mpg", "wb");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(fwrite(data.data(), 1, 100, w), 100u);
+    EXPECT_EQ(fclose(w), 0);
+    plat_fs_clear_read_faults();
+    EXPECT_EQ(root.read("/mnt/net3/clip.mpg"), data.substr(0, 100));
 }
 }  // namespace
