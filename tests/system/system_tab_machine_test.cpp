@@ -39,9 +39,7 @@ bool tab_shown(const std::string& png) {
 
 TEST(SystemTabMachine, EnglishPeripheralAndCalibrationThenTouchesLandWhereAimed) {
     const std::string root = root_with_3d_skin();
-    const std::string fonts = root + "/mnt/vod_tolm/font";
-    fs::create_directories(fonts);
-    ASSERT_EQ(system((std::string(KVOD_MAKE_FONTS) + " " + fonts + " fnt32chs.txt > /dev/null").c_str()), 0);
+    ASSERT_TRUE(make_touch_fonts(root));
     PeerPanel panel(root);
     ASSERT_EQ(panel.start(), 0);
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});

@@ -41,6 +41,14 @@ inline bool make_3d_demo_root(const TestRoot& root) {
     return system(("cp -al '" + demo_root() + "/mnt/vod_tolm/font' '" + root.dir() + "/mnt/vod_tolm/'").c_str()) == 0;
 }
 
+// The touch screen's fonts made by the build's generator into root's font directory (the files
+// named, split by spaces): labels and fields draw their text with them. False when that failed.
+inline bool make_touch_fonts(const std::string& root, const std::string& files = "fnt32chs.txt") {
+    const std::string fonts = root + "/mnt/vod_tolm/font";
+    std::filesystem::create_directories(fonts);
+    return system((std::string(KVOD_MAKE_FONTS) + " " + fonts + " " + files + " > /dev/null").c_str()) == 0;
+}
+
 // The 3-D skin's machine (on a root of its own, or on root made ready by the caller) with
 // kvod-peer playing the front panel and the touch screen: ready() once the main page has turned
 // in, when the bar takes presses.
@@ -200,6 +208,27 @@ inline bool text_in(const std::string& png, const setup_layout::Area& a) {
         for (int x = a.x; x < a.x + a.w; x++)
             if ((px[(size_t)y * 1280 + x] & 0xE0E0E0u) == 0xE0E0E0u) return true;
     return false;
+}
+
+// The columns of a (inset by 4 px) that hold light pixels (white text) in a 1280 x 720 snapshot,
+// and the runs they form (characters or marks apart); -1 both when the file is not one.
+struct LightColumns {
+    int columns = -1, runs = -1;
+};
+inline LightColumns light_columns(const std::string& png, const setup_layout::Area& a) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return {};
+    LightColumns found{0, 0};
+    bool in_run = false;
+    for (int x = a.x + 4; x < a.x + a.w - 4; x++) {
+        bool lit = false;
+        for (int y = a.y + 4; y < a.y + a.h - 4 && !lit; y++) lit = (px[(size_t)y * 1280 + x] & 0xE0E0E0u) == 0xE0E0E0u;
+        if (lit) found.columns++;
+        if (lit && !in_run) found.runs++;
+        in_run = lit;
+    }
+    return found;
 }
 
 inline bool holds(const PeerPanel::Bytes& all, const PeerPanel::Bytes& part) {
