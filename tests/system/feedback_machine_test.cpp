@@ -2,13 +2,16 @@
 // feedback icon opens the form, a character written on the pad goes into the name field and one
 // into the telephone field, submit sends one signed request to the cloud, which holds what was
 // written; the form is emptied.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
+#include "platform/display/plat_png.h"
 #include "platform/peers/peer_cloud.h"
 #include "platform/peers/peer_common.h"
 #include "system/kvod_process.h"
@@ -28,6 +31,21 @@ std::string query_value(const std::string& request, const std::string& name) {
     if (at == std::string::npos || (at > 0 && request[at - 1] != '&' && request[at - 1] != '?')) return "";
     const size_t from = at + name.size() + 1;
     return request.substr(from, request.find_first_of("& ", from) - from);
+}
+
+// Which columns of the pad's candidate row hold white text: what the last recognition offered.
+std::vector<bool> candidates_shown(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    std::vector<bool> lit;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return lit;
+    const setup_layout::Area first = fb_choice(0), last = fb_choice(7);
+    for (int x = first.x; x < last.x + last.w; x++) {
+        bool any = false;
+        for (int y = first.y + 2; y < first.y + first.h - 2 && !any; y++) any = (px[(size_t)y * 1280 + x] & 0xE0E0E0u) == 0xE0E0E0u;
+        lit.push_back(any);
+    }
+    return lit;
 }
 
 TEST(FeedbackMachine, AGuestWritesNameAndTelephoneOnThePadAndTheCloudGetsThem) {
@@ -73,11 +91,18 @@ TEST(FeedbackMachine, AGuestWritesNameAndTelephoneOnThePadAndTheCloudGetsThem) {
         {"name", kFbName, mx - 100, my, mx + 100, my + 4},
         {"telephone", kFbTel, mx, my - 100, mx + 2, my + 100},
     };
+    // The chosen field's caret blinks: the candidates the recognition offers show that it ran.
     for (const Field& f : fields) {
         SCOPED_TRACE(f.name);
         tap(m.panel, f.area.cx(), f.area.cy());
+        const std::vector<bool> offered_before = candidates_shown(snaps.take());
         ASSERT_NO_FATAL_FAILURE(stroke(m.panel, f.x0, f.y0, f.x1, f.y1));
-        ASSERT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return written(png, f.area); },
+        ASSERT_TRUE(snaps.until([](int) {},
+                                [&](const std::string& png) {
+                                    const std::vector<bool> offered = candidates_shown(png);
+                                    return offered != offered_before && std::find(offered.begin(), offered.end(), true) != offered.end() &&
+                                           written(png, f.area);
+                                },
                                 (std::string("machine-feedback-") + f.name + ".png").c_str()))
             << stop(std::string("nothing written into the ") + f.name);
     }
