@@ -97,8 +97,10 @@ TEST(KvodAdvertisements, VersionTwoFromTheCloudIsFetchedUnpackedAndShown) {
     const std::string root = root_with_3d_skin();
     std::ofstream(root + "/mnt/vod_tolm/vexo/img_new/update_tip.pcx", std::ios::binary) << tip_picture();
     const std::string package = root + ".ad_v2.tar.bz2";
-    const std::string pack = "tar -cjf '" + package + "' -C '" + kPackageDir +
-                             "' adv_pic0 adv_pic1 adv_pic2 adv_video0 adv_video1 adv_video2 adv_video3 adv_video4";
+    // Packed from a copy of its own: tests beside it hard-link the build's files into their roots,
+    // which tar would see as the files changing while it reads them.
+    const std::string pack = "cp -r '" + kPackageDir + "' '" + root + ".ad' && tar -cjf '" + package + "' -C '" + root +
+                             ".ad' adv_pic0 adv_pic1 adv_pic2 adv_video0 adv_video1 adv_video2 adv_video3 adv_video4";
     ASSERT_EQ(std::system(pack.c_str()), 0) << pack;
     // A drive with room, so that the cloud thread works.
     // (Drive 1's list directory is the data directory.)
@@ -164,5 +166,6 @@ TEST(KvodAdvertisements, VersionTwoFromTheCloudIsFetchedUnpackedAndShown) {
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
     fs::remove_all(root);
+    fs::remove_all(root + ".ad");
     fs::remove(package);
 }
