@@ -93,14 +93,14 @@ void keep_picture(const std::string& png, const std::string& name) {
 // The cloud announces advertisement version 2: the cloud thread fetches the package; at the next
 // start it is unpacked and its first picture is the boot picture on both screens. A guest then
 // opens the service panel's advertisement screen, which shows the package's pictures.
-// Off for now: on a loaded host the first snapshot comes after the boot picture has gone (the
-// fetch and the unpack were seen by hand).
-TEST(KvodAdvertisements, DISABLED_VersionTwoFromTheCloudIsFetchedUnpackedAndShown) {
+TEST(KvodAdvertisements, VersionTwoFromTheCloudIsFetchedUnpackedAndShown) {
     const std::string root = root_with_3d_skin();
     std::ofstream(root + "/mnt/vod_tolm/vexo/img_new/update_tip.pcx", std::ios::binary) << tip_picture();
     const std::string package = root + ".ad_v2.tar.bz2";
-    const std::string pack = "tar -cjf '" + package + "' -C '" + kPackageDir +
-                             "' adv_pic0 adv_pic1 adv_pic2 adv_video0 adv_video1 adv_video2 adv_video3 adv_video4";
+    // Packed from a copy of its own: tests beside it hard-link the build's files into their roots,
+    // which tar would see as the files changing while it reads them.
+    const std::string pack = "cp -r '" + kPackageDir + "' '" + root + ".ad' && tar -cjf '" + package + "' -C '" + root +
+                             ".ad' adv_pic0 adv_pic1 adv_pic2 adv_video0 adv_video1 adv_video2 adv_video3 adv_video4";
     ASSERT_EQ(std::system(pack.c_str()), 0) << pack;
     // A drive with room, so that the cloud thread works.
     // (Drive 1's list directory is the data directory.)
@@ -137,7 +137,10 @@ TEST(KvodAdvertisements, DISABLED_VersionTwoFromTheCloudIsFetchedUnpackedAndShow
         memcpy(&w, first.data() + ((size_t)y * 1280 + x) * 4, 4);
         return w;
     };
-    ASSERT_TRUE(m.kvod.wait_for_log("ready: machine root", 30000)) << m.kvod.err();
+    // The boot picture stands from the start-up's first screens until the main page comes, all
+    // before kvod says it is ready: the snapshots begin once its surfaces exist (its snapshot
+    // handler is in place before its start-up logs anything).
+    ASSERT_TRUE(m.kvod.wait_for_log("g_surface_TV = ", 30000)) << m.kvod.err();
     std::string boot;
     for (int k = 0; k < 200 && boot.empty(); k++) {
         const bool looping = m.kvod.err().find("enter main loop") != std::string::npos;
@@ -155,12 +158,7 @@ TEST(KvodAdvertisements, DISABLED_VersionTwoFromTheCloudIsFetchedUnpackedAndShow
     EXPECT_FALSE(fs::exists(installed));
 
     // Service panel, advertisement icon (slot 9): the window shows one of the package's pictures.
-    constexpr int kServiceX = 736 + 31, kServiceY = 652 + 31, kPanelX = 292 + 30, kPanelY = 160 + 150;
-    constexpr uint32_t kPanelColour = 0xFF182438;
-    ASSERT_TRUE(snaps.until([&](int k) { if (k % 3 == 0) tap(m.panel, kServiceX, kServiceY); },
-                            [&](const std::string& png) { return shown_at(png, kPanelX, kPanelY) == kPanelColour; },
-                            "machine-adv-service-panel.png"))
-        << m.kvod.err().substr(0, 20000);
+    ASSERT_TRUE(open_service_panel(m.panel, snaps, "machine-adv-service-panel.png")) << m.kvod.err().substr(0, 20000);
     tap(m.panel, 824 + 58, 348 + 50);
     // Inside the window's frame, above the caption.
     EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return leading_channel(png, 224, 120, 832, 468) != 0; },
@@ -168,5 +166,6 @@ TEST(KvodAdvertisements, DISABLED_VersionTwoFromTheCloudIsFetchedUnpackedAndShow
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
     fs::remove_all(root);
+    fs::remove_all(root + ".ad");
     fs::remove(package);
 }

@@ -22,17 +22,6 @@ using namespace system_layout;
 namespace {
 constexpr uint32_t kKeyFace = 0xFF37474F, kGoFace = 0xFF2E7D32, kTargetRed = 0xFFE53935;
 
-// A light pixel (a label's white text) inside a.
-bool text_in(const std::string& png, const Area& a) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return false;
-    for (int y = a.y; y < a.y + a.h; y++)
-        for (int x = a.x; x < a.x + a.w; x++)
-            if ((px[(size_t)y * 1280 + x] & 0xE0E0E0u) == 0xE0E0E0u) return true;
-    return false;
-}
-
 // The first file in dir whose name starts with prefix; empty when none.
 std::string file_in(const std::string& dir, const std::string& prefix) {
     std::error_code ec;
@@ -50,9 +39,7 @@ bool tab_shown(const std::string& png) {
 
 TEST(SystemTabMachine, EnglishPeripheralAndCalibrationThenTouchesLandWhereAimed) {
     const std::string root = root_with_3d_skin();
-    const std::string fonts = root + "/mnt/vod_tolm/font";
-    fs::create_directories(fonts);
-    ASSERT_EQ(system((std::string(KVOD_MAKE_FONTS) + " " + fonts + " fnt32chs.txt > /dev/null").c_str()), 0);
+    ASSERT_TRUE(make_touch_fonts(root));
     PeerPanel panel(root);
     ASSERT_EQ(panel.start(), 0);
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});

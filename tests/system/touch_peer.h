@@ -41,6 +41,14 @@ inline bool make_3d_demo_root(const TestRoot& root) {
     return system(("cp -al '" + demo_root() + "/mnt/vod_tolm/font' '" + root.dir() + "/mnt/vod_tolm/'").c_str()) == 0;
 }
 
+// The touch screen's fonts made by the build's generator into root's font directory (the files
+// named, split by spaces): labels and fields draw their text with them. False when that failed.
+inline bool make_touch_fonts(const std::string& root, const std::string& files = "fnt32chs.txt") {
+    const std::string fonts = root + "/mnt/vod_tolm/font";
+    std::filesystem::create_directories(fonts);
+    return system((std::string(KVOD_MAKE_FONTS) + " " + fonts + " " + files + " > /dev/null").c_str()) == 0;
+}
+
 // The 3-D skin's machine (on a root of its own, or on root made ready by the caller) with
 // kvod-peer playing the front panel and the touch screen: ready() once the main page has turned
 // in, when the bar takes presses.
@@ -194,6 +202,48 @@ inline void tap(PeerPanel& panel, int x, int y) {
     ASSERT_EQ(panel.send_screen_touch(x, y, 0x84), 0);
 }
 
+// A finger drawn from (x0, y0) to (x1, y1) over the panel: reports at points along the line a
+// finger's pace apart (so that the machine's passes see it move), then the release.
+inline void stroke(PeerPanel& panel, int x0, int y0, int x1, int y1, int points = 8) {
+    for (int i = 0; i <= points; i++) {
+        ASSERT_EQ(panel.send_screen_touch(x0 + (x1 - x0) * i / points, y0 + (y1 - y0) * i / points, 0x81), 0);
+        usleep(60000);
+    }
+    ASSERT_EQ(panel.send_screen_touch(x1, y1, 0x84), 0);
+}
+
+// A light pixel (a label's white text) inside a of a 1280 x 720 snapshot.
+inline bool text_in(const std::string& png, const setup_layout::Area& a) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return false;
+    for (int y = a.y; y < a.y + a.h; y++)
+        for (int x = a.x; x < a.x + a.w; x++)
+            if ((px[(size_t)y * 1280 + x] & 0xE0E0E0u) == 0xE0E0E0u) return true;
+    return false;
+}
+
+// The columns of a (inset by 4 px) that hold light pixels (white text) in a 1280 x 720 snapshot,
+// and the runs they form (characters or marks apart); -1 both when the file is not one.
+struct LightColumns {
+    int columns = -1, runs = -1;
+};
+inline LightColumns light_columns(const std::string& png, const setup_layout::Area& a) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return {};
+    LightColumns found{0, 0};
+    bool in_run = false;
+    for (int x = a.x + 4; x < a.x + a.w - 4; x++) {
+        bool lit = false;
+        for (int y = a.y + 4; y < a.y + a.h - 4 && !lit; y++) lit = (px[(size_t)y * 1280 + x] & 0xE0E0E0u) == 0xE0E0E0u;
+        if (lit) found.columns++;
+        if (lit && !in_run) found.runs++;
+        in_run = lit;
+    }
+    return found;
+}
+
 inline bool holds(const PeerPanel::Bytes& all, const PeerPanel::Bytes& part) {
     return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
 }
@@ -203,22 +253,28 @@ inline bool holds(const PeerPanel::Bytes& all, const PeerPanel::Bytes& part) {
 // information's confirm, the setup home. Empty when every step showed, else the step that did
 // not. Snapshots are kept as prefix + "-service-panel.png", "-password.png", "-system-info.png",
 // "-home.png".
-inline std::string open_touch_setup_home(PeerPanel& panel, Snapshots& snaps, const std::string& prefix) {
-    using namespace setup_layout;
+// The bar's service button of the generated 3-D skin until the service panel shows with all its
+// icons in place; its picture kept as name. False when it did not open.
+inline bool open_service_panel(PeerPanel& panel, Snapshots& snaps, const std::string& name) {
     constexpr int kServiceX = 736 + 31, kServiceY = 652 + 31;  // the bar's service button
     constexpr int kPanelX = 292 + 30, kPanelY = 160 + 150;     // a spot of the service panel
-    constexpr uint32_t kPanelColour = 0xFF182438, kKeyFace = 0xFF37474F, kTabFace = 0xFF263850;
+    constexpr uint32_t kPanelColour = 0xFF182438;
+    // The QR-code icon's white frame in its place: the panel's icons have all dropped in.
+    const auto icons_in = [](const std::string& png) { return shown_at(png, 701 + 17, 348 + 3) == 0xFFFFFFFF; };
+    return snaps.until([&](int k) { if (k % 3 == 0) tap(panel, kServiceX, kServiceY); },
+                       [&](const std::string& png) { return shown_at(png, kPanelX, kPanelY) == kPanelColour && icons_in(png); },
+                       name.c_str());
+}
+
+inline std::string open_touch_setup_home(PeerPanel& panel, Snapshots& snaps, const std::string& prefix) {
+    using namespace setup_layout;
+    constexpr uint32_t kKeyFace = 0xFF37474F, kTabFace = 0xFF263850;
     constexpr Area kSetupIcon = {455, 348, 117, 107};  // icon 6 of the panel: the setup
     // A spot inside a generated button's face, clear of its caption.
     const auto face_at = [](const std::string& png, const Area& a, uint32_t colour) {
         return shown_at(png, a.x + 12, a.y + 8) == colour;
     };
-    // The QR-code icon's white frame in its place: the panel's icons have all dropped in.
-    const auto icons_in = [](const std::string& png) { return shown_at(png, 701 + 17, 348 + 3) == 0xFFFFFFFF; };
-    if (!snaps.until([&](int k) { if (k % 3 == 0) tap(panel, kServiceX, kServiceY); },
-                     [&](const std::string& png) { return shown_at(png, kPanelX, kPanelY) == kPanelColour && icons_in(png); },
-                     (prefix + "-service-panel.png").c_str()))
-        return "the service panel did not open";
+    if (!open_service_panel(panel, snaps, prefix + "-service-panel.png")) return "the service panel did not open";
     tap(panel, kSetupIcon.cx(), kSetupIcon.cy());
     if (!snaps.until([](int) {}, [&](const std::string& png) { return face_at(png, pswd_key(1), kKeyFace); },
                      (prefix + "-password.png").c_str(), 10))

@@ -11,23 +11,12 @@
 #include "support/test_pictures.h"
 #include "system/remote_press.h"
 #include "system/tv_picture.h"
+#include "system/wifi_world.h"
 
 namespace {
 void keep(TvShots& tv, const std::string& name) {
     std::error_code ec;
     std::filesystem::copy_file(tv.take(), test_picture_path(name), std::filesystem::copy_options::overwrite_existing, ec);
-}
-
-// The Wi-Fi files of the demo machine, a WPA network and its leases, the dongle plugged.
-void wifi_world(const TestRoot& root) {
-    root.write("/mnt/wifi/wpa_supplicant.conf",
-               "##\n#Select_Ssid\n#Passwd\nctrl_interface=/var/run/wpa_supplicant\nnetwork={\n\tssid=\"Select_Ssid\"\n"
-               "\tpsk=\"Passwd\"\n}\n");
-    root.write("/mnt/wifi/hostapd.conf", "ssid=ZQ-F47_0000\nwpa_passphrase=90817265\n");
-    root.write(PLAT_WIFI_WORLD, "net\topen\t35\t-\tCafe\nnet\twpa\t75\t86421357\tHome\nlease\twlan0\t192.168.8.20\n"
-                                "lease\teth0\t192.168.1.50\n");
-    std::filesystem::create_directories(root.host("/mnt/prog_tolm"));
-    plat_wifi_plug(root.dir(), true);
 }
 
 bool grep(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
