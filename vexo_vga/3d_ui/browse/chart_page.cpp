@@ -73,13 +73,23 @@ void compose_page(bool in_place) {
     vga_3th_comm_vol(0);
 }
 
-// The main thread drives the compositor until the renderer puts the discs at rest; a renderer
-// that never does must not hold the main loop, so the wait is bounded.
+// The main thread drives the compositor until the renderer puts the discs at rest. A loaded
+// machine draws the flight slowly, and discs left half-way would stay so, so the wait runs
+// while frames come; a renderer that stops drawing, or never brings the discs to rest, must
+// not hold the main loop.
 void run_entry_effect() {
-    const uint64_t start = plat_clock_ms();
+    const unsigned first = gl_frames_shown();
+    unsigned seen = first;
+    uint64_t last_frame = plat_clock_ms();
     while (render_3d_on == 1) {
-        if (plat_clock_ms() - start >= kTopEntryLimitMs) {
-            DPRINTF(1, "chart discs not at rest after %u ms: entry effect stopped\n", kTopEntryLimitMs);
+        const unsigned shown = gl_frames_shown();
+        if (shown != seen) {
+            seen = shown;
+            last_frame = plat_clock_ms();
+        }
+        if (plat_clock_ms() - last_frame >= kTopEntryLimitMs || shown - first >= kTopEntryMaxFrames) {
+            DPRINTF(1, "chart discs not at rest after %u frames, none for %u ms: entry effect stopped\n",
+                    shown - first, (unsigned)(plat_clock_ms() - last_frame));
             render_3d_on = 0;
             break;
         }
