@@ -218,8 +218,20 @@ void charts(const Font& f, const std::string& root) {
         for (int i = 0; i < 18; i++) g.pic(130, 131, g.t(kSinger, i), i);
     });
     emit(f, root, kPlain, "newtop_disk/top_disk.pcx", [](Gen& g) {
-        // Disc i opens chart code '1' + i: its label numbers it as the list it opens.
-        for (int i = 0; i < 9; i++) g.pic(357, 232, g.t(kChart, i + 1), i);
+        // Disc i opens chart code '1' + i: its label numbers it as the list it opens. The
+        // portraits that flip on the resting discs go into the window at (39, 37), 130 x 131;
+        // the label stands right of it.
+        for (int i = 0; i < 9; i++) {
+            Canvas c(357, 232);
+            c.rounded(0, 0, 357, 232, 38, 0xFF181818);
+            c.rounded(2, 2, 353, 228, 38, kTints[i % 6]);
+            c.rounded(37, 35, 134, 135, 10, 0xFF181818);
+            c.rounded(39, 37, 130, 131, 8, 0xFF2A2A36);
+            c.caption(g.font, g.t(kChart, i + 1), 175, 1, 178, 230, 26, 0xFFFFFFFF);
+            std::string bytes;
+            c.append_raw(&bytes);
+            g.w.raw(bytes);
+        }
     });
     emit(f, root, kNeutral, "newtop_disk/up_down.pcx", [](Gen& g) {
         g.w.line({360, 630, 60, 40, 860, 630, 60, 40});

@@ -12,6 +12,8 @@
 std::atomic<signed char> slide_direction{-1};
 
 namespace {
+unsigned g_frames_shown;  // main thread only
+
 // Main-page icon rectangles of the seven carousel positions, for the icon switch.
 constexpr GL_rect kMainIconRects[7] = {{32, 229, 114, 216},  {157, 214, 158, 242}, {326, 205, 199, 256},
                                        {536, 185, 208, 278}, {755, 205, 199, 256}, {965, 214, 158, 242},
@@ -119,6 +121,7 @@ void composite(ThreedWindowThread* w) {
         blend_area(&buffer, area, &g_surface_VGA);
     }
     give_back(w);
+    g_frames_shown++;
 }
 
 void complete_page_turn() {
@@ -154,6 +157,8 @@ int gl_area_around(const GL_rect& area, const Rect& hole, GL_rect out[4]) {
     add(hx1, hy0, ax1, hy1);  // right
     return n;
 }
+
+unsigned gl_frames_shown(void) { return g_frames_shown; }
 
 void DisplayBuffer(void* context, NEXUS_SurfaceHandle surface, void* window) {
     ThreedWindowThread* w = window_of(window);

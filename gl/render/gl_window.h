@@ -67,6 +67,9 @@ int InitEGL(NativeWindowType egl_win);
 // Leaves program_object 0 when a shader does not compile.
 void InitGLState(ThreedWindowThread* window);
 void DisplayBuffer(void* context, NEXUS_SurfaceHandle surface, void* window);
+// Frames the compositor has put on the touch screen since start (main thread: Render_3D_ES20
+// counts them), for a page that waits on the renderer's progress.
+unsigned gl_frames_shown(void);
 // The parts of area outside hole (taken within area): at most four bands, above, below, left and
 // right of it; area itself when they do not meet. The compositor lays a frame only over these
 // while a panel lies over the effect's area.

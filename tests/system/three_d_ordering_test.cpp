@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -26,13 +27,16 @@ struct ThreeDDemo {
     Snapshots snaps{kvod};
 
     bool ready() { return made && machine.ready(); }
+    // Snapshots until one satisfies seen, kept as name, for two minutes of real time: while the
+    // machine draws a page's opening it answers a snapshot late, which ends one round of tries.
+    bool shown_within_deadline(const std::function<bool(const std::string&)>& seen, const char* name) {
+        for (const uint64_t start = plat_real_ms(); plat_real_ms() - start < 120000;)
+            if (snaps.until([](int) {}, seen, name)) return true;
+        return false;
+    }
     // Taps (x, y) until kvod logs what the tap does: the carousels take taps once they rest.
     bool tap_until(int x, int y, const std::string& logged) {
-        for (int i = 0; i < 20; i++) {
-            tap(panel, x, y);
-            if (kvod.wait_for_log(logged, 3000)) return true;
-        }
-        return false;
+        return again_until([&] { tap(panel, x, y); }, [&] { return kvod.err().find(logged) != std::string::npos; }, 3000);
     }
     // A demo song (numbers 2000xxxx; the public-play songs are 1200x) starts playing after
     // the log's first `from` bytes.
@@ -92,12 +96,14 @@ TEST(ThreeDOrdering, AChartRowTappedIsOrderedAndPlays) {
     ASSERT_TRUE(m.tap_until(kChartIconX, kChartIconY, "index = 5 ===")) << m.kvod.err().substr(0, 20000);
     // The renderer's nine discs settle into the carousel: the front disc in place, nothing left
     // of it where the discs swing in.
-    EXPECT_TRUE(m.snaps.until([](int) {}, [](const std::string& png) {
+    EXPECT_TRUE(m.shown_within_deadline([](const std::string& png) {
         return (shown_at(png, kFrontDiscX, kFrontDiscY) & 0xFFFFFF) != 0 && (shown_at(png, 20, 450) & 0xFFFFFF) == 0;
     }, "three_d_chart_carousel.png"));
+    // However slowly a loaded host draws the flight, the discs are not left half-way.
+    EXPECT_EQ(m.kvod.err().find("entry effect stopped"), std::string::npos);
     ASSERT_TRUE(m.tap_until(kFrontDiscX, kFrontDiscY, "top_disk_sl_9.pcx")) << m.kvod.err().substr(0, 20000);
     // The chart's list over its own background.
-    ASSERT_TRUE(m.snaps.until([](int) {}, list_shown, "three_d_chart_list.png"));
+    ASSERT_TRUE(m.shown_within_deadline(list_shown, "three_d_chart_list.png"));
 
     const size_t from = m.kvod.err().size();
     tap(m.panel, kFirstRowX, kFirstRowY);

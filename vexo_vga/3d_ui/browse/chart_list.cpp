@@ -28,7 +28,7 @@
 namespace {
 constexpr int EV_DOWN = 9, EV_UP = 8;
 constexpr int kKeyPrev = 178, kKeyNext = 181;
-constexpr int kNumberY = 432;
+constexpr int kNumberY = kTopListNumberY;
 constexpr int kSlideSteps = 20;
 
 int g_press_x = -1, g_press_y = -1;  // the list's press point (main thread)

@@ -32,14 +32,11 @@ namespace {
 constexpr int EV_DOWN = 9, EV_UP = 8;
 constexpr int kDragSlack = 60;
 
-// The discs' screen boxes at rest by carousel position (the renderer's hit boxes); a portrait
-// sits at (39, 37) of the 357 x 232 disc picture, 130 x 131 of it.
-constexpr Rect kDiscAt[9] = {{759, 283, 289, 168}, {966, 173, 212, 136}, {816, 82, 200, 126},
-                             {651, 63, 172, 100},  {454, 63, 172, 100},  {280, 82, 200, 126},
-                             {75, 173, 212, 136},  {237, 283, 289, 168}, {475, 370, 340, 211}};
-constexpr Rect portrait_on(const Rect& d) {
-    return {d.x + 39 * d.w / 357, d.y + 37 * d.h / 232, 130 * d.w / 357, 131 * d.h / 232};
-}
+// The portrait window of each disc at rest by carousel position, as the renderer draws the
+// discs: the 130 x 131 window at (39, 37) of the 357 x 232 disc picture, scaled with its disc.
+constexpr Rect kPortraitAt[9] = {{778, 299, 111, 111}, {987, 190, 91, 92}, {834, 111, 77, 77},
+                                 {663, 75, 70, 71},    {466, 75, 70, 71},  {281, 111, 76, 77},
+                                 {97, 190, 91, 92},    {264, 299, 110, 111}, {501, 401, 129, 131}};
 
 bool g_top_dragging;  // the carousel was set turning by this drag (main thread)
 
@@ -73,13 +70,23 @@ void compose_page(bool in_place) {
     vga_3th_comm_vol(0);
 }
 
-// The main thread drives the compositor until the renderer puts the discs at rest; a renderer
-// that never does must not hold the main loop, so the wait is bounded.
+// The main thread drives the compositor until the renderer puts the discs at rest. A loaded
+// machine draws the flight slowly, and discs left half-way would stay so, so the wait runs
+// while frames come; a renderer that stops drawing, or never brings the discs to rest, must
+// not hold the main loop.
 void run_entry_effect() {
-    const uint64_t start = plat_clock_ms();
+    const unsigned first = gl_frames_shown();
+    unsigned seen = first;
+    uint64_t last_frame = plat_clock_ms();
     while (render_3d_on == 1) {
-        if (plat_clock_ms() - start >= kTopEntryLimitMs) {
-            DPRINTF(1, "chart discs not at rest after %u ms: entry effect stopped\n", kTopEntryLimitMs);
+        const unsigned shown = gl_frames_shown();
+        if (shown != seen) {
+            seen = shown;
+            last_frame = plat_clock_ms();
+        }
+        if (plat_clock_ms() - last_frame >= kTopEntryLimitMs || shown - first >= kTopEntryMaxFrames) {
+            DPRINTF(1, "chart discs not at rest after %u frames, none for %u ms: entry effect stopped\n",
+                    shown - first, (unsigned)(plat_clock_ms() - last_frame));
             render_3d_on = 0;
             break;
         }
@@ -146,9 +153,8 @@ void compose_card(int s, bool current) {
 }
 }  // namespace
 
-const Rect top_rect[9] = {portrait_on(kDiscAt[0]), portrait_on(kDiscAt[1]), portrait_on(kDiscAt[2]),
-                          portrait_on(kDiscAt[3]), portrait_on(kDiscAt[4]), portrait_on(kDiscAt[5]),
-                          portrait_on(kDiscAt[6]), portrait_on(kDiscAt[7]), portrait_on(kDiscAt[8])};
+const Rect top_rect[9] = {kPortraitAt[0], kPortraitAt[1], kPortraitAt[2], kPortraitAt[3], kPortraitAt[4],
+                          kPortraitAt[5], kPortraitAt[6], kPortraitAt[7], kPortraitAt[8]};
 
 void top_page_reset_press(void) {
     g_top_dragging = false;

@@ -16,8 +16,11 @@ void VGA_3th_Top_Proc(void);
 // The static fan of chart cards with the current chart's list.
 void disp_top_page(void);
 
-// The longest the opening waits for the renderer to put the discs at rest, ms.
+// The longest the opening waits for the renderer's next frame while it puts the discs at rest,
+// ms, and the most frames it takes (a slow renderer is waited for; one that stops drawing, or
+// draws on without ever putting the discs at rest, is not).
 constexpr unsigned kTopEntryLimitMs = 5000;
+constexpr unsigned kTopEntryMaxFrames = 600;
 
 // ---- what the portrait flips keep between frames (main thread) ----
 struct TopFlipState {
@@ -39,6 +42,8 @@ void top_list_reset_press(void);
 constexpr int kTopRows = 9;
 constexpr int kTopListX = 425, kTopListY = 141, kTopListW = 410, kTopListH = 460;
 extern const int top_row_top[9];
+// Top of the page label ("page/pages", centred) in the page surfaces.
+constexpr int kTopListNumberY = 432;
 // Step t (0-19) of a page sliding in (xmode 2 from the right, 1 from the left): the list
 // background, then the current page's columns that have come in, published.
 void top_list_slide_frame(int xmode, int t);

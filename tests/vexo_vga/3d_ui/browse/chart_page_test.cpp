@@ -3,7 +3,11 @@
 // the portrait flips, and the bounded opening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "vexo_vga/3d_ui/browse/chart_rig.h"
@@ -86,6 +90,50 @@ TEST_F(ChartPage, NineteenSongsPageByArrowsKeysAndSlides) {
     snapshot("chart_list.png");
 }
 
+// The label under the rows names the page and the pages: the same "/3" on every page, centred
+// under the rows, its first figure the page's.
+TEST_F(ChartPage, PageLabelNamesThePageOfThePages) {
+    chart_file('1', 19, "s");
+    open_list('1');
+    ASSERT_EQ(VGA_SongTPage, 3);
+    struct Lit {
+        int left = kTopListW, right = -1;
+        std::vector<uint32_t> px;
+    };
+    auto label = [] {
+        Lit l;
+        for (int y = kTopListNumberY; y < kTopListNumberY + 28; y++)
+            for (int x = 0; x < kTopListW; x++) {
+                const uint32_t p = word(g_SingerPicture_Surface[0], x, y);
+                l.px.push_back(p);
+                if ((p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) > 200) l.left = std::min(l.left, x), l.right = std::max(l.right, x);
+            }
+        return l;
+    };
+    Lit pages[3];
+    for (int k = 0; k < 3; k++) {
+        pages[k] = label();
+        g_keyflag = 181;
+        pass(0, 1240, 670);
+        g_keyflag = 0;
+    }
+    ASSERT_EQ(VGA_Current_Page, 0);
+    for (int k = 0; k < 3; k++) {
+        SCOPED_TRACE(k);
+        ASSERT_LT(pages[k].left, pages[k].right) << "a label is drawn";
+        EXPECT_LE(std::abs(pages[k].left + pages[k].right - kTopListW), 12) << "centred under the rows";
+        // Right of the first figure ("/3") the same on every page.
+        const int slash = pages[k].left + (pages[k].right - pages[k].left) / 3 + 2;
+        for (int y = 0; y < 28; y++)
+            for (int x = slash; x < kTopListW; x++)
+                ASSERT_EQ(pages[k].px[(size_t)y * kTopListW + x], pages[0].px[(size_t)y * kTopListW + x]) << x << "," << y;
+    }
+    // The first figures differ from page to page.
+    EXPECT_NE(pages[0].px, pages[1].px);
+    EXPECT_NE(pages[1].px, pages[2].px);
+    EXPECT_NE(pages[0].px, pages[2].px);
+}
+
 TEST_F(ChartPage, OnePageArrowsAreInertAndFallThroughToTheRows) {
     chart_file('2', 5, "t");
     open_list('2');
@@ -108,19 +156,22 @@ TEST_F(ChartPage, TappedRowTurnsRedFliesAndIsOrdered) {
     EXPECT_EQ(last_ordered(), "s12");  // page 1 x 9 + 2
     EXPECT_EQ(OrderSongCount, 1);
     // The name's first columns in the page surface: red on the tapped row, white on the others.
+    // (The names are scaled onto the rows, so their inner pixels come near the colour.)
     auto has = [](int r, bool red) {
         for (int y = top_row_top[r]; y < top_row_top[r] + 28; y++)
             for (int x = 0; x < 120; x++) {
                 const uint32_t p = word(g_SingerPicture_Surface[0], x, y);
                 const int cr = p >> 16 & 0xFF, cg = p >> 8 & 0xFF, cb = p & 0xFF;
-                if (red ? cr > 200 && cg < 60 && cb < 60 : cr > 200 && cg > 200 && cb > 200) return true;
+                if (red ? cr > 240 && cg < 16 && cb < 16 : cr > 240 && cg > 240 && cb > 240) return true;
             }
         return false;
     };
-    EXPECT_TRUE(has(2, true));
-    EXPECT_FALSE(has(2, false));
-    EXPECT_TRUE(has(1, false));
-    EXPECT_FALSE(has(1, true));
+    ASSERT_EQ(VGA_SongCLimit, 9);
+    for (int r = 0; r < 9; r++) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(has(r, true), r == 2);
+        EXPECT_EQ(has(r, false), r != 2);
+    }
     ASSERT_FALSE(ChartRenderer::sleeps.empty());
     EXPECT_EQ(ChartRenderer::sleeps.front(), 100'000u);
 }
@@ -231,16 +282,35 @@ TEST_F(ChartPage, EmptyChartShowsItsBackgroundAndOrdersNothing) {
 }
 
 TEST_F(ChartPage, OpeningIsBoundedWhenTheRendererNeverFinishes) {
+    // Sleeps of the opening are 1 ms each: finish_after counts them.
     struct Case {
         const char* what;
         int finish_after;
+        uint64_t frame_every_us;  // 0: no frame comes
+        int frame_limit;          // -1: frames without end
         bool stopped;
-    } cases[] = {{"renderer puts the discs at rest", 3, false}, {"renderer never finishes", -1, true}};
+        uint64_t least_ms, most_ms;  // time the opening took
+        int least_frames;
+    } cases[] = {
+        {"renderer puts the discs at rest", 3, 0, -1, false, 0, 100, 0},
+        {"renderer never finishes", -1, 0, -1, true, kTopEntryLimitMs, kTopEntryLimitMs + 100, 0},
+        // A loaded machine: a frame a second, at rest after twelve seconds.
+        {"slow frames until at rest", 12'000, 1'000'000, -1, false, 12'000, 12'100, 11},
+        // Three frames, the last at 3 s, then none: stopped 5 s after the last.
+        {"frames stop coming half-way", -1, 1'000'000, 3, true, 3'000 + kTopEntryLimitMs, 3'100 + kTopEntryLimitMs, 3},
+        {"frames without end", -1, 5'000, -1, true, 0, kTopEntryMaxFrames * 5 + 100, (int)kTopEntryMaxFrames},
+    };
+    ChartRenderer::compositor(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         leave_page();
         VEXO_CUR_INIT_PROC = vga_3th_init_main;
         ChartRenderer::finish_after = c.finish_after;
+        ChartRenderer::frame_every_us = c.frame_every_us;
+        ChartRenderer::frame_limit = c.frame_limit;
+        ChartRenderer::slept_since_frame = 0;
+        ChartRenderer::slept_while_on = 0;
+        ChartRenderer::frames = 0;
         const uint64_t before = plat_clock_ms();
         ::testing::internal::CaptureStderr();
         open_carousel();
@@ -249,13 +319,13 @@ TEST_F(ChartPage, OpeningIsBoundedWhenTheRendererNeverFinishes) {
         EXPECT_EQ(render_3d_on, 0);
         EXPECT_EQ(VEXO_CUR_PROC_MOUSE, VGA_3th_Top_Proc);
         EXPECT_EQ(log.find("entry effect stopped") != std::string::npos, c.stopped);
-        if (c.stopped) {
-            EXPECT_GE(took, kTopEntryLimitMs);
-            EXPECT_LT(took, kTopEntryLimitMs + 100);
-        } else {
-            EXPECT_LT(took, 100u);
-        }
+        EXPECT_GE(took, c.least_ms);
+        EXPECT_LT(took, c.most_ms);
+        EXPECT_GE(ChartRenderer::frames, c.least_frames);
     }
+    ChartRenderer::frame_every_us = 0;
+    ChartRenderer::frame_limit = -1;
+    ChartRenderer::compositor(false);
     snapshot("chart_carousel.png");
 }
 
@@ -316,12 +386,28 @@ TEST_F(ChartPage, PortraitFlipsFrameByFrameThenEveryThreeSeconds) {
     TopFlipState& f = top_flip_state();
     NEXUS_SurfaceHandle disc0 = g_TopPicture_Surface[0].surface;
     ASSERT_NE(disc0, nullptr);
+    // The disc's picture before: a frame of its own round it, so a misplaced stamp shows.
+    vga_fill(disc0, 0, 0, 357, 232, 0xFF102030, NEXUS_FillOp_eCopy);
+    std::vector<uint32_t> before;
+    for (int y = 0; y < 232; y++)
+        for (int x = 0; x < 357; x++) before.push_back(word(disc0, x, y));
     // The first flip (disc 0, from the top) runs a frame a pass.
     for (int pass_no = 1; pass_no < 50; pass_no++) {
         VGA_3th_TOP_effect();
         EXPECT_EQ(f.i, pass_no);
     }
-    EXPECT_EQ(word(disc0, 39 + 65, 37 + 65), word(top_singer[0].surface, 65, 65)) << "stamped at (39, 37)";
+    // Stamped at (39, 37): every opaque pixel of the portrait there, the disc beside it as it was.
+    int stamped = 0;
+    for (int y = 0; y < 131; y++)
+        for (int x = 0; x < 130; x++) {
+            const uint32_t p = word(top_singer[0].surface, x, y);
+            if (p >> 24 != 0xFF) continue;
+            stamped++;
+            ASSERT_EQ(word(disc0, 39 + x, 37 + y), p) << x << "," << y;
+        }
+    EXPECT_GT(stamped, 130 * 131 / 2);
+    for (const auto& [x, y] : {std::pair{38, 100}, std::pair{39 + 130, 100}, std::pair{100, 36}, std::pair{100, 37 + 131}})
+        EXPECT_EQ(word(disc0, x, y), before[(size_t)y * 357 + x]) << x << "," << y;
     // Then nothing until 3000 ms after the wait began, and a new flip in the next style.
     VGA_3th_TOP_effect();
     EXPECT_EQ(f.i, 50);
@@ -347,15 +433,34 @@ TEST_F(ChartPage, PortraitFlipsFrameByFrameThenEveryThreeSeconds) {
 }
 
 TEST_F(ChartPage, PortraitHalfFlipped) {
+    // Half-way (25 of 50 frames) the new portrait covers the half of the disc's portrait area on
+    // the style's side; the other half still shows what was there.
+    struct Case {
+        const char* what;
+        int m;
+        int cx, cy;  // covered: eighths of the area from its left and top
+        int ox, oy;  // still open
+    } cases[] = {
+        {"from the top", 0, 4, 1, 4, 7},
+        {"from the left", 1, 1, 4, 7, 4},
+        {"from the bottom", 2, 4, 7, 4, 1},
+        {"from the right", 3, 7, 4, 1, 4},
+    };
     open_carousel();
-    TopFlipState& f = top_flip_state();
-    f.j = 8;
-    f.m = 0;
-    f.icon_state[8] = 1;
-    for (int k = 0; k < 25; k++) VGA_3th_TOP_effect();
     const Rect& r = top_rect[top_index[8]];
-    // The top half of the portrait area now holds the lower rows of the second portrait.
-    EXPECT_NE(at_screen(r.x + r.w / 2, r.y + 2), at_screen(r.x + r.w / 2, r.y + r.h - 2));
-    snapshot("chart_portrait_half.png");
+    constexpr uint32_t kUnder = 0xFF20C040;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TopFlipState& f = top_flip_state();
+        f = TopFlipState{};
+        f.j = 8;
+        f.m = c.m;
+        f.icon_state[8] = 1;
+        vga_fill(g_surface_tbuf, r.x, r.y, r.w, r.h, kUnder, NEXUS_FillOp_eCopy);
+        for (int k = 0; k < 25; k++) VGA_3th_TOP_effect();
+        EXPECT_NE(at_screen(r.x + r.w * c.cx / 8, r.y + r.h * c.cy / 8), kUnder) << "covered";
+        EXPECT_EQ(at_screen(r.x + r.w * c.ox / 8, r.y + r.h * c.oy / 8), kUnder) << "still open";
+        if (c.m == 0) snapshot("chart_portrait_half.png");
+    }
 }
 }  // namespace

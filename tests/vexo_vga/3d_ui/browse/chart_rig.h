@@ -15,20 +15,50 @@
 
 // The renderer as the chart page meets it, at the main thread's sleeps: with finish_after n, an
 // effect that runs is put at rest (render_3d_on 0, frame_count idle) after n sleeps; -1 never.
+// With frame_every_us set it also hands the compositor a frame each time that much sleep has
+// passed while the effect runs, up to frame_limit frames (frames counts them; compositor()
+// sets up what they need).
 // Every sleep is recorded (us).
 struct ChartRenderer {
     static inline int finish_after = 3, slept_while_on = 0;
+    static inline uint64_t frame_every_us = 0, slept_since_frame = 0;
+    static inline int frames = 0, frame_limit = -1;  // -1: frames without end
+    static inline NEXUS_SurfaceHandle frame = nullptr;  // what the frames hold: nothing
     static inline std::vector<uint64_t> sleeps;
     static void hook(uint64_t us) {
         PictureWorkerDouble::answer(us);
         if (std::this_thread::get_id() != PictureWorkerDouble::owner) return;
         sleeps.push_back(us);
         if (render_3d_on != 1) return;
+        if (frame_every_us != 0 && frames != frame_limit && (slept_since_frame += us) >= frame_every_us) {
+            slept_since_frame = 0;
+            frames++;
+            ThreedWindowThread& w = windowThread[0];
+            w.current_3d_surface = frame;
+            w.current_3d_context = &w;
+            w.current_3d_mode = render_mode;
+        }
         if (finish_after >= 0 && ++slept_while_on >= finish_after) {
             slept_while_on = 0;
             render_3d_on = 0;
             frame_count = -3;
         }
+    }
+    // The locks the compositor takes, as a running renderer has them (none: false).
+    static void compositor(bool on) {
+        if (on) {
+            BKNI_CreateMutex(&surface_mutex);
+            BKNI_CreateMutex(&context_mutex);
+            frame = vexo_surface_create(1280, 720);
+            return;
+        }
+        NEXUS_Surface_Destroy(frame);
+        frame = nullptr;
+        BKNI_DestroyMutex(surface_mutex);
+        BKNI_DestroyMutex(context_mutex);
+        surface_mutex = context_mutex = nullptr;
+        windowThread[0].current_3d_surface = nullptr;
+        windowThread[0].current_3d_context = nullptr;
     }
 };
 
@@ -46,6 +76,9 @@ protected:
         for (void (*load)(int) : kChartPacks) load(0);
         ChartRenderer::finish_after = 3;
         ChartRenderer::slept_while_on = 0;
+        ChartRenderer::frame_every_us = ChartRenderer::slept_since_frame = 0;
+        ChartRenderer::frames = 0;
+        ChartRenderer::frame_limit = -1;
         ChartRenderer::sleeps.clear();
         plat_clock_set_sleep_hook(ChartRenderer::hook);
         top_page_reset_press();
