@@ -57,11 +57,7 @@ TEST(CloudPanelMachine, TheGuestOpensBothViewsAndClosesThePanel) {
     // The bar takes a press only after it has seen a release since it started, and none while
     // the main page's pictures are still turning in (longer on a busy host): the guest taps
     // again when a tap did nothing.
-    bool opened = false;
-    for (int k = 0; k < 10 && !opened; k++) {
-        touch(kCloudX, kBarY);
-        opened = peer_wait_until([&] { return toggled() >= 1; }, 8000);
-    }
+    const bool opened = again_until([&] { touch(kCloudX, kBarY); }, [&] { return toggled() >= 1; });
     ASSERT_TRUE(opened) << kvod.err();
     // Once it has slid in, the panel's foot covers the page.
     std::string queue_view;

@@ -61,11 +61,8 @@ TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPl
     ASSERT_TRUE(peer_wait_until([&] { return peer_saw("/Information.svc/GetInformations"); }, 60000)) << peer.log();
 
     // The cloud tab takes a tap once the carousel rests.
-    bool opened = false;
-    for (int k = 0; k < 20 && !opened; k++) {
-        touch(kCloudTabX, kCloudTabY);
-        opened = kvod.wait_for_log("main_3th.cur_cate = 3", 3000);
-    }
+    const bool opened = again_until([&] { touch(kCloudTabX, kCloudTabY); },
+                                    [&] { return kvod.err().find("main_3th.cur_cate = 3") != std::string::npos; });
     ASSERT_TRUE(opened) << kvod.err().substr(0, 20000);
     ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return (shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) != 0; },
                             "machine-cloud-song-page.png"));
@@ -86,11 +83,8 @@ TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPl
     // The queue panel shows the download going on.
     const std::string before = snaps.take();
     ASSERT_FALSE(before.empty());
-    bool panel = false;
-    for (int k = 0; k < 10 && !panel; k++) {
-        touch(kQueueX, kBarY);
-        panel = peer_wait_until([&] { return kvod.out().find("[VGA_3th_Cloud_Iint_order]") != std::string::npos; }, 3000);
-    }
+    const bool panel = again_until([&] { touch(kQueueX, kBarY); },
+                                   [&] { return kvod.out().find("[VGA_3th_Cloud_Iint_order]") != std::string::npos; });
     ASSERT_TRUE(panel) << kvod.out();
     // Its progress line is drawn once a second: the panel a few snapshots after it has slid in.
     int shown = 0;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/plat_clock.h"
 #include "platform/peers/peer_common.h"
 #include "support/test_pictures.h"
 #include "support/test_root.h"
@@ -98,11 +97,7 @@ TEST_F(OrderPanelMachine, TheGuestsEditsOnThePanelDecideWhatPlaysNext) {
     // (The bar takes a press only after it has seen a release since it started, and none while
     // the main page still draws its turn, which software drawing on a loaded host can stretch
     // over many seconds: the guest taps again until the panel opens.)
-    bool opened = false;
-    for (const uint64_t start = plat_real_ms(); !opened && plat_real_ms() - start < 120000;) {
-        touch(kOrderedX, kBarY);
-        opened = peer_wait_until([&] { return logged("new_order_icon.pcx") >= 1; }, 4000);
-    }
+    const bool opened = again_until([&] { touch(kOrderedX, kBarY); }, [&] { return logged("new_order_icon.pcx") >= 1; });
     ASSERT_TRUE(opened) << kvod.err().substr(started);
     keep("machine-order-panel.png");
 

@@ -143,6 +143,19 @@ struct Snapshots {
     }
 };
 
+// Does act, then waits up to each_ms for done, again and again until done or total_ms of real
+// time have passed; true when done. A 3-D page drops the taps that come while it still turns in,
+// and software drawing on a loaded host can stretch a turn over most of a minute: the guest taps
+// again until the tap does something.
+inline bool again_until(const std::function<void()>& act, const std::function<bool()>& done, int each_ms = 4000,
+                        int total_ms = 120000) {
+    for (const uint64_t start = plat_real_ms(); plat_real_ms() - start < (uint64_t)total_ms;) {
+        act();
+        if (peer_wait_until(done, each_ms)) return true;
+    }
+    return false;
+}
+
 // How often what is in text from the offset on.
 inline size_t count_of(const std::string& text, const std::string& what, size_t from = 0) {
     size_t n = 0;

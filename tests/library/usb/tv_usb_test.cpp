@@ -164,7 +164,7 @@ protected:
         tv_usb_high_light(pos, stu_tv_usb->cur_mouse);
         ASSERT_EQ(stu_tv_usb->cur_mouse, pos);
     }
-    // The listing in name order (the directory's own order is the file system's), redrawn.
+    // The listing sorted by name (as the folder reader gives it) and redrawn.
     static void sort_listing() {
         STU_USB_DATA& d = stu_tv_usb->usb_data;
         std::sort(d.list, d.list + d.total,

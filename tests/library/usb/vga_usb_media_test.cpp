@@ -73,8 +73,7 @@ protected:
         for (const std::string& n : names) file("/mnt/net2/" + n);
         open_stick();
     }
-    // The browser on the stick's root, every kind listed, in name order (a directory is read in
-    // the order the file system gives).
+    // The browser on the stick's root, every kind listed, in name order.
     void open_stick() {
         open_browser();
         enter("+USB0");
