@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 
+#include "core/program_version.h"
 #include "core/setup.h"
 
 // The public address as dotted text: written by the download thread before it sets the cloud
@@ -18,7 +19,7 @@ extern char wlanip[16];
 extern std::atomic<int> cloud_server_login_index;
 
 // The software version the machine runs, as the service knows it.
-#define CLOUD_SW_VERSION "ZQ-F47.122"
+#define CLOUD_SW_VERSION kvod_program_version
 
 // The three base URLs of the cloud hosts, tried in this order: the download thread loads them
 // at its start (cloud_hosts_load) and alone reads them afterwards.

@@ -13,14 +13,8 @@ namespace {
 constexpr int kEjectKey = 210;
 
 void with_drive(const TestRoot& root) {
-    // Minute-long public-play songs: a song's start clears the TV picture, and the demo's
-    // two-second songs would clear the drive's messages before anyone saw them.
-    const std::string songs = root.host("/mnt/net1/song/1/20");
-    for (const auto& e : std::filesystem::directory_iterator(songs)) {
-        if (e.path().extension() != ".mpg") continue;
-        std::filesystem::remove(e.path());
-        std::filesystem::copy_file(std::string(KVOD_TEST_MEDIA) + "/song_60s.mpg", e.path());
-    }
+    // The demo's two-second songs would clear the drive's messages before anyone saw them.
+    use_minute_long_songs(root);
     plat_mknod("/dev/sr0", 'b', PLAT_CDROM_MAJOR, 0);
     PlatCdromState s;
     s.disc = std::string(KVOD_TEST_DISCS) + "/dvd.iso";

@@ -17,12 +17,7 @@ constexpr int kDiscKey = 215;
 // Minute-long public-play songs: the mode is entered while a song plays (the demo's two-second
 // songs would end and hand the next one over while the disc is being read).
 void with_disc(const TestRoot& root, const char* image) {
-    const std::string songs = root.host("/mnt/net1/song/1/20");
-    for (const auto& e : std::filesystem::directory_iterator(songs)) {
-        if (e.path().extension() != ".mpg") continue;
-        std::filesystem::remove(e.path());
-        std::filesystem::copy_file(std::string(KVOD_TEST_MEDIA) + "/song_60s.mpg", e.path());
-    }
+    use_minute_long_songs(root);
     plat_mknod("/dev/sr0", 'b', PLAT_CDROM_MAJOR, 0);
     PlatCdromState s;
     s.disc = std::string(KVOD_TEST_DISCS) + "/" + image;

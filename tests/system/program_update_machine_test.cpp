@@ -3,11 +3,17 @@
 // setup, the basic settings' item 5, OK and Start. The program is replaced (still executable, the
 // old one kept as ".ori"), a directory made, the kernel image written into the board flash, and
 // the machine waits for its restart until the service manager ends it.
+// And from the cloud: the cloud announces the next release, the machine fetches its package,
+// applies it at the restart and runs the next release after the one that follows.
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "support/test_pictures.h"
 #include "system/remote_press.h"
@@ -107,6 +113,179 @@ TEST(KvodProgramUpdate, AStickPackageReplacesTheProgramAndTheKernelFromTheTvSetu
     EXPECT_NE(log.find("erase 0x00190000"), std::string::npos) << log;
 
     // The machine waits for its restart: no key does anything, the service manager ends it.
+    EXPECT_EQ(m.stop(), 0) << m.kvod.err();
+}
+
+// ---- The cloud's update.
+// The program the service manager starts is the machine's own "/mnt/prog_tolm/vod_app". The
+// build's programs are too big to pack, so each release's vod_app here is a launcher that names
+// its build: this build, or the next release's (built-in version "ZQ-F47.123").
+std::string launcher(const std::string& binary) { return "#!/bin/sh\nexec '" + binary + "' \"$@\"\n"; }
+const std::string kVersionRecord = "/mnt/vod_tolm/update_file_version.txt";
+const std::string kCloudPackage = "/srv/zq-f47.123.tar.bz2";  // the cloud's copy, outside the machine's folders
+
+uint32_t record_word(const std::string& record, size_t at) {
+    uint32_t v = 0;
+    if (record.size() == 56) memcpy(&v, record.data() + at, 4);
+    return v;
+}
+uint32_t update_flag_of(const std::string& record) { return record_word(record, 20); }
+uint32_t download_index_of(const std::string& record) { return record_word(record, 40); }
+
+// The operator's wish, as the update confirmation leaves it on a machine without a record:
+// {own version, 1 part, wanted, own version, part 1 next, suffix 0, size not reported}.
+std::string wanted_update_record() {
+    std::string r(56, '\0');
+    const uint32_t words[][2] = {{16, 1}, {20, 1}, {40, 1}, {44, 0}};
+    memcpy(r.data(), "ZQ-F47.122", 10);
+    memcpy(r.data() + 24, "ZQ-F47.122", 10);
+    for (const auto& w : words) memcpy(r.data() + w[0], &w[1], 4);
+    const uint64_t unknown = ~0ull;
+    memcpy(r.data() + 48, &unknown, 8);
+    return r;
+}
+
+// The machine runs this build through its vod_app and wants the update; the cloud's package
+// (made by the tool) replaces vod_app with the next release's and makes a folder.
+void prepare_cloud_update(const TestRoot& root) {
+    root.write("/mnt/prog_tolm/vod_app", launcher(kvod_binary()));
+    fs::permissions(root.host("/mnt/prog_tolm/vod_app"), fs::perms(0755));
+    root.write(kVersionRecord, wanted_update_record());
+    for (const char* picture : {"update_tip.pcx", "update_success.pcx"})
+        root.write(std::string("/mnt/vod_tolm/vexo/img_new/") + picture,
+                   read_host_file(demo_root() + "/mnt/vod_tolm/vexo/img_new/" + picture));
+    const std::string src = root.host("/pkg-src");
+    fs::create_directories(src);
+    std::ofstream(src + "/sD83_inst.txt") << "update file /mnt/prog_tolm/vod_app Program\r\n"
+                                             "create dir /mnt/prog_tolm/plugins/\r\n";
+    std::ofstream(src + "/vod_app", std::ios::binary) << launcher(KVOD_NEXT_BINARY);
+    fs::permissions(src + "/vod_app", fs::perms(0755));
+    fs::create_directories(root.host("/srv"));
+    const std::string cmd = std::string(KVOD_SOURCE_DIR) + "/tools/make-update-package '" + src + "' '" +
+                            root.host(kCloudPackage) + "'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+    fs::remove_all(src);
+}
+
+// The base URL of the peer's first cloud host, from its start line ("cloud at URL;").
+std::string cloud_url(const std::string& peer_log) {
+    const size_t at = peer_log.find("cloud at ");
+    if (at == std::string::npos) return "";
+    return peer_log.substr(at + 9, peer_log.find(';', at) - at - 9);
+}
+
+// One start of the machine: the program vod_app names, run by the service manager.
+struct MachineStart {
+    KvodProcess kvod;
+    TvShots tv;
+    explicit MachineStart(const TestRoot& root)
+        : kvod(root.host("/mnt/prog_tolm/vod_app"), {"--root", root.dir(), "--snapshot-dir", "snaps"}), tv(kvod) {}
+    bool logged(const std::string& text) const { return kvod.err().find(text) != std::string::npos; }
+    bool idle() { return peer_wait_until([&] { return logged(kTvIdle); }, 60000); }
+    int stop() {
+        kvod.signal(SIGTERM);
+        return kvod.wait();
+    }
+};
+
+bool is_black(uint32_t p) { return tv_channel(p, 16) < 0x10 && tv_channel(p, 8) < 0x10 && tv_channel(p, 0) < 0x10; }
+bool is_white(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) > 0xE0; }
+// The success picture's tint (its rectangle 290, 220, 700 x 280 scaled onto the TV).
+bool is_success(uint32_t p) {
+    return std::abs(tv_channel(p, 16) - 0x2E) < 0x18 && std::abs(tv_channel(p, 8) - 0x7D) < 0x18 &&
+           std::abs(tv_channel(p, 0) - 0x32) < 0x18;
+}
+
+// The setup key's password page, which shows the program's version at (438, 130).
+bool password_page(const TvPicture& p) { return is_panel(p.at(100, 100)) && is_black(p.at(40, 40)); }
+std::vector<uint32_t> version_line(const TvPicture& p) {
+    std::vector<uint32_t> line;
+    for (int y = 130; y < 162; y++)
+        for (int x = 438; x < 640; x++) line.push_back(p.at(x, y));
+    return line;
+}
+// The password page of a start, kept as name; its version line.
+std::vector<uint32_t> shown_version(PeerTool& peer, MachineStart& m, const std::string& name) {
+    // Seen taken: a key that comes before the main loop takes keys is dropped.
+    if (!press(peer, m.kvod, "setup", 71)) return {};
+    std::vector<uint32_t> line;
+    for (int tries = 0; tries < 20 && line.empty(); tries++) {
+        const std::string png = m.tv.take();
+        TvPicture page(png);
+        if (!password_page(page) || !page.has(438, 130, 640, 162, is_white)) continue;
+        std::error_code ec;
+        fs::copy_file(png, test_picture_path(name), fs::copy_options::overwrite_existing, ec);
+        line = version_line(page);
+    }
+    return line;
+}
+
+TEST(KvodProgramUpdate, TheCloudsNextReleaseIsFetchedAppliedAtTheRestartAndRunsAfterIt) {
+    TestRoot root;
+    ASSERT_TRUE(make_tv_demo_root(root, false, "fnt32chs.txt fnt48chs.txt"));
+    prepare_cloud_update(root);
+    const auto package_size = fs::file_size(root.host(kCloudPackage));
+    PeerTool peer(root.dir());
+    ASSERT_TRUE(peer.ready());
+    std::string url;
+    ASSERT_TRUE(peer_wait_until([&] { return !(url = cloud_url(peer.log())).empty(); }, 10000)) << peer.log();
+    peer.say("cloud file /upgrade/zq-f47.123.tar.bz2 " + root.host(kCloudPackage));
+    peer.say("cloud answer /AddSongVersion.svc/AddSongNewVersion 2 SFName=kvod MaxVersion=ZQ-F47.123 "
+             "SFVersionNuber=ZQ-F47.123 SFFNo:=1");
+    peer.say("cloud answer /Upgradefile.svc/GetUpgradefile 2 SFFURLName=" + url + "/upgrade/zq-f47.123.tar.bz2 SFFileSize=" +
+             std::to_string(package_size));
+    ASSERT_TRUE(peer_wait_until([&] { return peer.log().find("done: cloud answer /Upgradefile") != std::string::npos; }, 10000))
+        << peer.log();
+
+    // This release runs and fetches the package in the background.
+    std::vector<uint32_t> old_version;
+    {
+        MachineStart m(root);
+        ASSERT_TRUE(m.idle()) << m.kvod.err();
+        old_version = shown_version(peer, m, "kvod_cloud_update_old_version.png");
+        EXPECT_FALSE(old_version.empty()) << m.kvod.err();
+        ASSERT_TRUE(peer_wait_until([&] { return download_index_of(root.read(kVersionRecord)) == 2; }, 30000))
+            << peer.log() << m.kvod.err();
+        EXPECT_NE(peer.log().find("AddSongNewVersion?SFVersion=ZQ-F47.122&"), std::string::npos) << peer.log();
+        EXPECT_EQ(m.stop(), 0) << m.kvod.err();
+    }
+    const std::string record = root.read(kVersionRecord);
+    std::string part = "/mnt/cloud_update1_" + std::to_string(record_word(record, 44)) + ".tar.bz2";
+    ASSERT_TRUE(root.exists(part)) << part;
+    EXPECT_EQ(root.read(part), root.read(kCloudPackage));
+    EXPECT_EQ(record.substr(0, 10), "ZQ-F47.123");
+    EXPECT_EQ(launcher(kvod_binary()), root.read("/mnt/prog_tolm/vod_app"));
+
+    // The restart applies it: the success picture stays on both screens until the power goes.
+    {
+        MachineStart m(root);
+        // Pictures are asked for once the program runs (the launcher's shell would die of the signal).
+        ASSERT_TRUE(m.kvod.wait_for_log("(Create_Surface)", 30000)) << m.kvod.err();
+        EXPECT_TRUE(m.tv.shows([](const TvPicture& p) { return is_success(p.at(163 + 30, 146 + 30)); })) << m.kvod.err();
+        std::error_code ec;
+        fs::copy_file(m.tv.take(), test_picture_path("kvod_cloud_update_applied.png"), fs::copy_options::overwrite_existing, ec);
+        EXPECT_EQ(root.read("/mnt/prog_tolm/vod_app"), launcher(KVOD_NEXT_BINARY));
+        EXPECT_EQ(fs::status(root.host("/mnt/prog_tolm/vod_app")).permissions() & fs::perms::all, fs::perms(0755));
+        EXPECT_EQ(root.read("/mnt/prog_tolm/vod_app.ori"), launcher(kvod_binary()));
+        EXPECT_TRUE(fs::is_directory(root.host("/mnt/prog_tolm/plugins")));
+        EXPECT_FALSE(root.exists(part));
+        EXPECT_TRUE(fs::is_empty(root.host("/mnt/cloud_update")));
+        EXPECT_EQ(update_flag_of(root.read(kVersionRecord)), 0u);
+        EXPECT_EQ(download_index_of(root.read(kVersionRecord)), 2u);
+        EXPECT_FALSE(m.logged(kTvIdle));
+        EXPECT_EQ(m.stop(), 0) << m.kvod.err();
+    }
+
+    // The start after that runs the next release: it tells the cloud and shows its own version.
+    MachineStart m(root);
+    ASSERT_TRUE(m.idle()) << m.kvod.err();
+    const std::vector<uint32_t> new_version = shown_version(peer, m, "kvod_cloud_update_new_version.png");
+    EXPECT_FALSE(new_version.empty()) << m.kvod.err();
+    EXPECT_NE(new_version, old_version);
+    EXPECT_TRUE(peer_wait_until([&] { return peer.log().find("AddSongNewVersion?SFVersion=ZQ-F47.123&") != std::string::npos; },
+                                30000))
+        << peer.log();
+    EXPECT_EQ(update_flag_of(root.read(kVersionRecord)), 0u);
     EXPECT_EQ(m.stop(), 0) << m.kvod.err();
 }
 }  // namespace

@@ -1,7 +1,7 @@
 // The operator adds a singer and writes the TV message from the remote on the running demo
 // machine (kvod-peer playing the remote): a new singer of category 1 typed in capital letters
 // and another named in pinyin, both saved, then the message "HELLO" written and switched on for
-// the TV.
+// the TV: after setup the TV's marquee shows it.
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -13,6 +13,22 @@
 
 namespace {
 bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) < 0x40; }
+bool is_white(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) > 0xE0; }
+bool is_black(uint32_t p) { return tv_channel(p, 16) < 0x20 && tv_channel(p, 8) < 0x20 && tv_channel(p, 0) < 0x20; }
+
+// The marquee band (x 170..689, y 30..61) in the message's pass: white letters edged in black
+// over the song's picture, none of the next-song line's blue; the columns from the first to the
+// last letter, or 0.
+int message_width(const TvPicture& p) {
+    if (p.has(170, 30, 690, 62, is_blue)) return 0;
+    int first = -1, last = -1;
+    for (int x = 170; x < 690; x++) {
+        if (!p.has(x, 30, x + 1, 62, is_white) || !p.has(x - 1, 30, x + 2, 62, is_black)) continue;
+        if (first < 0) first = x;
+        last = x;
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
 
 // The first character the machine's pinyin dictionary offers for syllable, GBK, or "".
 std::string first_candidate(const TestRoot& root, const char* syllable) {
@@ -45,7 +61,8 @@ private:
 
 TEST(KvodSingerAndMessage, ANewSingerIsSavedAndTheMessageIsWrittenForTheTv) {
     // The fonts, and the pinyin dictionary with its initial-letter table for the name typed in pinyin.
-    TvDemo m(false, "fnt32chs.txt fnt48chs.txt dic.txt new_tab.txt");
+    // Minute-long songs: the banner of a song's start covers the marquee's band for a while.
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt dic.txt new_tab.txt", use_minute_long_songs);
     ASSERT_TRUE(m.idle());
     const std::string singers = "/mnt/vod_tolm/singer_vexo.txt";
     const size_t before = m.root.read(singers).size();
@@ -104,6 +121,18 @@ TEST(KvodSingerAndMessage, ANewSingerIsSavedAndTheMessageIsWrittenForTheTv) {
         << m.kvod.err();
     ASSERT_TRUE(r.key("back", 64, 2)) << m.kvod.err();
     EXPECT_TRUE(peer_wait_until([&] { return m.logged("SetupPageFlag = 0"); }, 10000)) << m.kvod.err();
+    // The marquee scrolls "HELLO" (five 16-pixel cells) through its band, in turn with the songs.
+    bool seen = false;
+    for (int tries = 0; tries < 60 && !seen; tries++) {
+        const std::string png = m.tv.take();
+        const int width = message_width(TvPicture(png));
+        if (width < 70 || width > 90) continue;
+        std::error_code ec;
+        std::filesystem::copy_file(png, test_picture_path("kvod_message_marquee.png"),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        seen = true;
+    }
+    EXPECT_TRUE(seen) << m.kvod.err();
     // The switch is stored with the basic settings (its byte 13).
     const std::string basic = m.root.read("/mnt/vod_tolm/basicsetting123456789.dat");
     ASSERT_GT(basic.size(), 13u);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -39,6 +40,17 @@ inline bool make_tv_demo_root(const TestRoot& root, bool pictures, const std::st
         }
     }
     return true;
+}
+
+// Makes the demo's public-play songs (two-second clips) minute-long ones: a song's start clears
+// the TV picture and draws its banner, which with the demo's clips comes every two seconds.
+inline void use_minute_long_songs(const TestRoot& root) {
+    const std::string songs = root.host("/mnt/net1/song/1/20");
+    for (const auto& e : std::filesystem::directory_iterator(songs)) {
+        if (e.path().extension() != ".mpg") continue;
+        std::filesystem::remove(e.path());
+        std::filesystem::copy_file(std::string(KVOD_TEST_MEDIA) + "/song_60s.mpg", e.path());
+    }
 }
 
 // A TV picture, read with OSD coordinates (720x480 scaled onto the picture).

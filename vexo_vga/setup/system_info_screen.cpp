@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/boot/vexo_flash.h"
+#include "core/program_version.h"
 #include "core/settings/side_settings.h"
 #include "core/setup.h"
 #include "core/vexo_main.h"
@@ -20,7 +21,6 @@
 namespace {
 constexpr Rect POPUP_PLACE = {520, 533, 320, 32};
 constexpr unsigned RED = 0xFFFF0000u;
-constexpr const char* OWN_VERSION = "ZQ-F47.122";
 constexpr int BUTTON_COUNT = 4, LABEL_COUNT = 7;
 
 setup_system_info_stru* record_of(void* para) { return *static_cast<setup_system_info_stru**>(para); }
@@ -71,7 +71,7 @@ void new_service_key(setup_system_info_stru* s) {
 
 void fill_labels(setup_system_info_stru* s) {
     char text[64];
-    set_label(&s->ver_label, g_N_Cdrom == 1 ? OWN_VERSION : "KARVEN.129");
+    set_label(&s->ver_label, g_N_Cdrom == 1 ? kvod_program_version : "KARVEN.129");
     if (HDD_VER[0] != '\0') snprintf(text, sizeof text, "HD:%.*s", (int)sizeof HDD_VER, HDD_VER);
     else snprintf(text, sizeof text, "HD:???");
     set_label(&s->hdd_ver_label, text);
@@ -94,7 +94,7 @@ void push(void (*fill)(screen_stru*)) {
 
 void update_clicked(setup_system_info_stru* s) {
     update_file_version_stru version{};
-    if (read_update_version_file(&version) != 0 || strcmp(version.server_version, OWN_VERSION) == 0)
+    if (read_update_version_file(&version) != 0 || strcmp(version.server_version, kvod_program_version) == 0)
         reset_popup_label_enable(&s->pop_label, const_cast<char*>(msg[40]));
     else if (version.download_index >= 2)
         reset_popup_label_enable(&s->pop_label, const_cast<char*>(msg[41]));
