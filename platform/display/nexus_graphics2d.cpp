@@ -474,9 +474,10 @@ NEXUS_Error NEXUS_Graphics2D_Blit(NEXUS_Graphics2DHandle graphics, const NEXUS_G
         dx.resize(n);
         for (int i = 0; i < n; i++) dx[i] = g2d::sample(dst.rect.x, dst.rect.width, o.width, cx0 + i);
     }
-    std::vector<uint32_t> s_row(s_scaled_x ? n : 0), d_row(d_scaled_x || !has_dest ? n : 0);
-    if (!has_dest) std::fill(d_row.begin(), d_row.end(), bs->constantColor);
     bool plain_copy = bs->colorOp == NEXUS_BlitColorOp_eCopySource && bs->alphaOp == NEXUS_BlitAlphaOp_eCopySource;
+    // A plain copy reads no destination row: the constant's row is made only for the operations.
+    std::vector<uint32_t> s_row(s_scaled_x ? n : 0), d_row(!plain_copy && (d_scaled_x || !has_dest) ? n : 0);
+    if (!has_dest) std::fill(d_row.begin(), d_row.end(), bs->constantColor);
     RowOp op = kRowOps[bs->colorOp][bs->alphaOp];
 
     for (int j = cy0; j < cy1; j++) {
