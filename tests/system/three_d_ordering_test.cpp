@@ -230,7 +230,8 @@ TEST(ThreeDOrdering, TwoMarkedSongsAreDeletedWithTheOperatorPassword) {
 
 // The singer list page: the carousel's singers icon at rest; the category row's "Group" (category
 // 6: the demo's four bands, "NIGHT BUS" the only one whose initials begin with N); the letter
-// bar's N (the right column's first key); the first song tile of a singer's songs.
+// bar's N (the right column's first key); the song tile of a singer's songs in the first column,
+// second row.
 constexpr int kSingersIconX = 640, kSingersIconY = 324;
 constexpr int kGroupX = 100 + 110 * 6 + 53, kGroupY = 160;
 constexpr int kLetterNX = 1140 + 30, kLetterNY = 165 + 22;
