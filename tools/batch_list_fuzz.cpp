@@ -8,22 +8,11 @@
 #include "core/catalogue/song_data.h"
 #include "library/record/batch_song.h"
 #include "platform/host/plat_fs.h"
+#include "tools/fuzz_input.h"
 
 namespace {
 const char* const kLists[] = {"add_song.txt", "add_song_8.txt", "del_song.txt", "del_song_8.txt"};
 constexpr const char* kDir = "/mnt/net2/usb";
-
-void must(bool promise, const char* what) {
-    if (promise) return;
-    fprintf(stderr, "broken: %s\n", what);
-    abort();
-}
-
-bool digits(const char* p, int n) {
-    for (int i = 0; i < n; i++)
-        if (p[i] < '0' || p[i] > '9') return false;
-    return true;
-}
 
 // What a screen does with one add record: its media file, its place in the store, its
 // narrowed form.

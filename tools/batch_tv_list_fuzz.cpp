@@ -12,21 +12,10 @@
 #include "library/record/batch_song.h"
 #include "library/record/batch_tv.h"
 #include "platform/host/plat_fs.h"
+#include "tools/fuzz_input.h"
 
 namespace {
 constexpr const char* kDir = "/mnt/net2/usb";
-
-void must(bool promise, const char* what) {
-    if (promise) return;
-    fprintf(stderr, "broken: %s\n", what);
-    abort();
-}
-
-bool digits(const char* p, int n) {
-    for (int i = 0; i < n; i++)
-        if (p[i] < '0' || p[i] > '9') return false;
-    return true;
-}
 
 // Writes the input's list; its path, or "" when it could not be written.
 std::string write_list(const uint8_t* data, size_t size, const char* five, const char* eight) {

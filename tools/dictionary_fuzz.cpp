@@ -11,17 +11,12 @@
 #include "library/record/roman_word.h"
 #include "platform/host/plat_fs.h"
 #include "vexo_vga/widgets/vexo_pinyin_input.h"
+#include "tools/fuzz_input.h"
 
 namespace {
 constexpr const char* kDic = "/mnt/vod_tolm/font/dic.txt";
 constexpr int kPage = 64;        // the keyboard's candidates asked at once
 constexpr unsigned kGuard = 0xA5;  // fills the slots past those a reader may write
-
-void must(bool promise, const char* what) {
-    if (promise) return;
-    fprintf(stderr, "broken: %s\n", what);
-    abort();
-}
 
 void put16(std::string& s, unsigned v) {
     s += (char)(v >> 8);

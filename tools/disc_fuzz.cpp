@@ -14,17 +14,12 @@
 #include "platform/host/plat_devices.h"
 #include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
+#include "tools/fuzz_input.h"
 
 namespace {
 constexpr size_t SECTOR = 2048;
 constexpr uint32_t TOC_SECTORS = 20000;
 constexpr size_t TOC_ENTRIES = 40;
-
-void must(bool promise, const char* what) {
-    if (promise) return;
-    fprintf(stderr, "broken: %s\n", what);
-    abort();
-}
 
 uint8_t bcd(int v) { return (uint8_t)((v / 10) << 4 | v % 10); }
 void hms(std::string& b, size_t at, int s) {

@@ -14,15 +14,11 @@
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "playback/vexo_player_tv.h"
+#include "tools/fuzz_input.h"
 
 namespace {
 constexpr size_t SECTOR = 2048;
 
-void must(bool promise, const char* what) {
-    if (promise) return;
-    fprintf(stderr, "broken: %s\n", what);
-    abort();
-}
 void put16(std::string& b, size_t at, uint32_t v) {
     b[at] = (char)(v >> 8);
     b[at + 1] = (char)v;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,4 +31,19 @@ void fuzz_replay(int argc, char** argv, int first, Run run) {
         fclose(f);
         run(argv[i], in);
     }
+}
+
+// A promise of the code under test that the input broke: the run ends as a crash, which the
+// fuzzer keeps.
+inline void must(bool promise, const char* what) {
+    if (promise) return;
+    fprintf(stderr, "broken: %s\n", what);
+    abort();
+}
+
+// The first n bytes at p are decimal digits.
+inline bool digits(const char* p, int n) {
+    for (int i = 0; i < n; i++)
+        if (p[i] < '0' || p[i] > '9') return false;
+    return true;
 }

@@ -14,14 +14,9 @@
 #include "platform/host/plat_fs.h"
 #include "platform/nexus_platform.h"
 #include "tv_ui/text_convert.h"
+#include "tools/fuzz_input.h"
 
 namespace {
-void must(bool promise, const char* what) {
-    if (promise) return;
-    fprintf(stderr, "broken: %s\n", what);
-    abort();
-}
-
 size_t heap_free() {
     NEXUS_PlatformConfiguration config;
     NEXUS_Platform_GetConfiguration(&config);

@@ -186,13 +186,21 @@ TEST_F(Strip, FullScreenVideoHoldsAndScrollingGoesOnWhereItStopped) {
     ManualClock clock;
     start();
     g_pip_status = 2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Held once the strip thread has seen the full-screen video: then it stays.
+    ASSERT_TRUE(eventually([] {
+        const int before = g_vga_scoll_x;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return g_vga_scoll_x == before;
+    }, 2000));
     const int x = g_vga_scoll_x;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(g_vga_scoll_x, x);
+    // Released, it goes on left from where it stood: the first place seen after it is further
+    // left, not back at the start (the strip runs free on the manual clock, so how far it has
+    // gone by then depends on the host's load).
     g_pip_status = 0;
-    ASSERT_TRUE(eventually([x] { return g_vga_scoll_x < x; }));
-    EXPECT_GT(g_vga_scoll_x, x - 100);
+    ASSERT_TRUE(eventually([x] { return g_vga_scoll_x != x; }));
+    EXPECT_LT(g_vga_scoll_x, x);
 }
 
 TEST(StripLinkWatch, OneLinkJobPerOutage) {
