@@ -270,8 +270,12 @@ TEST(ThreeDOrdering, ASingerFoundByCategoryAndLetterOpensHisSongsAndOneIsOrdered
     ASSERT_TRUE(again_until([&] { tap(m.panel, singer_tile_x(0), kSingerTileY); },
                             [&] { return m.kvod.err().find("Select singer: NIGHT BUS", from) != std::string::npos; }, 3000))
         << m.kvod.err().substr(from);
-    ASSERT_TRUE(m.shown_within_deadline([](const std::string& png) { return shown_at(png, kFirstSongX, kFirstSongY) != 0; },
-                                        "three_d_singer_songs.png"));
+    // His songs turned in: the first column's top two tiles in their places, the gap between
+    // them black.
+    ASSERT_TRUE(m.shown_within_deadline([](const std::string& png) {
+        return shown_at(png, kFirstSongX, kFirstSongY) != 0 && shown_at(png, kFirstSongX, 190) != 0 &&
+               (shown_at(png, kFirstSongX, 287) & 0xFFFFFF) == 0;
+    }, "three_d_singer_songs.png"));
 
     // A song tile of his is ordered once the page has turned in (its tile flies to the
     // ordered-songs button), and plays in place of the public-play song.
