@@ -227,4 +227,73 @@ TEST(ThreeDOrdering, TwoMarkedSongsAreDeletedWithTheOperatorPassword) {
     EXPECT_EQ(m.stop(), 0);
     EXPECT_EQ(m.kvod.written_outside(), std::vector<std::string>{});
 }
+
+// The singer list page: the carousel's singers icon at rest; the category row's "Group" (category
+// 6: the demo's four bands, "NIGHT BUS" the only one whose initials begin with N); the letter
+// bar's N (the right column's first key); the song tile of a singer's songs in the first column,
+// second row.
+constexpr int kSingersIconX = 640, kSingersIconY = 324;
+constexpr int kGroupX = 100 + 110 * 6 + 53, kGroupY = 160;
+constexpr int kLetterNX = 1140 + 30, kLetterNY = 165 + 22;
+constexpr int kFirstSongX = kTileX - 390, kFirstSongY = kTileY;
+// The middle of singer tile j of the first row, and whether its photo shows there at full size: a
+// spot near the photo's top, bright where a photo is, dark on an empty tile's plain face and
+// black while the tiles still fly in.
+int singer_tile_x(int j) { return 81 + 172 * j + 66; }
+constexpr int kSingerTileY = 240;
+bool photo_at(const std::string& png, int j) {
+    const uint32_t c = shown_at(png, 81 + 172 * j + 20, 200);
+    return std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) >= 0x60;
+}
+
+TEST(ThreeDOrdering, ASingerFoundByCategoryAndLetterOpensHisSongsAndOneIsOrderedAndPlays) {
+    ThreeDDemo m;
+    ASSERT_TRUE(m.ready()) << m.kvod.err();
+    ASSERT_TRUE(m.tap_until(kSingersIconX, kSingersIconY, "index = 3 ===")) << m.kvod.err().substr(0, 20000);
+    // Every singer, the tiles flown in: the first row full of photos.
+    ASSERT_TRUE(m.shown_within_deadline([](const std::string& png) {
+        for (int j = 0; j < 6; j++)
+            if (!photo_at(png, j)) return false;
+        return true;
+    }, "three_d_singer_list.png")) << m.kvod.err().substr(0, 20000);
+    // The four bands: the fifth tile's photo goes.
+    ASSERT_TRUE(m.snaps.until([&](int k) { if (k % 3 == 0) tap(m.panel, kGroupX, kGroupY); },
+                              [](const std::string& png) { return photo_at(png, 3) && !photo_at(png, 4); },
+                              "three_d_singer_group.png"))
+        << m.kvod.err().substr(0, 20000);
+    // N narrows them to NIGHT BUS alone.
+    ASSERT_TRUE(m.snaps.until([&](int k) { if (k % 3 == 0) tap(m.panel, kLetterNX, kLetterNY); },
+                              [](const std::string& png) { return photo_at(png, 0) && !photo_at(png, 1); },
+                              "three_d_singer_narrowed.png"))
+        << m.kvod.err().substr(0, 20000);
+    size_t from = m.kvod.err().size();
+    ASSERT_TRUE(again_until([&] { tap(m.panel, singer_tile_x(0), kSingerTileY); },
+                            [&] { return m.kvod.err().find("Select singer: NIGHT BUS", from) != std::string::npos; }, 3000))
+        << m.kvod.err().substr(from);
+    // His songs turned in: the first column's top two tiles in their places, the gap between
+    // them black.
+    ASSERT_TRUE(m.shown_within_deadline([](const std::string& png) {
+        return shown_at(png, kFirstSongX, kFirstSongY) != 0 && shown_at(png, kFirstSongX, 190) != 0 &&
+               (shown_at(png, kFirstSongX, 287) & 0xFFFFFF) == 0;
+    }, "three_d_singer_songs.png"));
+
+    // A song tile of his is ordered once the page has turned in (its tile flies to the
+    // ordered-songs button), and plays in place of the public-play song.
+    from = m.kvod.err().size();
+    ASSERT_TRUE(again_until([&] { tap(m.panel, kFirstSongX, kFirstSongY); },
+                            [&] { return m.kvod.err().find("fly_song_tile", from) != std::string::npos; }, 3000))
+        << m.kvod.err().substr(from);
+    // The player names a file of the band's songs: a demo song, not one of the public-play
+    // songs (1200x).
+    const auto song_plays = [&] {
+        const std::string log = m.kvod.err();
+        for (size_t at = log.find("g_play_path = /mnt/net1/song/", from); at != std::string::npos;
+             at = log.find("g_play_path = /mnt/net1/song/", at + 1))
+            if (log.compare(at, 38, "g_play_path = /mnt/net1/song/1/20/1200") != 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(peer_wait_until(song_plays, 30000)) << m.kvod.err().substr(from);
+    EXPECT_EQ(m.stop(), 0);
+    EXPECT_EQ(m.kvod.written_outside(), std::vector<std::string>{});
+}
 }  // namespace
