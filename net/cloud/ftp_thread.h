@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstddef>
 
-#include "core/program_version.h"
+#include "core/boot/program_version.h"
 #include "core/setup.h"
 
 // The public address as dotted text: written by the download thread before it sets the cloud

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/boot/vexo_flash.h"
-#include "core/program_version.h"
+#include "core/boot/program_version.h"
 #include "core/settings/side_settings.h"
 #include "core/setup.h"
 #include "core/vexo_main.h"

@@ -32,12 +32,6 @@ namespace {
 constexpr int EV_DOWN = 9, EV_UP = 8;
 constexpr int kDragSlack = 60;
 
-// The portrait window of each disc at rest by carousel position, as the renderer draws the
-// discs: the 130 x 131 window at (39, 37) of the 357 x 232 disc picture, scaled with its disc.
-constexpr Rect kPortraitAt[9] = {{778, 299, 111, 111}, {987, 190, 91, 92}, {834, 111, 77, 77},
-                                 {663, 75, 70, 71},    {466, 75, 70, 71},  {281, 111, 76, 77},
-                                 {97, 190, 91, 92},    {264, 299, 110, 111}, {501, 401, 129, 131}};
-
 bool g_top_dragging;  // the carousel was set turning by this drag (main thread)
 
 bool has_press_point() { return g_save_mousex != -1 || g_save_mousey != -1; }
@@ -153,8 +147,11 @@ void compose_card(int s, bool current) {
 }
 }  // namespace
 
-const Rect top_rect[9] = {kPortraitAt[0], kPortraitAt[1], kPortraitAt[2], kPortraitAt[3], kPortraitAt[4],
-                          kPortraitAt[5], kPortraitAt[6], kPortraitAt[7], kPortraitAt[8]};
+// The portrait window of each disc at rest by carousel position, as the renderer draws the
+// discs: the 130 x 131 window at (39, 37) of the 357 x 232 disc picture, scaled with its disc.
+const Rect top_rect[9] = {{778, 299, 111, 111}, {987, 190, 91, 92}, {834, 111, 77, 77},
+                          {663, 75, 70, 71},    {466, 75, 70, 71},  {281, 111, 76, 77},
+                          {97, 190, 91, 92},    {264, 299, 110, 111}, {501, 401, 129, 131}};
 
 void top_page_reset_press(void) {
     g_top_dragging = false;
