@@ -504,8 +504,7 @@ struct View {
     std::map<std::string, std::vector<std::pair<std::string, bool>>> dirs;  // by folder under the point
 };
 struct OpenDir {
-    std::vector<std::pair<std::string, bool>> names;
-    std::vector<unsigned char> types;  // a host folder: the host's d_type of each name
+    std::vector<std::pair<std::string, unsigned char>> names;  // each with its d_type
     size_t next = 0;
     dirent entry{};
 };
@@ -733,8 +732,8 @@ void plat_cdrom_dir_opened(const char* machine_path, DIR* dir) {
         auto d = view.dirs.find(p.size() == point.size() ? "" : p.substr(point.size() + 1));
         if (d == view.dirs.end()) return;
         auto od = std::make_unique<OpenDir>();
-        od->names = {{".", true}, {"..", true}};
-        od->names.insert(od->names.end(), d->second.begin(), d->second.end());
+        od->names = {{".", DT_DIR}, {"..", DT_DIR}};
+        for (const auto& [name, is_dir] : d->second) od->names.emplace_back(name, is_dir ? DT_DIR : DT_REG);
         g_open_dirs[dir] = std::move(od);
         return;
     }
@@ -743,16 +742,10 @@ void plat_cdrom_dir_opened(const char* machine_path, DIR* dir) {
 namespace {
 // The host's entries of an open folder in name order after "." and "..", with their types.
 void read_in_name_order(DIR* dir, OpenDir& od) {
-    std::vector<std::pair<std::string, unsigned char>> entries;
+    od.names = {{".", DT_DIR}, {"..", DT_DIR}};
     while (const dirent* e = readdir(dir))
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) entries.emplace_back(e->d_name, e->d_type);
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    od.names = {{".", true}, {"..", true}};
-    od.types = {DT_DIR, DT_DIR};
-    for (const auto& [name, type] : entries) {
-        od.names.emplace_back(name, type == DT_DIR);
-        od.types.push_back(type);
-    }
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) od.names.emplace_back(e->d_name, e->d_type);
+    std::sort(od.names.begin() + 2, od.names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 }  // namespace
 
@@ -766,10 +759,10 @@ struct dirent* plat_readdir(DIR* dir) {
     }
     OpenDir& od = *d->second;
     if (od.next >= od.names.size()) return nullptr;
-    const auto& [name, is_dir] = od.names[od.next++];
+    const auto& [name, type] = od.names[od.next++];
     od.entry = dirent{};
     od.entry.d_ino = od.next;
-    od.entry.d_type = od.types.empty() ? (is_dir ? DT_DIR : DT_REG) : od.types[od.next - 1];
+    od.entry.d_type = type;
     snprintf(od.entry.d_name, sizeof od.entry.d_name, "%s", name.c_str());
     return &od.entry;
 }

@@ -57,9 +57,7 @@ void write(const std::string& root, const std::string& path, const std::string& 
 
 TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
     const std::string root = root_with_3d_skin();
-    const std::string fonts = root + "/mnt/vod_tolm/font";
-    fs::create_directories(fonts);
-    ASSERT_EQ(system((std::string(KVOD_MAKE_FONTS) + " " + fonts + " fnt32chs.txt > /dev/null").c_str()), 0);
+    ASSERT_TRUE(make_touch_fonts(root));
     // Drive 1 the song drive, drive 2 a USB disk (no song list) with the add list and its songs.
     write(root, "/proc/partitions",
           "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n"

@@ -37,9 +37,7 @@ double alike(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
 TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHomeAndExitPutsThePageBack) {
     const std::string root = root_with_3d_skin();
     // The touch font, so that the screens' labels and messages show.
-    const std::string fonts = root + "/mnt/vod_tolm/font";
-    fs::create_directories(fonts);
-    ASSERT_EQ(system((std::string(KVOD_MAKE_FONTS) + " " + fonts + " fnt32chs.txt > /dev/null").c_str()), 0);
+    ASSERT_TRUE(make_touch_fonts(root));
     PeerPanel panel(root);
     ASSERT_EQ(panel.start(), 0);
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
