@@ -128,9 +128,17 @@ void BM_LoadCatalogue(benchmark::State& state) {
     const double first_boot = first_load_of_a_first_boot();
     // The first load touches the new tables' pages for the first time (the wait for a second
     // drive costs nothing under the manual clock); it is shown apart.
+    struct rusage ru0, ru1;
+    getrusage(RUSAGE_SELF, &ru0);
     auto first0 = std::chrono::steady_clock::now();
     load_catalogue();
     const double first = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first0).count();
+    getrusage(RUSAGE_SELF, &ru1);
+    auto ms_between = [](const timeval& a, const timeval& b) { return (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_usec - a.tv_usec) / 1e3; };
+    // Processor time of that first load: its own work, and the kernel's (mostly the first touch
+    // of the new tables' pages).
+    state.counters["first_user_ms"] = ms_between(ru0.ru_utime, ru1.ru_utime);
+    state.counters["first_sys_ms"] = ms_between(ru0.ru_stime, ru1.ru_stime);
     double best = 1e9;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
