@@ -247,7 +247,8 @@ void shell(const Font& f, const std::string& root) {
         const auto bar_w = [](int i) { return i == 13 ? kOrderedButtonW : 62; };
         std::string coords;
         for (int i = 0; i < 19; i++) coords += std::to_string(bar_x(i)) + ",652," + std::to_string(bar_w(i)) + ",62,\n";
-        coords += "980,560,200,40\n";
+        // The volume bar in the corner right of the bar's buttons, clear of every page's controls.
+        coords += "1070,662,200,40\n";
         write_file(root + "/" + t.dir + "button1/coordinate.txt", coords);
         for (int i = 0; i < 19; i++)
             for (int state = 0; state < 2; state++) {

@@ -13,7 +13,6 @@ const char* const kSingerClassLatin[] = {"C.N Male", "C.N Female", "H&T Male", "
 Words kChart = {"排行榜", "排行榜", "Chart", "Hitliste"};
 Words kSpecial = {"特色", "特色", "Special", "Spezial"};
 Words kDance = {"舞曲", "舞曲", "Dance", "Tanz"};
-Words kDelete = {"删除", "刪除", "Delete", "Löschen"};
 const char kChartCodes[8] = {'1', '2', '3', '8', '4', '5', '6', '7'};
 
 // A song tile's background of one language class: the face in the class's tint with the class
@@ -87,9 +86,29 @@ void singers(const Font& f, const std::string& root) {
         for (int e = 1; e < 6; e++) g.pic(70, 420, "A-Z", e);
         for (int i = 0; i < 26; i++) g.pic(60, 60, std::string(1, (char)('A' + i)), i);
     });
+    // The input box, placed 40 pixels right and 60 up of these rectangles: (840, 100), between
+    // the search buttons and the category row, left of the letter bar and its pop-ups.
     emit(f, root, kSkin, "pingyin_del.pcx", [](Gen& g) {
-        rect_lines(g, 6, [](int) { return std::vector<int>{320, 720, 240, 40, 320, 720, 240, 40}; });
-        for (int i = 0; i < 6; i++) g.pic(240, 40, g.t(kDelete, i), i);
+        rect_lines(g, 6, [](int) { return std::vector<int>{800, 160, 240, 40, 800, 160, 240, 40}; });
+        // Picture 0 inactive, 1 to 5 active. The machine writes the typed letters from x 10 of
+        // the field; the box's left 117 pixels take a letter back (the mark at the field's right
+        // end), the next 50 clear them all.
+        Words clear = {"清除", "清除", "Clear", "Leeren"};
+        Words initials = {"首字母", "首字母", "Initials", "Initialen"};
+        for (int i = 0; i < 6; i++) {
+            const Argb face = i == 0 ? 0xFF34405A : kTints[0];
+            Canvas c(240, 40);
+            c.rounded(0, 0, 240, 40, 6, 0xFF181818);
+            c.rounded(2, 2, 236, 36, 6, face);
+            c.rounded(4, 4, 111, 32, 4, 0xFF101820);
+            c.caption(g.font, "←", 90, 4, 24, 32, 18, 0xFFE0B040);
+            c.rounded(119, 4, 46, 32, 4, i == 0 ? 0xFF505868 : kTints[1]);
+            c.caption(g.font, g.t(clear), 119, 4, 46, 32, g.lang >= 2 ? 12 : 16, 0xFFFFFFFF);
+            c.caption(g.font, g.t(initials), 168, 4, 68, 32, g.lang >= 2 ? 12 : 16, 0xFFFFFFFF);
+            std::string bytes;
+            c.append_raw(&bytes);
+            g.w.raw(bytes);
+        }
     });
     emit(f, root, kNeutral, "singer_other.pcx", [](Gen& g) {
         Words back = {"返回", "返回", "Back", "Zurück"};

@@ -64,8 +64,9 @@ std::string bmp24(Canvas& c) {
 
 void letter_bar(const Font& f, const std::string& root) {
     // Two columns of thirteen keys, A to M on the left and N to Z on the right, as the singer
-    // page's keys lie.
-    constexpr int W = 40, STEP = 41;
+    // page's keys lie. The page places the bar at (1140, 165): 398 rows end above the page
+    // bar's "page/pages" label (y 578), whose background the page redraws over a 200-pixel box.
+    constexpr int W = 56, STEP = 30;
     Canvas c(W, 13 * STEP + 8, 0xFF1C2C48);
     c.frame(0, 0, W, c.height(), 2, 0xFFE0B040);
     for (int i = 0; i < 26; i++)

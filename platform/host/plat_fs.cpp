@@ -214,6 +214,8 @@ int close_keeping_errno(int fd, int rc) {
 
 namespace {
 std::atomic<unsigned> g_open_calls{0};
+// Set by a test, read by every thread that opens a file.
+std::atomic<void (*)(const char*)> g_open_hook{nullptr};
 }
 unsigned plat_fs_open_count() { return g_open_calls.load(); }
 
@@ -340,8 +342,12 @@ void plat_fs_clear_read_faults() {
     g_read_faults.clear();
 }
 
+void plat_fs_set_open_hook(void (*hook)(const char* path)) { g_open_hook.store(hook, std::memory_order_release); }
+
 FILE* plat_fopen(const char* path, const char* mode) {
     g_open_calls++;
+    if (void (*hook)(const char*) = g_open_hook.load(std::memory_order_acquire); hook != nullptr && path != nullptr)
+        hook(path);
     int flags = mode ? flags_of_mode(mode) : -1;
     if (flags < 0) {
         errno = EINVAL;

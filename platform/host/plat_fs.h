@@ -55,6 +55,9 @@ std::string plat_fs_last_missing();
 void plat_fs_fail_reads_at(const char* path, long long offset);
 // Takes every bad place away.
 void plat_fs_clear_read_faults();
+// Tests: hook runs on the calling thread at every plat_fopen, with the machine path, before the
+// file is opened (null: none), so a test can hold a thread at a known point of its work.
+void plat_fs_set_open_hook(void (*hook)(const char* path));
 
 // True when the machine path names an existing file or directory.
 bool plat_exists(const char* path);

@@ -242,7 +242,11 @@ TEST(ThreeDOrdering, TwoMarkedSongsAreDeletedWithTheOperatorPassword) {
 // second row.
 constexpr int kSingersIconX = 640, kSingersIconY = 324;
 constexpr int kGroupX = 100 + 110 * 6 + 53, kGroupY = 160;
-constexpr int kLetterNX = 1140 + 30, kLetterNY = 165 + 22;
+// The letter bar where the page hit-tests its keys: at (1140, 165), 56 x 398, two columns of
+// thirteen keys; its face and white letters.
+constexpr int kBarX = 1140, kBarY = 165, kBarW = 56, kBarH = 398;
+constexpr uint32_t kBarFace = 0xFF1C2C48;
+constexpr int kLetterNX = kBarX + kBarW * 3 / 4, kLetterNY = kBarY + kBarH / 26;
 constexpr int kFirstSongX = kTileX - 390, kFirstSongY = kTileY;
 // The middle of singer tile j of the first row, and whether its photo shows there at full size: a
 // spot near the photo's top, bright where a photo is, dark on an empty tile's plain face and
@@ -252,6 +256,32 @@ constexpr int kSingerTileY = 240;
 bool photo_at(const std::string& png, int j) {
     const uint32_t c = shown_at(png, 81 + 172 * j + 20, 200);
     return std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) >= 0x60;
+}
+
+// Every key of the letter bar shows the bar's face and its letter (nothing of the page lies over
+// it), and the bar's buttons stand apart on the page's background (nothing lies over them): the
+// gaps between buttons 0 to 12 all show one colour. Names the first fault, empty when none.
+std::string singer_controls_fault(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return "no snapshot";
+    const auto at = [&](int x, int y) { return px[(size_t)y * 1280 + x]; };
+    for (int i = 0; i < 26; i++) {
+        const int kx = kBarX + i / 13 * (kBarW / 2), ky = kBarY + i % 13 * kBarH / 13;
+        int face = 0, letter = 0;
+        for (int y = ky; y < ky + kBarH / 13; y++)
+            for (int x = kx; x < kx + kBarW / 2; x++) {
+                const uint32_t c = at(x, y);
+                face += c == kBarFace;
+                letter += (c & 0x808080) == 0x808080;
+            }
+        if (face < 200 || letter < 8) return std::string("key ") + (char)('A' + i) + " covered";
+    }
+    constexpr int kGapY = 683;
+    const uint32_t gap = at(10 + 62, kGapY);
+    for (int i = 1; i < 12; i++)
+        if (at(10 + 66 * i + 62, kGapY) != gap) return "bar button " + std::to_string(i) + " covered";
+    return "";
 }
 
 TEST(ThreeDOrdering, ASingerFoundByCategoryAndLetterOpensHisSongsAndOneIsOrderedAndPlays) {
@@ -274,6 +304,9 @@ TEST(ThreeDOrdering, ASingerFoundByCategoryAndLetterOpensHisSongsAndOneIsOrdered
                               [](const std::string& png) { return photo_at(png, 0) && !photo_at(png, 1); },
                               "three_d_singer_narrowed.png"))
         << m.kvod.err().substr(0, 20000);
+    // With the letter typed and its input box shown, the letter bar, the volume bar, the page
+    // label and the common bar each keep their own place.
+    EXPECT_EQ(singer_controls_fault(m.snaps.take()), "");
     size_t from = m.kvod.err().size();
     ASSERT_TRUE(again_until([&] { tap(m.panel, singer_tile_x(0), kSingerTileY); },
                             [&] { return m.kvod.err().find("Select singer: NIGHT BUS", from) != std::string::npos; }, 3000))

@@ -76,12 +76,12 @@ TEST_F(ThreeDSkin, AGuestUsesTheMainPageAndTheCommonBar) {
     EXPECT_GT(drawn(rest, 0, 652, 1280, 62), 10000);     // the common bar's buttons
     EXPECT_GT(drawn(rest, 160, 505, 180, 48), 5000);     // the first category tab
 
-    // The volume bar at (980, 560, 200, 40): x 1000 is (1000 - 980) * 100 / 192 = 10 %.
+    // The volume bar at (1070, 662, 200, 40): x 1090 is (1090 - 1070) * 100 / 192 = 10 %.
     // (The page drops a tap that comes while it draws its idle icon exchange, which a loaded
     // host can stretch over seconds: the guest taps again until the tap does something.)
     panel.clear_received();
     const std::vector<uint8_t> ten = {0x81, (uint8_t)BBEVolumeTable[2]};
-    EXPECT_TRUE(again_until([&] { tap(panel, 1000, 580); },
+    EXPECT_TRUE(again_until([&] { tap(panel, 1090, 682); },
                             [&] { return bytes_end_with(panel.received(PeerPanel::FrontPanel), ten); }))
         << testing::PrintToString(panel.received(PeerPanel::FrontPanel));
 
