@@ -47,8 +47,8 @@ public:
     explicit DiscModeMachine(void (*prepare)(const TestRoot&)) : m(false, "fnt32chs.txt fnt48chs.txt", prepare) {}
     TvDemo m;
 
-    // A key of the mode, sent until the player's handler logs it.
-    bool mode_key(int code) {
+    // A key of the mode, sent until the player's handler logs it; false when it never did.
+    bool try_key(int code) {
         const std::string seen = "Proc_DVDModeIR: IR_KEY = " + std::to_string(code) + ",";
         const size_t before = count_of(m.kvod.err(), seen);
         for (int attempt = 0; attempt < 3; attempt++) {
@@ -57,6 +57,11 @@ public:
             m.peer.say(key);
             if (peer_wait_until([&] { return count_of(m.kvod.err(), seen) > before; }, 10000)) return true;
         }
+        return false;
+    }
+    // The same, failing the test when the key never reached the mode.
+    bool mode_key(int code) {
+        if (try_key(code)) return true;
         const std::string err = m.kvod.err();
         ADD_FAILURE() << "key " << code << " never reached the disc mode\n" << err.substr(err.size() > 12000 ? err.size() - 12000 : 0);
         return false;
@@ -72,20 +77,20 @@ public:
     }
     // The time box seeks to a time (its digits), and again while the pictures of the next
     // seconds do not show what plays there: a subtitle shows for two seconds, which the pictures
-    // of a loaded host can miss. False when no seek was carried out or nothing showed in two
-    // minutes.
+    // of a loaded host can miss (a key lost on the way is made good by the next seek). False
+    // when no seek was carried out or nothing showed in two minutes.
     template <class Seen>
     bool seeks_and_shows(const std::string& digits, const std::string& name, Seen&& seen) {
         bool moved = false;
         const bool shown = again_until(
             [&] {
-                if (!mode_key(67)) return;
+                if (!try_key(67)) return;
                 const size_t from = m.kvod.err().size();
                 for (char digit : digits)
-                    if (!mode_key(digit)) return;
-                if (mode_key(81)) moved |= logged_after(from, "entry carried out: moved = 1, g_DVD_cur_cell");
+                    if (!try_key(digit)) return;
+                if (try_key(81)) moved |= logged_after(from, "entry carried out: moved = 1, g_DVD_cur_cell");
             },
-            [&] { return moved && shows(name, seen, 8000); }, 0, 120000);
+            [&] { return moved && shows(name, seen, 15000); }, 0, 120000);
         EXPECT_TRUE(moved) << m.kvod.err();
         return shown;
     }
