@@ -9,7 +9,6 @@
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_devices.h"
 #include "system/remote_press.h"
-#include "system/touch_peer.h"
 #include "system/tv_picture.h"
 
 namespace {
@@ -47,8 +46,8 @@ public:
     explicit DiscModeMachine(void (*prepare)(const TestRoot&)) : m(false, "fnt32chs.txt fnt48chs.txt", prepare) {}
     TvDemo m;
 
-    // A key of the mode, sent until the player's handler logs it; false when it never did.
-    bool try_key(int code) {
+    // A key of the mode, sent until the player's handler logs it.
+    bool mode_key(int code) {
         const std::string seen = "Proc_DVDModeIR: IR_KEY = " + std::to_string(code) + ",";
         const size_t before = count_of(m.kvod.err(), seen);
         for (int attempt = 0; attempt < 3; attempt++) {
@@ -57,42 +56,21 @@ public:
             m.peer.say(key);
             if (peer_wait_until([&] { return count_of(m.kvod.err(), seen) > before; }, 10000)) return true;
         }
-        return false;
-    }
-    // The same, failing the test when the key never reached the mode.
-    bool mode_key(int code) {
-        if (try_key(code)) return true;
         const std::string err = m.kvod.err();
         ADD_FAILURE() << "key " << code << " never reached the disc mode\n" << err.substr(err.size() > 12000 ? err.size() - 12000 : 0);
         return false;
     }
-    // Pictures, one after the other for at most within_ms of real time, until one shows what a
-    // key drew; kept under name.
+    // Pictures until one shows what a key drew; kept under name.
     template <class Seen>
-    bool shows(const std::string& name, Seen&& seen, int within_ms = 30000) {
-        std::string png;
-        if (!peer_wait_until([&] { return seen(TvPicture(png = m.tv.take())); }, within_ms)) return false;
-        keep(png, name);
-        return true;
-    }
-    // The time box seeks to a time (its digits), and again while the pictures of the next
-    // seconds do not show what plays there: a subtitle shows for two seconds, which the pictures
-    // of a loaded host can miss (a key lost on the way is made good by the next seek). False
-    // when no seek was carried out or nothing showed in two minutes.
-    template <class Seen>
-    bool seeks_and_shows(const std::string& digits, const std::string& name, Seen&& seen) {
-        bool moved = false;
-        const bool shown = again_until(
-            [&] {
-                if (!try_key(67)) return;
-                const size_t from = m.kvod.err().size();
-                for (char digit : digits)
-                    if (!try_key(digit)) return;
-                if (try_key(81)) moved |= logged_after(from, "entry carried out: moved = 1, g_DVD_cur_cell");
-            },
-            [&] { return moved && shows(name, seen, 15000); }, 0, 120000);
-        EXPECT_TRUE(moved) << m.kvod.err();
-        return shown;
+    bool shows(const std::string& name, Seen&& seen) {
+        for (int tries = 0; tries < 20; tries++) {
+            const std::string png = m.tv.take();
+            if (seen(TvPicture(png))) {
+                keep(png, name);
+                return true;
+            }
+        }
+        return false;
     }
     bool logged_after(size_t from, const std::string& text) {
         return peer_wait_until([&] { return m.kvod.err().find(text, from) != std::string::npos; }, 30000);
@@ -207,8 +185,11 @@ TEST(DiscModeMachineTest, DvdSwitchesSubtitlesAndSeeksToATypedTime) {
     EXPECT_TRUE(d.logged_after(from, "subtitle stream: subtitle_no = 1 of 2")) << m.kvod.err();
     EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-tip.png", [](const TvPicture& p) { return p.has(100, 200, 196, 248, is_blue); }));
 
-    EXPECT_TRUE(d.seeks_and_shows("20", "disc-mode-dvd-subtitle-zh.png",
-                                  [](const TvPicture& p) { return subtitle_red(p) && !subtitle_white(p); }))
+    ASSERT_TRUE(d.mode_key(67));
+    from = m.kvod.err().size();
+    for (int key : {(int)'2', (int)'0', 81}) ASSERT_TRUE(d.mode_key(key));
+    EXPECT_TRUE(d.logged_after(from, "entry carried out: moved = 1, g_DVD_cur_cell")) << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-zh.png", [](const TvPicture& p) { return subtitle_red(p) && !subtitle_white(p); }))
         << m.kvod.err();
     ASSERT_TRUE(d.mode_key(76));
     EXPECT_EQ(m.stop(), 0);
@@ -222,7 +203,11 @@ TEST(DiscModeMachineTest, DvdShowsItsFirstSubtitleWhereItsPicturePutsIt) {
     TvDemo& m = d.m;
     ASSERT_TRUE(m.idle());
     ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag")) << m.kvod.err();
-    EXPECT_TRUE(d.seeks_and_shows("00", "disc-mode-dvd-subtitle-en.png", subtitle_en)) << m.kvod.err();
+    ASSERT_TRUE(d.mode_key(67));
+    const size_t from = m.kvod.err().size();
+    for (int key : {(int)'0', (int)'0', 81}) ASSERT_TRUE(d.mode_key(key));
+    EXPECT_TRUE(d.logged_after(from, "entry carried out: moved = 1, g_DVD_cur_cell")) << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-en.png", subtitle_en)) << m.kvod.err();
     ASSERT_TRUE(d.mode_key(76));
     EXPECT_EQ(m.stop(), 0);
 }
