@@ -4,6 +4,8 @@
 // what start-up and every reload do: the local block, the cloud block with its new-song marks
 // and tablet file, then the singers with their tablet files and the stroke index. Beside it,
 // the time to read the same files' bytes into memory, the ratio of the two and the peak RSS.
+// The first load is timed twice: on a machine's first boot (counter first_boot_ms, no tablet
+// files yet) and on a later boot, which finds the tablet files of the boot before (first_ms).
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -96,14 +98,47 @@ double peak_rss_mb() {
     return ru.ru_maxrss / 1024.0;
 }
 
+// The first load of a machine that has never loaded its catalogue (its tablet files are not
+// there yet), in a child process that starts as this one stands: milliseconds, or -1.
+double first_load_of_a_first_boot() {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        auto t0 = std::chrono::steady_clock::now();
+        load_catalogue();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        _exit(write(fds[1], &ms, sizeof ms) == (ssize_t)sizeof ms ? 0 : 1);
+    }
+    close(fds[1]);
+    double ms = -1;
+    if (child < 0 || read(fds[0], &ms, sizeof ms) != (ssize_t)sizeof ms) ms = -1;
+    close(fds[0]);
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    return status == 0 ? ms : -1;
+}
+
 void BM_LoadCatalogue(benchmark::State& state) {
     const double start_rss = peak_rss_mb();  // the process before the tables exist
     machine();
+    // A machine's first boot writes the tablet files; every later boot finds those of the boot
+    // before it. Both first loads are timed, each in a process whose tables are new.
+    const double first_boot = first_load_of_a_first_boot();
     // The first load touches the new tables' pages for the first time (the wait for a second
     // drive costs nothing under the manual clock); it is shown apart.
+    struct rusage ru0, ru1;
+    getrusage(RUSAGE_SELF, &ru0);
     auto first0 = std::chrono::steady_clock::now();
     load_catalogue();
     const double first = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first0).count();
+    getrusage(RUSAGE_SELF, &ru1);
+    auto ms_between = [](const timeval& a, const timeval& b) { return (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_usec - a.tv_usec) / 1e3; };
+    // Processor time of that first load: its own work, and the kernel's (mostly the first touch
+    // of the new tables' pages).
+    state.counters["first_user_ms"] = ms_between(ru0.ru_utime, ru1.ru_utime);
+    state.counters["first_sys_ms"] = ms_between(ru0.ru_stime, ru1.ru_stime);
     double best = 1e9;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -121,6 +156,8 @@ void BM_LoadCatalogue(benchmark::State& state) {
     state.counters["read_ms"] = read_ms;
     state.counters["x_read"] = best / read_ms;
     state.counters["first_x_read"] = first / read_ms;
+    state.counters["first_boot_ms"] = first_boot;
+    state.counters["first_boot_x_read"] = first_boot / read_ms;
 }
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -1,6 +1,8 @@
 #include "core/safe_file.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -158,6 +160,25 @@ int safe_replace_file(const char* path, const void* data, size_t count, int mode
     if (w.file() == nullptr) return SAFE_FILE_CREATE_FAILED;
     if (!w.write(data, count) || w.commit() != 0) return SAFE_FILE_WRITE_FAILED;
     return SAFE_FILE_OK;
+}
+
+bool safe_file_holds(const char* path, const void* data, size_t count) {
+    const int fd = plat_open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (uint64_t)st.st_size == count;
+    const char* want = static_cast<const char*>(data);
+    char block[64 * 1024];
+    for (size_t done = 0; same && done < count;) {
+        const ssize_t got = read(fd, block, std::min(sizeof block, count - done));
+        if (got < 0 && errno == EINTR) continue;
+        same = got > 0 && memcmp(block, want + done, (size_t)got) == 0;
+        if (got > 0) done += (size_t)got;
+    }
+    // A file grown since its size was taken holds more than data.
+    same = same && read(fd, block, 1) == 0;
+    close(fd);
+    return same;
 }
 
 int safe_make_if_missing(const char* path, const void* data, size_t count) {

@@ -47,6 +47,9 @@ int safe_replace_file(const char* path, const void* data, size_t count, int mode
 // that a first start makes): SAFE_FILE_OK when it was made, 1 when it was there, or a failure.
 int safe_make_if_missing(const char* path, const void* data, size_t count);
 
+// True when the file at path holds exactly the count bytes of data (and nothing more).
+bool safe_file_holds(const char* path, const void* data, size_t count);
+
 // Removes every temporary in dir that no writer of this process holds (all of them when no
 // writer runs yet): what writers killed before their rename left behind.
 void safe_file_clear_stale(const char* dir);

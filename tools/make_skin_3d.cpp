@@ -89,6 +89,26 @@ void cloud_categories(Gen& g) {
     g.w.raw(bytes);
 }
 
+// A cloud song tile's background (240 x 140, the tile's text rectangles at (10, 10) and (10, 60)
+// are the song name's and the singer's): a face in the language class's colour, lighter when lit,
+// with a cloud drawn in the free corner below the singer; no words, which would show behind the
+// names the page writes.
+void cloud_tile(Gen& g, int language_class, bool lit) {
+    Argb face = kTints[(language_class + 2) % 6];
+    if (lit) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
+    Canvas c(240, 140);
+    c.rounded(0, 0, 240, 140, 23, 0xFF181818);
+    c.rounded(2, 2, 236, 136, 23, face);
+    const Argb cloud = 0xFFE3ECF8;
+    c.disc(190, 114, 11, cloud);
+    c.disc(204, 106, 14, cloud);
+    c.disc(219, 115, 10, cloud);
+    c.rounded(182, 112, 46, 16, 8, cloud);
+    std::string bytes;
+    c.append_raw(&bytes);
+    g.w.raw(bytes);
+}
+
 void cloud_queue_pack(Gen& g) {
     struct Box {
         int x, y, w, h;
@@ -417,7 +437,10 @@ void queue(const Font& f, const std::string& root) {
             g.pic(120, 44, g.t(kTab, i), 2).pic(120, 44, g.t(kTab, i), 2, true);
             if (i == 1) g.pic(120, 44, "-", 0);
         }
-        for (int i = 0; i < 4; i++) g.pic(240, 140, g.t(name, i), 3).pic(240, 140, g.t(name, i), 3, true);
+        for (int i = 0; i < 4; i++) {
+            cloud_tile(g, i, false);
+            cloud_tile(g, i, true);
+        }
         g.pic(240, 140, "--", 0);
         // The selected category's mark: a rim and a light wash that leave its label readable.
         Canvas lit(kCloudButtonW, 40);

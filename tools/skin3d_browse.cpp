@@ -237,10 +237,18 @@ void charts(const Font& f, const std::string& root) {
         g.w.line({360, 630, 60, 40, 860, 630, 60, 40});
         g.pic(60, 40, "▲", 1, true).pic(60, 40, "▼", 1, true);
     });
-    // A list background for each of the carousel's nine discs.
+    // A list background for each of the carousel's nine discs, placed at (356, 56): the chart's
+    // title goes in the band above the list's rows (which start 91 rows down), never behind them.
     for (char code = '1'; code <= '9'; code++)
-        emit(f, root, kPlain, std::string("newtop_disk/top_disk_sl_") + code + ".pcx",
-             [&](Gen& g) { g.pic(567, 566, g.t(kChart, code - '0'), code - '0'); });
+        emit(f, root, kPlain, std::string("newtop_disk/top_disk_sl_") + code + ".pcx", [&](Gen& g) {
+            Canvas c(567, 566);
+            c.rounded(0, 0, 567, 566, 94, 0xFF181818);
+            c.rounded(2, 2, 563, 562, 94, kTints[(code - '0') % 6]);
+            c.caption(g.font, g.t(kChart, code - '0'), 60, 24, 447, 50, 30, 0xFFFFFFFF);
+            std::string bytes;
+            c.append_raw(&bytes);
+            g.w.raw(bytes);
+        });
     const std::vector<Target> top = {{"img3_english/", 2}, {"img3_german/", 3}, {"img3/cht/", 1}, {"img3/", 0}};
     emit(f, root, top, "top_icon.pcx", [](Gen& g) {
         // Every card is composed at one place of the page background, its disc near the top and

@@ -83,7 +83,7 @@ void info_feedback(const Font& f, const Words& t, const std::string& dir) {
     field(bg, f, kFbTel, t.tel);
     field(bg, f, kFbAddr, t.addr);
     field(bg, f, kFbAdvice, t.advice);
-    bg.caption(f, t.songs, 250, 370, 300, 34, 24, kCaption);
+    bg.caption(f, t.songs, kFbSongsCaption.x, kFbSongsCaption.y, kFbSongsCaption.w, kFbSongsCaption.h, 24, kCaption);
     for (int r = 0; r < 2; r++) {
         field(bg, f, fb_song(r), t.song);
         field(bg, f, fb_singer(r), nullptr);

@@ -1,5 +1,6 @@
 // Where the generated touch setup skins ("vexo/setup/chs") put their controls, in screen
 // coordinates: the generator draws them there, and the whole-machine tests touch them there.
+// Every panel ends by y 640, clear of the 3-D skin's common bar (from y 652) below it.
 #pragma once
 
 namespace setup_layout {
@@ -11,10 +12,10 @@ struct Area {
 };
 
 // The password screen ("input_pswd.pcx"): a 3 x 4 keypad, 1-9 above delete, 0, delete-all.
-constexpr Area kPswdPanel = {400, 70, 480, 600};
+constexpr Area kPswdPanel = {400, 70, 480, 570};
 constexpr Area kPswdExit = {790, 84, 76, 40};
 constexpr Area kPswdStars = {480, 156, 320, 32};
-constexpr Area kPswdConfirm = {540, 588, 200, 60};
+constexpr Area kPswdConfirm = {540, 560, 200, 60};
 constexpr int kPswdKeyX[3] = {475, 590, 705}, kPswdKeyY[4] = {218, 290, 362, 434}, kPswdKeyW = 100, kPswdKeyH = 60;
 // Digit d (0-9), or 10 delete, 11 delete-all, on a keypad with these columns and rows.
 constexpr Area keypad_key(const int* xs, const int* ys, int w, int h, int k) {
@@ -25,12 +26,12 @@ constexpr Area keypad_key(const int* xs, const int* ys, int w, int h, int k) {
 constexpr Area pswd_key(int k) { return keypad_key(kPswdKeyX, kPswdKeyY, kPswdKeyW, kPswdKeyH, k); }
 
 // The system information screen ("system_info.pcx"): seven rows, then back, update, confirm.
-constexpr Area kInfoPanel = {290, 70, 700, 600};
+constexpr Area kInfoPanel = {290, 70, 700, 570};
 constexpr Area kInfoExit = {900, 84, 76, 40};
 constexpr int kInfoRowY = 140, kInfoRowStep = 52, kInfoCaptionX = 320, kInfoLabelX = 520, kInfoLabelW = 440;
-constexpr Area kInfoBack = {330, 588, 190, 60};
-constexpr Area kInfoUpdate = {545, 588, 190, 60};
-constexpr Area kInfoConfirm = {760, 588, 200, 60};
+constexpr Area kInfoBack = {330, 560, 190, 60};
+constexpr Area kInfoUpdate = {545, 560, 190, 60};
+constexpr Area kInfoConfirm = {760, 560, 200, 60};
 
 // The update confirmation dialog ("update_confirm.pcx").
 constexpr Area kUpdateDialog = {420, 250, 440, 220};
@@ -38,7 +39,7 @@ constexpr Area kUpdateConfirm = {460, 390, 160, 56};
 constexpr Area kUpdateCancel = {660, 390, 160, 56};
 
 // Every tab page: the panel, the head tab bar's four options, the exit button.
-constexpr Area kTabPanel = {160, 60, 960, 620};
+constexpr Area kTabPanel = {160, 60, 960, 580};
 constexpr Area tab_option(int i) { return Area{180 + 200 * i, 72, 190, 52}; }
 constexpr Area kTabExit = {1010, 72, 90, 52};
 
@@ -46,16 +47,16 @@ constexpr Area kTabExit = {1010, 72, 90, 52};
 constexpr int kFieldCaptionX = 220, kFieldX = 420, kFieldW = 300, kFieldH = 56, kFieldY[3] = {170, 250, 330};
 constexpr int kTabKeyX[3] = {800, 895, 990}, kTabKeyY[4] = {170, 240, 310, 380}, kTabKeyW = 85, kTabKeyH = 60;
 constexpr Area tab_key(int k) { return keypad_key(kTabKeyX, kTabKeyY, kTabKeyW, kTabKeyH, k); }
-constexpr Area kTabConfirm = {540, 600, 200, 60};
+constexpr Area kTabConfirm = {540, 570, 200, 60};
 
 // The per-song volume tab: the three views on the left, the volume panel on the right with the
 // number, the keypad (digits, delete, clear: tab_key), the bar and the confirm button.
 constexpr Area kAdjustView[3] = {{200, 170, 200, 64}, {200, 260, 200, 64}, {200, 350, 200, 64}};
 constexpr Area kAdjustTip = {460, 330, 600, 40};
-constexpr Area kAdjustPanel = {440, 150, 660, 500};
+constexpr Area kAdjustPanel = {440, 150, 660, 490};
 constexpr Area kAdjustNumber = {560, 178, 200, 40};
 constexpr Area kAdjustMinus = {480, 420, 70, 60}, kAdjustValue = {560, 420, 120, 60}, kAdjustPlus = {690, 420, 70, 60};
-constexpr Area kAdjustConfirm = {640, 560, 200, 60};
+constexpr Area kAdjustConfirm = {640, 548, 200, 60};
 
 // The add and delete songs tab ("add_del_song.pcx"): batch add, batch delete, the auto-delete
 // switch (its left half off, its right half on) and the tip beside it.
@@ -66,17 +67,17 @@ constexpr Area kAutoDelTip = {300, 460, 680, 48};
 
 // The file chooser ("select_file.pcx"): back, confirm, page keys and the parent key along the
 // bottom; 14 rows in two columns, each with its icon; the page label.
-constexpr Area kChooserBack = {200, 600, 130, 56};
-constexpr Area kChooserPrev = {350, 600, 150, 56};
-constexpr Area kChooserPageUp = {520, 600, 130, 56};
-constexpr Area kChooserPageDown = {790, 600, 130, 56};
-constexpr Area kChooserConfirm = {940, 600, 150, 56};
-constexpr Area kChooserPageLabel = {660, 612, 120, 32};
-constexpr Area chooser_row(int r) { return Area{230 + 440 * (r / 7), 150 + 62 * (r % 7), 400, 52}; }
-constexpr Area chooser_icon(int r) { return Area{186 + 440 * (r / 7), 160 + 62 * (r % 7), 32, 32}; }
+constexpr Area kChooserBack = {200, 570, 130, 56};
+constexpr Area kChooserPrev = {350, 570, 150, 56};
+constexpr Area kChooserPageUp = {520, 570, 130, 56};
+constexpr Area kChooserPageDown = {790, 570, 130, 56};
+constexpr Area kChooserConfirm = {940, 570, 150, 56};
+constexpr Area kChooserPageLabel = {660, 582, 120, 32};
+constexpr Area chooser_row(int r) { return Area{230 + 440 * (r / 7), 146 + 60 * (r % 7), 400, 52}; }
+constexpr Area chooser_icon(int r) { return Area{186 + 440 * (r / 7), 156 + 60 * (r % 7), 32, 32}; }
 
 // The batch screens: back, the message lines, the cover choice, the progress bar.
-constexpr Area kBatchBack = {200, 600, 160, 56};
+constexpr Area kBatchBack = {200, 570, 160, 56};
 constexpr Area kBatchTip = {240, 200, 800, 32};
 constexpr Area kBatchSpeed = {240, 300, 800, 32};
 constexpr Area kBatchIndex = {240, 360, 800, 32};
@@ -96,13 +97,13 @@ constexpr Area kOnlinePercent = {300, 200, 680, 32};
 constexpr Area kOnlineBar = {300, 340, 680, 40};
 
 // The network screens of the system tab: back at the bottom left of each.
-constexpr Area kNetBack = {200, 600, 160, 56};
+constexpr Area kNetBack = {200, 570, 160, 56};
 // The address screen ("ip_set.pcx"): the address field, a keypad of digits with the dot left of
 // 0 and delete right of it, delete-all beside the keypad, confirm below.
 constexpr Area kIpField = {440, 160, 400, 40};
 constexpr int kIpKeyX[3] = {480, 590, 700}, kIpKeyY[4] = {240, 310, 380, 450};
 constexpr Area kIpDelAll = {820, 240, 150, 60};
-constexpr Area kIpConfirm = {540, 600, 200, 60};
+constexpr Area kIpConfirm = {540, 570, 200, 60};
 // Digit d (0-9), 10 dot, 11 delete, 12 delete-all, 13 confirm.
 constexpr Area ip_key(int k) {
     return k == 12 ? kIpDelAll : k == 13 ? kIpConfirm : keypad_key(kIpKeyX, kIpKeyY, 100, 60, k);
@@ -113,22 +114,22 @@ constexpr Area kApName = {220, 150, 540, 40};
 constexpr Area kApSwitch = {440, 220, 160, 56};
 constexpr Area kApStars = {440, 310, 300, 40};
 constexpr Area kApTip = {220, 520, 560, 36};
-constexpr Area kApConfirm = {540, 600, 200, 60};
+constexpr Area kApConfirm = {540, 570, 200, 60};
 // The Wi-Fi screen ("wifi_select.pcx"): four rows, each with its lock left and its signal bar
 // right (the mark of the linked network past the bar); the page keys and label; the notice.
 constexpr Area wifi_row(int r) { return Area{300, 160 + 80 * r, 420, 60}; }
 constexpr Area wifi_lock(int r) { return Area{240, 172 + 80 * r, 36, 36}; }
 constexpr Area wifi_signal(int r) { return Area{750, 180 + 80 * r, 100, 20}; }
 constexpr Area kWifiMarkOffset = {110, -8, 36, 36};
-constexpr Area kWifiPrev = {740, 600, 130, 56};
-constexpr Area kWifiNext = {960, 600, 130, 56};
-constexpr Area kWifiPage = {872, 612, 86, 32};
+constexpr Area kWifiPrev = {740, 570, 130, 56};
+constexpr Area kWifiNext = {960, 570, 130, 56};
+constexpr Area kWifiPage = {872, 582, 86, 32};
 constexpr Area kWifiTip = {300, 480, 680, 32};
 // The keyboards ("lowercase_input.pcx", "uppercase_input.pcx", "punc_input.pcx"): the panel,
 // the text line at its top, then the keys on a 10 x 5 grid.
-constexpr Area kKeyboardPanel = {250, 290, 780, 420};
-constexpr Area kKeyboardText = {270, 300, 740, 44};
-constexpr Area keyboard_slot(int s) { return Area{260 + 76 * (s % 10), 356 + 58 * (s / 10), 70, 50}; }
+constexpr Area kKeyboardPanel = {250, 220, 780, 420};
+constexpr Area kKeyboardText = {270, 230, 740, 44};
+constexpr Area keyboard_slot(int s) { return Area{260 + 76 * (s % 10), 286 + 58 * (s / 10), 70, 50}; }
 // Key k of a letter layout (36 typing keys, delete, delete-all, close, change case, punctuation,
 // connect) or of the punctuation layout (33 marks, delete, delete-all, close, letters, connect).
 constexpr Area letter_key(int k) {

@@ -26,14 +26,14 @@ constexpr Area kIpSet = {1000, 398, 104, 40};
 constexpr Area kTipLabel = {720, 452, 380, 32};
 // The sub-screen buttons along the bottom: calibration, update, machine information, TV
 // output, then the clock.
-constexpr Area sub_button(int i) { return Area{182 + 186 * i, 596, 176, 56}; }
+constexpr Area sub_button(int i) { return Area{182 + 186 * i, 566, 176, 56}; }
 
 // The peripheral confirmation dialog ("peripheral_confirm.pcx"), where the update dialog is.
 constexpr Area kPeripheralConfirm = setup_layout::kUpdateConfirm;
 constexpr Area kPeripheralCancel = setup_layout::kUpdateCancel;
 
 // The sub-screens' back button.
-constexpr Area kBack = {200, 600, 160, 56};
+constexpr Area kBack = {200, 570, 160, 56};
 
 // Machine information ("mac_info.pcx"): the song count, then drives 1-4.
 constexpr int kInfoCaptionX = 330, kInfoLabelX = 560;
@@ -50,5 +50,5 @@ constexpr Area calibration_target(int i) { return Area{(i % 2 == 0 ? 320 : 960) 
 // The clock ("set_time.pcx"): year, month, day, hour, minute in a row; the keypad of the tabs
 // (setup_layout::tab_key) on the right, OK below.
 constexpr Area time_field(int i) { return Area{200 + 112 * i, 190, 72, 56}; }
-constexpr Area kTimeConfirm = {540, 600, 200, 60};
+constexpr Area kTimeConfirm = {540, 570, 200, 60};
 }  // namespace system_layout

@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
@@ -18,7 +24,8 @@ FILE* g_FNT64CHT;
 FILE* g_FNT48CHT;
 FILE* g_FNT32CHT;
 FILE* g_FNT32KOR;
-// Guarded by g_font_mutex: the glyph buffer, userfont and the kept files' read positions.
+// Guarded by g_font_mutex: the glyph buffer, userfont, the kept files' read positions and
+// their read-only mappings (g_font_maps below).
 uint8_t g_font_buff[FONT_BUFF_SIZE];
 std::mutex g_font_mutex;
 char userfont;
@@ -40,11 +47,44 @@ constexpr KeptFont KEPT_FONTS[] = {
     {&g_FNT48CHT, "fnt48cht.txt"}, {&g_FNT32CHT, "fnt32cht.txt"}, {&g_FNT32KOR, "fnt32kor.txt"},
 };
 
-void open_kept(const KeptFont& f) {
+// The kept files mapped read-only while they are open, so that a text reads its cells without
+// a system call each; one slot per kept file, empty (fp null) when the file is not open or could
+// not be mapped (its cells are then read with pread). Guarded by g_font_mutex, like the handles:
+// Open_FNT and Close_FNT fill and empty the slots, osd_font_read looks in them.
+struct FontMap {
+    FILE* fp;
+    const uint8_t* bytes;
+    size_t size;
+};
+FontMap g_font_maps[std::size(KEPT_FONTS)];
+
+FontMap map_font(FILE* fp) {
+    struct stat st;
+    if (fp == nullptr || fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return {};
+    void* p = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_SHARED, fileno(fp), 0);
+    if (p == MAP_FAILED) return {};
+    return {fp, static_cast<const uint8_t*>(p), (size_t)st.st_size};
+}
+
+void unmap_font(FontMap& m) {
+    if (m.fp) munmap(const_cast<uint8_t*>(m.bytes), m.size);
+    m = {};
+}
+
+// The mapped bytes of a kept file holding [offset, offset + n) wholly; null otherwise (a file
+// not mapped, or a read past the mapped length, which pread answers as the file is now).
+const uint8_t* mapped_cell(FILE* fp, uint32_t offset, uint32_t n) {
+    for (const FontMap& m : g_font_maps)
+        if (m.fp == fp && fp != nullptr) return (uint64_t)offset + n <= m.size ? m.bytes + offset : nullptr;
+    return nullptr;
+}
+
+void open_kept(const KeptFont& f, FontMap& map) {
     if (*f.handle) return;
     char path[128];
     snprintf(path, sizeof path, "%s/%s/%s", DATA_DIR, FONT_DIR, f.name);
     *f.handle = plat_fopen(path, "rb");
+    map = map_font(*f.handle);
 }
 
 void log_missing_fonts() {
@@ -163,13 +203,18 @@ int osd_font_pread(FILE* fp, uint32_t offset, uint32_t n, uint8_t* out) {
 }
 
 int osd_font_read(FILE* fp, uint32_t offset, uint32_t n) {
-    return osd_font_pread(fp, offset, std::min<uint32_t>(n, FONT_BUFF_SIZE), g_font_buff);
+    n = std::min<uint32_t>(n, FONT_BUFF_SIZE);
+    if (const uint8_t* cell = mapped_cell(fp, offset, n)) {
+        memcpy(g_font_buff, cell, n);
+        return (int)n;
+    }
+    return osd_font_pread(fp, offset, n, g_font_buff);
 }
 
 void Open_FNT(void) {
     {
         std::lock_guard<std::mutex> lock(g_font_mutex);
-        for (const KeptFont& f : KEPT_FONTS) open_kept(f);
+        for (size_t i = 0; i < std::size(KEPT_FONTS); i++) open_kept(KEPT_FONTS[i], g_font_maps[i]);
     }
     log_missing_fonts();
     read_latin_widths();
@@ -178,9 +223,11 @@ void Open_FNT(void) {
 void Close_FNT(void) {
     DPRINTF(1, "***********");
     std::lock_guard<std::mutex> lock(g_font_mutex);
-    for (const KeptFont& f : KEPT_FONTS) {
-        if (*f.handle) fclose(*f.handle);
-        *f.handle = nullptr;
+    for (size_t i = 0; i < std::size(KEPT_FONTS); i++) {
+        unmap_font(g_font_maps[i]);
+        FILE*& fp = *KEPT_FONTS[i].handle;
+        if (fp) fclose(fp);
+        fp = nullptr;
     }
 }
 
@@ -234,6 +281,7 @@ OsdPixels osd_tv_pixels(void) { return {static_cast<uint32_t*>(g_TV_surface_addr
 
 OsdInk osd_ink(uint32_t word_color, uint32_t edge_color) {
     OsdInk ink;
+    ink.word_color = word_color;
     ink.edge_color = edge_color;
     const uint32_t er = (edge_color >> 16) & 0xFF, eg = (edge_color >> 8) & 0xFF, eb = edge_color & 0xFF;
     const uint32_t wr = (word_color >> 16) & 0xFF, wg = (word_color >> 8) & 0xFF, wb = word_color & 0xFF;
@@ -245,6 +293,78 @@ OsdInk osd_ink(uint32_t word_color, uint32_t edge_color) {
     return ink;
 }
 
+namespace {
+// One pixel by the font's rule: level 0 leaves it, a body level takes the ink's body colour, an
+// edge level over a cleared pixel takes the edge colour at twice the level's alpha, over any
+// other pixel the edge blended in by the level.
+inline void put_pixel(uint32_t& d, uint8_t b, const OsdInk& ink, uint8_t er, uint8_t eg, uint8_t eb) {
+    const uint8_t level = b & 0x7F;
+    if (level == 0) return;
+    if (!(b & osd_font::EDGE_BIT))
+        d = ink.body[level];
+    else if (d == 0)
+        d = (uint32_t)(2 * level) << 24 | (ink.edge_color & 0x00FFFFFFu);
+    else
+        d = edge_color_of(d, level, er, eg, eb);
+}
+
+#if defined(__x86_64__)
+// The same rule for eight pixels at once, on 16-bit channels: a body colour is the edge colour
+// moved towards the word colour by level/127 (as osd_ink makes it), an edge pixel the old pixel
+// moved towards the edge colour, its alpha the old alpha plus the level (at most 255).
+// (a * (127 - t) + b * t) >> 7 on 16-bit lanes; every sum stays below 255 * 127.
+__attribute__((target("avx2"))) inline __m256i mix_lanes(__m256i a, __m256i b, __m256i t, __m256i keep) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, t)), 7);
+}
+
+// Columns [i, cols) of one row in steps of eight; returns the first column left undone.
+__attribute__((target("avx2"))) int put_row_avx2(uint32_t* row, const uint8_t* src, int i, int cols,
+                                                 const OsdInk& ink) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i word = _mm256_unpacklo_epi8(_mm256_set1_epi32((int)ink.word_color), zero);
+    const __m256i edge = _mm256_unpacklo_epi8(_mm256_set1_epi32((int)ink.edge_color), zero);
+    const __m256i edge_rgb = _mm256_set1_epi32((int)(ink.edge_color & 0x00FFFFFFu));
+    const __m256i alpha_mask = _mm256_set1_epi32((int)0xFF000000u);
+    const __m256i k127 = _mm256_set1_epi16(127);
+    for (; i + 8 <= cols; i += 8) {
+        uint64_t bytes;
+        memcpy(&bytes, src + i, 8);
+        if ((bytes & 0x7F7F7F7F7F7F7F7Full) == 0) continue;  // nothing to draw in these eight
+        __m256i* at = reinterpret_cast<__m256i*>(row + i);
+        const __m256i dst = _mm256_loadu_si256(at);
+        const __m256i b32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128((long long)bytes));
+        const __m256i level = _mm256_and_si256(b32, _mm256_set1_epi32(0x7F));
+        // Each pixel's level in its four channels, laid out as the unpacked pixels are.
+        const __m256i both = _mm256_or_si256(level, _mm256_slli_epi32(level, 16));
+        const __m256i t_lo = _mm256_unpacklo_epi32(both, both), t_hi = _mm256_unpackhi_epi32(both, both);
+        const __m256i keep_lo = _mm256_sub_epi16(k127, t_lo), keep_hi = _mm256_sub_epi16(k127, t_hi);
+
+        const __m256i body = _mm256_or_si256(
+            _mm256_packus_epi16(mix_lanes(edge, word, t_lo, keep_lo), mix_lanes(edge, word, t_hi, keep_hi)),
+            alpha_mask);
+        const __m256i blended =
+            _mm256_packus_epi16(mix_lanes(_mm256_unpacklo_epi8(dst, zero), edge, t_lo, keep_lo),
+                                mix_lanes(_mm256_unpackhi_epi8(dst, zero), edge, t_hi, keep_hi));
+        const __m256i alpha = _mm256_and_si256(_mm256_adds_epu8(dst, _mm256_slli_epi32(level, 24)), alpha_mask);
+        const __m256i over = _mm256_or_si256(_mm256_andnot_si256(alpha_mask, blended), alpha);
+        const __m256i on_clear = _mm256_or_si256(_mm256_slli_epi32(level, 25), edge_rgb);
+
+        const __m256i is_edge = _mm256_cmpeq_epi32(_mm256_and_si256(b32, _mm256_set1_epi32(0x80)),
+                                                   _mm256_set1_epi32(0x80));
+        const __m256i edged = _mm256_blendv_epi8(over, on_clear, _mm256_cmpeq_epi32(dst, zero));
+        const __m256i drawn = _mm256_blendv_epi8(body, edged, is_edge);
+        _mm256_storeu_si256(at, _mm256_blendv_epi8(drawn, dst, _mm256_cmpeq_epi32(level, zero)));
+    }
+    return i;
+}
+
+bool have_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+}  // namespace
+
 void osd_draw_cell(const OsdPixels& dst, int x, int y, const uint8_t* cell, int cell_w, int draw_w, int rows,
                    const OsdInk& ink) {
     if (!dst.pixels) return;
@@ -252,19 +372,17 @@ void osd_draw_cell(const OsdPixels& dst, int x, int y, const uint8_t* cell, int 
     const uint8_t er = (e >> 16) & 0xFF, eg = (e >> 8) & 0xFF, eb = e & 0xFF;
     const int cols = std::min(draw_w, dst.width - x);
     const int last_row = std::min(rows, dst.height - y);
+    const int first_col = std::max(0, -x);
+#if defined(__x86_64__)
+    const bool wide = have_avx2();
+#endif
     for (int j = std::max(0, -y); j < last_row; j++) {
         const uint8_t* src = cell + (size_t)j * cell_w;
         uint32_t* row = dst.pixels + (size_t)(y + j) * dst.width + x;
-        for (int i = std::max(0, -x); i < cols; i++) {
-            const uint8_t b = src[i];
-            const uint8_t level = b & 0x7F;
-            if (level == 0) continue;
-            if (!(b & osd_font::EDGE_BIT))
-                row[i] = ink.body[level];
-            else if (row[i] == 0)
-                row[i] = (uint32_t)(2 * level) << 24 | (e & 0x00FFFFFFu);
-            else
-                row[i] = edge_color_of(row[i], level, er, eg, eb);
-        }
+        int i = first_col;
+#if defined(__x86_64__)
+        if (wide) i = put_row_avx2(row, src, i, cols, ink);
+#endif
+        for (; i < cols; i++) put_pixel(row[i], src[i], ink, er, eg, eb);
     }
 }

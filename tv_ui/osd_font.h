@@ -6,7 +6,9 @@
 #include <mutex>
 
 // Kept font files of "/mnt/vod_tolm/font", open from Open_FNT to Close_FNT; null when the file
-// could not be opened. Their read positions are guarded by g_font_mutex.
+// could not be opened. Each is also mapped read-only while it is open, so that osd_font_read
+// takes its cells without a system call. Their read positions and mappings are guarded by
+// g_font_mutex.
 extern FILE* g_FNT48CHS;
 extern FILE* g_FNT32CHS;
 extern FILE* g_FNT64CHT;
@@ -58,7 +60,8 @@ int DOSD_fread_f32(unsigned posi, uint16_t mode);
 int DOSD_fread_f64(unsigned posi, uint16_t mode);
 
 // Reads n bytes at offset of a font file into g_font_buff (caller holds g_font_mutex) without
-// moving the file's position; the number of bytes read, -1 on an error.
+// moving the file's position: from the mapping of a kept file, else with pread; the number of
+// bytes read, -1 on an error.
 int osd_font_read(FILE* fp, uint32_t offset, uint32_t n);
 // The same into out (n bytes); any thread, no lock needed.
 int osd_font_pread(FILE* fp, uint32_t offset, uint32_t n, uint8_t* out);
@@ -88,7 +91,7 @@ OsdPixels osd_tv_pixels(void);
 // The colours of one string: the body colour of every level, and the edge colour.
 struct OsdInk {
     uint32_t body[128];
-    uint32_t edge_color;
+    uint32_t word_color, edge_color;
 };
 OsdInk osd_ink(uint32_t word_color, uint32_t edge_color);
 // Draws columns 0..draw_w-1 of rows 0..rows-1 of a cell that is cell_w bytes wide at (x, y)

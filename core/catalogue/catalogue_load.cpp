@@ -182,7 +182,7 @@ int Open_Song(void) {
     sort_song_by_new(g_SongData, (int)held);
     g_local_song_cnt = held;
     snprintf(path, sizeof path, "%s/pad_song_vexo.txt", DATA_DIR);
-    write_file(path, g_SongData, (int)(held * sizeof(SONGDATA)));
+    write_file_if_changed(path, g_SongData, (int)(held * sizeof(SONGDATA)));
     return 0;
 }
 

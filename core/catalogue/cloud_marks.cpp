@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
-#include "core/safe_file.h"
 #include "core/catalogue/song_data.h"
 #include "platform/host/plat_fs.h"
 
@@ -37,18 +37,18 @@ void mark_server_new_song(void) {
 }
 
 void write_pad_cloud_new_song_file_from_mem(void) {
-    SafeFileWriter out("/mnt/vod_tolm/pad_newsong_server.txt");
-    bool ok = out.file() != nullptr;
+    // The file is made whole in memory: at most one entry per cloud row, and most loads find
+    // the same marks, when the file is left as it is.
+    std::vector<char> entries;
     const SONGDATA* block = g_SongData ? g_SongData + g_local_song_cnt : nullptr;
-    for (uint32_t i = 0; ok && block && i < g_CloudCount; i++) {
+    for (uint32_t i = 0; block && i < g_CloudCount; i++) {
         if ((unsigned char)block[i].LF[0] != NEW_ON_SERVER) continue;
         // The tablet reads 173-byte entries; the row leads, the rest is blank up to CR LF.
         char entry[sizeof(SONGDATA_8)];
         memcpy(entry, &block[i], sizeof(SONGDATA));
         memset(entry + sizeof(SONGDATA), ' ', sizeof entry - sizeof(SONGDATA) - 2);
         memcpy(entry + sizeof entry - 2, "\r\n", 2);
-        ok = out.write(entry, sizeof entry);
+        entries.insert(entries.end(), entry, entry + sizeof entry);
     }
-    if (ok) out.commit();
-    sync();
+    write_file_if_changed("/mnt/vod_tolm/pad_newsong_server.txt", entries.data(), (int)entries.size());
 }

@@ -162,6 +162,11 @@ int write_file(const char* path, const void* buffer, int count) {
     return result;
 }
 
+int write_file_if_changed(const char* path, const void* buffer, int count) {
+    if (count >= 0 && safe_file_holds(path, buffer, (size_t)count)) return count;
+    return write_file(path, buffer, count);
+}
+
 int write_song_txt_5(const char* path, const SONGDATA* song, int count) {
     if (count < 0) return -1;
     int result = safe_replace_file(path, song, (size_t)count * sizeof(SONGDATA)) == 0 ? count : -1;

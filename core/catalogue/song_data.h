@@ -146,6 +146,9 @@ int song_txt_add(const char* path, const void* buffer, int size);
 int file_insert_head(const char* path, const void* buffer, long count);
 // Replaces the file with count bytes. count, or -1.
 int write_file(const char* path, const void* buffer, int count);
+// The same for a file that most often holds these bytes already (a copy rewritten at every
+// load): a file holding exactly them is left as it is, with no write and no sync. count, or -1.
+int write_file_if_changed(const char* path, const void* buffer, int count);
 // Writes count 68-byte records; the count written, or -1.
 int write_song_txt_5(const char* path, const SONGDATA* song, int count);
 // The copy has the source's permission bits. 0, or -1 when a file cannot be opened or a write

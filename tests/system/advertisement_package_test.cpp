@@ -159,10 +159,19 @@ TEST(KvodAdvertisements, VersionTwoFromTheCloudIsFetchedUnpackedAndShown) {
 
     // Service panel, advertisement icon (slot 9): the window shows one of the package's pictures.
     ASSERT_TRUE(open_service_panel(m.panel, snaps, "machine-adv-service-panel.png")) << m.kvod.err().substr(0, 20000);
+    const std::string below = snaps.take();
     tap(m.panel, 824 + 58, 348 + 50);
     // Inside the window's frame, above the caption.
-    EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return leading_channel(png, 224, 120, 832, 468) != 0; },
+    const setup_layout::Area& w = guest_layout::kAdvWindow;
+    std::string shown;
+    EXPECT_TRUE(snaps.until([](int) {},
+                            [&](const std::string& png) {
+                                shown = png;
+                                return leading_channel(png, w.x, w.y, w.w, w.h) != 0;
+                            },
                             "machine-adv-screen.png", 20));
+    // The page's strip and common bar go on running: the screen stays between them.
+    EXPECT_TRUE(page_kept_around_band(shown, below, guest_layout::kAdvPanel));
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
     fs::remove_all(root);

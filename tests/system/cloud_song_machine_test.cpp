@@ -23,6 +23,8 @@ namespace {
 constexpr int kCloudTabX = 160 + 200 * 3 - 60 + 90, kCloudTabY = 505 + 24;
 constexpr int kTileX = 640, kTileY = 330;
 constexpr int kTileBaseX = 600, kTileBaseY = 415;
+// The page's tiles: the first one's top left corner and the steps to the next column and row.
+constexpr int kFirstTileX = 100, kFirstTileY = 150, kTileStepX = 390, kTileStepY = 145;
 constexpr int kBarY = 652 + 31, kQueueX = 10 + 66 * 14 + 48 + 31;
 // A point of the queue panel's foot, below the page's tiles and above the bar.
 constexpr int kLookX = 700, kLookY = 630;
@@ -64,8 +66,19 @@ TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPl
     const bool opened = again_until([&] { touch(kCloudTabX, kCloudTabY); },
                                     [&] { return kvod.err().find("main_3th.cur_cate = 3") != std::string::npos; });
     ASSERT_TRUE(opened) << kvod.err().substr(0, 20000);
-    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return (shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) != 0; },
+    std::string page;
+    ASSERT_TRUE(snaps.until([](int) {},
+                            [&](const std::string& png) {
+                                page = png;
+                                return (shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) != 0;
+                            },
                             "machine-cloud-song-page.png"));
+    // The six songs' tiles: right of the name and singer (which end 210 pixels in) and above the
+    // tile's cloud mark nothing but the tile's face shows, no words of the background behind them.
+    for (int t = 0; t < 6; t++) {
+        const setup_layout::Area beside = {kFirstTileX + kTileStepX * (t % 3) + 216, kFirstTileY + kTileStepY * (t / 3) + 12, 74, 68};
+        EXPECT_FALSE(text_in(page, beside)) << "tile " << t;
+    }
 
     // The tile queues its song; the thread asks for its address and fetches it, cut short.
     touch(kTileX, kTileY);

@@ -157,6 +157,13 @@ public:
             return p.has(140, 140, 580, 320, [](uint32_t c) { return tv_channel(c, 16) + tv_channel(c, 8) + tv_channel(c, 0) < 0x60; });
         }));
         keep(m.tv, "kvod_record_" + kind + "_fast.png");
+        // The page names its figures (the demo's pictures are Chinese): the chosen songs' count
+        // at (344, 164), the free space at (282, 363) in MB.
+        const TvPicture fast(m.tv.take());
+        const auto caption_ink = [](uint32_t c) { return tv_channel(c, 0) > tv_channel(c, 16) + 40 && tv_channel(c, 16) < 0x40 && tv_channel(c, 0) < 0xA0; };
+        EXPECT_TRUE(fast.has(236, 166, 336, 188, caption_ink)) << "count caption";
+        EXPECT_TRUE(fast.has(160, 366, 278, 388, caption_ink)) << "free space caption";
+        EXPECT_TRUE(fast.has(414, 366, 450, 388, caption_ink)) << "size unit";
         ASSERT_TRUE(keys("pause")) << m.kvod.err();
         ASSERT_TRUE(logged("add_songcount = ")) << m.kvod.err();
         keep(m.tv, "kvod_record_" + kind + "_summary.png");

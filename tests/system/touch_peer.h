@@ -23,6 +23,7 @@
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/remote_press.h"  // count_of
+#include "tools/skin_guest_layout.h"
 #include "tools/skin_setup_layout.h"
 
 // A new root whose "vexo" holds every generated skin: with a third skin directory a new machine
@@ -80,6 +81,16 @@ inline uint32_t shown_at(const std::string& png, int x, int y) {
     std::vector<uint32_t> px;
     if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return 0;
     return px[(size_t)y * 1280 + x];
+}
+
+// Whether a screen over a 3-D page left the page's scrolling strip rows and its common bar rows
+// alone: just above and below the band such screens keep to, at the two ends of the screen's
+// panel, the snapshot png shows what the snapshot page (taken before the screen opened) showed.
+inline bool page_kept_around_band(const std::string& png, const std::string& page, const setup_layout::Area& panel) {
+    const setup_layout::Area& band = guest_layout::kGuestBand;
+    const int left = panel.x + 20, right = panel.x + panel.w - 20, above = band.y - 10, below = band.y + band.h + 20;
+    return shown_at(png, left, above) == shown_at(page, left, above) &&
+           shown_at(png, right, below) == shown_at(page, right, below);
 }
 
 // Where a colour shows in a 1280 x 720 snapshot: the middle of the box round its pixels inside

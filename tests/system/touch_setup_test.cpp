@@ -52,8 +52,10 @@ TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHom
     // The page at rest before setup, where the setup screens will lie: the carousel drawn (its
     // middle card over the black of the start) and still.
     std::vector<uint32_t> page, last;
+    std::string page_png;
     ASSERT_TRUE(snaps.until([](int) {},
                             [&](const std::string& png) {
+                                page_png = png;
                                 std::vector<uint32_t> now = covered(png);
                                 const bool rest = alike(now, last) > 0.99 && (shown_at(png, 640, 250) & 0xFFFFFF) != 0;
                                 last = now;
@@ -64,7 +66,10 @@ TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHom
         << stop("the page did not settle");
     const std::string missing = open_touch_setup_home(panel, snaps, "machine-setup");
     ASSERT_EQ(missing, "") << stop(missing.c_str());
-    EXPECT_LT(alike(covered(snaps.take()), page), 0.5) << "setup covers the page";
+    const std::string home = snaps.take();
+    EXPECT_LT(alike(covered(home), page), 0.5) << "setup covers the page";
+    // The setup keeps above the common bar (and below the strip).
+    EXPECT_TRUE(page_kept_around_band(home, page_png, kTabPanel));
     tap(panel, kTabExit.cx(), kTabExit.cy());
     double back = 0;
     EXPECT_TRUE(snaps.until([](int) {},

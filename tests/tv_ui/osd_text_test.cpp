@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -96,6 +98,97 @@ TEST_F(OsdText, PixelRule) {
     // Get_Edge_Color itself: 63 parts of the old colour, 64 of the edge.
     EXPECT_EQ(Get_Edge_Color(0xFF000000, 0, 64, 0xFF, 0xFF, 0xFF), 0xFF7F7F7Fu);
     EXPECT_EQ(Get_Edge_Color(0x10FFFFFF, 0, 64, 0, 0, 0), 0x507D7D7Du);
+}
+
+// The drawing of cells against the rule written out plainly, pixel by pixel: every byte value,
+// cleared, opaque and half-transparent pixels below, cells of every width the renderers use
+// (and odd ones), placed inside the surface and across each of its borders.
+TEST_F(OsdText, CellDrawingKeepsThePlainRule) {
+    auto plain = [](uint32_t d, uint8_t b, uint32_t word, uint32_t edge) -> uint32_t {
+        const uint32_t level = b & 0x7F, rest = 127 - level;
+        if (level == 0) return d;
+        auto ch = [](uint32_t c, int shift) { return (c >> shift) & 0xFF; };
+        if (!(b & 0x80)) {
+            uint32_t out = 0xFF000000u;
+            for (int s : {16, 8, 0}) out |= ((ch(word, s) * level + ch(edge, s) * rest) >> 7) << s;
+            return out;
+        }
+        if (d == 0) return (2 * level) << 24 | (edge & 0x00FFFFFFu);
+        uint32_t out = std::min<uint32_t>(255, ch(d, 24) + level) << 24;
+        for (int s : {16, 8, 0}) out |= ((ch(d, s) * rest + ch(edge, s) * level) >> 7) << s;
+        return out;
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    struct Place {
+        int x, y;
+    };
+    const Place places[] = {{3, 5}, {-7, 0}, {0, -9}, {700, 20}, {30, 460}, {-70, -70}};
+    const uint32_t inks[][2] = {{WHITE, BLACK}, {0xFFFF0000, 0xFF0000FF}, {0x00123456, 0x80FEDCBA}};
+    const OsdPixels surface = osd_tv_pixels();
+    for (int width : {1, 7, 13, 16, 24, 32, 48, 64}) {
+        std::vector<uint8_t> cell((size_t)width * 64);
+        for (size_t i = 0; i < cell.size(); i++) {
+            // Runs of empty bytes as glyphs have, and every byte value among the rest.
+            const uint32_t r = next();
+            cell[i] = r % 3 == 0 ? (r % 2 ? 0x00 : 0x80) : (uint8_t)(i * 37 + r);
+        }
+        for (const Place& p : places) {
+            for (const auto& ink : inks) {
+                // Random pixels around the cell (the rest of the surface stays as it was).
+                for (int y = std::max(0, p.y - 8); y < std::min(480, p.y + 72); y++)
+                    for (int x = std::max(0, p.x - 8); x < std::min(720, p.x + width + 8); x++) {
+                        const uint32_t r = next();
+                        tv.at(x, y) = r % 4 == 0 ? 0 : r % 4 == 1 ? (0xFF000000u | r) : r * 2654435761u;
+                    }
+                std::vector<uint32_t> want = tv.px;
+                for (int cy = std::max(0, -p.y); cy < 64 && p.y + cy < 480; cy++)
+                    for (int cx = std::max(0, -p.x); cx < width && p.x + cx < 720; cx++) {
+                        uint32_t& px = want[(size_t)(p.y + cy) * 720 + (p.x + cx)];
+                        px = plain(px, cell[(size_t)cy * width + cx], ink[0], ink[1]);
+                    }
+                osd_draw_cell(surface, p.x, p.y, cell.data(), width, width, 64, osd_ink(ink[0], ink[1]));
+                if (tv.px == want) continue;
+                for (size_t at = 0, shown = 0; at < want.size() && shown < 3; at++)
+                    if (tv.px[at] != want[at] && ++shown)
+                        ADD_FAILURE() << "width " << width << " at " << p.x << "," << p.y << ": pixel "
+                                      << at % 720 << "," << at / 720 << std::hex << " got " << tv.px[at]
+                                      << " want " << want[at];
+            }
+        }
+    }
+}
+
+// The kept fonts are read from their mappings: the file's bytes as they are now, a cell written
+// into the file while it is open included, and a cell past the length the file had when it was
+// opened (the file grew) read from the file itself.
+TEST_F(OsdText, KeptFontsReadTheBytesOfTheFileAsItIsNow) {
+    const uint32_t size = (uint32_t)file_size(GBK_LAYOUT, 48);
+    gbk_font("fnt48chs.txt", 48, {}, {{0xD6D0, 40}});
+    Open_FNT();
+    const uint32_t at = (uint32_t)full_offset(GBK_LAYOUT, 48, 0xD6D0);
+    std::lock_guard<std::mutex> lock(g_font_mutex);
+    ASSERT_EQ(osd_font_read(g_FNT48CHS, at, 2304), 2304);
+    EXPECT_EQ(std::string((const char*)g_font_buff, 2304), solid_cell(48, 48, 40));
+    {
+        std::fstream f(root.host("/mnt/vod_tolm/font/fnt48chs.txt"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(at + 100);
+        f.write("\x11\x22", 2);
+        f.seekp(size + 10);
+        f.write("\x33\x44\x55", 3);
+    }
+    ASSERT_EQ(osd_font_read(g_FNT48CHS, at, 2304), 2304);
+    EXPECT_EQ(g_font_buff[100], 0x11);
+    EXPECT_EQ(g_font_buff[101], 0x22);
+    EXPECT_EQ(g_font_buff[102], 40);
+    ASSERT_EQ(osd_font_read(g_FNT48CHS, size + 10, 100), 3);  // short: the file ends there
+    EXPECT_EQ(g_font_buff[0], 0x33);
+    EXPECT_EQ(g_font_buff[2], 0x55);
+    EXPECT_EQ(osd_font_read(g_FNT48CHS, size - 4, 4), 4);
+    EXPECT_EQ(osd_font_read(g_FNT48CHS, 0xFFFFFFF0u, 64), 0);
 }
 
 TEST_F(OsdText, TraditionalUiDrawsFromTheBig5FontWhereTheIndexHasAnEntry) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,54 @@ TEST(CatalogueLoad, GeneratedCatalogueLoadsWholeAndInOrder) {
     Open_Song();
     read_cloud_song_list();
     EXPECT_EQ(bytes_of(g_SongData, (g_local_song_cnt + g_CloudCount) * sizeof(SONGDATA)), before);
+}
+
+// A load rewrites the tablet copies (song list, new songs, both singer lists) only when their
+// bytes change: a reload of unchanged lists leaves the very files of the load before.
+TEST(CatalogueLoad, TabletCopiesAreRewrittenOnlyWhenTheyChange) {
+    CatalogueMachine m;
+    CatalogueShape shape;
+    shape.data_songs = 300;
+    shape.drive_songs = {200};
+    shape.cloud_songs = 80;
+    shape.server_new_songs = 10;
+    shape.singers = 40;
+    make_catalogue(shape);
+    const char* const copies[] = {"/mnt/vod_tolm/pad_song_vexo.txt", "/mnt/vod_tolm/pad_newsong_server.txt",
+                                  "/mnt/vod_tolm/pad_singer_vexo_w.txt", "/mnt/vod_tolm/pad_singer_vexo.txt"};
+    auto load = [] {
+        Open_Song();
+        read_cloud_song_list();
+        mark_server_new_song();
+        write_pad_cloud_new_song_file_from_mem();
+        Open_Singer();
+    };
+    auto files = [&] {
+        std::vector<std::pair<ino_t, std::string>> out;
+        for (const char* path : copies) {
+            struct stat st;
+            EXPECT_EQ(stat(m.root.host(path).c_str(), &st), 0) << path;
+            out.push_back({st.st_ino, m.root.read(path)});
+        }
+        return out;
+    };
+    load();
+    const auto first = files();
+    EXPECT_EQ(first[0].second, bytes_of(g_SongData, g_local_song_cnt * sizeof(SONGDATA)));
+    EXPECT_EQ(first[1].second.size(), 10 * sizeof(SONGDATA_8));
+    EXPECT_EQ(first[2].second.size(), g_TotalSinger * 21u);
+    load();
+    EXPECT_EQ(files(), first);
+
+    // One song less in the data directory's list: the song copy is replaced, the rest stay.
+    std::string list = m.root.read("/mnt/vod_tolm/song_vexo.txt");
+    m.root.write("/mnt/vod_tolm/song_vexo.txt", list.substr(0, list.size() - sizeof(SONGDATA_5)));
+    load();
+    const auto after = files();
+    EXPECT_NE(after[0].first, first[0].first);
+    EXPECT_EQ(after[0].second, bytes_of(g_SongData, g_local_song_cnt * sizeof(SONGDATA)));
+    EXPECT_EQ(after[0].second.size() + sizeof(SONGDATA), first[0].second.size());
+    EXPECT_EQ(after[1], first[1]);
 }
 
 // At power-on the first load waits for a second drive, up to twice a second, and only while

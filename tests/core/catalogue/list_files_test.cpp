@@ -175,6 +175,50 @@ TEST(ListFiles, WritingAndCopyingReplaceTheWholeFile) {
     EXPECT_EQ(Get_File_Size_txt("/mnt/vod_tolm/none.txt"), -1);
 }
 
+// A copy rewritten at every load is left alone (the same file, nothing written) while it holds
+// the new bytes exactly; any other content is replaced whole.
+TEST(ListFiles, WritingIfChangedReplacesOnlyADifferentFile) {
+    TestRoot root;
+    root.write("/mnt/vod_tolm/.keep", "");
+    const std::string path = "/mnt/vod_tolm/pad.txt";
+    auto inode = [&] {
+        struct stat st;
+        return stat(root.host(path).c_str(), &st) == 0 ? st.st_ino : (ino_t)0;
+    };
+    const std::string bytes = std::string(70000, 'x') + "end";  // more than one compared block
+    std::string changed = bytes;
+    changed[69999] = 'y';
+    const struct {
+        const char* what;
+        bool exists;
+        std::string before, after;
+        bool replaced;
+    } cases[] = {
+        {"no file yet", false, "", bytes, true},
+        {"the same bytes", true, bytes, bytes, false},
+        {"the same length, one byte differs", true, bytes, changed, true},
+        {"the old file is longer", true, bytes + "!", bytes, true},
+        {"the old file is shorter", true, bytes.substr(0, 69999), bytes, true},
+        {"empty and empty", true, "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(root.host(path));
+        if (c.exists) root.write(path, c.before);
+        const ino_t was = inode();
+        EXPECT_EQ(write_file_if_changed(path.c_str(), c.after.data(), (int)c.after.size()), (int)c.after.size());
+        EXPECT_EQ(root.read(path), c.after);
+        EXPECT_EQ(inode() != was, c.replaced);
+    }
+    EXPECT_FALSE(leftover_temporaries(root, "/mnt/vod_tolm"));
+    // A file that needs no write is left alone even where no temporary could be made.
+    std::string tmp = path + ".tmp" + std::to_string(syscall(SYS_gettid));
+    root.write(tmp + "/x", "");
+    EXPECT_EQ(write_file_if_changed(path.c_str(), "", 0), 0);
+    EXPECT_EQ(write_file_if_changed(path.c_str(), "new", 3), -1);
+    EXPECT_EQ(root.read(path), "");
+}
+
 TEST(ListFiles, ACopyKeepsTheSourcesPermissionBits) {
     TestRoot root;
     const struct {
