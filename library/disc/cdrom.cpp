@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/boot/program_version.h"
 #include "core/log/vexo_debug.h"
 #include "library/add_song.h"
 #include "library/disc.h"
@@ -187,6 +188,8 @@ void Check_DVDROM(void) {
     g_N_Cdrom = 1;
     DPRINTF(2, "DVD-ROM NG, DEVICE_CDROM_PATH = %s", "/dev/sr0");
 }
+
+const char* cdrom_model_version(void) { return g_N_Cdrom == 1 ? kvod_program_version : "KARVEN.129"; }
 
 char* text_status(int status) {
     for (const statustext& s : statustab) {

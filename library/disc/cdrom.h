@@ -29,6 +29,9 @@ void cdrom_no_disc_notice(void);
 
 // Sets g_N_Cdrom at start-up: 1 when neither "/dev/sr0" nor "/dev/sr1" exists.
 void Check_DVDROM(void);
+// The model line of the setup pages: the program's version on a machine without an optical
+// drive (g_N_Cdrom 1), else "KARVEN.129".
+const char* cdrom_model_version(void);
 // 2 a disc is ready (mounted at "/mnt/cdrom" unless g_video_type became 6, an audio CD),
 // 1 no disc or not ready (its message shown), -1 no drive answer or an unknown state.
 int GetCdromDevice_Status(void);

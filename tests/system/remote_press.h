@@ -11,9 +11,10 @@
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
 
-inline size_t count_of(const std::string& text, const std::string& what) {
+// How often what is in text from the offset on.
+inline size_t count_of(const std::string& text, const std::string& what, size_t from = 0) {
     size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) n++;
     return n;
 }
 // How often kvod took the key code so far.

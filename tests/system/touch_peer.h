@@ -22,6 +22,7 @@
 #include "support/test_pictures.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/remote_press.h"  // count_of
 #include "tools/skin_guest_layout.h"
 #include "tools/skin_setup_layout.h"
 
@@ -173,13 +174,6 @@ inline bool again_until(const std::function<void()>& act, const std::function<bo
         if (peer_wait_until(done, each_ms)) return true;
     }
     return false;
-}
-
-// How often what is in text from the offset on.
-inline size_t count_of(const std::string& text, const std::string& what, size_t from = 0) {
-    size_t n = 0;
-    for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) n++;
-    return n;
 }
 
 // A finger on the classic skin's touch screen: send(state) sends one report at the point (0x81

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/boot/vexo_flash.h"
-#include "core/boot/program_version.h"
 #include "core/settings/side_settings.h"
 #include "core/setup.h"
 #include "core/vexo_main.h"
@@ -59,7 +58,7 @@ void draw_key_number(void) {
     setup_password_key_line(line, sizeof line, n);
     show_str32(122, 130, WHITE, BLACK, line);
     Cal_RKey(n);
-    show_str32(438, 130, WHITE, BLACK, g_N_Cdrom == 1 ? kvod_program_version : "KARVEN.129");
+    show_str32(438, 130, WHITE, BLACK, cdrom_model_version());
 }
 
 void draw_identity(void) {

@@ -31,6 +31,8 @@ PlatIdleEvent g_strip_idle;  // waiter: the strip thread
 // Strip thread state.
 bool g_built;
 int g_text_width, g_repeats;
+bool g_message_line;                  // the line is a handwritten message
+std::atomic<int> g_message_passes{0};  // its passes through the strip so far; any thread reads
 // Stop request of Cleanup, and the thread's own marks (set by the thread, read by the stopper).
 std::atomic<bool> g_stop{false}, g_started{false}, g_done{false};
 pthread_t g_thread;
@@ -85,6 +87,8 @@ void answer_pause() {
 void rebuild() {
     g_built = true;
     g_need_update_vga_msg = 0;
+    g_message_line = g_current_play_string[0] == 3;
+    if (g_message_line) g_message_passes = 0;
     g_text_width = strip_build_text(&g_repeats);
     g_vga_scoll_x = g_vga_scoll_x_start.load();
 }
@@ -119,6 +123,7 @@ void take_area() {
 
 void cycle_ended() {
     g_vga_scoll_x = g_vga_scoll_x_start.load();
+    if (g_message_line) g_message_passes++;
     if (g_repeats > 0) {
         g_repeats--;
         DPRINTF(3, "show_count = %d ************ ", g_repeats);
@@ -208,6 +213,7 @@ void* vexo_vga_scolling(void*) {
     g_started = true;
     g_built = false;
     g_repeats = 0;
+    g_message_line = false;
     vga_strip_link_watch_start(now_ms());
     while (!stopping()) pass();
     g_done = true;
@@ -242,3 +248,5 @@ void vga_strip_pause(void) {
 void vga_strip_resume(void) { g_control_msg = 2; }
 
 void vga_strip_wake(void) { g_strip_idle.wake(); }
+
+int vga_strip_message_passes(void) { return g_message_passes; }

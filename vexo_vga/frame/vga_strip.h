@@ -33,6 +33,9 @@ void vga_strip_pause(void);
 void vga_strip_resume(void);
 // Any thread: a request for the strip (the pause, the stop) ends its hold's wait at once.
 void vga_strip_wake(void);
+// How many times the last handwritten message has gone through the strip (counted from when the
+// strip built it; any thread reads).
+int vga_strip_message_passes(void);
 
 // Starts Check_Link_Status on a thread of its own that ends itself when its job is done (no
 // one joins it). 0, or -1 after "Can't create thread".

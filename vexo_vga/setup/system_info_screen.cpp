@@ -71,7 +71,7 @@ void new_service_key(setup_system_info_stru* s) {
 
 void fill_labels(setup_system_info_stru* s) {
     char text[64];
-    set_label(&s->ver_label, g_N_Cdrom == 1 ? kvod_program_version : "KARVEN.129");
+    set_label(&s->ver_label, cdrom_model_version());
     if (HDD_VER[0] != '\0') snprintf(text, sizeof text, "HD:%.*s", (int)sizeof HDD_VER, HDD_VER);
     else snprintf(text, sizeof text, "HD:???");
     set_label(&s->hdd_ver_label, text);

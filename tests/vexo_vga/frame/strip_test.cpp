@@ -157,17 +157,10 @@ TEST_F(Strip, HandwrittenMessageScrollsCountTimesThenSongTextReturns) {
     strcpy(g_HWMsg_Input, "HI");
     g_hw_msg_show_count = 3;
     start();
-    // Each pass through ends with the text back at the right edge.
-    int wraps = 0, last = g_vga_scoll_x;
-    ASSERT_TRUE(eventually(
-        [&] {
-            const int x = g_vga_scoll_x;
-            if (x > last) wraps++;
-            last = x;
-            return line(8) == GREEN_BODY;  // "Tarvenu ..." again
-        },
-        120000));
-    EXPECT_EQ(wraps, 3);
+    // The strip counts the message's passes itself: a look now and then would miss passes on a
+    // loaded host, where the strip runs free on the manual clock.
+    ASSERT_TRUE(eventually([] { return line(8) == GREEN_BODY; }, 120000));  // "Tarvenu ..." again
+    EXPECT_EQ(vga_strip_message_passes(), 3);
 }
 
 TEST_F(Strip, SwitchedOffNeverMoves) {
