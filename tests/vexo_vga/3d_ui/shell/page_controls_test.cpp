@@ -91,15 +91,15 @@ TEST_F(PinyinBar, TheGeneratedPictureSizesTheBarAndItsLetter) {
     EXPECT_EQ(get_pinyin_bar_rect(&r), 0);
     EXPECT_EQ(r.x, 1140);
     EXPECT_EQ(r.y, 115);
-    EXPECT_EQ(r.w, 40);
-    EXPECT_GT(r.h, 26 * 20);
+    EXPECT_EQ(r.w, 56);         // two columns of keys, A to M and N to Z
+    EXPECT_GE(r.h, 13 * 30);    // thirteen rows of 30
     show_pinyin_bar();
     EXPECT_EQ(back()[(size_t)(r.y + 1) * 1280 + r.x + 1] >> 24, 0xFFu);  // the opaque frame
     Rect l;
     get_letter_show_rect('B', &l);
     EXPECT_EQ(l.y, 125);
     EXPECT_EQ(l.h, l.w);
-    EXPECT_EQ(VGA_3th_Show_letter('B', &l), 40);
+    EXPECT_EQ(VGA_3th_Show_letter('B', &l), 56);
 }
 
 TEST_F(PinyinBar, WithoutThePictureTheBarIsItsPlacementAndIsLeftOut) {
