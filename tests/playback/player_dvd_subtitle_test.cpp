@@ -86,8 +86,8 @@ TEST_F(DvdSubtitleItem, SubtitleShownAtItsTimeWipedAtItsStopAndASeekContinuesThe
     EXPECT_LT(pixel(BAR_X, RED_Y) & 0xFFFF, 0x2020u) << std::hex << pixel(BAR_X, RED_Y);
     EXPECT_EQ(pixel(98, WHITE_Y), 0u) << "the picture's transparent edge";
     snapshot("dvd_subtitle_stream0.png");
-    ASSERT_TRUE(wait_real([] { return pixel(BAR_X, LAST_Y) == 0; }, 10000)) << "the subtitle stayed";
-    EXPECT_GE(g_DVD_cur_sec.load(), 2u);
+    ASSERT_TRUE(wait_real([] { return pixel(BAR_X, LAST_Y) == 0; }, 20000)) << "the subtitle stayed";
+    EXPECT_GE(g_DVD_cur_sec.load(), 6u) << "it shows until 0:00:07";
     EXPECT_EQ(pixel(BAR_X, RED_Y), 0u);
 
     // The item ends; the disc mode's time entry seeks to 0:00:20 and plays on from there.
