@@ -66,19 +66,26 @@ TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPl
     const bool opened = again_until([&] { touch(kCloudTabX, kCloudTabY); },
                                     [&] { return kvod.err().find("main_3th.cur_cate = 3") != std::string::npos; });
     ASSERT_TRUE(opened) << kvod.err().substr(0, 20000);
-    std::string page;
-    ASSERT_TRUE(snaps.until([](int) {},
-                            [&](const std::string& png) {
-                                page = png;
-                                return (shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) != 0;
-                            },
-                            "machine-cloud-song-page.png"));
     // The six songs' tiles: right of the name and singer (which end 210 pixels in) and above the
     // tile's cloud mark nothing but the tile's face shows, no words of the background behind them.
-    for (int t = 0; t < 6; t++) {
-        const setup_layout::Area beside = {kFirstTileX + kTileStepX * (t % 3) + 216, kFirstTileY + kTileStepY * (t / 3) + 12, 74, 68};
-        EXPECT_FALSE(text_in(page, beside)) << "tile " << t;
-    }
+    // The page draws its tiles one by one, so pictures are taken until it shows the last of them
+    // with nothing beside the text of any; words that stay there fail the wait.
+    const auto beside = [](int t) {
+        return setup_layout::Area{kFirstTileX + kTileStepX * (t % 3) + 216, kFirstTileY + kTileStepY * (t / 3) + 12, 74, 68};
+    };
+    std::string page;
+    const bool clean = snaps.until([](int) {},
+                                   [&](const std::string& png) {
+                                       page = png;
+                                       if ((shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) == 0) return false;
+                                       for (int t = 0; t < 6; t++)
+                                           if (text_in(png, beside(t))) return false;
+                                       return true;
+                                   },
+                                   "machine-cloud-song-page.png");
+    ASSERT_FALSE(page.empty()) << kvod.err().substr(0, 20000);
+    for (int t = 0; t < 6 && !clean; t++) EXPECT_FALSE(text_in(page, beside(t))) << "tile " << t;
+    ASSERT_TRUE(clean) << "the page's tiles never showed";
 
     // The tile queues its song; the thread asks for its address and fetches it, cut short.
     touch(kTileX, kTileY);
