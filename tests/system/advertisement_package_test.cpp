@@ -163,15 +163,10 @@ TEST(KvodAdvertisements, VersionTwoFromTheCloudIsFetchedUnpackedAndShown) {
     tap(m.panel, 824 + 58, 348 + 50);
     // Inside the window's frame, above the caption.
     const setup_layout::Area& w = guest_layout::kAdvWindow;
-    std::string shown;
-    EXPECT_TRUE(snaps.until([](int) {},
-                            [&](const std::string& png) {
-                                shown = png;
-                                return leading_channel(png, w.x, w.y, w.w, w.h) != 0;
-                            },
+    EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return leading_channel(png, w.x, w.y, w.w, w.h) != 0; },
                             "machine-adv-screen.png", 20));
     // The page's strip and common bar go on running: the screen stays between them.
-    EXPECT_TRUE(page_kept_around_band(shown, below, guest_layout::kAdvPanel));
+    EXPECT_TRUE(page_kept_around_band(snaps.last, below, guest_layout::kAdvPanel));
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
     fs::remove_all(root);

@@ -73,16 +73,15 @@ TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPl
     const auto beside = [](int t) {
         return setup_layout::Area{kFirstTileX + kTileStepX * (t % 3) + 216, kFirstTileY + kTileStepY * (t / 3) + 12, 74, 68};
     };
-    std::string page;
     const bool clean = snaps.until([](int) {},
                                    [&](const std::string& png) {
-                                       page = png;
                                        if ((shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) == 0) return false;
                                        for (int t = 0; t < 6; t++)
                                            if (text_in(png, beside(t))) return false;
                                        return true;
                                    },
                                    "machine-cloud-song-page.png");
+    const std::string page = snaps.last;
     ASSERT_FALSE(page.empty()) << kvod.err().substr(0, 20000);
     for (int t = 0; t < 6 && !clean; t++) EXPECT_FALSE(text_in(page, beside(t))) << "tile " << t;
     ASSERT_TRUE(clean) << "the page's tiles never showed";

@@ -73,16 +73,11 @@ TEST(FeedbackMachine, AGuestWritesNameAndTelephoneOnThePadAndTheCloudGetsThem) {
     // The form's exit button in its face (submit lights while the finger is on it).
     const auto form_shown = [](const std::string& png) { return shown_at(png, kFbExit.x + 12, kFbExit.y + 8) == kExitFace; };
     const std::string below = snaps.take();
-    std::string form;
-    ASSERT_TRUE(snaps.until([&](int k) { if (k % 4 == 0) tap(m.panel, kFeedbackIcon.cx(), kFeedbackIcon.cy()); },
-                            [&](const std::string& png) {
-                                form = png;
-                                return form_shown(png);
-                            },
+    ASSERT_TRUE(snaps.until([&](int k) { if (k % 4 == 0) tap(m.panel, kFeedbackIcon.cx(), kFeedbackIcon.cy()); }, form_shown,
                             "machine-feedback-form.png"))
         << stop("no feedback form");
     // The page's strip and common bar go on running: the form stays between them.
-    EXPECT_TRUE(page_kept_around_band(form, below, kFbPanel));
+    EXPECT_TRUE(page_kept_around_band(snaps.last, below, kFbPanel));
     // Something written: white text inside the field's frame (a thin stroke of the pad can be
     // recognised as a thin character).
     const auto written = [](const std::string& png, const setup_layout::Area& a) { return light_columns(png, a).columns >= 2; };

@@ -104,14 +104,8 @@ TEST(ThreeDOrdering, AChartRowTappedIsOrderedAndPlays) {
     ASSERT_TRUE(m.tap_until(kFrontDiscX, kFrontDiscY, "top_disk_sl_9.pcx")) << m.kvod.err().substr(0, 20000);
     // The chart's list over its own background, whose title stands in the band above the rows
     // (the background lies at (356, 56), the first row 91 rows lower), not behind them.
-    std::string list;
-    ASSERT_TRUE(m.shown_within_deadline(
-        [&](const std::string& png) {
-            list = png;
-            return list_shown(png);
-        },
-        "three_d_chart_list.png"));
-    EXPECT_TRUE(text_in(list, {416, 80, 447, 50}));
+    ASSERT_TRUE(m.shown_within_deadline(list_shown, "three_d_chart_list.png"));
+    EXPECT_TRUE(text_in(m.snaps.last, {416, 80, 447, 50}));
 
     const size_t from = m.kvod.err().size();
     tap(m.panel, kFirstRowX, kFirstRowY);

@@ -118,13 +118,15 @@ inline Spot colour_spot(const std::string& png, uint32_t argb, int l, int t, int
 struct Snapshots {
     KvodProcess& kvod;
     int n = 0;
+    std::string last;  // the last one taken (until's: the one it stopped at)
     // The next one; empty when it did not come.
     std::string take() {
         kvod.signal(SIGUSR1);
         char file[32];
         snprintf(file, sizeof file, "/snaps/touch-%04d.png", ++n);
         const std::string png = kvod.scratch() + file;
-        return wait_for_file(png, 10000) ? png : std::string();
+        last = wait_for_file(png, 10000) ? png : std::string();
+        return last;
     }
     // Takes snapshots (acting before each with act) until one satisfies seen; keeps that one as
     // name with the tests' other pictures (in KVOD_PICTURE_DIR when that is set). At least tries

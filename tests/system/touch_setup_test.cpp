@@ -52,10 +52,8 @@ TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHom
     // The page at rest before setup, where the setup screens will lie: the carousel drawn (its
     // middle card over the black of the start) and still.
     std::vector<uint32_t> page, last;
-    std::string page_png;
     ASSERT_TRUE(snaps.until([](int) {},
                             [&](const std::string& png) {
-                                page_png = png;
                                 std::vector<uint32_t> now = covered(png);
                                 const bool rest = alike(now, last) > 0.99 && (shown_at(png, 640, 250) & 0xFFFFFF) != 0;
                                 last = now;
@@ -64,6 +62,7 @@ TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHom
                             },
                             "machine-setup-page-before.png"))
         << stop("the page did not settle");
+    const std::string page_png = snaps.last;
     const std::string missing = open_touch_setup_home(panel, snaps, "machine-setup");
     ASSERT_EQ(missing, "") << stop(missing.c_str());
     const std::string home = snaps.take();
