@@ -14,7 +14,7 @@ TEST(BatchListFuzzCorpus, SeedAndSavedInputsRunCleanly) {
     EXPECT_EQ(batch_list_fuzz_one((const uint8_t*)seed.data(), seed.size()), 3);
     int inputs = 0;
     for (const auto& entry :
-         std::filesystem::directory_iterator(KVOD_SOURCE_DIR "/tests/library/record/batch_list_corpus")) {
+         std::filesystem::directory_iterator(std::string(KVOD_SOURCE_DIR) + "/tests/library/record/batch_list_corpus")) {
         const std::string bytes = read_host_file(entry.path());
         const int most = bytes.empty() ? 0 : (int)(bytes.size() - 1) / BATCH_DEL_RECORD_5;
         EXPECT_LE(batch_list_fuzz_one((const uint8_t*)bytes.data(), bytes.size()), most) << entry.path();

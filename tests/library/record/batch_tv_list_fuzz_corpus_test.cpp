@@ -41,7 +41,7 @@ TEST(BatchTvListFuzzCorpus, SeedsAndSavedInputsRunCleanly) {
         EXPECT_EQ(c.one((const uint8_t*)seed.data(), seed.size()), c.seed_count) << c.folder;
         size_t known = 0;
         for (const auto& entry :
-             std::filesystem::directory_iterator(KVOD_SOURCE_DIR "/tests/library/record/" + std::string(c.folder))) {
+             std::filesystem::directory_iterator(std::string(KVOD_SOURCE_DIR) + "/tests/library/record/" + std::string(c.folder))) {
             const std::string bytes = read_host_file(entry.path());
             const int got = c.one((const uint8_t*)bytes.data(), bytes.size());
             const auto it = c.expected.find(entry.path().filename().string());

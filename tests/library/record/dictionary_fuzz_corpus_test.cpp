@@ -26,7 +26,7 @@ TEST(DictionaryFuzzCorpus, SeedAndSavedInputsRunCleanly) {
         {"single_bytes", 2 * 6 + 2 * 3},
     };
     for (const Case& c : cases) {
-        const std::string bytes = read_host_file(KVOD_SOURCE_DIR "/tests/library/record/dictionary_corpus/" + std::string(c.file));
+        const std::string bytes = read_host_file(std::string(KVOD_SOURCE_DIR) + "/tests/library/record/dictionary_corpus/" + std::string(c.file));
         EXPECT_EQ(dictionary_fuzz_one((const uint8_t*)bytes.data(), bytes.size()), c.read) << c.file;
     }
 }

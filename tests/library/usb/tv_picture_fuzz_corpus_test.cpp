@@ -22,11 +22,11 @@ TEST(TvPictureFuzzCorpus, SeedAndSavedInputsAreShownOrRefusedAndGiveTheirMemoryB
         int shown;
     } cases[] = {
         {seed.substr(0, seed.size() / 2), 0},  // a JPEG cut in half
-        {read_host_file(KVOD_SOURCE_DIR "/tests/library/usb/tv_picture_corpus/bmp_2x2"), 1},
-        {read_host_file(KVOD_SOURCE_DIR "/tests/library/usb/tv_picture_corpus/bmp_32bit_3x1"), 1},
-        {read_host_file(KVOD_SOURCE_DIR "/tests/library/usb/tv_picture_corpus/bmp_rows_past_end"), 0},
-        {read_host_file(KVOD_SOURCE_DIR "/tests/library/usb/tv_picture_corpus/bmp_offset_past_end"), 0},
-        {read_host_file(KVOD_SOURCE_DIR "/tests/library/usb/tv_picture_corpus/bmp_top_down"), 0},
+        {read_host_file(std::string(KVOD_SOURCE_DIR) + "/tests/library/usb/tv_picture_corpus/bmp_2x2"), 1},
+        {read_host_file(std::string(KVOD_SOURCE_DIR) + "/tests/library/usb/tv_picture_corpus/bmp_32bit_3x1"), 1},
+        {read_host_file(std::string(KVOD_SOURCE_DIR) + "/tests/library/usb/tv_picture_corpus/bmp_rows_past_end"), 0},
+        {read_host_file(std::string(KVOD_SOURCE_DIR) + "/tests/library/usb/tv_picture_corpus/bmp_offset_past_end"), 0},
+        {read_host_file(std::string(KVOD_SOURCE_DIR) + "/tests/library/usb/tv_picture_corpus/bmp_top_down"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.input.substr(0, 8)));

@@ -24,7 +24,7 @@ TEST(DownloadFuzzCorpus, SeedsAndSavedInputsRunCleanly) {
         const std::string seed = t.seed();
         EXPECT_EQ(t.one((const uint8_t*)seed.data(), seed.size()), t.seed_gives) << t.corpus;
         int inputs = 0;
-        const std::string dir = std::string(KVOD_SOURCE_DIR "/tests/net/cloud/") + t.corpus;
+        const std::string dir = std::string(KVOD_SOURCE_DIR) + "/tests/net/cloud/" + t.corpus;
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
             const std::string bytes = read_host_file(entry.path());
             t.one((const uint8_t*)bytes.data(), bytes.size());

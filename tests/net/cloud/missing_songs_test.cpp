@@ -153,7 +153,7 @@ TEST(MissingSongs, SheetFuzzSeedAndSavedInputs) {
     const std::string seed = cloud_sheet_fuzz_seed();
     EXPECT_EQ(cloud_sheet_fuzz_one((const uint8_t*)seed.data(), seed.size()), 3u);
     int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(KVOD_SOURCE_DIR "/tests/net/cloud/sheet_corpus")) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KVOD_SOURCE_DIR) + "/tests/net/cloud/sheet_corpus")) {
         const std::string bytes = read_host_file(entry.path());
         cloud_sheet_fuzz_one((const uint8_t*)bytes.data(), bytes.size());
         inputs++;

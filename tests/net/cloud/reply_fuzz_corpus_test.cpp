@@ -10,7 +10,7 @@ TEST(CloudReplyFuzzCorpus, SeedAndSavedInputsRunCleanly) {
     const std::string seed = cloud_reply_fuzz_seed();
     EXPECT_GT(cloud_reply_fuzz_one((const uint8_t*)seed.data(), seed.size()), 300u);
     int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(KVOD_SOURCE_DIR "/tests/net/cloud/reply_corpus")) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KVOD_SOURCE_DIR) + "/tests/net/cloud/reply_corpus")) {
         const std::string bytes = read_host_file(entry.path());
         EXPECT_LT(cloud_reply_fuzz_one((const uint8_t*)bytes.data(), bytes.size()), 1024u) << entry.path();
         inputs++;
