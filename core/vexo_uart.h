@@ -35,8 +35,9 @@ static_assert(sizeof(Kernel_To_User) == 56);
 extern Kernel_To_User g_Kernel_To_User;
 extern Kernel_To_User g_Tmp;  // main thread only
 
-// Touch ring written by the key-box reader and read by Copy, both under the snapshot lock.
-// No fill check: sixteen samples before one is taken make it look empty.
+// Touch ring written by the key-box reader and read by Copy, both under the snapshot lock. It
+// holds 15 unread samples; when full, a new move is dropped and a new press or release takes the
+// place of the newest move.
 extern uint16_t DataX_Buf[16], DataY_Buf[16];
 extern uint8_t DataFlag_Buf[16], DataFlag1_Buf[16], DataFlag2_Buf[16];
 extern uint32_t g_current_save_index, g_current_read_index;
@@ -99,9 +100,11 @@ void* get_ttyS2(void* arg);
 void proc_key1(unsigned char ch);
 void proc_key2(unsigned char ch);
 
-// Takes and clears the snapshot into *g_Tmp; len > 0 also takes one touch sample.
+// Takes and clears the snapshot into *g_Tmp; len > 0 also takes one touch sample. Remote keys
+// wait in a queue of their own (arrival order, 16 keys) and are published one at a time.
 void Copy(struct Kernel_To_User* g_Tmp, int len);
-// Publishes the newest input; mode 1 takes one touch sample. Main thread only.
+// Publishes the newest input; mode 1 takes one touch sample. Box_IR, when free, takes the next
+// remote key in arrival order. Main thread only.
 void Vexo_Uart_Read_Datax(const char* filename, int line, int mode);
 void vexo_proc_kb(void);
 

@@ -10,8 +10,8 @@
 #include "tv_ui/vexo_proc_ir.h"
 #include "tv_ui/tv_osd.h"
 
-// Snapshot lock: guards g_Kernel_To_User, the touch ring and the identity answer. Held by a
-// reader only to store a completed frame and by Copy to take the snapshot.
+// Snapshot lock: guards g_Kernel_To_User, the touch ring, the key queue and the identity answer.
+// Held by a reader only to store a completed frame and by Copy to take the snapshot.
 Kernel_To_User g_Kernel_To_User;
 Kernel_To_User g_Tmp;
 uint16_t DataX_Buf[16], DataY_Buf[16];
@@ -34,6 +34,33 @@ const uint8_t WallBoardToNormallKey[23][2] = {
 namespace {
 std::mutex g_snapshot_lock;
 uint8_t g_identity[13];                      // guarded by g_snapshot_lock
+
+// Remote keys of both links in arrival order, waiting for Box_IR to be free: a guest types
+// ahead while the main loop draws. Written by the readers, taken by the main thread; guarded by
+// g_snapshot_lock. A full queue drops the newest key.
+struct KeyQueue {
+    static constexpr unsigned kSize = 16;
+    uint8_t key[kSize];
+    unsigned head, count;
+};
+KeyQueue g_keys;
+
+void queue_key(uint8_t code) {
+    if (g_keys.count == KeyQueue::kSize) {
+        DPRINTF(1, "key queue full: 0x%02x dropped", code);
+        return;
+    }
+    g_keys.key[(g_keys.head + g_keys.count++) % KeyQueue::kSize] = code;
+}
+
+uint8_t take_queued_key() {
+    std::lock_guard<std::mutex> lk(g_snapshot_lock);
+    if (g_keys.count == 0) return 0;
+    const uint8_t code = g_keys.key[g_keys.head];
+    g_keys.head = (g_keys.head + 1) % KeyQueue::kSize;
+    g_keys.count--;
+    return code;
+}
 std::atomic<uint32_t> g_identity_count{0};  // raised after g_identity is stored
 
 // A reader's frame in progress: lead byte (0 = idle), bytes of the frame seen so far (lead
@@ -60,14 +87,46 @@ uint8_t frame_length(const Lead (&leads)[N], uint8_t code) {
     return 0;
 }
 
-// Stores one touch sample in the ring (caller holds the lock).
+// A sample in the ring that is neither a press nor a release: a move, which may be dropped.
+bool ring_move(uint32_t i) { return DataFlag_Buf[i] == 0 && DataFlag2_Buf[i] == 0; }
+
+// Makes room in a full ring for a press or a release by dropping the newest move sample; false
+// when every unread sample is a press or a release (caller holds the lock).
+bool ring_drop_newest_move() {
+    constexpr uint32_t n = 16;
+    const uint32_t read = g_current_read_index, save = g_current_save_index;
+    for (uint32_t i = (save + n - 1) % n; i != (read + n - 1) % n; i = (i + n - 1) % n) {
+        if (!ring_move(i)) continue;
+        for (uint32_t j = i, k = (i + 1) % n; k != save; j = k, k = (k + 1) % n) {
+            DataX_Buf[j] = DataX_Buf[k];
+            DataY_Buf[j] = DataY_Buf[k];
+            DataFlag_Buf[j] = DataFlag_Buf[k];
+            DataFlag1_Buf[j] = DataFlag1_Buf[k];
+            DataFlag2_Buf[j] = DataFlag2_Buf[k];
+        }
+        g_current_save_index = (save + n - 1) % n;
+        return true;
+    }
+    return false;
+}
+
+// Stores one touch sample in the ring (caller holds the lock). Unread samples are never
+// overwritten: in a full ring a move is dropped, and a press or a release takes the place of the
+// newest move, so that the strokes of a pen stay apart when the main loop falls behind.
 void store_touch(uint8_t xl, uint8_t xh, uint8_t yl, uint8_t yh, uint8_t state) {
+    if ((g_current_save_index + 1) % 16 == g_current_read_index) {
+        const bool press_or_release = state == 0x81 || state == 0x84;
+        if (!press_or_release || !ring_drop_newest_move()) {
+            DPRINTF(3, "touch ring full: sample 0x%02x dropped", state);
+            return;
+        }
+    }
     uint32_t i = g_current_save_index;
     DataX_Buf[i] = (uint16_t)(xl + 256 * xh);
     DataY_Buf[i] = (uint16_t)(yl + 256 * yh);
-    if (state == 0x81) DataFlag_Buf[i] = state;
-    if (state == 0x82) DataFlag1_Buf[i] = state;
-    if (state == 0x84) DataFlag2_Buf[i] = state;
+    DataFlag_Buf[i] = state == 0x81 ? state : 0;
+    DataFlag1_Buf[i] = state == 0x82 ? state : 0;
+    DataFlag2_Buf[i] = state == 0x84 ? state : 0;
     g_current_save_index = (i + 1) % 16;
 }
 
@@ -82,7 +141,7 @@ bool key_box_byte(Frame& f, unsigned pos, uint8_t ch) {
     case 0x92: if (pos == 3) memcpy(k.Box_Mouse, d, 3); break;
     case 0x93: if (pos == 5) store_touch(d[0], d[1], d[2], d[3], d[4]); break;
     case 0x94: k.Box_Fire = ch; break;
-    case 0x97: k.Box_IR = ch; break;
+    case 0x97: queue_key(ch); break;
     case 0x9B: k.Box_Reset_Flag = ch; break;
     case 0xD0: k.Box_Wall_Borad = ch; break;
     case 0xDA: if (pos == 4) memcpy(k.Box_Study_Data, d, 4); break;
@@ -103,7 +162,7 @@ void front_panel_frame(const Frame& f) {
     std::lock_guard<std::mutex> lk(g_snapshot_lock);
     Kernel_To_User& k = g_Kernel_To_User;
     switch (f.CodeType) {
-    case 0x8A: k.PIC_IR = d[0]; break;
+    case 0x8A: queue_key(d[0]); break;
     case 0x8B: k.Box_Key_Borad = d[0]; break;
     case 0x8C: memcpy(k.PIC_Mouse, d, 3); break;
     case 0xC3: memcpy(k.PIC_Rtc, d, 7); break;
@@ -135,6 +194,11 @@ unsigned next_byte(Frame& f, const Lead (&leads)[N], uint8_t ch, unsigned* lengt
 }  // namespace
 
 void vexo_uart_reset_frames(int link) { g_frame[link] = Frame{}; }
+
+void vexo_uart_drop_keys(void) {
+    std::lock_guard<std::mutex> lk(g_snapshot_lock);
+    g_keys.count = 0;
+}
 
 uint32_t vexo_pic_identity_count(void) { return g_identity_count.load(std::memory_order_acquire); }
 
@@ -226,7 +290,8 @@ void Vexo_Uart_Read_Datax(const char*, int, int mode) {
         }
     }
     if (Box_IR == 0) {
-        Box_IR = t.Box_IR != 0 ? t.Box_IR : t.PIC_IR;
+        Box_IR = t.Box_IR != 0 ? t.Box_IR : t.PIC_IR;  // a key put straight into the record
+        if (Box_IR == 0) Box_IR = take_queued_key();
         if (Box_IR != 0) DPRINTF(3, "Box_IR = 0x%02x", Box_IR);
     }
     Box_Fire = t.Box_Fire;

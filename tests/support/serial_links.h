@@ -20,6 +20,7 @@ using Bytes = PeerPanel::Bytes;
 inline void reset_serial_input() {
     Kernel_To_User discard;
     Copy(&discard, 0);
+    vexo_uart_drop_keys();
     g_current_save_index = g_current_read_index = 0;
     memset(DataFlag_Buf, 0, sizeof DataFlag_Buf);
     memset(DataFlag1_Buf, 0, sizeof DataFlag1_Buf);

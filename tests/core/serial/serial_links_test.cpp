@@ -24,8 +24,6 @@ TEST(SerialLinks, FramesArePublishedByTheirRules) {
         std::function<void()> before, check;
     } cases[] = {
         {"front-panel remote key", {}, {0x8A, 0x0E}, 1, {}, [] { EXPECT_EQ(Box_IR, 0x0E); }},
-        {"a key-box remote key beats a front-panel one in the same snapshot", {0x97, 0x05}, {0x8A, 0x0E}, 1, {},
-         [] { EXPECT_EQ(Box_IR, 0x05); }},
         {"wall key 0x44 is remote key 14, also over a key not yet taken", {0xD0, 0x44}, {}, 1,
          [] { Box_IR = 3; },
          [] {
@@ -129,19 +127,104 @@ TEST(SerialLinks, FramesArePublishedByTheirRules) {
     }
 }
 
-TEST(SerialLinks, SixteenUnreadTouchSamplesMakeTheRingLookEmpty) {
-    SerialLinks links;
-    for (unsigned samples : {1u, 15u, 16u, 17u}) {
-        SCOPED_TRACE(samples);
-        reset_serial_input();
-        for (unsigned i = 0; i < samples; i++) links.feed(PeerPanel::KeyBox, {0x93, (uint8_t)(10 + i), 0, 20, 0, 0x81});
+namespace {
+// Takes every key the published box gets, one a pass, as the remote-key dispatcher does.
+std::vector<uint8_t> keys_taken() {
+    std::vector<uint8_t> keys;
+    for (int pass = 0; pass < 40; pass++) {
         Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 1);
-        if (samples % 16 == 0) {
-            EXPECT_EQ(DataX, 0xFFFF);
-        } else {
-            // The ring keeps the last samples % 16 of them, oldest first.
-            EXPECT_EQ(DataX, samples < 16 ? 10u : 10u + 16u);
-            EXPECT_EQ(DataFlag, 0x81);
+        if (Box_IR != 0) keys.push_back(Box_IR);
+        Box_IR = 0;
+    }
+    return keys;
+}
+}  // namespace
+
+TEST(SerialLinks, RemoteKeysTypedAheadArePublishedOneAPassInArrivalOrder) {
+    SerialLinks links;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<PeerPanel::Link, Bytes>> sent;
+        uint8_t waiting;  // in Box_IR, not yet taken, when the keys come
+        Bytes taken;
+    } cases[] = {
+        {"4 3 3 from the key box", {{PeerPanel::KeyBox, {0x97, '4', 0x97, '3', 0x97, '3'}}}, 0, {'4', '3', '3'}},
+        {"both links, in the order they came",
+         {{PeerPanel::FrontPanel, {0x8A, 0x0E}}, {PeerPanel::KeyBox, {0x97, 0x05}}, {PeerPanel::FrontPanel, {0x8A, 0x19}}},
+         0,
+         {0x0E, 0x05, 0x19}},
+        {"behind a key the dispatcher has not taken yet", {{PeerPanel::KeyBox, {0x97, '1', 0x97, '2'}}}, 0x70,
+         {0x70, '1', '2'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_serial_input();
+        Box_IR = c.waiting;
+        for (const auto& [link, bytes] : c.sent) links.feed(link, bytes);
+        EXPECT_EQ(keys_taken(), c.taken);
+    }
+    // Sixteen keys wait; the seventeenth typed before any is taken is dropped.
+    reset_serial_input();
+    Bytes burst, want;
+    for (uint8_t k = 1; k <= 17; k++) {
+        burst.insert(burst.end(), {0x97, k});
+        if (k <= 16) want.push_back(k);
+    }
+    links.feed(PeerPanel::KeyBox, burst);
+    EXPECT_EQ(keys_taken(), want);
+}
+
+TEST(SerialLinks, AFullTouchRingDropsMovesButNeverAPressOrARelease) {
+    SerialLinks links;
+    const auto sample = [](uint8_t x, uint8_t state) { return Bytes{0x93, x, 0, 20, 0, state}; };
+    struct Taken {
+        uint16_t x;
+        uint8_t state;
+        bool operator==(const Taken&) const = default;
+    };
+    const auto take_all = [] {
+        std::vector<Taken> taken;
+        for (int pass = 0; pass < 40; pass++) {
+            Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 1);
+            if (DataX == 0xFFFF) continue;
+            taken.push_back({DataX, (uint8_t)(DataFlag | DataFlag1 | DataFlag2)});
+            DataFlag = DataFlag1 = DataFlag2 = 0;
+        }
+        return taken;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Taken> sent, taken;
+    };
+    // Two strokes of a pen, each a press, moves and a release, while nothing is taken.
+    std::vector<Taken> strokes;
+    for (uint8_t s = 0; s < 2; s++) {
+        const uint8_t base = (uint8_t)(100 * s);
+        strokes.push_back({base, 0x81});
+        for (uint8_t m = 1; m <= 12; m++) strokes.push_back({(uint16_t)(base + m), 0x82});
+        strokes.push_back({(uint16_t)(base + 13), 0x84});
+    }
+    // The ring holds 15: the first stroke and the second's press fill it, the second's moves
+    // are dropped, and its release takes the place of the first stroke's last move.
+    std::vector<Taken> kept(strokes.begin(), strokes.begin() + 12);
+    kept.insert(kept.end(), {strokes[13], strokes[14], strokes[27]});
+    std::vector<Taken> moves;
+    for (uint8_t m = 0; m < 20; m++) moves.push_back({m, 0x82});
+    const Case cases[] = {
+        {"fifteen samples are all kept, oldest first", {moves.begin(), moves.begin() + 15},
+         {moves.begin(), moves.begin() + 15}},
+        {"moves beyond fifteen are dropped", moves, {moves.begin(), moves.begin() + 15}},
+        {"two strokes stay apart", strokes, kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_serial_input();
+        for (const Taken& t : c.sent) links.feed(PeerPanel::KeyBox, sample((uint8_t)t.x, t.state));
+        const std::vector<Taken> taken = take_all();
+        ASSERT_EQ(taken.size(), c.taken.size());
+        for (size_t i = 0; i < taken.size(); i++) {
+            EXPECT_EQ(taken[i].x, c.taken[i].x) << i;
+            EXPECT_EQ(taken[i].state, c.taken[i].state) << i;
         }
     }
 }
