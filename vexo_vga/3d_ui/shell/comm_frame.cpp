@@ -24,6 +24,9 @@ namespace {
 constexpr int SCREEN_W = 1280, SCREEN_H = 720;
 constexpr int EV_DOWN = 9, EV_UP = 8;
 const Rect LOGOUT_SPOT = {1000, 66, 240, 50};
+// A button tapped while a 3-D transition was drawn: its command runs on the first frame after
+// the transition (-1 none). Main thread only.
+int g_deferred_tap = -1;
 
 bool drawing_transition() { return render_3d_on == 1; }
 int button_under_pointer() {
@@ -81,29 +84,42 @@ void on_press() {
         if (!drawing_transition()) {
             g_chang_mouse_flag = 1;
             comm.state[b] = 1;
-            comm.icon_click = b;
         }
-        comm.click_state = b;
+        // Tracked during a transition too, so that the tap acts once the transition ends.
+        comm.icon_click = comm.click_state = b;
     } else if (pointer_in(comm.vol_d)) {
         comm.click_state = comm.icon_click = comm.total;
     }
 }
 
+// A press is taken once: the release ends it, so a later release can never run its button again.
 void on_release() {
-    comm.click_state = -1;
+    const int pressed = comm.icon_click;
+    comm.click_state = comm.icon_click = -1;
     for (int i = 0; i < comm.total && i < 15; i++) {
         if (!pointer_in(comm.pos_c[i])) continue;
         DPRINTF(1, "g_cur_mouse = %d, %d ..... g_save_mousex = %d, %d ....... release ==> distance = %d, %d\n",
                 g_cur_mousex.load(), g_cur_mousey.load(), g_save_mousex.load(), g_save_mousey.load(), g_cur_mousex - g_save_mousex,
                 g_cur_mousey - g_save_mousey);
-        if (drawing_transition()) continue;
+        if (drawing_transition()) {
+            if (pressed == i && g_deferred_tap < 0) g_deferred_tap = i;
+            continue;
+        }
         g_chang_mouse_flag = 1;
         comm.state[i] = 2;
-        if (comm.icon_click == i) vga_3th_comm_cmd(i);
+        if (pressed == i) vga_3th_comm_cmd(i);
         break;
     }
-    if (comm.icon_click == comm.total && pointer_in(comm.vol_d) && !g_paused_flag)
-        vga_3th_slider_release(g_cur_mousex);
+    if (pressed == comm.total && pointer_in(comm.vol_d) && !g_paused_flag) vga_3th_slider_release(g_cur_mousex);
+}
+
+void run_deferred_tap() {
+    if (g_deferred_tap < 0 || drawing_transition()) return;
+    const int i = g_deferred_tap;
+    g_deferred_tap = -1;
+    comm.state[i] = 2;
+    vga_3th_comm_cmd(i);
+    if (comm.state[i] != 0) redraw_button(i);
 }
 
 void on_move() {
@@ -154,6 +170,7 @@ void vga_3th_common(void) {
     const uint64_t now = plat_clock_ms();
     if (g_msflag == 0 && now - last_run < 100 && g_needed_show_flag == 0) return;
     last_run = now;
+    run_deferred_tap();
     const int event = g_msflag & 0xF;
     if (g_msflag != 0) {
         if (event == EV_DOWN && comm.click_state < 0)

@@ -42,6 +42,9 @@ protected:
         g_stroke_flag = 0;
         g_vga_preview_flag = 1;
         g_registration_flag = 0;
+        plat_clock_advance_us(100000);
+        vga_3th_common();  // a tap an earlier test left waiting acts now
+        Box_IR = 0;
     }
     void TearDown() override {
         NEXUS_Surface_Destroy(song.sl_base[0].surface);
@@ -84,19 +87,53 @@ TEST_F(CommBar, AReleaseOnAnotherButtonRunsNothingAndMovesTheHighlight) {
     EXPECT_EQ(comm.state[5], 0);
 }
 
-TEST_F(CommBar, DuringATransitionNoButtonIsMarkedAndNoCommandRuns) {
-    render_3d_on = 1;
-    event(9, centre_x(5), 680);
-    EXPECT_EQ(comm.state[5], 0);
-    EXPECT_EQ(comm.click_state, 5);
-    event(8, centre_x(5), 680);
-    render_3d_on = 0;
-    event(9, centre_x(1), 680);  // pressed while no transition, released during one
-    EXPECT_EQ(comm.state[1], 1);
-    render_3d_on = 1;
-    event(8, centre_x(1), 680);
+// A press during a 3-D transition marks no button and a release during one runs no command; the
+// software renderer keeps a transition up for seconds, so the tap acts once it ends, and only
+// once; a release whose press the bar never saw runs nothing.
+TEST_F(CommBar, ATapDuringATransitionActsOnceTheTransitionEnds) {
+    struct Case {
+        const char* what;
+        bool press_in_transition, release_in_transition;
+        int press_button, release_button;
+        uint8_t key;
+    } const cases[] = {
+        {"the whole tap during the transition", true, true, 5, 5, 25},
+        {"pressed during it, released after", true, false, 3, 3, 27},
+        {"pressed before it, released during it", false, true, 1, 1, 89},
+        {"released on another button", true, true, 5, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lay_out_bar();
+        Box_IR = 0;
+        render_3d_on = c.press_in_transition;
+        event(9, centre_x(c.press_button), 680);
+        EXPECT_EQ(comm.state[c.press_button], c.press_in_transition ? 0 : 1);  // no mark during a transition
+        render_3d_on = c.release_in_transition;
+        event(8, centre_x(c.release_button), 680);
+        if (c.release_in_transition) {
+            EXPECT_EQ(Box_IR, 0);
+        }
+        render_3d_on = 0;
+        plat_clock_advance_us(100000);
+        vga_3th_common();  // the first frame after the transition
+        EXPECT_EQ(Box_IR, c.key);
+        // A later release with no press of its own runs nothing again.
+        Box_IR = 0;
+        plat_clock_advance_us(100000);
+        vga_3th_common();
+        event(8, centre_x(c.release_button), 680);
+        EXPECT_EQ(Box_IR, 0);
+    }
+    // A tap of a button, then a press the bar missed (it came with another): its release is no tap.
+    lay_out_bar();
+    event(9, centre_x(2), 680);
+    event(8, centre_x(2), 680);
+    EXPECT_EQ(Box_IR, 98);
+    Box_IR = 0;
+    comm.click_state = 2;  // a press tracked by the bar, not begun on a button of it
+    event(8, centre_x(2), 680);
     EXPECT_EQ(Box_IR, 0);
-    EXPECT_EQ(comm.click_state, -1);
 }
 
 TEST_F(CommBar, WhilePausedNeitherTheSliderNorTheVolumeButtonsChangeTheVolume) {
