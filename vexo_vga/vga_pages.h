@@ -1,5 +1,5 @@
-// Pages, list state and drawing services of the touch screen that the pointer dispatcher calls.
-// Many are still least versions (vexo_vga/unbuilt.cpp); the globals are the pages' state.
+// Pages, list state and drawing services of the touch screen that the pointer dispatcher calls;
+// the globals are the pages' state.
 #pragma once
 #include "vexo_vga/frame/vga_text.h"
 #include <atomic>

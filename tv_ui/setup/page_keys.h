@@ -1,7 +1,7 @@
 // The page map of the TV setup menu and the key handlers each page family brings. The frame
 // (setup_frame.cpp) handles pages 0-3 and the clock page itself and hands every other page's
-// cursor, OK, page and Back keys to its family's handlers; a family not built yet has a table
-// of null handlers in unbuilt.cpp, and its keys do nothing. Main thread only.
+// cursor, OK, page and Back keys to its family's handlers; a null handler leaves its key doing
+// nothing. Main thread only.
 #pragma once
 
 struct SetupPageKeys {

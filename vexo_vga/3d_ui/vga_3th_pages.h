@@ -142,6 +142,16 @@ void VGA_3th_Order_Show_time_state(void);
 void VGA_3th_Order_SL_played(int xmode);
 extern int g_second_pip_x, g_second_pip_y, g_second_pip_w, g_second_pip_h;
 
+// What the common bar opens and closes: the login dialog (entry 1 goes back to the page that
+// asked for it), the favourites page, the deletion list (its entry toggles it), the search
+// panel, and the ordered-songs page straight in its video view.
+void VGA_3th_FavorLogin_Proc(void);
+void VGA_3th_FavorLogin_esc(int entry);
+void VGA_3th_MyFavor_esc(int entry);
+void VGA_3th_Del_Init_order(int entry);
+void VGA_3th_Search_esc(int entry);
+void order_open_video_view(void);
+
 // ---- automatic song deletion ----
 extern std::atomic<bool> Del_Start_Flag, Del_End_Tip_Flag;
 void Auto_Del_Vga_Tip(int mode);

@@ -16,6 +16,10 @@
 #include "vexo_vga/vexo_vga.h"
 
 int g_entry_or_leave_main_flag;  // main thread
+// The page title and the keypad's played and cancel buttons: set by the pages, read and reset
+// by the painter (main thread).
+char* g_VGA_Current_tips;
+int g_needed_show_playered, g_need_show_cancell;
 const short VGA_Input_Position[4] = {244, 28, 52, 30};
 const short VGA_Played[4] = {532, 78, 85, 32};
 const short VGA_Cacell[4] = {532, 78, 85, 32};

@@ -18,6 +18,3 @@ void vga_3th_vol_popup(int v);
 // Per frame while it shows: it rolls down after 250 frames or when the pointer leaves the
 // volume buttons.
 void vga_3th_vol_popup_frame(void);
-// Commands 0 and 9 to 14: the video view of the ordered songs, the sound, scene and service
-// panels, and the queue pages.
-void vga_3th_comm_page_cmd(int index);
