@@ -103,9 +103,7 @@ struct DemoMachine {
 };
 
 // The guest at the remote: the README's lines key by key, each sent once the machine has taken
-// the one before. A key that comes while the machine still draws the screen of the one before
-// is dropped, as on the board (a person sees nothing happen and presses it again): so is one
-// here, after a wait that a taken key never needs.
+// the one before.
 class Remote {
 public:
     Remote(PeerTool& peer, KvodProcess& kvod) : peer_(peer), kvod_(kvod) {}
@@ -123,22 +121,19 @@ public:
             }
             char text[32];
             snprintf(text, sizeof text, "IR_KEY = 0x%02x, ", code);
-            bool taken = false;
-            for (int tries = 0; tries < 3 && !taken; tries++) {
-                const size_t from = kvod_.err().size();
-                peer_.say("keys " + word);
-                taken = peer_wait_until(
-                    [&] {
-                        const std::string log = kvod_.err();
-                        for (size_t at = log.find(kDispatched, from); at != std::string::npos;
-                             at = log.find(kDispatched, at + 1)) {
-                            const size_t key = log.find(", IR_KEY = ", at);
-                            if (key != std::string::npos && log.compare(key + 2, strlen(text), text) == 0) return true;
-                        }
-                        return false;
-                    },
-                    5000);
-            }
+            const size_t from = kvod_.err().size();
+            peer_.say("keys " + word);
+            const bool taken = peer_wait_until(
+                [&] {
+                    const std::string log = kvod_.err();
+                    for (size_t at = log.find(kDispatched, from); at != std::string::npos;
+                         at = log.find(kDispatched, at + 1)) {
+                        const size_t key = log.find(", IR_KEY = ", at);
+                        if (key != std::string::npos && log.compare(key + 2, strlen(text), text) == 0) return true;
+                    }
+                    return false;
+                },
+                15000);
             if (!taken) {
                 ADD_FAILURE() << "the machine never took the key " << word << " of \"" << line << "\"";
                 return false;
@@ -190,6 +185,35 @@ TEST(DemoWalkThrough, TheRemoteOrdersASongFromEachKindOfTvList) {
     const size_t taken = count_of(kvod.err(), kOrderedTaken);
     ASSERT_TRUE(remote.send("keys next"));
     EXPECT_TRUE(peer_wait_until([&] { return count_of(kvod.err(), kOrderedTaken) > taken; }, 20000));
+    EXPECT_EQ(m.stop(), 0);
+}
+
+// A guest who types ahead: every line of the walk-through written to the FIFO one after the
+// other, without waiting for any screen. The machine takes the keys in the order they came, so
+// the same songs are ordered as when each line waits for its screen.
+TEST(DemoWalkThrough, TheLinesSentWithNoPauseOrderTheSameSongs) {
+    DemoMachine m;
+    ASSERT_TRUE(m.idle()) << m.kvod.err();
+    KvodProcess& kvod = m.kvod;
+    EXPECT_NE(m.readme.find("without waiting for the screen"), std::string::npos) << "the README says keys may be typed ahead";
+    const size_t from = kvod.err().size();
+    size_t list_orders = 0;
+    for (const Walk& w : kWalks) {
+        for (const std::string& line : w.lines) m.peer.say(line);
+        if (w.code != 80) list_orders++;
+    }
+    // The last key of the walk, then every row digit came while its list was open.
+    const Walk& last = kWalks[std::size(kWalks) - 1];
+    EXPECT_TRUE(peer_wait_until(
+        [&] { return kvod.err().find(menu_key(last.code, last.lines.back().back()), from) != std::string::npos; }, 120000))
+        << kvod.err().substr(from);
+    for (const Walk& w : kWalks) {
+        SCOPED_TRACE(w.list);
+        EXPECT_NE(kvod.err().find(menu_key(w.code, w.lines.back().back()), from), std::string::npos);
+    }
+    EXPECT_TRUE(peer_wait_until([&] { return count_of(kvod.err(), kListOrder, from) == list_orders; }, 20000))
+        << kvod.err().substr(from);
+    EXPECT_TRUE(peer_wait_until([&] { return kvod.err().find(kOrderedTaken, from) != std::string::npos; }, 20000));
     EXPECT_EQ(m.stop(), 0);
 }
 
