@@ -97,6 +97,9 @@ void Song_opt_proc(void) {
             Surface& picture = k == i || k == song.opt_select ? song.opt_bufs[k] : song.opt_buf[k];
             vga_blend(&picture.surface, 0, 0, r.w, r.h, &g_surface_tbuf, r.x, r.y, r.w, r.h, true);
         }
+        // "All" stands on the strip too, drawn as the page frame draws it.
+        const Rect& all = song.opt_s[last];
+        vga_blend(&song.opt_buf[last].surface, 0, 0, all.w, all.h, &g_surface_tbuf, all.x, all.y, all.w, all.h, true);
     }
     update_disp(strip.x, strip.y, strip.w, strip.h);
 }

@@ -314,7 +314,19 @@ TEST_F(SongListLook, EntryTabAndFoldPictures) {
         g_msflag = event;
         Song_opt_proc();
     };
+    // A press on a tab redraws the strip: the tenth tab, "All", is drawn again with the others.
+    const Rect all = song.opt_s[song.opt_total - 1];
+    const auto all_pixels = [&] {
+        NEXUS_SurfaceMemory m;
+        NEXUS_Surface_GetMemory(g_surface_tbuf, &m);
+        std::vector<uint32_t> px;
+        for (int y = all.y; y < all.y + all.h; y++)
+            for (int x = all.x; x < all.x + all.w; x++) px.push_back(static_cast<const uint32_t*>(m.buffer)[(size_t)y * m.pitch / 4 + x]);
+        return px;
+    };
+    const std::vector<uint32_t> framed = all_pixels();
     tab(3, 9);
+    EXPECT_TRUE(all_pixels() == framed) << "\"All\" is gone after the strip's redraw";
     tab(3, 8);
     g_msflag = 0;
     EXPECT_EQ(song.opt_select, 3);
