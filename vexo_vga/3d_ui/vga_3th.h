@@ -343,6 +343,9 @@ void VGA_3th_Order_Proc(void);
 void VGA_3th_Favor_Proc(void);
 void VGA_3th_Update_PlayList(void);
 void VGA_3th_Update_SongCount(void);
+// Per pass of the main loop: redraws the ordered-songs badge when the play list's count is not the
+// one it shows, and the download-queue badge when the download thread asked for it.
+void vga_3th_badges_follow(void);
 
 // ---- icon packs: flag 1 releases (destroys what the load made, zeroes the handles), any other
 // value loads. Main thread only. ----

@@ -132,6 +132,7 @@ void three_d_pass(void) {
         g_needed_reshow_inquery = 0;
         g_other_close_request = false;  // no classic pop-up on this skin
     }
+    vga_3th_badges_follow();
     Disp_tv_vga();
 }
 

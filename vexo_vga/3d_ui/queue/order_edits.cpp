@@ -10,6 +10,7 @@
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/queue/cloud_queue.h"
 #include "vexo_vga/3d_ui/queue/order_page.h"
 #include "vexo_vga/3d_ui/queue/order_parts.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -67,9 +68,12 @@ int slot_of(int position) {
 int badge_y() { return g_SetupData.Language == '2' ? 8 : 14; }
 
 // The count rendered into the text surface; its rendered width (12 pixels a digit).
-int render_count() {
+// The count the ordered-songs badge shows; -1 before it is first drawn (main thread).
+int g_badge_count = -1;
+
+int render_count(int count) {
     char text[8];
-    snprintf(text, sizeof text, "%d", (int)OrderSongCount % 1000);
+    snprintf(text, sizeof text, "%d", count % 1000);
     return str_to_buf(24, text, 0xFFFFFFFF, 0xFF000060, '1');
 }
 
@@ -202,7 +206,8 @@ void VGA_3th_Update_SongCount(void) {
         vga_copy(&normal.surface, kBadgeX, 0, &selected.surface, kBadgeX, 0, kBadge, y + kBadge);
     else
         vga_copy(&selected.surface, kBadgeX, 0, &normal.surface, kBadgeX, 0, kBadge, y + kBadge);
-    const int width = render_count();
+    g_badge_count = OrderSongCount;
+    const int width = render_count(g_badge_count);
     if (comm.state[13] != 0) {
         count_into(selected, y, width);
     } else if (order_flag != 0) {
@@ -219,4 +224,10 @@ void VGA_3th_Update_SongCount(void) {
         badge_onto_page();
     }
     show_badge();
+}
+
+void vga_3th_badges_follow(void) {
+    if (g_pip_status == 2) return;  // the bar is under the video
+    if (cloud_badge_redraw_request.exchange(0) != 0) VGA_3th_Update_Cloud_Downlist_Count(0);
+    if (g_badge_count >= 0 && g_badge_count != OrderSongCount) VGA_3th_Update_SongCount();
 }

@@ -12,6 +12,7 @@
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/play_list.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
+#include "vexo_vga/3d_ui/queue/cloud_queue.h"
 #include "vexo_vga/3d_ui/queue/order_page.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
@@ -361,5 +362,38 @@ TEST_F(OrderPanel, BadgeShowsTheCountInItsBox) {
         EXPECT_TRUE(drawn);
         for (int xx = 60; xx < 78; xx++) EXPECT_EQ(word(comm.icon_d[13].surface, xx, y + 12), word(comm.icon_s[13].surface, xx, y + 12));
     }
+}
+// Another thread changes the play list (the next-song thread takes a song, a tablet orders or
+// deletes one) and the main loop redraws the badge on its next pass, up or down; a request of
+// the download thread redraws the download queue's badge.
+TEST_F(OrderPanel, TheBadgesFollowEveryChangeOfTheirListsFromTheMainLoop) {
+    const auto badge = [] {
+        std::vector<uint32_t> px;
+        for (int y = 14; y < 14 + 24; y++)
+            for (int x = 78; x < 102; x++) px.push_back(word(comm.icon_d[13].surface, x, y));
+        return px;
+    };
+    queue(1);
+    VGA_3th_Update_SongCount();
+    vga_3th_badges_follow();
+    const std::vector<uint32_t> one = badge();
+    std::vector<uint32_t> drawn_for[5];
+    for (int n : {3, 4}) {
+        queue(n);
+        VGA_3th_Update_SongCount();
+        drawn_for[n] = badge();
+    }
+    queue(1);
+    VGA_3th_Update_SongCount();
+    for (int n : {3, 4, 3}) {
+        SCOPED_TRACE(n);
+        queue(n);  // as another thread does: nothing drawn
+        vga_3th_badges_follow();
+        EXPECT_TRUE(badge() == drawn_for[n]);
+    }
+    EXPECT_FALSE(drawn_for[3] == one);
+    cloud_badge_redraw_request = 1;
+    vga_3th_badges_follow();
+    EXPECT_EQ(cloud_badge_redraw_request.load(), 0);
 }
 }  // namespace
