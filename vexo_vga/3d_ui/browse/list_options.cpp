@@ -51,6 +51,18 @@ void wuqu_redraw(int k) {
     update_disp(n.x, n.y, n.w, n.h);
 }
 
+// A tab tapped while the page was busy (a page turn, or the pictures of a new page still being
+// composed): it opens on the first idle pass (-1 none). Main thread.
+int pending_tab = -1;
+
+// The tab under the pointer, or the "All" entry (never touched) when none.
+int tab_under_pointer() {
+    const int last = song.opt_total - 1;
+    for (int k = 0; k < last; k++)
+        if (valid_range(song.opt_c[k])) return k;
+    return last;
+}
+
 void draw_back(bool lit) {
     const Rect& d = singer.other_d[3];
     Surface& picture = lit ? singer.other_bufs[3] : singer.other_buf[3];
@@ -61,16 +73,31 @@ void draw_back(bool lit) {
 }
 }  // namespace
 
+void song_opt_reset(void) {
+    song.opt_click_state = song.opt_disp_i = pending_tab = -1;
+}
+
+void song_opt_while_busy(void) {
+    if (g_msflag == 0) return;
+    const int i = tab_under_pointer();
+    const int event = g_msflag & 0x0F;
+    if (event == EV_DOWN && song.opt_click_state == -1) {
+        song.opt_click_state = i;
+    } else if (event == EV_UP && song.opt_click_state != -1) {
+        if (i < song.opt_total - 1 && i == song.opt_click_state) pending_tab = i;
+        song.opt_click_state = -1;
+    }
+}
+
 void Song_opt_proc(void) {
+    if (pending_tab >= 0) {
+        const int tab = pending_tab;
+        pending_tab = song.opt_disp_i = -1;
+        vga_3th_song_opt_cmd(tab);
+    }
     if (g_msflag == 0) return;
     const int last = song.opt_total - 1;  // the "All" entry, never touched
-    int i = last;
-    for (int k = 0; k < last; k++) {
-        if (valid_range(song.opt_c[k])) {
-            i = k;
-            break;
-        }
-    }
+    const int i = tab_under_pointer();
     const bool hit = i < last;
     const int event = g_msflag & 0x0F;
     // Only the first press of a touch is remembered: a drag across the strip only hovers.

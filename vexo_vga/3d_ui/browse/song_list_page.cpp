@@ -91,8 +91,7 @@ void draw_list_page_frame(int tabs, int tip) {
         }
         blend_in_place(&song.opt_buf[strip - 1].surface, song.opt_s[strip - 1]);
     }
-    song.opt_click_state = -1;
-    song.opt_disp_i = -1;
+    song_opt_reset();
     blend_over_page(&singer.other_buf[3].surface, singer.other_d[3]);
     VGA_3th_show_tip(tip);
     vga_3th_reset_pip(0);
@@ -153,7 +152,7 @@ void VGA_3th_Song_Proc(void) {
         Cloud_Go_To_Home_Flag = 0;
         return;
     }
-    if (!list_page_key()) list_page_touches(Song_opt_proc);
+    if (!list_page_key()) list_page_touches(Song_opt_proc, song_opt_while_busy);
 }
 
 // The page turns of keys 178 (previous) and 181 (next) on a list of two pages or more while no
@@ -186,13 +185,15 @@ void list_page_pass(const ListPagePass& page) {
 }
 
 // The touches of a tile list page while no effect runs, then its drag.
-void list_page_touches(void (*tabs)(void)) {
+void list_page_touches(void (*tabs)(void), void (*busy_tabs)(void)) {
     if (frame_count == kIdle && g_songlist_mode == -10) {
         if (tabs != nullptr) tabs();
         VGA_3th_Search_method(0);
         Song_select_proc();
         page_scroll_proc(1);
         Singer_other_proc();
+    } else if (busy_tabs != nullptr) {
+        busy_tabs();
     }
     Song_slide_proc();
 }

@@ -27,7 +27,8 @@ void restore_search_terms(void);
 // (true: a key was there); list_page_touches: the page's tabs (when given), the search buttons,
 // tiles, page bar and back button while no effect runs, then the drag that turns a page.
 bool list_page_key(void);
-void list_page_touches(void (*tabs)(void) = nullptr);
+// busy_tabs: what the tabs take of a pass while an effect runs or the page's pictures are composed.
+void list_page_touches(void (*tabs)(void) = nullptr, void (*busy_tabs)(void) = nullptr);
 // The tiles of the current page come onto the screen: the rows drop in from the top, bottom row
 // first, then their names and singers swing. The caller has built the list, set the page and
 // drawn the page frame; VGA_SongCLimit is left set for the page. Runs to its end (about 36
@@ -59,6 +60,11 @@ void vga_3th_song_opt_cmd(int i);
 // The language tab strip: a tab is chosen by a release on the tab the touch began on; the strip
 // is redrawn with the hovered and the selected tab highlighted.
 void Song_opt_proc(void);
+// The strip while the page is busy: a tap on a tab is remembered and the tab opens on the first
+// idle pass (Song_opt_proc), so that no tap is lost.
+void song_opt_while_busy(void);
+// Forgets the pressed, hovered and remembered tab (a page frame is drawn anew).
+void song_opt_reset(void);
 
 // The dance page's option bar: a release on the button pressed chooses its dance (0 to 7) and
 // lists it; the ninth button only changes its picture.

@@ -296,6 +296,47 @@ protected:
                                                   vga_3th_read_comm_icon};
 };
 
+// While the page is busy (its pictures still composed, or a page turn) a tap on a tab is not lost:
+// the tab opens on the first idle pass, whichever half of the tap came while busy.
+TEST_F(SongListLook, ATabTappedWhileThePageIsBusyOpensOnceItIsIdle) {
+    use_catalogue(300, 0);
+    plat_clock_set_sleep_hook(PictureWorkerDouble::answer);
+    VGA_3th_Init_Song(0);
+    const auto touch = [](int tab, int event, bool busy) {
+        g_cur_mousex = song.opt_c[tab].x + song.opt_c[tab].w / 2;
+        g_cur_mousey = song.opt_c[tab].y + song.opt_c[tab].h / 2;
+        g_songlist_mode = busy ? 0 : -10;
+        g_msflag = event;
+        VGA_3th_Song_Proc();
+    };
+    struct Case {
+        const char* what;
+        bool press_busy, release_busy;
+        int tab;
+    } const cases[] = {
+        {"the whole tap while busy", true, true, 3},
+        {"pressed while busy, released when idle", true, false, 4},
+        {"pressed when idle, released while busy", false, true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        touch(c.tab, 9, c.press_busy);
+        touch(c.tab, 8, c.release_busy);
+        g_songlist_mode = -10;
+        g_msflag = 0;
+        VGA_3th_Song_Proc();
+        EXPECT_EQ(song.opt_select, c.tab);
+    }
+    // A release on another tab than the press opens nothing.
+    touch(6, 9, true);
+    touch(7, 8, true);
+    g_songlist_mode = -10;
+    g_msflag = 0;
+    VGA_3th_Song_Proc();
+    EXPECT_EQ(song.opt_select, 5);
+    plat_clock_set_sleep_hook(nullptr);
+}
+
 // Pictures to look at: a frame of the entry while the rows drop, the page with tab 3 chosen,
 // and a frame of the fold a drag starts. The fold shows another picture than the page.
 TEST_F(SongListLook, EntryTabAndFoldPictures) {
