@@ -73,23 +73,26 @@ std::string flash_at(const TestRoot& root, uint32_t address, size_t n) {
     return f ? bytes : std::string();
 }
 
+// The stick plugged, then setup, item 4 (the basic settings), item 5 of its first page (update
+// program), OK: page 74.
+bool open_update_page(TvDemo& m) {
+    m.peer.say("disk plug sdc1 vfat");
+    if (!peer_wait_until([&] { return m.root.read("/tmp/mount_count") == "2"; }, 15000)) return false;
+    if (!open_setup(m.peer, m.kvod)) return false;
+    for (const char* key : {"down", "down", "down", "ok", "down", "down", "down", "down", "ok"})
+        if (!press(m.peer, m.kvod, key, key[0] == 'o' ? 81 : 29)) return false;
+    return true;
+}
+
 TEST(KvodProgramUpdate, AStickPackageReplacesTheProgramAndTheKernelFromTheTvSetup) {
     TvDemo m(false, "fnt32chs.txt fnt48chs.txt", prepare);
     ASSERT_TRUE(m.idle());
-    m.peer.say("disk plug sdc1 vfat");
-    ASSERT_TRUE(peer_wait_until([&] { return m.root.read("/tmp/mount_count") == "2"; }, 15000)) << m.kvod.err();
-
-    // Setup, item 4 (the basic settings), item 5 of its first page (update program), OK: the keys
-    // the README gives.
+    // The keys the README gives.
     const std::string readme = read_host_file(std::string(KVOD_SOURCE_DIR) + "/README.md");
     for (const char* keys : {"`keys down down down ok` opens the basic", "`keys down down down down ok` their item 5",
                              "`keys ok` looks for", "`keys pause` runs it"})
         EXPECT_NE(readme.find(keys), std::string::npos) << keys;
-    ASSERT_TRUE(open_setup(m.peer, m.kvod)) << m.kvod.err();
-    for (int i = 0; i < 3; i++) ASSERT_TRUE(press(m.peer, m.kvod, "down", 29));
-    ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
-    for (int i = 0; i < 4; i++) ASSERT_TRUE(press(m.peer, m.kvod, "down", 29));
-    ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
+    ASSERT_TRUE(open_update_page(m)) << m.kvod.err();
     // Page 74: the red warning lines on the panel.
     EXPECT_TRUE(keep(m.tv, "kvod_update_page.png", [](const TvPicture& p) {
         return is_panel(p.at(90, 140)) && p.has(100, 185, 620, 217, is_red) && p.has(100, 365, 620, 397, is_red);
@@ -142,13 +145,7 @@ void prepare_faulty_stick(const TestRoot& root) {
 TEST(KvodProgramUpdate, AStickWhoseLinesFailSaysHowManyBeforeTheRestartAndLogsWhy) {
     TvDemo m(false, "fnt32chs.txt fnt48chs.txt", prepare_faulty_stick);
     ASSERT_TRUE(m.idle());
-    m.peer.say("disk plug sdc1 vfat");
-    ASSERT_TRUE(peer_wait_until([&] { return m.root.read("/tmp/mount_count") == "2"; }, 15000)) << m.kvod.err();
-    ASSERT_TRUE(open_setup(m.peer, m.kvod)) << m.kvod.err();
-    for (int i = 0; i < 3; i++) ASSERT_TRUE(press(m.peer, m.kvod, "down", 29));
-    ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
-    for (int i = 0; i < 4; i++) ASSERT_TRUE(press(m.peer, m.kvod, "down", 29));
-    ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
+    ASSERT_TRUE(open_update_page(m)) << m.kvod.err();
     ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
     ASSERT_TRUE(keys(m, "pause")) << m.kvod.err();
     ASSERT_TRUE(m.kvod.wait_for_log("update from the drive ended: 4 of 5 lines failed", 20000)) << m.kvod.err();

@@ -152,7 +152,7 @@ int update_inst_install(const char* target, const char* source, bool same_size, 
     }
     if (same_size && update_inst_file_size(target) != size) {
         plat_remove(target);
-        update_inst_fail(a, "%s came out short of %ld bytes", target, size);
+        update_inst_fail(a, "%s is not the source's %ld bytes after the copy", target, size);
         return -1;
     }
     return 0;
