@@ -110,10 +110,11 @@ void item_start(void) {
     MICTotalTime = 0;
     if (g_song_type == 'J') g_audio_flag = 1;
     if (!it.pcm_item && !it.wav_song && !it.scene) MTSwitch_Audio(0);
-    DPRINTF(3, "g_BBEVolume = %d", (int)g_BBEVolume);
     fade_in();
     if (g_SetupFlag == 0 && g_Preview_Flag == 0 && g_USB_Mode == 0 && g_SceneMode == 0 && g_DVD_Mode == 0)
         MTProc_SongStart();
+    // Logged once the fade and the song's own volume have had their say: the level it plays at.
+    DPRINTF(3, "g_BBEVolume = %d", (int)g_BBEVolume);
     if (it.scene) scene_banner();
     g_paused_flag = false;
     g_song_play_status.store(0, std::memory_order_release);

@@ -432,7 +432,7 @@ StringSource<30> cProgram_update = {
     "请输入电话号码",  // 25
     "信息发送成功",  // 26
     "信息发送失败",  // 27
-    "",  // 28: unused
+    "%d 条指令失败!",  // 28
     "",  // 29: unused
 };
 StringSource<30> eProgram_update = {
@@ -464,7 +464,7 @@ StringSource<30> eProgram_update = {
     "Please input tel number",  // 25
     "Send success",  // 26
     "Send error",  // 27
-    "",  // 28: unused
+    "%d lines failed!",  // 28
     "",  // 29: unused
 };
 StringTable<30> Program_update;

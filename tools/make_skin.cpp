@@ -79,8 +79,14 @@ Argb skin_tint(int n) {
 
 Argb darker(Argb c) { return 0xFF000000 | ((c >> 1) & 0x7F7F7F); }
 
-// The plate left of (244, 28), where the pages write their titles and the typed search text.
-void title_plate(Canvas& c) { c.fill(0, 0, 236, 56, 0x80000000); }
+// The plate where the pages write their titles, at (52, 30).
+void title_plate(Canvas& c) { c.fill(0, 0, 236, 70, 0x80000000); }
+
+// The field right of the plate where a list page shows the typed search text, at (244, 28).
+void input_field(Canvas& c) {
+    c.fill(240, 24, 332, 40, 0x50000000);
+    c.frame(240, 24, 332, 40, 2, 0x80FFFFFF);
+}
 
 // The slots of the common-bar buttons, named faintly (the buttons are drawn over them).
 void common_bar(const Font& font, Canvas& c, int lang) {
@@ -112,6 +118,7 @@ void backgrounds(const Writer& w, const std::string& dir, int n, int lang) {
                 c.disc(p.x, p.y, 3, 0x50FFFFFF);
             }
         } else {
+            input_field(c);
             for (int row = 0; row < 9; row++)
                 c.fill(kListLeft - 4, kListRowTop[row] - 4, 520, 40, row % 2 ? 0x30FFFFFF : 0x18FFFFFF);
             const Box pages[2] = {kPageUp, kPageDown};

@@ -33,15 +33,6 @@ void points_file(const std::string& path, const std::vector<std::pair<int, int>>
     write_file(path, out);
 }
 
-std::vector<std::pair<int, int>> oval(int cx, int cy, int rx, int ry, int n) {
-    std::vector<std::pair<int, int>> pts;
-    for (int i = 0; i < n; i++) {
-        double a = 2 * M_PI * i / n;
-        pts.emplace_back((int)std::lround(cx + rx * std::cos(a)), (int)std::lround(cy + ry * std::sin(a)));
-    }
-    return pts;
-}
-
 // The fly-in: from the top right, one wide turn down to the orbit's left.
 std::vector<std::pair<int, int>> track() {
     std::vector<std::pair<int, int>> pts;
@@ -161,7 +152,9 @@ void motion_files(const Font& font, const std::string& dir, int n, const std::st
     for (int k = 0; k < kOrbitPoints; k++) orbit.emplace_back(orbit_point(k).x, orbit_point(k).y);
     points_file(dir + "data/data1.dat", orbit, true);
     points_file(dir + "data/data2.dat", track(), true);
-    points_file(dir + "rotation/firstpath.bin", oval(660, 370, 230, 70, 500), false);
+    std::vector<std::pair<int, int>> path;
+    for (int k = 0; k < kPathPoints; k++) path.emplace_back(path_point(k).x, path_point(k).y);
+    points_file(dir + "rotation/firstpath.bin", path, false);
     // The large files, the same in every skin, are drawn once and linked into the others.
     auto shared = [&](const std::string& name, const std::function<void(const std::string&)>& draw) {
         if (!drawn.empty() && std::filesystem::exists(drawn + name)) link_file(drawn + name, dir + name);

@@ -70,7 +70,7 @@ void MTRec_Song(void) {
     }
     const SONGDATA song = play_list_current();
     if (fwrite(song.SongNo, 1, 8, fp) == 8)
-        DPRINTF(3, "%.5s is recorded in %s\n", song.SongNo, path);
+        DPRINTF(3, "%.8s is recorded in %s\n", song.SongNo, path);
     else
         DPRINTF(2, "Error while writing %s\n", path);
     fflush(fp);

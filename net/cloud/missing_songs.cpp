@@ -1,5 +1,6 @@
 // The list of cloud songs the local disks lack ("song_vexo_diff_app.txt"): rebuilt from the
 // cloud sheet by an external merge sort, and given back a song when a local copy is deleted.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -161,7 +162,8 @@ char Ftp_Delete_Song(const char* song_no) {
     data_path(path, sizeof path, "song_server_list.txt");
     FILE* sheet = plat_fopen(path, "rb");
     if (sheet == nullptr) {
-        fprintf(stderr, "Unable to open file '%s' for write \n", path);
+        // A machine that has not had the cloud's sheet yet has no cloud side to put the song on.
+        if (errno != ENOENT) fprintf(stderr, "Unable to open file '%s' for write \n", path);
         return -1;
     }
     if (!song_no_legal(song_no, 8)) {

@@ -39,9 +39,20 @@ bool size_matches(const char* path, long long want) {
     return got >= 0 && (want == 0 || got == want);
 }
 
-// A downloaded sheet: whole records, and the announced size when there is one.
+// A downloaded sheet: whole records, and the announced size when there is one. A sheet that
+// fails says why in the log, as it is dropped and fetched again at the next start.
 bool sheet_whole(const char* path, long long want) {
-    return size_matches(path, want) && size_of(path) % kSheetRecord == 0;
+    const long long got = size_of(path);
+    if (!size_matches(path, want)) {
+        DPRINTF(2, "cloud sheet %s refused: %lld bytes where %lld were announced", path, got, want);
+        return false;
+    }
+    if (got % kSheetRecord != 0) {
+        DPRINTF(2, "cloud sheet %s refused: %lld bytes are not whole %lld-byte records (%lld left over)", path, got,
+                kSheetRecord, got % kSheetRecord);
+        return false;
+    }
+    return true;
 }
 
 unsigned now_seconds() {

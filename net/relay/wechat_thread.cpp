@@ -34,6 +34,10 @@ std::atomic<bool> g_quit{false};
 pthread_t g_thread;
 std::atomic<bool> g_started{false};
 
+// Connects refused since the last connection (client thread only): an unreachable relay is
+// retried every 100 ms, and the log says so once and again when the relay answers.
+unsigned g_refused = 0;
+
 // The platform sleep in short steps, so a stop is seen within 100 ms.
 void nap(unsigned ms) {
     while (ms > 0 && !g_quit) {
@@ -153,8 +157,10 @@ void connect_relay() {
         setsockopt(wechat_ctx.sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         wechat_ctx.state = WECHAT_STATE_SOCKET_CONNECTED;
         wechat_ctx.snd_state = WECHAT_STATE_SND_SN;
-    } else {
-        DPRINTF(2, "wechat relay %d (%s) refused the connection", host, ip);
+        if (g_refused != 0) DPRINTF(3, "wechat relay %d (%s) connected after %u refused tries", host, ip, g_refused);
+        g_refused = 0;
+    } else if (g_refused++ == 0) {
+        DPRINTF(2, "wechat relay %d (%s) refused the connection; retrying quietly until it answers", host, ip);
     }
     nap(RETRY_MS);
 }
@@ -198,6 +204,7 @@ void wechat_start(void) {
     wechat_ctx.state = WECHAT_STATE_INIT;
     wechat_ctx.snd_state = WECHAT_STATE_SND_IDLE;
     wechat_ctx.b_echo = 0;
+    g_refused = 0;
     const unsigned char head[4] = {0x05, 0x00, 0x8B, 0x01};
     memcpy(wechat_ctx.SN, head, 4);
     memcpy(wechat_ctx.SN + 4, SN, 9);

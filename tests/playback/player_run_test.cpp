@@ -57,8 +57,12 @@ TEST_F(PlayerRun, OwnVolumeOfASongLowersItAndTheNextStartBringsTheSavedVolumeBac
             g_cur_point = (g_save_point + SONG_LIMIT - 1) % SONG_LIMIT;
         }
         links.peer.clear_received();
+        CaptureFd err(2);
         play_item("song_2s.mpg", std::string("/mnt/net1/") + c.no + ".mpg");
         EXPECT_EQ(g_BBEVolume, c.volume);
+        // The start's log line gives the level the song plays at.
+        const std::string log = err.finish();
+        EXPECT_NE(log.find("g_BBEVolume = " + std::to_string(c.volume) + "\x1b"), std::string::npos) << log;
         ASSERT_TRUE(wait_status(1));
         // Vocal on with a one-track song: 0x9D; the fade-in, the song start's pair, the fade-out.
         const Bytes start_and_end = cat({{0x9D}, fade_bytes(0, (int)c.faded), volume_pair((int)c.faded),
@@ -118,8 +122,11 @@ TEST_F(PlayerRun, PlayLogCountsSongsPlayedPastHalfTheirLength) {
         g_SongTotalSec = c.total;
         F9_Flag = c.f9;
         stop_flag = c.stop;
+        CaptureFd err(2);
         player_log_play();
         EXPECT_EQ(play_log(), c.logged ? "00012345" : "");
+        // The debug line names the whole number.
+        EXPECT_EQ(err.finish().find("00012345 is recorded in ") != std::string::npos, c.logged);
     }
     stop_flag = 0;
 }

@@ -86,25 +86,33 @@ int stored_skin(const std::string& root) {
     return -1;
 }
 
+// The classic skins, and the 3-D skin's folder without its pictures.
+std::string root_without_3d_pictures() {
+    const std::string root = root_with_classic_skins();
+    fs::create_directories(root + "/mnt/vod_tolm/vexo/img3");
+    return root;
+}
+
+// Others pop-up, its service icon, then its skin key: true once the settings hold skin `to`.
+bool change_skin(PeerPanel& panel, KvodProcess& kvod, const std::string& root, int to) {
+    if (!open_others(panel, kvod)) return false;
+    tap(panel, (240 + 350) / 2, 475);  // the first level's service icon
+    if (!kvod.wait_for_log("Others pop-up level 2", 5000)) return false;
+    tap(panel, (708 + 816) / 2, 475);  // its skin key
+    return peer_wait_until([&] { return stored_skin(root) == to; }, 10000);
+}
+
 // The 3-D skin's folder is there without its pictures: a new machine, which would take the 3-D
 // skin, starts the classic one. The skin key goes to the second classic skin, then passes the
 // 3-D skin over back to the first; the machine runs on and shuts down cleanly.
 TEST(OthersPopupMachine, TheSkinKeyGoesRoundTheClassicSkinsWithoutThe3DSkin) {
-    const std::string root = root_with_classic_skins();
-    fs::create_directories(root + "/mnt/vod_tolm/vexo/img3");
+    const std::string root = root_without_3d_pictures();
     PeerPanel panel(root);
     ASSERT_EQ(panel.start(), 0);
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err().substr(0, 20000);
     EXPECT_TRUE(kvod.wait_for_log("skin 2 cannot be shown: the classic skin starts", 1000));
-    for (int to : {1, 0}) {
-        SCOPED_TRACE(to);
-        ASSERT_TRUE(open_others(panel, kvod)) << kvod.err().substr(0, 20000);
-        tap(panel, (240 + 350) / 2, 475);  // the first level's service icon
-        ASSERT_TRUE(kvod.wait_for_log("Others pop-up level 2", 5000));
-        tap(panel, (708 + 816) / 2, 475);  // its skin key
-        EXPECT_TRUE(peer_wait_until([&] { return stored_skin(root) == to; }, 10000)) << stored_skin(root);
-    }
+    for (int to : {1, 0}) EXPECT_TRUE(change_skin(panel, kvod, root, to)) << to << ": " << stored_skin(root);
     EXPECT_TRUE(kvod.wait_for_log("skin 2 passed over", 1000));
     EXPECT_EQ(kvod.err().find("switch to 3th vga"), std::string::npos);
     // Still running: pictures of both screens on request show the first skin's main page once
@@ -128,6 +136,72 @@ TEST(OthersPopupMachine, TheSkinKeyGoesRoundTheClassicSkinsWithoutThe3DSkin) {
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     EXPECT_TRUE(in_order(kvod.err(), {"catch signal signo = 15", "Cleanup", "EXIT"}));
+    fs::remove_all(root);
+}
+}  // namespace
+
+namespace {
+// The byte of the basic settings ("basicsetting<SN>.dat") the main page's mode is kept in; -1
+// without the file.
+int stored_mode(const std::string& root) {
+    for (const auto& e : fs::directory_iterator(root + "/mnt/vod_tolm")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("basicsetting", 0) != 0) continue;
+        const std::string record = read_host_file(e.path().string());
+        return record.size() == 26 ? (unsigned char)record[17] : -1;
+    }
+    return -1;
+}
+
+// The main page's five items show in a snapshot, and no disc covers an item's caption (the
+// middle row of the caption under each disc holds no item's colour).
+bool items_shown_apart(const std::string& png) {
+    for (int k = 0; k < 5; k++) {
+        const Spot item = colour_spot(png, skin::item_colour(k), 340, 230, 980, 540);
+        if (!item.shown) return false;
+        for (int x = item.x - 70; x <= item.x + 50; x += 4)
+            for (int j = 0; j < 5; j++)
+                if (shown_at(png, x, item.y + 70) == skin::item_colour(j)) return false;
+    }
+    return true;
+}
+
+// The mode button twice: the still path. The main page each change of skin opens (to the
+// second classic skin and back) shows the five items, and so does the next start of the machine,
+// with each item's caption in view.
+TEST(OthersPopupMachine, TheStillPathShowsItsItemsAfterEachChangeOfSkinAndAtTheNextStart) {
+    const std::string root = root_without_3d_pictures();
+    PeerPanel panel(root);
+    ASSERT_EQ(panel.start(), 0);
+    {
+        KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+        ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err().substr(0, 20000);
+        for (int mode : {1, 2}) {
+            ASSERT_TRUE(finger_tap(panel, kvod, 1220, 45)) << mode;
+            ASSERT_TRUE(peer_wait_until([&] { return stored_mode(root) == mode; }, 10000)) << stored_mode(root);
+        }
+        Snapshots snaps{kvod, 0, {}};
+        const auto items_shown = [](const std::string& png) {
+            for (int k = 0; k < 5; k++)
+                if (!colour_spot(png, skin::item_colour(k), 340, 230, 980, 540).shown) return false;
+            return true;
+        };
+        ASSERT_TRUE(snaps.until([](int) {}, items_shown, "machine_still_path.png"));
+        for (int to : {1, 0}) {
+            SCOPED_TRACE(to);
+            ASSERT_TRUE(change_skin(panel, kvod, root, to)) << stored_skin(root);
+            EXPECT_TRUE(snaps.until([](int) {}, items_shown,
+                                    to == 1 ? "machine_still_path_second_skin.png" : "machine_still_path_skin_back.png"));
+        }
+        kvod.signal(SIGTERM);
+        EXPECT_EQ(kvod.wait(), 0);
+    }
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err().substr(0, 20000);
+    Snapshots snaps{kvod, 0, {}};
+    EXPECT_TRUE(snaps.until([](int) {}, items_shown_apart, "machine_still_path_next_start.png"));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
     fs::remove_all(root);
 }
 }  // namespace

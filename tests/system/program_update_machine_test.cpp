@@ -73,18 +73,26 @@ std::string flash_at(const TestRoot& root, uint32_t address, size_t n) {
     return f ? bytes : std::string();
 }
 
+// The stick plugged, then setup, item 4 (the basic settings), item 5 of its first page (update
+// program), OK: page 74.
+bool open_update_page(TvDemo& m) {
+    m.peer.say("disk plug sdc1 vfat");
+    if (!peer_wait_until([&] { return m.root.read("/tmp/mount_count") == "2"; }, 15000)) return false;
+    if (!open_setup(m.peer, m.kvod)) return false;
+    for (const char* key : {"down", "down", "down", "ok", "down", "down", "down", "down", "ok"})
+        if (!press(m.peer, m.kvod, key, key[0] == 'o' ? 81 : 29)) return false;
+    return true;
+}
+
 TEST(KvodProgramUpdate, AStickPackageReplacesTheProgramAndTheKernelFromTheTvSetup) {
     TvDemo m(false, "fnt32chs.txt fnt48chs.txt", prepare);
     ASSERT_TRUE(m.idle());
-    m.peer.say("disk plug sdc1 vfat");
-    ASSERT_TRUE(peer_wait_until([&] { return m.root.read("/tmp/mount_count") == "2"; }, 15000)) << m.kvod.err();
-
-    // Setup, item 4 (the basic settings), item 5 of its first page (update program), OK.
-    ASSERT_TRUE(open_setup(m.peer, m.kvod)) << m.kvod.err();
-    for (int i = 0; i < 3; i++) ASSERT_TRUE(press(m.peer, m.kvod, "down", 29));
-    ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
-    for (int i = 0; i < 4; i++) ASSERT_TRUE(press(m.peer, m.kvod, "down", 29));
-    ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
+    // The keys the README gives.
+    const std::string readme = read_host_file(std::string(KVOD_SOURCE_DIR) + "/README.md");
+    for (const char* keys : {"`keys down down down ok` opens the basic", "`keys down down down down ok` their item 5",
+                             "`keys ok` looks for", "`keys pause` runs it"})
+        EXPECT_NE(readme.find(keys), std::string::npos) << keys;
+    ASSERT_TRUE(open_update_page(m)) << m.kvod.err();
     // Page 74: the red warning lines on the panel.
     EXPECT_TRUE(keep(m.tv, "kvod_update_page.png", [](const TvPicture& p) {
         return is_panel(p.at(90, 140)) && p.has(100, 185, 620, 217, is_red) && p.has(100, 365, 620, 397, is_red);
@@ -113,6 +121,50 @@ TEST(KvodProgramUpdate, AStickPackageReplacesTheProgramAndTheKernelFromTheTvSetu
     EXPECT_NE(log.find("erase 0x00190000"), std::string::npos) << log;
 
     // The machine waits for its restart: no key does anything, the service manager ends it.
+    EXPECT_EQ(m.stop(), 0) << m.kvod.err();
+}
+
+// A stick whose lines go wrong: a source file that is not there, a target that climbs out with
+// "..", and a target that is no absolute path (a bare name; target and description swapped),
+// besides one good line. Its files lie on the stick as the tool would lay them out.
+void prepare_faulty_stick(const TestRoot& root) {
+    prepare(root);
+    std::filesystem::remove_all(root.host("/mnt/net2"));
+    root.write("/mnt/net2/sD83_inst.txt", "create file /mnt/prog_tolm/missing.txt\n"
+                                          "create file ../evil.txt\n"
+                                          "create file hello.txt /mnt/vod_tolm/hello.txt\n"
+                                          "create file hello.txt\n"
+                                          "create dir /mnt/prog_tolm/plugins/\n");
+    root.write("/mnt/net2/evil.txt", "evil\n");
+    root.write("/mnt/net2/hello.txt", "hello\n");
+}
+
+// The operator runs the faulty stick from the TV setup: the good line is carried out, none of
+// the others writes anything, the log keeps each line's result with its reason, and before the
+// restart message the TV says how many lines failed.
+TEST(KvodProgramUpdate, AStickWhoseLinesFailSaysHowManyBeforeTheRestartAndLogsWhy) {
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt", prepare_faulty_stick);
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(open_update_page(m)) << m.kvod.err();
+    ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
+    ASSERT_TRUE(keys(m, "pause")) << m.kvod.err();
+    ASSERT_TRUE(m.kvod.wait_for_log("update from the drive ended: 4 of 5 lines failed", 20000)) << m.kvod.err();
+    EXPECT_TRUE(fs::is_directory(m.root.host("/mnt/prog_tolm/plugins")));
+    for (const char* written : {"/evil.txt", "/mnt/evil.txt", "/hello.txt", "/mnt/vod_tolm/hello.txt"})
+        EXPECT_FALSE(m.root.exists(written)) << written;
+    const std::string log = m.kvod.err();
+    for (const char* line : {"update line 1 (create file /mnt/prog_tolm/missing.txt): failed: source file "
+                             "/mnt/net2/missing.txt missing",
+                             "update line 2 (create file ../evil.txt): failed: target \"../evil.txt\" refused",
+                             "update line 3 (create file hello.txt /mnt/vod_tolm/hello.txt): failed: target "
+                             "\"hello.txt\" refused",
+                             "update line 4 (create file hello.txt): failed: target \"hello.txt\" refused",
+                             "update line 5 (create dir /mnt/prog_tolm/plugins/): done"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    // The count in red above the restart message, which stands as on a clean run.
+    EXPECT_TRUE(keep(m.tv, "kvod_update_failed_lines.png", [](const TvPicture& p) {
+        return p.has(192, 343, 528, 375, is_red) && p.has(296, 379, 424, 411, is_red) && p.has(250, 143, 470, 175, is_red);
+    })) << m.kvod.err();
     EXPECT_EQ(m.stop(), 0) << m.kvod.err();
 }
 

@@ -79,19 +79,20 @@ int flash_type(UPDATE_INST_KIND kind, char* image) {
     return printf("romfs updatepath:%s \n", image), Flash_kernel_update(image);
 }
 
-// One instruction with its messages; false when a flash write failed and the run stops.
-bool run_instruction(const update_inst_stru& in, const char* dir) {
+// One instruction with its messages; false when a flash write failed and the run stops. Why a
+// line failed goes into a for the log.
+bool run_instruction(const update_inst_stru& in, const char* dir, update_inst_account* a) {
     const UPDATE_INST_KIND kind = update_inst_kind(&in);
     char source[160];
     snprintf(source, sizeof source, "%s%s", dir, in.name);
-    const bool name_ok = update_inst_name_ok(in.name);
+    const bool usable = update_inst_usable(&in, a);
     switch (kind) {
         case UPDATE_INST_UPDATE_FILE:
             header(Program_update[8], in.name);
-            if (!name_ok) result(true, Program_update[10], nullptr, in.desc);
-            else if (!update_inst_exists(source)) alert(224, 179, setup_umsg[25]), show();
+            if (!usable) result(true, Program_update[10], nullptr, in.desc);
+            else if (!update_inst_source_ok(source, a)) alert(224, 179, setup_umsg[25]), show();
             else
-                switch (update_inst_replace(in.dst_path, source, true)) {
+                switch (update_inst_replace(in.dst_path, source, true, a)) {
                     case UPDATE_REPLACE_DONE: result(false, in.desc, Program_update[11]); break;
                     case UPDATE_REPLACE_RENAME_FAIL: result(true, Program_update[9], nullptr, in.desc), pause_ms(500); break;
                     case UPDATE_REPLACE_COPY_FAIL: result(true, Program_update[10], nullptr, in.desc), pause_ms(500); break;
@@ -108,66 +109,83 @@ bool run_instruction(const update_inst_stru& in, const char* dir) {
             char image[160];
             snprintf(image, sizeof image, "%s%s", dir, in.dst_path);
             // The image path is the instruction's own: it must stay on the drive.
-            if (in.dst_path[0] != '\0' && strstr(in.dst_path, "..") == nullptr && flash_type(kind, image) == 0) return true;
+            const bool on_drive = in.dst_path[0] != '\0' && strstr(in.dst_path, "..") == nullptr;
+            if (on_drive && flash_type(kind, image) == 0) return true;
+            if (on_drive) update_inst_fail(a, "flash image %s not written", image);
+            else update_inst_fail(a, "flash image \"%s\" refused: not on the drive", in.dst_path);
             result(true, Program_update[10], nullptr, in.desc);
             pause_ms(1000);
-            return in.dst_path[0] == '\0' || strstr(in.dst_path, "..") != nullptr;
+            return !on_drive;
         }
         case UPDATE_INST_CREATE_FILE: {
             header(Program_update[12], in.name);
             struct stat st;
-            const bool present = plat_stat(in.dst_path, &st) == 0 || errno != ENOENT;
-            if (present || !name_ok) result(true, Program_update[13], nullptr, in.desc), pause_ms(500);
-            else if (!update_inst_exists(source)) alert(224, 179, setup_umsg[25]), show();
-            else if (update_inst_install(in.dst_path, source, true) == 0) result(false, in.desc, Program_update[14]);
+            if (!usable) result(true, Program_update[13], nullptr, in.desc), pause_ms(500);
+            else if (plat_stat(in.dst_path, &st) == 0 || errno != ENOENT) {
+                update_inst_fail(a, "target %s is already there", in.dst_path);
+                result(true, Program_update[13], nullptr, in.desc), pause_ms(500);
+            } else if (!update_inst_source_ok(source, a)) alert(224, 179, setup_umsg[25]), show();
+            else if (update_inst_install(in.dst_path, source, true, a) == 0) result(false, in.desc, Program_update[14]);
             else result(true, Program_update[13], nullptr, in.desc), pause_ms(500);
             return true;
         }
         case UPDATE_INST_CREATE_DIR: {
             header(Program_update[12], in.name);
-            make_dirent(in.dst_path, 0777);
+            if (usable) make_dirent(in.dst_path, 0777);
             struct stat st;
-            if (plat_stat(in.dst_path, &st) == 0 && S_ISDIR(st.st_mode)) result(true, Program_update[15], nullptr, in.desc);
-            else result(true, Program_update[16], in.desc);
+            if (usable && plat_stat(in.dst_path, &st) == 0 && S_ISDIR(st.st_mode))
+                result(true, Program_update[15], nullptr, in.desc);
+            else {
+                update_inst_fail(a, "directory %s not made", in.dst_path);
+                result(true, Program_update[16], in.desc);
+            }
             return true;
         }
         case UPDATE_INST_COPY_FILE:
             header(Program_update[17], in.name);
-            if (!name_ok) result(true, Program_update[18], nullptr, in.desc), pause_ms(500);
-            else if (!update_inst_exists(source)) alert(224, 179, setup_umsg[25]), show();
-            else if (update_inst_install(in.dst_path, source, false) == 0) result(false, in.desc, Program_update[19]);
+            if (!usable) result(true, Program_update[18], nullptr, in.desc), pause_ms(500);
+            else if (!update_inst_source_ok(source, a)) alert(224, 179, setup_umsg[25]), show();
+            else if (update_inst_install(in.dst_path, source, false, a) == 0) result(false, in.desc, Program_update[19]);
             else result(true, Program_update[18], nullptr, in.desc), pause_ms(500);
             return true;
         case UPDATE_INST_DELETE_FILE:
             header(in.name, Program_update[20]);
+            if (!usable) return result(true, "No delete %s", nullptr, in.desc), true;
             if (!update_inst_exists(in.dst_path)) return result(true, in.desc, Program_update[21]), true;
             plat_remove(in.dst_path);
-            if (update_inst_exists(in.dst_path)) result(true, "No delete %s", nullptr, in.desc);
-            else result(false, "%s delete", nullptr, in.desc);
+            if (update_inst_exists(in.dst_path)) {
+                update_inst_fail(a, "%s still there", in.dst_path);
+                result(true, "No delete %s", nullptr, in.desc);
+            } else {
+                result(false, "%s delete", nullptr, in.desc);
+            }
             return true;
         case UPDATE_INST_DELETE_DIR:
             header_format("Instruction：Delete %s", in.name);
-            if (update_inst_remove_dir(in.dst_path)) result(false, "%s delete", nullptr, in.desc);
+            if (usable && update_inst_remove_dir(in.dst_path, a)) result(false, "%s delete", nullptr, in.desc);
             else result(true, "No delete %s", nullptr, in.desc);
             return true;
         case UPDATE_INST_EXECUTE: {
             header_format("Instruction：Run %s", in.name);
             char script[160];
             update_inst_script(&in, dir, script, sizeof script);
-            const bool local = strchr(in.dst_path, '/') == nullptr;
-            if ((!local || name_ok) && update_inst_script_ok(script) && update_inst_run_script(script, dir) >= 0)
+            if (usable && update_inst_script_ok(script, a) && update_inst_run_script(script, dir) >= 0)
                 result(true, "Run %s", nullptr, in.desc);
-            else
+            else {
+                update_inst_fail(a, "script %s not run", script);
                 result(true, "No run %s", nullptr, in.desc);
+            }
             return true;
         }
-        case UPDATE_INST_NONE: return true;
+        case UPDATE_INST_NONE:
+            if (in.command[0] != '\0') update_inst_fail(a, "not an instruction: skipped");
+            return true;
     }
     return true;
 }
 
 // Runs the file to its end: true, or false when the drive went away or a flash write failed.
-bool run_file(FILE* fp, const char* dir) {
+bool run_file(FILE* fp, const char* dir, update_inst_account* a) {
     char line[1024];
     for (;;) {
         Get_MountCount(0);
@@ -179,10 +197,22 @@ bool run_file(FILE* fp, const char* dir) {
         update_inst_stru in;
         update_inst_scan(line, &in, false);
         printf("inst: %s\n", line);
-        const bool going = run_instruction(in, dir);
+        update_inst_line_begin(a);
+        const bool going = run_instruction(in, dir, a);
+        update_inst_line_end(a, line);
         sync();
         if (!going) return false;
     }
+}
+
+// The box cleared for the restart message, with how many lines failed above it when any did.
+void show_failures(const update_inst_account& a) {
+    DPRINTF(a.failed != 0 ? 2 : 3, "update from the drive ended: %d of %d lines failed", a.failed, a.line);
+    clear_box();
+    if (a.failed == 0) return;
+    char text[96];
+    snprintf(text, sizeof text, Program_update[28], a.failed);
+    alert(centred(text), 143, text);
 }
 }  // namespace
 
@@ -232,10 +262,12 @@ void Update_FromUsb(void) {
     if (!update_inst_drive_ready()) return no_drive();
     FILE* fp = plat_fopen(path, "rb");
     if (fp == nullptr) return no_drive();
-    const bool ended = run_file(fp, dir);
+    update_inst_account account;
+    update_inst_account_start(&account);
+    const bool ended = run_file(fp, dir, &account);
     fclose(fp);
     if (!ended) return;
-    clear_box();
+    show_failures(account);
     alert(192, 343, setup_umsg[27]);
     alert(296, 379, setup_umsg[28]);
     show();

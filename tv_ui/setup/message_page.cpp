@@ -201,9 +201,9 @@ void left_right(char key) {
         setting_store(g_basic_setting.MessageOnTV, (unsigned char)(g_basic_setting.MessageOnTV == 1 ? 0 : 1));
         draw_switch_state();
         UpdateMessageContent();
-    } else if (on_line() && key == KEY_RIGHT) {
-        if (Choice_Font == 1) tv_setup_pinyin_page_key(key, true);
-        else if (method() == METHOD_PINYIN) tv_setup_pinyin_right();
+    } else if (on_line() && key == KEY_RIGHT && Choice_Font != 1) {
+        // The candidate pages turn with the page keys only on this page.
+        if (method() == METHOD_PINYIN) tv_setup_pinyin_right();
         else if (method() == METHOD_UPPER || method() == METHOD_LOWER) letter_right();
     }
     Shwo_TVContentOnHDSurface();
@@ -217,7 +217,7 @@ void enter(void) {
 
 bool page_key(char key) {
     if (Choice_Font != 1) return false;
-    tv_setup_pinyin_page_key(key, true);
+    tv_setup_pinyin_page_key(key, false);
     Shwo_TVContentOnHDSurface();
     return true;
 }

@@ -303,8 +303,7 @@ void Show_ApNetSetting_Menu_Message(int mode) {
     } else {
         name = WifiMsg[0];
         char linked[33];
-        wifi_linked_name(linked);
-        if (wlan0_mode == 2 && present)
+        if (wifi_client_linked_name(linked))
             snprintf(state, sizeof state, "%s:%s", WifiMsg[10], linked);
         else
             snprintf(state, sizeof state, "%s", WifiMsg[11]);

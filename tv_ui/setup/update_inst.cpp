@@ -2,6 +2,7 @@
 #include "tv_ui/setup/update_inst.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 #include <strings.h>
 #include <sys/stat.h>
@@ -14,6 +15,33 @@
 #include "library/disc/cdrom.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/setup/update_manifest.h"
+
+void update_inst_account_start(update_inst_account* a) { *a = update_inst_account{0, 0, false, ""}; }
+
+void update_inst_line_begin(update_inst_account* a) {
+    a->line++;
+    a->failing = false;
+    a->why[0] = '\0';
+}
+
+void update_inst_fail(update_inst_account* a, const char* format, ...) {
+    if (a == nullptr || a->failing) return;
+    a->failing = true;
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(a->why, sizeof a->why, format, ap);
+    va_end(ap);
+}
+
+void update_inst_line_end(update_inst_account* a, const char* text) {
+    if (text[strspn(text, " \t\r")] == '\0') return;
+    if (!a->failing) {
+        DPRINTF(3, "update line %d (%s): done", a->line, text);
+        return;
+    }
+    a->failed++;
+    DPRINTF(2, "update line %d (%s): failed: %s", a->line, text, a->why);
+}
 
 int update_inst_read_line(FILE* fp, char* buf, size_t n) {
     for (;;) {
@@ -67,6 +95,38 @@ bool update_inst_name_ok(const char* name) {
     return name[0] != '\0' && strcmp(name, ".") != 0 && strcmp(name, "..") != 0;
 }
 
+bool update_inst_path_ok(const char* path) {
+    if (path[0] != '/') return false;
+    for (const char* part = path; part != nullptr; part = strchr(part + 1, '/'))
+        if (strncmp(part, "/..", 3) == 0 && (part[3] == '/' || part[3] == '\0')) return false;
+    return true;
+}
+
+bool update_inst_usable(const update_inst_stru* inst, update_inst_account* a) {
+    const UPDATE_INST_KIND kind = update_inst_kind(inst);
+    const bool named_script = kind == UPDATE_INST_EXECUTE && strchr(inst->dst_path, '/') != nullptr;
+    const bool targets = kind == UPDATE_INST_UPDATE_FILE || kind == UPDATE_INST_CREATE_FILE ||
+                         kind == UPDATE_INST_CREATE_DIR || kind == UPDATE_INST_COPY_FILE ||
+                         kind == UPDATE_INST_DELETE_FILE || kind == UPDATE_INST_DELETE_DIR || named_script;
+    const bool sourced = kind == UPDATE_INST_UPDATE_FILE || kind == UPDATE_INST_CREATE_FILE ||
+                         kind == UPDATE_INST_COPY_FILE || (kind == UPDATE_INST_EXECUTE && !named_script);
+    if (targets && !update_inst_path_ok(inst->dst_path)) {
+        update_inst_fail(a, "target \"%s\" refused: not an absolute path, or one with \"..\"", inst->dst_path);
+        return false;
+    }
+    if (sourced && !update_inst_name_ok(inst->name)) {
+        update_inst_fail(a, "no file name in \"%s\"", inst->dst_path);
+        return false;
+    }
+    return true;
+}
+
+bool update_inst_source_ok(const char* source, update_inst_account* a) {
+    if (update_inst_exists(source)) return true;
+    update_inst_fail(a, "source file %s missing", source);
+    return false;
+}
+
 unsigned update_inst_area(UPDATE_INST_KIND kind) {
     if (kind == UPDATE_INST_UPDATE_LOADER) return UPDATE_AREA_LOADER;
     if (kind == UPDATE_INST_UPDATE_LOGO) return UPDATE_AREA_LOGO;
@@ -83,24 +143,34 @@ bool update_inst_exists(const char* path) {
     return plat_stat(path, &st) == 0;
 }
 
-int update_inst_install(const char* target, const char* source, bool same_size) {
+int update_inst_install(const char* target, const char* source, bool same_size, update_inst_account* a) {
     const long size = update_inst_file_size(source);
     // copy_file writes a temporary beside the target and renames it only when whole.
-    if (size < 0 || copy_file(target, source) != 0) return -1;
+    if (size < 0 || copy_file(target, source) != 0) {
+        update_inst_fail(a, "copying %s to %s failed", source, target);
+        return -1;
+    }
     if (same_size && update_inst_file_size(target) != size) {
         plat_remove(target);
+        update_inst_fail(a, "%s is not the source's %ld bytes after the copy", target, size);
         return -1;
     }
     return 0;
 }
 
-UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source, bool same_size) {
+UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source, bool same_size,
+                                          update_inst_account* a) {
     char ori[80];
     snprintf(ori, sizeof ori, "%s.ori", target);
     plat_remove(ori);
-    if (plat_rename(target, ori) != 0) return UPDATE_REPLACE_RENAME_FAIL;
-    if (update_inst_install(target, source, same_size) == 0) return UPDATE_REPLACE_DONE;
-    return plat_rename(ori, target) == 0 ? UPDATE_REPLACE_COPY_FAIL : UPDATE_REPLACE_RESTORE_FAIL;
+    if (plat_rename(target, ori) != 0) {
+        update_inst_fail(a, "%s could not be renamed to %s: %s", target, ori, strerror(errno));
+        return UPDATE_REPLACE_RENAME_FAIL;
+    }
+    if (update_inst_install(target, source, same_size, a) == 0) return UPDATE_REPLACE_DONE;
+    if (plat_rename(ori, target) == 0) return UPDATE_REPLACE_COPY_FAIL;
+    update_inst_fail(a, "%s not put back from %s", target, ori);
+    return UPDATE_REPLACE_RESTORE_FAIL;
 }
 
 void update_inst_script(const update_inst_stru* inst, const char* source_dir, char* out, size_t n) {
@@ -108,7 +178,11 @@ void update_inst_script(const update_inst_stru* inst, const char* source_dir, ch
     else snprintf(out, n, "%s%s", source_dir, inst->dst_path);
 }
 
-bool update_inst_script_ok(const char* script) { return update_inst_file_size(script) > 0; }
+bool update_inst_script_ok(const char* script, update_inst_account* a) {
+    if (update_inst_file_size(script) > 0) return true;
+    update_inst_fail(a, "script %s missing or empty", script);
+    return false;
+}
 
 int update_inst_run_script(const char* script, const char* arg) {
     char q_script[300], q_arg[300], line[640];
@@ -117,10 +191,12 @@ int update_inst_run_script(const char* script, const char* arg) {
     return exec_command(line);
 }
 
-bool update_inst_remove_dir(const char* path) {
+bool update_inst_remove_dir(const char* path, update_inst_account* a) {
     plat_rmdir(path);
     struct stat st;
-    return plat_stat(path, &st) != 0 && errno == ENOENT;
+    if (plat_stat(path, &st) != 0 && errno == ENOENT) return true;
+    update_inst_fail(a, "directory %s still there (not empty?)", path);
+    return false;
 }
 
 bool update_inst_drive_ready(void) {

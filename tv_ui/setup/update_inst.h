@@ -33,6 +33,23 @@ enum UPDATE_INST_KIND {
     UPDATE_INST_EXECUTE,
 };
 
+// One run's account for the log: every line's result with its reason, and the failures counted,
+// so an operator can tell a clean update from one whose lines went wrong.
+struct update_inst_account {
+    int line;       // lines read so far
+    int failed;     // lines that failed
+    bool failing;   // the current line failed
+    char why[192];  // the current line's reason (of a failure, or a note); the first one stands
+};
+void update_inst_account_start(update_inst_account* a);
+// Before a line is carried out: counts it and clears its result.
+void update_inst_line_begin(update_inst_account* a);
+// The current line failed, and why (printf format). a may be null.
+void update_inst_fail(update_inst_account* a, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Logs the line just carried out with its result ("done", or "failed:" and the reason) and counts
+// a failure. A blank line is not logged.
+void update_inst_line_end(update_inst_account* a, const char* text);
+
 // Reads the next line into buf (n bytes with its NUL, line end dropped): 1, or 0 at the end of
 // the file. A line that does not fit is skipped whole (logged), never read as two instructions.
 int update_inst_read_line(FILE* fp, char* buf, size_t n);
@@ -44,12 +61,20 @@ void update_inst_scan(const char* line, update_inst_stru* inst, bool trim_dir_sl
 UPDATE_INST_KIND update_inst_kind(const update_inst_stru* inst);
 // The name may name a file beside the instruction file: not empty, "." or "..".
 bool update_inst_name_ok(const char* name);
+// A machine path an instruction may act on: absolute, and no ".." among its parts.
+bool update_inst_path_ok(const char* path);
+// The instruction's paths may be used: its target (or a script named with a '/') is a machine
+// path update_inst_path_ok takes, and a source file it takes from the drive has a usable name.
+// Else the line fails with the reason noted in a.
+bool update_inst_usable(const update_inst_stru* inst, update_inst_account* a);
+// The source file is there; else the line fails with the reason noted in a.
+bool update_inst_source_ok(const char* source, update_inst_account* a);
 // The flash area of a flash kind.
 unsigned update_inst_area(UPDATE_INST_KIND kind);
 
 // Copies source to a temporary beside target and renames it over target, so the target is never
 // left short. same_size: the copy must also have the source's size. 0, or -1 (target untouched).
-int update_inst_install(const char* target, const char* source, bool same_size);
+int update_inst_install(const char* target, const char* source, bool same_size, update_inst_account* a = nullptr);
 
 enum UPDATE_REPLACE_RESULT {
     UPDATE_REPLACE_DONE,
@@ -58,16 +83,17 @@ enum UPDATE_REPLACE_RESULT {
     UPDATE_REPLACE_RESTORE_FAIL,  // copy failed and the old file could not be put back
 };
 // Update file: the old target kept as target + ".ori", the source installed in its place.
-UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source, bool same_size);
+UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source, bool same_size,
+                                          update_inst_account* a = nullptr);
 
 // The script of an execute instruction: dst_path when it holds a '/', else in the source dir.
 void update_inst_script(const update_inst_stru* inst, const char* source_dir, char* out, size_t n);
-// True when the script exists and is not empty.
-bool update_inst_script_ok(const char* script);
+// True when the script exists and is not empty (else the line fails, noted in a).
+bool update_inst_script_ok(const char* script, update_inst_account* a = nullptr);
 // Runs "sh SCRIPT ARG" through the command server, each word quoted; -1 when a word does not fit.
 int update_inst_run_script(const char* script, const char* arg);
-// Removes the directory; true when it is gone afterwards.
-bool update_inst_remove_dir(const char* path);
+// Removes the directory; true when it is gone afterwards (else the line fails, noted in a).
+bool update_inst_remove_dir(const char* path, update_inst_account* a = nullptr);
 // True when path names an existing file or directory.
 bool update_inst_exists(const char* path);
 long update_inst_file_size(const char* path);

@@ -176,11 +176,15 @@ bool Check_Islinked(const char* essid) {
     }
     size_t field = store_field(text, essid);
     if (field == std::string::npos) return false;
-    for (size_t k = 0; k < 20 && field + k < text.size(); k++) {
-        char c = text[field + k];
-        if (c == ' ' || c == '\0' || c == '\n') break;
-        g_net_passwd[k] = c;
-    }
+    // The password runs to its NUL: spaces are bytes of it. A field without a NUL of its own
+    // before the 20th byte (an entry rewritten in place by an older program) is padded with
+    // spaces, which are not.
+    size_t n = 0;
+    while (n < 20 && field + n < text.size() && text[field + n] != '\0' && text[field + n] != '\n') n++;
+    const bool own_end = n < 19 && field + n < text.size() && text[field + n] == '\0';
+    if (!own_end)
+        while (n > 0 && text[field + n - 1] == ' ') n--;
+    memcpy(g_net_passwd, text.data() + field, n);
     return true;
 }
 
@@ -191,6 +195,8 @@ bool wifi_store_password(const char* essid, const char* passwd) {
     field += '\0';
     size_t n = strnlen(passwd, 20);
     field.replace(0, n, passwd, n);
+    // The NUL ends the password, so its own spaces are kept apart from the padding.
+    if (n < 20) field[n] = '\0';
     size_t at = store_field(text, essid);
     if (at != std::string::npos) {
         size_t e;
@@ -198,7 +204,6 @@ bool wifi_store_password(const char* essid, const char* passwd) {
         text.replace(at, e - at, field + "\n");
     } else {
         if (!text.empty() && text.back() != '\n') text += '\n';
-        if (n < 20) field[n] = '\0';
         text += std::string(essid) + '\0' + "\n" + field + "\n";
     }
     return write_whole(kStore, text, true);

@@ -113,6 +113,13 @@ void wifi_linked_name(char* out) {
     memcpy(out, essid_buf_bak, sizeof essid_buf_bak);
 }
 
+bool wifi_client_linked_name(char* out) {
+    wifi_linked_name(out);
+    if (wlan0_mode == 2 && wlan_exist_flag) return true;
+    out[0] = '\0';
+    return false;
+}
+
 bool wifi_address_valid(const char* text) {
     const char* p = text;
     const int lo[4] = {1, 0, 0, 1}, hi[4] = {223, 255, 255, 254};

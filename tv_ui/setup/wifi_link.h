@@ -25,6 +25,9 @@ extern char g_wifi_passwd_bak[9];
 
 // Copies the network of the last client link (33 bytes with its NUL).
 void wifi_linked_name(char* out);
+// The network the client link holds now (33 bytes): true while the dongle is there and the
+// client link stands; else false with out empty.
+bool wifi_client_linked_name(char* out);
 
 // Scans and writes "/mnt/wifi/wlan0.txt" (the cells, encryption and signal lines edited) and
 // "/mnt/wifi/essidlist.txt" (name, on/off, signal: three lines a network). false when the scan

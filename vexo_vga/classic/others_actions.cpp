@@ -72,6 +72,9 @@ void to_classic_skin() {
     Vexo_Change_Read_Font_Ico();
     Vexo_Create_First(1);
     Vexo_Create_First(0);
+    // The pop-up went with the old skin: while it stayed the current page, the main page would
+    // paint without the items of its path modes.
+    others_restore_page_handlers();
     Vexo_VGA_Init_Main(0);
 }
 

@@ -235,15 +235,19 @@ void others_close_strip(void) {
     }
 }
 
+void others_restore_page_handlers(void) {
+    VEXO_ESC_PROC = VEXO_ESC_PROC_BAK;
+    VEXO_CUR_PROC = VEXO_CUR_PROC_BAK;
+    VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_BAK;
+}
+
 // The whole closing sequence: the tip line goes first, while its saved background still holds.
 void Vexo_VGA_Esc_Other(int) {
     if (g_other_pop_flag == 0) return;
     others_tip("");
     others_end_scene();
     others_close_strip();
-    VEXO_ESC_PROC = VEXO_ESC_PROC_BAK;
-    VEXO_CUR_PROC = VEXO_CUR_PROC_BAK;
-    VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_BAK;
+    others_restore_page_handlers();
     g_save_background_flag3 = 0;
     g_element_flag = g_element_flag_bak;
     g_other_pop_flag = 0;

@@ -42,3 +42,5 @@ void others_tip(const char* text);
 void others_end_scene(void);
 // Steps 2 to 5 of closing: the atmosphere hand-over, the background video and the slide out.
 void others_close_strip(void);
+// The page under the pop-up takes its handlers back (the pop-up's strip is already gone).
+void others_restore_page_handlers(void);

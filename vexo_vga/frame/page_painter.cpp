@@ -176,7 +176,8 @@ int Show_VGA(int index) {
     const int old = g_vga_picture_index;
     g_vga_picture_index = index;
     VGA_BG_Video_set(index, old, 0);
-    vga_draw_page_title(VGA_Input_Position[0], VGA_Input_Position[1], false);
+    // The title has its own place, left of the field where a list page shows the typed text.
+    vga_draw_page_title(VGA_Input_Position[2], VGA_Input_Position[3], false);
     show_system_time(1);
     if (index == 3) vga_paint_keypad();
     int result = common_bar_icons();

@@ -33,6 +33,7 @@ extern int g_flight_pause_ms[20];
 extern const short VGA_SongStrokeP[5][2];
 extern const short VGA_SongWordCountP[9][4];
 extern const short VGA_Korea_word[14][4];
+// Top-left of a list page's typed search text (x, y), then of the page title (x, y).
 extern const short VGA_Input_Position[4];
 extern const short VGA_Played[4], VGA_Cacell[4];
 extern const short common_bar_tip[10][2];

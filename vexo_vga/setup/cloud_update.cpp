@@ -48,39 +48,51 @@ int refuse(const char* part, const char* why) {
     return -1;
 }
 
-// One instruction without messages; false when a flash write failed and the run stops.
-bool run_instruction(const update_inst_stru& in) {
+// One instruction without messages; false when a flash write failed and the run stops. Why a
+// line failed goes into a for the log.
+bool run_instruction(const update_inst_stru& in, update_inst_account* a) {
     const UPDATE_INST_KIND kind = update_inst_kind(&in);
     char source[160];
     snprintf(source, sizeof source, "%s%s", kStagingDir, in.name);
-    const bool source_ok = update_inst_name_ok(in.name) && update_inst_exists(source);
+    const bool usable = update_inst_usable(&in, a);
     switch (kind) {
         case UPDATE_INST_UPDATE_FILE:
-            if (source_ok) update_inst_replace(in.dst_path, source, false);
+            if (usable && update_inst_source_ok(source, a)) update_inst_replace(in.dst_path, source, false, a);
             return true;
         case UPDATE_INST_UPDATE_ROMFS:
         case UPDATE_INST_UPDATE_LOADER:
         case UPDATE_INST_UPDATE_LOGO:
-            if (!update_inst_name_ok(in.name)) return true;
-            return write_uart_file(update_inst_area(kind), source, nullptr, nullptr) == 0;
+            if (!update_inst_name_ok(in.name)) return update_inst_fail(a, "no flash image named in \"%s\"", in.dst_path), true;
+            if (write_uart_file(update_inst_area(kind), source, nullptr, nullptr) == 0) return true;
+            update_inst_fail(a, "flash image %s not written", source);
+            return false;
         case UPDATE_INST_CREATE_FILE:
         case UPDATE_INST_COPY_FILE:
-            if (source_ok) update_inst_install(in.dst_path, source, false);
+            if (usable && update_inst_source_ok(source, a)) update_inst_install(in.dst_path, source, false, a);
             return true;
-        case UPDATE_INST_CREATE_DIR: make_dirent(in.dst_path, 0777); return true;
+        case UPDATE_INST_CREATE_DIR: {
+            if (usable) make_dirent(in.dst_path, 0777);
+            struct stat st;
+            if (!usable || plat_stat(in.dst_path, &st) != 0 || !S_ISDIR(st.st_mode))
+                update_inst_fail(a, "directory %s not made", in.dst_path);
+            return true;
+        }
         case UPDATE_INST_DELETE_FILE:
-            if (update_inst_exists(in.dst_path)) plat_remove(in.dst_path);
+            if (usable && update_inst_exists(in.dst_path)) plat_remove(in.dst_path);
+            if (usable && update_inst_exists(in.dst_path)) update_inst_fail(a, "%s still there", in.dst_path);
             return true;
-        case UPDATE_INST_DELETE_DIR: update_inst_remove_dir(in.dst_path); return true;
+        case UPDATE_INST_DELETE_DIR:
+            if (usable) update_inst_remove_dir(in.dst_path, a);
+            return true;
         case UPDATE_INST_EXECUTE: {
             char script[160];
             update_inst_script(&in, kStagingDir, script, sizeof script);
-            const bool local = strchr(in.dst_path, '/') == nullptr;
-            if ((!local || update_inst_name_ok(in.name)) && update_inst_script_ok(script))
-                update_inst_run_script(script, kStagingDir);
+            if (usable && update_inst_script_ok(script, a)) update_inst_run_script(script, kStagingDir);
             return true;
         }
-        case UPDATE_INST_NONE: return true;
+        case UPDATE_INST_NONE:
+            if (in.command[0] != '\0') update_inst_fail(a, "not an instruction: skipped");
+            return true;
     }
     return true;
 }
@@ -129,13 +141,18 @@ int cloud_update_program(void) {
     }
     char text[1024];
     bool going = true;
+    update_inst_account account;
+    update_inst_account_start(&account);
     while (going && update_inst_read_line(fp, text, sizeof text)) {
         update_inst_stru in;
         update_inst_scan(text, &in, false);
-        going = run_instruction(in);
+        update_inst_line_begin(&account);
+        going = run_instruction(in, &account);
+        update_inst_line_end(&account, text);
     }
     fclose(fp);
     sync();
+    DPRINTF(account.failed != 0 ? 2 : 3, "cloud update ended: %d of %d lines failed", account.failed, account.line);
     if (!going) {
         // A failed flash write: the package and the wish stay, the next start tries again.
         DPRINTF(1, "cloud update stopped at a failed flash write");

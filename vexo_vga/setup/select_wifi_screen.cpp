@@ -232,8 +232,9 @@ int get_wifi_list(int start, int count, setup_wifi_stru* list, int* all_count) {
         DPRINTF(1, "open %s fail", LIST_FILE);
         found = -1;
     } else {
+        // Only the network linked now is marked: the last link's name outlives a pulled dongle.
         char linked[33];
-        wifi_linked_name(linked);
+        wifi_client_linked_name(linked);
         char name[128], crypt[64], signal[64];
         int n = 0;
         while (list_line(f, name, sizeof name) && list_line(f, crypt, sizeof crypt) &&

@@ -16,6 +16,8 @@
 #include "vexo_vga/setup/setup_tab.h"
 
 namespace {
+constexpr unsigned kFailuresShownMs = 3000;
+
 void free_widgets(setup_update_program_stru* s) {
     deinit_label(&s->tip);
     destroy_pic_button_surface_no_src(&s->confirm);
@@ -44,18 +46,19 @@ void show_format(label_stru* tip, const char* format, const char* arg) {
     show_tip(tip, text);
 }
 
-// One instruction with its messages; false when a flash write failed and the run must stop.
-bool run_instruction(const update_inst_stru& in, const char* dir, label_stru* tip) {
+// One instruction with its messages; false when a flash write failed and the run must stop. Why a
+// line failed goes into a for the log.
+bool run_instruction(const update_inst_stru& in, const char* dir, label_stru* tip, update_inst_account* a) {
     const UPDATE_INST_KIND kind = update_inst_kind(&in);
     char source[160];
     snprintf(source, sizeof source, "%s%s", dir, in.name);
-    const bool name_ok = update_inst_name_ok(in.name);
+    const bool usable = update_inst_usable(&in, a);
     switch (kind) {
         case UPDATE_INST_UPDATE_FILE: {
             show_joined(tip, Program_update[8], in.name);
-            if (!name_ok) return show_format(tip, Program_update[10], in.desc), true;
-            if (!update_inst_exists(source)) return show_tip(tip, setup_umsg[25]), true;
-            switch (update_inst_replace(in.dst_path, source, false)) {
+            if (!usable) return show_format(tip, Program_update[10], in.desc), true;
+            if (!update_inst_source_ok(source, a)) return show_tip(tip, setup_umsg[25]), true;
+            switch (update_inst_replace(in.dst_path, source, false, a)) {
                 case UPDATE_REPLACE_DONE: show_joined(tip, in.desc, Program_update[11]); break;
                 case UPDATE_REPLACE_RENAME_FAIL: show_format(tip, Program_update[9], in.desc); break;
                 case UPDATE_REPLACE_COPY_FAIL: show_format(tip, Program_update[10], in.desc); break;
@@ -65,51 +68,64 @@ bool run_instruction(const update_inst_stru& in, const char* dir, label_stru* ti
         }
         case UPDATE_INST_UPDATE_ROMFS:
         case UPDATE_INST_UPDATE_LOADER:
-        case UPDATE_INST_UPDATE_LOGO:
+        case UPDATE_INST_UPDATE_LOGO: {
+            const bool name_ok = update_inst_name_ok(in.name);
             if (name_ok && write_uart_file(update_inst_area(kind), source, progress_display, tip) == 0) return true;
+            update_inst_fail(a, name_ok ? "flash image %s not written" : "no flash image named in \"%s\"",
+                             name_ok ? source : in.dst_path);
             show_format(tip, Program_update[10], in.desc);
             return !name_ok;  // a refused name is skipped; a failed flash write stops the run
+        }
         case UPDATE_INST_CREATE_FILE:
         case UPDATE_INST_COPY_FILE: {
             const bool create = kind == UPDATE_INST_CREATE_FILE;
             show_joined(tip, Program_update[create ? 12 : 17], in.name);
             const char* fail = Program_update[create ? 13 : 18];
-            if (!name_ok) show_format(tip, fail, in.desc);
-            else if (!update_inst_exists(source)) show_tip(tip, setup_umsg[25]);
-            else if (update_inst_install(in.dst_path, source, false) == 0) show_joined(tip, in.desc, Program_update[create ? 14 : 19]);
+            if (!usable) show_format(tip, fail, in.desc);
+            else if (!update_inst_source_ok(source, a)) show_tip(tip, setup_umsg[25]);
+            else if (update_inst_install(in.dst_path, source, false, a) == 0) show_joined(tip, in.desc, Program_update[create ? 14 : 19]);
             else show_format(tip, fail, in.desc);
             return true;
         }
         case UPDATE_INST_CREATE_DIR: {
             show_joined(tip, Program_update[12], in.name);
-            make_dirent(in.dst_path, 0777);
+            if (usable) make_dirent(in.dst_path, 0777);
             struct stat st;
-            if (plat_stat(in.dst_path, &st) == 0 && S_ISDIR(st.st_mode)) show_format(tip, Program_update[15], in.desc);
-            else show_joined(tip, Program_update[16], in.desc);
+            if (usable && plat_stat(in.dst_path, &st) == 0 && S_ISDIR(st.st_mode)) {
+                show_format(tip, Program_update[15], in.desc);
+            } else {
+                update_inst_fail(a, "directory %s not made", in.dst_path);
+                show_joined(tip, Program_update[16], in.desc);
+            }
             return true;
         }
         case UPDATE_INST_DELETE_FILE:
             show_joined(tip, Program_update[20], in.name);
+            if (!usable) return show_format(tip, "No delete %s", in.desc), true;
             if (!update_inst_exists(in.dst_path)) return show_joined(tip, in.desc, Program_update[21]), true;
             plat_remove(in.dst_path);
+            if (update_inst_exists(in.dst_path)) update_inst_fail(a, "%s still there", in.dst_path);
             show_format(tip, update_inst_exists(in.dst_path) ? "No delete %s" : "%s delete", in.desc);
             return true;
         case UPDATE_INST_DELETE_DIR:
             show_format(tip, "Instruction：Delete %s", in.name);
-            show_format(tip, update_inst_remove_dir(in.dst_path) ? "%s delete" : "No delete %s", in.desc);
+            show_format(tip, usable && update_inst_remove_dir(in.dst_path, a) ? "%s delete" : "No delete %s", in.desc);
             return true;
         case UPDATE_INST_EXECUTE: {
             show_format(tip, "Instruction：Run %s", in.name);
             char script[160];
             update_inst_script(&in, dir, script, sizeof script);
-            const bool local = strchr(in.dst_path, '/') == nullptr;
-            if ((!local || name_ok) && update_inst_script_ok(script) && update_inst_run_script(script, dir) >= 0)
+            if (usable && update_inst_script_ok(script, a) && update_inst_run_script(script, dir) >= 0) {
                 show_format(tip, "Run %s", in.desc);
-            else
+            } else {
+                update_inst_fail(a, "script %s not run", script);
                 show_format(tip, "No run %s", in.desc);
+            }
             return true;
         }
-        case UPDATE_INST_NONE: return true;
+        case UPDATE_INST_NONE:
+            if (in.command[0] != '\0') update_inst_fail(a, "not an instruction: skipped");
+            return true;
     }
     return true;
 }
@@ -160,15 +176,21 @@ int update_program(setup_update_program_stru* screen) {
     if (fp == nullptr) return show_tip(tip, setup_umsg[17]), -1;
     char line[1024];
     bool going = true;
+    update_inst_account account;
+    update_inst_account_start(&account);
     while (going && update_inst_read_line(fp, line, sizeof line)) {
         update_inst_stru in;
         update_inst_scan(line, &in, true);
         printf("inst: %s\n", line);
-        going = run_instruction(in, dir, tip);
+        update_inst_line_begin(&account);
+        going = run_instruction(in, dir, tip, &account);
+        update_inst_line_end(&account, line);
     }
     fclose(fp);
     sync();
-    return going ? 0 : -1;
+    DPRINTF(account.failed != 0 ? 2 : 3, "update from %s ended: %d of %d lines failed", path, account.failed,
+            account.line);
+    return going ? account.failed : -1;
 }
 
 void init_update_program_screen_para(screen_stru* scr) {
@@ -223,11 +245,19 @@ int vga_update_program_action(void* para, int event) {
     if (setup_skinless_release(has_widgets, event, SCREEN_ID_SETUP_UPDATE_PROGRAM)) return 1;
     if (!has_widgets) return 0;
     if (s->state == UPDATE_PROGRAM_UPDATING) {
-        if (update_program(s) != 0) {
+        const int failed = update_program(s);
+        if (failed < 0) {
             s->state = UPDATE_PROGRAM_PRE;
             return 1;
         }
         s->state = UPDATE_PROGRAM_FINISH;
+        if (failed > 0) {
+            // How many lines failed, for a while before the restart message takes the line.
+            char text[96];
+            snprintf(text, sizeof text, Program_update[28], failed);
+            show_tip(&s->tip, text);
+            if (!vexo_sleep_unless_shutdown(kFailuresShownMs)) return 1;
+        }
         show_tip(&s->tip, setup_umsg[27]);
         // The new program takes over at the next start; only a shutdown request ends the wait.
         while (vexo_sleep_unless_shutdown(1000)) {

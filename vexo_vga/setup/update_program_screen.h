@@ -27,8 +27,9 @@ int vga_update_program_exit(SCR_EXIT_FLAG_ENUM flag, void* para);
 int vga_update_program_action(void* para, int event);
 void vga_draw_update_program(void* para);
 
-// Runs the drive's instruction file, its messages in the screen's tip: 0 when the file was read
-// to its end, -1 when no drive or no file was found or a flash write failed.
+// Runs the drive's instruction file, its messages in the screen's tip, each line's result in the
+// log: the number of lines that failed when the file was read to its end, -1 when no drive or
+// no file was found or a flash write failed.
 int update_program(setup_update_program_stru* screen);
 // Writes the image into the board flash from address on (erase before every 64 KiB, 256-byte
 // blocks). callback (may be null) gets -1, 0 and then the per cent after each full block when it

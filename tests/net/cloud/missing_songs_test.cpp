@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "net/cloud/cloud_rows.h"
 #include "platform/host/plat_clock.h"
@@ -113,11 +114,21 @@ TEST(MissingSongs, DeletedSongBackOnTheCloudSide) {
     EXPECT_EQ(m.root.read(kList).substr(0, 8), "20000001");
     EXPECT_EQ(g_CloudCount, 0u);  // the reload that follows counts the cloud part
 
+    // No sheet yet (the cloud never delivered one): nothing to put back and nothing to complain of;
+    // a sheet that is there but cannot be opened is still reported.
     plat_remove(kSheet);
-    CaptureFd err(2);
-    EXPECT_EQ(Ftp_Delete_Song("20000001"), -1);
-    EXPECT_NE(err.finish().find("Unable to open file '/mnt/vod_tolm/song_server_list.txt' for write \n"),
-              std::string::npos);
+    {
+        CaptureFd err(2);
+        EXPECT_EQ(Ftp_Delete_Song("20000001"), -1);
+        EXPECT_EQ(err.finish(), "");
+    }
+    ASSERT_EQ(symlink("song_server_list.txt", m.root.host(kSheet).c_str()), 0);
+    {
+        CaptureFd err(2);
+        EXPECT_EQ(Ftp_Delete_Song("20000001"), -1);
+        EXPECT_NE(err.finish().find("Unable to open file '/mnt/vod_tolm/song_server_list.txt' for write \n"),
+                  std::string::npos);
+    }
     EXPECT_EQ(m.root.read(kList).size(), 68u);
 }
 

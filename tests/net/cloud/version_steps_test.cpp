@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "net/cloud/thread_rig.h"
+#include "support/test_root.h"
 #include "core/vexo_main.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -110,12 +111,14 @@ TEST(CloudVersionSteps, FullSheetIsRecordedAndPostedOnlyWhenWholeAndNew) {
         int result;
         bool recorded;
         bool posted;
+        const char* why;  // the log's reason for a refused sheet
     } cases[] = {
-        {"new version", 4, "", PeerCloud::Fault::None, 0, true, true},
-        {"version already merged", 9, "", PeerCloud::Fault::None, 0, true, false},
-        {"size not Lngths", 4, "347", PeerCloud::Fault::None, 1, false, false},
-        {"download fails", 4, "", PeerCloud::Fault::NotFound, 1, false, false},
-        {"not whole records", 4, "0", PeerCloud::Fault::Truncated, 1, false, false},
+        {"new version", 4, "", PeerCloud::Fault::None, 0, true, true, nullptr},
+        {"version already merged", 9, "", PeerCloud::Fault::None, 0, true, false, nullptr},
+        {"size not Lngths", 4, "347", PeerCloud::Fault::None, 1, false, false, "346 bytes where 347 were announced"},
+        {"download fails", 4, "", PeerCloud::Fault::NotFound, 1, false, false, nullptr},
+        {"not whole records", 4, "0", PeerCloud::Fault::Truncated, 1, false, false,
+         "347 bytes are not whole 173-byte records (1 left over)"},
     };
     for (const auto& c : cases) {
         ThreadRig rig;
@@ -128,7 +131,11 @@ TEST(CloudVersionSteps, FullSheetIsRecordedAndPostedOnlyWhenWholeAndNew) {
         const song_txt_version_file_stru before{4, 100, c.contrast};
         create_song_txt_version_file(kSheetVersion, &before);
         Cloud_Song_Library_Version = 4;
+        CaptureFd err(2);
         EXPECT_EQ(cloud_download_song_sheet(), c.result) << c.name;
+        const std::string log = err.finish();
+        if (c.why) EXPECT_NE(log.find(std::string("song_server_list.txt.bak refused: ") + c.why), std::string::npos) << c.name << log;
+        else EXPECT_EQ(log.find("refused"), std::string::npos) << c.name << log;
         EXPECT_EQ(Ftp_Download_Type_Flag.load(), CLOUD_DOWN_NEW_SONGLIST) << c.name;
         const auto after = sheet_record(kSheetVersion);
         EXPECT_EQ(after.version, c.recorded ? 9u : 4u) << c.name;

@@ -282,6 +282,29 @@ TEST_F(WechatClient, SwitchedOffWhileBoundItDropsTheIdWithin10Seconds) {
     EXPECT_EQ(relay->take(), machine(0x07));
 }
 
+// Without a relay the client retries every 100 ms; the log says so once for each outage and once
+// when the relay answers again, not at every retry.
+TEST_F(WechatClient, AnUnreachableRelayIsLoggedOnceAndItsReturnOnce) {
+    const auto count = [](const std::string& log, const std::string& what) {
+        int n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) n++;
+        return n;
+    };
+    for (int outage = 0; outage < 2; outage++) {
+        SCOPED_TRACE(outage);
+        relay.reset();  // nobody listens: every connect is refused
+        wechat_ctx.state = WECHAT_STATE_INIT;
+        CaptureFd err(2);
+        cycles(60);  // six seconds of retries
+        new_relay();
+        connect_relay();
+        const std::string log = err.finish();
+        EXPECT_EQ(count(log, "refused the connection"), 1) << log;
+        EXPECT_EQ(count(log, "connected after"), 1) << log;
+        EXPECT_EQ(relay->connections(), 1);
+    }
+}
+
 TEST_F(WechatClient, ChoosesTheRelayHostThatAnswersTheEchoFirst) {
     struct Case {
         int delay0, delay1;  // ms, -1 silent

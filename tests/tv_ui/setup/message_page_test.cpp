@@ -105,6 +105,31 @@ TEST_F(MessagePage, ACandidateGoesInOnlyWhereTwoBytesFit) {
     }
 }
 
+// Seven candidates make two pages: the page keys turn them; Left and Right leave them alone here.
+TEST_F(MessagePage, OnlyThePageKeysTurnTheCandidatePages) {
+    constexpr uint8_t NEXT_PAGE = 20, PREVIOUS_PAGE = 23;
+    const struct {
+        uint8_t key;
+        int page;  // shown after the key
+    } steps[] = {{RIGHT, 0}, {NEXT_PAGE, 1}, {LEFT, 1}, {RIGHT, 1}, {PREVIOUS_PAGE, 0}, {LEFT, 0}};
+    open("A", 0);
+    roman_flag = 1;
+    snprintf(eng_input, sizeof eng_input, "%s", "zhang");
+    for (int i = 0; i < 7; i++) {
+        roman_word_temp[i].wd[1] = (unsigned char)kZhang[0];
+        roman_word_temp[i].wd[0] = (unsigned char)kZhang[1];
+    }
+    roman_word_total = 7;
+    tv_setup_pinyin_offer();
+    for (const auto& step : steps) {
+        press(step.key);
+        EXPECT_EQ(roman_word_nowpage, step.page) << (int)step.key;
+        EXPECT_EQ(Choice_Font, 1) << (int)step.key;
+    }
+    EXPECT_EQ(line(1), "A");
+    roman_flag = 0;
+}
+
 TEST_F(MessagePage, DeleteRemovesTheLastCharacterWhole) {
     const struct {
         const char* what;

@@ -81,7 +81,34 @@ TEST_F(WifiLink, AWpaLinkStoresThePasswordAndTheClientConfiguration) {
     strcpy(g_net_passwd, "other123");
     world({net("wpa", 70, "other123", "Home")});
     ASSERT_TRUE(Link_Get_IP(1, cmd));
-    EXPECT_EQ(root.read("/mnt/vod_tolm/netpasswd"), std::string("Home\0\nother123           \0\n", 27));
+    EXPECT_EQ(root.read("/mnt/vod_tolm/netpasswd"), std::string("Home\0\nother123\0          \0\n", 27));
+}
+
+// A password holds any byte a network's passphrase may: stored on the first join (appended) and
+// on a later one (replaced in place), it comes back whole and the next join with it succeeds.
+TEST_F(WifiLink, AStoredPasswordKeepsItsSpacesForTheNextJoin) {
+    const char* const passwords[] = {"my pass 1", " lead", "trail  ", "twenty chars w space", "nineteen chars w sp"};
+    for (const char* password : passwords) {
+        SCOPED_TRACE(std::string("[") + password + "]");
+        for (int join = 0; join < 2; join++) {
+            world({net("wpa", 70, password, "Home"), lease("wlan0", "10.0.0.9")});
+            ASSERT_TRUE(wifi_scan());
+            strcpy(essid_buf, "Home");
+            memset(g_net_passwd, 0, sizeof g_net_passwd);
+            if (join == 0) strcpy(g_net_passwd, password);
+            else ASSERT_TRUE(Check_Islinked("Home"));  // the operator picks the stored network
+            EXPECT_STREQ(g_net_passwd, password) << join;
+            Check_Passwd_Mode();
+            char cmd[160];
+            ASSERT_TRUE(wifi_connect_command('1', cmd, sizeof cmd));
+            EXPECT_TRUE(Link_Get_IP(1, cmd)) << join;
+        }
+        plat_remove("/mnt/vod_tolm/netpasswd");
+    }
+    // An entry an older program rewrote in place: the password padded with spaces, no NUL of its own.
+    root.write("/mnt/vod_tolm/netpasswd", std::string("Home\0\nabc                \0\n", 27));
+    ASSERT_TRUE(Check_Islinked("Home"));
+    EXPECT_STREQ(g_net_passwd, "abc");
 }
 
 TEST_F(WifiLink, PasswordsGoIntoTheConfigurationAsTypedAndComeBackTheSame) {

@@ -91,6 +91,51 @@ TEST_F(Keypad, AWordCountFiltersOneRebuildAndShowsItsLabel) {
     }
 }
 
+// The page title keeps its place while the typed text, a letter of the letter keys or the
+// character the pad recognised, shows in its field beside it: the pixels the typing changes are
+// none of the title's, and they lie in the field.
+TEST_F(Keypad, TypedTextShowsInItsFieldAndLeavesThePageTitleAlone) {
+    const uint16_t da = keypad::code("大");
+    const struct {
+        const char* what;
+        int method, item;
+        std::function<void()> state;
+        const char* picture;
+    } cases[] = {
+        {"a letter", 2, 12, [] {}, "touch-list-typed-letter.png"},
+        {"a written character", 0, 0, [da] { candidates({da}); }, "touch-list-written-character.png"},
+    };
+    constexpr int kW = 780, kH = 72;  // the band of title and field, left of the page buttons
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+        g_VGA_Current_tips = nullptr;
+        open(c.method);
+        const auto plain = block(g_surface_tbuf, 0, 0, kW, kH);
+        g_VGA_Current_tips = const_cast<char*>("歌名点歌");
+        open(c.method);
+        const auto titled = block(g_surface_tbuf, 0, 0, kW, kH);
+        c.state();
+        Vexo_VGA_Song_List_Page_Operation_Switch_Or_Search(c.item, g_current_search_type);
+        ASSERT_NE(typed(), "");
+        const auto typed_over = block(g_surface_tbuf, 0, 0, kW, kH);
+        int changed = 0, over_title = 0, outside_field = 0;
+        for (size_t i = 0; i < titled.size(); i++) {
+            if (typed_over[i] == titled[i]) continue;
+            changed++;
+            if (titled[i] != plain[i]) over_title++;
+            const int x = (int)(i % kW), y = (int)(i / kW);
+            if (x < 240 || x >= 572 || y < 24 || y >= 64) outside_field++;
+        }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(over_title, 0);
+        EXPECT_EQ(outside_field, 0);
+        picture(c.picture);
+        g_handwrite_words_count = 0;
+    }
+    g_VGA_Current_tips = nullptr;
+}
+
 TEST_F(Keypad, SwitchingTheMethodSlidesTheNewKeypadIn) {
     open(2);
     type("ab");

@@ -408,8 +408,9 @@ TEST_F(SelectWifi, RowsShowLockSignalAndTheMarkOfTheLastLink) {
            net("wep", 100, "12345", "Old")});
     {
         std::lock_guard<std::mutex> lk(essid_buf_bak_mutex);
-        strcpy(essid_buf_bak, "Home");  // the last link, now down
+        strcpy(essid_buf_bak, "Home");  // the link standing now
     }
+    wlan0_mode = 2;
     open();
     ASSERT_EQ(rows(), (std::vector<std::string>{"Home", "Cafe", "Dark", "Old"}));
     s->wifi_list[1].strength = 150;  // past what a scan gives: still the whole bar, no more
@@ -453,6 +454,24 @@ TEST_F(SelectWifi, ConnectingAnOpenNetworkAndItsFailure) {
     tap(wifi_row(3));
     EXPECT_TRUE(commands().empty());
     EXPECT_EQ(s->input_state, INPUT_TYPE_NULL);
+}
+
+// The mark stands on the network linked now: pulling the dongle takes it away, as the TV page
+// then says the client is not linked.
+TEST_F(SelectWifi, TheLinkMarkGoesWithTheDongle) {
+    world({net("open", 80, "-", "Cafe"), net("open", 70, "-", "Bar")});
+    open();
+    tap(wifi_row(0));
+    ASSERT_EQ(wlan0_mode.load(), 2);
+    ASSERT_EQ(s->wifi_list[0].linked, 1);
+    plat_wifi_plug(root.dir(), false);
+    wlan_boot_flag = true;
+    wifi_dongle_check();
+    wlan_boot_flag = false;
+    setup_wifi_stru list[WIFI_ROWS];
+    ASSERT_EQ(get_wifi_list(0, WIFI_ROWS, list, nullptr), 2);
+    EXPECT_EQ(list[0].linked, 0);
+    EXPECT_EQ(list[1].linked, 0);
 }
 
 TEST_F(SelectWifi, APasswordTypedOnTheKeyboardReachesOnlyTheLink) {

@@ -113,6 +113,8 @@ TEST(UpdateInstruction, AnOverlongLineIsSkippedWholeNotSplitIntoASecondInstructi
     remove(path);
 }
 
+// Each line's result goes into the log with its reason; update_program counts the lines that
+// failed. A target that is not an absolute machine path is refused before anything is touched.
 TEST_F(UpdateProgram, EachInstructionChangesTheMachineAndShowsItsResult) {
     struct Case {
         const char* what;
@@ -120,10 +122,15 @@ TEST_F(UpdateProgram, EachInstructionChangesTheMachineAndShowsItsResult) {
         std::function<void(TestRoot&)> before;
         const char* tip;
         std::function<void(TestRoot&)> after;
+        const char* why;  // the log's reason for the failed line; null: the line was done
+    };
+    const auto nothing_at_top = [](TestRoot& r) {
+        for (const char* name : {"/hello.txt", "/evil.txt", "/mnt/evil.txt"}) EXPECT_FALSE(r.exists(name)) << name;
     };
     const Case cases[] = {
         {"update file without target", "update file /mnt/prog_tolm/a.bin", [](TestRoot& r) { r.write("/mnt/net2/a.bin", "new"); },
-         "Rename a.bin fail!", [](TestRoot& r) { EXPECT_FALSE(std::filesystem::exists(r.host("/mnt/prog_tolm/a.bin"))); }},
+         "Rename a.bin fail!", [](TestRoot& r) { EXPECT_FALSE(std::filesystem::exists(r.host("/mnt/prog_tolm/a.bin"))); },
+         "/mnt/prog_tolm/a.bin could not be renamed to /mnt/prog_tolm/a.bin.ori"},
         {"update file", "update file /mnt/prog_tolm/a.bin",
          [](TestRoot& r) {
              r.write("/mnt/net2/a.bin", "new bytes");
@@ -133,32 +140,55 @@ TEST_F(UpdateProgram, EachInstructionChangesTheMachineAndShowsItsResult) {
          [](TestRoot& r) {
              EXPECT_EQ(r.read("/mnt/prog_tolm/a.bin"), "new bytes");
              EXPECT_EQ(r.read("/mnt/prog_tolm/a.bin.ori"), "old");
-         }},
+         },
+         nullptr},
         {"update file, source missing", "update file /mnt/prog_tolm/a.bin", [](TestRoot& r) { r.write("/mnt/prog_tolm/a.bin", "old"); },
-         "NO gain file size!", [](TestRoot& r) { EXPECT_EQ(r.read("/mnt/prog_tolm/a.bin"), "old"); }},
+         "NO gain file size!", [](TestRoot& r) { EXPECT_EQ(r.read("/mnt/prog_tolm/a.bin"), "old"); },
+         "source file /mnt/net2/a.bin missing"},
         {"create file over an existing one", "create file /mnt/prog_tolm/c.txt Conf",
          [](TestRoot& r) {
              r.write("/mnt/net2/c.txt", "fresh");
              r.write("/mnt/prog_tolm/c.txt", "stale");
          },
-         "Conf found", [](TestRoot& r) { EXPECT_EQ(r.read("/mnt/prog_tolm/c.txt"), "fresh"); }},
+         "Conf found", [](TestRoot& r) { EXPECT_EQ(r.read("/mnt/prog_tolm/c.txt"), "fresh"); }, nullptr},
         {"create dir with a trailing slash", "create dir /mnt/prog_tolm/a/b/", [](TestRoot&) {}, "Found b finish",
-         [](TestRoot& r) { EXPECT_TRUE(std::filesystem::is_directory(r.host("/mnt/prog_tolm/a/b"))); }},
+         [](TestRoot& r) { EXPECT_TRUE(std::filesystem::is_directory(r.host("/mnt/prog_tolm/a/b"))); }, nullptr},
         {"copy file", "copy file /mnt/prog_tolm/k.dat", [](TestRoot& r) { r.write("/mnt/net2/k.dat", "K"); }, "k.dat copy",
-         [](TestRoot& r) { EXPECT_EQ(r.read("/mnt/prog_tolm/k.dat"), "K"); }},
+         [](TestRoot& r) { EXPECT_EQ(r.read("/mnt/prog_tolm/k.dat"), "K"); }, nullptr},
         {"delete file", "delete file /mnt/prog_tolm/d.txt", [](TestRoot& r) { r.write("/mnt/prog_tolm/d.txt", "x"); },
-         "d.txt delete", [](TestRoot& r) { EXPECT_FALSE(std::filesystem::exists(r.host("/mnt/prog_tolm/d.txt"))); }},
-        {"delete missing file", "delete file /mnt/prog_tolm/none.txt", [](TestRoot&) {}, "none.txt lose", [](TestRoot&) {}},
+         "d.txt delete", [](TestRoot& r) { EXPECT_FALSE(std::filesystem::exists(r.host("/mnt/prog_tolm/d.txt"))); }, nullptr},
+        {"delete missing file", "delete file /mnt/prog_tolm/none.txt", [](TestRoot&) {}, "none.txt lose", [](TestRoot&) {},
+         nullptr},
         {"delete dir not empty", "delete dir /mnt/prog_tolm/full", [](TestRoot& r) { r.write("/mnt/prog_tolm/full/f", "x"); },
-         "No delete full", [](TestRoot& r) { EXPECT_TRUE(std::filesystem::exists(r.host("/mnt/prog_tolm/full/f"))); }},
+         "No delete full", [](TestRoot& r) { EXPECT_TRUE(std::filesystem::exists(r.host("/mnt/prog_tolm/full/f"))); },
+         "directory /mnt/prog_tolm/full still there"},
         {"execute an empty script", "execute any run.sh", [](TestRoot& r) { r.write("/mnt/net2/run.sh", ""); }, "No run run.sh",
-         [this](TestRoot&) { EXPECT_EQ(commands().find("run.sh"), std::string::npos); }},
-        {"execute a name of ..", "execute any ..", [](TestRoot&) {}, "No run ..", [](TestRoot&) {}},
-        {"copy file named ..", "copy file /mnt/prog_tolm/..", [](TestRoot&) {}, "Copy .. fail!", [](TestRoot&) {}},
+         [this](TestRoot&) { EXPECT_EQ(commands().find("run.sh"), std::string::npos); },
+         "script /mnt/net2/run.sh missing or empty"},
+        {"execute a name of ..", "execute any ..", [](TestRoot&) {}, "No run ..", [](TestRoot&) {}, "no file name in \"..\""},
+        {"copy file named ..", "copy file /mnt/prog_tolm/..", [](TestRoot&) {}, "Copy .. fail!", [](TestRoot&) {},
+         "target \"/mnt/prog_tolm/..\" refused"},
         {"execute", "execute any run.sh Setup", [](TestRoot& r) { r.write("/mnt/net2/run.sh", "echo hi\n"); }, "Run Setup",
-         [this](TestRoot&) { EXPECT_NE(commands().find("sh '/mnt/net2/run.sh' '/mnt/net2/'"), std::string::npos); }},
+         [this](TestRoot&) { EXPECT_NE(commands().find("sh '/mnt/net2/run.sh' '/mnt/net2/'"), std::string::npos); }, nullptr},
         {"blank line and unknown type", "\n\ncopy FILE /mnt/prog_tolm/k.dat\n", [](TestRoot&) {}, "Check Disk & USB...",
-         [](TestRoot& r) { EXPECT_FALSE(std::filesystem::exists(r.host("/mnt/prog_tolm/k.dat"))); }},
+         [](TestRoot& r) { EXPECT_FALSE(std::filesystem::exists(r.host("/mnt/prog_tolm/k.dat"))); },
+         "not an instruction: skipped"},
+        {"create file, a bare name", "create file hello.txt", [](TestRoot& r) { r.write("/mnt/net2/hello.txt", "hi"); },
+         "Found hello.txt fail!", nothing_at_top, "target \"hello.txt\" refused"},
+        {"create file, target and description swapped", "create file hello.txt /mnt/vod_tolm/hello.txt",
+         [](TestRoot& r) { r.write("/mnt/net2/hello.txt", "hi"); }, "Found /mnt/vod_tolm/hello.txt fail!",
+         [&](TestRoot& r) {
+             nothing_at_top(r);
+             EXPECT_FALSE(r.exists("/mnt/vod_tolm/hello.txt"));
+         },
+         "target \"hello.txt\" refused"},
+        {"create file up and out", "create file ../evil.txt", [](TestRoot& r) { r.write("/mnt/net2/evil.txt", "x"); },
+         "Found evil.txt fail!", nothing_at_top, "target \"../evil.txt\" refused"},
+        {"create dir, a relative path", "create dir plugins", [](TestRoot&) {}, "No found plugins",
+         [](TestRoot& r) { EXPECT_FALSE(r.exists("/plugins")); }, "target \"plugins\" refused"},
+        {"delete file up and out", "delete file /mnt/../evil.txt", [](TestRoot& r) { r.write("/evil.txt", "keep"); },
+         "No delete evil.txt", [](TestRoot& r) { EXPECT_EQ(r.read("/evil.txt"), "keep"); },
+         "target \"/mnt/../evil.txt\" refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,9 +201,14 @@ TEST_F(UpdateProgram, EachInstructionChangesTheMachineAndShowsItsResult) {
         setup_update_program_stru* s = open_screen();
         ASSERT_NE(s, nullptr);
         reset_and_draw_label_text(&s->tip, const_cast<char*>(setup_umsg[12]));
-        EXPECT_EQ(update_program(s), 0);
+        CaptureFd err(2);
+        EXPECT_EQ(update_program(s), c.why != nullptr ? 1 : 0);
+        const std::string log = err.finish();
         EXPECT_EQ(text_of(s->tip), c.tip);
+        if (c.why != nullptr) EXPECT_NE(log.find(std::string("): failed: ") + c.why), std::string::npos) << log;
+        else EXPECT_EQ(log.find("failed: "), std::string::npos) << log;
         c.after(root);
+        std::filesystem::remove(root.host("/evil.txt"));
         while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
     }
 }
