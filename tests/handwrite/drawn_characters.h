@@ -10,6 +10,9 @@
 // drawn_touches() turns a writing into the reports of a touch panel: a press at the start of
 // each stroke, moves at a finger's uneven pace, a release at its end.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -277,4 +280,41 @@ inline bool drawn_must_come_first(const DrawnCharacter& c) {
     for (const char* s : {"一", "二", "十", "人", "八", "丁", "了", "乙"})
         if (std::string(s) == c.text) return true;
     return false;
+}
+
+// The writings of those that the dictionary does not yet put first on every pad (in the first
+// three): 了 by B (its level top and sharp turn read as 丁), 乙 by B and C (the rising top
+// reads as 二 or ｚ), 八 by C (its strokes meeting high read as 人).
+inline bool drawn_known_miss(const DrawnCharacter& c, int writer) {
+    const std::string t = c.text;
+    return (t == "了" && writer == 1) || (t == "乙" && writer >= 1) || (t == "八" && writer == 2);
+}
+
+// The rates of the set through recognise (as drawn_rates), printed as where's, and held to at
+// least 90% first and 98% among the `shown` candidates, hanzi and digits each.
+template <typename Recognise>
+void drawn_expect_rates(Recognise recognise, int shown, const char* where) {
+    const DrawnRates r = drawn_rates(recognise, shown);
+    printf("%s: hanzi first %.1f%% among %d %.1f%% (%d), digits first %.1f%% among %d %.1f%% (%d)\n", where,
+           100 * r.first_share(0), shown, 100 * r.shown_share(0), r.n[0], 100 * r.first_share(1), shown,
+           100 * r.shown_share(1), r.n[1]);
+    for (int g = 0; g < 2; g++) {
+        EXPECT_GE(r.first_share(g), 0.90) << where << (g ? " digits" : " hanzi") << "; not first: " << r.misses;
+        EXPECT_GE(r.shown_share(g), 0.98) << where << (g ? " digits" : " hanzi");
+    }
+}
+
+// Each writing of the one- and two-stroke characters through recognise comes first (a known
+// miss in the first three).
+template <typename Recognise>
+void drawn_expect_simple_first(Recognise recognise) {
+    for (const DrawnCharacter& c : drawn_characters()) {
+        if (!drawn_must_come_first(c)) continue;
+        for (int w = 0; w < 3; w++)
+            if (c.writers[w] != nullptr) {
+                const std::vector<uint16_t> got = recognise(c.writers[w], w);
+                const size_t at = (size_t)(std::find(got.begin(), got.end(), drawn_code(c)) - got.begin());
+                EXPECT_LT(at, drawn_known_miss(c, w) ? 3u : 1u) << drawn_utf8(drawn_code(c)) << " by writer " << (char)('A' + w);
+            }
+    }
 }

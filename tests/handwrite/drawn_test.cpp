@@ -27,13 +27,7 @@ protected:
 };
 
 TEST_F(HandDrawn, FirstAndShownRates) {
-    const DrawnRates r = drawn_rates(candidates, 10);
-    printf("engine: hanzi first %.1f%% in ten %.1f%% (%d), digits first %.1f%% in ten %.1f%% (%d)\n",
-           100 * r.first_share(0), 100 * r.shown_share(0), r.n[0], 100 * r.first_share(1), 100 * r.shown_share(1), r.n[1]);
-    for (int g = 0; g < 2; g++) {
-        EXPECT_GE(r.first_share(g), 0.90) << (g ? "digits" : "hanzi") << "; not first: " << r.misses;
-        EXPECT_GE(r.shown_share(g), 0.98) << (g ? "digits" : "hanzi");
-    }
+    drawn_expect_rates(candidates, 10, "engine");
 }
 
 // Each writing of a common character against the rare look-alike it came after before.

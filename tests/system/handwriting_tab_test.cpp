@@ -2,18 +2,13 @@
 // handwriting tab and writes one level stroke with a finger through the touch panel (press,
 // moves, release). The stroke is typed as 一 and the list narrows; a second 一 leads to no song,
 // which the page says on its tip line; the delete key beside the text takes it back.
-#include <csignal>
-#include <cstddef>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
-#include "core/setup.h"
-#include "platform/host/plat_fs.h"
 #include "platform/peers/peer_panel.h"
 #include "system/kvod_process.h"
 #include "system/touch_peer.h"
-#include "tools/catalogue_gen.h"
 #include "tools/skin_layout.h"
 
 namespace fs = std::filesystem;
@@ -51,21 +46,11 @@ Ink rows(const std::string& png) { return ink(png, 120, 116, 440, 532, white); }
 
 TEST(HandwritingTab, LevelStrokesAreTypedAsOneANoSongTipAndTheDeleteKey) {
     const std::string root = root_with_classic_skins();
-    plat_set_root(root.c_str());
-    CatalogueShape shape;
-    shape.data_songs = 60;
-    shape.singers = 12;
-    make_catalogue(shape);
-    ASSERT_TRUE(make_touch_fonts(root));
     PeerPanel panel(root);
     ASSERT_EQ(panel.start(), 0);
-    {
-        KvodProcess first({"--root", root});
-        ASSERT_TRUE(first.wait_for_log("enter main loop", 30000)) << first.err();
-        first.signal(SIGTERM);
-        EXPECT_EQ(first.wait(), 0);
-    }
-    ASSERT_TRUE(set_basic_setting(root, sizeof(SYSTME_BASICSETTING), offsetof(SYSTME_BASICSETTING, VGA_First_index), 2));
+    classic_catalogue_and_settings(root);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(make_touch_fonts(root));
 
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err();

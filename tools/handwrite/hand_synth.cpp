@@ -110,9 +110,16 @@ void rule_straight_runs(std::vector<PadPoint>& p, double size, Rng& rng, bool ti
             continue;
         }
         const double lean = tilt ? kRuleLean * rng.normal() : 0.0;
+        const int line = best_level ? p[first].y : p[first].x;
         for (size_t k = first + 1; k <= best; k++) {
             const double t = (double)(k - first) / (double)(best - first);
-            (best_level ? p[k].y : p[k].x) = (best_level ? p[first].y : p[first].x) + (int)std::lround(lean * t);
+            (best_level ? p[k].y : p[k].x) = line + (int)std::lround(lean * t);
+        }
+        // The point where the stroke turns away lies on the line too, not a pixel off it.
+        if (best + 1 < p.size()) {
+            int& corner = best_level ? p[best + 1].y : p[best + 1].x;
+            const int end = best_level ? p[best].y : p[best].x;
+            if (std::abs(corner - end) <= 1) corner = end;
         }
         first = best;
     }

@@ -19,10 +19,15 @@ constexpr size_t kTemplateRoom = HAND_BLOCK_SIZES[3] - HAND_STRUCT_HEAD - 3;
 constexpr int kPriorRow = HAND_VECTOR - 1;  // the projection's constant output
 constexpr int kPriorCentre = 128;           // the prototype byte of no prior: the constant output
 
-// The prototype byte whose squared difference from the constant output is the class's prior.
-uint8_t prior_byte(const HandTrainOptions& o, const std::unordered_map<uint16_t, double>& weights, uint16_t code) {
+double weight_of(const std::unordered_map<uint16_t, double>& weights, uint16_t code) {
     const auto w = weights.find(code);
-    const double tenfolds = std::log10(o.common) - std::log10(1 + (w == weights.end() ? 0.0 : w->second));
+    return w == weights.end() ? 0.0 : w->second;
+}
+
+// The prototype byte whose squared difference from the constant output is the prior of a class
+// of that weight.
+uint8_t prior_byte(const HandTrainOptions& o, double weight) {
+    const double tenfolds = std::log10(o.common) - std::log10(1 + weight);
     const double prior = o.prior * o.within * std::max(0.0, tenfolds);
     return (uint8_t)std::max(0l, kPriorCentre - std::lround(std::sqrt(prior)));
 }
@@ -343,7 +348,7 @@ HandDictionary hand_train(const HandClasses& classes, const std::string& data_di
             throw std::runtime_error("no pen strokes for class " + std::to_string(cls));
         s.first.push_back((int)(s.raw.size() / D));
         s.count.push_back(o.distorted + 2);
-        TemplateWriting tw;
+        TemplateWriting tw{};
         bool stand_in = false;
         // The writing with ruled straight runs, as drawn, then distorted.
         for (int k = -1; k <= o.distorted; k++) {
@@ -366,8 +371,7 @@ HandDictionary hand_train(const HandClasses& classes, const std::string& data_di
         report.stand_in_templates += stand_in;
         per_class.push_back({tw.ruled});
         writing.push_back(std::move(tw));
-        const auto w = weights.find(classes.codes[cls]);
-        class_weight.push_back(w == weights.end() ? 0.0 : w->second);
+        class_weight.push_back(weight_of(weights, classes.codes[cls]));
     }
     size_t used = 0;
     for (const auto& c : per_class) used += hand_template_bytes(c[0]);
@@ -401,7 +405,7 @@ HandDictionary hand_train(const HandClasses& classes, const std::string& data_di
             HandPrototype p{(uint16_t)cls, {}};
             for (int r = 0; r < HAND_VECTOR; r++)
                 p.bytes[r] = (uint8_t)std::clamp(std::lround(sum[r] / s.count[c]), 0l, 255l);
-            p.bytes[kPriorRow] = prior_byte(o, weights, classes.codes[cls]);
+            p.bytes[kPriorRow] = prior_byte(o, class_weight[c]);
             dict.groups[g].push_back(p);
             c++;
         }

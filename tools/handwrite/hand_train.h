@@ -18,9 +18,9 @@ struct HandTrainOptions {
     double strength = 1.0;      // their distortion
     uint64_t seed = 0x4B564F44;  // their seeds
     double regularise = 0.05;   // within-class scatter += this share of its mean eigenvalue
-    double within = 200;        // aimed mean squared distance of a training sample to its prototype
+    double within = 150;        // aimed mean squared distance of a training sample to its prototype
     std::string prior_dictionary = HAND_PRIOR_DICTIONARY;
-    double prior = 0.6;         // share of `within` added per tenfold rarity below `common`
+    double prior = 0.45;        // share of `within` added per tenfold rarity below `common`
     double common = 1e4;        // weight from which on a character gets no prior
     double second_template_weight = 1e3;  // classes this common may get a second template...
     double second_template_gain = 400;    // ... when it brings their writing this much nearer
