@@ -98,6 +98,12 @@ void common_bar(const Font& font, Canvas& c, int lang) {
     }
 }
 
+// part copied into c with its top-left at (x, y).
+void put(Canvas& c, Canvas part, int x, int y) {
+    for (int j = 0; j < part.height(); j++)
+        for (int i = 0; i < part.width(); i++) c.at(x + i, y + j) = part.at(i, j);
+}
+
 // Page backgrounds: one.pcx the main page, two.pcx the category pages, three.pcx the list pages.
 void backgrounds(const Writer& w, const std::string& dir, int n, int lang) {
     const char* files[3] = {"one.pcx", "two.pcx", "three.pcx"};
@@ -129,11 +135,11 @@ void backgrounds(const Writer& w, const std::string& dir, int n, int lang) {
             }
             c.fill(kPageBar.l, kPageBar.t, kPageBar.r - kPageBar.l, kPageBar.b - kPageBar.t, 0x40000000);
             c.fill(876, 278, 382, 310, 0x50000000);
-            for (int t = 0; t < 5; t++) {
-                Canvas tab = button(w.font, kNavTabs[t].w, kNavTabs[t].h, 0xFF455A64, kNavTabs[t].caption[lang]);
-                for (int y = 0; y < tab.height(); y++)
-                    for (int x = 0; x < tab.width(); x++) c.at(kNavTabAt[t].x + x, kNavTabAt[t].y + y) = tab.at(x, y);
-            }
+            for (int t = 0; t < 5; t++)
+                put(c, button(w.font, kNavTabs[t].w, kNavTabs[t].h, 0xFF455A64, kNavTabs[t].caption[lang]),
+                    kNavTabAt[t].x, kNavTabAt[t].y);
+            for (const EditKey& k : kEditKeys)
+                put(c, button(w.font, k.at.r - k.at.l, k.at.b - k.at.t, 0xFF455A64, k.caption[lang]), k.at.l, k.at.t);
             // The keys come from the key packs of the input method, drawn over this plain panel.
         }
         common_bar(w.font, c, lang);
@@ -154,11 +160,8 @@ void preview_buttons(const Writer& w, const std::string& dir, int lang) {
     const int widths[3] = {80, 96, 80};
     const Argb faces[3] = {0xFFC62828, 0xFF2E7D32, 0xFFF9A825};
     Canvas c(256, 52);
-    for (int i = 0, x = 0; i < 3; x += widths[i], i++) {
-        Canvas b = button(w.font, widths[i], 52, faces[i], captions[i][lang]);
-        for (int y = 0; y < 52; y++)
-            for (int k = 0; k < widths[i]; k++) c.at(x + k, y) = b.at(k, y);
-    }
+    for (int i = 0, x = 0; i < 3; x += widths[i], i++)
+        put(c, button(w.font, widths[i], 52, faces[i], captions[i][lang]), x, 0);
     c.write_raw(dir + "preview_button.pcx");
 }
 

@@ -108,6 +108,16 @@ inline const NavTab kNavTabs[5] = {{80, 51, {"手写", "手寫", "Write"}},
                                    {79, 51, {"数字", "數字", "Digits"}}};
 inline const Point kNavTabAt[5] = {{874, 227}, {951, 227}, {1021, 227}, {1102, 227}, {1182, 227}};
 
+// The edit keys of the typed text beside it, where the list pages' hit test has them: space (the
+// handwriting tab's), delete (every tab's but the word count's) and clear (every tab's).
+struct EditKey {
+    Box at;
+    const char* caption[3];
+};
+inline const EditKey kEditKeys[3] = {{{565, 15, 639, 64}, {"空格", "空格", "Space"}},
+                                     {{639, 15, 706, 64}, {"删除", "刪除", "Delete"}},
+                                     {{706, 15, 772, 64}, {"清除", "清除", "Clear"}}};
+
 namespace detail {
 inline void row(std::string* out, int a, int b, int c, int d) {
     *out += std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," + std::to_string(d) + "\n";

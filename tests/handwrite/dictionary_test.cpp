@@ -35,7 +35,23 @@ TEST(HandDictionary, LayoutOfTheImage) {
         total += sizes[k];
     }
     EXPECT_EQ(total, 890856);
-    EXPECT_EQ(at32(block[3] + 64), 9513);
+    // The structure set's head counts its records: one for every trained class, a second for
+    // some common ones, each class's together.
+    int records = 0, classes = 0;
+    for (int at_record = 256, last = -1;; records++) {
+        const int cls = block[3][at_record] | block[3][at_record + 1] << 8, points = block[3][at_record + 2];
+        if (cls == 0xFFFF) break;
+        if (cls != last) {
+            EXPECT_EQ(at32(block[1] + 4 * cls), at_record - 256) << "the index points at a class's first record";
+            classes++;
+        }
+        last = cls;
+        at_record += 3 + 3 * points / 2;
+        ASSERT_LE(at_record + 3, sizes[3]);
+    }
+    EXPECT_EQ(at32(block[3] + 64), records);
+    EXPECT_EQ(classes, 9513);
+    EXPECT_GT(records, classes);
     const uint8_t* pattern = block[4];
     const int32_t head[] = {9513, 27646, 32, 1024, 32};
     for (int k = 0; k < 5; k++) EXPECT_EQ(at32(pattern + 64 + 4 * k), head[k]) << k;
@@ -115,8 +131,9 @@ TEST_F(HandWriting, GroupBitsLimitTheAnswers) {
     };
     for (const std::vector<int16_t>& w : writings) {
         for (uint16_t code : recognise(w, kCallerFlags & ~0x20)) {
-            const int lead = code & 0xFF;
-            EXPECT_FALSE(lead >= 0xB0 && lead <= 0xD7) << std::hex << code;
+            // Level 1 is B0A1-D7FE; a further character may share the lead byte (C0A0).
+            const int lead = code & 0xFF, trail = code >> 8;
+            EXPECT_FALSE(lead >= 0xB0 && lead <= 0xD7 && trail >= 0xA1) << std::hex << code;
         }
         EXPECT_TRUE(recognise(w, 0).empty());
         EXPECT_TRUE(recognise(w, 0x1000 | 0x100).empty());

@@ -68,14 +68,19 @@ TEST_F(HandQuality, UndistortedWritingComesBackInTheFirstTen) {
     const int step[7] = {1, 1, 1, 1, 47, 43, 47};
     const std::vector<Sample> samples = pick(step);
     ASSERT_EQ(samples.size(), 300u);
-    int top1 = 0;
+    // Digits and hanzi come first; a letter or symbol may yield first place to a more common
+    // look-alike (Ｉ to 工, ｚ to 乙), as the prior ranks them.
+    int top1[2] = {}, count[2] = {};
     for (const Sample& s : samples) {
         const int r = rank(s, hand_write(s.strokes, {0.0, 0}));
         EXPECT_TRUE(r >= 0 && r < 10) << std::hex << s.code << std::dec << " at " << r;
-        top1 += r == 0;
+        const int kind = s.group == 0 || s.group >= 4 ? 0 : 1;
+        top1[kind] += r == 0;
+        count[kind]++;
     }
-    RecordProperty("top1_percent", 100 * top1 / (int)samples.size());
-    EXPECT_GE(top1, 285) << "top-1 of 300";
+    RecordProperty("top1_percent", 100 * (top1[0] + top1[1]) / (int)samples.size());
+    EXPECT_GE(top1[0], count[0] * 97 / 100) << "top-1 of " << count[0] << " digits and hanzi";
+    EXPECT_GE(top1[1], count[1] * 3 / 4) << "top-1 of " << count[1] << " letters and symbols";
 }
 
 // The README quotes the builder's rates over all 9513 classes; this guards a spread of about 700.

@@ -21,20 +21,10 @@ namespace fs = std::filesystem;
 namespace {
 TEST(FindingPages, MainPageToASingersSongsOrderingOneThenTheQueuePage) {
     const std::string root = root_with_classic_skins();
-    plat_set_root(root.c_str());
-    CatalogueShape shape;
-    shape.data_songs = 60;
-    shape.singers = 12;
-    make_catalogue(shape);
     PeerPanel panel(root);
     ASSERT_EQ(panel.start(), 0);
-    {
-        KvodProcess first({"--root", root});
-        ASSERT_TRUE(first.wait_for_log("enter main loop", 30000)) << first.err();
-        first.signal(SIGTERM);
-        EXPECT_EQ(first.wait(), 0);
-    }
-    ASSERT_TRUE(set_basic_setting(root, sizeof(SYSTME_BASICSETTING), offsetof(SYSTME_BASICSETTING, VGA_First_index), 2));
+    classic_catalogue_and_settings(root);
+    if (HasFatalFailure()) return;
 
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
     ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000)) << kvod.err();

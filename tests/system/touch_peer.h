@@ -5,6 +5,7 @@
 #pragma once
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,14 +16,17 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/setup.h"
 #include "platform/display/plat_png.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_fs.h"
 #include "platform/peers/peer_common.h"
 #include "platform/peers/peer_panel.h"
 #include "support/test_pictures.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/remote_press.h"  // count_of
+#include "tools/catalogue_gen.h"
 #include "tools/skin_guest_layout.h"
 #include "tools/skin_setup_layout.h"
 
@@ -73,6 +77,24 @@ inline std::string root_with_classic_skins() {
     for (const char* part : {"img1", "img2", "data/mouse", "data/mouse1"})
         place_build_tree(std::string(KVOD_TEST_SKIN) + "/" + part, root + "/mnt/vod_tolm/vexo/" + part);
     return root;
+}
+
+// A generated catalogue of 60 songs by 12 singers in the root (the machine root of this
+// process), the machine started once there so that its settings exist, and the classic main
+// page set to its second layout, whose items follow the path (the tests find them there).
+inline void classic_catalogue_and_settings(const std::string& root) {
+    plat_set_root(root.c_str());
+    CatalogueShape shape;
+    shape.data_songs = 60;
+    shape.singers = 12;
+    make_catalogue(shape);
+    {
+        KvodProcess first({"--root", root});
+        ASSERT_TRUE(first.wait_for_log("enter main loop", 30000)) << first.err();
+        first.signal(SIGTERM);
+        EXPECT_EQ(first.wait(), 0);
+    }
+    ASSERT_TRUE(set_basic_setting(root, sizeof(SYSTME_BASICSETTING), offsetof(SYSTME_BASICSETTING, VGA_First_index), 2));
 }
 
 // The pixel at (x, y) of a 1280 x 720 snapshot; 0 when the file is not one.

@@ -1,6 +1,6 @@
 # Makes the recogniser's dictionary source OUT from the image cached under a hash of everything
 # that goes into it (the builder's and the engine's sources, the pen-stroke package, opencc's
-# tables, the compiler); trains the image only when no image of that hash is cached.
+# tables, the prior's dictionary, the compiler); trains the image only when no image of that hash is cached.
 #   cmake -DBUILDER=... -DDATA=... -DCACHE=... -DOUT=... -DSOURCE_DIR=... -DINPUTS=a|b|...
 #         -DEXTRA=... -P dictionary_cache.cmake
 set(key_text "${EXTRA}\n")
@@ -10,7 +10,8 @@ foreach(f IN LISTS INPUTS)
   file(RELATIVE_PATH name "${SOURCE_DIR}" "${f}")
   string(APPEND key_text "${name} ${h}\n")
 endforeach()
-foreach(f "${DATA}/package.json" /usr/share/opencc/s2t.json /usr/share/opencc/STCharacters.ocd2)
+foreach(f "${DATA}/package.json" /usr/share/opencc/s2t.json /usr/share/opencc/STCharacters.ocd2
+        /usr/share/rime-data/pinyin_simp.dict.yaml)
   if(EXISTS "${f}")
     file(SHA256 "${f}" h)
     string(APPEND key_text "${f} ${h}\n")

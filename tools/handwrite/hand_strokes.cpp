@@ -1,6 +1,7 @@
 #include "tools/handwrite/hand_strokes.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iconv.h>
@@ -86,6 +87,67 @@ struct MedianParser {
         return out;
     }
 };
+constexpr double kTickLength = 100.0;  // box units: the most a brush's entry or exit mark takes
+constexpr double kTickTurn = 20.0;     // degrees a mark turns at least from the stroke's way
+constexpr double kHookTurn = 60.0;     // an exit that turns further is a hook, which stays
+constexpr double kWayLength = 250.0;   // box units over which a stroke's way is taken
+constexpr double kEndReach = 40.0;     // box units from a median's end to its stroke's end
+
+double heading(HandPoint a, HandPoint b) { return std::atan2(b.y - a.y, b.x - a.x) * 180.0 / M_PI; }
+double turn(double a, double b) {
+    const double d = std::fabs(a - b);
+    return d > 180 ? 360 - d : d;
+}
+double length(HandPoint a, HandPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// The point a stroke's way is taken towards from point `from` on: kWayLength along it, or
+// its end (step -1 walks backwards).
+HandPoint way_point(const HandStroke& s, size_t from, int step) {
+    double along = 0;
+    for (long k = (long)from; k + step >= 0 && k + step < (long)s.size(); k += step) {
+        along += length(s[k], s[k + step]);
+        if (along >= kWayLength) return s[k + step];
+    }
+    return step > 0 ? s.back() : s.front();
+}
+
+// A median stops half a brush width short of its stroke's end, where a stroke often runs into
+// another; a finger draws on to it. Lengthens the end along the stroke's way. (Its start stays:
+// a stroke that starts on another starts at it.)
+void reach_stroke_end(HandStroke& s) {
+    if (s.size() < 2) return;
+    const HandPoint b = way_point(s, s.size() - 1, -1);
+    const double lb = length(b, s.back());
+    if (lb > 0) s.back() = {s.back().x + (s.back().x - b.x) * kEndReach / lb, s.back().y + (s.back().y - b.y) * kEndReach / lb};
+}
+
+// A median follows the brush: it starts with the mark of the brush set down and often ends with
+// its lift, short bends off the stroke's way that a finger on a pad does not draw. Drops them.
+void drop_brush_marks(HandStroke& s) {
+    while (s.size() >= 3 && length(s[0], s[1]) < kTickLength &&
+           turn(heading(s[0], s[1]), heading(s[1], way_point(s, 1, 1))) > kTickTurn)
+        s.erase(s.begin());
+    const size_t n = s.size();
+    if (n >= 3 && length(s[n - 2], s[n - 1]) < kTickLength) {
+        const double t = turn(heading(way_point(s, n - 2, -1), s[n - 2]), heading(s[n - 2], s[n - 1]));
+        if (t > kTickTurn && t < kHookTurn) s.pop_back();
+    }
+}
+constexpr double kLevelSlope = 0.3;  // a stroke this near level or plumb for the order variant
+
+bool level(const HandStroke& s) {
+    const double dx = s.back().x - s.front().x, dy = s.back().y - s.front().y;
+    return std::fabs(dy) <= kLevelSlope * std::fabs(dx) && dx != 0;
+}
+bool plumb(const HandStroke& s) {
+    const double dx = s.back().x - s.front().x, dy = s.back().y - s.front().y;
+    return std::fabs(dx) <= kLevelSlope * std::fabs(dy) && dy != 0;
+}
+bool crosses(const HandStroke& h, const HandStroke& v) {
+    const double x = (v.front().x + v.back().x) / 2, y = (h.front().y + h.back().y) / 2;
+    return std::min(h.front().x, h.back().x) < x && x < std::max(h.front().x, h.back().x) &&
+           std::min(v.front().y, v.back().y) < y && y < std::max(v.front().y, v.back().y);
+}
 }  // namespace
 
 std::string hand_gbk_to_utf8(uint16_t code) { return convert("UTF-8", "GBK", gbk_bytes(code)); }
@@ -120,9 +182,29 @@ bool hand_median_strokes(const std::string& data_dir, uint16_t code, HandStrokes
     if (colon == std::string::npos) throw std::runtime_error(path + " has no medians");
     MedianParser p{s, colon + 1};
     out = p.strokes();
+    for (HandStroke& stroke : out) {
+        drop_brush_marks(stroke);
+        reach_stroke_end(stroke);
+    }
     return !out.empty();
 }
 
 bool hand_character_strokes(const std::string& data_dir, uint16_t code, HandStrokes& out) {
     return hand_symbol_strokes(code, out) || hand_median_strokes(data_dir, code, out);
+}
+
+bool hand_character_variants(const std::string& data_dir, uint16_t code, std::vector<HandStrokes>& out) {
+    out.clear();
+    HandStrokes main;
+    if (!hand_character_strokes(data_dir, code, main)) return false;
+    out.push_back(main);
+    hand_symbol_other_forms(code, out);
+    for (size_t k = 0; k + 1 < main.size(); k++)
+        if (level(main[k]) && plumb(main[k + 1]) && crosses(main[k], main[k + 1])) {
+            HandStrokes swapped = main;
+            std::swap(swapped[k], swapped[k + 1]);
+            out.push_back(swapped);
+            break;
+        }
+    return true;
 }

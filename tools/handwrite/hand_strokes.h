@@ -20,6 +20,12 @@ bool hand_symbol_strokes(uint16_t code, HandStrokes& out);
 bool hand_median_strokes(const std::string& data_dir, uint16_t code, HandStrokes& out);
 // Either of the above.
 bool hand_character_strokes(const std::string& data_dir, uint16_t code, HandStrokes& out);
+// Other forms of a code of the table that people write, appended to out.
+void hand_symbol_other_forms(uint16_t code, std::vector<HandStrokes>& out);
+// The ways a character is written: its strokes as above first, then the other ways people write
+// it (another form of a digit or letter; a level stroke and the plumb one after it that crosses
+// it drawn the other way round). False when it has no strokes.
+bool hand_character_variants(const std::string& data_dir, uint16_t code, std::vector<HandStrokes>& out);
 // Whether the package has the character (a file named by its UTF-8 text).
 bool hand_has_medians(const std::string& data_dir, uint16_t code);
 

@@ -117,6 +117,15 @@ const Symbol kSymbols[] = {
     {gbk(0xA3, 0xDF), "10 100 90 100"},
 };
 
+// Other ways people write some of them, in the same notation.
+const Symbol kOtherForms[] = {
+    {gbk(0xA3, 0xB1), "36 18 52 0 52 100"},                           // 1 with a flag
+    {gbk(0xA3, 0xB4), "30 0 25 60 85 60|65 20 65 100"},                 // 4 open at the top
+    {gbk(0xA3, 0xB7), "22 0 78 0 45 100|35 52 65 50"},                  // 7 with a bar
+    {gbk(0xA3, 0xB9), "a 48 28 22 26 -10 -370 72 30 72 100"},          // 9 with a straight stem
+    {gbk(0xA3, 0xB9), "a 48 28 22 26 0 360|70 28 68 100"},             // 9 as a loop and a stem
+};
+
 // One stroke of the notation above, scaled to the 1000 box.
 HandStroke parse_stroke(const std::string& text) {
     HandStroke stroke;
@@ -139,6 +148,19 @@ HandStroke parse_stroke(const std::string& text) {
     }
     return stroke;
 }
+
+// Strokes separated by '|'.
+HandStrokes parse_strokes(const std::string& all) {
+    HandStrokes out;
+    size_t at = 0;
+    while (at <= all.size()) {
+        const size_t bar = all.find('|', at);
+        out.push_back(parse_stroke(all.substr(at, bar == std::string::npos ? std::string::npos : bar - at)));
+        if (bar == std::string::npos) break;
+        at = bar + 1;
+    }
+    return out;
+}
 }  // namespace
 
 const std::vector<uint16_t>& hand_symbol_codes() {
@@ -151,18 +173,15 @@ const std::vector<uint16_t>& hand_symbol_codes() {
 }
 
 bool hand_symbol_strokes(uint16_t code, HandStrokes& out) {
-    for (const Symbol& s : kSymbols) {
-        if (s.code != code) continue;
-        out.clear();
-        std::string all = s.strokes;
-        size_t at = 0;
-        while (at <= all.size()) {
-            const size_t bar = all.find('|', at);
-            out.push_back(parse_stroke(all.substr(at, bar == std::string::npos ? std::string::npos : bar - at)));
-            if (bar == std::string::npos) break;
-            at = bar + 1;
+    for (const Symbol& s : kSymbols)
+        if (s.code == code) {
+            out = parse_strokes(s.strokes);
+            return true;
         }
-        return true;
-    }
     return false;
+}
+
+void hand_symbol_other_forms(uint16_t code, std::vector<HandStrokes>& out) {
+    for (const Symbol& s : kOtherForms)
+        if (s.code == code) out.push_back(parse_strokes(s.strokes));
 }

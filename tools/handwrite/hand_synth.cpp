@@ -8,6 +8,17 @@ constexpr double kBox = 1000.0;
 constexpr double kPadSize = 240.0;  // pixels the character spans on the pad
 constexpr double kPadLeft = 120.0, kPadTop = 60.0;
 constexpr double kSpacing = 14.0;  // box units between two recorded points
+constexpr double kSparsest = 4.0;  // distorted writing: up to this many times kSpacing
+constexpr double kRuledShare = 0.5;  // distorted writing drawn with dead straight runs
+constexpr double kRuleSlope = 0.2;   // runs within about 11 degrees of level or plumb
+constexpr double kRuleBend = 0.03;   // ... whose points stray from their chord at most this share of the size
+constexpr double kRuleLength = 0.1;  // ... and that are at least this share of the size long
+constexpr double kTiltedShare = 0.5;  // ruled writing whose straight runs lean a little
+constexpr double kRuleLean = 1.5;     // pixels a run leans by over its length (normal spread)
+
+struct PadPoint {
+    int x, y;
+};
 
 // splitmix64: the same numbers on every host.
 struct Rng {
@@ -67,6 +78,52 @@ void disturb_stroke(HandStroke& s, double strength, Rng& rng) {
         s[k] = {c.x + (s[k].x - c.x) * scale + dx + w, c.y + (s[k].y - c.y) * scale + dy - w};
     }
 }
+// Whether the points first..last run nearly level (or plumb) and straight.
+bool straight_run(const std::vector<PadPoint>& p, size_t first, size_t last, bool level, double size) {
+    const int along = level ? p[last].x - p[first].x : p[last].y - p[first].y;
+    const int across = level ? p[last].y - p[first].y : p[last].x - p[first].x;
+    if (std::abs(across) > kRuleSlope * std::abs(along) + 1) return false;  // a pixel either way is level
+    const double bend = kRuleBend * size;
+    for (size_t k = first + 1; k < last; k++) {
+        const double t = along != 0 ? (double)((level ? p[k].x : p[k].y) - (level ? p[first].x : p[first].y)) / along : 0;
+        const double on_chord = (level ? p[first].y : p[first].x) + t * across;
+        if (std::fabs((level ? p[k].y : p[k].x) - on_chord) > bend) return false;
+    }
+    return true;
+}
+
+// Makes every long enough nearly level or plumb straight run of the stroke exactly level or
+// plumb from its first point on, or, with `tilt`, leaning a pixel or two off as a finger drawing
+// a straight line does.
+void rule_straight_runs(std::vector<PadPoint>& p, double size, Rng& rng, bool tilt) {
+    for (size_t first = 0; first + 1 < p.size();) {
+        size_t best = first;
+        bool best_level = true;
+        for (bool level : {true, false}) {
+            size_t last = first + 1;
+            while (last + 1 < p.size() && straight_run(p, first, last + 1, level, size)) last++;
+            if (straight_run(p, first, last, level, size) && last > best) best = last, best_level = level;
+        }
+        const int span = best_level ? std::abs(p[best].x - p[first].x) : std::abs(p[best].y - p[first].y);
+        if (best == first || span < kRuleLength * size) {
+            first++;
+            continue;
+        }
+        const double lean = tilt ? kRuleLean * rng.normal() : 0.0;
+        const int line = best_level ? p[first].y : p[first].x;
+        for (size_t k = first + 1; k <= best; k++) {
+            const double t = (double)(k - first) / (double)(best - first);
+            (best_level ? p[k].y : p[k].x) = line + (int)std::lround(lean * t);
+        }
+        // The point where the stroke turns away lies on the line too, not a pixel off it.
+        if (best + 1 < p.size()) {
+            int& corner = best_level ? p[best + 1].y : p[best + 1].x;
+            const int end = best_level ? p[best].y : p[best].x;
+            if (std::abs(corner - end) <= 1) corner = end;
+        }
+        first = best;
+    }
+}
 }  // namespace
 
 uint64_t hand_seed(uint64_t base, int cls, int k) {
@@ -98,18 +155,26 @@ std::vector<int16_t> hand_write(const HandStrokes& strokes, const HandStyle& sty
     const double size = kPadSize * (1 + 0.2 * s * (rng.uniform() - 0.5));
     const double left = kPadLeft + 20 * s * rng.normal(), top = kPadTop + 20 * s * rng.normal();
     const double jitter = 3.0 * s;
+    // A finger's reports lie further apart than a pen's: up to four times the plain spacing.
+    const double spacing = s > 0 ? kSpacing * std::pow(kSparsest, rng.uniform()) : kSpacing;
+    const bool ruled = style.ruled || (s > 0 && rng.uniform() < kRuledShare);
+    const bool tilted = ruled && !style.ruled && rng.uniform() < kTiltedShare;
     std::vector<int16_t> out;
     for (const HandStroke& line : work) {
-        for (HandPoint p : resample(line, kSpacing, s > 0 ? 0.8 : 0.0, rng)) {
+        std::vector<PadPoint> stroke;
+        for (HandPoint p : resample(line, spacing, s > 0 ? 0.8 : 0.0, rng)) {
             double x = (p.x - kBox / 2) * sx, y = (p.y - kBox / 2) * sy;
             x += shear * -y;
             const double rx = x * std::cos(turn) - y * std::sin(turn), ry = x * std::sin(turn) + y * std::cos(turn);
             x = rx + kBox / 2 + jitter * rng.normal();
             y = ry + kBox / 2 + jitter * rng.normal();
-            const int16_t px = (int16_t)std::lround(left + std::max(0.0, x) * size / kBox);
-            const int16_t py = (int16_t)std::lround(top + std::max(0.0, y) * size / kBox);
-            out.push_back(px);
-            out.push_back(py);
+            stroke.push_back({(int)std::lround(left + std::max(0.0, x) * size / kBox),
+                              (int)std::lround(top + std::max(0.0, y) * size / kBox)});
+        }
+        if (ruled) rule_straight_runs(stroke, size, rng, tilted);
+        for (const PadPoint& p : stroke) {
+            out.push_back((int16_t)p.x);
+            out.push_back((int16_t)p.y);
         }
         out.push_back(-1);
         out.push_back(0);

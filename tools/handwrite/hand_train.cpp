@@ -16,6 +16,21 @@ namespace {
 constexpr int D = HAND_RAW;
 constexpr int kMaxTemplatePoints = 76;
 constexpr size_t kTemplateRoom = HAND_BLOCK_SIZES[3] - HAND_STRUCT_HEAD - 3;
+constexpr int kPriorRow = HAND_VECTOR - 1;  // the projection's constant output
+constexpr int kPriorCentre = 128;           // the prototype byte of no prior: the constant output
+
+double weight_of(const std::unordered_map<uint16_t, double>& weights, uint16_t code) {
+    const auto w = weights.find(code);
+    return w == weights.end() ? 0.0 : w->second;
+}
+
+// The prototype byte whose squared difference from the constant output is the prior of a class
+// of that weight.
+uint8_t prior_byte(const HandTrainOptions& o, double weight) {
+    const double tenfolds = std::log10(o.common) - std::log10(1 + weight);
+    const double prior = o.prior * o.within * std::max(0.0, tenfolds);
+    return (uint8_t)std::max(0l, kPriorCentre - std::lround(std::sqrt(prior)));
+}
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -45,6 +60,66 @@ HandTemplate segment_template(uint16_t cls, int16_t* list, bool& stand_in) {
     }
     for (int k = 0; k < 2 * n; k++) t.points.push_back({(uint8_t)seg[2 * k], (uint8_t)seg[2 * k + 1]});
     return t;
+}
+
+HSStructRecord as_record(const HandTemplate& t) {
+    HSStructRecord r{t.class_index, (uint8_t)t.points.size(), {}};
+    for (size_t k = 0; k < t.points.size(); k++) r.points[k][0] = t.points[k][0], r.points[k][1] = t.points[k][1];
+    return r;
+}
+
+// What a second template adds for a class: how much nearer its distorted writing (the inputs)
+// comes to the better of the two templates than to the first alone, summed.
+int64_t coverage_gain(const HSStructRecord& first, const HSStructRecord& second, const std::vector<HSStructRecord>& inputs) {
+    int64_t gain = 0;
+    for (const HSStructRecord& in : inputs) {
+        const int32_t a = HSSTRUCTMatch(&first, &in), b = HSSTRUCTMatch(&second, &in);
+        if (b < a) gain += a - b;
+    }
+    return gain;
+}
+
+// The writing of a class that the template set is chosen from.
+struct TemplateWriting {
+    HandTemplate ruled;                  // the strokes as drawn, straight runs ruled: the template
+    std::vector<HandTemplate> variants;  // as drawn unruled, then the distorted writing
+};
+
+// Gives common classes a second template: the variant that brings their distorted writing
+// nearest, when it helps enough; while the block has room, those that help most for their bytes
+// and their class's commonness first.
+void second_templates(std::vector<std::vector<HandTemplate>>& per_class, const std::vector<TemplateWriting>& writing,
+                      const std::vector<double>& weight, size_t room, const HandTrainOptions& o, HandTrainReport& report) {
+    struct Offer {
+        size_t cls;
+        const HandTemplate* t;
+        double worth;
+    };
+    std::vector<Offer> offers;
+    for (size_t i = 0; i < per_class.size(); i++) {
+        if (weight[i] < o.second_template_weight) continue;
+        const TemplateWriting& w = writing[i];
+        const HSStructRecord first = as_record(w.ruled);
+        std::vector<HSStructRecord> inputs;
+        for (size_t k = 1; k < w.variants.size(); k++) inputs.push_back(as_record(w.variants[k]));
+        int64_t best_gain = 0;
+        const HandTemplate* best = nullptr;
+        for (const HandTemplate& v : w.variants) {
+            if (v.points.size() > kMaxTemplatePoints) continue;
+            const int64_t gain = coverage_gain(first, as_record(v), inputs);
+            if (gain > best_gain) best_gain = gain, best = &v;
+        }
+        if (best == nullptr || best_gain < o.second_template_gain * (int64_t)inputs.size()) continue;
+        offers.push_back({i, best, (double)best_gain / (double)hand_template_bytes(*best) * std::log10(weight[i])});
+    }
+    std::stable_sort(offers.begin(), offers.end(), [](const Offer& a, const Offer& b) { return a.worth > b.worth; });
+    for (const Offer& offer : offers) {
+        const size_t bytes = hand_template_bytes(*offer.t);
+        if (bytes > room) continue;
+        room -= bytes;
+        per_class[offer.cls].push_back(*offer.t);
+        report.second_templates++;
+    }
 }
 
 // Drops the template's shortest segment.
@@ -259,35 +334,58 @@ HandDictionary hand_train(const HandClasses& classes, const std::string& data_di
     auto t0 = std::chrono::steady_clock::now();
     HandDictionary dict;
     dict.codes = classes.codes;
+    const std::unordered_map<uint16_t, double> weights = hand_frequencies(o.prior_dictionary);
     Samples s;
     std::vector<int> listed;
     for (const auto& g : classes.members) listed.insert(listed.end(), g.begin(), g.end());
     int16_t list[2048];
+    std::vector<std::vector<HandTemplate>> per_class;  // in listed order
+    std::vector<TemplateWriting> writing;
+    std::vector<double> class_weight;
     for (int cls : listed) {
-        HandStrokes strokes;
-        if (!hand_character_strokes(data_dir, classes.codes[cls], strokes))
+        std::vector<HandStrokes> forms;
+        if (!hand_character_variants(data_dir, classes.codes[cls], forms))
             throw std::runtime_error("no pen strokes for class " + std::to_string(cls));
         s.first.push_back((int)(s.raw.size() / D));
-        s.count.push_back(o.distorted + 1);
-        for (int k = 0; k <= o.distorted; k++) {
-            const HandStyle style{k == 0 ? 0.0 : o.strength, hand_seed(o.seed, cls, k)};
+        s.count.push_back(o.distorted + 2);
+        TemplateWriting tw{};
+        bool stand_in = false;
+        // The writing with ruled straight runs, as drawn, then distorted.
+        for (int k = -1; k <= o.distorted; k++) {
+            // The main form as drawn; the distorted writing takes the forms in turn.
+            const HandStrokes& strokes = forms[k <= 0 ? 0 : (size_t)(k - 1) % forms.size()];
+            const HandStyle style{k <= 0 ? 0.0 : o.strength, hand_seed(o.seed, cls, k < 0 ? 0 : k), k < 0};
             normalised(hand_write(strokes, style), list);
-            if (k == 0) {
-                bool stand_in;
-                dict.templates.push_back(segment_template((uint16_t)cls, list, stand_in));
-                report.stand_in_templates += stand_in;
+            bool none;
+            HandTemplate t = segment_template((uint16_t)cls, list, none);
+            if (k < 0) {
+                tw.ruled = std::move(t);
+                stand_in = none;
+            } else {
+                tw.variants.push_back(std::move(t));
             }
             uint16_t raw[D];
             HSPATTERNComputeFeature(list, raw);
             for (int i = 0; i < D; i++) s.raw.push_back((uint8_t)std::min<uint16_t>(raw[i], 255));
         }
+        report.stand_in_templates += stand_in;
+        per_class.push_back({tw.ruled});
+        writing.push_back(std::move(tw));
+        class_weight.push_back(weight_of(weights, classes.codes[cls]));
     }
+    size_t used = 0;
+    for (const auto& c : per_class) used += hand_template_bytes(c[0]);
+    if (used < kTemplateRoom)
+        second_templates(per_class, writing, class_weight, kTemplateRoom - used, o, report);
+    for (auto& c : per_class)
+        for (HandTemplate& t : c) dict.templates.push_back(std::move(t));
     report.samples = (int)(s.raw.size() / D);
     report.seconds_samples = seconds_since(t0);
     fit_templates(dict.templates, report);
 
     t0 = std::chrono::steady_clock::now();
-    const std::vector<double> dirs = discriminant(s, o.regularise);
+    std::vector<double> dirs = discriminant(s, o.regularise);
+    std::fill(dirs.begin() + (long)kPriorRow * D, dirs.end(), 0.0);
     dict.matrix = quantise(dirs, s, o, report);
     report.seconds_projection = seconds_since(t0);
 
@@ -307,6 +405,7 @@ HandDictionary hand_train(const HandClasses& classes, const std::string& data_di
             HandPrototype p{(uint16_t)cls, {}};
             for (int r = 0; r < HAND_VECTOR; r++)
                 p.bytes[r] = (uint8_t)std::clamp(std::lround(sum[r] / s.count[c]), 0l, 255l);
+            p.bytes[kPriorRow] = prior_byte(o, class_weight[c]);
             dict.groups[g].push_back(p);
             c++;
         }

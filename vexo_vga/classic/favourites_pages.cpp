@@ -7,7 +7,6 @@
 
 #include "core/setup.h"
 #include "core/vexo_uart.h"
-#include "platform/host/plat_clock.h"
 #include "vexo_vga/classic/favourites_store.h"
 #include "vexo_vga/classic/key_light.h"
 #include "vexo_vga/classic/list_draw.h"
@@ -43,8 +42,7 @@ void favourites_tip(const SONGDATA* rec, const char* chinese, const char* englis
     const char* form = g_SetupData.Language == '2' ? english : chinese;
     if (rec != nullptr) snprintf(text, sizeof text, form, 8, rec->SongNo);
     else snprintf(text, sizeof text, "%s", form);
-    Vexo_show32font_strings(g_tip_x, g_tip_y, text, 2, 0);
-    g_tip_time_out = (long long)plat_clock_ms();
+    vga_tip(text);
 }
 
 void pack_path(char* path, size_t size) {

@@ -8,11 +8,11 @@
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "platform/display/nexus_video_window.h"
-#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "playback/preview_player.h"
 #include "strings/vexo_all_strings.h"
 #include "vexo_vga/frame/player_wait.h"
+#include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -36,10 +36,15 @@ int language(void) { return g_SetupData.Language == '1' ? 1 : g_SetupData.Langua
 
 }  // namespace
 
+// The dispatcher ends the tip by the wall clock it keeps its other timers in.
+void vga_tip(const char* text) {
+    Vexo_show32font_strings(g_tip_x, g_tip_y, text, 2, 0);
+    g_tip_time_out = vga_now_ms();
+}
+
 void vga_page_tip(const char* const* texts) {
     if (g_SetupData.VGA_BG == 2) return;
-    Vexo_show32font_strings(g_tip_x, g_tip_y, texts[language()], 2, 0);
-    g_tip_time_out = (long long)plat_clock_ms();
+    vga_tip(texts[language()]);
 }
 
 namespace {

@@ -91,6 +91,13 @@ int recognise(handwrite_input_stru* input) {
     return result;
 }
 
+// Closes the stroke being recorded; the limit leaves room for this pair and the closing ones.
+void end_stroke(handwrite_input_stru* input) {
+    input->stroke_data[input->stroke_index++] = -1;
+    input->stroke_data[input->stroke_index++] = 0;
+    input->record_flag = 0;
+}
+
 void pointer_down(handwrite_input_stru* input) {
     const int px = g_cur_mousex, py = g_cur_mousey;
     const Rect& a = input->write_area;
@@ -105,6 +112,8 @@ void pointer_down(handwrite_input_stru* input) {
         input->stroke_data[input->stroke_index++] = (int16_t)px;
         input->stroke_data[input->stroke_index++] = (int16_t)py;
         input->record_flag = 1;
+    } else if (input->record_flag == 1 && !in_area(a, px, py)) {
+        end_stroke(input);  // slid off: coming back starts another stroke, not a line across the gap
     }
     input->time_last = (int64_t)plat_clock_ms();
     input->last_x = px;
@@ -185,11 +194,7 @@ int handwrite_action(handwrite_input_stru* input, int flag) {
     if (flag == 1) pointer_down(input);
     if (flag == 2) {
         input->press_flag = 0;
-        if (input->record_flag == 1) {
-            input->stroke_data[input->stroke_index++] = -1;
-            input->stroke_data[input->stroke_index++] = 0;
-            input->record_flag = 0;
-        }
+        if (input->record_flag == 1) end_stroke(input);
     }
     const int pressed = buttons(input, flag);
     return pressed != HANDWRITE_ACTION_NULL ? pressed : result;

@@ -125,6 +125,24 @@ TEST_F(HandwritePad, StrokeDrawsAFourPixelLineAndIsRecorded) {
     EXPECT_EQ(white_in(WRITE_AREA), 0);  // the ink is gone
 }
 
+// A finger that slides off the writing area and back on while pressed has ended its stroke
+// where it left and starts another where it comes back: the way outside is no ink and no
+// stroke, neither on the screen nor for the recogniser.
+TEST_F(HandwritePad, LeavingTheAreaWhilePressedEndsTheStroke) {
+    open_pad(20);
+    pass(1, 100, 100);
+    pass(1, 200, 100);
+    pass(1, 260, 100);  // off the area to the right
+    pass(1, 260, 160);
+    pass(1, 200, 160);  // back on
+    pass(1, 100, 160);
+    pass(2, 100, 160);
+    EXPECT_EQ(white_in({200, 100, 20, 64}), 0) << "no ink joins the exit to the return";
+    plat_clock_advance_us(1001 * 1000);
+    handwrite_action(&pad, 0);
+    EXPECT_EQ(g_points, (std::vector<int16_t>{100, 100, 200, 100, -1, 0, 200, 160, 100, 160, -1, 0, -1, 0}));
+}
+
 // A press outside the writing area records nothing but delays the recognition.
 TEST_F(HandwritePad, PressOutsideTheAreaDelaysRecognition) {
     open_pad(20);

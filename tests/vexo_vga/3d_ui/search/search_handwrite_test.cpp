@@ -3,6 +3,8 @@
 // real recogniser on a written character.
 #include "tests/vexo_vga/3d_ui/search/search_rig.h"
 
+#include "handwrite/drawn_characters.h"
+
 #include "gl/render_mode.h"
 #include "handwrite/handwrite_data.h"
 #include "platform/display/plat_png.h"
@@ -208,5 +210,38 @@ TEST_F(SearchHandwrite, TheRealRecogniserOnAWrittenCharacter) {
     settle();
     update_disp(0, 0, 1280, 720);
     snapshot("search-handwrite-candidates.png");
+}
+}  // namespace
+
+namespace {
+// The hand-drawn set written on the panel's pad with a finger, touch report by touch report,
+// and recognised by the real recogniser once the finger has rested.
+class SearchHandwriting : public SearchHandwrite {
+protected:
+    void SetUp() override {
+        SearchHandwrite::SetUp();
+        g_handwrite_recogniser = panel.saved_recogniser;
+    }
+    static std::vector<uint16_t> candidates(const char* writing, int writer) {
+        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+        for (const DrawnTouch& t : drawn_touches(writing, drawn_place(hand_x1, hand_y1, hand_x2, hand_y2, writer))) {
+            const int event = t.kind == DrawnTouch::kRelease ? 8 : 9;
+            mdata[0] = (uint8_t)event;
+            pass(event, t.x, t.y);
+        }
+        plat_clock_advance_us(1001 * 1000);
+        pass();
+        std::vector<uint16_t> got(g_wResult, g_wResult + g_handwrite_words_count);
+        settle();
+        return got;
+    }
+};
+
+TEST_F(SearchHandwriting, TheDrawnSetComesFirstAndAmongTheEightShown) {
+    drawn_expect_rates(candidates, 8, "3-D panel");
+}
+
+TEST_F(SearchHandwriting, OneAndTwoStrokeCharactersComeFirst) {
+    drawn_expect_simple_first(candidates);
 }
 }  // namespace
