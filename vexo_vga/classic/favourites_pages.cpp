@@ -43,8 +43,7 @@ void favourites_tip(const SONGDATA* rec, const char* chinese, const char* englis
     const char* form = g_SetupData.Language == '2' ? english : chinese;
     if (rec != nullptr) snprintf(text, sizeof text, form, 8, rec->SongNo);
     else snprintf(text, sizeof text, "%s", form);
-    Vexo_show32font_strings(g_tip_x, g_tip_y, text, 2, 0);
-    g_tip_time_out = (long long)plat_clock_ms();
+    vga_tip_line(text);
 }
 
 void pack_path(char* path, size_t size) {

@@ -35,14 +35,9 @@ constexpr uint32_t kLabelEdge = 0xFF0000FF;
 
 bool english() { return g_SetupData.Language == '2'; }
 
-void tip(const char* text) {
-    Vexo_show32font_strings(g_tip_x, g_tip_y, text, 2, 0);
-    g_tip_time_out = vga_now_ms();
-}
-
 void song_full_tip() {
     printf("song full !!!!!!!!!!!!!!!\n");
-    tip(english() ? "Song Full" : "歌曲已满");
+    vga_tip_line(english() ? "Song Full" : "歌曲已满");
 }
 
 // The song of row r of the shown page, or null for a row the page does not show.
@@ -100,7 +95,7 @@ void count_tip(const SONGDATA& rec, int copies) {
         snprintf(text, sizeof text, "[%.*s] %d time", 8, rec.SongNo, copies);
     else
         snprintf(text, sizeof text, "[%.*s]%d times", 8, rec.SongNo, copies);
-    tip(text);
+    vga_tip_line(text);
 }
 
 void refresh_next_song() {

@@ -38,8 +38,7 @@ int language(void) { return g_SetupData.Language == '1' ? 1 : g_SetupData.Langua
 
 void vga_page_tip(const char* const* texts) {
     if (g_SetupData.VGA_BG == 2) return;
-    Vexo_show32font_strings(g_tip_x, g_tip_y, texts[language()], 2, 0);
-    g_tip_time_out = (long long)plat_clock_ms();
+    vga_tip_line(texts[language()]);
 }
 
 namespace {
