@@ -293,9 +293,11 @@ bool g_bind_open = false;
 std::string next_bind_id(std::string id) {
     size_t i = id.size();
     while (i > 0 && id[i - 1] == '9') id[--i] = '0';
-    if (i > 0 && isdigit((unsigned char)id[i - 1])) id[i - 1]++;
-    else id.insert(i, "1");
-    return id;
+    if (i > 0 && isdigit((unsigned char)id[i - 1])) {
+        id[i - 1]++;
+        return id;
+    }
+    return id.substr(0, i) + "1" + id.substr(i);
 }
 
 // A frame for the machine over the relay's connection.

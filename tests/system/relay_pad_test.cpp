@@ -17,6 +17,7 @@
 #include "platform/peers/peer_pad.h"
 #include "platform/peers/peer_relay.h"
 #include "platform/peers/peer_tablet.h"
+#include "support/test_pictures.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
@@ -203,6 +204,8 @@ TEST(KvodRelaySetup, TheOperatorTurnsTheRelayOnAndOneBindShowsTheIdOnTheTv) {
     ASSERT_TRUE(peer_wait_until([&] { return logged("relay: the machine asked for a new id: bind wx2", from); }, 10000))
         << m.peer.log().substr(from);
     EXPECT_TRUE(m.tv.shows(wechat_picture)) << m.peer.log().substr(from);
+    std::error_code ec;  // for a person to look at
+    fs::copy_file(m.tv.take(), test_picture_path("kvod_relay_bind_id.png"), fs::copy_options::overwrite_existing, ec);
 
     m.peer.say("relay order 12345");
     EXPECT_TRUE(peer_wait_until([&] { return m.logged(kBuilt + "/mnt/net1/song/1/23/12345.mpg"); }, 30000)) << m.kvod.err();
