@@ -3,6 +3,8 @@
 // (scripts/run starts it). It logs every command the machine sends and every request it makes
 // of the cloud, and takes commands to send keys, touches and mouse reports and to script the
 // cloud from a control FIFO (docs/front_panel_link.md lists the frames).
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -57,7 +59,9 @@ const char kUsage[] =
     "  wifi plug | wifi unplug | wifi world FILE   the Wi-Fi dongle, and the networks and leases\n"
     "                    around it (FILE: tab-separated lines, see platform/host/plat_wifi.h)\n"
     "  raw-panel BYTE... | raw-box BYTE...                                 any bytes\n"
-    "  cloud [@HOST] answer PATH STATE [NAME=TEXT | NAME:=NUMBER]...      scripted answer\n"
+    "  cloud [@HOST] answer PATH[?NAME=VALUE[&...]] STATE [NAME=TEXT | NAME:=NUMBER]...\n"
+    "                    scripted answer; with ?NAME=VALUE only for requests whose query has\n"
+    "                    those fields (e.g. /SongVersion.svc/SongVersions?Number=2)\n"
     "  cloud [@HOST] fault PATH KIND [N]   slow N (bytes/s) | stall N | truncated N | filesize N |\n"
     "                    badjson | empty | long | 404 | 500 | none\n"
     "  cloud song NUMBER FILE | cloud file PATH FILE | cloud text PATH TEXT | cloud release\n"
@@ -65,18 +69,36 @@ const char kUsage[] =
     "                    machine's network (UDP); the reply is logged as \"tablet reply: ...\"\n"
     "  relay start [HOST] the WeChat relay (TCP 10011) as host 0 (default) or 1, named in the\n"
     "                    machine's hosts file; it answers heartbeats and logs what the machine\n"
-    "                    sends as \"relay <- ...\"\n"
+    "                    sends as \"relay <- ...\". The machine connects while its basic setting\n"
+    "                    WeChat is on (TV setup, basic settings, page 4)\n"
     "  relay bind ID | relay order [next] NUMBER... | relay delete NUMBER | relay list |\n"
     "  relay frame CMD [BYTE...] | relay echo DELAY0 DELAY1 | relay drop   relay frames (echo:\n"
-    "                    the hosts' probe answers in ms, -1 silent; drop closes the connection)\n"
+    "                    the hosts' probe answers in ms, -1 silent; drop closes the connection).\n"
+    "                    The machine refuses its first id and asks for a new one: the relay\n"
+    "                    answers with the id moved on by one (wx1, then wx2)\n"
     "  pad get NAME [OFFSET SIZE [FILE]] | pad put NAME FILE | pad append NAME FILE   a pad of\n"
     "                    the file service (TCP 7779): logged as \"pad got N bytes, closed|open\"\n"
     "                    (FILE keeps them) or \"pad stored N bytes\"\n"
     "  disc insert IMAGE | disc eject | tray open | tray close   the optical drive (IMAGE an\n"
     "                    ISO 9660 file, a CUE sheet or its BIN, or a folder)\n"
+    "Song numbers: 5 to 8 digits, as on the remote (12345 is 00012345).\n"
+    "Each line is answered \"done: LINE\", \"not understood: LINE\" or \"not done: LINE: REASON\".\n"
     "Key names: 0-9 ok next vol+ vol- mute pause replay vocal setup menu ordered back delete\n"
     "  insert up down left right page+ page- pitch+ pitch- pitch0 close sound mic singers types\n"
     "  dance pinyin languages service usb disc light1-4 light-auto effect1-4\n";
+
+// What came of a command line: carried out, not understood (false), or not done for a reason
+// the peer or the machine gave.
+struct Result {
+    bool ok;
+    std::string why;  // when not ok; empty: the line was not understood
+    Result(bool done) : ok(done) {}  // a plain true or false: done, or not understood
+    static Result failed(std::string reason) {
+        Result r(false);
+        r.why = std::move(reason);
+        return r;
+    }
+};
 
 std::string hex(const std::vector<uint8_t>& bytes) {
     std::string s;
@@ -98,6 +120,27 @@ bool numbers(std::istringstream& in, std::vector<uint8_t>& out, size_t min, size
         out.push_back((uint8_t)v);
     }
     return out.size() >= min && out.size() <= max;
+}
+
+// A song number as the remote takes it: 5 to 8 digits, made 8 with leading zeros; empty when it
+// is none.
+std::string song_number(const std::string& n) {
+    if (n.size() < 5 || n.size() > 8 || n.find_first_not_of("0123456789") != std::string::npos) return "";
+    return std::string(8 - n.size(), '0') + n;
+}
+
+// The payload of an order from a phone or a tablet: 1 (or 2 with "next": played next), then the
+// numbers; false when a word is neither or no number came.
+bool order_payload(std::istringstream& in, std::vector<uint8_t>& payload) {
+    payload.assign(1, 1);
+    std::string w;
+    while (in >> w) {
+        const std::string number = song_number(w);
+        if (w == "next") payload[0] = 2;
+        else if (!number.empty()) payload.insert(payload.end(), number.begin(), number.end());
+        else return false;
+    }
+    return payload.size() > 1;
 }
 
 // Remote keys by name (or code), sent as the front panel's remote-key frames. The machine takes
@@ -219,16 +262,7 @@ bool run_tablet(std::istringstream& in) {
     PeerTablet::Bytes payload;
     if (w == "order") {
         cmd = 242;
-        payload.push_back(1);
-        std::string n;
-        while (in >> n) {
-            if (n == "next") {
-                payload[0] = 2;
-                continue;
-            }
-            if (n.size() != 8 || n.find_first_not_of("0123456789") != std::string::npos) return false;
-            payload.insert(payload.end(), n.begin(), n.end());
-        }
+        if (!order_payload(in, payload)) return false;
     } else if (w == "pair") {
         std::string digits;
         if (!(in >> digits) || digits.size() != 5) return false;
@@ -249,12 +283,33 @@ bool run_tablet(std::istringstream& in) {
 
 // The relay, from "relay start" on; the main loop logs what the machine sends it.
 std::unique_ptr<PeerRelay> g_relay;
+// The last id the relay handed the machine, and whether the machine may still ask for a new one
+// in its place (it refuses the first id after its start). Main loop only.
+std::string g_bind_id;
+bool g_bind_open = false;
 
-// An eight-digit song number.
-bool song_number(const std::string& n) { return n.size() == 8 && n.find_first_not_of("0123456789") == std::string::npos; }
+// The id after id: its trailing number moved on by one (wx9, then wx10), or a 1 added when it has
+// none.
+std::string next_bind_id(std::string id) {
+    size_t i = id.size();
+    while (i > 0 && id[i - 1] == '9') id[--i] = '0';
+    if (i > 0 && isdigit((unsigned char)id[i - 1])) {
+        id[i - 1]++;
+        return id;
+    }
+    return id.substr(0, i) + "1" + id.substr(i);
+}
+
+// A frame for the machine over the relay's connection.
+Result relay_send(uint8_t cmd, const PeerRelay::Bytes& payload) {
+    if (!g_relay->connected())
+        return Result::failed("the machine is not connected (it connects while its basic setting WeChat is on)");
+    if (!g_relay->send(PeerRelay::frame(cmd, payload))) return Result::failed("the connection to the machine failed");
+    return true;
+}
 
 // "relay ...": starts the relay or sends it a frame.
-bool run_relay(std::istringstream& in) {
+Result run_relay(std::istringstream& in) {
     std::string w;
     if (!(in >> w)) return false;
     if (w == "start") {
@@ -269,7 +324,7 @@ bool run_relay(std::istringstream& in) {
         g_relay->set_echo_answer(true);
         return true;
     }
-    if (!g_relay) return false;
+    if (!g_relay) return Result::failed("no relay yet: \"relay start\" first");
     if (w == "echo") {
         int d0 = 0, d1 = 0;
         if (!(in >> d0 >> d1)) return false;
@@ -285,19 +340,17 @@ bool run_relay(std::istringstream& in) {
     PeerRelay::Bytes payload;
     if (w == "bind") {
         if (!(in >> text)) return false;
-        cmd = 0xF8;
-        payload.assign(text.begin(), text.end());
+        Result sent = relay_send(0xF8, PeerRelay::Bytes(text.begin(), text.end()));
+        if (sent.ok) {
+            g_bind_id = text;
+            g_bind_open = true;
+        }
+        return sent;
     } else if (w == "order") {
         cmd = 0xF2;
-        payload.push_back(1);
-        while (in >> text) {
-            if (text == "next") payload[0] = 2;
-            else if (song_number(text)) payload.insert(payload.end(), text.begin(), text.end());
-            else return false;
-        }
-        if (payload.size() < 9) return false;
+        if (!order_payload(in, payload)) return false;
     } else if (w == "delete") {
-        if (!(in >> text) || !song_number(text)) return false;
+        if (!(in >> text) || (text = song_number(text)).empty()) return false;
         cmd = 0xFD;
         payload.assign(text.begin(), text.end());
     } else if (w == "list") {
@@ -311,20 +364,30 @@ bool run_relay(std::istringstream& in) {
     } else {
         return false;
     }
-    return g_relay->send(PeerRelay::frame(cmd, payload));
+    return relay_send(cmd, payload);
 }
 
-// Logs what the machine sent the relay since the last look.
+// Logs what the machine sent the relay since the last look. Its request for a new id, after
+// the relay's last bind, is answered with the next id, as the relay service does.
 void relay_log() {
     if (!g_relay) return;
     const PeerRelay::Bytes got = g_relay->take();
     if (got.empty()) return;
     printf("relay <- %s\n", hex(got).c_str());
+    static const uint8_t kNewId[] = {0x05, 0x00, 0x8B, 0x07};
+    if (g_bind_open && std::search(got.begin(), got.end(), std::begin(kNewId), std::end(kNewId)) != got.end()) {
+        g_bind_open = false;
+        const std::string id = next_bind_id(g_bind_id);
+        if (relay_send(0xF8, PeerRelay::Bytes(id.begin(), id.end())).ok) {
+            g_bind_id = id;
+            printf("relay: the machine asked for a new id: bind %s\n", id.c_str());
+        }
+    }
     fflush(stdout);
 }
 
 // "pad get|put|append ...": one request of a pad to the file service.
-bool run_pad(std::istringstream& in) {
+Result run_pad(std::istringstream& in) {
     std::string w, name, file;
     if (!(in >> w >> name)) return false;
     // The pad is the tablet's device: where tablets must pair, "tablet pair" serves it too.
@@ -341,15 +404,19 @@ bool run_pad(std::istringstream& in) {
     }
     if ((w != "put" && w != "append") || !(in >> file)) return false;
     std::ifstream f(file, std::ios::binary);
-    if (!f) return false;
+    if (!f) return Result::failed("cannot read " + file);
     const PeerPad::Bytes data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (!pad.store(w == "put" ? 10004 : 10007, name, data, 20000)) return false;
+    switch (pad.store(w == "put" ? 10004 : 10007, name, data, 20000)) {
+        case PeerPad::Stored: break;
+        case PeerPad::Refused: return Result::failed("the machine refused it (it reset the connection)");
+        case PeerPad::NoAnswer: return Result::failed("the machine's file service did not answer");
+    }
     printf("pad stored %zu bytes\n", data.size());
     return true;
 }
 
-// Runs one command line; false when it is not understood.
-bool run(const std::string& line, PeerPanel& panel, PeerMouse& mouse, PeerCloud& cloud) {
+// Runs one command line.
+Result run(const std::string& line, PeerPanel& panel, PeerMouse& mouse, PeerCloud& cloud) {
     std::istringstream in(line);
     std::string cmd;
     if (!(in >> cmd)) return true;
@@ -508,7 +575,9 @@ int main(int argc, char** argv) {
         while ((nl = pending.find('\n')) != std::string::npos) {
             std::string line = pending.substr(0, nl);
             pending.erase(0, nl + 1);
-            if (!run(line, panel, mouse, cloud)) printf("not understood: %s\n", line.c_str());
+            const Result r = run(line, panel, mouse, cloud);
+            if (!r.ok && r.why.empty()) printf("not understood: %s\n", line.c_str());
+            else if (!r.ok) printf("not done: %s: %s\n", line.c_str(), r.why.c_str());
             else if (line.find_first_not_of(" \t") != std::string::npos) printf("done: %s\n", line.c_str());
             fflush(stdout);
         }

@@ -50,8 +50,6 @@ void inquery_after_edit(int xmode, int position);
 // The tip line of the classic skin for g_tip_time_out to erase: texts by UI language (simplified,
 // traditional, English); the 3-D skin shows none.
 void vga_page_tip(const char* const* texts);
-// The tip line with one text, whatever the skin.
-void vga_tip(const char* text);
 void Vexo_VGA_Collection_Add(int index);
 void Vexo_VGA_Init_Collection(int entry);
 void Vexo_VGA_Proc_Collection(void);  // the favourites number pop-up's action; identifies it

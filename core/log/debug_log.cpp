@@ -1,16 +1,40 @@
+#include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iconv.h>
+#include <mutex>
 
+#include "core/log/debug_log_file.h"
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_host.h"
 
 namespace {
-// Level 2 is the error level: with a log file, errors are also said on the terminal.
-constexpr int kErrorLevel = 2;
+// The text in UTF-8 from GBK, appended to out; a byte that is no GBK goes as \xNN.
+void append_utf8(std::string& out, std::string_view gbk) {
+    static std::mutex lock;  // the converter keeps its state between calls
+    static const iconv_t cd = iconv_open("UTF-8", "GBK");
+    std::lock_guard<std::mutex> hold(lock);
+    char* in = const_cast<char*>(gbk.data());
+    size_t left = gbk.size();
+    while (left > 0) {
+        char buf[1024];
+        char* to = buf;
+        size_t room = sizeof buf;
+        const size_t done = cd == (iconv_t)-1 ? (size_t)-1 : iconv(cd, &in, &left, &to, &room);
+        out.append(buf, (size_t)(to - buf));
+        if (done != (size_t)-1 || errno == E2BIG) continue;
+        char escaped[8];
+        snprintf(escaped, sizeof escaped, "\\x%02X", (unsigned char)*in);
+        out += escaped;
+        in++;
+        left--;
+        if (cd != (iconv_t)-1) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+}
 
-// The same line, plain, into the log file (kvod --log) and, for an error, onto the terminal:
-// header, message, newline.
+// The same line, plain, into the log file (kvod --log); the terminal gets none of it.
 void log_plain(FILE* log, const char* filename, size_t linenum, const char* funcname, int enable, const char* fmt,
                va_list ap) {
     char line[2048];
@@ -24,12 +48,19 @@ void log_plain(FILE* log, const char* filename, size_t linenum, const char* func
     }
     const int n = vsnprintf(line + at, sizeof line - (size_t)at, fmt, ap);
     if (n >= 0 && (size_t)n >= sizeof line - (size_t)at - 1) line[sizeof line - 2] = '\0';  // cut long lines
-    const size_t end = strlen(line);
-    line[end] = '\n';
-    fwrite(line, 1, end + 1, log);
-    if (enable == kErrorLevel) fwrite(line, 1, end + 1, plat_console());
+    const std::string text = debug_log_file_line(enable, line) + "\n";
+    fwrite(text.data(), 1, text.size(), log);
 }
 }  // namespace
+
+std::string debug_log_file_line(int level, std::string_view text) {
+    std::string out = level == DEBUG_ERROR_LEVEL ? "error: " : "";
+    const size_t ascii = (size_t)(std::find_if(text.begin(), text.end(), [](char c) { return (unsigned char)c >= 0x80; }) -
+                                  text.begin());
+    out.append(text.substr(0, ascii));
+    if (ascii < text.size()) append_utf8(out, text.substr(ascii));
+    return out;
+}
 
 void dprintf_impl(const char* filename, size_t linenum, const char* funcname, int enable,
                   const char* fmt, ...) {

@@ -124,19 +124,19 @@ void start_read(Slots& s, int i) {
 }
 
 // A write or append: the data after the header is stored until the client closes its side or
-// stalls PAD_UPLOAD_STALL_MS; the file is then closed and synced.
-void receive_upload(int fd, const unsigned char* raw, int n) {
+// stalls PAD_UPLOAD_STALL_MS; the file is then closed and synced. false when it was refused.
+bool receive_upload(int fd, const unsigned char* raw, int n) {
     memcpy(&recv_file_cmd, raw, sizeof recv_file_cmd);
     printf("recv_file_cmd.file_name : %.255s ; %d\n", recv_file_cmd.filename, (int)recv_file_cmd.cmd_length);
     char path[PAD_NAME_SIZE + 32];
     if (!pad_file_path(recv_file_cmd.filename, false, path, sizeof path)) {
         DPRINTF(2, "pad write refused: %.255s", recv_file_cmd.filename);
-        return;
+        return false;
     }
     FILE* f = plat_fopen(path, recv_file_cmd.cmd == PAD_CMD_WRITE ? "w" : "a+");
     if (f == nullptr) {
         perror("fopen");
-        return;
+        return false;
     }
     if (recv_file_cmd.cmd_length != (int32_t)sizeof(Recv_File_Cmd)) {
         if (n > (int)sizeof(Recv_File_Cmd)) fwrite(raw + sizeof(Recv_File_Cmd), 1, n - sizeof(Recv_File_Cmd), f);
@@ -155,6 +155,14 @@ void receive_upload(int fd, const unsigned char* raw, int n) {
     }
     fclose(f);
     sync();
+    return true;
+}
+
+// An upload that was not stored ends with a reset instead of the orderly close of a stored one,
+// so the pad is not told that its file is on the machine.
+void reset_on_close(int fd) {
+    const linger abort{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
 }
 
 void handle_request(Slots& s, int i) {
@@ -171,7 +179,7 @@ void handle_request(Slots& s, int i) {
     if (send_file_cmd.cmd == PAD_CMD_READ) {
         start_read(s, i);
     } else if (send_file_cmd.cmd == PAD_CMD_WRITE || send_file_cmd.cmd == PAD_CMD_APPEND) {
-        receive_upload(fd, raw, n);
+        if (!receive_upload(fd, raw, n)) reset_on_close(fd);
         free_slot(s, i);
     }
     printf("close : is_connected[%d] is %d\n", i, s.is_connected[i]);

@@ -173,8 +173,7 @@ void palm_repeat_order_song(unsigned char* buffer) {
         }
     }
     if (full) {
-        Vexo_show32font_strings(g_tip_x, g_tip_y, g_SetupData.Language == '2' ? "Song Full" : "歌曲已满", 2, 0);
-        g_tip_time_out = (long long)plat_clock_ms();
+        vga_tip_line(g_SetupData.Language == '2' ? "Song Full" : "歌曲已满");
         return;
     }
     VGA_3th_Reset_PlayList_BackupData();

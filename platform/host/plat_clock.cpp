@@ -34,12 +34,16 @@ uint64_t plat_clock_us() {
 
 uint64_t plat_clock_ms() { return plat_clock_us() / 1000u; }
 
+void plat_clock_set_manual_from(uint64_t us) {
+    g_manual_us.store(us);
+    g_manual_tod_base_us.store(host_tod_us() - (int64_t)us);
+    g_manual.store(true, std::memory_order_release);
+    bkni_clock_switched();
+}
+
 void plat_clock_set_manual(bool manual) {
-    if (manual) {
-        g_manual_us.store(mono_us() - g_start_us);
-        g_manual_tod_base_us.store(host_tod_us() - (int64_t)g_manual_us.load());
-    }
-    g_manual.store(manual, std::memory_order_release);
+    if (manual) return plat_clock_set_manual_from(mono_us() - g_start_us);
+    g_manual.store(false, std::memory_order_release);
     bkni_clock_switched();
 }
 

@@ -9,8 +9,10 @@ uint64_t plat_clock_ms();
 // Microseconds, same origin.
 uint64_t plat_clock_us();
 
-// Manual clock for tests: time moves only by sleeps and plat_clock_advance_us.
+// Manual clock for tests: time moves only by sleeps and plat_clock_advance_us. It goes on from
+// the real clock's reading, or from us (a test of what happens at a given reading, such as 0).
 void plat_clock_set_manual(bool manual);
+void plat_clock_set_manual_from(uint64_t us);
 bool plat_clock_is_manual();
 // Under the manual clock a sleep still yields the processor, so that other threads of a test get
 // their turn; a benchmark of one thread switches that off (on by default).

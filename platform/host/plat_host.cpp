@@ -34,8 +34,9 @@ const char kUsage[] =
     "  --root DIR           machine root directory (default ./machine)\n"
     "  --snapshot-dir DIR   write pictures of both screens into DIR\n"
     "  --run-for SECONDS    shut down cleanly after SECONDS, as on SIGTERM\n"
-    "  --log FILE           write the debug output and standard output to FILE (appended, no\n"
-    "                       colour codes); the terminal keeps errors, warnings and the ready line\n"
+    "  --log FILE           write the debug output and standard output to FILE (appended, plain\n"
+    "                       UTF-8, error lines marked \"error: \"); the terminal keeps the host's\n"
+    "                       warnings and the ready line\n"
     "  --help               show this help\n";
 
 void* run_for_timer(void*) {

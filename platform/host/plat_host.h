@@ -16,8 +16,8 @@ const char* plat_snapshot_dir();
 // the debug output goes without colour codes; null otherwise (the debug output stays on
 // stderr). Set before the machine's threads start, never changed after.
 FILE* plat_log_stream();
-// The terminal: with --log the stream kvod's stderr was before it went to the log file (errors
-// and the ready line are said there, without colour codes); stderr otherwise.
+// The terminal: with --log the stream kvod's stderr was before it went to the log file (the host's
+// own warnings and the ready line are said there, without colour codes); stderr otherwise.
 FILE* plat_console();
 
 // Says on the terminal (plat_console), in one line that begins "ready: ", that the machine entered its main loop:

@@ -86,6 +86,21 @@ std::string query_value(const std::string& query, const std::string& name) {
     return "";
 }
 
+// How many fields of a scripted answer's "NAME=VALUE&..." the request's query holds alike, or -1
+// when one differs.
+int fields_matched(const std::string& fields, const std::string& query) {
+    int n = 0;
+    for (size_t pos = 0; pos < fields.size(); n++) {
+        size_t end = fields.find('&', pos);
+        if (end == std::string::npos) end = fields.size();
+        const std::string field = fields.substr(pos, end - pos);
+        const size_t eq = field.find('=');
+        if (eq == std::string::npos || query_value(query, field.substr(0, eq)) != field.substr(eq + 1)) return -1;
+        pos = end + 1;
+    }
+    return n;
+}
+
 std::string json_text(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
@@ -340,10 +355,22 @@ bool PeerCloud::pause_ms(int ms) {
     return !wake_.wait_for(lk, std::chrono::milliseconds(ms), [&] { return stopping_; });
 }
 
-const PeerCloud::Scripted* PeerCloud::scripted(int host, const std::string& path) const {
-    auto it = answers_.find({host, path});
-    if (it == answers_.end()) it = answers_.find({kAllHosts, path});
-    return it == answers_.end() ? nullptr : &it->second;
+const PeerCloud::Scripted* PeerCloud::scripted(int host, const std::string& path, const std::string& query) const {
+    for (const int h : {host, kAllHosts}) {
+        const Scripted* best = nullptr;
+        int most = -1;
+        for (const auto& [key, answer] : answers_) {
+            const size_t q = key.second.find('?');
+            if (key.first != h || key.second.substr(0, q) != path) continue;
+            const int n = q == std::string::npos ? 0 : fields_matched(key.second.substr(q + 1), query);
+            if (n > most) {
+                best = &answer;
+                most = n;
+            }
+        }
+        if (best != nullptr) return best;
+    }
+    return nullptr;
 }
 
 PeerCloud::FaultSet PeerCloud::fault_of(int host, const std::string& path) const {
@@ -356,7 +383,7 @@ PeerCloud::FaultSet PeerCloud::fault_of(int host, const std::string& path) const
 // The answer of an API path: the scripted one, else the service's default.
 std::string PeerCloud::api_answer(int host, const std::string& path, const std::string& query) {
     std::lock_guard<std::mutex> lk(lock_);
-    if (const Scripted* s = scripted(host, path)) return json_answer(s->state, s->members);
+    if (const Scripted* s = scripted(host, path, query)) return json_answer(s->state, s->members);
     if (path == "/CheckLogin.svc/CheckDriverLogin")
         return json_answer(4, {{"Devicecod", query_value(query, "Devicecod")}, {"Message", ""}});
     if (path == "/AddSongVersion.svc/AddSongNewVersion")

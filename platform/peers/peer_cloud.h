@@ -12,7 +12,8 @@
 //   /MachineFeedback.svc/GetMachineFeedbacks, /InfoFeedBack.svc/GetInfoFeedBack   MessageState 1
 //   /Upgradefile.svc/GetUpgradefile, /SongVersion.svc/SongVersions,
 //   /Information.svc/GetInformations       MessageState 1 (nothing offered)
-// answer() scripts any of them (all members and MessageState) for one host or all.
+// answer() scripts any of them (all members and MessageState) for one host or all, and for
+// requests with given query fields or every request.
 // Faults per path make an answer or a file slow, stall, truncated, with a wrong Filesize, bad
 // JSON, empty, over 1023 bytes, 404 or 500. Every request line is logged.
 //
@@ -74,7 +75,9 @@ public:
     // Any file at a path (an echo path's reply text, a sheet, a package).
     void serve_file(const std::string& path, const std::string& host_file);
     void serve_bytes(const std::string& path, std::string bytes);
-    // The answer of an API path: exactly these members and MessageState.
+    // The answer of an API path: exactly these members and MessageState. A path with a query
+    // ("/SongVersion.svc/SongVersions?Number=2") answers only requests whose query has those
+    // fields alike; of the answers that fit a request, the one with the most fields is given.
     void answer(const std::string& path, long long message_state, Members members, int host = kAllHosts);
     void clear_answer(const std::string& path, int host = kAllHosts);
     void set_fault(const std::string& path, Fault fault, long long arg = 0, int host = kAllHosts);
@@ -114,7 +117,7 @@ private:
     int send(MHD_Connection* c, int status, std::shared_ptr<const Body> body, FaultSet fault, bool json = false);
     std::string api_answer(int host, const std::string& path, const std::string& query);
     FaultSet fault_of(int host, const std::string& path) const;
-    const Scripted* scripted(int host, const std::string& path) const;
+    const Scripted* scripted(int host, const std::string& path, const std::string& query) const;
     // A stalled transfer waits here: false when the peer stops meanwhile.
     bool wait_release(uint64_t generation);
     // Sleeps ms unless the peer stops: false when it stops.

@@ -1,6 +1,7 @@
 #include "platform/peers/peer_pad.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <netinet/in.h>
@@ -109,12 +110,27 @@ PeerPad::Bytes PeerPad::read(const std::string& name, int32_t offset, int32_t si
     return got;
 }
 
-bool PeerPad::store(int32_t cmd, const std::string& name, const Bytes& data, int timeout_ms) const {
+PeerPad::StoreResult PeerPad::store(int32_t cmd, const std::string& name, const Bytes& data, int timeout_ms) const {
     const int fd = connect_service();
-    if (fd < 0) return false;
+    if (fd < 0) return NoAnswer;
     Bytes all = store_header(cmd, name, data.empty() ? 264 : (int32_t)(264 + data.size()));
     all.insert(all.end(), data.begin(), data.end());
-    bool ok = send_all(fd, all) && shutdown(fd, SHUT_WR) == 0 && closed_by_machine(fd, timeout_ms);
+    StoreResult result = NoAnswer;
+    if (!send_all(fd, all)) {
+        if (errno == ECONNRESET || errno == EPIPE) result = Refused;  // reset while the data went out
+    } else {
+        shutdown(fd, SHUT_WR);  // fails when the machine has reset the connection: the read says so
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        for (long long left; (left = left_ms(until)) >= 0;) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, (int)left) <= 0) break;
+            uint8_t buf[512];
+            const ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n > 0) continue;  // an upload gets no answer: nothing to keep
+            result = n == 0 ? Stored : errno == ECONNRESET ? Refused : NoAnswer;
+            break;
+        }
+    }
     close(fd);
-    return ok;
+    return result;
 }

@@ -34,8 +34,10 @@ public:
     // A whole read: request, then the bytes until the close; closed false when it never came.
     Bytes read(const std::string& name, int32_t offset, int32_t size, bool* closed = nullptr, int timeout_ms = 5000) const;
     // A whole write (cmd 10004) or append (10007): header, data, then the pad closes its sending
-    // side and waits for the machine's close; false when that never came.
-    bool store(int32_t cmd, const std::string& name, const Bytes& data, int timeout_ms = 5000) const;
+    // side and waits for the machine's close. The machine closes an upload it stored; one it
+    // refused it resets.
+    enum StoreResult { Stored, Refused, NoAnswer };
+    StoreResult store(int32_t cmd, const std::string& name, const Bytes& data, int timeout_ms = 5000) const;
 
 private:
     uint32_t self_ = 0, machine_ = 0;

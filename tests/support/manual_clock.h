@@ -4,5 +4,6 @@
 
 struct ManualClock {
     ManualClock() { plat_clock_set_manual(true); }
+    explicit ManualClock(uint64_t from_ms) { plat_clock_set_manual_from(from_ms * 1000u); }
     ~ManualClock() { plat_clock_set_manual(false); }
 };

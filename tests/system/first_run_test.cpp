@@ -1,7 +1,7 @@
 // scripts/run as a new user runs it on the demo machine (the root tools/make-demo-root made for
-// the test run, copied to a folder of the test's): the run prints a few plain lines and no
-// failure (the debug output goes to the root's log), its pictures land under that root, and a
-// stop for the script stops kvod and its peer together.
+// the test run, copied to a folder of the test's): the terminal shows the ready line and how kvod
+// ended with the number of error lines in its log (the debug output goes to the root's log), its
+// pictures land under that root, and a stop for the script stops kvod and its peer together.
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -24,10 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Whole lines a healthy machine prints that hold one of the words. A new machine has no BBE
-// settings file yet: the reader says so in its own words, then writes the factory values.
-const std::vector<std::string> kHealthyLines = {"read bbe.dat error"};
-
 pid_t start_run(const std::vector<std::string>& args, const std::string& out) {
     std::vector<std::string> all = {std::string(KVOD_SOURCE_DIR) + "/scripts/run"};
     all.insert(all.end(), args.begin(), args.end());
@@ -57,9 +53,11 @@ int finish(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = (char)tolower((unsigned char)c);
-    return s;
+// Lines of the log that begin with "error: ".
+size_t error_lines(const std::string& log) {
+    size_t n = log.compare(0, 7, "error: ") == 0;
+    for (size_t at = log.find("\nerror: "); at != std::string::npos; at = log.find("\nerror: ", at + 1)) n++;
+    return n;
 }
 
 // Processes whose command line names the root: kvod or its peer left behind.
@@ -84,27 +82,27 @@ TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     pid_t run = start_run({"--root", root, "--run-for", "20"}, out);
     ASSERT_GT(run, 0);
     EXPECT_EQ(finish(run), 0) << read_host_file(out);
-    const std::string said = read_host_file(out);
-    // The ready line, the errors the machine logs (none in a healthy run but a new machine's own
-    // defaults and the shutdown), how kvod ended; all plain text.
-    EXPECT_LT(std::count(said.begin(), said.end(), '\n'), 20) << said;
-    EXPECT_EQ(said.find('\033'), std::string::npos) << said;
-    EXPECT_NE(said.find("ready: machine root " + root), std::string::npos) << said;
-    EXPECT_NE(said.find("kvod: ended normally (status 0)"), std::string::npos) << said;
-    EXPECT_NE(read_host_file(root + "/var/log/kvod.log").find("enter main loop"), std::string::npos);
+    // Two plain lines: ready, and how kvod ended with the count of the log's error lines.
+    const std::string said = read_host_file(out), log = read_host_file(root + "/var/log/kvod.log");
     std::istringstream lines(said);
-    for (std::string line; std::getline(lines, line);) {
-        const std::string l = lower(line);
-        if (l.find("fail") == std::string::npos && l.find("error") == std::string::npos) continue;
-        bool healthy = false;
-        for (const std::string& h : kHealthyLines) healthy = healthy || line == h;
-        EXPECT_TRUE(healthy) << line;
-    }
+    std::string ready, ended, more;
+    std::getline(lines, ready);
+    std::getline(lines, ended);
+    EXPECT_FALSE(std::getline(lines, more)) << said;
+    EXPECT_EQ(ready.rfind("ready: machine root " + root + ", pid ", 0), 0u) << said;
+    const size_t errors = error_lines(log);
+    EXPECT_GT(errors, 0u);  // a new machine's own defaults and the shutdown are said at the error level
+    EXPECT_EQ(ended, "kvod: ended normally (status 0); " + std::to_string(errors) + " error lines in its log " + root +
+                         "/var/log/kvod.log")
+        << said;
+    EXPECT_NE(log.find("enter main loop"), std::string::npos);
     EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0001.png"));
     EXPECT_TRUE(fs::exists(root + "/snapshots/touch-0001.png"));
     EXPECT_NE(read_host_file(root + "/var/log/peers.log").find("front panel <- A0"), std::string::npos);
 
-    // Again on the same root, stopped from outside: kvod shuts down and the peer goes with it.
+    // Again on the same root, stopped from outside: kvod shuts down and the peer goes with it; the
+    // count is of this run's lines, appended to the log.
+    const size_t logged_before = log.size();
     run = start_run({"--root", root}, out);
     ASSERT_GT(run, 0);
     ASSERT_TRUE(peer_wait_until([&] { return read_host_file(out).find("ready: ") != std::string::npos; },
@@ -112,6 +110,11 @@ TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
         << read_host_file(out);
     kill(run, SIGTERM);
     EXPECT_EQ(finish(run), 0) << read_host_file(out);
+    const std::string again = read_host_file(root + "/var/log/kvod.log").substr(logged_before);
+    EXPECT_NE(read_host_file(out).find("kvod: ended normally (status 0); " + std::to_string(error_lines(again)) +
+                                       " error lines in its log "),
+              std::string::npos)
+        << read_host_file(out);
     EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0002.png"));  // kvod's own shutdown picture
     EXPECT_EQ(processes_naming(root), 0);
     EXPECT_FALSE(fs::exists(root + "/dev/ttyS2"));

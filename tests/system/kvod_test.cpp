@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -43,19 +44,24 @@ TEST(Kvod, AMissingRootIsSaidAndNoParentOfItIsMade) {
     EXPECT_NE(made.err().find("kvod: machine root new did not exist; made it empty"), std::string::npos);
 }
 
-// With a log file the debug output and everything the process prints go there, plain; the
-// terminal keeps the ready line and the errors, without colour codes.
-TEST(Kvod, LogFileTakesTheDebugOutputAndTheTerminalKeepsReadyAndErrors) {
+// With a log file the debug output and everything the process prints go there, plain, the
+// error level's lines marked; the terminal keeps only the ready line, without colour codes.
+TEST(Kvod, LogFileTakesTheDebugOutputAndTheTerminalKeepsTheReadyLine) {
     KvodProcess kvod({"--root", "m", "--log", "kvod.log"});
     ASSERT_TRUE(kvod.wait_for_log("ready: ", 30000)) << kvod.err();
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     const std::string log = read_host_file(kvod.scratch() + "/kvod.log"), err = kvod.err();
     EXPECT_TRUE(in_order(log, {"enter main loop", "catch signal signo = 15", "Cleanup", "EXIT"})) << log;
+    const size_t caught = log.find("catch signal signo = 15");  // an error-level line
+    ASSERT_NE(caught, std::string::npos);
+    EXPECT_EQ(log.substr(log.rfind('\n', caught) + 1, 8), "error: [") << log;
     EXPECT_EQ(log.find('\033'), std::string::npos);
     EXPECT_EQ(kvod.out(), "");
-    EXPECT_TRUE(in_order(err, {"ready: machine root ", "/m, pid ", ", log kvod.log", "catch signal signo = 15"})) << err;
-    EXPECT_EQ(err.find("enter main loop"), std::string::npos) << err;  // not an error
+    // The host's word that it made the root, the ready line, and no debug line, not even an error.
+    EXPECT_EQ(err.rfind("kvod: machine root m did not exist; made it empty\nready: machine root ", 0), 0u) << err;
+    EXPECT_TRUE(in_order(err, {"ready: machine root ", "/m, pid ", ", log kvod.log\n"})) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
     EXPECT_EQ(err.find('\033'), std::string::npos) << err;
 
     KvodProcess unwritable({"--root", "m", "--log", "no/such/dir/kvod.log"});

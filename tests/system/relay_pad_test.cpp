@@ -1,9 +1,12 @@
 // Phones order through the WeChat relay on the demo machine, and the song plays; a pad fetches a
-// catalogue file whole over the file service, as big as the tablet service reports it.
+// catalogue file whole over the file service, as big as the tablet service reports it. Through
+// kvod-peer an operator turns the relay on in the TV setup and binds with one id, and the peer
+// says what the machine did with each line.
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,10 +17,12 @@
 #include "platform/peers/peer_pad.h"
 #include "platform/peers/peer_relay.h"
 #include "platform/peers/peer_tablet.h"
+#include "support/test_pictures.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
 #include "system/remote_press.h"
+#include "system/tv_picture.h"
 
 namespace fs = std::filesystem;
 
@@ -119,15 +124,15 @@ TEST_F(KvodRelay, ThePeerToolPlaysTheRelayAndThePad) {
     KvodProcess kvod({"--root", root.dir()});
     ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find(kBuilt + "/mnt/net1/song/1/20/1200") != std::string::npos; }, 60000))
         << kvod.err();
-    // Registration, then the first id answered with the re-generate command; the second binds.
+    // Registration; the machine refuses the first id and asks for another, which the relay gives.
     ASSERT_TRUE(peer_wait_until([&] { return logged("relay <- 05 00 8B 01"); }, 30000)) << peer.log();
     size_t from = peer.log().size();
     peer.say("relay bind wx1");
-    ASSERT_TRUE(peer_wait_until([&] { return logged("relay <- 05 00 8B 07", from); }, 10000)) << peer.log().substr(from);
-    peer.say("relay bind wx1");
-    ASSERT_TRUE(peer_wait_until([&] { return count_of(kvod.out(), "Wechat Bind ID:wx1") >= 2; }, 10000)) << kvod.out();
+    ASSERT_TRUE(peer_wait_until([&] { return logged("relay: the machine asked for a new id: bind wx2", from); }, 10000))
+        << peer.log().substr(from);
 
-    peer.say("relay order 00012345");
+    // Song numbers as on the remote: five digits are the song 00012345.
+    peer.say("relay order 12345");
     ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find(kBuilt + "/mnt/net1/song/1/23/12345.mpg") != std::string::npos; }, 30000))
         << kvod.err();
     from = peer.log().size();
@@ -143,12 +148,66 @@ TEST_F(KvodRelay, ThePeerToolPlaysTheRelayAndThePad) {
         peer.say("tablet pair 04321");
         ASSERT_TRUE(peer_wait_until([&] { return logged("tablet reply: 05 00 8B 0C 01", from); }, 10000)) << peer.log().substr(from);
     }
+    from = peer.log().size();
+    peer.say("tablet order 12345");
+    ASSERT_TRUE(peer_wait_until([&] { return logged("done: tablet order 12345", from); }, 10000)) << peer.log().substr(from);
+    EXPECT_FALSE(logged("tablet reply: none", from)) << peer.log().substr(from);
     peer.say("pad get pad_song_vexo.txt 0 0 " + kept);
     const std::string got = "pad got " + std::to_string(song_list.size()) + " bytes, closed";
     EXPECT_TRUE(peer_wait_until([&] { return logged(got); }, 30000)) << peer.log();
     EXPECT_EQ(read_host_file(kept), song_list);
+
+    // A store outside the data directory is refused, and the peer says so; one inside is kept.
+    std::ofstream(kept) << "evil bytes";
+    from = peer.log().size();
+    peer.say("pad put ../evil.txt " + kept);
+    peer.say("pad put hello.txt " + kept);
+    ASSERT_TRUE(peer_wait_until([&] { return logged("done: pad put hello.txt", from); }, 30000)) << peer.log().substr(from);
+    EXPECT_TRUE(logged("not done: pad put ../evil.txt " + kept + ": the machine refused it", from)) << peer.log().substr(from);
+    EXPECT_FALSE(root.exists("/mnt/evil.txt"));
+    EXPECT_EQ(count_of(peer.log(), "pad stored 10 bytes", from), 1u) << peer.log().substr(from);
+    EXPECT_EQ(root.read("/mnt/vod_tolm/hello.txt"), "evil bytes");
     fs::remove(kept);
 
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
+}
+
+namespace {
+// The TV's WeChat picture at (50, 65): its green frame, and the id written white into its dark field.
+bool wechat_green(uint32_t p) { return tv_channel(p, 16) < 0x30 && tv_channel(p, 8) > 0xA0 && tv_channel(p, 0) < 0x80; }
+bool white(uint32_t p) { return tv_channel(p, 16) > 0xC0 && tv_channel(p, 8) > 0xC0 && tv_channel(p, 0) > 0xC0; }
+bool wechat_picture(const TvPicture& tv) { return wechat_green(tv.at(52, 67)) && tv.has(69, 173, 119, 193, white); }
+}  // namespace
+
+// A new demo machine has WeChat off: the relay waits in vain, and the peer says the machine is not
+// connected. The operator turns it on in the TV setup (basic settings, page 4, WeChat); the
+// machine connects, one "relay bind" puts the id on the TV, and a phone orders by five digits.
+TEST(KvodRelaySetup, TheOperatorTurnsTheRelayOnAndOneBindShowsTheIdOnTheTv) {
+    TvDemo m(true, "fnt32chs.txt", use_minute_long_songs);
+    ASSERT_TRUE(m.idle());
+    auto logged = [&](const std::string& text, size_t from = 0) { return m.peer.log().find(text, from) != std::string::npos; };
+    m.peer.say("relay start");
+    m.peer.say("relay bind wx1");
+    ASSERT_TRUE(peer_wait_until([&] { return logged("relay bind wx1: the machine is not connected"); }, 10000)) << m.peer.log();
+
+    ASSERT_TRUE(open_setup(m.peer, m.kvod)) << m.kvod.err();
+    ASSERT_TRUE(press_names(m.peer, m.kvod, "down down down ok page+ page+ page+ down down right")) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return logged("relay <- 05 00 8B 01"); }, 30000)) << m.peer.log();
+    ASSERT_TRUE(press_names(m.peer, m.kvod, "back back")) << m.kvod.err();
+    EXPECT_TRUE(peer_wait_until([&] {
+        return m.root.read("/mnt/vod_tolm/basicsetting123456789.dat").substr(offsetof(SYSTME_BASICSETTING, wechat), 1) == "\x02";
+    }, 15000));  // kept for the next start
+
+    const size_t from = m.peer.log().size();
+    m.peer.say("relay bind wx1");
+    ASSERT_TRUE(peer_wait_until([&] { return logged("relay: the machine asked for a new id: bind wx2", from); }, 10000))
+        << m.peer.log().substr(from);
+    EXPECT_TRUE(m.tv.shows(wechat_picture)) << m.peer.log().substr(from);
+    std::error_code ec;  // for a person to look at
+    fs::copy_file(m.tv.take(), test_picture_path("kvod_relay_bind_id.png"), fs::copy_options::overwrite_existing, ec);
+
+    m.peer.say("relay order 12345");
+    EXPECT_TRUE(peer_wait_until([&] { return m.logged(kBuilt + "/mnt/net1/song/1/23/12345.mpg"); }, 30000)) << m.kvod.err();
+    EXPECT_EQ(m.stop(), 0);
 }

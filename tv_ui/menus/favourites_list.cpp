@@ -78,7 +78,7 @@ void order(int row, const SONGDATA& rec, bool marker_was_on) {
         TV_restore_OSD(250, 30, 64, 32);
         Insert_Flag = 0;
     }
-    TVSelectSongTime = (int64_t)tv_clock_ms();
+    tv_list_note_shown();
     report(rec, insert);
     Vexo_VGA_Update_Inquery();
     tv_order_finish(placed.before == 1 || insert || marker_was_on, placed);

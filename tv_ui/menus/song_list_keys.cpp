@@ -84,7 +84,7 @@ void confirm_order(int k, const SONGDATA& rec, bool insert) {
         Inquery_Slid(5, 0);
         tv_insert_marker(false);
     }
-    TVSelectSongTime = (int64_t)tv_clock_ms();
+    tv_list_note_shown();
     TV_FillSurface(60, 300, 400, 32, PANEL);
     char line[96];
     const char* format = tv_menu_latin() ? "%s: %.*s" : english() ? "%.5s: %.*s" : "%.4s: %.*s";

@@ -36,8 +36,8 @@ void MTCheck_Job(void);
 void MTCheck_Timer(void);
 
 // The clock of the timed jobs and timers: the platform's monotonic milliseconds, so setting
-// the time of day never fires or freezes a job. Whoever arms Multi_PublicPlayFlag_timeout or
-// TVSelectSongTime takes "now" from here.
+// the time of day never fires or freezes a job. Whoever arms Multi_PublicPlayFlag_timeout takes
+// "now" from here.
 uint64_t tv_clock_ms(void);
 // The same clock cut to the 32 bits of the job times; compare by unsigned difference only.
 inline uint32_t tv_clock_ms32(void) { return (uint32_t)tv_clock_ms(); }
@@ -68,5 +68,7 @@ extern int64_t Multi_PublicPlayFlag_timeout;
 extern uint32_t InputTimer;
 // When the TV song lists showed their ordering note, on tv_clock_ms (0 none).
 extern int64_t TVSelectSongTime;
+// The TV song lists show their ordering note now: the timers clear it 5 s later.
+void tv_list_note_shown(void);
 // 1 when a multi-tap letter was committed by time.
 extern uint8_t TimeOut;

@@ -63,6 +63,8 @@ void marquee_restart_in_mode(void);
 bool marquee_thread_stop(unsigned timeout_ms);
 // Tells the idle marquee thread that its state changed (any thread).
 void marquee_wake(void);
+// True from the thread's creation until its stop: only then do its strips come.
+bool marquee_thread_started(void);
 
 // Recompose a strip. They wait for the thread to let go of the strip, so callers hold no
 // drawing turn and not g_inquery_mutex. UpdateNextSongContent also runs on the player thread.

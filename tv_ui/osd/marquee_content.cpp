@@ -125,9 +125,10 @@ void UpdateNextSongContent(void) {
 }
 
 void UpdateMessageContent(void) {
-    // Real time, like the marquee's other waits on its thread.
+    // Real time, like the marquee's other waits on its thread; with no thread no strips come.
     const uint64_t until = plat_real_ms() + STRIPS_WAIT_MS;
     while (g_message_addr == nullptr) {
+        if (!marquee_thread_started()) return;
         if (plat_real_ms() >= until) {
             DPRINTF(2, "no marquee strips after %u ms", STRIPS_WAIT_MS);
             return;

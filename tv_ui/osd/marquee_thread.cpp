@@ -394,6 +394,8 @@ void Restart_Marquee(void) { g_Marquee_point = 1; }
 
 void marquee_wake(void) { g_idle.wake(); }
 
+bool marquee_thread_started(void) { return g_started; }
+
 bool marquee_thread_stop(unsigned timeout_ms) {
     if (!g_started) return true;
     g_Marquee_exit = 1;

@@ -144,6 +144,11 @@ void list_note(int64_t now) {
 }
 }  // namespace
 
+void tv_list_note_shown(void) {
+    const int64_t now = (int64_t)tv_clock_ms();
+    TVSelectSongTime = now != 0 ? now : 1;  // 0 means no note
+}
+
 void MTCheck_Timer(void) {
     const uint32_t now = tv_clock_ms32();
     if (drive_check(now)) return;

@@ -15,6 +15,7 @@
 #include "vexo_vga/classic/queue_pages.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_painter.h"
+#include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"
 
 char g_VGA_Input1[21];
@@ -42,7 +43,7 @@ void favourites_tip(const SONGDATA* rec, const char* chinese, const char* englis
     const char* form = g_SetupData.Language == '2' ? english : chinese;
     if (rec != nullptr) snprintf(text, sizeof text, form, 8, rec->SongNo);
     else snprintf(text, sizeof text, "%s", form);
-    vga_tip(text);
+    vga_tip_line(text);
 }
 
 void pack_path(char* path, size_t size) {

@@ -37,7 +37,7 @@ bool english() { return g_SetupData.Language == '2'; }
 
 void song_full_tip() {
     printf("song full !!!!!!!!!!!!!!!\n");
-    vga_tip(english() ? "Song Full" : "歌曲已满");
+    vga_tip_line(english() ? "Song Full" : "歌曲已满");
 }
 
 // The song of row r of the shown page, or null for a row the page does not show.
@@ -95,7 +95,7 @@ void count_tip(const SONGDATA& rec, int copies) {
         snprintf(text, sizeof text, "[%.*s] %d time", 8, rec.SongNo, copies);
     else
         snprintf(text, sizeof text, "[%.*s]%d times", 8, rec.SongNo, copies);
-    vga_tip(text);
+    vga_tip_line(text);
 }
 
 void refresh_next_song() {

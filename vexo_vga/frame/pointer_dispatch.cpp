@@ -259,3 +259,8 @@ bool vga_pass_at_rest(void) {
 // Raised by the preview fly step so that the first-pass set-up is not repeated.
 void vga_pointer_seen_bump(void) { g_pointer_seen++; }
 void vga_pointer_reset_first_pass(void) { g_pointer_seen = 0; }
+
+void vga_tip_line(const char* text) {
+    Vexo_show32font_strings(g_tip_x, g_tip_y, text, 2, 0);
+    g_tip_time_out = vga_now_ms();
+}

@@ -36,15 +36,9 @@ int language(void) { return g_SetupData.Language == '1' ? 1 : g_SetupData.Langua
 
 }  // namespace
 
-// The dispatcher ends the tip by the wall clock it keeps its other timers in.
-void vga_tip(const char* text) {
-    Vexo_show32font_strings(g_tip_x, g_tip_y, text, 2, 0);
-    g_tip_time_out = vga_now_ms();
-}
-
 void vga_page_tip(const char* const* texts) {
     if (g_SetupData.VGA_BG == 2) return;
-    vga_tip(texts[language()]);
+    vga_tip_line(texts[language()]);
 }
 
 namespace {

@@ -61,6 +61,9 @@ extern int g_WaitForTouchScreenData_flag;
 
 // Wall-clock seconds x 1000 + milliseconds, through the platform clock.
 long long vga_now_ms();
+// Writes text on the classic skin's tip line and notes when, on vga_now_ms: the pointer steps
+// erase it 3 s later.
+void vga_tip_line(const char* text);
 // Maps a raw panel sample to the screen with the calibration; an axis below its offset keeps
 // the value passed in.
 void vga_map_touch(unsigned raw_x, unsigned raw_y, int* x, int* y);

@@ -375,7 +375,8 @@ int init_batch_add_song_copy_screen(batch_add_song_stru* s) {
 }
 
 int deinit_batch_add_song_copy_screen(batch_add_song_stru* s) {
-    setup_worker_stop(&s->worker, SETUP_WORKER_STOP_MS);
+    // A worker left running may still read the list, the names and the lock: they all stay.
+    if (!setup_worker_stop(&s->worker, SETUP_WORKER_STOP_MS)) return -1;
     if (s->tmp_file[0] != '\0') plat_unlink(s->tmp_file);  // a job never settled
     s->tmp_file[0] = s->src_file[0] = '\0';
     if (s->song_sheet_fp != nullptr) fclose(s->song_sheet_fp);
@@ -419,7 +420,10 @@ int vga_batch_add_song_exit(SCR_EXIT_FLAG_ENUM flag, void* para) {
     if (s == nullptr) return 0;
     if (flag == SCR_EXIT_EXIT_FLAG || flag == SCR_EXIT_POP_ONLY_FLAG) {
         // Leaving is the cancel: the copy stops, its temporary goes, the old song stays.
-        if (s->copy_mutex != nullptr) deinit_batch_add_song_copy_screen(s);
+        if (s->copy_mutex != nullptr && deinit_batch_add_song_copy_screen(s) != 0) {
+            *static_cast<void**>(para) = nullptr;  // the worker may still read the record: kept
+            return 0;
+        }
         free_widgets(s);
         setup_free_record(flag, para);
         return 0;

@@ -62,6 +62,8 @@ int screen_select(batch_add_song_stru* s);
 int init_batch_add_song_error_screen(batch_add_song_stru* s, const char* text);
 int init_batch_add_song_cover_screen(batch_add_song_stru* s, const char* text);
 int init_batch_add_song_copy_screen(batch_add_song_stru* s);
+// Stops the copier and frees what the walk used: 0, or -1 when the copier was left running
+// (then nothing is freed: it may still read them).
 int deinit_batch_add_song_copy_screen(batch_add_song_stru* s);
 // The worker's body.
 void* copy_song_file(void* para);

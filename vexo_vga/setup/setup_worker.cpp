@@ -32,15 +32,18 @@ bool setup_worker_stop(setup_worker_stru* w, unsigned limit_ms) {
         if (g_running == w) g_running = nullptr;
     }
     if (w->started == 0) return true;
+    if (w->started == 2) return false;  // left running before: it may still read its record
     w->exit_flag = 1;
-    const uint64_t end = plat_clock_ms() + limit_ms;
-    while (w->exit_flag.load() != 0 && plat_clock_ms() < end) plat_sleep_us(1000);
-    w->started = 0;
+    // Real time: under a test's manual clock the polls alone would use the limit up at once.
+    const uint64_t end = plat_real_ms() + limit_ms;
+    while (w->exit_flag.load() != 0 && plat_real_ms() < end) plat_sleep_us(1000);
     if (w->exit_flag.load() != 0) {
         DPRINTF(1, "setup worker did not end within %u ms: left detached", limit_ms);
         pthread_detach(w->thread);
+        w->started = 2;
         return false;
     }
+    w->started = 0;
     pthread_join(w->thread, nullptr);
     return true;
 }

@@ -7,15 +7,15 @@
 
 struct setup_worker_stru {
     pthread_t thread;
-    int started;                  // 1 while a thread is to be joined (main thread)
+    int started;                  // 1 while a thread is to be joined, 2 once left running (main thread)
     std::atomic<int> exit_flag;   // 1 asks the worker to end; it answers 0
 };
 
 // Starts body(arg): 0, or -1 (logged) when no thread could be made.
 int setup_worker_start(setup_worker_stru* w, void* (*body)(void*), void* arg);
-// Asks the worker to end and waits for its answer in 1 ms platform sleeps, at most limit_ms;
-// joins it when it answered (true), else logs and leaves it detached (false). Nothing to do
-// when none was started.
+// Asks the worker to end and waits for its answer in 1 ms platform sleeps, at most limit_ms of
+// real time; joins it when it answered (true), else logs and leaves it detached (false, and so
+// every later call: its record must never be freed). Nothing to do when none was started.
 bool setup_worker_stop(setup_worker_stru* w, unsigned limit_ms);
 // What the worker calls between jobs: true when it must end (it then answers).
 bool setup_worker_should_end(setup_worker_stru* w);

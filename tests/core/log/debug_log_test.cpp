@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/log/debug_log_file.h"
 #include "core/log/vexo_debug.h"
 #include "support/test_root.h"
 
@@ -38,4 +39,19 @@ TEST(DebugLog, LevelFourPrintsTheMemoryReportBetweenHeaderAndMessage) {
     ASSERT_NE(report, std::string::npos) << all;
     EXPECT_LT(header, report);
     EXPECT_LT(report, msg);
+}
+
+// The log file (kvod --log) is read on the host: its lines are UTF-8, a byte that is no GBK is
+// written out as \xNN, and the error level's lines are marked so that they can be counted.
+TEST(DebugLog, TheLogFileKeepsLinesInUtf8AndMarksTheErrors) {
+    struct Case {
+        int level;
+        std::string text, kept;
+    } cases[] = {
+        {1, "[f.cpp] 3 (fn): plain", "[f.cpp] 3 (fn): plain"},
+        {2, "[f.cpp] 3 (fn): no file", "error: [f.cpp] 3 (fn): no file"},
+        {3, "NSinger = [\xD5\xC5\xC8\xFD]", "NSinger = [\xE5\xBC\xA0\xE4\xB8\x89]"},  // 张三
+        {2, "a \xFF b \xD5\xC5 c \x81", "error: a \\xFF b \xE5\xBC\xA0 c \\x81"},  // no GBK, 张, a lone lead byte
+    };
+    for (const Case& c : cases) EXPECT_EQ(debug_log_file_line(c.level, c.text), c.kept) << c.text;
 }

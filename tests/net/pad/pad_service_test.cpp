@@ -101,24 +101,27 @@ TEST_F(PadService, StoresWritesAndAppendsOnlyInsideTheDataDirectory) {
         std::optional<std::string> before;
         std::string data;
         std::optional<std::string> after;  // nullopt: no such file
+        PeerPad::StoreResult told;         // what the pad learns of it
         const char* where = nullptr;       // machine path checked, when not DIR + name
     } cases[] = {
-        {PAD_CMD_WRITE, "a.txt", "old", "", ""},
-        {PAD_CMD_APPEND, "b.txt", std::nullopt, "", ""},
-        {PAD_CMD_APPEND, "c.txt", "kept", "", "kept"},
-        {PAD_CMD_WRITE, "d.txt", "longer old text", "xyz", "xyz"},
-        {PAD_CMD_APPEND, "e.txt", "ab", "cd", "abcd"},
-        {PAD_CMD_WRITE, "f.txt", std::nullopt, big, big},
-        {PAD_CMD_WRITE, "/mnt/vod_tolm/g.txt", std::nullopt, "abs", "abs", "/mnt/vod_tolm/g.txt"},
-        {PAD_CMD_WRITE, "../../etc/passwd", std::nullopt, "evil", "root:x:0:0\n", "/etc/passwd"},
-        {PAD_CMD_WRITE, "/etc/passwd", std::nullopt, "evil", "root:x:0:0\n", "/etc/passwd"},
-        {PAD_CMD_WRITE, "password123456789.dat", std::nullopt, "000000", "592018"},
-        {PAD_CMD_WRITE, "nodir/h.txt", std::nullopt, "x", std::nullopt},
+        {PAD_CMD_WRITE, "a.txt", "old", "", "", PeerPad::Stored},
+        {PAD_CMD_APPEND, "b.txt", std::nullopt, "", "", PeerPad::Stored},
+        {PAD_CMD_APPEND, "c.txt", "kept", "", "kept", PeerPad::Stored},
+        {PAD_CMD_WRITE, "d.txt", "longer old text", "xyz", "xyz", PeerPad::Stored},
+        {PAD_CMD_APPEND, "e.txt", "ab", "cd", "abcd", PeerPad::Stored},
+        {PAD_CMD_WRITE, "f.txt", std::nullopt, big, big, PeerPad::Stored},
+        {PAD_CMD_WRITE, "/mnt/vod_tolm/g.txt", std::nullopt, "abs", "abs", PeerPad::Stored, "/mnt/vod_tolm/g.txt"},
+        // Refused, whether the header's read took all the data (up to 8 bytes), part of it or none.
+        {PAD_CMD_WRITE, "../../etc/passwd", std::nullopt, "evil", "root:x:0:0\n", PeerPad::Refused, "/etc/passwd"},
+        {PAD_CMD_WRITE, "/etc/passwd", std::nullopt, "evil data", "root:x:0:0\n", PeerPad::Refused, "/etc/passwd"},
+        {PAD_CMD_WRITE, "../evil.txt", std::nullopt, "", std::nullopt, PeerPad::Refused, "/mnt/evil.txt"},
+        {PAD_CMD_WRITE, "password123456789.dat", std::nullopt, "000000", "592018", PeerPad::Refused},
+        {PAD_CMD_WRITE, "nodir/h.txt", std::nullopt, big, std::nullopt, PeerPad::Refused},
     };
     for (const Case& c : cases) {
         const std::string where = c.where != nullptr ? c.where : DIR + c.name;
         if (c.before) root.write(where, *c.before);
-        EXPECT_TRUE(pad.store(c.cmd, c.name, bytes_of(c.data))) << c.name;
+        EXPECT_EQ(pad.store(c.cmd, c.name, bytes_of(c.data)), c.told) << c.name;
         EXPECT_EQ(root.exists(where), c.after.has_value()) << c.name;
         if (c.after) {
             EXPECT_EQ(root.read(where), *c.after) << c.name;

@@ -93,6 +93,34 @@ TEST(CloudPeer, ApiAnswersOnlySignedRequestsAndScriptsPerHost) {
     EXPECT_NE(get(signed_url(rig.peer.base_url(2) + path)).body.find("\"MessageState\":4"), std::string::npos);
 }
 
+// The full sheet and the new songs' sheet share their path (Number=1 and 2): an answer scripted
+// with query fields takes only the requests that have them alike, the one with most fields first,
+// one host's before all hosts'.
+TEST(CloudPeer, AnAnswerWithQueryFieldsTakesOnlyTheRequestsThatHaveThem) {
+    CloudPeerRig rig;
+    const std::string sheets = "/SongVersion.svc/SongVersions";
+    rig.peer.answer(sheets, 3, {{"Url", "any"}});
+    rig.peer.answer(sheets + "?Number=2", 2, {{"Url", "new"}});
+    rig.peer.answer(sheets + "?Number=2&Vision=5", 2, {{"Url", "new5"}});
+    rig.peer.answer(sheets + "?Number=1", 2, {{"Url", "full1"}}, 1);
+    struct Case {
+        int host;
+        const char* query;
+        std::string url;
+    } cases[] = {
+        {0, "Number=1&Devicecod=1&Vision=0", "any"},   {0, "Number=2&Devicecod=1&Vision=0", "new"},
+        {0, "Number=2&Devicecod=1&Vision=5", "new5"},  {0, "Number=22&Devicecod=1&Vision=0", "any"},
+        {1, "Number=1&Devicecod=1&Vision=0", "full1"}, {1, "Number=2&Devicecod=1&Vision=0", "new"},
+    };
+    for (const Case& c : cases) {
+        const std::string body = get(signed_url(rig.peer.base_url(c.host) + sheets + "?" + c.query)).body;
+        EXPECT_NE(body.find("\"Url\":\"" + c.url + "\""), std::string::npos) << c.host << " " << c.query << ": " << body;
+    }
+    rig.peer.clear_answer(sheets + "?Number=2");
+    EXPECT_NE(get(signed_url(rig.peer.url(sheets + "?Number=2&Devicecod=1&Vision=0"))).body.find("\"Url\":\"any\""),
+              std::string::npos);
+}
+
 TEST(CloudPeer, SongsAreOfferedWithTheirAddressAndSize) {
     CloudPeerRig rig;
     rig.peer.add_song_bytes("12345678", std::string(5000, 's'));
@@ -181,12 +209,15 @@ TEST(CloudPeer, KvodPeerPlaysTheCloudAndTakesItsCommands) {
     ASSERT_EQ(plat_cloud_hosts_read(&hosts), 0);
     const std::string base = hosts.base[0];
     tool.say("cloud answer /SongVersion.svc/SongVersions 2 Vision:=7 Url=http://x/s.txt Lngths=173");
+    tool.say("cloud answer /SongVersion.svc/SongVersions?Number=2 2 Vision:=3 Url=http://x/new.txt Lngths=173");
     tool.say("cloud song 50000001 " + root.host("/var/cloud/clip.mpg"));
     tool.say("cloud text /echo/1 your ip is 1.2.3.4 ok");
     ASSERT_TRUE(peer_wait_until([&] { return tool.log().find("done: cloud text") != std::string::npos; }, 10000))
         << tool.log();
     EXPECT_EQ(get(signed_url(base + "/SongVersion.svc/SongVersions?Number=1&Devicecod=1&Vision=0")).body,
               "{\"Vision\":7,\"Url\":\"http://x/s.txt\",\"Lngths\":\"173\",\"MessageState\":2}");
+    EXPECT_EQ(get(signed_url(base + "/SongVersion.svc/SongVersions?Number=2&Devicecod=1&Vision=0")).body,
+              "{\"Vision\":3,\"Url\":\"http://x/new.txt\",\"Lngths\":\"173\",\"MessageState\":2}");
     EXPECT_EQ(get(base + "/songs/50000001.mpg").body, "clip bytes");
     EXPECT_EQ(get(hosts.echo[0]).body, "your ip is 1.2.3.4 ok\n");
     tool.say("cloud fault /songs/50000001.mpg 404");

@@ -64,13 +64,16 @@ protected:
         ASSERT_EQ(Marquee_thread_create(), 0);
         ASSERT_TRUE(wait_real([] { return g_Marquee_Flag == 0 && g_nextsong_addr != nullptr; }, 10000));
     }
-    // The band's steps since the last call: blits into the TV surface.
+public:
+    // The band's steps since recording began: blits into the TV surface.
     static std::vector<PlatG2dRecord> steps() {
         std::vector<PlatG2dRecord> out;
         for (const PlatG2dRecord& r : plat_graphics2d_records())
             if (r.kind == PlatG2dRecord::blit && r.output == g_surface_TV) out.push_back(r);
         return out;
     }
+
+protected:
     // The 1-pixel clear of the band's first column ends every pass.
     static bool pass_ended(int passes = 1) {
         int n = 0;

@@ -1,5 +1,7 @@
 // The TV marquee: the strips' texts, the passes through the band, and the loading hand-over.
 #include <atomic>
+#include <pthread.h>
+#include <unistd.h>
 
 #include "platform/peers/peer_panel.h"
 #include "tv_ui/osd/marquee_strips.h"
@@ -127,18 +129,29 @@ TEST_F(Marquee, APassCrossesTheBandInFiveHundredNineteenPlusWidthSteps) {
     EXPECT_EQ(g_Marquee_Flag, 0);
 }
 
+// The thread that asks for the stop; every other thread that sleeps is the marquee's.
+pthread_t g_stopper;
+// From its 100th step on the marquee thread waits at its sleeps while it runs, so the stop comes
+// at a known step however long the stopping thread waits for the processor on a busy host.
+void hold_after_100_steps(uint64_t) {
+    if (pthread_equal(pthread_self(), g_stopper)) return;
+    while (g_Marquee_Flag == MARQUEE_RUNNING && MarqueeRig::steps().size() >= 100) usleep(200);
+}
+
 TEST_F(Marquee, AStoppedPassResumesWhereItStoppedAndARestartEntersAtTheRight) {
     song(0, "Song");
     OrderSongCount = 1;
     UpdateNextSongContent();
     plat_graphics2d_record(true);
+    g_stopper = pthread_self();
+    plat_clock_set_sleep_hook(hold_after_100_steps);
     run(1);
     ASSERT_TRUE(wait_real([] { return steps().size() >= 100; }, 30000));
     Stop_Marquee();
+    plat_clock_set_sleep_hook(nullptr);
     EXPECT_EQ(g_Marquee_Flag, 0);
     const int point = g_Marquee_point;
-    ASSERT_GT(point, 100);
-    ASSERT_LT(point, 520);
+    EXPECT_EQ(point, 101);  // the 100th step drawn, its sleep ended by the stop
     EXPECT_TRUE(has_fill(fills(), {170, 30, 520, 32, 0}));  // the band is clear while stopped
 
     run(1);

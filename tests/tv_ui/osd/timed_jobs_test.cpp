@@ -1,4 +1,5 @@
 // The main loop's jobs and timers on the manual clock.
+#include <optional>
 #include <sys/time.h>
 
 #include "core/log/vexo_debug.h"
@@ -33,16 +34,16 @@ struct TimedJobs : BannerRig {
     }
     static void advance(uint32_t ms) { plat_clock_advance_us(ms * 1000ull); }
     // One main-loop pass of the timers every 10 ms until done() or limit_ms; the time the
-    // deciding pass began (what it did may take time of its own).
+    // deciding pass began (what it did may take time of its own), none when done() never held.
     template <class F>
-    static uint64_t timer_passes_until(F done, uint32_t limit_ms) {
+    static std::optional<uint64_t> timer_passes_until(F done, uint32_t limit_ms) {
         for (uint32_t t = 0; t < limit_ms; t += 10) {
             const uint64_t began = tv_clock_ms();
             MTCheck_Timer();
             if (done()) return began;
             advance(10);
         }
-        return 0;
+        return std::nullopt;
     }
 };
 }  // namespace
@@ -157,31 +158,31 @@ TEST_F(TimedJobs, DriveCheckRunsAloneEvery1302Ms) {
 TEST_F(TimedJobs, MicrophoneSwitchesAfter250MsOfSingingAnd1700MsOfSilence) {
     g_audio_flag = 4;
     Write_REG(MIC_REGISTER, 8);
-    uint64_t on = timer_passes_until([] { return g_MIC_ON == 1; }, 1000);
-    ASSERT_NE(on, 0u);
+    const std::optional<uint64_t> on = timer_passes_until([] { return g_MIC_ON == 1; }, 1000);
+    ASSERT_TRUE(on);
     const uint32_t opened = MICStartTime;
-    EXPECT_GT((uint32_t)on - opened, 250u);
-    EXPECT_LE((uint32_t)on - opened, 270u);  // one pass may be the drive check's
+    EXPECT_GT((uint32_t)*on - opened, 250u);
+    EXPECT_LE((uint32_t)*on - opened, 270u);  // one pass may be the drive check's
     // Singing on until that window has run out.
-    ASSERT_NE(timer_passes_until([] { return MICStartTime == 0; }, 3000), 0u);
+    ASSERT_TRUE(timer_passes_until([] { return MICStartTime == 0; }, 3000));
     EXPECT_EQ(g_MIC_ON, 1);
     Write_REG(MIC_REGISTER, 0);
-    uint64_t off = timer_passes_until([] { return g_MIC_ON == 0; }, 3000);
-    ASSERT_NE(off, 0u);
+    const std::optional<uint64_t> off = timer_passes_until([] { return g_MIC_ON == 0; }, 3000);
+    ASSERT_TRUE(off);
     const uint32_t silent_from = MICStartTime;
-    EXPECT_GT((uint32_t)off - silent_from, 1700u);
-    EXPECT_LE((uint32_t)off - silent_from, 1720u);
+    EXPECT_GT((uint32_t)*off - silent_from, 1700u);
+    EXPECT_LE((uint32_t)*off - silent_from, 1720u);
 }
 
 TEST_F(TimedJobs, TimedPublicPlayEndsWithTheNextSongKeyAtMost100MsEarly) {
     F9_Flag = 1;
     const int64_t end = (int64_t)tv_clock_ms() + 1000;
     Multi_PublicPlayFlag_timeout = end;
-    uint64_t fired = timer_passes_until([] { return g_ir_key_received != 0; }, 2000);
-    ASSERT_NE(fired, 0u);
+    const std::optional<uint64_t> fired = timer_passes_until([] { return g_ir_key_received != 0; }, 2000);
+    ASSERT_TRUE(fired);
     EXPECT_EQ(g_ir_key_received, 25);
-    EXPECT_GT((int64_t)fired, end - 100);
-    EXPECT_LE((int64_t)fired, end - 80);  // a pass every 10 ms, one of them maybe the drive check's
+    EXPECT_GT((int64_t)*fired, end - 100);
+    EXPECT_LE((int64_t)*fired, end - 80);  // a pass every 10 ms, one of them maybe the drive check's
     EXPECT_EQ(Multi_PublicPlayFlag_timeout, 0);
     EXPECT_EQ(F9_Flag, 0);
 }
@@ -190,18 +191,28 @@ TEST_F(TimedJobs, MultiTapLetterCommitsAfter1500Ms) {
     InputTimer = 1;
     MTCheck_Timer();
     const uint64_t typed = tv_clock_ms();
-    uint64_t committed = timer_passes_until([] { return TimeOut == 1; }, 3000);
-    ASSERT_NE(committed, 0u);
-    EXPECT_GE(committed - typed, 1500u);
-    EXPECT_LE(committed - typed, 1520u);
+    const std::optional<uint64_t> committed = timer_passes_until([] { return TimeOut == 1; }, 3000);
+    ASSERT_TRUE(committed);
+    EXPECT_GE(*committed - typed, 1500u);
+    EXPECT_LE(*committed - typed, 1520u);
     EXPECT_EQ(Box_IR, 72);
     EXPECT_EQ(InputTimer, 0u);
 }
 
+// Whenever the note comes, even at the clock's first millisecond, it goes 5 s later.
 TEST_F(TimedJobs, ListNoteClearsAfter5000Ms) {
-    TVSelectSongTime = (int64_t)tv_clock_ms();
-    ASSERT_NE(timer_passes_until([] { return TVSelectSongTime == 0; }, 6000), 0u);
-    EXPECT_TRUE(has_fill(fills(), {60, 300, 500, 32, 0}));
+    for (uint64_t shown_ms : {0, 7000}) {
+        SCOPED_TRACE(shown_ms);
+        plat_clock_set_manual_from(shown_ms * 1000);
+        tv_list_note_shown();
+        fills();
+        ASSERT_FALSE(timer_passes_until([] { return TVSelectSongTime == 0; }, 4990));
+        EXPECT_FALSE(has_fill(fills(), {60, 300, 500, 32, 0}));
+        const std::optional<uint64_t> cleared = timer_passes_until([] { return TVSelectSongTime == 0; }, 1000);
+        ASSERT_TRUE(cleared);
+        EXPECT_LE(*cleared - shown_ms, 5020u);
+        EXPECT_TRUE(has_fill(fills(), {60, 300, 500, 32, 0}));
+    }
 }
 
 // On the personal-message page the red cursor moves behind the row's text; the old place is
@@ -213,7 +224,7 @@ TEST_F(TimedJobs, MultiTapOnTheMessagePageMovesTheCursorToTheRowsEnd) {
     snprintf(Personalized_Msg[1], sizeof Personalized_Msg[1], "%s", "ABC");
     TVSetup_NInputPoint = 2;
     InputTimer = 1;
-    ASSERT_NE(timer_passes_until([] { return InputTimer == 0; }, 3000), 0u);
+    ASSERT_TRUE(timer_passes_until([] { return InputTimer == 0; }, 3000));
     const std::vector<Fill> f = fills();
     EXPECT_TRUE(has_fill(f, {136 + 32, 160 + 31, 16, 4, 0xFFFFFF00}));
     EXPECT_TRUE(has_fill(f, {136 + 48, 160 + 31, 16, 4, 0xFFFF0000}));
@@ -235,7 +246,7 @@ TEST_F(TimedJobs, MultiTapInTheRecordingToolsStopsAtTheFieldsEnd) {
         USER_INPUT_STATUS = c.status;
         Enter_Count = c.count;
         InputTimer = 1;
-        ASSERT_NE(timer_passes_until([] { return InputTimer == 0; }, 3000), 0u);
+        ASSERT_TRUE(timer_passes_until([] { return InputTimer == 0; }, 3000));
         EXPECT_EQ(Enter_Count, c.want) << c.status << "/" << c.count;
     }
     copy_disc_flag = 0;

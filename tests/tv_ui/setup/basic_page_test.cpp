@@ -136,7 +136,8 @@ TEST_F(BasicPage, ItemsChangeTheirValuesAndTellTheSoundProcessor) {
          [&] { EXPECT_EQ(b.Audio_EffectRecordFlag, '2'); EXPECT_EQ(BBE_Switch_Flag, 0); },
          {130, 0, 131, 0, 132, 0, 133, 0, 134}},
         {"BBE factory to customer", 2, 4, [&] { b.Audio_EffectRecordFlag = '0'; }, RIGHT,
-         [&] { EXPECT_EQ(b.Audio_EffectRecordFlag, '1'); EXPECT_EQ(BBE_Default_Value, '1'); }, {}},
+         [&] { EXPECT_EQ(b.Audio_EffectRecordFlag, '1'); EXPECT_EQ(BBE_Default_Value, '1'); },
+         {130, 22, 131, 26, 132, 7, 133, 9, 134}},  // the customer's values, of a new bbe.dat
         {"next-song hint", 2, 5, [&] { b.nextsonghint = '1'; g_SetupData.VGA_ShowMsg = '1'; }, RIGHT,
          [&] { EXPECT_EQ(b.nextsonghint, '0'); EXPECT_EQ(g_SetupData.VGA_ShowMsg, '0'); }, {}},
         {"song volume small up", 3, 1, [&] { b.ManVoice = '1'; }, RIGHT, [&] { EXPECT_EQ(b.ManVoice, '2'); }, {0x98}},

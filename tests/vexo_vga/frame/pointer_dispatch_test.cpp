@@ -1,7 +1,9 @@
 #include <string>
+#include <utility>
 
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/frame/pointer_fixture.h"
+#include "vexo_vga/vga_pages.h"
 
 namespace {
 struct Step {
@@ -148,14 +150,25 @@ TEST_F(Pointer, AfterTwoMinutesTheVideoFillsTheScreenAndATouchOnlyWakesIt) {
     EXPECT_EQ(g_served, (std::vector<Served>{{1, 1, 0}}));
 }
 
+// Whichever way a page writes the tip line, it stays three seconds and then goes.
 TEST_F(Pointer, TheTipLineIsErasedAfterThreeSeconds) {
-    g_tip_time_out = vga_now_ms();
-    plat_clock_advance_us(3000ull * 1000);
-    vexo_proc_mouse(0);
-    EXPECT_NE(g_tip_time_out, 0);
-    plat_clock_advance_us(1000);
-    vexo_proc_mouse(0);
-    EXPECT_EQ(g_tip_time_out, 0);
+    static const char* const kTexts[] = {"tip", "tip", "tip"};
+    g_SetupData.VGA_BG = 0;
+    const std::pair<const char*, void (*)()> ways[] = {
+        {"tip line", [] { vga_tip_line("tip"); }},
+        {"page tip", [] { vga_page_tip(kTexts); }},
+    };
+    for (const auto& [what, show] : ways) {
+        SCOPED_TRACE(what);
+        show();
+        ASSERT_NE(g_tip_time_out, 0);
+        plat_clock_advance_us(3000ull * 1000);
+        vexo_proc_mouse(0);
+        EXPECT_NE(g_tip_time_out, 0);
+        plat_clock_advance_us(1000);
+        vexo_proc_mouse(0);
+        EXPECT_EQ(g_tip_time_out, 0);
+    }
 }
 
 TEST_F(Pointer, TheCarouselFollowsTheFingerAndWraps) {

@@ -20,6 +20,9 @@ struct Gallery : AdvRig {
     void SetUp() override {
         AdvRig::SetUp();
         for (int c = 1; c <= 4; c++) fs::remove_all(dir + "/" + std::to_string(c));
+        // The gallery takes a time of 0 as none: its times here are a second in at least, however
+        // soon the test process reached this test.
+        advance_ms(1000);
     }
     // Item files of category c: name -> a generated picture, or "" for a few bytes that are no JPEG.
     void items(int c, const std::vector<std::pair<std::string, std::string>>& files) {
