@@ -32,6 +32,15 @@ constexpr int kBarY = 652 + 31, kQueueX = 10 + 66 * 14 + 48 + 31;
 constexpr int kLookX = 700, kLookY = 630;
 constexpr size_t kRecord = 68;
 
+// Songs only the cloud has, in the root's two cloud lists: their records.
+std::string offer_cloud_songs(const TestRoot& root, int count) {
+    CatalogueShape shape;
+    shape.cloud_songs = count;
+    shape.cloud_lists_only = true;
+    make_catalogue(shape);
+    return root.read("/mnt/vod_tolm/song_vexo_diff_app.txt");
+}
+
 std::string song_file(const std::string& no) {
     return "/song/" + no.substr(0, 2) + "/" + no.substr(2, 2) + "/" + no.substr(4, 2) + "/" + no + ".mpg";
 }
@@ -39,11 +48,7 @@ std::string song_file(const std::string& no) {
 TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPlays) {
     TestRoot root;
     ASSERT_TRUE(make_3d_demo_root(root));
-    CatalogueShape shape;
-    shape.cloud_songs = 6;
-    shape.cloud_lists_only = true;
-    make_catalogue(shape);
-    const std::string offered = root.read("/mnt/vod_tolm/song_vexo_diff_app.txt");
+    const std::string offered = offer_cloud_songs(root, 6);
     ASSERT_EQ(offered.size(), 6 * kRecord);
     const std::string clip = std::string(KVOD_TEST_MEDIA) + "/song_2s.mpg";
     const auto clip_bytes = (long long)fs::file_size(clip);
@@ -138,11 +143,7 @@ TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPl
 TEST(CloudSongMachine, ASongOfNoSongTypeIsTriedOnceAndLeavesTheQueue) {
     TestRoot root;
     ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
-    CatalogueShape shape;
-    shape.cloud_songs = 2;
-    shape.cloud_lists_only = true;
-    make_catalogue(shape);
-    const std::string offered = root.read("/mnt/vod_tolm/song_vexo_diff_app.txt");
+    const std::string offered = offer_cloud_songs(root, 2);
     ASSERT_EQ(offered.size(), 2 * kRecord);
     const std::string first = offered.substr(0, 8), second = offered.substr(kRecord, 8);
     PeerTool peer(root.dir(), {"--cloud-list", root.host("/mnt/vod_tolm/song_vexo_diff_app.txt")});

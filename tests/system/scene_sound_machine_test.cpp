@@ -27,14 +27,6 @@ constexpr int kRounds = 12;
 // The player's item builds so far (each logs the scene of the item before it).
 size_t builds(const KvodProcess& kvod) { return count_of(kvod.err(), "old_SceneMode = "); }
 
-// What a sanitizer or a crash leaves in the log.
-::testing::AssertionResult no_fault_in(const std::string& log) {
-    for (const char* mark : {"runtime error", "AddressSanitizer", "SEGV", "LeakSanitizer"})
-        if (log.find(mark) != std::string::npos)
-            return ::testing::AssertionFailure() << mark << " in\n" << log.substr(log.find(mark) > 4000 ? log.find(mark) - 4000 : 0, 8000);
-    return ::testing::AssertionSuccess();
-}
-
 // Rounds of start(), a wait until the player builds the next item (the scene's), and leave()
 // at once; false (with the round in the failure) when the player built nothing more: the
 // machine died.

@@ -47,15 +47,6 @@ bool answered_248(PeerTablet& host, int timeout_ms) {
 }
 
 std::string tail_of(const std::string& log) { return log.substr(log.size() > 20000 ? log.size() - 20000 : 0); }
-
-::testing::AssertionResult no_fault_in(const std::string& log) {
-    for (const char* mark : {"runtime error", "AddressSanitizer", "SEGV"}) {
-        const size_t at = log.find(mark);
-        if (at != std::string::npos)
-            return ::testing::AssertionFailure() << mark << " in\n" << log.substr(at > 4000 ? at - 4000 : 0, 8000);
-    }
-    return ::testing::AssertionSuccess();
-}
 }  // namespace
 
 TEST(TabletFloodMachine, EveryCommandByteThenAFloodAndATabletIsStillAnswered) {
