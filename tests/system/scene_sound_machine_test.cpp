@@ -76,7 +76,8 @@ struct Finger {
 };
 }  // namespace
 
-// Command 48 starts the meeting scene, 53 leaves it (the Others pop-up of the classic skin).
+// Command 48 starts the meeting scene, 53 leaves it (the Others pop-up of the classic skin); a
+// scene left to play shows its banner on the TV, and leaving it brings the songs back.
 TEST(SceneSoundMachine, ATabletStartsAndLeavesScenesQuickly) {
     const std::string root = classic_scene_root();
     PeerPanel panel(root);
@@ -100,6 +101,11 @@ TEST(SceneSoundMachine, ATabletStartsAndLeavesScenesQuickly) {
         if (banner) fs::copy_file(png, test_picture_path("machine-scene-banner.png"), fs::copy_options::overwrite_existing);
     }
     EXPECT_TRUE(banner);
+    // Leaving it, the songs play again.
+    const size_t left_at = kvod.err().size();
+    EXPECT_TRUE(answered(53));
+    EXPECT_TRUE(peer_wait_until([&] { return kvod.err().find("open media file '/mnt/net1/song/", left_at) != std::string::npos; },
+                                30000));
     EXPECT_TRUE(no_fault_in(kvod.err()));
     shut_down(kvod);
     fs::remove_all(root);
