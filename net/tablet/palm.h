@@ -36,6 +36,7 @@ void palm(void);
 void init_udp_sock_palm(void);
 void receive_udp_data_palm(void);
 void proc_data_palm(unsigned char* buffer, int count, struct sockaddr_in* socket_addr);
+void send_udp_data_palm(unsigned char* buffer, int len, struct sockaddr_in* socket_addr);
 
 // The datagrams one pass read, kept while their sender has not used its share of the pass and
 // then served in the order they came. About 66 KB: keep it off the stack.
@@ -60,7 +61,6 @@ private:
     Request request_[PALM_PASS_KEPT];
     int kept_ = 0, dropped_ = 0;
 };
-void send_udp_data_palm(unsigned char* buffer, int len, struct sockaddr_in* socket_addr);
 
 int get_status_palm(int mode);
 unsigned int palm_get_file_size(unsigned char fileNo);

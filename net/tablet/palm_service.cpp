@@ -1,7 +1,7 @@
 // The tablet's request service: the datagrams that arrived by a pass of the main loop, each
-// sender's share of them checked, carried out and answered. Requests and replies are framed as a little-endian length (the whole datagram), a
-// mark byte (0x8A in, 0x8B out) and a command or reply code; counts and sizes inside payloads
-// are big-endian.
+// sender's share of them checked, carried out and answered. Requests and replies are framed as
+// a little-endian length (the whole datagram), a mark byte (0x8A in, 0x8B out) and a command or
+// reply code; counts and sizes inside payloads are big-endian.
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
