@@ -57,7 +57,8 @@ int palm_request_fuzz_one(const uint8_t* data, size_t size) {
         memcpy(frame, data + at, taken);
         at += n;
         // The scene commands open touch pages, which need the skin's files; they take no payload.
-        if (taken > 3 && frame[3] >= 48 && frame[3] <= 53) frame[3] = 247;
+        // Leaving a scene (53) finds no page open here and stays.
+        if (taken > 3 && frame[3] >= 48 && frame[3] <= 52) frame[3] = 247;
         sockaddr_in from{};
         from.sin_family = AF_INET;
         from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + (control % SENDERS));
