@@ -119,7 +119,7 @@ void choose_source(PlayerItem& it) {
         file = NEXUS_FilePlay_OpenPosix(path, nullptr);
         mp3_or_wav();
     } else if (it.scene) {
-        const char* scene = scene_audio_path(g_SceneMode);
+        const char* scene = scene_audio_path(it.start_scene);
         snprintf(path, sizeof path, "%s", scene != nullptr ? scene : "");
         transportType = Media_Probe(path);
         file = NEXUS_FilePlay_OpenPosix(path, nullptr);
@@ -225,14 +225,16 @@ PlayerChainResult player_build_chain(void) {
     PlayerItem& it = g_player_item;
     it.no = g_handover_item.load();
     it.old_scene = it.start_scene;
-    it.start_scene = g_SceneMode;
+    // Read once: the scene pages may end the scene while the item is built, and the item stays
+    // what it was made for until the player's restart key comes.
+    it.start_scene = g_SceneMode.load();
     DPRINTF(1, "g_play_path = %s, old_SceneMode = %d, g_video_type = %d", g_play_path, (int)it.old_scene,
             (int)g_video_type);
     transportType = 0;
     g_audio_start = g_video_start = g_playpump_start = g_second_decoder_start = 0;
-    it.scene = g_SceneMode >= 1 && g_SceneMode <= 5;
+    it.scene = scene_audio_path(it.start_scene) != nullptr;
     if (!it.scene) g_play_mp3_flag = 0;
-    it.mp3_song = g_video_type == 4 && g_USB_Mode == 0 && g_SceneMode == 0;
+    it.mp3_song = g_video_type == 4 && g_USB_Mode == 0 && it.start_scene == 0;
     it.pcm_item = !it.mp3_song && !it.scene && (g_video_type == 5 || g_video_type == 6);
     it.disc_item = !it.mp3_song && !it.scene && !it.pcm_item &&
                    (copy_disc_flag != 0 || (g_DVD_Mode == 1 && g_USB_Mode == 0));

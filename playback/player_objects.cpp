@@ -52,7 +52,9 @@ std::atomic<int> g_vga_preview_flag;
 std::atomic<int> g_BG_play_flag{0};
 // Touch pages request (254, 255), the player answers (1).
 std::atomic<int> g_BG_save_flag{0};
-// Scene pages (main thread) write it; the player and the callbacks read it.
+// Atomic: only the main thread writes it (the scene panel, the Others pop-up and the tablet
+// service through them); the player reads it once per item into g_player_item.start_scene, the
+// key paths and the callbacks read it once per decision.
 std::atomic<signed char> g_SceneMode{0};
 // Player thread writes; the keys and the 3-D skin read (and clear the strip flag).
 std::atomic<char> song_restart{1};

@@ -83,14 +83,6 @@ void fade_out(void) {
     send_volume_byte(0);
 }
 
-void scene_banner(void) {
-    const char* text = SceneMsg[g_SceneMode - 1];
-    int n = (int)strlen(text);
-    int x = (720 - 24 * n) / 2;
-    TV_FillSurface(x - 35, 206, 24 * n + 20, 68, 0xff0000ffu);
-    show_str48((uint16_t)(x - 25), 216, 0xffffffffu, 0xff000000u, text);
-}
-
 // A 25 Hz video is shown at a forced 24.000 Hz source rate.
 void check_frame_rate(void) {
     NEXUS_VideoDecoderStreamInformation info{};
@@ -111,11 +103,11 @@ void item_start(void) {
     if (g_song_type == 'J') g_audio_flag = 1;
     if (!it.pcm_item && !it.wav_song && !it.scene) MTSwitch_Audio(0);
     fade_in();
-    if (g_SetupFlag == 0 && g_Preview_Flag == 0 && g_USB_Mode == 0 && g_SceneMode == 0 && g_DVD_Mode == 0)
+    if (g_SetupFlag == 0 && g_Preview_Flag == 0 && g_USB_Mode == 0 && it.start_scene == 0 && g_DVD_Mode == 0)
         MTProc_SongStart();
     // Logged once the fade and the song's own volume have had their say: the level it plays at.
     DPRINTF(3, "g_BBEVolume = %d", (int)g_BBEVolume);
-    if (it.scene) scene_banner();
+    if (it.scene) MTShow_Scene(it.start_scene);
     g_paused_flag = false;
     g_song_play_status.store(0, std::memory_order_release);
     song_restart = 0;

@@ -79,7 +79,8 @@ extern const int16_t g_digital_volume_table[21];
 // Item paused: written by the player thread and the pause keys, read by the TV status marks and
 // the touch pages. Atomic.
 extern std::atomic<bool> g_paused_flag;
-// Greater than 0 while a scene sound (1 to 5) plays instead of songs; the scene pages write it.
+// Greater than 0 while a scene sound (1 to 5) plays instead of songs. Main thread writes it (the
+// scene pages); any thread reads it, once per decision: the player keeps the scene of each item.
 extern std::atomic<signed char> g_SceneMode;
 // The sound file of scene mode 1 to 5 (meeting, station, road, restaurant, construction site);
 // null for any other mode.

@@ -204,6 +204,8 @@ StringSource<6> eSceneMsg = {
 };
 StringTable<6> SceneMsg;
 
+const char* scene_text(int mode) { return mode >= 1 && mode <= 6 ? SceneMsg[mode - 1] : nullptr; }
+
 StringSource<6> cBBE_Msg = {
     "开",  // 0
     "关",  // 1

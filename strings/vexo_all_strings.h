@@ -114,9 +114,11 @@ extern StringSource<5> ccall_msg, ecall_msg;
 // Sound-processor and amplifier command banners.
 extern StringTable<11> ExternalCommandMsg;
 extern StringSource<11> cExternalCommandMsg, eExternalCommandMsg;
-// Scene-sound banners.
+// Scene-sound banners: row mode - 1 while scene mode 1 to 5 plays, row 5 when it cannot be used.
 extern StringTable<6> SceneMsg;
 extern StringSource<6> cSceneMsg, eSceneMsg;
+// The banner of scene mode 1 to 6; null for any other mode.
+const char* scene_text(int mode);
 // BBE page labels.
 extern StringTable<6> BBE_Msg;
 extern StringSource<6> cBBE_Msg, eBBE_Msg;

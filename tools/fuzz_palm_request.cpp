@@ -1,4 +1,4 @@
-// Fuzz target of the tablet service's request handling, built with AFL++'s GCC plugin (afl-g++-fast).
+// Fuzz target of the tablet service's passes and request handling, built with AFL++'s GCC plugin (afl-g++-fast).
 #include "tools/palm_request_fuzz.h"
 
 #ifdef __AFL_FUZZ_TESTCASE_LEN
@@ -8,5 +8,5 @@ __AFL_FUZZ_INIT();
 
 int main(int argc, char** argv) {
     return fuzz_rooted_main(argc, argv, palm_request_fuzz_seed, palm_request_fuzz_prepare, palm_request_fuzz_one,
-                            "bytes taken");
+                            "datagrams served");
 }

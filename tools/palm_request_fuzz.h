@@ -1,7 +1,10 @@
-// One run of the tablet service's request handling over fuzz input: the input is one datagram
-// (at most 1024 bytes are taken, as the socket would), handed to proc_data_palm from a loopback
-// sender on a quiet machine with a small catalogue, an ordered list and a download queue. The
-// list and the queue must stay whole (counts in bounds, the ring's ends consistent); otherwise
+// One run of the tablet service over fuzz input: the input is a row of datagrams, each from one
+// of four loopback senders, read into the passes of the service (PalmPass: each sender's share
+// kept, then served) on a quiet machine with a small catalogue, an ordered list and a download
+// queue. A datagram is a control byte (bits 0-1 the sender, bit 7 set: the pass ends after it),
+// its length (16 bits, little-endian; at most 1024 bytes are taken, as the socket would) and its
+// bytes; the last one takes what is left. The list and the queue must stay whole (counts in
+// bounds, the ring's ends consistent) and a pass must keep no more than the shares; otherwise
 // the run aborts. The machine root must be set (plat_set_root) and the prepare step run once.
 // Shared by the fuzz target and the tests that replay its corpus.
 #pragma once
@@ -10,7 +13,10 @@
 #include <string>
 
 int palm_request_fuzz_prepare();
-// The reply's length (0: none).
+// The datagrams served.
 int palm_request_fuzz_one(const uint8_t* data, size_t size);
-// An order of two songs: the seed.
+// An order of two songs from one tablet and, in the same pass, a second tablet's question what
+// the machine is: the seed.
 std::string palm_request_fuzz_seed();
+// One datagram of the input: from sender 0..3, the pass ending after it or not.
+std::string palm_request_fuzz_datagram(int sender, bool pass_ends, const std::string& bytes);

@@ -42,8 +42,12 @@ int read_record(const char* path, void* data, size_t count) {
     return got == count ? 0 : -1;
 }
 
-// A version text ends within its 16 bytes, whatever the file or the service gave.
-void terminate(char (&text)[16]) { text[sizeof text - 1] = '\0'; }
+// A version text ends within its 16 bytes and zero bytes fill the rest, whatever the file, the
+// service or a caller's stack gave: the same record is always the same file.
+void terminate(char (&text)[16]) {
+    const size_t n = strnlen(text, sizeof text - 1);
+    memset(text + n, 0, sizeof text - n);
+}
 }  // namespace
 
 void ftp_downloading_mesg_clear(void) {

@@ -51,6 +51,11 @@ int ftp_get_song_path(const char* song_no, char* path, size_t n = 64);
 // The extension a song file keeps, cut from its URL (last '.' up to the last '?'): 0 with the
 // extension (".mpg") in ext, -1 when it is none of the song types the machine plays.
 int cloud_song_extension(const char* url, char* ext, size_t n);
+// cloud_download_song's result when the service names a file of none of the song types: no
+// retry can store the song.
+constexpr int CLOUD_SONG_REFUSED = -2;
+// Fetches the song into the song tree of the download disk: 0, -1 when it failed (it may be
+// tried again), or CLOUD_SONG_REFUSED.
 int cloud_download_song(const char* songno);
 
 // ---- Disks and automatic deletion.

@@ -58,10 +58,10 @@ void queue_shift(bool move_to_tail) {
     }
 }
 
-// After a success, the head leaves the queue only while it still holds the song fetched (a page
-// may have changed the queue meanwhile): true with its record in song. Checked and dropped in
-// one hold of the lock.
-bool queue_drop_fetched(const char* songno, SONGDATA* song) {
+// After a success or a refusal, the head leaves the queue only while it still holds the song
+// asked for (a page may have changed the queue meanwhile): true with its record in song.
+// Checked and dropped in one hold of the lock.
+bool queue_drop_head(const char* songno, SONGDATA* song) {
     std::lock_guard<std::mutex> lock(f_inquery_mutex);
     if (FtpDownSongCount == 0 || memcmp(g_Down_List[0].SongNo, songno, 8) != 0) return false;
     *song = g_Down_List[0];
@@ -131,10 +131,15 @@ int cloud_download_song(const char* songno) {
     snprintf(url, sizeof url, "%s/SongFile.svc/SongFiles?SongCode=%s&Devicecod=%s", cloud_base(), number, SN);
     CLOUDRET_SONGINFOLIST info{};
     const int rc = Get_Cloud_Song_Infolist(url, nullptr, &info);
-    char ext[8];
-    if (rc != 0 || info.MessageState != 2 || cloud_song_extension(info.Url, ext, sizeof ext) != 0) {
+    if (rc != 0 || info.MessageState != 2) {
         json_object_put(info.jobj);
         return -1;
+    }
+    char ext[8];
+    if (cloud_song_extension(info.Url, ext, sizeof ext) != 0) {
+        DPRINTF(2, "cloud song %s: the service's file %.200s is of no song type", number, info.Url);
+        json_object_put(info.jobj);
+        return CLOUD_SONG_REFUSED;
     }
     const int disk = hard_msg.HardDisk.load();
     char rel[64], target[192], part[200];
@@ -167,9 +172,10 @@ void ftp_song_step(void) {
     }
     songno[8] = '\0';
     Ftp_Del_First_Song = 0;
-    if (cloud_download_song(songno) == 0) {
+    const int result = cloud_download_song(songno);
+    if (result == 0) {
         SONGDATA song;
-        if (queue_drop_fetched(songno, &song)) {
+        if (queue_drop_head(songno, &song)) {
             thread_comm_post(THREAD_COMM_CLOUD_SONG_DOWN_COMPLETE, &song);
             ftp_downloading_mesg_clear();
             {
@@ -186,6 +192,11 @@ void ftp_song_step(void) {
     }
     if (Ftp_Del_First_Song.load() != 0) {
         ftp_sleep_ms(1000);
+    } else if (result == CLOUD_SONG_REFUSED) {
+        SONGDATA song;
+        if (queue_drop_head(songno, &song)) DPRINTF(2, "cloud song %s dropped from the download queue", songno);
+        Ftp_Palm_DownLoad_Flag = 1;
+        cloud_badge_request = true;
     } else {
         queue_to_tail(songno);
         Ftp_Palm_DownLoad_Flag = 1;

@@ -152,7 +152,7 @@ int cloud_download_update_file(void) {
         return -1;
     }
     SFFNo = r.SFFNo;
-    char max_version[16];
+    char max_version[16] = {};  // copied whole into the record
     snprintf(max_version, sizeof max_version, "%s", r.MaxVersion);
     json_object_put(r.jobj);
 

@@ -2,8 +2,12 @@
 //
 // A tablet on the local network sends one UDP datagram a request to port 7603; the machine
 // answers from port 12345 to port 7013 of the sender. `palm` runs on the main thread, once in
-// every pass of the main loop (never while a touch setup stack is open), and handles at most one
-// datagram; it has no thread of its own. The ordering functions are also called by the WeChat
+// every pass of the main loop (never while a touch setup stack is open); it has no thread of its
+// own. A pass first reads what has arrived, up to PALM_PASS_READS datagrams, keeping at most
+// PALM_PASS_SHARE of each sender's (and PALM_PASS_KEPT in all), then serves what it kept:
+// the rest are dropped, so a host that floods the port is answered no faster than any other, a
+// request behind a flood is read within a pass or two, and a request a tablet sends on a reply
+// waits in the socket for the next pass. The ordering functions are also called by the WeChat
 // client on its own thread: they take the play-list ring's lock and the download queue's lock
 // themselves and draw only through views that guard themselves.
 #pragma once
@@ -17,6 +21,9 @@ constexpr int PALM_REPLY_PORT = 7013;
 constexpr int PALM_SEND_PORT = 12345;
 constexpr int PALM_RECV_SIZE = 1024;
 constexpr int PALM_ACK_SIZE = 8192;
+constexpr int PALM_PASS_READS = 256;
+constexpr int PALM_PASS_SHARE = 2;
+constexpr int PALM_PASS_KEPT = 64;
 
 // The receiving socket, opened by the first call of palm (-1 until then, or when that failed).
 // Main thread only.
@@ -30,6 +37,30 @@ void init_udp_sock_palm(void);
 void receive_udp_data_palm(void);
 void proc_data_palm(unsigned char* buffer, int count, struct sockaddr_in* socket_addr);
 void send_udp_data_palm(unsigned char* buffer, int len, struct sockaddr_in* socket_addr);
+
+// The datagrams one pass read, kept while their sender has not used its share of the pass and
+// then served in the order they came. About 66 KB: keep it off the stack.
+class PalmPass {
+public:
+    // Starts a pass with nothing kept.
+    void clear() { kept_ = dropped_ = 0; }
+    // Keeps a copy of a datagram (at most PALM_RECV_SIZE bytes are taken); false when it was
+    // dropped (over its sender's share or the pass's, or empty).
+    bool keep(const unsigned char* buffer, int count, const struct sockaddr_in& from);
+    // proc_data_palm for each datagram kept, in the order they came.
+    void serve();
+    int kept() const { return kept_; }
+    int dropped() const { return dropped_; }
+
+private:
+    struct Request {
+        struct sockaddr_in from;
+        int count;
+        unsigned char data[PALM_RECV_SIZE];
+    };
+    Request request_[PALM_PASS_KEPT];
+    int kept_ = 0, dropped_ = 0;
+};
 
 int get_status_palm(int mode);
 unsigned int palm_get_file_size(unsigned char fileNo);

@@ -1,7 +1,7 @@
-// The tablet's request service: one datagram a pass of the main loop, checked, carried out and
-// answered. Requests and replies are framed as a little-endian length (the whole datagram), a
-// mark byte (0x8A in, 0x8B out) and a command or reply code; counts and sizes inside payloads
-// are big-endian.
+// The tablet's request service: the datagrams that arrived by a pass of the main loop, each
+// sender's share of them checked, carried out and answered. Requests and replies are framed as
+// a little-endian length (the whole datagram), a mark byte (0x8A in, 0x8B out) and a command or
+// reply code; counts and sizes inside payloads are big-endian.
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
 #include "net/ftp_server.h"
 #include "net/tablet/palm.h"
@@ -252,7 +253,41 @@ void dispatch(int cmd, unsigned char* payload, int size, uint32_t sender) {
 // Commands an unpaired tablet may send when pairing is required: ask for the code on the TV,
 // type it, and ask what the machine is.
 bool open_to_unpaired(int cmd) { return cmd == 11 || cmd == 12 || cmd == 248; }
+
+// Datagrams dropped over their sender's share since the last report, told at most every 10 s
+// while it goes on. Main thread only.
+constexpr uint64_t DROP_REPORT_MS = 10000;
+unsigned g_dropped;
+uint64_t g_dropped_told_ms;
+
+void report_dropped(int dropped) {
+    g_dropped += (unsigned)dropped;
+    const uint64_t now = plat_clock_ms();
+    if (g_dropped == 0 || (g_dropped_told_ms != 0 && now - g_dropped_told_ms < DROP_REPORT_MS)) return;
+    DPRINTF(1, "tablet service: %u requests over their sender's share dropped", g_dropped);
+    g_dropped = 0;
+    g_dropped_told_ms = now;
+}
 }  // namespace
+
+bool PalmPass::keep(const unsigned char* buffer, int count, const struct sockaddr_in& from) {
+    if (buffer == nullptr || count < 1) return false;
+    int share = 0;
+    for (int i = 0; i < kept_; i++) share += request_[i].from.sin_addr.s_addr == from.sin_addr.s_addr;
+    if (share >= PALM_PASS_SHARE || kept_ == PALM_PASS_KEPT) {
+        dropped_++;
+        return false;
+    }
+    Request& r = request_[kept_++];
+    r.from = from;
+    r.count = count < PALM_RECV_SIZE ? count : PALM_RECV_SIZE;
+    memcpy(r.data, buffer, (size_t)r.count);
+    return true;
+}
+
+void PalmPass::serve() {
+    for (int i = 0; i < kept_; i++) proc_data_palm(request_[i].data, request_[i].count, &request_[i].from);
+}
 
 void palm(void) {
     static bool opened = false;  // tried once, even when it failed
@@ -290,14 +325,22 @@ void init_udp_sock_palm(void) {
 }
 
 void receive_udp_data_palm(void) {
-    unsigned char buffer[PALM_RECV_SIZE];
-    memset(buffer, 0, sizeof buffer);
     if (socket_receive_palm >= 0) {
-        sockaddr_in from;
-        socklen_t len = sizeof from;
-        memset(&from, 0, sizeof from);
-        const ssize_t n = recvfrom(socket_receive_palm, buffer, sizeof buffer, MSG_DONTWAIT, (sockaddr*)&from, &len);
-        if (n >= 1) proc_data_palm(buffer, (int)n, &from);
+        static PalmPass pass;  // main thread only
+        pass.clear();
+        for (int i = 0; i < PALM_PASS_READS; i++) {
+            unsigned char buffer[PALM_RECV_SIZE];
+            memset(buffer, 0, sizeof buffer);
+            sockaddr_in from;
+            socklen_t len = sizeof from;
+            memset(&from, 0, sizeof from);
+            const ssize_t n = recvfrom(socket_receive_palm, buffer, sizeof buffer, MSG_DONTWAIT, (sockaddr*)&from, &len);
+            if (n < 0) break;  // nothing more has arrived
+            pass.keep(buffer, (int)n, from);
+        }
+        // Served once the reading is done: what a tablet sends on a reply waits for the next pass.
+        pass.serve();
+        report_dropped(pass.dropped());
     }
     plat_sleep_us(100);
 }

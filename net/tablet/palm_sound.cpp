@@ -148,6 +148,6 @@ void palm_scene(int cmd) {
 void palm_scene_leave(void) {
     if (VEXO_CUR_INIT_PROC == VGA_3th_CHANGJING_init)
         VGA_3th_CHANGJING_esc(0);
-    else if (VEXO_CUR_INIT_PROC == Vexo_VGA_Init_Other)
+    else if (VEXO_CUR_PROC == Vexo_VGA_Proc_Other)  // the pop-up keeps the init handler of the page below
         Vexo_VGA_Esc_Other(1);
 }

@@ -16,6 +16,8 @@ constexpr int PLAT_NET_PAD_HOST = 3;
 constexpr int PLAT_NET_PAD2_HOST = 4;
 constexpr int PLAT_NET_RELAY_HOST0 = 5;
 constexpr int PLAT_NET_RELAY_HOST1 = 6;
+// 7 a second tablet (another host on the machine's network).
+constexpr int PLAT_NET_TABLET2_HOST = 7;
 
 // 127.A.B.host in network byte order for the root directory (any spelling of the same path).
 uint32_t plat_net_root_address(const char* root_dir, int host);

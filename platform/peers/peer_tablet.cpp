@@ -14,8 +14,8 @@ namespace {
 constexpr uint16_t REQUEST_PORT = 7603, REPLY_PORT = 7013, MACHINE_REPLY_PORT = 12345;
 }
 
-PeerTablet::PeerTablet(const std::string& root_dir)
-    : self_(plat_net_root_address(root_dir.c_str(), PLAT_NET_TABLET_HOST)),
+PeerTablet::PeerTablet(const std::string& root_dir, int host)
+    : self_(plat_net_root_address(root_dir.c_str(), host)),
       machine_(plat_net_root_address(root_dir.c_str(), PLAT_NET_MACHINE_HOST)) {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return;

@@ -1,6 +1,7 @@
 // A tablet on the machine's network: it sends the machine's requests (UDP to port 7603 of the
-// machine's address) from the root's tablet address 127.A.B.2 and takes the replies on port
-// 7013 there (plat_net.h). Used by the tests and tools/kvod-peer. One thread at a time.
+// machine's address) from the root's tablet address 127.A.B.2 (or another host of the root's
+// network) and takes the replies on port 7013 there (plat_net.h). Used by the tests and
+// tools/kvod-peer. One thread at a time.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,8 +11,9 @@ class PeerTablet {
 public:
     using Bytes = std::vector<uint8_t>;
 
-    // Binds the tablet's address of the machine under root_dir; ok() tells whether it could.
-    explicit PeerTablet(const std::string& root_dir);
+    // Binds the tablet's address (host of the root's network, plat_net.h) of the machine under
+    // root_dir; ok() tells whether it could.
+    explicit PeerTablet(const std::string& root_dir, int host = 2);
     ~PeerTablet();
     PeerTablet(const PeerTablet&) = delete;
     PeerTablet& operator=(const PeerTablet&) = delete;

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/peers/peer_common.h"
+#include "platform/peers/peer_tablet.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
+#include "system/remote_press.h"
 #include "system/touch_peer.h"
 #include "tools/catalogue_gen.h"
 
@@ -30,6 +32,15 @@ constexpr int kBarY = 652 + 31, kQueueX = 10 + 66 * 14 + 48 + 31;
 constexpr int kLookX = 700, kLookY = 630;
 constexpr size_t kRecord = 68;
 
+// Songs only the cloud has, in the root's two cloud lists: their records.
+std::string offer_cloud_songs(const TestRoot& root, int count) {
+    CatalogueShape shape;
+    shape.cloud_songs = count;
+    shape.cloud_lists_only = true;
+    make_catalogue(shape);
+    return root.read("/mnt/vod_tolm/song_vexo_diff_app.txt");
+}
+
 std::string song_file(const std::string& no) {
     return "/song/" + no.substr(0, 2) + "/" + no.substr(2, 2) + "/" + no.substr(4, 2) + "/" + no + ".mpg";
 }
@@ -37,11 +48,7 @@ std::string song_file(const std::string& no) {
 TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPlays) {
     TestRoot root;
     ASSERT_TRUE(make_3d_demo_root(root));
-    CatalogueShape shape;
-    shape.cloud_songs = 6;
-    shape.cloud_lists_only = true;
-    make_catalogue(shape);
-    const std::string offered = root.read("/mnt/vod_tolm/song_vexo_diff_app.txt");
+    const std::string offered = offer_cloud_songs(root, 6);
     ASSERT_EQ(offered.size(), 6 * kRecord);
     const std::string clip = std::string(KVOD_TEST_MEDIA) + "/song_2s.mpg";
     const auto clip_bytes = (long long)fs::file_size(clip);
@@ -126,6 +133,45 @@ TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPl
     }
     EXPECT_TRUE(filed);
     EXPECT_TRUE(stored);
+    EXPECT_EQ(root.read("/mnt/vod_tolm/vexo_download_list.txt").size(), 0u);
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+}
+
+// The service answers with the address of a file of no song type: the song is tried once, then
+// leaves the download queue with its line in the log, and the thread goes on to the next song.
+TEST(CloudSongMachine, ASongOfNoSongTypeIsTriedOnceAndLeavesTheQueue) {
+    TestRoot root;
+    ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
+    const std::string offered = offer_cloud_songs(root, 2);
+    ASSERT_EQ(offered.size(), 2 * kRecord);
+    const std::string first = offered.substr(0, 8), second = offered.substr(kRecord, 8);
+    PeerTool peer(root.dir(), {"--cloud-list", root.host("/mnt/vod_tolm/song_vexo_diff_app.txt")});
+    ASSERT_TRUE(peer.ready());
+    const auto peer_saw = [&](const std::string& what) { return peer.log().find(what) != std::string::npos; };
+    std::string url;
+    ASSERT_TRUE(peer_wait_until([&] {
+        const std::string log = peer.log();
+        const size_t at = log.find("cloud at ");
+        if (at != std::string::npos) url = log.substr(at + 9, log.find(';', at) - at - 9);
+        return !url.empty();
+    }, 10000));
+    peer.say("cloud answer /SongFile.svc/SongFiles 2 Url=" + url + "/songs/song.exe Filesize=10");
+    ASSERT_TRUE(peer_wait_until([&] { return peer_saw("done: cloud answer"); }, 10000)) << peer.log();
+    KvodProcess kvod({"--root", root.dir()});
+    ASSERT_TRUE(peer_wait_until([&] { return peer_saw("/Information.svc/GetInformations"); }, 60000)) << peer.log();
+
+    // A tablet puts the songs into the download queue, one after the other.
+    PeerTablet tablet(root.dir());
+    ASSERT_TRUE(tablet.ok());
+    for (const std::string& no : {first, second}) {
+        SCOPED_TRACE(no);
+        EXPECT_EQ(tablet.request(14, PeerTablet::Bytes(no.begin(), no.end())), (PeerTablet::Bytes{4, 0, 0x8B, 14}));
+        EXPECT_TRUE(kvod.wait_for_log("cloud song " + no + " dropped from the download queue", 60000))
+            << kvod.err().substr(kvod.err().size() > 20000 ? kvod.err().size() - 20000 : 0);
+    }
+    EXPECT_EQ(count_of(peer.log(), "SongFiles?SongCode=" + first), 1u) << peer.log();
+    EXPECT_EQ(peer.log().find("GET /songs/song.exe"), std::string::npos);
     EXPECT_EQ(root.read("/mnt/vod_tolm/vexo_download_list.txt").size(), 0u);
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);

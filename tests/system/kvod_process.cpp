@@ -162,6 +162,15 @@ bool shows_a_picture(const std::string& png) {
     return false;
 }
 
+::testing::AssertionResult no_fault_in(const std::string& log) {
+    for (const char* mark : {"runtime error", "AddressSanitizer", "LeakSanitizer", "SEGV"}) {
+        const size_t at = log.find(mark);
+        if (at != std::string::npos)
+            return ::testing::AssertionFailure() << mark << " in\n" << log.substr(at > 4000 ? at - 4000 : 0, 8000);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 std::string demo_root() { return KVOD_DEMO_ROOT; }
 
 std::string demo_songs_command(const std::string& root) {

@@ -52,6 +52,9 @@ std::string demo_songs_command(const std::string& root);
 bool wait_for_file(const std::string& path, int timeout_ms);
 // A screen picture that is not one colour (a video frame, not an empty screen).
 bool shows_a_picture(const std::string& png);
+// Success when the log holds no sanitizer report and no crash (with the report's part of the
+// log in the failure).
+::testing::AssertionResult no_fault_in(const std::string& log);
 // Success when each text is in the log after the one before it.
 ::testing::AssertionResult in_order(const std::string& log, const std::vector<std::string>& texts);
 // Sets one byte of the basic settings file a run of the machine wrote into root (replaced, not

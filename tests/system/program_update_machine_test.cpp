@@ -272,6 +272,28 @@ std::vector<uint32_t> shown_version(PeerTool& peer, MachineStart& m, const std::
     return line;
 }
 
+// The first start writes the update version record with the version the cloud announces
+// ("ZQ-F47.122", ten characters of its sixteen): the bytes behind each text are zero, so two
+// clean starts write the same file.
+TEST(KvodProgramUpdate, TwoCleanStartsWriteTheSameVersionRecord) {
+    std::string records[2];
+    for (std::string& record : records) {
+        TestRoot root;
+        PeerTool peer(root.dir());
+        ASSERT_TRUE(peer.ready());
+        KvodProcess kvod({"--root", root.dir()});
+        ASSERT_TRUE(peer_wait_until([&] { return root.read(kVersionRecord).size() == 56; }, 60000))
+            << peer.log() << kvod.err();
+        kvod.signal(SIGTERM);
+        EXPECT_EQ(kvod.wait(), 0);
+        record = root.read(kVersionRecord);
+    }
+    EXPECT_EQ(records[0], records[1]);
+    const std::string version = std::string("ZQ-F47.122") + std::string(6, '\0');
+    EXPECT_EQ(records[0].substr(0, 16), version);   // server_version
+    EXPECT_EQ(records[0].substr(24, 16), version);  // down_version
+}
+
 TEST(KvodProgramUpdate, TheCloudsNextReleaseIsFetchedAppliedAtTheRestartAndRunsAfterIt) {
     TestRoot root;
     ASSERT_TRUE(make_tv_demo_root(root, false, "fnt32chs.txt fnt48chs.txt"));

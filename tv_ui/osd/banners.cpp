@@ -215,3 +215,12 @@ void MTClean_tv_screen_job_ec(int flag_ec) {
         TV_FillSurface(500, 120, 220, 220, 0);
     }
 }
+
+void MTShow_Scene(int mode) {
+    const char* text = scene_text(mode);
+    if (text == nullptr) return;
+    const int n = (int)strlen(text);
+    OsdDrawTurn turn(g_osd_draw_mutex);
+    TV_FillSurface(325 - 12 * n, 206, 24 * n + 20, 68, BANNER_BLUE);
+    show_str48((uint16_t)(335 - 12 * n), 216, BANNER_WHITE, BANNER_BLACK, text);
+}

@@ -30,6 +30,9 @@ void MTClean_tv_screen_job_ec(int flag_ec);
 void MTShow_Effect_Banner(int width, int text_x, const char* text);
 // The song-start hook, run by the player thread when an item starts.
 void MTProc_SongStart(void);
+// The blue banner of scene mode 1 to 6 in the middle of the TV; nothing for another mode (player
+// thread at an item's start, main thread when the banner job has cleared the page).
+void MTShow_Scene(int mode);
 
 // ---- Timed jobs and timers (main loop) ----
 void MTCheck_Job(void);

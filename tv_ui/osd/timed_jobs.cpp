@@ -39,14 +39,6 @@ bool job_due(std::atomic<char>& step, std::atomic<uint32_t>& start, uint32_t len
     return step == 1 && now - start >= length;
 }
 
-void scene_notice(void) {
-    const char* text = SceneMsg[g_SceneMode - 1];
-    if (text == nullptr) return;
-    const int n = (int)strlen(text);
-    TV_FillSurface(325 - 12 * n, 206, 24 * n + 20, 68, BANNER_BLUE);
-    show_str48((uint16_t)(335 - 12 * n), 216, BANNER_WHITE, BANNER_BLACK, text);
-}
-
 // Closes every TV menu as the page job ends.
 void close_menus(void) {
     banner_close_menus();
@@ -79,7 +71,7 @@ bool banner_job(uint32_t now, bool* hold) {
     else
         banner_clear_osd();
     close_menus();
-    if (g_SceneMode > 0 && g_SceneMode <= 6) scene_notice();
+    MTShow_Scene(g_SceneMode);
     return true;
 }
 

@@ -122,7 +122,7 @@ void scene(int mode) {
         return;
     }
     g_SceneMode = (signed char)mode;
-    others_tip(SceneMsg[mode - 1]);
+    others_tip(scene_text(mode));
     TV_FillSurface(0, 0, 720, 480, 0);
     SendIR(1);
 }

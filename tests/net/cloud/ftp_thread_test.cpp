@@ -248,16 +248,12 @@ TEST(CloudSongStep, AFailedSongGoesToTheTailAfterAPause) {
         {"truncated", PeerCloud::Fault::Truncated, 1000, 0},
         {"wrong size", PeerCloud::Fault::Filesize, 10, 0},
         {"404", PeerCloud::Fault::NotFound, 0, 0},
-        {"refused extension", PeerCloud::Fault::None, 0, 2},
     };
     for (const auto& c : cases) {
         ThreadRig rig;
         rig.peer.add_song_bytes("50000001", pattern_bytes(kSongBytes));
         if (c.fault != PeerCloud::Fault::None) rig.peer.set_fault("/songs/50000001.mpg", c.fault, c.arg);
         if (c.answer == 1) rig.peer.answer("/SongFile.svc/SongFiles", 1, {});
-        if (c.answer == 2)
-            rig.peer.answer("/SongFile.svc/SongFiles", 2,
-                            {{"Url", rig.peer.url("/songs/50000001.mpg/../../x.sh?k=1")}, {"Filesize", "10"}});
         rig.queue({cloud_song("50000001"), cloud_song("50000002")});
         Ftp_Palm_DownLoad_Flag = 0;
         const uint64_t start = plat_clock_ms();
@@ -271,6 +267,28 @@ TEST(CloudSongStep, AFailedSongGoesToTheTailAfterAPause) {
         EXPECT_EQ(Ftp_Palm_DownLoad_Flag.load(), 1) << c.name;
         EXPECT_FALSE(thread_comm_pending()) << c.name;
     }
+}
+
+// The service names a file of none of the song types: no retry can store the song, so it leaves
+// the queue after its one try, with its line in the log; the badge and the tablet hear of it.
+TEST(CloudSongStep, ASongOfNoSongTypeLeavesTheQueue) {
+    ThreadRig rig;
+    rig.peer.add_song_bytes("50000001", pattern_bytes(kSongBytes));
+    rig.peer.answer("/SongFile.svc/SongFiles", 2,
+                    {{"Url", rig.peer.url("/songs/50000001.mpg/../../x.sh?k=1")}, {"Filesize", "10"}});
+    rig.queue({cloud_song("50000001"), cloud_song("50000002")});
+    Ftp_Palm_DownLoad_Flag = 0;
+    CaptureFd err(2);
+    ftp_song_step();
+    const std::string log = err.finish();
+    EXPECT_NE(log.find("cloud song 50000001 dropped from the download queue"), std::string::npos) << log;
+    EXPECT_FALSE(rig.root.exists(kPart));
+    EXPECT_FALSE(rig.root.exists(kTarget));
+    EXPECT_EQ(ThreadRig::queued(), std::vector<std::string>{"50000002"});
+    EXPECT_EQ(rig.queue_file(), std::vector<std::string>{"50000002"});
+    EXPECT_EQ(Ftp_Palm_DownLoad_Flag.load(), 1);
+    EXPECT_TRUE(cloud_badge_request.load());
+    for (const std::string& r : rig.peer.requests()) EXPECT_EQ(r.find("x.sh"), std::string::npos) << r;
 }
 
 TEST(CloudSongStep, AStalledSongFailsAfterAMinuteWithoutAByte) {

@@ -25,14 +25,27 @@ std::vector<int> posted() {
     return out;
 }
 
+// Leaves bytes on the stack where the next call's frame goes, as earlier steps of the download
+// thread do: a text field copied whole from that frame would carry them into a file.
+__attribute__((noinline)) void dirty_stack() {
+    volatile unsigned char junk[16384];
+    for (volatile unsigned char& b : junk) b = 0xA5;
+}
+
 std::string two_rows() { return sheet_of({make_song("50000001", "EE", '4', '2'), make_song("50000002", "FF", '4', '2')}); }
 }  // namespace
 
 TEST(CloudVersionSteps, FirstStartWritesStartRecordsAndFetchesNothing) {
     ThreadRig rig;
     rig.peer.answer("/AddSongVersion.svc/AddSongNewVersion", 1, {{"MaxVersion", "ZQ-F48.001"}, {"SFFNo", 3LL}});
+    dirty_stack();
     EXPECT_EQ(cloud_download_update_file(), 2);
     EXPECT_EQ(Ftp_Download_Type_Flag.load(), CLOUD_DOWN_SONGLIST);
+    // The texts end in zero bytes: two first starts write the same record.
+    const std::string record = rig.root.read("/mnt/vod_tolm/update_file_version.txt");
+    ASSERT_EQ(record.size(), 56u);
+    EXPECT_EQ(record.substr(0, 16), std::string("ZQ-F48.001") + std::string(6, '\0'));
+    EXPECT_EQ(record.substr(24, 16), std::string("ZQ-F47.122") + std::string(6, '\0'));
     update_file_version_stru u{};
     ASSERT_EQ(read_update_version_file(&u), 0);
     EXPECT_STREQ(u.server_version, "ZQ-F48.001");

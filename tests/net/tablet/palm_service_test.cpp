@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/vexo_uart.h"
+#include "platform/host/plat_net.h"
 #include "platform/host/plat_random.h"
 #include "platform/peers/peer_tablet.h"
 #include "playback/effects/sound_effects.h"
@@ -303,15 +304,25 @@ TEST_F(PalmService, WithPairingOnlyPairedTabletsAreServed) {
     EXPECT_EQ(list(), (std::vector<int>{1, 11}));
 }
 
-TEST_F(PalmService, TheSocketTakesOneDatagramAPass) {
+// A pass reads what has arrived and answers the tablet's requests behind another host's flood;
+// the flooding host gets its share of the pass, the rest of its datagrams are dropped.
+TEST_F(PalmService, APassServesEverySenderItsShareOfWhatArrived) {
+    PeerTablet flood(root.dir(), PLAT_NET_TABLET2_HOST);
+    ASSERT_TRUE(flood.ok());
     init_udp_sock_palm();
     ASSERT_GE(socket_receive_palm, 0);
+    for (int i = 0; i < 100; i++) ASSERT_TRUE(flood.send(PeerTablet::frame(248)));
     ASSERT_TRUE(tablet->send(PeerTablet::frame(248)));
     ASSERT_TRUE(tablet->send(PeerTablet::frame(247)));
-    receive_udp_data_palm();
-    EXPECT_EQ(tablet->receive(3000), tolm());
-    receive_udp_data_palm();
-    EXPECT_EQ(tablet->receive(3000), header(4, 246));
+    CaptureFd err(2);
+    receive_udp_data_palm();  // every reply has gone out when it returns
+    EXPECT_EQ(tablet->receive(0), tolm());
+    EXPECT_EQ(tablet->receive(0), header(4, 246));
+    for (int i = 0; i < PALM_PASS_SHARE; i++) EXPECT_EQ(flood.receive(0), tolm()) << i;
+    EXPECT_EQ(flood.receive(0), Bytes{});
+    receive_udp_data_palm();  // nothing was left for the next pass
+    EXPECT_EQ(flood.receive(0), Bytes{});
+    EXPECT_NE(err.finish().find("tablet service: 98 requests over their sender's share dropped"), std::string::npos);
     close(socket_receive_palm);
     socket_receive_palm = -1;
 }

@@ -1,5 +1,6 @@
 // The saved inputs of the tablet service's fuzz target (inputs at the edges of the frame and the
-// payloads), replayed through the target's own run: none may break the lists or crash.
+// payloads, passes of several senders), replayed through the target's own run: none may break
+// the lists or crash.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,18 +23,25 @@ TEST(PalmFuzzCorpus, RequestInputs) {
     TestRoot root;
     ManualClock clock;
     ASSERT_EQ(palm_request_fuzz_prepare(), 0);
-    const std::string seed = palm_request_fuzz_seed();
-    EXPECT_EQ(palm_request_fuzz_one(reinterpret_cast<const uint8_t*>(seed.data()), seed.size()), (int)seed.size());
+    const auto one = [](const std::string& in) {
+        return palm_request_fuzz_one(reinterpret_cast<const uint8_t*>(in.data()), in.size());
+    };
+    EXPECT_EQ(one(palm_request_fuzz_seed()), 2);
     EXPECT_EQ(OrderSongCount, 5);  // the seed orders two songs
     int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(KVOD_SOURCE_DIR) + "/tests/net/tablet/request_corpus")) {
+    const std::string corpus = std::string(KVOD_SOURCE_DIR) + "/tests/net/tablet/request_corpus/";
+    for (const auto& e : std::filesystem::directory_iterator(corpus)) {
         SCOPED_TRACE(e.path().filename().string());
         std::ifstream f(e.path(), std::ios::binary);
         const std::string in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        palm_request_fuzz_one(reinterpret_cast<const uint8_t*>(in.data()), in.size());
+        const int served = one(in);
+        // Ten requests of one sender and one of another in a pass: the first sender's share.
+        if (e.path().filename() == "flood_one_pass") {
+            EXPECT_EQ(served, PALM_PASS_SHARE + 1);
+        }
         n++;
     }
-    EXPECT_GE(n, 10);
+    EXPECT_GE(n, 16);
     g_SongData = nullptr;
     g_local_song_cnt = g_CloudCount = 0;
     OrderSongCount = 0;

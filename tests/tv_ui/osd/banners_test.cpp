@@ -173,6 +173,31 @@ TEST_F(Banners, VolumeBannerClampsAndArmsThePageJob) {
     EXPECT_EQ(JOBFlag1, 3);
 }
 
+// The scene banner is centred on its text; a scene mode outside the table (0 once the scene has
+// ended, or anything else) draws nothing.
+TEST_F(Banners, SceneBannerOnlyForAModeOfTheTable) {
+    struct Case {
+        char language;
+        int mode;
+        long w;  // 0: nothing drawn
+    };
+    // "场景音效播放中：会议" is 20 bytes in GBK, "Can't use          " 19.
+    for (const Case& c : {Case{'0', 1, 24 * 20 + 20}, Case{'2', 6, 24 * 19 + 20}, Case{'0', 0, 0}, Case{'0', -1, 0},
+                          Case{'0', 7, 0}}) {
+        SCOPED_TRACE(c.mode);
+        language(c.language);
+        fills();
+        MTShow_Scene(c.mode);
+        const std::vector<Fill> f = fills();
+        if (c.w == 0) {
+            EXPECT_TRUE(f.empty());
+            continue;
+        }
+        const long n = (c.w - 20) / 24;
+        EXPECT_TRUE(has_fill(f, {325 - 12 * n, 206, c.w, 68, BLUE}));
+    }
+}
+
 // The song start draws from the player thread while the main thread draws: a banner waits for
 // the drawing turn another thread holds.
 TEST_F(Banners, ABannerWaitsForAnotherThreadsDrawingTurn) {

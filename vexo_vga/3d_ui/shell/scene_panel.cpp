@@ -236,6 +236,7 @@ void VGA_3th_CHANGJING_init(int) {
     if (VEXO_CUR_INIT_PROC == VGA_3th_CHANGJING_init) return;
     if (VGA_3th_CHANGJING_surface(0) < 1) return;
     popup_take_page(VGA_3th_CHANGJING_esc, VGA_3th_CHANGJING_proc, VGA_3th_CHANGJING_init);
+    DPRINTF(1, "scene panel opened");
 }
 
 void VGA_3th_CHANGJING_esc(int) {
