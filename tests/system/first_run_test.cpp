@@ -24,10 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Whole lines a healthy machine prints that hold one of the words. A new machine has no BBE
-// settings file yet: the reader says so in its own words, then writes the factory values.
-const std::vector<std::string> kHealthyLines = {"read bbe.dat error"};
-
 pid_t start_run(const std::vector<std::string>& args, const std::string& out) {
     std::vector<std::string> all = {std::string(KVOD_SOURCE_DIR) + "/scripts/run"};
     all.insert(all.end(), args.begin(), args.end());
@@ -80,26 +76,27 @@ int processes_naming(const std::string& root) {
 TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     char tmpl[] = "/tmp/kvod-first-run-XXXXXX";
     const std::string root = std::string(mkdtemp(tmpl)) + "/machine", out = root + ".out";
-    ASSERT_EQ(system(("cp -a --sparse=always '" + demo_root() + "' '" + root + "'").c_str()), 0);
+    ASSERT_TRUE(copy_demo_root(root));
     pid_t run = start_run({"--root", root, "--run-for", "20"}, out);
     ASSERT_GT(run, 0);
     EXPECT_EQ(finish(run), 0) << read_host_file(out);
     const std::string said = read_host_file(out);
-    // The ready line, the errors the machine logs (none in a healthy run but a new machine's own
-    // defaults and the shutdown), how kvod ended; all plain text.
+    // The ready line, the errors the machine logs (none in a healthy run), how kvod ended; all
+    // plain text.
     EXPECT_LT(std::count(said.begin(), said.end(), '\n'), 20) << said;
     EXPECT_EQ(said.find('\033'), std::string::npos) << said;
     EXPECT_NE(said.find("ready: machine root " + root), std::string::npos) << said;
     EXPECT_NE(said.find("kvod: ended normally (status 0)"), std::string::npos) << said;
-    EXPECT_NE(read_host_file(root + "/var/log/kvod.log").find("enter main loop"), std::string::npos);
+    const std::string log = read_host_file(root + "/var/log/kvod.log");
+    EXPECT_NE(log.find("enter main loop"), std::string::npos);
     std::istringstream lines(said);
     for (std::string line; std::getline(lines, line);) {
         const std::string l = lower(line);
-        if (l.find("fail") == std::string::npos && l.find("error") == std::string::npos) continue;
-        bool healthy = false;
-        for (const std::string& h : kHealthyLines) healthy = healthy || line == h;
-        EXPECT_TRUE(healthy) << line;
+        EXPECT_TRUE(l.find("fail") == std::string::npos && l.find("error") == std::string::npos) << line;
     }
+    // The demo root holds every file the machine reads as it starts the 3-D skin.
+    EXPECT_NE(log.find("switch to 3th vga"), std::string::npos);
+    EXPECT_EQ(missing_file_lines(log), std::vector<std::string>{});
     EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0001.png"));
     EXPECT_TRUE(fs::exists(root + "/snapshots/touch-0001.png"));
     EXPECT_NE(read_host_file(root + "/var/log/peers.log").find("front panel <- A0"), std::string::npos);
