@@ -178,20 +178,16 @@ TEST(KvodAdvertisements, VersionTwoFromTheCloudIsFetchedUnpackedAndShown) {
 // package the demo root holds where start-up leaves a downloaded one, not the notice that there
 // is none.
 TEST(KvodAdvertisements, TheDemoRootsAdvertisementScreenShowsItsPictures) {
-    char tmpl[] = "/tmp/kvod-demo-adv-XXXXXX";
-    const std::string dir = mkdtemp(tmpl), root = dir + "/machine";
-    ASSERT_TRUE(copy_demo_root(root));
-    {
-        ThreeDMachine m(root);
-        Snapshots snaps{m.kvod, 0, {}};
-        ASSERT_TRUE(m.ready()) << m.kvod.err().substr(0, 20000);
-        ASSERT_TRUE(open_service_panel(m.panel, snaps, "demo-adv-service-panel.png")) << m.kvod.err().substr(0, 20000);
-        tap(m.panel, 824 + 58, 348 + 50);
-        const setup_layout::Area& w = guest_layout::kAdvWindow;
-        EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return leading_channel(png, w.x, w.y, w.w, w.h) != 0; },
-                                "demo-adv-screen.png", 20));
-        m.kvod.signal(SIGTERM);
-        EXPECT_EQ(m.kvod.wait(), 0);
-    }
-    fs::remove_all(dir);
+    DemoRootCopy demo;
+    ASSERT_TRUE(demo.copied);
+    ThreeDMachine m(demo.root);
+    Snapshots snaps{m.kvod, 0, {}};
+    ASSERT_TRUE(m.ready()) << m.kvod.err().substr(0, 20000);
+    ASSERT_TRUE(open_service_panel(m.panel, snaps, "demo-adv-service-panel.png")) << m.kvod.err().substr(0, 20000);
+    tap(m.panel, 824 + 58, 348 + 50);
+    const setup_layout::Area& w = guest_layout::kAdvWindow;
+    EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return leading_channel(png, w.x, w.y, w.w, w.h) != 0; },
+                            "demo-adv-screen.png", 20));
+    m.kvod.signal(SIGTERM);
+    EXPECT_EQ(m.kvod.wait(), 0);
 }

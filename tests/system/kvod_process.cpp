@@ -202,6 +202,16 @@ void choose_classic_skin(const std::string& root) {
     std::ofstream(root + "/mnt/vod_tolm/setup123456789.dat", std::ios::binary).write(kRecord, sizeof kRecord);
 }
 
+DemoRootCopy::DemoRootCopy(bool classic) {
+    char tmpl[] = "/tmp/kvod-demo-XXXXXX";
+    dir = mkdtemp(tmpl);
+    root = dir + "/machine";
+    copied = copy_demo_root(root);
+    if (copied && classic) choose_classic_skin(root);
+}
+
+DemoRootCopy::~DemoRootCopy() { std::filesystem::remove_all(dir); }
+
 ::testing::AssertionResult set_basic_setting(const std::string& root, size_t size, size_t offset, char value) {
     namespace fs = std::filesystem;
     for (const auto& e : fs::directory_iterator(root + "/mnt/vod_tolm")) {

@@ -55,6 +55,16 @@ bool copy_demo_root(const std::string& to);
 // The setup record a new machine writes, with the first classic skin chosen, into a root that
 // has none: its machine starts the classic skin although the 3-D skin is there.
 void choose_classic_skin(const std::string& root);
+// A copy of the demo root (copy_demo_root) as root in a new folder, removed with the object: it
+// is declared before the machine that runs on it. classic: choose_classic_skin too.
+struct DemoRootCopy {
+    explicit DemoRootCopy(bool classic = false);
+    ~DemoRootCopy();
+    DemoRootCopy(const DemoRootCopy&) = delete;
+    DemoRootCopy& operator=(const DemoRootCopy&) = delete;
+    std::string dir, root;
+    bool copied;
+};
 // The lines of kvod's output that report a file the machine reads as missing: a picture, a pack,
 // a skin's coordinate file.
 std::vector<std::string> missing_file_lines(const std::string& output);

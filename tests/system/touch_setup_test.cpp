@@ -37,19 +37,15 @@ double alike(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
 
 // A new user's demo machine starts the 3-D skin, whose service panel leads to the touch setup.
 TEST(TouchSetupMachine, TheDemoRootsServicePanelLeadsToTheTouchSetup) {
-    char tmpl[] = "/tmp/kvod-demo-setup-XXXXXX";
-    const std::string dir = mkdtemp(tmpl), root = dir + "/machine";
-    ASSERT_TRUE(copy_demo_root(root));
-    {
-        ThreeDMachine m(root);
-        Snapshots snaps{m.kvod, 0, {}};
-        ASSERT_TRUE(m.ready()) << m.kvod.err().substr(0, 20000);
-        const std::string missing = open_touch_setup_home(m.panel, snaps, "demo-setup");
-        EXPECT_EQ(missing, "") << m.kvod.err().substr(0, 20000);
-        m.kvod.signal(SIGTERM);
-        EXPECT_EQ(m.kvod.wait(), 0);
-    }
-    fs::remove_all(dir);
+    DemoRootCopy demo;
+    ASSERT_TRUE(demo.copied);
+    ThreeDMachine m(demo.root);
+    Snapshots snaps{m.kvod, 0, {}};
+    ASSERT_TRUE(m.ready()) << m.kvod.err().substr(0, 20000);
+    const std::string missing = open_touch_setup_home(m.panel, snaps, "demo-setup");
+    EXPECT_EQ(missing, "") << m.kvod.err().substr(0, 20000);
+    m.kvod.signal(SIGTERM);
+    EXPECT_EQ(m.kvod.wait(), 0);
 }
 
 TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHomeAndExitPutsThePageBack) {

@@ -96,10 +96,9 @@ void fifo_tap(PeerTool& peer, int x, int y) {
 }
 
 void switch_languages(bool classic) {
-    char tmpl[] = "/tmp/kvod-language-XXXXXX";
-    const std::string dir = mkdtemp(tmpl), root = dir + "/machine";
-    ASSERT_TRUE(copy_demo_root(root));
-    if (classic) choose_classic_skin(root);
+    DemoRootCopy demo(classic);
+    ASSERT_TRUE(demo.copied);
+    const std::string& root = demo.root;
     {
         PeerTool peer(root);
         KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
@@ -157,7 +156,6 @@ void switch_languages(bool classic) {
             }
         }
     }
-    fs::remove_all(dir);
 }
 }  // namespace
 

@@ -66,28 +66,17 @@ int logged_code(const std::string& name) {
 // "snaps"), and the README whose walk-through the test follows. The machine starts the 3-D skin,
 // as a new one does, or the classic skin that the README's taps are for.
 struct DemoMachine {
-    // Made first, removed last: after kvod and the peer have ended.
-    struct Folder {
-        std::string path;
-        Folder() {
-            char tmpl[] = "/tmp/kvod-walk-XXXXXX";
-            path = mkdtemp(tmpl);
-        }
-        ~Folder() { fs::remove_all(path); }
-    } dir;
-    std::string root;
-    bool copied;
+    DemoRootCopy demo;  // made first, removed last: after kvod and the peer have ended
+    const std::string& root = demo.root;
     PeerTool peer;
     KvodProcess kvod;
     std::string readme;
     explicit DemoMachine(bool classic)
-        : root(dir.path + "/machine"),
-          copied(copy_demo_root(root) && (!classic || (choose_classic_skin(root), true))), peer(root),
-          kvod({"--root", root, "--snapshot-dir", "snaps"}),
+        : demo(classic), peer(root), kvod({"--root", root, "--snapshot-dir", "snaps"}),
           readme(read_host_file(std::string(KVOD_SOURCE_DIR) + "/README.md")) {}
     // The idle machine plays its public-play list once it has taken its own start-up key.
     bool idle() {
-        if (!copied || !peer.ready()) return false;
+        if (!demo.copied || !peer.ready()) return false;
         return peer_wait_until(
             [&] {
                 const std::string log = kvod.err();
