@@ -60,7 +60,10 @@ public:
             std::string dir = "/mnt/net" + std::to_string(k);
             make_dir(dir + "/song");
             if (k == 1) {
-                write_lists(dir + "/vod_tolm", 0);
+                // Drive 1 holds no lists of its own; where its list directory is the data
+                // directory, empty lists written there would take the data directory's songs.
+                out_.drive1_is_data_dir = same_directory(dir + "/vod_tolm", "/mnt/vod_tolm");
+                if (!out_.drive1_is_data_dir) write_lists(dir + "/vod_tolm", 0);
             } else {
                 int i = k - 2;
                 write_lists(dir + "/vod_tolm", i < (int)spec_.drive_songs.size() ? spec_.drive_songs[i] : 0);
@@ -158,6 +161,12 @@ private:
 
     void make_dir(const std::string& path) { make_machine_dirs(path); }
 
+    static bool same_directory(const std::string& a, const std::string& b) {
+        struct stat sa, sb;
+        return plat_stat(a.c_str(), &sa) == 0 && plat_stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+               sa.st_ino == sb.st_ino;
+    }
+
     void write(const std::string& path, const std::string& bytes) {
         write_machine_file(path, bytes);
         out_.files.push_back(path);
@@ -186,6 +195,7 @@ private:
             }
         }
         out_.local_songs += songs;
+        out_.lists.push_back({dir, songs});
         write(dir + "/song_vexo.txt", five);
         write(dir + "/song_vexo_8.txt", eight);
         if (spec_.drive_new_songs > 0 && songs > 0 && dir != "/mnt/vod_tolm") write_new_songs(dir, new5, new8);

@@ -35,6 +35,14 @@ struct GeneratedCatalogue {
     int local_songs = 0;               // songs written to local lists (all numbers distinct)
     int cloud_songs = 0;
     std::vector<std::string> files;    // machine paths written
+    struct Lists {
+        std::string dir;                // a list directory written ("/mnt/net2/vod_tolm")
+        int songs;
+    };
+    std::vector<Lists> lists;
+    // Drive 1's list directory is the data directory under a second name (the link a started
+    // machine makes): its lists were not written again.
+    bool drive1_is_data_dir = false;
 };
 
 // Writes the catalogue under the machine root; returns what it wrote. Throws std::runtime_error

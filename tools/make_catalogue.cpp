@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
         GeneratedCatalogue c = make_catalogue(shape);
         printf("%d local songs, %d cloud songs, %zu singers in %zu files under %s\n", c.local_songs, c.cloud_songs,
                c.singers.size(), c.files.size(), root);
+        for (const GeneratedCatalogue::Lists& l : c.lists) printf("  %s: %d songs\n", l.dir.c_str(), l.songs);
+        if (c.drive1_is_data_dir) printf("  /mnt/net1/vod_tolm is /mnt/vod_tolm: drive 1's lists are those above\n");
     } catch (const std::exception& e) {
         fprintf(stderr, "make-catalogue: %s\n", e.what());
         return 1;

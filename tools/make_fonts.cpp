@@ -1,11 +1,12 @@
 // make-fonts: renders the TV's bitmap font files and the GBK/BIG5 index tables from free fonts.
 //
-//   make-fonts [--chars TEXT] OUTDIR [FILE...]
+//   make-fonts [--chars TEXT [--handwriting]] OUTDIR [FILE...]
 //
 // Writes into OUTDIR every file of the font directory ("fnt48chs.txt" ... "big5gbk.ind"), or
 // only the FILEs named. With --chars the GBK, BIG5 and Korean files hold only the characters of
 // the UTF-8 file TEXT (and ASCII); every other cell stays a hole of the file, which reads as a
-// blank cell and takes no disk space. Glyphs come from FreeType: a CJK font for GBK and BIG5, a Hangul font
+// blank cell and takes no disk space. --handwriting adds every character the handwriting
+// recogniser can offer (the code table of the dictionary image linked into the program). Glyphs come from FreeType: a CJK font for GBK and BIG5, a Hangul font
 // for the Unified Hangul Code, a Latin font for the proportional Latin files; codes are mapped
 // to Unicode with glibc iconv. Each cell holds one byte per pixel: the body coverage (1..127)
 // and, around it, an outline of edge levels (0x81..0xFF). The font paths can be changed with
@@ -32,6 +33,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "handwrite/HSRecog.h"
+#include "handwrite/handwrite_data.h"
 #include "tv_ui/osd_font_layout.h"
 
 using namespace osd_font;
@@ -103,6 +106,17 @@ std::unordered_set<uint32_t> code_points_of(const std::string& path) {
         i += (size_t)n;
     }
     return out;
+}
+
+// The recogniser's candidates: the code table, the first block of the dictionary image, holds
+// each class's GBK code lead byte first.
+void add_handwriting_characters() {
+    const uint8_t* image = g_hand_lib_buffer;
+    const uint32_t table = image[0] | image[1] << 8 | image[2] << 16 | (uint32_t)image[3] << 24;
+    const uint8_t* codes = image + HS_IMAGE_HEAD;
+    CodeMap gbk("GBK");
+    for (uint32_t at = 0; at + 1 < table; at += 2)
+        if (uint32_t cp = gbk((uint32_t)codes[at] << 8 | codes[at + 1], 2)) g_only.insert(cp);
 }
 
 // Renders glyphs of one font into cells of the OSD font format.
@@ -424,15 +438,20 @@ int main(int argc, char** argv) {
         try {
             g_only = code_points_of(argv[2]);
             g_filtered = true;
+            argv += 2;
+            argc -= 2;
+            if (argc > 1 && strcmp(argv[1], "--handwriting") == 0) {
+                add_handwriting_characters();
+                argv++;
+                argc--;
+            }
         } catch (const std::exception& e) {
             fprintf(stderr, "make-fonts: %s\n", e.what());
             return 2;
         }
-        argv += 2;
-        argc -= 2;
     }
     if (argc < 2 || argv[1][0] == '-') {
-        fprintf(stderr, "usage: make-fonts [--chars TEXT] OUTDIR [FILE...]\nfiles:");
+        fprintf(stderr, "usage: make-fonts [--chars TEXT [--handwriting]] OUTDIR [FILE...]\nfiles:");
         for (const Job& j : jobs()) fprintf(stderr, " %s", j.name);
         fprintf(stderr, "\n");
         return 2;

@@ -155,9 +155,9 @@ Canvas cover(const Font& f, int w, int h, Argb tint, const std::string& caption)
 
 // The song pictures of the five-digit songs of the generated catalogues ("00010000" on): an
 // index of offsets into a file of JPEG streams. Among them pictures the page refuses (83 wide,
-// 2001 wide, grey) and a stream cut inside its header (the last one, so that nothing follows
-// it); one song in five has no picture (-1), and the index ends before the catalogues' last
-// number.
+// 2001 wide), a grey one it takes as a colour one and a stream cut inside its header (the last
+// one, so that nothing follows it); one song in five has no picture (-1), and the index ends
+// before the catalogues' last number.
 void song_pictures(const Font& f, const std::string& root) {
     const std::string cut = jpeg_of(cover(f, 200, 200, kTints[5], "封面"), false).substr(0, 60);
     const std::vector<std::string> streams = {
@@ -172,7 +172,7 @@ void song_pictures(const Font& f, const std::string& root) {
         data += s;
     }
     // Songs n % 10: 0, 3, 6, 9 cover one, 1, 7 cover two, 4 the small one, 2 and 8 none, 5 in
-    // turn one of the refused four.
+    // turn one of the last four.
     constexpr int kFirst = 10000, kLast = 10039;
     std::string index;
     for (int n = 0; n <= kLast; n++) {

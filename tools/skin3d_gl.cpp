@@ -28,11 +28,15 @@ void numbered(const Font& f, const std::string& path, int w, int h, int n, Argb 
 void labelled(const Font& f, const std::string& path, int w, int h, const std::string& text, Argb colour) {
     Canvas c(w, h, colour);
     size_t cut = text.find(' ');
-    if (cut == std::string::npos) {  // UTF-8 Chinese: three bytes a character, the longer half first
+    const bool chinese = std::any_of(text.begin(), text.end(), [](char ch) { return (unsigned char)ch >= 0x80; });
+    if (cut == std::string::npos && chinese) {  // UTF-8: three bytes a character, the longer half first
         const size_t chars = text.size() / 3;
         cut = (chars + 1) / 2 * 3;
+    } else if (cut == std::string::npos) {  // one Latin word stays whole
+        cut = text.size();
     }
-    const std::string first = text.substr(0, cut), second = text.substr(std::min(text.size(), cut + (text[cut] == ' ')));
+    const std::string first = text.substr(0, cut),
+                      second = cut < text.size() ? text.substr(cut + (text[cut] == ' ')) : std::string();
     c.caption(f, first, 4, h / 3, w - 8, h / 6, h / 7, 0xFF000000);
     c.caption(f, second, 4, h / 2, w - 8, h / 6, h / 7, 0xFF000000);
     c.write_raw(path);
@@ -40,13 +44,19 @@ void labelled(const Font& f, const std::string& path, int w, int h, const std::s
 }  // namespace
 
 void gl_pictures(const Font& f, const std::string& root) {
+    // The carousel's pictures of the Chinese and English interfaces; the German one has its own
+    // names below.
+    const struct {
+        const char* dir;
+        int lang;
+    } kCarouselDirs[] = {{"/img3/", 0}, {"/img3/cht/", 1}, {"/img3/english/", 2}};
     for (int i = 1; i <= 7; i++) {
         // The second picture of an icon is the first one darkened.
         for (int pair = 0; pair < 2; pair++) {
             Argb colour = pair == 0 ? flat_colour(i - 1) : (flat_colour(i - 1) & 0xFF7F7F7F);
             std::string name = "main_" + std::to_string(pair) + "_" + std::to_string(i) + ".pcx";
-            // Only the plain skin's: the language variants differ only in their directory.
-            labelled(f, root + "/img3/" + name, 218, 293, kCarouselIcons[i - 1][0], colour);
+            for (const auto& d : kCarouselDirs)
+                labelled(f, root + d.dir + name, 218, 293, kCarouselIcons[i - 1][d.lang], colour);
         }
         labelled(f, root + "/img3_german/main" + std::to_string(i) + ".pcx", 218, 293, kCarouselIcons[i - 1][3],
                  flat_colour(i - 1));

@@ -173,3 +173,21 @@ TEST(KvodAdvertisements, VersionTwoFromTheCloudIsFetchedUnpackedAndShown) {
     fs::remove_all(root + ".ad");
     fs::remove(package);
 }
+
+// A new user's demo machine: the service panel's advertisement screen shows the pictures of the
+// package the demo root holds where start-up leaves a downloaded one, not the notice that there
+// is none.
+TEST(KvodAdvertisements, TheDemoRootsAdvertisementScreenShowsItsPictures) {
+    DemoRootCopy demo;
+    ASSERT_TRUE(demo.copied);
+    ThreeDMachine m(demo.root);
+    Snapshots snaps{m.kvod, 0, {}};
+    ASSERT_TRUE(m.ready()) << m.kvod.err().substr(0, 20000);
+    ASSERT_TRUE(open_service_panel(m.panel, snaps, "demo-adv-service-panel.png")) << m.kvod.err().substr(0, 20000);
+    tap(m.panel, 824 + 58, 348 + 50);
+    const setup_layout::Area& w = guest_layout::kAdvWindow;
+    EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return leading_channel(png, w.x, w.y, w.w, w.h) != 0; },
+                            "demo-adv-screen.png", 20));
+    m.kvod.signal(SIGTERM);
+    EXPECT_EQ(m.kvod.wait(), 0);
+}

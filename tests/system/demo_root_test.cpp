@@ -1,11 +1,14 @@
-// The demo machine root of tools/make-demo-root (made once for the test run): small on the disk
-// with both skins, and still every name of its catalogue and every page title draws.
+// The demo machine root of tools/make-demo-root (made once for the test run): both skins in every
+// UI language on a small CI machine's disk, and every character the machine can show draws in
+// every font of the languages that show it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +16,8 @@
 #include <vector>
 
 #include "core/catalogue/song_data.h"
+#include "handwrite/HSRecog.h"
+#include "handwrite/handwrite_data.h"
 #include "strings/vexo_all_strings.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
@@ -52,15 +57,33 @@ std::vector<std::string> separate_copies(const std::string& dir) {
     return copies;
 }
 
-// A font file of the demo root, read cell by cell.
+// A font file of the demo root as the machine draws GBK text with it: the GBK and Korean files
+// cell by cell; the traditional (BIG5) files through the GBK-to-BIG5 index, as the traditional
+// Chinese and English interfaces draw every character that has a BIG5 form.
 class FontFile {
 public:
-    FontFile(const std::string& name, uint32_t size, osd_font::FixedLayout layout)
-        : in_(demo_root() + "/mnt/vod_tolm/font/" + name, std::ios::binary), name_(name), size_(size), layout_(layout) {}
-    // True when the cell of the double-byte code has ink.
+    enum Kind { GBK, KOREAN, BIG5 };
+    FontFile(const std::string& name, uint32_t size, Kind kind)
+        : in_(demo_root() + "/mnt/vod_tolm/font/" + name, std::ios::binary), name_(name), size_(size), kind_(kind) {
+        if (kind == BIG5) index_ = read_host_file(demo_root() + "/mnt/vod_tolm/font/gbkbig5.ind");
+    }
+    // True when the cell the machine draws the double-byte code from has ink; a code without a
+    // BIG5 form is not drawn from a BIG5 file (the GBK file draws it there too).
     bool draws(uint8_t lead, uint8_t trail) {
+        uint32_t offset = 0;
+        if (kind_ == BIG5) {
+            const size_t at = ((size_t)lead << 8 | trail) * 2 - 0x10000;
+            if (index_.size() < at + 2 || (index_[at] == 0 && index_[at + 1] == 0)) return true;
+            const auto b_lead = (uint8_t)index_[at], b_trail = (uint8_t)index_[at + 1];
+            offset = b_lead >= 0xFA ? osd_font::big5_offset(size_, osd_font::big5_user_serial(b_lead, b_trail), true)
+                                    : osd_font::big5_offset(size_, osd_font::big5_serial(b_lead, b_trail), false);
+            if (offset == osd_font::BIG5_NO_CELL) return false;
+        } else {
+            offset = osd_font::full_offset(kind_ == GBK ? osd_font::GBK_LAYOUT : osd_font::KOREAN_LAYOUT, size_,
+                                           (uint32_t)lead << 8 | trail);
+        }
         std::string cell(osd_font::full_cell(size_), '\0');
-        in_.seekg(osd_font::full_offset(layout_, size_, (uint32_t)lead << 8 | trail));
+        in_.seekg(offset);
         in_.read(cell.data(), (std::streamsize)cell.size());
         return cell.find_first_not_of('\0') != std::string::npos;
     }
@@ -68,10 +91,20 @@ public:
 
 private:
     std::ifstream in_;
-    std::string name_;
+    std::string name_, index_;
     uint32_t size_;
-    osd_font::FixedLayout layout_;
+    Kind kind_;
 };
+
+// The fonts the machine draws Chinese text with in its UI languages.
+std::vector<FontFile> chinese_fonts() {
+    std::vector<FontFile> fonts;
+    for (uint32_t size : {24u, 32u, 48u}) {
+        fonts.emplace_back("fnt" + std::to_string(size) + "chs.txt", size, FontFile::GBK);
+        fonts.emplace_back("fnt" + std::to_string(size) + "cht.txt", size, FontFile::BIG5);
+    }
+    return fonts;
+}
 
 // The double-byte characters of text that a font leaves blank, as "name: text".
 void blank_characters(FontFile& font, const std::string& text, std::set<std::string>* out) {
@@ -91,25 +124,19 @@ std::vector<std::string> fixed_fields(const std::string& file, size_t record, si
 }
 }  // namespace
 
-TEST(DemoRoot, WithBothSkinsItTakesUnder320MBAndEveryRepeatedPictureIsOneFile) {
-    char tmpl[] = "/tmp/kvod-demo-root-XXXXXX";
-    const std::string dir = mkdtemp(tmpl), root = dir + "/machine";
-    // Hard links to the demo root: the 3-D skin's generator writes new files, never through them.
-    ASSERT_EQ(system(("cp -al '" + demo_root() + "' '" + root + "'").c_str()), 0);
-    const std::string build = fs::path(kvod_binary()).parent_path().string();
-    const std::string make = "MAKE_SKIN_3D='" + build + "/make-skin-3d' '" + KVOD_SOURCE_DIR + "/tools/make-demo-root' --3d '" +
-                             root + "' > /dev/null";
-    ASSERT_EQ(system(make.c_str()), 0);
-    ASSERT_TRUE(fs::exists(root + "/mnt/vod_tolm/vexo/img3/main_frame.pcx"));
-    // The touch setup's full-panel pictures are raw widget streams: about 3 MB each, 25 screens;
-    // the 3-D skin's search, chart and favourite-category packs are raw pictures too (about 12
-    // MB), and its USB pages' packs three languages of 3 MB.
-    EXPECT_LT(allocated_bytes(root), 320u << 20);
-    EXPECT_EQ(separate_copies(root + "/mnt/vod_tolm/vexo"), std::vector<std::string>{});
-    fs::remove_all(dir);
+// The bound is what the disk of a small CI machine holds beside the build (the whole-machine
+// tests copy what the machine writes of it, and link the rest), not a size to keep it to: the
+// root holds both skins in every UI language and fonts of every character the machine shows.
+TEST(DemoRoot, BothSkinsInEveryLanguageFitASmallCiDiskAndEveryRepeatedPictureIsOneFile) {
+    for (const char* skin : {"img1", "img2", "img3", "img4", "img3_english", "img3_german", "img_new/german"})
+        EXPECT_TRUE(fs::is_directory(demo_root() + "/mnt/vod_tolm/vexo/" + skin)) << skin;
+    for (const char* language : {"img1/cht", "img1/english", "img3/cht", "img3/english"})
+        EXPECT_TRUE(fs::exists(demo_root() + "/mnt/vod_tolm/vexo/" + language + "/one.pcx")) << language;
+    EXPECT_LT(allocated_bytes(demo_root()), 1u << 30);
+    EXPECT_EQ(separate_copies(demo_root() + "/mnt/vod_tolm/vexo"), std::vector<std::string>{});
 }
 
-// The fonts hold only the characters the machine can show: its texts and the demo's names.
+// The demo's names and the pages' titles draw in every font of the Chinese and English interfaces.
 TEST(DemoRoot, EveryNameOfTheCatalogueAndEveryPageTitleDrawsInTheFonts) {
     std::vector<std::string> chinese, korean;
     for (const std::string file : {"song_vexo_8.txt", "song_vexo.txt"}) {
@@ -124,15 +151,14 @@ TEST(DemoRoot, EveryNameOfTheCatalogueAndEveryPageTitleDrawsInTheFonts) {
         for (size_t i = 0; i < names.size(); i++) (languages[i] == "6" ? korean : chinese).push_back(names[i]);
     }
     for (const std::string& line : fixed_fields("singer_vexo.txt", 17, 4, 10)) chinese.push_back(line);
-    for (int row = 0; row <= 53; row++) chinese.push_back(g_VGA_String_Tip[row][0]);
+    for (int row = 0; row <= 53; row++)
+        for (int column = 0; column < 3; column++) chinese.push_back(g_VGA_String_Tip[row][column]);
     ASSERT_FALSE(korean.empty());
 
     std::set<std::string> blank;
-    for (uint32_t size : {24u, 32u, 48u}) {
-        FontFile font("fnt" + std::to_string(size) + "chs.txt", size, osd_font::GBK_LAYOUT);
+    for (FontFile& font : chinese_fonts())
         for (const std::string& text : chinese) blank_characters(font, text, &blank);
-    }
-    FontFile hangul("fnt32kor.txt", 32, osd_font::KOREAN_LAYOUT);
+    FontFile hangul("fnt32kor.txt", 32, FontFile::KOREAN);
     for (const std::string& text : korean) blank_characters(hangul, text, &blank);
     EXPECT_EQ(blank, std::set<std::string>{});
 }
@@ -169,7 +195,36 @@ TEST(DemoRoot, ThePinyinDictionaryAndInitialsCoverGb2312) {
         EXPECT_EQ(tab[(c.code >> 8) * 94 + (c.code & 0xFF) - 16703], c.letter) << std::hex << c.code;
 
     std::set<std::string> blank;
-    FontFile font("fnt32chs.txt", 32, osd_font::GBK_LAYOUT);
-    for (size_t at = 1668; at + 1 < dic.size(); at += 2) blank_characters(font, dic.substr(at, 2), &blank);
+    for (FontFile& font : chinese_fonts())
+        for (size_t at = 1668; at + 1 < dic.size(); at += 2) blank_characters(font, dic.substr(at, 2), &blank);
     EXPECT_EQ(blank, std::set<std::string>{});
+}
+
+// Every candidate the handwriting pads can offer (the recogniser's code table: the GBK symbols
+// and letters, the GB2312 hanzi and the further characters) draws in every Chinese font, as the
+// pads and then the lists and the TV show it.
+TEST(DemoRoot, EveryCandidateOfTheHandwritingRecogniserDraws) {
+    const uint8_t* image = g_hand_lib_buffer;
+    const uint32_t table = image[0] | image[1] << 8 | image[2] << 16 | (uint32_t)image[3] << 24;
+    ASSERT_EQ(table, 2u * HS_CLASS_COUNT);
+    iconv_t gbk = iconv_open("UTF-32LE", "GBK");
+    ASSERT_NE(gbk, (iconv_t)-1);
+    std::vector<std::string> candidates;
+    for (uint32_t at = 0; at < table; at += 2) {
+        char code[2] = {(char)image[HS_IMAGE_HEAD + at], (char)image[HS_IMAGE_HEAD + at + 1]}, cp[4];
+        char *in = code, *out = cp;
+        size_t in_left = 2, out_left = 4;
+        iconv(gbk, nullptr, nullptr, nullptr, nullptr);
+        // The table's cells that GBK leaves unassigned are no character to draw.
+        if (iconv(gbk, &in, &in_left, &out, &out_left) != (size_t)-1 && out_left == 0) candidates.emplace_back(code, 2);
+    }
+    iconv_close(gbk);
+    ASSERT_GT(candidates.size(), 9500u);
+    std::set<std::string> blank;
+    for (FontFile& font : chinese_fonts())
+        for (const std::string& c : candidates) blank_characters(font, c, &blank);
+    EXPECT_EQ(blank, std::set<std::string>{});
+    // Some the pads offered as blank cells before.
+    for (const char* c : {"\x9A\xAF", "\xD9\xFB", "\x81\x56", "\xA3\xE8"})  // 毌 冫 乂 ｈ
+        EXPECT_NE(std::find(candidates.begin(), candidates.end(), std::string(c)), candidates.end()) << c;
 }

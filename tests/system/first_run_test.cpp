@@ -78,7 +78,7 @@ int processes_naming(const std::string& root) {
 TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     char tmpl[] = "/tmp/kvod-first-run-XXXXXX";
     const std::string root = std::string(mkdtemp(tmpl)) + "/machine", out = root + ".out";
-    ASSERT_EQ(system(("cp -a --sparse=always '" + demo_root() + "' '" + root + "'").c_str()), 0);
+    ASSERT_TRUE(copy_demo_root(root));
     pid_t run = start_run({"--root", root, "--run-for", "20"}, out);
     ASSERT_GT(run, 0);
     EXPECT_EQ(finish(run), 0) << read_host_file(out);
@@ -96,6 +96,9 @@ TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
                          "/var/log/kvod.log")
         << said;
     EXPECT_NE(log.find("enter main loop"), std::string::npos);
+    // The demo root holds every file the machine reads as it starts the 3-D skin.
+    EXPECT_NE(log.find("switch to 3th vga"), std::string::npos);
+    EXPECT_EQ(missing_file_lines(log), std::vector<std::string>{});
     EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0001.png"));
     EXPECT_TRUE(fs::exists(root + "/snapshots/touch-0001.png"));
     EXPECT_NE(read_host_file(root + "/var/log/peers.log").find("front panel <- A0"), std::string::npos);

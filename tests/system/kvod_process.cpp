@@ -181,6 +181,46 @@ std::string demo_songs_command(const std::string& root) {
            "/mnt/vod_tolm/ ';' && cp -a tmp/mount_count " + to + "/tmp/";
 }
 
+std::vector<std::string> missing_file_lines(const std::string& output) {
+    static const char* const kMissing[] = {"open error", "] fail !!", "failue", "No such file or directory"};
+    std::vector<std::string> out;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* m : kMissing)
+            if (line.find(m) != std::string::npos) {
+                out.push_back(line);
+                break;
+            }
+    return out;
+}
+
+bool copy_demo_root(const std::string& to) {
+    const std::string from = "'" + demo_root() + "'", at = "'" + to + "'";
+    // Everything but mnt/vod_tolm/vexo and mnt/vod_tolm/font copied, those two linked.
+    const std::string copy = "mkdir -p " + at + "/mnt/vod_tolm && cd " + from + " && cp -a $(ls -A | grep -vx mnt) " + at +
+                             "/ && cd mnt && cp -a $(ls -A | grep -vx vod_tolm) " + at +
+                             "/mnt/ && cd vod_tolm && cp -a --sparse=always $(ls -A | grep -vx 'vexo\\|font') " + at +
+                             "/mnt/vod_tolm/ && cp -al vexo font " + at + "/mnt/vod_tolm/";
+    return system(copy.c_str()) == 0;
+}
+
+void choose_classic_skin(const std::string& root) {
+    // Language, three switches, the screen saver's 3 minutes and 5 seconds, skin 0, the volume
+    // switch, ChangeIR, Bill, max volume 'F', IR type 1, two song counts, L59 0, no hot songs.
+    static const char kRecord[20] = {'0', '0', '0', '1', '1', 3, 5, 0, '1', '0', '0', 'F', 1, 2, 0, 0, 0, 0, 0, 0};
+    std::ofstream(root + "/mnt/vod_tolm/setup123456789.dat", std::ios::binary).write(kRecord, sizeof kRecord);
+}
+
+DemoRootCopy::DemoRootCopy(bool classic) {
+    char tmpl[] = "/tmp/kvod-demo-XXXXXX";
+    dir = mkdtemp(tmpl);
+    root = dir + "/machine";
+    copied = copy_demo_root(root);
+    if (copied && classic) choose_classic_skin(root);
+}
+
+DemoRootCopy::~DemoRootCopy() { std::filesystem::remove_all(dir); }
+
 ::testing::AssertionResult set_basic_setting(const std::string& root, size_t size, size_t offset, char value) {
     namespace fs = std::filesystem;
     for (const auto& e : fs::directory_iterator(root + "/mnt/vod_tolm")) {

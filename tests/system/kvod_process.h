@@ -48,6 +48,26 @@ std::string demo_root();
 // The shell command that copies the demo machine's songs into a root: what the demo's song
 // script makes (clips, catalogue lists, play log, favourites, public-play list, drive count).
 std::string demo_songs_command(const std::string& root);
+// A copy of the whole demo root at to (a new folder) for one test's machine: the skins' pictures
+// and the fonts, which the machine only reads, linked; the rest, which it writes, copied. A new
+// machine on it starts the 3-D skin. False when a copy failed.
+bool copy_demo_root(const std::string& to);
+// The setup record a new machine writes, with the first classic skin chosen, into a root that
+// has none: its machine starts the classic skin although the 3-D skin is there.
+void choose_classic_skin(const std::string& root);
+// A copy of the demo root (copy_demo_root) as root in a new folder, removed with the object: it
+// is declared before the machine that runs on it. classic: choose_classic_skin too.
+struct DemoRootCopy {
+    explicit DemoRootCopy(bool classic = false);
+    ~DemoRootCopy();
+    DemoRootCopy(const DemoRootCopy&) = delete;
+    DemoRootCopy& operator=(const DemoRootCopy&) = delete;
+    std::string dir, root;
+    bool copied;
+};
+// The lines of kvod's output that report a file the machine reads as missing: a picture, a pack,
+// a skin's coordinate file.
+std::vector<std::string> missing_file_lines(const std::string& output);
 // Waits until a file exists, up to timeout_ms; true when it does.
 bool wait_for_file(const std::string& path, int timeout_ms);
 // A screen picture that is not one colour (a video frame, not an empty screen).

@@ -1,6 +1,7 @@
 // The whole machine on the generated 3-D skin: an operator opens the touch setup from the
 // service panel, types the default password, passes the system information to the setup home
-// and leaves with the exit button; the page under setup comes back as it was.
+// and leaves with the exit button; the page under setup comes back as it was. On the demo root
+// a new user finds the same way.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,19 @@ double alike(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     size_t same = 0;
     for (size_t i = 0; i < a.size(); i++) same += a[i] == b[i];
     return (double)same / (double)a.size();
+}
+
+// A new user's demo machine starts the 3-D skin, whose service panel leads to the touch setup.
+TEST(TouchSetupMachine, TheDemoRootsServicePanelLeadsToTheTouchSetup) {
+    DemoRootCopy demo;
+    ASSERT_TRUE(demo.copied);
+    ThreeDMachine m(demo.root);
+    Snapshots snaps{m.kvod, 0, {}};
+    ASSERT_TRUE(m.ready()) << m.kvod.err().substr(0, 20000);
+    const std::string missing = open_touch_setup_home(m.panel, snaps, "demo-setup");
+    EXPECT_EQ(missing, "") << m.kvod.err().substr(0, 20000);
+    m.kvod.signal(SIGTERM);
+    EXPECT_EQ(m.kvod.wait(), 0);
 }
 
 TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHomeAndExitPutsThePageBack) {

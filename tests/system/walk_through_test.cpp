@@ -63,30 +63,20 @@ int logged_code(const std::string& name) {
 }
 
 // A copy of the demo root of the test run, kvod-peer and kvod on it (pictures on SIGUSR1 into
-// "snaps"), and the README whose walk-through the test follows.
+// "snaps"), and the README whose walk-through the test follows. The machine starts the 3-D skin,
+// as a new one does, or the classic skin that the README's taps are for.
 struct DemoMachine {
-    // Made first, removed last: after kvod and the peer have ended.
-    struct Folder {
-        std::string path;
-        Folder() {
-            char tmpl[] = "/tmp/kvod-walk-XXXXXX";
-            path = mkdtemp(tmpl);
-        }
-        ~Folder() { fs::remove_all(path); }
-    } dir;
-    std::string root;
-    bool copied;
+    DemoRootCopy demo;  // made first, removed last: after kvod and the peer have ended
+    const std::string& root = demo.root;
     PeerTool peer;
     KvodProcess kvod;
     std::string readme;
-    DemoMachine()
-        : root(dir.path + "/machine"),
-          copied(system(("cp -a --sparse=always '" + demo_root() + "' '" + root + "'").c_str()) == 0), peer(root),
-          kvod({"--root", root, "--snapshot-dir", "snaps"}),
+    explicit DemoMachine(bool classic)
+        : demo(classic), peer(root), kvod({"--root", root, "--snapshot-dir", "snaps"}),
           readme(read_host_file(std::string(KVOD_SOURCE_DIR) + "/README.md")) {}
     // The idle machine plays its public-play list once it has taken its own start-up key.
     bool idle() {
-        if (!copied || !peer.ready()) return false;
+        if (!demo.copied || !peer.ready()) return false;
         return peer_wait_until(
             [&] {
                 const std::string log = kvod.err();
@@ -155,7 +145,7 @@ std::string menu_key(int code, char digit) {
 }  // namespace
 
 TEST(DemoWalkThrough, TheRemoteOrdersASongFromEachKindOfTvList) {
-    DemoMachine m;
+    DemoMachine m(false);
     ASSERT_TRUE(m.idle()) << m.kvod.err();
     KvodProcess& kvod = m.kvod;
     const std::string& readme = m.readme;
@@ -275,7 +265,7 @@ std::string tap_words(const Touch& t) { return "tap " + std::to_string(t.x) + " 
 
 // Taps through the FIFO order a song from each walk's list, starting on the main page.
 void walk_classic(const std::vector<TouchWalk>& walks) {
-    DemoMachine m;
+    DemoMachine m(true);
     ASSERT_TRUE(m.idle()) << m.kvod.err();
     PeerTool& peer = m.peer;
     KvodProcess& kvod = m.kvod;

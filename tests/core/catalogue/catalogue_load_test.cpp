@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <string>
 #include <vector>
@@ -143,6 +144,34 @@ TEST(CatalogueLoad, GeneratedCatalogueLoadsWholeAndInOrder) {
     Open_Song();
     read_cloud_song_list();
     EXPECT_EQ(bytes_of(g_SongData, (g_local_song_cnt + g_CloudCount) * sizeof(SONGDATA)), before);
+}
+
+// The generator on a root whose drive 1 keeps its lists in a folder of its own, and on one that a
+// machine has started, where drive 1's list folder is the data directory under a second name:
+// the machine loads every song the generator says it wrote, and only drive 1's own folder gets
+// (empty) lists.
+TEST(CatalogueLoad, GeneratedCatalogueLoadsWholeWhereDriveOnesListsAreTheDataDirectory) {
+    for (const bool linked : {false, true}) {
+        CatalogueMachine m;
+        if (linked) {
+            make_machine_dirs("/mnt/net1");
+            ASSERT_EQ(symlink("../vod_tolm", m.root.host("/mnt/net1/vod_tolm").c_str()), 0);
+        }
+        CatalogueShape shape;
+        shape.data_songs = 120;
+        shape.drive_songs = {60};
+        GeneratedCatalogue made = make_catalogue(shape);
+        EXPECT_EQ(made.drive1_is_data_dir, linked);
+        std::vector<std::string> dirs;
+        for (const GeneratedCatalogue::Lists& l : made.lists) dirs.push_back(l.dir);
+        const std::vector<std::string> written =
+            linked ? std::vector<std::string>{"/mnt/vod_tolm", "/mnt/net2/vod_tolm"}
+                   : std::vector<std::string>{"/mnt/vod_tolm", "/mnt/net1/vod_tolm", "/mnt/net2/vod_tolm"};
+        EXPECT_EQ(dirs, written);
+        Open_Song();
+        EXPECT_EQ(made.local_songs, 180);
+        EXPECT_EQ(g_local_song_cnt, (uint32_t)made.local_songs) << (linked ? "linked" : "separate");
+    }
 }
 
 // A load rewrites the tablet copies (song list, new songs, both singer lists) only when their

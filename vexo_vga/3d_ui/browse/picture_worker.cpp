@@ -297,10 +297,11 @@ int show_song_pic_jpeg(char* buffer, FILE* fd) {
     }
     jpeg_stdio_src(&info, fd);
     jpeg_read_header(&info, TRUE);
+    // A greyscale cover is a picture too: the library gives it as RGB like a colour one.
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const bool accepted = info.output_width >= kPicW && info.output_width <= kMaxSide && info.output_height >= kPicH &&
-                          info.output_height <= kMaxSide && info.num_components == 3 && info.output_components == 3;
+                          info.output_height <= kMaxSide && info.output_components == 3;
     if (!accepted) {
         DPRINTF(2, "song picture not taken: %ux%u, %d components", info.output_width, info.output_height,
                 info.num_components);

@@ -48,7 +48,7 @@ protected:
         // ends the data file (followed by another stream, the library would read on into that).
         const std::string cut = jpeg(200, 200, 3, 1, 2, 3).substr(0, 40);
         std::vector<std::string> pics = {jpeg(200, 200, 3, 200, 40, 20), jpeg(83, 86, 3, 9, 9, 9),
-                                         jpeg(2001, 90, 3, 9, 9, 9),     jpeg(100, 100, 1, 9, 9, 9),
+                                         jpeg(2001, 90, 3, 9, 9, 9),     jpeg(100, 100, 1, 120, 0, 0),
                                          jpeg(84, 86, 3, 20, 180, 60),   cut};
         std::string data, index;
         auto entry = [&](int32_t v) { index.append(reinterpret_cast<const char*>(&v), 4); };
@@ -111,20 +111,20 @@ TEST_F(PictureWorker, SongTilesTakeTheirJpegElseTheirCategoryPicture) {
         {"cloud-only", numbered("00000000", '0', '0', true), kCloud},
         {"83 wide", numbered("00000001", '3'), kDance},
         {"2001 wide", numbered("00000002"), kGeneral},
+        {"greyscale, taken as RGB", numbered("00000003", '3'), 0xFF787878},
     };
     std::vector<SONGDATA> page;
     for (const Case& c : cases) page.push_back(c.record);
-    page.push_back(numbered("00000004"));  // the next tile after the refused ones
     use_songs(page);
-    vga_3th_read_pic(9, 8, 0, Slide_buf[0].surface);
-    for (int i = 0; i < 8; i++)
+    vga_3th_read_pic(9, 9, 0, Slide_buf[0].surface);
+    for (int i = 0; i < 9; i++)
         EXPECT_TRUE(near(tile_picture(Slide_buf[0], i), cases[i].expect))
             << cases[i].what << ": " << std::hex << tile_picture(Slide_buf[0], i);
 
     struct Bad {
         const char* what;
         const char* no;
-    } bad[] = {{"greyscale", "00000003"}, {"cut header", "00000005"}, {"-1", "00000006"}, {"below -1", "00000007"},
+    } bad[] = {{"cut header", "00000005"}, {"-1", "00000006"}, {"below -1", "00000007"},
                {"past the data", "00000008"}, {"torn entry", "00000010"}, {"past the index", "00099999"}};
     for (const Bad& b : bad) {
         use_songs({numbered(b.no, '0', '3'), numbered("00000004")});
