@@ -33,11 +33,25 @@ void points_file(const std::string& path, const std::vector<std::pair<int, int>>
     write_file(path, out);
 }
 
-std::vector<std::pair<int, int>> oval(int cx, int cy, int rx, int ry, int n) {
+// The main page's path: a racetrack of n points round (cx, cy), straights 2 x half long and ends
+// of radius r, run clockwise from the top straight's left end. Its five items, a fifth of the
+// points apart, stand apart at every place along it: none covers another's caption.
+std::vector<std::pair<int, int>> racetrack(int cx, int cy, int half, int r, int n) {
+    const double straight = 2.0 * half, bend = M_PI * r, length = 2 * straight + 2 * bend;
     std::vector<std::pair<int, int>> pts;
     for (int i = 0; i < n; i++) {
-        double a = 2 * M_PI * i / n;
-        pts.emplace_back((int)std::lround(cx + rx * std::cos(a)), (int)std::lround(cy + ry * std::sin(a)));
+        double s = length * i / n, x, y;
+        if (s < straight) {
+            x = cx - half + s, y = cy - r;
+        } else if ((s -= straight) < bend) {
+            x = cx + half + r * std::sin(s / r), y = cy - r * std::cos(s / r);
+        } else if ((s -= bend) < straight) {
+            x = cx + half - s, y = cy + r;
+        } else {
+            s -= straight;
+            x = cx - half - r * std::sin(s / r), y = cy + r * std::cos(s / r);
+        }
+        pts.emplace_back((int)std::lround(x), (int)std::lround(y));
     }
     return pts;
 }
@@ -120,9 +134,9 @@ void item_pictures(const Font& font, const std::string& path, int lang) {
     for (int k = 0; k < 5; k++)
         for (int j = 0; j < 26; j++) {
             Canvas c(250, 250);
-            if (j == 0) {
-                c.rounded(25, 70, 200, 110, 30, 0xE0263238);
-                c.caption(font, kMainItems[k][lang], 30, 75, 190, 100, 64, 0xFFFFFFFF);
+            if (j == 0) {  // the plate leaves the edges of the caption's place clear
+                c.rounded(45, 80, 160, 90, 26, 0xE0263238);
+                c.caption(font, kMainItems[k][lang], 48, 84, 154, 82, 60, 0xFFFFFFFF);
             } else {
                 spinner(c, 125, 125, 70, item_colour(k), 2 * M_PI * j / 25);
                 c.caption(font, main_item_short(k, lang), 70, 95, 110, 60, 48, 0xFFFFFFFF);
@@ -161,7 +175,7 @@ void motion_files(const Font& font, const std::string& dir, int n, const std::st
     for (int k = 0; k < kOrbitPoints; k++) orbit.emplace_back(orbit_point(k).x, orbit_point(k).y);
     points_file(dir + "data/data1.dat", orbit, true);
     points_file(dir + "data/data2.dat", track(), true);
-    points_file(dir + "rotation/firstpath.bin", oval(660, 370, 230, 70, 500), false);
+    points_file(dir + "rotation/firstpath.bin", racetrack(660, 370, 170, 80, 500), false);
     // The large files, the same in every skin, are drawn once and linked into the others.
     auto shared = [&](const std::string& name, const std::function<void(const std::string&)>& draw) {
         if (!drawn.empty() && std::filesystem::exists(drawn + name)) link_file(drawn + name, dir + name);
