@@ -22,12 +22,6 @@
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/vga_pages.h"
 
-
-// Until the icon bar is built: where area 2 of the strip ends with its stored width.
-int vga_3th_strip_icon_x(void) {
-    UNBUILT();
-    return 290 + 368 + 10;
-}
 // Common bar commands that open the panels and queue pages.
 // Until the bar's page commands are built, only its sound, scene and service buttons act: each
 // closes the other panels and opens its own (the service button also closes its own panel

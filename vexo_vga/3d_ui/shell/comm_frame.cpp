@@ -98,8 +98,12 @@ void on_release() {
                 g_cur_mousey - g_save_mousey);
         if (drawing_transition()) continue;
         g_chang_mouse_flag = 1;
-        comm.state[i] = 2;
-        if (comm.icon_click == i) vga_3th_comm_cmd(i);
+        // A button whose command runs goes back to its normal look at once, also on a page the
+        // command draws: nothing after a finger's release would take a light off. A mouse that
+        // stays on it lights it again as it hovers.
+        const bool used = comm.icon_click == i;
+        comm.state[i] = used ? 3 : 2;
+        if (used) vga_3th_comm_cmd(i);
         break;
     }
     if (comm.icon_click == comm.total && pointer_in(comm.vol_d) && !g_paused_flag)
@@ -108,8 +112,10 @@ void on_release() {
 
 void on_move() {
     if (drawing_transition()) return;
+    // With no press tracked the pointer only hovers: a lifted finger lights nothing.
+    const bool lights = comm.click_state >= 0 || vga_3th_pointer_hovers();
     for (int i = 0; i < comm.total && i < 15; i++) {
-        if (pointer_in(comm.pos_c[i])) {
+        if (pointer_in(comm.pos_c[i]) && lights) {
             g_chang_mouse_flag = 1;
             comm.state[i] = i == comm.click_state ? 1 : 2;
         } else if (comm.state[i] != 0) {
