@@ -111,8 +111,12 @@ void backgrounds(const Writer& w, const std::string& dir, int n, int lang) {
         Canvas c(1280, 720);
         Argb tint = skin_tint(n);
         c.vertical_gradient(tint, darker(darker(tint)));
-        title_plate(c);
+        if (page != 0) title_plate(c);  // the main page has no title
         if (page == 0) {
+            // The mode button (x 1170 to 1270, y 0 to 90) says what a tap does.
+            Canvas mode = button(w.font, 100, 88, 0xFF455A64, kMainModeButton[lang]);
+            for (int y = 0; y < mode.height(); y++)
+                for (int x = 0; x < mode.width(); x++) c.blend(1170 + x, 1 + y, mode.at(x, y));
             Rect v = main_video_window(n);
             c.fill(v.x, v.y, v.w, v.h, 0xFF000000);
             c.frame(v.x - 3, v.y - 3, v.w + 6, v.h + 6, 3, 0xFFE0E0E0);

@@ -70,10 +70,10 @@ void ordered_button(Gen& g, bool hili) {
 constexpr int kCloudRowX = 100, kCloudButtonW = 84, kCloudButtonStep = 88, kCloudRowW = 2 + 11 * kCloudButtonStep;
 void cloud_categories(Gen& g) {
     static Words kCategories[11] = {
-        {"新歌", "新歌", "New Song", "Neu"},        {"国语", "国语", "Chinese", "Chinesisch"},
-        {"粤语", "粤语", "Cantonese", "Kantonesisch"}, {"闽南语", "闽南语", "Hokkien", "Hokkien"},
-        {"英语", "英语", "English", "Englisch"},    {"日语", "日语", "Japanese", "Japanisch"},
-        {"韩语", "韩语", "Korean", "Koreanisch"},    {"舞曲", "舞曲", "Dance", "Tanz"},
+        {"新歌", "新歌", "New Song", "Neu"},        {"国语", "國語", "Chinese", "Chinesisch"},
+        {"粤语", "粵語", "Cantonese", "Kantonesisch"}, {"闽南语", "閩南語", "Hokkien", "Hokkien"},
+        {"英语", "英語", "English", "Englisch"},    {"日语", "日語", "Japanese", "Japanisch"},
+        {"韩语", "韓語", "Korean", "Koreanisch"},    {"舞曲", "舞曲", "Dance", "Tanz"},
         {"电影", "电影", "Film", "Film"},            {"其它", "其它", "Other", "Andere"},
         {"全部", "全部", "All", "Alle"},
     };
@@ -86,26 +86,6 @@ void cloud_categories(Gen& g) {
     }
     std::string bytes;
     row.append_raw(&bytes);
-    g.w.raw(bytes);
-}
-
-// A cloud song tile's background (240 x 140, the tile's text rectangles at (10, 10) and (10, 60)
-// are the song name's and the singer's): a face in the language class's colour, lighter when lit,
-// with a cloud drawn in the free corner below the singer; no words, which would show behind the
-// names the page writes.
-void cloud_tile(Gen& g, int language_class, bool lit) {
-    Argb face = kTints[(language_class + 2) % 6];
-    if (lit) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
-    Canvas c(240, 140);
-    c.rounded(0, 0, 240, 140, 23, 0xFF181818);
-    c.rounded(2, 2, 236, 136, 23, face);
-    const Argb cloud = 0xFFE3ECF8;
-    c.disc(190, 114, 11, cloud);
-    c.disc(204, 106, 14, cloud);
-    c.disc(219, 115, 10, cloud);
-    c.rounded(182, 112, 46, 16, 8, cloud);
-    std::string bytes;
-    c.append_raw(&bytes);
     g.w.raw(bytes);
 }
 
@@ -187,6 +167,101 @@ void cloud_queue_pack(Gen& g) {
     g.pic(d[8].w, d[8].h, g.t(pause), 4).pic(d[8].w, d[8].h, g.t(resume), 2, true);
 }
 
+// The cloud song page's pack. The category panel is one row between the title and the tiles
+// (which start at y 150), as the song page's categories. The search bar stands where the other
+// list pages have theirs, top right, clear of the tiles and of the scrolling strip: its backdrop,
+// the toggle between searching song names and singers, and the four method tabs, which are
+// redrawn from the backdrop.
+constexpr int kCloudBar[4] = {760, 46, 514, 54};
+constexpr int kCloudBarKey = 96, kCloudBarStep = 100, kCloudBarKeyY = 52, kCloudBarKeyH = 42;
+// A pressed tile's download-first zone, relative to the tile: the corner below the singer's
+// name, which every tile marks.
+constexpr int kCloudFirst[4] = {10, 96, 86, 36};
+Words kCloudFirstWords = {"优先下载", "優先下載", "First", "Zuerst"};
+
+// A cloud song tile's background (240 x 140, the tile's text rectangles at (10, 10) and (10, 60)
+// are the song name's and the singer's): a face in the language class's colour, lighter when lit,
+// with a cloud drawn in the free corner right, and the download-first zone named left, below the
+// singer; no other words, which would show behind the names the page writes.
+void cloud_tile(Gen& g, int language_class, bool lit) {
+    Argb face = kTints[(language_class + 2) % 6];
+    if (lit) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
+    Canvas c(240, 140);
+    c.rounded(0, 0, 240, 140, 23, 0xFF181818);
+    c.rounded(2, 2, 236, 136, 23, face);
+    const Argb cloud = 0xFFE3ECF8;
+    c.disc(190, 114, 11, cloud);
+    c.disc(204, 106, 14, cloud);
+    c.disc(219, 115, 10, cloud);
+    c.rounded(182, 112, 46, 16, 8, cloud);
+    const int* z = kCloudFirst;
+    c.rounded(z[0], z[1], z[2], z[3], 8, 0x40000000);
+    c.caption(g.font, g.t(kCloudFirstWords), z[0] + 2, z[1], z[2] - 4, z[3], 16, 0xE0FFFFFF);
+    std::string bytes;
+    c.append_raw(&bytes);
+    g.w.raw(bytes);
+}
+
+void cloud_page_pack(Gen& g) {
+    Words by[2] = {{"查歌名", "查歌名", "By title", "Nach Titel"}, {"查歌星", "查歌星", "By singer", "Nach Sänger"}};
+    const int* b = kCloudBar;
+    const auto key_x = [](int k) { return kCloudBar[0] + 4 + kCloudBarStep * k; };
+    rect_lines(g, 4, [&](int i) {
+        if (i == 0) return std::vector<int>{kCloudRowX, 102, kCloudRowW, 44};
+        if (i == 1) return std::vector<int>{b[0], b[1], b[2], b[3]};
+        return i == 3 ? std::vector<int>{kCloudFirst[0], kCloudFirst[1], kCloudFirst[2], kCloudFirst[3]}
+                      : std::vector<int>{0, 0, 1, 1};
+    });
+    rect_lines(g, 2, [&](int) { return std::vector<int>{key_x(0), kCloudBarKeyY, kCloudBarKey, kCloudBarKeyH}; });
+    for (int i = 0; i < 4; i++)
+        g.w.text_line(std::to_string(key_x(i + 1)) + "," + std::to_string(kCloudBarKeyY) + "," +
+                      std::to_string(kCloudBarKey) + "," + std::to_string(kCloudBarKeyH) + " ");
+    rect_lines(g, 4, [](int) { return std::vector<int>{0, 0, 240, 140, 0, 0, 240, 140}; });
+    g.w.line({0, 0, 240, 140}).line({10, 10, 200, 30, 10, 60, 200, 30});
+    rect_lines(g, 11, [](int i) { return std::vector<int>{2 + kCloudButtonStep * i, 2, kCloudButtonW, 40}; });
+    g.w.line({0, 0, kCloudButtonW, 40});
+    cloud_categories(g);
+    Canvas bar(b[2], b[3]);
+    bar.rounded(0, 0, b[2], b[3], 10, 0xFF181818);
+    bar.rounded(2, 2, b[2] - 4, b[3] - 4, 10, kTints[5]);
+    std::string bytes;
+    bar.append_raw(&bytes);
+    g.w.raw(bytes);
+    g.pic(1, 1, "", 0);  // the pack's unused third picture
+    g.pic(kCloudFirst[2], kCloudFirst[3], g.t(kCloudFirstWords), 4, true);
+    for (int t = 0; t < 2; t++) g.pic(kCloudBarKey, kCloudBarKeyH, g.t(by[t]), 3, t == 1);
+    for (int i = 0; i < 4; i++) {
+        g.pic(kCloudBarKey, kCloudBarKeyH, g.t(kSearchMethods[i]), i).pic(kCloudBarKey, kCloudBarKeyH,
+                                                                          g.t(kSearchMethods[i]), i, true);
+        if (i == 1) {  // word count, which a search by singer cannot use: greyed
+            Canvas off(kCloudBarKey, kCloudBarKeyH);
+            off.rounded(0, 0, kCloudBarKey, kCloudBarKeyH, 7, 0xFF181818);
+            off.rounded(2, 2, kCloudBarKey - 4, kCloudBarKeyH - 4, 7, 0xFF505860);
+            off.caption(g.font, g.t(kSearchMethods[i]), 2, 1, kCloudBarKey - 4, kCloudBarKeyH - 2, 20, 0xFF9098A0);
+            std::string grey;
+            off.append_raw(&grey);
+            g.w.raw(grey);
+        }
+    }
+    for (int i = 0; i < 4; i++) {
+        cloud_tile(g, i, false);
+        cloud_tile(g, i, true);
+    }
+    // An empty place after the list's last song: a faint outline.
+    Canvas empty(240, 140);
+    empty.frame(4, 4, 232, 132, 2, 0x50FFFFFF);
+    bytes.clear();
+    empty.append_raw(&bytes);
+    g.w.raw(bytes);
+    // The selected category's mark: a rim and a light wash that leave its label readable.
+    Canvas lit(kCloudButtonW, 40);
+    lit.rounded(0, 0, kCloudButtonW, 40, 6, 0x50FFFFFF);
+    lit.frame(0, 0, kCloudButtonW, 40, 3, 0xFFE0B040);
+    bytes.clear();
+    lit.append_raw(&bytes);
+    g.w.raw(bytes);
+}
+
 // ---- the shell ----
 void shell(const Font& f, const std::string& root) {
     for (const char* name : {"main_cate.pcx", "main_cate_cloud.pcx"}) {
@@ -266,8 +341,9 @@ void shell(const Font& f, const std::string& root) {
         for (int i = 0; i < 4; i++) g.w.line({1100, 80 + 50 * i, 120, 44, 1100, 80 + 50 * i, 120, 44});
         for (int i = 0; i < 4; i++) g.pic(120, 44, i % 2 ? "3D" : "2D", i).pic(120, 44, i % 2 ? "3D" : "2D", i, true);
     });
+    // The special page's layout button: top right, above the grid's first row (y 150).
     emit(f, root, kNeutral, "mode_icon.pcx", [](Gen& g) {
-        g.w.line({1100, 130, 120, 44, 1100, 130, 120, 44});
+        g.w.line({1150, 96, 120, 44, 1150, 96, 120, 44});
         g.pic(120, 44, "2D/3D", 5);
     });
     // The MTV view: a panel at the ordered-songs panel's corner with a see-through window where
@@ -309,11 +385,13 @@ void queue(const Font& f, const std::string& root) {
         d[2] = {910, 188, 110, 36};
         d[3] = {1060, 188, 95, 36};
         d[4] = {1165, 188, 95, 36};
-        d[5] = {940, 578, 80, 34};
-        d[6] = {1110, 578, 80, 34};
+        // The paging buttons with the page number between them, and the close button, all in
+        // the rows' column (x 795 to 1265) like every other button of the panel.
+        d[5] = {930, 578, 80, 34};
+        d[6] = {1090, 578, 80, 34};
         d[7] = {1130, 0, 62, 34};
         d[8] = {1198, 0, 62, 34};
-        d[9] = {1200, 578, 70, 34};
+        d[9] = {1188, 578, 72, 34};
         d[10] = {795, 0, 300, 42};
         auto row = [](int k) { return Rect{795, 230 + 43 * k, 470, 42}; };
         d[10].y = row(3).y;
@@ -326,6 +404,9 @@ void queue(const Font& f, const std::string& root) {
         Words played = {"已唱歌曲", "已唱歌曲", "Played", "Gesungen"};
         Words summary = {"精简", "精簡", "Summary", "Kurz"};
         Words random = {"随机", "隨機", "Random", "Zufall"};
+        // While the summary or the random order is on, the button says what a tap does then.
+        Words full_list = {"全部显示", "全部顯示", "Full list", "Alle"};
+        Words in_order = {"恢复顺序", "恢復順序", "In order", "Reihenfolge"};
         Words up = {"上页", "上頁", "Prev", "Zurück"};
         Words down = {"下页", "下頁", "Next", "Weiter"};
         Words next = {"优先", "優先", "Next", "Vor"};
@@ -387,10 +468,10 @@ void queue(const Font& f, const std::string& root) {
         alone(d[7], del, 1, false);
         alone(d[7], next, 2, true);
         alone(d[7], del, 1, true);
-        alone(d[3], summary, 0, false);  // on: another colour
-        alone(d[3], random, 0, false);
-        alone(d[3], summary, 0, true);
-        alone(d[3], random, 0, true);
+        alone(d[3], full_list, 0, false);  // on: another colour and what a tap does
+        alone(d[3], in_order, 0, false);
+        alone(d[3], full_list, 0, true);
+        alone(d[3], in_order, 0, true);
         Canvas e(d[10].w, d[10].h);
         e.rounded(0, 0, d[10].w, d[10].h, 7, 0xFF3F9A5A);
         const bool english = g.lang == 2;
@@ -409,48 +490,7 @@ void queue(const Font& f, const std::string& root) {
         write_file(root.substr(0, root.size() - tail.size()) + "/mnt/prog_tolm/orderpy.txt", keys);
     }
     emit(f, root, kPlain, "cloud_downlist_icon.pcx", cloud_queue_pack);
-    emit(f, root, kPlain, "cloud_down_icon.pcx", [](Gen& g) {
-        Words name = {"云端歌曲", "雲端歌曲", "Cloud songs", "Cloud-Lieder"};
-        // The category panel is one row between the title and the tiles (which start at y 150),
-        // as the song page's categories, left of the search column; the search backdrop lies
-        // under the search column's toggle and fields, which are redrawn from it.
-        rect_lines(g, 4, [](int i) {
-            if (i == 0) return std::vector<int>{kCloudRowX, 102, kCloudRowW, 44};
-            if (i == 1) return std::vector<int>{1076, 116, 128, 264};
-            return i == 3 ? std::vector<int>{10, 10, 40, 40} : std::vector<int>{60 + 10 * i, 120, 180 - 20 * i, 400 - 80 * i};
-        });
-        rect_lines(g, 2, [](int) { return std::vector<int>{1080, 120, 120, 40}; });
-        for (int i = 0; i < 4; i++) g.w.text_line(std::to_string(1080) + "," + std::to_string(180 + 50 * i) + ",120,44 ");
-        rect_lines(g, 4, [](int) { return std::vector<int>{0, 0, 240, 140, 0, 0, 240, 140}; });
-        g.w.line({0, 0, 240, 140}).line({10, 10, 200, 30, 10, 60, 200, 30});
-        rect_lines(g, 11, [](int i) { return std::vector<int>{2 + kCloudButtonStep * i, 2, kCloudButtonW, 40}; });
-        g.w.line({0, 0, kCloudButtonW, 40});
-        const int base[4][2] = {{kCloudRowW, 44}, {128, 264}, {140, 240}, {40, 40}};
-        for (int i = 0; i < 4; i++) {
-            if (i == 0) {
-                cloud_categories(g);
-                continue;
-            }
-            g.pic(base[i][0], base[i][1], g.t(name, i), i);
-        }
-        g.pic(120, 40, g.t(name), 1).pic(120, 40, g.t(name), 1, true);
-        for (int i = 0; i < 4; i++) {
-            g.pic(120, 44, g.t(kTab, i), 2).pic(120, 44, g.t(kTab, i), 2, true);
-            if (i == 1) g.pic(120, 44, "-", 0);
-        }
-        for (int i = 0; i < 4; i++) {
-            cloud_tile(g, i, false);
-            cloud_tile(g, i, true);
-        }
-        g.pic(240, 140, "--", 0);
-        // The selected category's mark: a rim and a light wash that leave its label readable.
-        Canvas lit(kCloudButtonW, 40);
-        lit.rounded(0, 0, kCloudButtonW, 40, 6, 0x50FFFFFF);
-        lit.frame(0, 0, kCloudButtonW, 40, 3, 0xFFE0B040);
-        std::string bytes;
-        lit.append_raw(&bytes);
-        g.w.raw(bytes);
-    });
+    emit(f, root, kPlain, "cloud_down_icon.pcx", cloud_page_pack);
     // The delete mark of a song tile, at its top right beside the song name.
     emit(f, root, kGerman, "song_vga_del_icon.pcx", [](Gen& g) {
         g.w.line({264, 6, 30, 30});

@@ -3,6 +3,7 @@
 #include "tools/jpeg_encode.h"
 #include "tools/pcx_encode.h"
 #include "tools/skin3d_gen.h"
+#include "tools/skin_labels.h"
 
 namespace skin {
 namespace {
@@ -10,24 +11,22 @@ Words kSong = {"歌曲", "歌曲", "Song", "Lied"};
 Words kSinger = {"歌星", "歌星", "Singer", "Sänger"};
 const char* const kSingerClass[] = {"大陆男星", "大陆女星", "港台男星", "港台女星", "海外男星", "海外女星", "乐队组合", "全部歌星"};
 const char* const kSingerClassLatin[] = {"C.N Male", "C.N Female", "H&T Male", "H&T Female", "More Male", "More Female", "Group", "ALL"};
-Words kChart = {"排行榜", "排行榜", "Chart", "Hitliste"};
-Words kSpecial = {"特色", "特色", "Special", "Spezial"};
 Words kDance = {"舞曲", "舞曲", "Dance", "Tanz"};
-const char kChartCodes[8] = {'1', '2', '3', '8', '4', '5', '6', '7'};
 
 // A song tile's background of one language class: the face in the class's tint with the class
-// named small below the picture's place, leaving the name, singer and buttons clear.
+// named small below the picture's place, leaving the name, singer and buttons clear. The last
+// class holds every other language and the empty places after a list's last song, so it names
+// none.
 void tile_background(Gen& g, int cls, bool hili) {
-    static Words kClass[4] = {{"国语", "國語", "Mandarin", "Mandarin"},
+    static Words kClass[3] = {{"国语", "國語", "Mandarin", "Mandarin"},
                               {"粤语", "粵語", "Cantonese", "Kantonesisch"},
-                              {"闽南语", "閩南語", "Minnan", "Minnan"},
-                              {"其他", "其他", "Other", "Andere"}};
+                              {"闽南语", "閩南語", "Minnan", "Minnan"}};
     Argb face = kTints[cls];
     if (hili) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
     Canvas c(300, 130);
     c.rounded(0, 0, 300, 130, 20, 0xFF181818);
     c.rounded(2, 2, 296, 126, 20, face);
-    c.caption(g.font, g.t(kClass[cls]), 8, 100, 84, 24, 16, 0xC0FFFFFF);
+    if (cls < 3) c.caption(g.font, g.t(kClass[cls]), 8, 100, 84, 24, 16, 0xC0FFFFFF);
     std::string bytes;
     c.append_raw(&bytes);
     g.w.raw(bytes);
@@ -50,10 +49,12 @@ void songs(const Font& f, const std::string& root) {
             return i == 10 ? std::vector<int>{100, 100, 1000, 40, 100, 100, 1000, 40}
                            : std::vector<int>{100 + 100 * i, 100, 96, 40, 100 + 100 * i, 100, 96, 40};
         });
+        // Each tab names its language (the last one every song); entry 10 is the plain strip
+        // behind them.
         for (int i = 0; i < 11; i++) {
-            int w = i == 10 ? 1000 : 96;
-            if (i < 10) g.pic(w, 40, g.t(kTab, i), i);
-            g.pic(w, 40, g.t(kTab, i), i, true);
+            const std::string name = i < 10 ? g.t(kLanguageTabs[i]) : "";
+            if (i < 10) g.pic(96, 40, name, i);
+            g.pic(i < 10 ? 96 : 1000, 40, name, i, true);
         }
     });
 }
@@ -110,10 +111,22 @@ void singers(const Font& f, const std::string& root) {
             g.w.raw(bytes);
         }
     });
+    // The list pages' back button, one picture for every UI language: the Chinese word and
+    // the English one.
     emit(f, root, kNeutral, "singer_other.pcx", [](Gen& g) {
-        Words back = {"返回", "返回", "Back", "Zurück"};
         g.w.line({20, 100, 80, 40, 20, 100, 80, 40});
-        g.pic(80, 40, g.t(back), 1).pic(80, 40, g.t(back), 1, true);
+        for (bool lit : {false, true}) {
+            Canvas c(80, 40);
+            c.rounded(0, 0, 80, 40, 6, 0xFF181818);
+            Argb face = kTints[1];
+            if (lit) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
+            c.rounded(2, 2, 76, 36, 6, face);
+            c.caption(g.font, "返回", 2, 2, 76, 20, 18, 0xFFFFFFFF);
+            c.caption(g.font, "Back", 2, 21, 76, 16, 13, 0xFFFFFFFF);
+            std::string bytes;
+            c.append_raw(&bytes);
+            g.w.raw(bytes);
+        }
     });
     emit(f, root, kNeutral, "page_hscroll.pcx", [](Gen& g) {
         // The label anchor (no picture) ends where the "page/pages" label starts, right of the
@@ -233,11 +246,21 @@ void singer_frames(const Font& f, const std::string& root) {
 }
 
 void charts(const Font& f, const std::string& root) {
+    // The portraits that flip on the resting discs, for every UI language: a singer's likeness
+    // on a colour of its own, no words.
     emit(f, root, {{"img_new/", 0}}, "newtop_disk/top_singer.pcx", [](Gen& g) {
-        for (int i = 0; i < 18; i++) g.pic(130, 131, g.t(kSinger, i), i);
+        for (int i = 0; i < 18; i++) {
+            Canvas c(130, 131);
+            c.vertical_gradient(kTints[i % 6], 0xFF101018);
+            c.disc(65, 44, 24, 0xA0FFFFFF);
+            c.rounded(29, 74, 72, 57, 28, 0xA0FFFFFF);
+            std::string bytes;
+            c.append_raw(&bytes);
+            g.w.raw(bytes);
+        }
     });
     emit(f, root, kPlain, "newtop_disk/top_disk.pcx", [](Gen& g) {
-        // Disc i opens chart code '1' + i: its label numbers it as the list it opens. The
+        // Disc i opens chart code '1' + i: its label names the chart that list holds. The
         // portraits that flip on the resting discs go into the window at (39, 37), 130 x 131;
         // the label stands right of it.
         for (int i = 0; i < 9; i++) {
@@ -246,7 +269,7 @@ void charts(const Font& f, const std::string& root) {
             c.rounded(2, 2, 353, 228, 38, kTints[i % 6]);
             c.rounded(37, 35, 134, 135, 10, 0xFF181818);
             c.rounded(39, 37, 130, 131, 8, 0xFF2A2A36);
-            c.caption(g.font, g.t(kChart, i + 1), 175, 1, 178, 230, 26, 0xFFFFFFFF);
+            c.caption(g.font, g.t(kChartDiscs[i]), 175, 1, 178, 230, 26, 0xFFFFFFFF);
             std::string bytes;
             c.append_raw(&bytes);
             g.w.raw(bytes);
@@ -263,7 +286,7 @@ void charts(const Font& f, const std::string& root) {
             Canvas c(567, 566);
             c.rounded(0, 0, 567, 566, 94, 0xFF181818);
             c.rounded(2, 2, 563, 562, 94, kTints[(code - '0') % 6]);
-            c.caption(g.font, g.t(kChart, code - '0'), 60, 24, 447, 50, 30, 0xFFFFFFFF);
+            c.caption(g.font, g.t(kChartDiscs[code - '1']), 60, 24, 447, 50, 30, 0xFFFFFFFF);
             std::string bytes;
             c.append_raw(&bytes);
             g.w.raw(bytes);
@@ -284,8 +307,7 @@ void charts(const Font& f, const std::string& root) {
         for (int i = 0; i < 8; i++) {
             Canvas c(300, 380);
             c.rounded(0, 0, 300, 380, 16, 0xFF181818);
-            c.rounded(3, 3, 294, 374, 14, kTints[i % 6]);
-            c.caption(g.font, g.t(kChart, kChartCodes[i] - '0'), 10, 340, 280, 34, 20, 0x80FFFFFF);
+            c.rounded(3, 3, 294, 374, 14, kTints[i % 6]);  // the page writes the chart's title on it
             cards.push_back(pcx_encode(c));
             g.w.line({(int)cards.back().size()});
         }
@@ -321,6 +343,42 @@ void fancier(const Font& f, const std::string& root) {
     });
 }
 
+// A floating bubble of the special categories page: a disc in the category's colour with a
+// bright rim, the category's name across its upper half (a second, smaller line under it when
+// given) and its lower half plain, the corners clear. The page draws it at any size from 10 to
+// 200 pixels and fades it out from 150 on.
+Canvas bubble(const Font& f, int w, int h, int i, const std::string& name, const std::string& second) {
+    Canvas c(w, h);
+    const int r = std::min(w, h) / 2 - 1, cx = w / 2, cy = h / 2;
+    c.disc(cx, cy, r, 0xFFF0F0F0);
+    c.disc(cx, cy, r - 3, kTints[i % 6]);
+    const int line = r * 2 * 3 / 4;
+    c.caption(f, name, cx - line / 2, cy - r * 11 / 20, line, r * 9 / 20, r * 7 / 20, 0xFFFFFFFF);
+    if (!second.empty()) c.caption(f, second, cx - line / 2, cy - r / 10, line, r / 4, r / 5, 0xFFFFFFFF);
+    return c;
+}
+
+// The bubbles of the special categories page in every directory a UI language reads them from
+// (the simplified picture also serves the German UI, so it carries the English name under the
+// Chinese one), and the renderer's German set.
+void special_bubbles(const Font& f, const std::string& root) {
+    const struct {
+        const char* dir;
+        int lang, w, h;
+        bool english_too;
+    } sets[] = {{"img3/cht/special/", 1, 200, 200, false}, {"img3/english/special/", 2, 168, 182, false},
+                {"img3/special/", 0, 200, 200, true}, {"img3_german/special/", 3, 200, 200, false}};
+    for (const auto& s : sets) {
+        if (!language_wanted(s.lang)) continue;
+        for (int i = 0; i < 20; i++) {
+            char name[16];
+            snprintf(name, sizeof name, "%02d.raw", i + 1);
+            bubble(f, s.w, s.h, i, kSpecialCategories[i][s.lang], s.english_too ? kSpecialCategories[i][2] : "")
+                .write_raw(root + "/" + s.dir + name);
+        }
+    }
+}
+
 void specials(const Font& f, const std::string& root) {
     const std::vector<Target> tese = {{"img3/english/", 2}, {"img3_german/", 3}, {"img3/cht/", 1}, {"img3/", 0}};
     emit(f, root, tese, "tese.pcx", [](Gen& g) {
@@ -328,19 +386,12 @@ void specials(const Font& f, const std::string& root) {
             int x = 140 + 200 * (i % 5), y = 150 + 110 * (i / 5);
             return std::vector<int>{x, y, 180, 100, x, y, 180, 100};
         });
-        for (int i = 0; i < 20; i++) g.pic(180, 100, g.t(kSpecial, i + 1), i, true).pic(180, 100, g.t(kSpecial, i + 1), i);
-    });
-    const struct {
-        const char* dir;
-        int lang, w, h;
-    } bubbles[] = {{"img3/cht/special/", 1, 200, 200}, {"img3/english/special/", 2, 168, 182},
-                   {"img3/special/", 0, 200, 200}};
-    for (const auto& b : bubbles)
-        for (int i = 1; i <= 20; i++) {
-            char name[16];
-            snprintf(name, sizeof name, "%02d.raw", i);
-            emit(f, root, {{b.dir, b.lang}}, name, [&](Gen& g) { g.pic(b.w, b.h, g.t(kSpecial, i), i); });
+        for (int i = 0; i < 20; i++) {
+            const std::string name = g.t(kSpecialCategories[i]);
+            g.pic(180, 100, name, i, true).pic(180, 100, name, i);
         }
+    });
+    special_bubbles(f, root);
     emit(f, root, kPlain, "wuqu_icon.pcx", [](Gen& g) {
         // The eight dances on one bar under the title (entry 10), each lit on its own when chosen,
         // and the ninth button right of the bar (normal, pressed).
@@ -367,18 +418,14 @@ void specials(const Font& f, const std::string& root) {
     });
     fancier(f, root);
     emit(f, root, kGerman, "search_icon.pcx", [](Gen& g) {
-        // Top right, above the language tabs and clear of every search panel (the bar is drawn
-        // 45 rows lower and shorter).
-        g.w.line({700, 0, 570, 100});
-        rect_lines(g, 4, [](int i) { return std::vector<int>{710 + 140 * i, 52, 130, 42, 710 + 140 * i, 52, 130, 42}; });
-        g.pic(570, 100, "", 5);
-        // The tabs name their methods: pinyin initials, word count, handwriting, strokes.
-        static Words kMethods[4] = {{"拼音", "拼音", "Pinyin", "Pinyin"},
-                                    {"字数", "字數", "Word count", "Wortzahl"},
-                                    {"手写", "手寫", "Handwriting", "Handschrift"},
-                                    {"笔画", "筆畫", "Strokes", "Striche"}};
+        // Top right, above the language tabs, clear of every search panel and right of the
+        // scrolling strip, which ends at x 758 (the bar is drawn 45 rows lower and shorter).
+        g.w.line({760, 0, 514, 100});
+        rect_lines(g, 4, [](int i) { return std::vector<int>{766 + 126 * i, 52, 122, 42, 766 + 126 * i, 52, 122, 42}; });
+        g.pic(514, 100, "", 5);
+        // The tabs name their methods.
         for (int s = 0; s < 2; s++)
-            for (int i = 0; i < 4; i++) g.pic(130, 42, g.t(kMethods[i]), i, s == 1);
+            for (int i = 0; i < 4; i++) g.pic(122, 42, g.t(kSearchMethods[i]), i, s == 1);
     });
 }
 

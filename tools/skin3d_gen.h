@@ -74,7 +74,12 @@ inline void rect_lines(Gen& g, int n, const std::function<std::vector<int>(int)>
 // The search panels of the list pages and the number panel's layout pack.
 void search_panels(const Font& font, const std::string& root);
 
-inline Words kTab = {"分类", "分類", "Category", "Kategorie"};
+// The list pages' four search methods, tab order: pinyin initials, word count, handwriting,
+// strokes.
+inline Words kSearchMethods[4] = {{"拼音", "拼音", "Pinyin", "Pinyin"},
+                                  {"字数", "字數", "Word count", "Wortzahl"},
+                                  {"手写", "手寫", "Handwriting", "Handschrift"},
+                                  {"笔画", "筆畫", "Strokes", "Striche"}};
 inline Words kPressed = {"按下", "按下", "pressed", "gedrückt"};
 
 }  // namespace skin

@@ -1,7 +1,7 @@
 // The 3-D renderer's picture files: the main carousel's icons (both pictures of each, named by
-// the page they open), the hot cards and the special page's drifting icons, at the sizes the
-// renderer reads. Each is one opaque flat colour with its name or number in the middle, so
-// that a rendered frame can be checked by colour away from the middle.
+// the page they open) and the second tab's cards (named by the lists they open), at the sizes
+// the renderer reads. Each is one opaque flat colour with its name in the middle, so that a
+// rendered frame can be checked by colour away from the middle.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -17,9 +17,14 @@ Argb flat_colour(int n) {
     return kColours[n % 8];
 }
 
-void numbered(const Font& f, const std::string& path, int w, int h, int n, Argb colour) {
+// A card of the main page's second tab (291 x 236): its colour with the list's name large across
+// the middle and a second name smaller below.
+void featured_card(const Font& f, const std::string& path, const std::string& name, const std::string& second,
+                   Argb colour) {
+    constexpr int w = 291, h = 236;
     Canvas c(w, h, colour);
-    c.caption(f, std::to_string(n), 0, h / 3, w, h / 3, h / 4, 0xFF000000);
+    c.caption(f, name, 8, h / 3, w - 16, h / 5, h / 6, 0xFF000000);
+    c.caption(f, second, 8, h / 3 + h / 5 + 4, w - 16, h / 8, h / 10, 0xFF000000);
     c.write_raw(path);
 }
 
@@ -61,12 +66,10 @@ void gl_pictures(const Font& f, const std::string& root) {
         labelled(f, root + "/img3_german/main" + std::to_string(i) + ".pcx", 218, 293, kCarouselIcons[i - 1][3],
                  flat_colour(i - 1));
     }
+    // The second tab's cards serve every UI language from one directory: the Chinese name of
+    // the list each opens, the English one under it.
     for (int i = 1; i <= 3; i++)
-        numbered(f, root + "/img_new/main_hot" + std::to_string(i) + ".pcx", 291, 236, i, flat_colour(i + 3));
-    for (int i = 1; i <= 20; i++) {
-        char name[16];
-        snprintf(name, sizeof name, "%02d.raw", i);
-        numbered(f, root + "/img3/special/" + name, 200, 200, i, flat_colour(i));
-    }
+        featured_card(f, root + "/img_new/main_hot" + std::to_string(i) + ".pcx", kFeaturedCards[i - 1][0],
+                      kFeaturedCards[i - 1][2], flat_colour(i + 3));
 }
 }  // namespace skin

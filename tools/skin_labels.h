@@ -21,6 +21,10 @@ inline const char* const kMainItems[5][3] = {{"歌名点歌", "歌名點歌", "S
                                              {"高级点歌", "高級點歌", "Advanced"},
                                              {"排行榜", "排行榜", "Hit Songs"}};
 
+// The main page's mode button: each tap shows the five items another way (turning carousel,
+// moving path, still path).
+inline const char* const kMainModeButton[3] = {"切换显示", "切換顯示", "Switch view"};
+
 // The category pages' elements, page number 1..7 of the element animation: the label of
 // element i, which is the title of the list or page it opens.
 struct CategoryPage {
@@ -121,4 +125,44 @@ inline const char* const kBarButtons[19][4] = {
     {"取消静音", "取消靜音", "Unmute", "Ton an"}, {"音量", "音量", "Volume", "Lautstärke"},
     {"原伴唱", "原伴唱", "Vocal", "Gesang"}};
 
+// The song list page's language tabs, tab order (the last one lists every song; the titles
+// the page shows for them).
+inline const char* const kLanguageTabs[10][4] = {
+    {"国语", "國語", "Chinese", "Mandarin"},    {"粤语", "粵語", "Cantonese", "Kantonesisch"},
+    {"闽南语", "閩南語", "Hokkien", "Hokkien"}, {"英语", "英語", "English", "Englisch"},
+    {"日语", "日語", "Japanese", "Japanisch"},  {"韩语", "韓語", "Korean", "Koreanisch"},
+    {"柬埔寨", "柬埔寨", "Cambodian", "Khmer"}, {"舞曲", "舞曲", "Dance", "Tanz"},
+    {"其它", "其它", "Other", "Andere"},        {"全部", "全部", "All", "Alle"}};
+
+// The special categories page's twenty categories in picture order (the titles of the lists
+// they open).
+inline const char* const kSpecialCategories[20][4] = {
+    {"普鲁士", "普魯士", "Prussia", "Preußisch"},         {"恰恰", "恰恰", "Chacha", "Cha-Cha"},
+    {"怀旧情怀", "懷舊情懷", "Classics", "Oldies"},       {"吉特巴", "吉特巴", "Jitterbug", "Jitterbug"},
+    {"儿童歌曲", "兒童歌曲", "Children", "Kinderlieder"}, {"相声小品", "相聲小品", "Opusculum", "Sketche"},
+    {"慢摇吧", "慢搖吧", "Slow roll", "Slow Rock"},       {"探戈", "探戈", "Tango", "Tango"},
+    {"女人心情房", "女人心情房", "Women's Love", "Sängerinnen"}, {"生日", "生日", "Birthday", "Geburtstag"},
+    {"的士高", "的士高", "Disco", "Disco"},               {"流行线上", "流行線上", "Pop", "Pop"},
+    {"华尔兹", "華爾茲", "Waltz", "Walzer"},              {"戏剧欣赏", "戲劇欣賞", "Opera", "Oper"},
+    {"新歌鲜唱", "新歌鮮唱", "New Songs", "Neue Lieder"}, {"情歌对唱", "情歌對唱", "Antiphonal Songs", "Duette"},
+    {"革命歌曲", "革命歌曲", "Revolution", "Revolution"}, {"热舞串烧", "熱舞串燒", "Dance songs", "Tanzmix"},
+    {"歌名歌曲", "歌名歌曲", "Song", "Alle Lieder"},      {"男人客栈", "男人客棧", "Men's Love", "Sänger"}};
+
+// The main page's second tab, its three cards in icon order (the titles of the lists they open).
+inline const char* const kFeaturedCards[3][4] = {{"我是歌手", "我是歌手", "I'm Singer", "Ich bin Sänger"},
+                                                 {"中国好声音", "中國好聲音", "CN Voice", "CN Voice"},
+                                                 {"我为歌狂", "我為歌狂", "Crazy about song", "Verrückt nach Liedern"}};
+
+// The chart page's nine discs, chart code '1'..'9', each named by the chart its list holds: the
+// language charts, the new songs, the duets, the other languages and the overall chart.
+inline const char* const kChartDiscs[9][4] = {
+    {"国语排行", "國語排行", "Chinese Top", "Mandarin-Charts"},
+    {"粤语排行", "粵語排行", "Cantonese Top", "Kantonesisch-Charts"},
+    {"闽南语排行", "閩南語排行", "Hokkien Top", "Hokkien-Charts"},
+    {"英语排行", "英語排行", "English Top", "Englisch-Charts"},
+    {"日语排行", "日語排行", "Japanese Top", "Japanisch-Charts"},
+    {"新歌排行", "新歌排行", "New songs Top", "Neue Lieder"},
+    {"情歌对唱排行", "情歌對唱排行", "Duets Top", "Duett-Charts"},
+    {"其他语种排行", "其他語種排行", "Other languages Top", "Andere Sprachen"},
+    {"总排行", "總排行", "All Top", "Gesamt-Charts"}};
 }  // namespace skin

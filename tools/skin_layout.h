@@ -49,15 +49,27 @@ inline Point orbit_point(int k) {
     double a = 2 * M_PI * k / kOrbitPoints;
     return {(int)std::lround(595 + 290 * std::cos(a)), (int)std::lround(420 + 100 * std::sin(a))};
 }
-// The main page's path in its path modes ("rotation/firstpath.bin"): points round an egg a little
-// narrower at the top, starting where its five items, a fifth of the path apart, stand clear of
-// one another and of one another's captions (item pictures 100x120 at (x - 50, y - 60), captions
-// 130x40 at (x - 75, y + 50)): every start of the machine shows its still path so.
+// The main page's path in its path modes ("rotation/firstpath.bin"): a racetrack of kPathPoints
+// points round (660, 370), straights 340 long and ends of radius 80, run clockwise from the top
+// straight's left end. Its five items, a fifth of the path apart (item pictures 100x120 at
+// (x - 50, y - 60), captions 130x40 at (x - 75, y + 50)), stand clear of one another and of one
+// another's captions at every place along it, so every start shows the still path whole.
 constexpr int kPathPoints = 500;
 inline Point path_point(int k) {
-    const double a = 2 * M_PI * k / kPathPoints + M_PI / 10, s = std::sin(a);
-    const double narrow = s < 0 ? 1 + 0.25 * s : 1;
-    return {(int)std::lround(670 + 255 * std::cos(a) * narrow), (int)std::lround(365 + 85 * s)};
+    constexpr double cx = 660, cy = 370, half = 170, r = 80;
+    constexpr double straight = 2 * half, bend = M_PI * r, length = 2 * straight + 2 * bend;
+    double s = length * k / kPathPoints, x, y;
+    if (s < straight) {
+        x = cx - half + s, y = cy - r;
+    } else if ((s -= straight) < bend) {
+        x = cx + half + r * std::sin(s / r), y = cy - r * std::cos(s / r);
+    } else if ((s -= bend) < straight) {
+        x = cx + half - s, y = cy + r;
+    } else {
+        s -= straight;
+        x = cx - half - r * std::sin(s / r), y = cy + r * std::cos(s / r);
+    }
+    return {(int)std::lround(x), (int)std::lround(y)};
 }
 // Where element i of a page of count elements starts on the orbit, as the page's hit test reads
 // it: the animation spreads them evenly and keeps each centre 30 above its orbit point.

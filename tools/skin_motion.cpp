@@ -111,9 +111,9 @@ void item_pictures(const Font& font, const std::string& path, int lang) {
     for (int k = 0; k < 5; k++)
         for (int j = 0; j < 26; j++) {
             Canvas c(250, 250);
-            if (j == 0) {
-                c.rounded(25, 70, 200, 110, 30, 0xE0263238);
-                c.caption(font, kMainItems[k][lang], 30, 75, 190, 100, 64, 0xFFFFFFFF);
+            if (j == 0) {  // the plate leaves the edges of the caption's place clear
+                c.rounded(45, 80, 160, 90, 26, 0xE0263238);
+                c.caption(font, kMainItems[k][lang], 48, 84, 154, 82, 60, 0xFFFFFFFF);
             } else {
                 spinner(c, 125, 125, 70, item_colour(k), 2 * M_PI * j / 25);
                 c.caption(font, main_item_short(k, lang), 70, 95, 110, 60, 48, 0xFFFFFFFF);

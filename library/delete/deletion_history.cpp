@@ -36,11 +36,8 @@ uint32_t history_count(void) {
     return records_of(DEL_HISTORY_5, (long)sizeof(SONGDATA_5)) + records_of(DEL_HISTORY_8, (long)sizeof(SONGDATA_8));
 }
 
-// The page's name beside the tool's title, on a clean strip as the tool's other pages have it.
-void page_head(int row) {
-    MTBox(330, 75, 640, 118, DELETE_PANEL);
-    tv_menu_text(330, 83, YELLOW, BLACK, SMARTDELETESONG_MSG[row]);
-}
+// The page's name in the tool's title band, as the tool's other pages have it.
+void page_head(int row) { tv_menu_deletion_head(SMARTDELETESONG_MSG[row]); }
 
 // "Null list" until [Back].
 void null_list(void) {

@@ -258,9 +258,8 @@ void MTDelete_Show_Help(void) {
 
 void MTDelete_Run_Process_Menu(int mode) {
     new_delete_flag = 3;
-    MTBox(330, 75, 640, 118, DELETE_PANEL);
     MTBox(80, 123, 640, 335, DELETE_PANEL);
-    delete_text(330, 83, msg_row(18), YELLOW);
+    tv_menu_deletion_head(msg_row(18));
     delete_text(240, 165, msg_row(19));
     if (mode == 1) {
         delete_text(240, 200, msg_row(22));

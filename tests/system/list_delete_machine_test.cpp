@@ -156,11 +156,15 @@ TEST(KvodListDelete, PickedSongsAreDeletedExportedToTheStickAndRemembered) {
     ASSERT_TRUE(peer_wait_until(counted, 10000)) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows(process)) << m.kvod.err();
     keep(m.tv, "kvod_list_delete_process.png");
+    // The menu names itself in the tool's title band, where no half of the tool's red title is
+    // left beside it.
+    EXPECT_FALSE(TvPicture(m.tv.take()).has(80, 75, 330, 133, is_red));
     ASSERT_TRUE(keys(m, "1")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows(list_rows)) << m.kvod.err();
     ASSERT_TRUE(keys(m, "2")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(140, 174, 410, 176, is_red); })) << m.kvod.err();
     keep(m.tv, "kvod_list_delete_picked.png");
+    EXPECT_FALSE(TvPicture(m.tv.take()).has(80, 75, 330, 133, is_red));
     ASSERT_TRUE(keys(m, "2")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(140, 174, 410, 176, is_red); })) << m.kvod.err();
     ASSERT_TRUE(keys(m, "back")) << m.kvod.err();

@@ -277,6 +277,40 @@ inline bool holds(const PeerPanel::Bytes& all, const PeerPanel::Bytes& part) {
     return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
 }
 
+// The demo songs with the 3-D skin on a root of their own, its machine with the front panel and
+// touch screen played by the peer.
+struct ThreeDDemo {
+    TestRoot root;
+    bool made = make_3d_demo_root(root);
+    ThreeDMachine machine{root.dir()};
+    PeerPanel& panel = machine.panel;
+    KvodProcess& kvod = machine.kvod;
+    Snapshots snaps{kvod};
+
+    bool ready() { return made && machine.ready(); }
+    // Snapshots until one satisfies seen, kept as name, for two minutes of real time: while the
+    // machine draws a page's opening it answers a snapshot late, which ends one round of tries.
+    bool shown_within_deadline(const std::function<bool(const std::string&)>& seen, const char* name) {
+        for (const uint64_t start = plat_real_ms(); plat_real_ms() - start < 120000;)
+            if (snaps.until([](int) {}, seen, name)) return true;
+        return false;
+    }
+    // Taps (x, y) until kvod logs what the tap does: the carousels take taps once they rest.
+    bool tap_until(int x, int y, const std::string& logged) {
+        return again_until([&] { tap(panel, x, y); }, [&] { return kvod.err().find(logged) != std::string::npos; }, 3000);
+    }
+    // A demo song (numbers 2000xxxx; the public-play songs are 1200x) starts playing after
+    // the log's first `from` bytes.
+    bool demo_song_plays(size_t from) {
+        return peer_wait_until([&] { return kvod.err().find("g_play_path = /mnt/net1/song/20/", from) != std::string::npos; },
+                               30000);
+    }
+    int stop() {
+        kvod.signal(SIGTERM);
+        return kvod.wait();
+    }
+};
+
 // The way into the touch setup on the generated 3-D skin: the bar's service button until the
 // service panel shows with its icons, its setup icon, the default password, the system
 // information's confirm, the setup home. Empty when every step showed, else the step that did

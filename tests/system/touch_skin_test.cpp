@@ -13,7 +13,9 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/skin_captions.h"
 #include "system/touch_peer.h"
+#include "tools/skin_labels.h"
 #include "tools/skin_layout.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +85,58 @@ TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCurso
         }
     EXPECT_EQ(differ, 0) << "outside the cursor the screen is the background";
     EXPECT_GT(cursor, 50) << "the cursor is drawn at its start point";
+    fs::remove_all(root);
+}
+
+// The main page's path standing still: none of its five items covers another's caption, the
+// mode button says what it does and no empty box stands in the top-left corner.
+TEST(TouchSkin, TheStillPathShowsEveryCaptionAndTheModeButtonSaysWhatItDoes) {
+    const std::string root = root_with_classic_skins();
+    PeerPanel panel(root);
+    ASSERT_EQ(panel.start(), 0);
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    // The mode button twice: the moving path, then the still path; then a touch away from the
+    // button, which leaves the cursor off its caption.
+    for (int i = 0; i < 2; i++) ASSERT_TRUE(finger_tap(panel, kvod, 1220, 45));
+    ASSERT_TRUE(finger_tap(panel, kvod, 1100, 160));
+    // Where each item's disc stands (the middle of its colour, which its turning shade moves by a
+    // few pixels), once two pictures agree.
+    const auto discs = [](const std::string& png) {
+        std::vector<Spot> out;
+        for (int k = 0; k < 5; k++) out.push_back(colour_spot(png, skin::item_colour(k), 340, 230, 980, 540));
+        return out;
+    };
+    Snapshots snaps{kvod};
+    std::vector<Spot> before;
+    ASSERT_TRUE(snaps.until([](int) {},
+                            [&](const std::string& png) {
+                                const std::vector<Spot> now = discs(png);
+                                bool still = before.size() == now.size();
+                                for (size_t k = 0; k < now.size() && still; k++)
+                                    still = now[k].shown && std::abs(now[k].x - before[k].x) <= 4 &&
+                                            std::abs(now[k].y - before[k].y) <= 4;
+                                before = now;
+                                return still;
+                            },
+                            "classic_still_path.png"));
+    const std::string png = snaps.last;
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    ASSERT_EQ(plat_png_read(png.c_str(), &w, &h, &px), 0);
+    for (int k = 0; k < 5; k++) {
+        // Item k's caption plate below its disc; no other item's colour shows on it.
+        const Spot& s = before[k];
+        for (int y = s.y + 54; y < s.y + 86; y++)
+            for (int x = s.x - 62; x < s.x + 42; x++)
+                for (int j = 0; j < 5; j++)
+                    if (j != k && px[(size_t)y * 1280 + x] == skin::item_colour(j))
+                        FAIL() << "item " << j << " covers the caption of item " << k << " at " << x << "," << y;
+    }
+    EXPECT_TRUE(caption_shown(png, 1174, 3, 92, 84, 28, skin::kMainModeButton[0]));
+    EXPECT_EQ(shown_at(png, 118, 28), shown_at(png, 300, 28));  // the corner is the plain background
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
     fs::remove_all(root);
 }
 

@@ -45,6 +45,12 @@ TEST(KvodUsbRecording, TwoClipsRecordedWithTheRemotePlayUnderTheirNewNumbers) {
     ASSERT_TRUE(logged("g_play_path = /mnt/net2/clips/")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(440, 130, 640, 280, is_blue); }));
     keep(m.tv, "kvod_record_usb_review.png");
+    // The page's title in the Chinese UI's own characters, four of them in the title bar's middle
+    // (the English title's block letters would reach further left).
+    const auto white = [](uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) > 0xE0; };
+    const TvPicture review(m.tv.take());
+    EXPECT_TRUE(review.has(240, 18, 410, 48, white));
+    EXPECT_FALSE(review.has(150, 18, 228, 48, white));
     // Both clips chosen, [Start], fast recording, [Start].
     ASSERT_TRUE(keys("ok down ok pause")) << m.kvod.err();
     ASSERT_TRUE(keys("1")) << m.kvod.err();

@@ -81,3 +81,16 @@ TEST(SkinLabels, BarButtonsAreNamedAndTheirStatePicturesAgree) {
         EXPECT_STRNE(skin::kUnmuteCaption[lang], skin::kCommonCaptions[3][lang]);
     }
 }
+
+// The 3-D skin's song page tabs, special categories and second-tab cards say the titles the
+// machine shows for what they open (simplified and English; the traditional pictures carry the
+// converted characters of the simplified text).
+TEST(SkinLabels, ThreeDTabsCategoriesAndCardsSayTheTitlesOfWhatTheyOpen) {
+    for (int lang : {0, 2}) {
+        for (int i = 0; i < 10; i++) EXPECT_EQ(skin::kLanguageTabs[i][lang], utf8(song_name[i][lang])) << "tab " << i;
+        for (int i = 0; i < 20; i++)
+            EXPECT_EQ(skin::kSpecialCategories[i][lang], utf8(tese_string[i][lang])) << "category " << i;
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(skin::kFeaturedCards[i][lang], utf8(facier_string[7 + i][lang])) << "card " << i;
+    }
+}

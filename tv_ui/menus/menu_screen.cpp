@@ -30,7 +30,7 @@ bool tv_menu_latin(void) { return g_SetupData.Language >= '3'; }
 void tv_menu_frame(bool clear_osd) {
     if (tv_menu_deleting()) {
         MTBox(80, 123, 640, 335, DELETE_PANEL);
-        MTBox(330, 75, 640, 118, DELETE_PANEL);
+        tv_menu_deletion_head(nullptr);
         return;
     }
     if (clear_osd) TV_FillSurface(0, 0, 720, 480, TRANSPARENT);
@@ -38,11 +38,17 @@ void tv_menu_frame(bool clear_osd) {
 }
 
 void tv_menu_title(const char* text, bool literal) {
-    auto draw = literal ? tv_menu_literal : tv_menu_text;
     if (tv_menu_deleting())
-        draw(330, 83, YELLOW, BLACK, text);
+        tv_menu_deletion_head(text, literal);
     else
-        draw(160, 40, RED, WHITE, text);
+        (literal ? tv_menu_literal : tv_menu_text)(160, 40, RED, WHITE, text);
+}
+
+void tv_menu_deletion_head(const char* name, bool literal) {
+    // Down to the last row of the tool's 48-pixel title (drawn at y 85); the list rows that
+    // share rows 123 to 133 are drawn after the head.
+    MTBox(80, 75, 640, 133, DELETE_PANEL);
+    if (name != nullptr) (literal ? tv_menu_literal : tv_menu_text)(330, 83, YELLOW, BLACK, name);
 }
 
 void tv_menu_text(int x, int y, uint32_t color, uint32_t edge, const char* text) {

@@ -17,10 +17,15 @@ void delete_tool_marking(void);
 // The Latin-script UI (setup language '3' and up).
 bool tv_menu_latin(void);
 // The panel of the layout: normal clears the whole OSD first when clear_osd, then fills the
-// translucent panel; deletion draws the panel and title boxes and clears nothing.
+// translucent panel; deletion draws the panel's list area and clears its title band, and
+// clears nothing else.
 void tv_menu_frame(bool clear_osd);
 // The title at the layout's place and colours; typed text (literal) always in the bitmap font.
 void tv_menu_title(const char* text, bool literal = false);
+// A page of the deletion tool names itself in the tool's title band: the band is cleared whole
+// (with the tool's own title, which a name beside it would cut in half) and the name written in
+// yellow from x 330; nullptr clears only.
+void tv_menu_deletion_head(const char* name, bool literal = false);
 // A text of the UI tables: bitmap font, or the Latin renderer in the Latin UI.
 void tv_menu_text(int x, int y, uint32_t color, uint32_t edge, const char* text);
 // A menu item (blue on white edge) from the UI tables.

@@ -90,11 +90,10 @@ void draw_title(void) {
     char cut[16];
     Title t = tv_menu_deleting() ? deletion_title(cut) : Title{nullptr, false};
     if (t.text == nullptr) t = list_title();
-    auto draw = t.literal ? tv_menu_literal : tv_menu_text;
     if (tv_menu_deleting())
-        draw(330, 83, YELLOW, BLACK, t.text);
+        tv_menu_deletion_head(t.text, t.literal);
     else
-        draw(64, singer_songs() ? 30 : 35, RED, WHITE, t.text);
+        (t.literal ? tv_menu_literal : tv_menu_text)(64, singer_songs() ? 30 : 35, RED, WHITE, t.text);
 }
 
 void draw_page_number(void) {

@@ -336,6 +336,14 @@ void vga_3th_comm_vol(int type);
 // the event code (9 press, 8 release, 10 right button) and the key-board key of this pass.
 void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag);
 extern int g_msflag, g_tpflag, g_keyflag;  // main thread
+// The source of the last pointer report (1 serial touch, 2 mouse; 0 none yet). The dispatcher
+// hands the last report's code on to every pass until the next report, so after a finger is
+// lifted its release code keeps coming with the pointer where the finger was: only a mouse
+// hovers there. Main thread.
+extern int g_pointer_source;
+// Whether a report with no button down may light what lies under the pointer: not for a
+// finger that has left the screen.
+bool vga_3th_pointer_hovers(void);
 // Takes touch reports until none is pending (main thread).
 void Flush_uart_data(void);
 // Queue and favourites pages of the 3-D skin and their refresh after a play-list change.
@@ -397,8 +405,11 @@ NEXUS_SurfaceHandle get_qr_surface(int* width, int* height);
 // touch screen's strip scrolls it. Main thread writes them before flagging the strip's rebuild.
 extern char g_HWMsg_Input[41];
 extern char g_hw_msg_show_count;
-// Left x of icon 12 of the 3-D common icon bar (comm.pos_s[12].x): the strip ends 10 pixels before it.
+// Left x of icon 12 of the 3-D common icon bar (comm.pos_s[12].x as its pack placed it; 0 before
+// the pack is read): the strip ends 10 pixels before it. Any thread; the bar's pack reader
+// publishes it (main thread).
 int vga_3th_strip_icon_x(void);
+void vga_3th_publish_strip_icon_x(int x);
 
 // ---- what the shared drawing recognises of the browsing pages (main thread) ----
 // The dance page's back handler (VGA_3th_Init_Fancy when opened from the fan page), its dance

@@ -96,6 +96,16 @@ void respawn(int i, TeseStepState& st) {
     st.num[i] = st.limit[i] = 0;
 }
 
+// Nothing a guest taps lies under a bubble: the page's title, its back button and its layout
+// button stand above them. Their places are left clear in the bubble surface, so the page below
+// shows there.
+void keep_controls_clear() {
+    const Rect title = {20, 72, 120, 32};  // the page's title row beside the back button's top
+    for (const Rect& r : {title, singer.other_d[3], mode_select.pos_d[1]})
+        if (r.w > 0 && r.h > 0)
+            vga_3th_surface_fill(&g_CHARACTERISTIC_surface, Rect{r.x + kMargin, r.y + kMargin, r.w, r.h}, 0);
+}
+
 void draw_pointer() {
     if (g_CHARACTERISTIC_surface == nullptr) return;
     NEXUS_SurfaceHandle* cursor = g_chang_mouse_flag == 1 ? &g_mouse_surface1 : &g_mouse_surface;
@@ -150,8 +160,9 @@ void tese_bubble_step(void) {
         if (tese.pos_c[i].w >= 200) respawn(i, st);
         if (g_chang_mouse_flag == 0 && pointer_in(tese.pos_c[i])) g_chang_mouse_flag = 1;
     }
-    draw_pointer();
     if (g_CHARACTERISTIC_surface == nullptr) return;
+    keep_controls_clear();
+    draw_pointer();
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_CHARACTERISTIC_surface, kMargin, kMargin, 1280, 720, &g_surface_tbuf,
                      0, 0, 1280, 720, &g_surface_VGA, 0, 0, 1280, 720, NEXUS_BlitColorOp_eUseSourceAlpha,
                      NEXUS_BlitAlphaOp_eCombine);

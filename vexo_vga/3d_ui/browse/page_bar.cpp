@@ -37,7 +37,9 @@ void list_bar(int total, int shown) {
     const Rect row{s[0].x, yc, s[0].w, s[3].h};
     restore(row);
     blend(h_bar.buf[0], s[0]);
-    s[3].x = total == 0 ? s[0].x : s[0].x + (s[0].w - s[3].w) * shown / total;
+    // The first page at the track's left end, the last at its right end (a thumb placed by
+    // shown / total would stand mid-track on page 1 of 2 and at the end on a list's only page).
+    s[3].x = total <= 1 ? s[0].x : s[0].x + (s[0].w - s[3].w) * (shown - 1) / (total - 1);
     s[3].y = yc;
     blend(h_bar.buf[3], s[3]);
     publish(row);

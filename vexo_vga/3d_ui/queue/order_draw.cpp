@@ -31,10 +31,11 @@ const Rect& panel() { return order_song.icon_d[0]; }
 const char* other(int row) { return VGA_3th_other_string[row][g_Language_Index]; }
 
 // The singer's photo into g_singer_picture: the picture file when singer photos are on and the
-// number is a plain file name, else cleared.
-void singer_photo(const SINGERDATA& s) {
+// number is a plain file name, else cleared. False when there was no picture to read: the
+// header then shows no photo rather than an empty black box.
+bool singer_photo(const SINGERDATA& s) {
     const NEXUS_SurfaceMemory& m = g_singer_picture.mem;
-    if (m.buffer == nullptr) return;
+    if (m.buffer == nullptr) return false;
     const size_t room = (size_t)m.pitch * kPhotoH;
     size_t got = 0;
     bool plain = true;
@@ -52,13 +53,14 @@ void singer_photo(const SINGERDATA& s) {
     }
     memset(static_cast<char*>(m.buffer) + got, 0, room - got);
     NEXUS_Surface_Flush(g_singer_picture.surface);
+    return got > 0;
 }
 
 void show_photo(const SONGDATA& playing) {
     if (g_SingerData == nullptr) return;
     for (int i = 0; i < g_TotalSinger; i++) {
         if (memcmp(g_SingerData[i].sname, playing.Singer, 10) != 0) continue;
-        singer_photo(g_SingerData[i]);
+        if (!singer_photo(g_SingerData[i])) return;
         Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_singer_picture.surface, 0, 0, kPhotoW, kPhotoH, nullptr, 0, 0, 0,
                          0, &g_surface_tbuf, 862, 111, 68, 63, NEXUS_BlitColorOp_eCopySource,
                          NEXUS_BlitAlphaOp_eCopySource);

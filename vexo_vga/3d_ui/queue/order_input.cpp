@@ -111,6 +111,15 @@ void highlight(int view, int hit) {
     }
 }
 
+// The item a release report lights: none when it ends a press, whose action has run (nothing
+// after a finger's release would take the light off), nor under a lifted finger; the item
+// under a hovering mouse.
+int hover_after_release(int view) {
+    const bool ends_press = press_flag;
+    press_flag = false;
+    return ends_press || !vga_3th_pointer_hovers() ? 0 : find_item(view);
+}
+
 // The played view's row flashes, then its song is ordered again.
 void order_again(int k) {
     const Rect& d = order_song.list_d[k];
@@ -162,8 +171,7 @@ void VGA_3th_Order_Proc_Key(void) {
             }
         }
     } else if (ev == EV_RELEASE) {
-        press_flag = false;
-        hit = find_item(0);
+        hit = hover_after_release(0);
     } else {
         return;
     }
@@ -197,9 +205,7 @@ void VGA_3th_Order_played_Key(void) {
         return;
     }
     if (ev != EV_RELEASE) return;
-    press_flag = false;
-    hit = find_item(1);
-    highlight(1, hit);
+    highlight(1, hover_after_release(1));
 }
 
 void VGA_3th_Order_MTV_Key(void) {

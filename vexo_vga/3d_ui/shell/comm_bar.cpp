@@ -2,6 +2,7 @@
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
@@ -19,6 +20,10 @@
 
 namespace {
 constexpr int KNOB_W = 24;
+
+// Left x of the bar's icon 12 as its pack placed it. Written by the main thread when the pack is
+// read, read by the strip thread when it takes its area: the one value they share.
+std::atomic<int> g_strip_icon_x{0};
 
 // Blends the picture (source size sw x sh) over the page without the bar's drawings into the
 // back buffer, scaled to r.
@@ -134,3 +139,7 @@ void vga_3th_slider_release(int x) {
     g_needed_show_flag |= 1;
     g_org_volume = (uint32_t)level;
 }
+
+void vga_3th_publish_strip_icon_x(int x) { g_strip_icon_x.store(x); }
+
+int vga_3th_strip_icon_x(void) { return g_strip_icon_x.load(); }

@@ -169,4 +169,3 @@ void vga_3th_comm_cmd(int index) {
         open_queue_page(index);
 }
 
-int vga_3th_strip_icon_x(void) { return comm.pos_s[12].x; }

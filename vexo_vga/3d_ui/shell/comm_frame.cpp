@@ -106,8 +106,12 @@ void on_release() {
             continue;
         }
         g_chang_mouse_flag = 1;
-        comm.state[i] = 2;
-        if (pressed == i) vga_3th_comm_cmd(i);
+        // A button whose command runs goes back to its normal look at once, also on a page the
+        // command draws: nothing after a finger's release would take a light off. A mouse that
+        // stays on it lights it again as it hovers.
+        const bool used = pressed == i;
+        comm.state[i] = used ? 3 : 2;
+        if (used) vga_3th_comm_cmd(i);
         break;
     }
     if (pressed == comm.total && pointer_in(comm.vol_d) && !g_paused_flag) vga_3th_slider_release(g_cur_mousex);
@@ -117,15 +121,17 @@ void run_deferred_tap() {
     if (g_deferred_tap < 0 || drawing_transition()) return;
     const int i = g_deferred_tap;
     g_deferred_tap = -1;
-    comm.state[i] = 2;
+    comm.state[i] = 3;
     vga_3th_comm_cmd(i);
     if (comm.state[i] != 0) redraw_button(i);
 }
 
 void on_move() {
     if (drawing_transition()) return;
+    // With no press tracked the pointer only hovers: a lifted finger lights nothing.
+    const bool lights = comm.click_state >= 0 || vga_3th_pointer_hovers();
     for (int i = 0; i < comm.total && i < 15; i++) {
-        if (pointer_in(comm.pos_c[i])) {
+        if (pointer_in(comm.pos_c[i]) && lights) {
             g_chang_mouse_flag = 1;
             comm.state[i] = i == comm.click_state ? 1 : 2;
         } else if (comm.state[i] != 0) {

@@ -15,6 +15,7 @@ void (*VEXO_ESC_PROC_bak_favor)(int);
 bool press_flag;
 long long g_time_out_3th = -1;
 Rect g_tip_rect_3th;
+int g_pointer_source;
 
 namespace {
 constexpr int kTouchHoldPasses = 20;
@@ -156,6 +157,7 @@ void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag) {
     g_keyflag = (int)keyflag;
     g_msflag = (int)msflag;
     g_tpflag = touch_screen_flag;
+    if (touch_screen_flag != 0) g_pointer_source = touch_screen_flag;
     g_vga_picture_index = 1;
     release_singer_surfaces();
     touch_hold(touch_screen_flag);
@@ -167,3 +169,5 @@ void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag) {
 }
 
 void vga_3th_viod(void) { BKNI_Sleep(1); }
+
+bool vga_3th_pointer_hovers(void) { return g_pointer_source != 1; }

@@ -132,6 +132,7 @@ void vga_3th_read_comm_icon(int flag) {
             report_open_error(path);
         }
     }
+    vga_3th_publish_strip_icon_x(comm.pos_s[12].x);
     for (int i = 0; i < 19; i++) read_button(&comm.icon_d[i], comm.pos_d[i], i, 0);
     for (int i = 0; i < 19; i++) read_button(&comm.icon_s[i], comm.pos_s[i], i, 1);
     pack_path(path, sizeof path, "button1/vol.pcx", false);

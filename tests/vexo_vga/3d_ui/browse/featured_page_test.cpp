@@ -1,5 +1,6 @@
 // The featured-category page: its two layouts, the bubbles' life, the grid's magnifier and idle
 // reset, the throttle, and which touches open a category.
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -239,6 +240,29 @@ TEST_F(SpecialPage, DrawnOnlyInsideTheBand) {
         }
     }
     plat_graphics2d_record(false);
+}
+
+// Bubbles pass under the controls: over the back button, the layout button and the title the
+// screen shows the page, elsewhere the bubble.
+TEST_F(SpecialPage, BubblesPassUnderTheControls) {
+    open(1);
+    const Rect& back = singer.other_d[3];
+    const Rect& layout = mode_select.pos_d[1];
+    const struct {
+        const char* what;
+        int x, y;
+        bool covered;
+    } cases[] = {{"back button", back.x + back.w / 2, back.y + back.h / 2, false},
+                 {"layout button", layout.x + layout.w / 2, layout.y + layout.h / 2, false},
+                 {"title", 60, 88, false},
+                 {"open page", 400, 300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lone_bubble(Rect{c.x - 60, std::max(c.y - 60, 53), 120, 120});
+        g_cur_mousex = g_cur_mousey = 0;
+        tese_bubble_step();
+        EXPECT_EQ(at_screen(c.x, c.y) != at_back(c.x, c.y), c.covered);
+    }
 }
 
 // Where bubbles overlap the lower index (drawn on top) opens; a bubble that drifted from under

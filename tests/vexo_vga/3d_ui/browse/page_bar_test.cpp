@@ -52,11 +52,14 @@ protected:
     }
 };
 
-TEST_F(ListPageBar, ThumbStandsAtItsPagesShareOfTheTrack) {
+// The thumb moves over the free track from its left end on the first page to its right end on
+// the last.
+TEST_F(ListPageBar, ThumbStandsAtItsPagesPlaceOnTheTrack) {
     const Rect* s = h_bar.bar_s;
     const struct {
         int mode, pages, page, x;
-    } cases[] = {{1, 4, 0, 340 + 540 / 4}, {1, 3, 2, 340 + 600 - 60}, {1, 0, 0, 340}, {0, 5, 1, 340 + 540 * 2 / 5}};
+    } cases[] = {{1, 4, 0, 340},       {1, 2, 0, 340},       {1, 1, 0, 340}, {1, 3, 2, 340 + 600 - 60},
+                 {1, 4, 3, 340 + 540}, {1, 0, 0, 340},       {0, 5, 1, 340 + 540 / 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         (c.mode == 1 ? VGA_SongTPage : VGA_SingerTPage) = c.pages;

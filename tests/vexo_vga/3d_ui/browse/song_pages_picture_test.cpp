@@ -31,7 +31,8 @@ TEST_F(SongPagePictures, FullPageWithItsBar) {
     Show_SongList_3th(0);
     snapshot("song_page_full.png");
     for (int i = 0; i < 9; i++) EXPECT_GT(colours_in(song.sl_c[i]), 16u) << i;
-    EXPECT_EQ(h_bar.bar_s[3].x, h_bar.bar_s[0].x + (h_bar.bar_s[0].w - h_bar.bar_s[3].w) * 2 / 4);
+    // Page 2 of 4: a third of the free track from its left end.
+    EXPECT_EQ(h_bar.bar_s[3].x, h_bar.bar_s[0].x + (h_bar.bar_s[0].w - h_bar.bar_s[3].w) * 1 / 3);
 }
 
 TEST_F(SongPagePictures, LastPageOfOneTile) {

@@ -180,6 +180,27 @@ TEST_F(OrderPanel, RandomButtonShowsItsStateAndAnEditEndsIt) {
     EXPECT_EQ(ring(), want);
 }
 
+// A tap's release leaves no button lit under the finger, also on the passes after it, which
+// carry the release's code on; a mouse resting on a button hovers and lights it.
+TEST_F(OrderPanel, ATappedButtonIsNotLeftLit) {
+    queue(6);
+    VGA_3th_Iint_order(0);
+    g_pointer_source = 1;
+    const Rect& random = order_song.icon_d[4];
+    tap(random);
+    pass(8, random.x + random.w / 2, random.y + random.h / 2);
+    EXPECT_EQ(order_song.random, 1);
+    EXPECT_TRUE(shows(order_song.buf_icon[9], random.x, random.y));  // on, not on-and-lit
+    const Rect& down = order_song.icon_d[6];
+    tap(down);
+    pass(8, down.x + down.w / 2, down.y + down.h / 2);
+    EXPECT_FALSE(shows(order_song.buf_icon[3], down.x, down.y));
+    g_pointer_source = 2;
+    pass(8, down.x + down.w / 2, down.y + down.h / 2);
+    EXPECT_TRUE(shows(order_song.buf_icon[3], down.x, down.y));
+    g_pointer_source = 0;
+}
+
 TEST_F(OrderPanel, DragMovesOrDeletesARow) {
     const ORDER_SONG_S& o = order_song;
     const struct {

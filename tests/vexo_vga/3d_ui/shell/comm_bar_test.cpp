@@ -78,6 +78,28 @@ TEST_F(CommBar, ATapOnAPlayButtonPostsItsRemoteKey) {
     }
 }
 
+// After a tap the button is drawn normal again. The dispatcher repeats the last report's code on
+// the passes that follow: after a finger's release that lights nothing, while a mouse resting
+// there hovers and lights the button.
+TEST_F(CommBar, ATappedButtonIsNotLeftLitUnderTheFinger) {
+    const struct {
+        int source, lit;
+    } cases[] = {{1, 0}, {2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        g_pointer_source = c.source;
+        event(9, centre_x(5), 680);
+        event(8, centre_x(5), 680);
+        EXPECT_EQ(Box_IR, 25);
+        EXPECT_EQ(comm.state[5], 0);
+        Box_IR = 0;
+        event(8, centre_x(5), 680);  // the next pass
+        EXPECT_EQ(comm.state[5], c.lit);
+        event(8, 1200, 200);  // away from the bar
+    }
+    g_pointer_source = 0;
+}
+
 TEST_F(CommBar, AReleaseOnAnotherButtonRunsNothingAndMovesTheHighlight) {
     event(9, centre_x(5), 680);
     event(9, centre_x(6), 680);  // dragged onto 6
