@@ -182,7 +182,7 @@ TEST(DemoWalkThrough, TheRemoteOrdersASongFromEachKindOfTvList) {
 // other, without waiting for any screen. The machine takes the keys in the order they came, so
 // the same songs are ordered as when each line waits for its screen.
 TEST(DemoWalkThrough, TheLinesSentWithNoPauseOrderTheSameSongs) {
-    DemoMachine m;
+    DemoMachine m(false);
     ASSERT_TRUE(m.idle()) << m.kvod.err();
     KvodProcess& kvod = m.kvod;
     EXPECT_NE(m.readme.find("without waiting for the screen"), std::string::npos) << "the README says keys may be typed ahead";
