@@ -63,13 +63,15 @@ public:
     // Pictures until one shows what a key drew; kept under name.
     template <class Seen>
     bool shows(const std::string& name, Seen&& seen) {
+        std::string png;
         for (int tries = 0; tries < 20; tries++) {
-            const std::string png = m.tv.take();
+            png = m.tv.take();
             if (seen(TvPicture(png))) {
                 keep(png, name);
                 return true;
             }
         }
+        keep(png, "not-" + name);  // the last one, to see what showed instead
         return false;
     }
     bool logged_after(size_t from, const std::string& text) {
@@ -209,6 +211,63 @@ TEST(DiscModeMachineTest, DvdShowsItsFirstSubtitleWhereItsPicturePutsIt) {
     EXPECT_TRUE(d.logged_after(from, "entry carried out: moved = 1, g_DVD_cur_cell")) << m.kvod.err();
     EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-en.png", subtitle_en)) << m.kvod.err();
     ASSERT_TRUE(d.mode_key(76));
+    EXPECT_EQ(m.stop(), 0);
+}
+
+// The flat-colour video CD in the drive, public-play songs of flat blue and the song 12345 of flat
+// red: the TV picture tells which item the video window shows.
+void with_green_vcd(const TestRoot& root) {
+    with_disc(root, "vcd-green.cue");
+    const std::string songs = root.host("/mnt/net1/song/1/20");
+    for (const auto& e : std::filesystem::directory_iterator(songs))
+        if (e.path().extension() == ".mpg") ASSERT_TRUE(make_flat_clip(e.path(), "0x0000C0", 60));
+    ASSERT_TRUE(make_flat_clip(root.host("/mnt/net1/song/1/23/12345.mpg"), "0xC00000", 30));
+}
+// The clips' colours as the video shows them (their level C0 lies below the on-screen display's FF).
+bool flat(uint32_t p, int shift) {
+    for (int s : {0, 8, 16})
+        if (s != shift && tv_channel(p, s) > 0x50) return false;
+    return tv_channel(p, shift) > 0x90 && tv_channel(p, shift) < 0xE8;
+}
+bool flat_green(uint32_t p) { return flat(p, 8); }
+bool flat_blue(uint32_t p) { return flat(p, 0); }
+bool flat_red(uint32_t p) { return flat(p, 16); }
+// The share (0 to 1) of the picture's video area, seen through the on-screen display, in a colour.
+double video_share(const TvPicture& p, bool (*ink)(uint32_t)) {
+    int in = 0, all = 0;
+    for (int y = 20; y < 460; y += 8)
+        for (int x = 20; x < 700; x += 8, all++) in += ink(p.at(x, y)) ? 1 : 0;
+    return (double)in / all;
+}
+// The video shows this colour and none of the other two.
+auto video_is(bool (*ink)(uint32_t)) {
+    return [ink](const TvPicture& p) {
+        for (bool (*other)(uint32_t) : {flat_green, flat_blue, flat_red})
+            if (other != ink && video_share(p, other) > 0.02) return false;
+        return video_share(p, ink) > 0.3;
+    };
+}
+
+// After a video CD the TV picture follows the items again: the public-play songs and an ordered
+// song show their own pictures, not the disc's last one.
+TEST(DiscModeMachineTest, TvPictureFollowsTheItemsAfterAVideoCd) {
+    DiscModeMachine d(with_green_vcd);
+    TvDemo& m = d.m;
+    ASSERT_TRUE(m.idle());
+    EXPECT_TRUE(d.shows("disc-colour-before.png", video_is(flat_blue))) << "the public-play song before the disc";
+    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 1, chapters = 2", "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag"))
+        << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-colour-vcd.png", video_is(flat_green))) << m.kvod.err();
+
+    size_t from = m.kvod.err().size();
+    ASSERT_TRUE(d.mode_key(76));
+    ASSERT_TRUE(d.logged_after(from, kTvIdle)) << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-colour-public-play.png", video_is(flat_blue))) << m.kvod.err();
+
+    from = m.kvod.err().size();
+    ASSERT_TRUE(press_names(m.peer, m.kvod, "1 2 3 4 5 ok"));
+    ASSERT_TRUE(d.logged_after(from, "g_play_path = /mnt/net1/song/1/23/12345.mpg")) << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-colour-ordered.png", video_is(flat_red))) << m.kvod.err();
     EXPECT_EQ(m.stop(), 0);
 }
 
