@@ -271,6 +271,23 @@ TEST(DiscModeMachineTest, TvPictureFollowsTheItemsAfterAVideoCd) {
     EXPECT_EQ(m.stop(), 0);
 }
 
+// A chapter jump keeps the subtitles: Down to chapter 2 (0:00:08), then Up back to chapter 1,
+// where the "en" subtitle of 0:00:01 to 0:00:07 shows again.
+TEST(DiscModeMachineTest, DvdShowsSubtitlesAfterChapterJumps) {
+    DiscModeMachine d(with_dvd);
+    TvDemo& m = d.m;
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag")) << m.kvod.err();
+    for (const auto& [key, cell] : {std::pair{29, "1"}, std::pair{68, "0"}}) {
+        const size_t from = m.kvod.err().size();
+        ASSERT_TRUE(d.mode_key(key));
+        ASSERT_TRUE(d.logged_after(from, std::string("chapter: g_DVD_cur_cell = ") + cell)) << m.kvod.err();
+    }
+    EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-after-jump.png", subtitle_en)) << m.kvod.err();
+    ASSERT_TRUE(d.mode_key(76));
+    EXPECT_EQ(m.stop(), 0);
+}
+
 // An audio CD plays as PCM with the disc clock shown (its 30-second track is too short to count).
 TEST(DiscModeMachineTest, AudioCdPlaysWithTheClock) {
     DiscModeMachine d(with_audio_cd);
