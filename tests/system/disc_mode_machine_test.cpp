@@ -219,8 +219,11 @@ TEST(DiscModeMachineTest, DvdShowsItsFirstSubtitleWhereItsPicturePutsIt) {
 void with_green_vcd(const TestRoot& root) {
     with_disc(root, "vcd-green.cue");
     const std::string songs = root.host("/mnt/net1/song/1/20");
-    for (const auto& e : std::filesystem::directory_iterator(songs))
-        if (e.path().extension() == ".mpg") ASSERT_TRUE(make_flat_clip(e.path(), "0x0000C0", 60));
+    for (const auto& e : std::filesystem::directory_iterator(songs)) {
+        if (e.path().extension() == ".mpg") {
+            ASSERT_TRUE(make_flat_clip(e.path(), "0x0000C0", 60));
+        }
+    }
     ASSERT_TRUE(make_flat_clip(root.host("/mnt/net1/song/1/23/12345.mpg"), "0xC00000", 30));
 }
 // The clips' colours as the video shows them (their level C0 lies below the on-screen display's FF).

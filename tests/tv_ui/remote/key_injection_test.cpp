@@ -1,4 +1,4 @@
-// Keys handed to the player: the wait, the withdrawal of an untaken key, a newer key kept;
+// Keys handed to the player: the wait, an untaken key left posted, a newer key kept;
 // the vocal-channel command of an item; the service banner.
 #include <thread>
 
@@ -27,12 +27,13 @@ struct KeyInjection : SoundRig {
     }
 };
 
-// Nobody polls: about one second (500 waits of 2 ms) and the key is gone afterwards.
-TEST_F(KeyInjection, AKeyNobodyTakesIsWithdrawnAfterAboutOneSecond) {
+// Nobody polls: about one second (500 waits of 2 ms), reported not taken, and the key stays
+// posted for the player's next pass.
+TEST_F(KeyInjection, AKeyNobodyTakesStaysPostedAfterAboutOneSecond) {
     const uint64_t start = plat_clock_ms();
-    EXPECT_FALSE(SendIR_Taken(25));
+    EXPECT_FALSE(SendIR_Taken(89));
     EXPECT_EQ(plat_clock_ms() - start, 1000u);
-    EXPECT_EQ(g_ir_key_received, 0);
+    EXPECT_EQ(g_ir_key_received, 89);
 }
 
 // A player that takes the key: reported as taken.
