@@ -82,7 +82,7 @@ public:
     // while_reading (when given) runs once the key was taken, while the disc is being read.
     bool enter(const std::string& read, const std::string& taken, const std::function<void()>& while_reading = nullptr) {
         const size_t from = m.kvod.err().size();
-        if (!press(m.peer, m.kvod, std::to_string(kDiscKey), kDiscKey)) return false;
+        if (!press(m.peer, m.kvod, "disc", kDiscKey)) return false;
         if (while_reading) while_reading();
         const std::string ended = "Proc_DVDModeIR: IR_KEY = 127,";  // the song that played ends
         if (!logged_after(from, read) || !logged_after(from, ended)) return false;
