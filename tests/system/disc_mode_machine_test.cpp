@@ -291,6 +291,38 @@ TEST(DiscModeMachineTest, DvdShowsSubtitlesAfterChapterJumps) {
     EXPECT_EQ(m.stop(), 0);
 }
 
+// The point's own contents kept aside while a disc covers it.
+std::vector<std::string> stashes(const TestRoot& root) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(root.host("/var/cdrom"), ec))
+        if (e.path().filename().string().rfind("under", 0) == 0) found.push_back(e.path().filename().string());
+    return found;
+}
+
+// A machine killed with the disc mounted: the next start unmounts it, so the mount point holds
+// its own contents again and nothing is left aside.
+TEST(DiscModeMachineTest, AStartClearsTheDiscAKilledRunLeftMounted) {
+    DiscModeMachine d(with_vcd);
+    TvDemo& m = d.m;
+    ASSERT_TRUE(m.idle());
+    m.root.write("/mnt/cdrom/own.txt", "the point's own file");
+    ASSERT_TRUE(d.enter()) << m.kvod.err();
+    ASSERT_FALSE(stashes(m.root).empty());
+    ASSERT_TRUE(std::filesystem::exists(m.root.host("/mnt/cdrom/mpegav")));
+    m.kvod.signal(SIGKILL);
+    m.kvod.wait();
+
+    KvodProcess again({"--root", m.root.dir()});
+    ASSERT_TRUE(again.wait_for_log("enter main loop", 60000)) << again.err();
+    EXPECT_EQ(stashes(m.root), std::vector<std::string>{});
+    EXPECT_EQ(m.root.read("/mnt/cdrom/own.txt"), "the point's own file");
+    EXPECT_FALSE(std::filesystem::exists(m.root.host("/mnt/cdrom/mpegav")));
+    EXPECT_EQ(m.root.read("/etc/mtab").find("iso9660"), std::string::npos) << m.root.read("/etc/mtab");
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.wait(), 0);
+}
+
 // An audio CD plays as PCM with the disc clock shown (its 30-second track is too short to count).
 TEST(DiscModeMachineTest, AudioCdPlaysWithTheClock) {
     DiscModeMachine d(with_audio_cd);
