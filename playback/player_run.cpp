@@ -112,8 +112,10 @@ void item_start(void) {
     if (!it.pcm_item && !it.wav_song && !it.scene) MTSwitch_Audio(0);
     DPRINTF(3, "g_BBEVolume = %d", (int)g_BBEVolume);
     fade_in();
-    if (g_SetupFlag == 0 && g_Preview_Flag == 0 && g_USB_Mode == 0 && g_SceneMode == 0 && g_DVD_Mode == 0)
+    if (g_SetupFlag == 0 && g_Preview_Flag == 0 && g_SceneMode == 0 && !usb_or_disc_on_tv())
         MTProc_SongStart();
+    else if (g_usb_page_on_tv != 0)
+        MTProc_UsbPageItemStart();
     if (it.scene) scene_banner();
     g_paused_flag = false;
     g_song_play_status.store(0, std::memory_order_release);

@@ -30,6 +30,9 @@ void MTClean_tv_screen_job_ec(int flag_ec);
 void MTShow_Effect_Banner(int width, int text_x, const char* text);
 // The song-start hook, run by the player thread when an item starts.
 void MTProc_SongStart(void);
+// The player thread's start of a file of a touch USB page: it is no song, so what the item
+// before drew (its banner, the public-play label) goes and only the pause and mute marks stay.
+void MTProc_UsbPageItemStart(void);
 
 // ---- Timed jobs and timers (main loop) ----
 void MTCheck_Job(void);
