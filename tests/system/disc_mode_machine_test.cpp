@@ -274,19 +274,32 @@ TEST(DiscModeMachineTest, TvPictureFollowsTheItemsAfterAVideoCd) {
     EXPECT_EQ(m.stop(), 0);
 }
 
-// A chapter jump keeps the subtitles: Down to chapter 2 (0:00:08), then Up back to chapter 1,
-// where the "en" subtitle of 0:00:01 to 0:00:07 shows again.
+// Chapter jumps land where the keys say and keep the subtitles. The DVD's first title has
+// chapters at 0:00:00, 0:00:08 and 0:00:16 and the "en" subtitle from 0:00:01 to 0:00:07; the
+// second title two chapters. Each jump is made once the chapter before has shown some pictures,
+// so the decoder still tells that chapter's time as the key comes (past the end of the first
+// chapter): the player lands on the chapter the key asks for and moves on by itself to no other
+// one. Up from the first chapter goes to the second title's last; Down from there to the first
+// chapter, where the subtitle shows.
 TEST(DiscModeMachineTest, DvdShowsSubtitlesAfterChapterJumps) {
     DiscModeMachine d(with_dvd);
     TvDemo& m = d.m;
     ASSERT_TRUE(m.idle());
     ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag")) << m.kvod.err();
-    for (const auto& [key, cell] : {std::pair{29, "1"}, std::pair{68, "0"}}) {
+    const struct {
+        int key;
+        const char* cell;  // reached: 0-2 the first title's chapters, 3-4 the second's
+        bool subtitle;
+    } jumps[] = {{29, "1", false}, {68, "0", true}, {68, "4", false}, {29, "0", true}};
+    for (const auto& j : jumps) {
+        SCOPED_TRACE(j.cell);
+        for (int i = 0; i < 5; i++) m.tv.take();  // the chapter before plays on for a few pictures
         const size_t from = m.kvod.err().size();
-        ASSERT_TRUE(d.mode_key(key));
-        ASSERT_TRUE(d.logged_after(from, std::string("chapter: g_DVD_cur_cell = ") + cell)) << m.kvod.err();
+        ASSERT_TRUE(d.mode_key(j.key));
+        ASSERT_TRUE(d.logged_after(from, std::string("chapter: g_DVD_cur_cell = ") + j.cell + ",")) << m.kvod.err();
+        if (j.subtitle) EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-after-jump.png", subtitle_en)) << m.kvod.err();
+        EXPECT_EQ(m.kvod.err().find("(log_cell_change)", from), std::string::npos) << m.kvod.err().substr(from);
     }
-    EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-after-jump.png", subtitle_en)) << m.kvod.err();
     ASSERT_TRUE(d.mode_key(76));
     EXPECT_EQ(m.stop(), 0);
 }
