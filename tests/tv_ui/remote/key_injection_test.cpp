@@ -20,9 +20,16 @@ struct KeyInjection : SoundRig {
         OrderSongCount = 1;
         g_MIC_ON = 0;
     }
+    // What the cases set goes back to a new machine's values: later tests of the process read it.
     void TearDown() override {
         g_ir_key_received = 0;
         OrderSongCount = 0;
+        audio_track_count = 0;
+        g_song_type = 0;
+        g_SceneMode = 0;
+        g_audio_flag = 0;
+        g_current_vocal_type = 0;
+        g_MIC_ON = 0;
         SoundRig::TearDown();
     }
 };
