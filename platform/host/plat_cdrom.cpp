@@ -709,34 +709,43 @@ int plat_mount_call(const char* source, const char* target, const char* fstype, 
     if (plat_stat(target, &st) != 0) return -1;
     if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
     const std::string point = normal(target);  // host path
-    // Lock order: the image cache, the views, the mount table.
+    // Lock order: the image cache, then the views; the mount table is written with the views
+    // let go, as its write asks the views whether its file lies on a disc.
     std::lock_guard<std::mutex> cache_hold(g_cache_lock);
     Cache& c = cached(s.disc);
     std::vector<PlatDiscFile> files;
     if (!files_of(c, &files)) return fail(EINVAL);
-    std::unique_lock<std::mutex> views(g_view_lock);
-    if (g_views.count(point) != 0) return fail(EBUSY);
-    // The point's own contents wait beside the drive's state while the disc covers them.
-    View view;
-    view.stash = std::string(plat_root()) + "/var/cdrom/under" + std::to_string(minor) + "." + std::to_string(g_views.size());
-    std::error_code ec;
-    fs::create_directories(fs::path(view.stash).parent_path(), ec);
-    fs::remove_all(view.stash, ec);
-    write_stash_point(view.stash, target);
-    fs::rename(host_target, view.stash, ec);
-    const bool moved = !ec;
-    fs::create_directory(host_target, ec);
-    const bool filled = moved && !ec && fill_view(c, files, host_target, &view);
-    // The table lists the disc only once its files are there, as a mount is seen whole.
-    const bool listed = filled && plat_mount_table_add(source, target, "iso9660", options_of(flags).c_str()) == 0;
-    if (!listed) {
-        fs::remove_all(host_target, ec);
-        if (moved) fs::rename(view.stash, host_target, ec);
-        return fail(filled ? EBUSY : EIO);
+    std::string stash;
+    {
+        std::lock_guard<std::mutex> views(g_view_lock);
+        if (g_views.count(point) != 0) return fail(EBUSY);
+        // The point's own contents wait beside the drive's state while the disc covers them.
+        View view;
+        view.stash = std::string(plat_root()) + "/var/cdrom/under" + std::to_string(minor) + "." + std::to_string(g_views.size());
+        std::error_code ec;
+        fs::create_directories(fs::path(view.stash).parent_path(), ec);
+        fs::remove_all(view.stash, ec);
+        write_stash_point(view.stash, target);
+        fs::rename(host_target, view.stash, ec);
+        const bool moved = !ec;
+        fs::create_directory(host_target, ec);
+        if (!moved || ec || !fill_view(c, files, host_target, &view)) {
+            fs::remove_all(host_target, ec);
+            if (moved) fs::rename(view.stash, host_target, ec);
+            fs::remove(stash_point_file(view.stash), ec);
+            return fail(EIO);
+        }
+        stash = view.stash;
+        g_views[point] = std::move(view);
+        g_view_count = (int)g_views.size();
     }
-    g_views[point] = std::move(view);
+    // The table lists the disc only once its files are there, as a mount is seen whole.
+    if (plat_mount_table_add(source, target, "iso9660", options_of(flags).c_str()) == 0) return 0;
+    std::lock_guard<std::mutex> views(g_view_lock);
+    g_views.erase(point);
     g_view_count = (int)g_views.size();
-    return 0;
+    put_back(stash, point);
+    return fail(EBUSY);
 }
 
 int plat_umount2(const char* target, int) { return plat_umount(target); }
