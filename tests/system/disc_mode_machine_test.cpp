@@ -91,6 +91,7 @@ public:
     bool enter(const std::function<void()>& while_reading = nullptr) {
         return enter("disc mode on: CD_Flag = 1, chapters = 4", "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag", while_reading);
     }
+    bool enter_dvd() { return enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag"); }
 };
 
 // A subtitle of the authored DVD at (100, 400) of its 576 lines: red, with white (stream "en").
@@ -180,7 +181,7 @@ TEST(DiscModeMachineTest, DvdSwitchesSubtitlesAndSeeksToATypedTime) {
     DiscModeMachine d(with_dvd);
     TvDemo& m = d.m;
     ASSERT_TRUE(m.idle());
-    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag")) << m.kvod.err();
+    ASSERT_TRUE(d.enter_dvd()) << m.kvod.err();
 
     size_t from = m.kvod.err().size();
     ASSERT_TRUE(d.mode_key(84));
@@ -204,7 +205,7 @@ TEST(DiscModeMachineTest, DvdShowsItsFirstSubtitleWhereItsPicturePutsIt) {
     DiscModeMachine d(with_dvd);
     TvDemo& m = d.m;
     ASSERT_TRUE(m.idle());
-    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag")) << m.kvod.err();
+    ASSERT_TRUE(d.enter_dvd()) << m.kvod.err();
     ASSERT_TRUE(d.mode_key(67));
     const size_t from = m.kvod.err().size();
     for (int key : {(int)'0', (int)'0', 81}) ASSERT_TRUE(d.mode_key(key));
@@ -285,7 +286,7 @@ TEST(DiscModeMachineTest, DvdShowsSubtitlesAfterChapterJumps) {
     DiscModeMachine d(with_dvd);
     TvDemo& m = d.m;
     ASSERT_TRUE(m.idle());
-    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag")) << m.kvod.err();
+    ASSERT_TRUE(d.enter_dvd()) << m.kvod.err();
     const struct {
         int key;
         const char* cell;  // reached: 0-2 the first title's chapters, 3-4 the second's
