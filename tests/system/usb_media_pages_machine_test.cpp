@@ -206,12 +206,12 @@ TEST_F(UsbMediaPagesMachine, NoSongBannerOrPublicPlayLabelOverAClipOrAPhoto) {
     using namespace skin::usb_media;
     PagesMachine m(root);
     TvShots tv(m.kvod);
-    ASSERT_TRUE(m.wait_for(kTvIdle)) << m.tail();
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged(kTvIdle) > 0; }, 60000)) << m.tail();
     ASSERT_TRUE(m.open_stick()) << m.tail();
-    // Pictures until ms after the mark; false (the picture kept as name) at the first one
-    // that fails clean.
+    // Pictures until ms after the mark, three at least; false (the picture kept as name) at the
+    // first one that fails clean.
     const auto clean_until = [&](uint64_t mark, uint64_t ms, const char* name, bool (*clean)(const TvPicture&)) {
-        while (plat_real_ms() - mark < ms) {
+        for (int n = 0; n < 3 || plat_real_ms() - mark < ms; n++) {
             const std::string png = tv.take();
             if (clean(TvPicture(png))) continue;
             fs::copy_file(png, test_picture_path(name), fs::copy_options::overwrite_existing);
