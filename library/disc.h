@@ -7,6 +7,13 @@
 // them at every pass: atomics.
 extern std::atomic<int> g_USB_Mode;  // 0 off, 1 video, 2 pictures, 3 music, 4 all files, 255 TV browser
 extern std::atomic<char> g_DVD_Mode; // 1 in disc playback mode
+// The touch screen's USB media page that is current (USB_DIR_TYPE_VIDEO, _AUDIO or _PIC of
+// library/usb/usb_dir.h), 0 when none: its file or picture is on the TV. Main thread writes;
+// the player's item start and the banners read.
+extern std::atomic<int> g_usb_page_on_tv;
+// A USB file or a disc owns the TV: neither is a song nor public play, so no song-start
+// display or public-play label goes over it.
+inline bool usb_or_disc_on_tv() { return g_USB_Mode != 0 || g_DVD_Mode != 0 || g_usb_page_on_tv != 0; }
 // Files of the TV USB media mode, ten a page, and the one chosen (main thread; the next-song
 // thread reads them when it picks).
 constexpr int USB_FILE_ROWS = 1000;

@@ -7,6 +7,7 @@
 
 std::atomic<int> g_USB_Mode{0};   // main thread writes; player and next-song threads read
 std::atomic<char> g_DVD_Mode{0};  // main thread writes; player and next-song threads read
+std::atomic<int> g_usb_page_on_tv{0};  // main thread writes; player and main loop read
 signed char g_N_Cdrom;
 void* Preview_original_OSD;
 char g_USB_file_list[USB_FILE_ROWS][256];

@@ -5,6 +5,7 @@
 
 #include "core/log/vexo_debug.h"
 #include "library/disc.h"
+#include "library/disc/disc_reader.h"
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
@@ -85,7 +86,7 @@ void trick_step(void) {
             cur = 0;
             g_DVD_prev_sec = 0;
         } else {
-            CurrentSector = CellSector[CurrentCell][0] + 75 * cur - 150;
+            disc_reader_at(CellSector[CurrentCell][0] + 75 * cur - 150);
             cur -= 2;
         }
     } else if (CD_Flag == 2) {
@@ -99,7 +100,7 @@ void trick_step(void) {
         g_DVD_prev_sec = cur;
     } else {
         if (cur < g_DVD_TotalSec) {
-            CurrentSector = CellSector[CurrentCell][0] + 75 * cur + 150;
+            disc_reader_at(CellSector[CurrentCell][0] + 75 * cur + 150);
             g_DVD_prev_sec = cur + 2;
         } else {
             log_trick_jump();

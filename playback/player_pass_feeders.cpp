@@ -5,6 +5,7 @@
 
 #include "core/log/vexo_debug.h"
 #include "library/disc.h"
+#include "library/disc/disc_reader.h"
 #include "platform/host/plat_fs.h"
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
@@ -86,7 +87,7 @@ void repeat_preview(void) {
     if (CD_Flag == 2)
         file_vob = reopen_at_start(file_vob);
     else
-        CurrentSector = CellSector[CurrentCell][0];
+        disc_reader_at(CellSector[CurrentCell][0]);
     NEXUS_Playpump_Flush(playpump);
     read_byte = 0;
     DPRINTF(3, "SONG REPEAT g_playpump_start = %d, cdrom_song_start_addr = %lld, cdrom_song_end_addr = %lld\n",

@@ -103,8 +103,10 @@ void item_start(void) {
     if (g_song_type == 'J') g_audio_flag = 1;
     if (!it.pcm_item && !it.wav_song && !it.scene) MTSwitch_Audio(0);
     fade_in();
-    if (g_SetupFlag == 0 && g_Preview_Flag == 0 && g_USB_Mode == 0 && it.start_scene == 0 && g_DVD_Mode == 0)
+    if (g_SetupFlag == 0 && g_Preview_Flag == 0 && it.start_scene == 0 && !usb_or_disc_on_tv())
         MTProc_SongStart();
+    else if (g_usb_page_on_tv != 0)
+        MTProc_UsbPageItemStart();
     // Logged once the fade and the song's own volume have had their say: the level it plays at.
     DPRINTF(3, "g_BBEVolume = %d", (int)g_BBEVolume);
     if (it.scene) MTShow_Scene(it.start_scene);

@@ -4,6 +4,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
 #include "library/disc.h"
+#include "playback/keys/player_keys.h"
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
@@ -59,16 +60,7 @@ void tear_down_decoders(const PlayerItem& it) {
     const bool file_chain = playback != nullptr;
     if (g_video_start == 1 || g_playpump_start == 1) {
         if (g_playpump_start == 1) {
-            NEXUS_VideoDecoderTrickState vt;
-            NEXUS_VideoDecoder_GetTrickState(videoDecoder, &vt);
-            vt.rate = NEXUS_NORMAL_DECODE_RATE;
-            NEXUS_VideoDecoder_SetTrickState(videoDecoder, &vt);
-            if (g_audio_start == 1) {
-                NEXUS_AudioDecoderTrickState at;
-                NEXUS_AudioDecoder_GetTrickState(audioDecoder, &at);
-                at.rate = NEXUS_NORMAL_DECODE_RATE;
-                NEXUS_AudioDecoder_SetTrickState(audioDecoder, &at);
-            }
+            player_hold_decoders(false);
             g_paused_flag = false;
             NEXUS_Playpump_SetPause(playpump, true);
         }

@@ -85,7 +85,8 @@ const char kUsage[] =
     "Each line is answered \"done: LINE\", \"not understood: LINE\" or \"not done: LINE: REASON\".\n"
     "Key names: 0-9 ok next vol+ vol- mute pause replay vocal setup menu ordered back delete\n"
     "  insert up down left right page+ page- pitch+ pitch- pitch0 close sound mic singers types\n"
-    "  dance pinyin languages service usb disc light1-4 light-auto effect1-4\n";
+    "  dance pinyin languages service usb disc media light1-4 light-auto effect1-4\n"
+    "  (disc: the disc key, 215; media: 76, USB media, or the disc when no stick is plugged)\n";
 
 // What came of a command line: carried out, not understood (false), or not done for a reason
 // the peer or the machine gave.

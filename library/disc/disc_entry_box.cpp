@@ -201,7 +201,7 @@ bool cd_ok(uint32_t t) {
             return false;
         }
         disc_end_trick();
-        CurrentSector = CellSector[CurrentCell][0] + 75 * t;
+        disc_reader_at(CellSector[CurrentCell][0] + 75 * t);
         Player_Flush();
         if (disc_audio_cd()) WAV_total_read_size = 176400 * t;
         return true;

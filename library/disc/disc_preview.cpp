@@ -45,7 +45,7 @@ bool vcd_on_cursor(void) {
         return false;
     }
     g_DVD_cur_cell = CurrentCell = (uint32_t)cell;
-    CurrentSector = CellSector[cell][0];
+    disc_reader_at(CellSector[cell][0]);
     DPRINTF(3, "g_DVD_cur_cell = %d, CurrentSector = %ld", (int)g_DVD_cur_cell, (long)CurrentSector);
     return true;
 }

@@ -40,6 +40,9 @@ int copy_disc(char* buffer, unsigned int size, unsigned int* bytesread);
 // be created or the copy did not complete.
 int save_disc(int copy_cell, char* file_path);
 
+// Puts the reader at the start of sector: the next read begins with its first payload byte, not
+// where the last read stopped inside the sector it was on.
+void disc_reader_at(uint32_t sector);
 // The track-table entry of source-list item `item`: item i stands for track cdpos[i] + 2.
 // -1 when that track has no entry.
 int disc_item_cell(int item);

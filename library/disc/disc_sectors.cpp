@@ -47,6 +47,11 @@ void next_track(unsigned cell) {
 }
 }  // namespace
 
+void disc_reader_at(uint32_t sector) {
+    CurrentSector = sector;
+    inneroffset = 0;
+}
+
 void disc_copy_bar(int width) {
     TV_FillSurface(BAR_X, BAR_Y, std::min(width, BAR_W), BAR_H, RED);
 }
@@ -113,9 +118,8 @@ int save_disc(int copy_cell, char* file_path) {
         DPRINTF(2, "item %d: its track is not in the track table", copy_cell);
         return 0;
     }
-    CurrentSector = CellSector[cell][0];
     CurrentCell = (unsigned)cell;
-    inneroffset = 0;  // a preview may have stopped inside a sector
+    disc_reader_at(CellSector[cell][0]);  // a preview may have stopped inside a sector
     printf("copy path = %s \n", file_path);
     FILE* out = plat_fopen(file_path, "wb");
     if (out == nullptr) {

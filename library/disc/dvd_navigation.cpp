@@ -54,7 +54,7 @@ void dvd_refresh_cell_state(void) {
     if (!is_dvd()) {
         if (cur >= DISC_CELL_ROWS) return;
         CurrentCell = cur;
-        CurrentSector = CellSector[cur][0];
+        disc_reader_at(CellSector[cur][0]);
         g_DVD_TotalSec = g_DVD_cell_end_time = (CellSector[cur][1] - CellSector[cur][0] + 150) / 75;
         g_DVD_cur_Timebase = 0;
         return;

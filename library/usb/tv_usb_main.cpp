@@ -295,7 +295,6 @@ void tv_usb_esc(int /*entry*/) {
     tv_usb_read_surface(1);
     TV_FillSurface(0, 0, TV_W, TV_H, 0);
     Show_Message = 0;
-    if (F9_Flag == 1 || Multi_PublicPlayFlag) MTShow_Public();
     if (ForService_Flag) {
         TV_FillSurface(470, 110, 124, 38, 0xFF00FE00);
         show_str32(475, 113, 0xFFFFFFFF, 0xFF000000, Tvset_service[0]);
@@ -309,6 +308,8 @@ void tv_usb_esc(int /*entry*/) {
     }
     SendIR(25);
     g_USB_Mode = 0;
+    // Out of the USB mode the public play's label comes back.
+    if (F9_Flag == 1 || Multi_PublicPlayFlag) MTShow_Public();
     number_entry_clear();
     tv_usb_status_tip_show();
     tv_ir_ui.init = nullptr;

@@ -8,6 +8,7 @@
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
+#include "library/disc.h"
 #include "library/usb/usb_media_view.h"
 #include "library/usb/usb_page_icons.h"
 #include "playback/vexo_player_tv.h"
@@ -223,6 +224,7 @@ void usb_media_start(int kind) {
         vga_usb_play_init_flag = true;
         vga_usb_play_kind = kind;
     }
+    g_usb_page_on_tv = kind;
     SendIR(KEY_NEXT);
 }
 
@@ -335,6 +337,7 @@ void usb_media_leave(const UsbMediaView& v, int entry) {
         UsbPlayLock lock(g_usb_play_mutex);
         vga_usb_play_kind = 0;
         vga_usb_play_mode = 0;
+        g_usb_page_on_tv = 0;
         if (entry == 2 && usb_data != nullptr) {
             STU_USB_DATA* d = usb_data;
             const int p = d->current >= 0 && d->current < USB_DIR_ENTRIES ? d->current : 0;

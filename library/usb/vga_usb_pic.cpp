@@ -9,6 +9,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "gl/pictures/picture_loader.h"
+#include "library/disc.h"
 #include "library/usb/usb_media_view.h"
 #include "library/usb/usb_page_icons.h"
 #include "playback/next_song.h"
@@ -215,6 +216,7 @@ void vga_usb_pic_init(int) {
     }
     p->view_pos = Rect{};
     vga_operate_full = false;
+    g_usb_page_on_tv = USB_DIR_TYPE_PIC;
     DPRINTF(3, "usb_data->total = %d", usb_data->total);
     vga_usb_pic_show(0);
     update_disp(b.x, b.y, b.w, b.h);
@@ -343,6 +345,7 @@ void vga_usb_pic_esc(int entry) {
     if (entry != 2) vga_usb_data_free();
     if (stu_usb_pic != nullptr) VGA_3th_Recover_BG(stu_usb_pic->bg_pos, stu_usb_pic->recover_buf, entry == 2 ? 1 : 0);
     vga_usb_pic_read_icon(1);
+    g_usb_page_on_tv = 0;
     char held = 4;
     if (g_song_play_status.compare_exchange_strong(held, 1)) SendIR(25);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <linux/cdrom.h>
 #include <map>
 #include <memory>
@@ -654,6 +655,46 @@ bool plat_disc_files(const std::string& image, std::vector<PlatDiscFile>* files)
     return files_of(cached(image), files);
 }
 
+namespace {
+// Beside a stash, the machine path of the point it came from: a run killed with a disc mounted
+// leaves both, and the next start puts the point's contents back.
+std::string stash_point_file(const std::string& stash) { return stash + ".point"; }
+
+void write_stash_point(const std::string& stash, const char* machine_point) {
+    std::ofstream(stash_point_file(stash)) << machine_point;
+}
+
+// The disc's files at the point go; the point's own contents come back from the stash.
+void put_back(const std::string& stash, const std::string& host_point) {
+    std::error_code ec;
+    fs::remove_all(host_point, ec);
+    fs::rename(stash, host_point, ec);
+    if (ec) fs::create_directory(host_point, ec);
+    fs::remove(stash_point_file(stash), ec);
+}
+}  // namespace
+
+void plat_cdrom_clear_leftovers(void) {
+    // No disc is mounted when the machine starts: the table forgets the discs a killed run left.
+    plat_mount_table_forget("iso9660");
+    const fs::path dir = std::string(plat_root()) + "/var/cdrom";
+    std::error_code ec;
+    std::vector<fs::path> stashes;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().filename().string().rfind("under", 0) == 0 && e.path().extension() != ".point") stashes.push_back(e.path());
+    for (const fs::path& stash : stashes) {
+        std::string machine_point;
+        std::getline(std::ifstream(stash_point_file(stash.string())), machine_point);
+        char host_point[PATH_MAX];
+        if (!machine_point.empty() && plat_map_path(machine_point.c_str(), host_point, sizeof host_point) == 0) {
+            put_back(stash.string(), host_point);
+        } else {
+            fs::remove_all(stash, ec);  // its point is unknown: nothing can take it back
+            fs::remove(stash_point_file(stash.string()), ec);
+        }
+    }
+}
+
 int plat_mount_call(const char* source, const char* target, const char* fstype, unsigned long flags, const void*) {
     char host_source[PATH_MAX], host_target[PATH_MAX];
     unsigned minor;
@@ -668,33 +709,43 @@ int plat_mount_call(const char* source, const char* target, const char* fstype, 
     if (plat_stat(target, &st) != 0) return -1;
     if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
     const std::string point = normal(target);  // host path
-    // Lock order: the image cache, the views, the mount table.
+    // Lock order: the image cache, then the views; the mount table is written with the views
+    // let go, as its write asks the views whether its file lies on a disc.
     std::lock_guard<std::mutex> cache_hold(g_cache_lock);
     Cache& c = cached(s.disc);
     std::vector<PlatDiscFile> files;
     if (!files_of(c, &files)) return fail(EINVAL);
-    std::unique_lock<std::mutex> views(g_view_lock);
-    if (g_views.count(point) != 0) return fail(EBUSY);
-    // The point's own contents wait beside the drive's state while the disc covers them.
-    View view;
-    view.stash = std::string(plat_root()) + "/var/cdrom/under" + std::to_string(minor) + "." + std::to_string(g_views.size());
-    std::error_code ec;
-    fs::create_directories(fs::path(view.stash).parent_path(), ec);
-    fs::remove_all(view.stash, ec);
-    fs::rename(host_target, view.stash, ec);
-    const bool moved = !ec;
-    fs::create_directory(host_target, ec);
-    const bool filled = moved && !ec && fill_view(c, files, host_target, &view);
-    // The table lists the disc only once its files are there, as a mount is seen whole.
-    const bool listed = filled && plat_mount_table_add(source, target, "iso9660", options_of(flags).c_str()) == 0;
-    if (!listed) {
-        fs::remove_all(host_target, ec);
-        if (moved) fs::rename(view.stash, host_target, ec);
-        return fail(filled ? EBUSY : EIO);
+    std::string stash;
+    {
+        std::lock_guard<std::mutex> views(g_view_lock);
+        if (g_views.count(point) != 0) return fail(EBUSY);
+        // The point's own contents wait beside the drive's state while the disc covers them.
+        View view;
+        view.stash = std::string(plat_root()) + "/var/cdrom/under" + std::to_string(minor) + "." + std::to_string(g_views.size());
+        std::error_code ec;
+        fs::create_directories(fs::path(view.stash).parent_path(), ec);
+        fs::remove_all(view.stash, ec);
+        write_stash_point(view.stash, target);
+        fs::rename(host_target, view.stash, ec);
+        const bool moved = !ec;
+        fs::create_directory(host_target, ec);
+        if (!moved || ec || !fill_view(c, files, host_target, &view)) {
+            fs::remove_all(host_target, ec);
+            if (moved) fs::rename(view.stash, host_target, ec);
+            fs::remove(stash_point_file(view.stash), ec);
+            return fail(EIO);
+        }
+        stash = view.stash;
+        g_views[point] = std::move(view);
+        g_view_count = (int)g_views.size();
     }
-    g_views[point] = std::move(view);
+    // The table lists the disc only once its files are there, as a mount is seen whole.
+    if (plat_mount_table_add(source, target, "iso9660", options_of(flags).c_str()) == 0) return 0;
+    std::lock_guard<std::mutex> views(g_view_lock);
+    g_views.erase(point);
     g_view_count = (int)g_views.size();
-    return 0;
+    put_back(stash, point);
+    return fail(EBUSY);
 }
 
 int plat_umount2(const char* target, int) { return plat_umount(target); }
@@ -704,10 +755,7 @@ void plat_cdrom_unmounted(const char* target) {
     std::lock_guard<std::mutex> hold(g_view_lock);
     auto v = g_views.find(point);
     if (v == g_views.end()) return;
-    std::error_code ec;
-    fs::remove_all(point, ec);
-    fs::rename(v->second.stash, point, ec);
-    if (ec) fs::create_directory(point, ec);
+    put_back(v->second.stash, point);
     g_views.erase(v);
     g_view_count = (int)g_views.size();
 }

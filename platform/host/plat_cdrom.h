@@ -48,6 +48,9 @@ int plat_mount_call(const char* source, const char* target, const char* fstype, 
 int plat_umount2(const char* target, int flags);
 // The table takes a mount point off: a disc view there is taken down with it.
 void plat_cdrom_unmounted(const char* target);
+// At start: the discs a killed run left mounted are unmounted, each point's own contents put
+// back from var/cdrom (main thread, before the machine's threads).
+void plat_cdrom_clear_leftovers(void);
 // True when the machine path lies on a mounted disc (writes there fail with EROFS).
 bool plat_cdrom_read_only(const char* machine_path);
 

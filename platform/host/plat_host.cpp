@@ -1,4 +1,6 @@
 #include "platform/host/plat_host.h"
+
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_random.h"
 
 #include <cerrno>
@@ -144,6 +146,7 @@ int plat_host_init(int argc, char** argv) {
         }
     }
     if (make_root(root) != 0 || plat_set_root(root) != 0 || plat_prepare_root() != 0) bad("cannot use machine root", root);
+    plat_cdrom_clear_leftovers();
     // Drive 1's list directory and the data directory are one, as on the board.
     if (plat_mount_share_data_dir() < 0)
         fprintf(stderr, "kvod: warning: /mnt/net1/vod_tolm could not be linked to /mnt/vod_tolm in %s\n", root);

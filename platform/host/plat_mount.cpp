@@ -202,6 +202,19 @@ int plat_mount_table_add(const char* device, const char* dir, const char* type, 
     return 0;
 }
 
+std::vector<std::string> plat_mount_table_forget(const char* type) {
+    std::lock_guard<std::mutex> lk(g_table_lock);
+    std::vector<Entry> table = read_table();
+    std::vector<std::string> dirs;
+    std::erase_if(table, [&](const Entry& e) {
+        if (e.type != type) return false;
+        dirs.push_back(e.dir);
+        return true;
+    });
+    if (!dirs.empty()) write_table(table);
+    return dirs;
+}
+
 int plat_umount(const char* target) {
     if (target == nullptr || unmount(target) != 0) {
         errno = EINVAL;

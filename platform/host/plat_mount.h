@@ -8,6 +8,8 @@
 // root ("/dev/sdb1" holding "vfat"); a missing or empty node counts as NTFS. ntfs-3g mounts
 // NTFS only; mount takes any file system, or the one its -t names.
 #pragma once
+#include <string>
+#include <vector>
 
 // Runs mount, umount or ntfs-3g given as argv (argv[0] the command, any path prefix allowed)
 // and returns its exit status (0, or 32 for mount/umount and 1 for ntfs-3g on failure);
@@ -17,6 +19,8 @@ int plat_mount_run(int argc, const char* const* argv);
 // Adds a mount to the table with its option field ("ro,nosuid,..."): 0, or -1 with errno EBUSY
 // when the point or the device is in the table already.
 int plat_mount_table_add(const char* device, const char* dir, const char* type, const char* options);
+// Drops every entry of the file system type from the table; the mount points they named.
+std::vector<std::string> plat_mount_table_forget(const char* type);
 
 // The umount system call: takes the newest mount of target (mount point or device) off the
 // table. 0, or -1 with errno EINVAL when it is not mounted.

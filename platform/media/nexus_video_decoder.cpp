@@ -82,6 +82,9 @@ void NEXUS_VideoDecoder_Flush(NEXUS_VideoDecoderHandle decoder) {
     if (decoder == nullptr) return;
     MediaLock lk(media_mutex());
     decoder->packets.clear();
+    // Nothing of the new data is shown yet: the status reports no picture (presentation time 0)
+    // until one is, as after a start, not the last picture of the data flushed.
+    decoder->pts = 0;
     decoder->flushes++;
     decoder->worker.wake();
 }

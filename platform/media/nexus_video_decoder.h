@@ -76,6 +76,7 @@ void NEXUS_VideoDecoder_GetDefaultStartSettings(NEXUS_VideoDecoderStartSettings*
 NEXUS_Error NEXUS_VideoDecoder_Start(NEXUS_VideoDecoderHandle decoder,
                                      const NEXUS_VideoDecoderStartSettings* settings);
 void NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle decoder);
+// Drops the data not yet shown; the status's pts is 0 until a picture of the data after it shows.
 void NEXUS_VideoDecoder_Flush(NEXUS_VideoDecoderHandle decoder);
 NEXUS_Error NEXUS_VideoDecoder_GetStatus(NEXUS_VideoDecoderHandle decoder, NEXUS_VideoDecoderStatus* status);
 NEXUS_Error NEXUS_VideoDecoder_GetStreamInformation(NEXUS_VideoDecoderHandle decoder,

@@ -326,6 +326,8 @@ void VideoPipeline::show(uint32_t pts) {
     if (picture == nullptr) return;
     {
         MediaLock lk(media_mutex());
+        // Decoded from data a flush has dropped since: a flushed decoder shows nothing of it.
+        if (from_packets_ && d_->flushes != flushes_) return;
         d_->picture = picture;
         d_->pts = pts;
         d_->width = (unsigned)w;

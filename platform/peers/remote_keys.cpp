@@ -9,9 +9,9 @@ const RemoteKeyName kRemoteKeys[] = {
     {"down", 29},       {"left", 28},      {"right", 72},    {"page+", 20},      {"page-", 23},
     {"pitch+", 67},     {"pitch-", 69},    {"pitch0", 112},  {"close", 80},      {"sound", 88},
     {"mic", 92},        {"singers", 73},   {"types", 10},    {"dance", 18},      {"pinyin", 31},
-    {"languages", 84},  {"service", 39},   {"usb", 97},      {"disc", 76},       {"light1", 113},
+    {"languages", 84},  {"service", 39},   {"usb", 97},      {"disc", 215},      {"light1", 113},
     {"light2", 114},    {"light3", 115},   {"light4", 116},  {"light-auto", 117}, {"effect1", 126},
-    {"effect2", 125},   {"effect3", 124},  {"effect4", 123},
+    {"effect2", 125},   {"effect3", 124},  {"effect4", 123},  {"media", 76},
 };
 const int kRemoteKeyCount = sizeof kRemoteKeys / sizeof kRemoteKeys[0];
 

@@ -34,19 +34,7 @@ void set_pcm_muted(bool paused) {
 
 // Holds (pause) or releases (start) both decoders of a playpump-fed item.
 void set_fed_paused(bool paused) {
-    const int rate = paused ? 0 : NEXUS_NORMAL_DECODE_RATE;
-    NEXUS_VideoDecoderTrickState vt;
-    NEXUS_VideoDecoder_GetTrickState(videoDecoder, &vt);
-    vt.forceStopped = paused;
-    vt.rate = rate;
-    NEXUS_VideoDecoder_SetTrickState(videoDecoder, &vt);
-    if (g_audio_start == 1) {
-        NEXUS_AudioDecoderTrickState at;
-        NEXUS_AudioDecoder_GetTrickState(audioDecoder, &at);
-        at.forceStopped = paused;
-        at.rate = rate;
-        NEXUS_AudioDecoder_SetTrickState(audioDecoder, &at);
-    }
+    player_hold_decoders(paused);
     g_paused_flag = paused;
     NEXUS_Playpump_SetPause(playpump, paused);
     DPRINTF(3, "g_playpump_start = %d ===> g_paused_flag = %d, g_audio_start = %d", (int)g_playpump_start,
@@ -62,6 +50,22 @@ void arm_osd_clearing(void) {
     plat_main_wake();  // the job's time starts at the main loop's next pass
 }
 }  // namespace
+
+void player_hold_decoders(bool held) {
+    const int rate = held ? 0 : NEXUS_NORMAL_DECODE_RATE;
+    NEXUS_VideoDecoderTrickState vt;
+    NEXUS_VideoDecoder_GetTrickState(videoDecoder, &vt);
+    vt.forceStopped = held;
+    vt.rate = rate;
+    NEXUS_VideoDecoder_SetTrickState(videoDecoder, &vt);
+    if (g_audio_start == 1) {
+        NEXUS_AudioDecoderTrickState at;
+        NEXUS_AudioDecoder_GetTrickState(audioDecoder, &at);
+        at.forceStopped = held;
+        at.rate = rate;
+        NEXUS_AudioDecoder_SetTrickState(audioDecoder, &at);
+    }
+}
 
 void DVDSwitch_Audio(void) {
     if (pcm_item()) {

@@ -10,6 +10,10 @@ void DVDSwitch_Audio(void);
 // Pause and resume a playpump-fed item or a PCM item.
 void Player_Pause(void);
 void Player_Start(void);
+// Holds both decoders of the running item (trick rate 0, stopped by force) or releases them to
+// normal decoding. The video decoder outlives the item, so an item's tear-down releases it:
+// a hold left behind would freeze the TV picture on that item's last frame for every later one.
+void player_hold_decoders(bool held);
 // Closes the atmosphere-effect channel and the second playback chain (scene pages, before
 // they post key 1).
 void Stop_Second_AudioDecoder(void);

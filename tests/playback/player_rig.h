@@ -83,6 +83,7 @@ struct PlayerRig : ::testing::Test {
         MuteFlag = 0;
         g_SceneMode = 0;
         g_USB_Mode = 0;
+        g_usb_page_on_tv = 0;
         g_DVD_Mode = 0;
         copy_disc_flag = 0;
         CD_Flag = 0;

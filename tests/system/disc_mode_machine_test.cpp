@@ -63,13 +63,15 @@ public:
     // Pictures until one shows what a key drew; kept under name.
     template <class Seen>
     bool shows(const std::string& name, Seen&& seen) {
+        std::string png;
         for (int tries = 0; tries < 20; tries++) {
-            const std::string png = m.tv.take();
+            png = m.tv.take();
             if (seen(TvPicture(png))) {
                 keep(png, name);
                 return true;
             }
         }
+        keep(png, "not-" + name);  // the last one, to see what showed instead
         return false;
     }
     bool logged_after(size_t from, const std::string& text) {
@@ -80,7 +82,7 @@ public:
     // while_reading (when given) runs once the key was taken, while the disc is being read.
     bool enter(const std::string& read, const std::string& taken, const std::function<void()>& while_reading = nullptr) {
         const size_t from = m.kvod.err().size();
-        if (!press(m.peer, m.kvod, std::to_string(kDiscKey), kDiscKey)) return false;
+        if (!press(m.peer, m.kvod, "disc", kDiscKey)) return false;
         if (while_reading) while_reading();
         const std::string ended = "Proc_DVDModeIR: IR_KEY = 127,";  // the song that played ends
         if (!logged_after(from, read) || !logged_after(from, ended)) return false;
@@ -89,6 +91,7 @@ public:
     bool enter(const std::function<void()>& while_reading = nullptr) {
         return enter("disc mode on: CD_Flag = 1, chapters = 4", "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag", while_reading);
     }
+    bool enter_dvd() { return enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag"); }
 };
 
 // A subtitle of the authored DVD at (100, 400) of its 576 lines: red, with white (stream "en").
@@ -178,7 +181,7 @@ TEST(DiscModeMachineTest, DvdSwitchesSubtitlesAndSeeksToATypedTime) {
     DiscModeMachine d(with_dvd);
     TvDemo& m = d.m;
     ASSERT_TRUE(m.idle());
-    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag")) << m.kvod.err();
+    ASSERT_TRUE(d.enter_dvd()) << m.kvod.err();
 
     size_t from = m.kvod.err().size();
     ASSERT_TRUE(d.mode_key(84));
@@ -202,7 +205,7 @@ TEST(DiscModeMachineTest, DvdShowsItsFirstSubtitleWhereItsPicturePutsIt) {
     DiscModeMachine d(with_dvd);
     TvDemo& m = d.m;
     ASSERT_TRUE(m.idle());
-    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 2", "g_DVD_Mode = 1, CD_Flag = 2, copy_disc_flag")) << m.kvod.err();
+    ASSERT_TRUE(d.enter_dvd()) << m.kvod.err();
     ASSERT_TRUE(d.mode_key(67));
     const size_t from = m.kvod.err().size();
     for (int key : {(int)'0', (int)'0', 81}) ASSERT_TRUE(d.mode_key(key));
@@ -210,6 +213,128 @@ TEST(DiscModeMachineTest, DvdShowsItsFirstSubtitleWhereItsPicturePutsIt) {
     EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-en.png", subtitle_en)) << m.kvod.err();
     ASSERT_TRUE(d.mode_key(76));
     EXPECT_EQ(m.stop(), 0);
+}
+
+// The flat-colour video CD in the drive, public-play songs of flat blue and the song 12345 of flat
+// red: the TV picture tells which item the video window shows.
+void with_green_vcd(const TestRoot& root) {
+    with_disc(root, "vcd-green.cue");
+    const std::string songs = root.host("/mnt/net1/song/1/20");
+    for (const auto& e : std::filesystem::directory_iterator(songs)) {
+        if (e.path().extension() == ".mpg") {
+            ASSERT_TRUE(make_flat_clip(e.path(), "0x0000C0", 60));
+        }
+    }
+    ASSERT_TRUE(make_flat_clip(root.host("/mnt/net1/song/1/23/12345.mpg"), "0xC00000", 30));
+}
+// The clips' colours as the video shows them (their level C0 lies below the on-screen display's FF).
+bool flat(uint32_t p, int shift) {
+    for (int s : {0, 8, 16})
+        if (s != shift && tv_channel(p, s) > 0x50) return false;
+    return tv_channel(p, shift) > 0x90 && tv_channel(p, shift) < 0xE8;
+}
+bool flat_green(uint32_t p) { return flat(p, 8); }
+bool flat_blue(uint32_t p) { return flat(p, 0); }
+bool flat_red(uint32_t p) { return flat(p, 16); }
+// The share (0 to 1) of the picture's video area, seen through the on-screen display, in a colour.
+double video_share(const TvPicture& p, bool (*ink)(uint32_t)) {
+    int in = 0, all = 0;
+    for (int y = 20; y < 460; y += 8)
+        for (int x = 20; x < 700; x += 8, all++) in += ink(p.at(x, y)) ? 1 : 0;
+    return (double)in / all;
+}
+// The video shows this colour and none of the other two.
+auto video_is(bool (*ink)(uint32_t)) {
+    return [ink](const TvPicture& p) {
+        for (bool (*other)(uint32_t) : {flat_green, flat_blue, flat_red})
+            if (other != ink && video_share(p, other) > 0.02) return false;
+        return video_share(p, ink) > 0.3;
+    };
+}
+
+// After a video CD the TV picture follows the items again: the public-play songs and an ordered
+// song show their own pictures, not the disc's last one.
+TEST(DiscModeMachineTest, TvPictureFollowsTheItemsAfterAVideoCd) {
+    DiscModeMachine d(with_green_vcd);
+    TvDemo& m = d.m;
+    ASSERT_TRUE(m.idle());
+    EXPECT_TRUE(d.shows("disc-colour-before.png", video_is(flat_blue))) << "the public-play song before the disc";
+    ASSERT_TRUE(d.enter("disc mode on: CD_Flag = 1, chapters = 2", "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag"))
+        << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-colour-vcd.png", video_is(flat_green))) << m.kvod.err();
+
+    size_t from = m.kvod.err().size();
+    ASSERT_TRUE(d.mode_key(76));
+    ASSERT_TRUE(d.logged_after(from, kTvIdle)) << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-colour-public-play.png", video_is(flat_blue))) << m.kvod.err();
+
+    from = m.kvod.err().size();
+    ASSERT_TRUE(press_names(m.peer, m.kvod, "1 2 3 4 5 ok"));
+    ASSERT_TRUE(d.logged_after(from, "g_play_path = /mnt/net1/song/1/23/12345.mpg")) << m.kvod.err();
+    EXPECT_TRUE(d.shows("disc-colour-ordered.png", video_is(flat_red))) << m.kvod.err();
+    EXPECT_EQ(m.stop(), 0);
+}
+
+// Chapter jumps land where the keys say and keep the subtitles. The DVD's first title has
+// chapters at 0:00:00, 0:00:08 and 0:00:16 and the "en" subtitle from 0:00:01 to 0:00:07; the
+// second title two chapters. Each jump is made once the chapter before has shown some pictures,
+// so the decoder still tells that chapter's time as the key comes (past the end of the first
+// chapter): the player lands on the chapter the key asks for and moves on by itself to no other
+// one. Up from the first chapter goes to the second title's last; Down from there to the first
+// chapter, where the subtitle shows.
+TEST(DiscModeMachineTest, DvdShowsSubtitlesAfterChapterJumps) {
+    DiscModeMachine d(with_dvd);
+    TvDemo& m = d.m;
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(d.enter_dvd()) << m.kvod.err();
+    const struct {
+        int key;
+        const char* cell;  // reached: 0-2 the first title's chapters, 3-4 the second's
+        bool subtitle;
+    } jumps[] = {{29, "1", false}, {68, "0", true}, {68, "4", false}, {29, "0", true}};
+    for (const auto& j : jumps) {
+        SCOPED_TRACE(j.cell);
+        for (int i = 0; i < 5; i++) m.tv.take();  // the chapter before plays on for a few pictures
+        const size_t from = m.kvod.err().size();
+        ASSERT_TRUE(d.mode_key(j.key));
+        ASSERT_TRUE(d.logged_after(from, std::string("chapter: g_DVD_cur_cell = ") + j.cell + ",")) << m.kvod.err();
+        if (j.subtitle) EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-after-jump.png", subtitle_en)) << m.kvod.err();
+        EXPECT_EQ(m.kvod.err().find("(log_cell_change)", from), std::string::npos) << m.kvod.err().substr(from);
+    }
+    ASSERT_TRUE(d.mode_key(76));
+    EXPECT_EQ(m.stop(), 0);
+}
+
+// The point's own contents kept aside while a disc covers it.
+std::vector<std::string> stashes(const TestRoot& root) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(root.host("/var/cdrom"), ec))
+        if (e.path().filename().string().rfind("under", 0) == 0) found.push_back(e.path().filename().string());
+    return found;
+}
+
+// A machine killed with the disc mounted: the next start unmounts it, so the mount point holds
+// its own contents again and nothing is left aside.
+TEST(DiscModeMachineTest, AStartClearsTheDiscAKilledRunLeftMounted) {
+    DiscModeMachine d(with_vcd);
+    TvDemo& m = d.m;
+    ASSERT_TRUE(m.idle());
+    m.root.write("/mnt/cdrom/own.txt", "the point's own file");
+    ASSERT_TRUE(d.enter()) << m.kvod.err();
+    ASSERT_FALSE(stashes(m.root).empty());
+    ASSERT_TRUE(std::filesystem::exists(m.root.host("/mnt/cdrom/mpegav")));
+    m.kvod.signal(SIGKILL);
+    m.kvod.wait();
+
+    KvodProcess again({"--root", m.root.dir()});
+    ASSERT_TRUE(again.wait_for_log("enter main loop", 60000)) << again.err();
+    EXPECT_EQ(stashes(m.root), std::vector<std::string>{});
+    EXPECT_EQ(m.root.read("/mnt/cdrom/own.txt"), "the point's own file");
+    EXPECT_FALSE(std::filesystem::exists(m.root.host("/mnt/cdrom/mpegav")));
+    EXPECT_EQ(m.root.read("/etc/mtab").find("iso9660"), std::string::npos) << m.root.read("/etc/mtab");
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.wait(), 0);
 }
 
 // An audio CD plays as PCM with the disc clock shown (its 30-second track is too short to count).

@@ -30,11 +30,25 @@
 #include "tools/skin_guest_layout.h"
 #include "tools/skin_setup_layout.h"
 
+// A new folder made from tmpl (mkdtemp's form), removed with everything in it when the test
+// process ends: a machine root with its skins is hundreds of megabytes.
+inline std::string test_temp_root(std::string tmpl) {
+    struct Made {
+        std::vector<std::string> dirs;
+        ~Made() {
+            std::error_code ec;
+            for (const std::string& d : dirs) std::filesystem::remove_all(d, ec);
+        }
+    };
+    static Made made;
+    made.dirs.push_back(mkdtemp(tmpl.data()));
+    return made.dirs.back();
+}
+
 // A new root whose "vexo" holds every generated skin: with a third skin directory a new machine
 // chooses the 3-D skin.
 inline std::string root_with_3d_skin() {
-    char tmpl[] = "/tmp/kvod-3d-XXXXXX";
-    std::string root = mkdtemp(tmpl);
+    std::string root = test_temp_root("/tmp/kvod-3d-XXXXXX");
     place_build_tree(KVOD_TEST_SKIN, root + "/mnt/vod_tolm/vexo");
     return root;
 }
@@ -72,8 +86,7 @@ struct ThreeDMachine {
 // A new root whose "vexo" holds the two generated classic skins and their cursors: a new machine
 // starts the first classic skin.
 inline std::string root_with_classic_skins() {
-    char tmpl[] = "/tmp/kvod-classic-XXXXXX";
-    const std::string root = mkdtemp(tmpl);
+    const std::string root = test_temp_root("/tmp/kvod-classic-XXXXXX");
     for (const char* part : {"img1", "img2", "data/mouse", "data/mouse1"})
         place_build_tree(std::string(KVOD_TEST_SKIN) + "/" + part, root + "/mnt/vod_tolm/vexo/" + part);
     return root;

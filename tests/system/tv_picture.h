@@ -53,6 +53,16 @@ inline void use_minute_long_songs(const TestRoot& root) {
     }
 }
 
+// A clip of one flat colour ("0x00C000"), small and cheap to play, with a tone, made with the
+// ffmpeg tool: a test tells by its colour on the TV which item the video window shows.
+inline bool make_flat_clip(const std::string& path, const std::string& colour, int seconds) {
+    const std::string d = std::to_string(seconds);
+    const std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i color=c=" + colour +
+                                ":s=160x120:r=25:d=" + d + " -f lavfi -i sine=f=523:r=32000:d=" + d +
+                                " -ac 1 -c:v mpeg1video -q:v 31 -c:a mp2 -b:a 32k -f mpeg '" + path + "'";
+    return system(command.c_str()) == 0;
+}
+
 // A TV picture, read with OSD coordinates (720x480 scaled onto the picture).
 struct TvPicture {
     int w = 0, h = 0;

@@ -36,13 +36,8 @@ double share(const TvPicture& p, int x0, int y0, int x1, int y1, bool (*ink)(uin
 
 // Two and a half minutes of small grey pictures (no colour the checks look for): long enough to seek by
 // minutes, and few bytes, so that the player's look through the file ends well inside the
-// browser's wait on a loaded host. Made with the ffmpeg tool.
-bool make_long_clip(const std::string& path) {
-    const std::string command =
-        "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i color=c=0x404040:s=160x120:r=25:d=150 -f lavfi -i "
-        "sine=f=523:r=32000:d=150 -ac 1 -c:v mpeg1video -q:v 31 -c:a mp2 -b:a 32k -f mpeg '" + path + "'";
-    return system(command.c_str()) == 0;
-}
+// browser's wait on a loaded host.
+bool make_long_clip(const std::string& path) { return make_flat_clip(path, "0x404040", 150); }
 
 // The TV browser's generated pictures, one song disk, and the stick's files where it will be
 // mounted; the browser lists videos and pictures.

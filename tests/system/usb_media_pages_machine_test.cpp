@@ -2,6 +2,7 @@
 // stick with a clip, a WAV song and a photo: the stick plugged on the main page opens the browser;
 // the clip plays in the video page's window, then full screen; the WAV plays on the audio page
 // with its picture on the TV; the photo shows in the picture page, then full screen and on the TV.
+// Over the clip and the photo the TV shows no song banner and no public-play label.
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -38,6 +39,17 @@ bool is_music_ground(uint32_t p) {  // the top of the audio page's TV picture
 bool reddish(uint32_t p) { return tv_channel(p, 16) > 0xB0 && tv_channel(p, 8) < 0x50 && tv_channel(p, 0) < 0x50; }
 bool bluish(uint32_t p) { return tv_channel(p, 0) > 0xB0 && tv_channel(p, 8) < 0x50 && tv_channel(p, 16) < 0x50; }
 
+// Neither the song banner's strip nor the public-play label's box (their exact OSD colours).
+bool no_labels(const TvPicture& p) {
+    const auto count = [&](int x0, int y0, int x1, int y1, uint32_t argb) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) n += p.at(x, y) == argb;
+        return n;
+    };
+    return count(60, 30, 620, 65, 0xFF0000FF) < 50 && count(470, 72, 608, 110, 0xFF0080C0) < 50;
+}
+
 class UsbMediaPagesMachine : public ::testing::Test {
 protected:
     TestRoot root;
@@ -67,23 +79,46 @@ protected:
     }
 };
 
-TEST_F(UsbMediaPagesMachine, AClipAWavAndAPhotoFromTheBrowser) {
-    using namespace skin::usb_media;
-    namespace browser = skin::usb;
-    PeerTool peer(root.dir());
-    ASSERT_TRUE(peer.ready());
-    KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
-    Snapshots snaps{kvod};
-    TvShots tv(kvod);
-    const auto logged = [&](const std::string& text) { return count_of(kvod.err(), text); };
-    const auto wait_for = [&](const std::string& text, size_t count = 1) {
+// The machine of the fixture's root with kvod-peer: taps on the touch panel, log lines waited for.
+struct PagesMachine {
+    PeerTool peer;
+    KvodProcess kvod;
+    explicit PagesMachine(const TestRoot& root) : peer(root.dir()), kvod({"--root", root.dir(), "--snapshot-dir", "snaps"}) {}
+    size_t logged(const std::string& text) const { return count_of(kvod.err(), text); }
+    bool wait_for(const std::string& text, size_t count = 1) {
         return peer_wait_until([&] { return logged(text) >= count; }, 20000);
-    };
-    const auto tap = [&](Point p) {
+    }
+    void tap(Point p) {
         peer.say("press " + std::to_string(p.x) + " " + std::to_string(p.y));
         peer.say("release " + std::to_string(p.x) + " " + std::to_string(p.y));
-    };
-    const auto tail = [&] { return kvod.err().substr(kvod.err().size() > 6000 ? kvod.err().size() - 6000 : 0); };
+    }
+    std::string tail() const { return kvod.err().substr(kvod.err().size() > 6000 ? kvod.err().size() - 6000 : 0); }
+    // The main page up, then the stick plugged: the browser lists the disk; into it.
+    bool open_stick() {
+        if (!peer.ready() || !kvod.wait_for_log("switch to 3th vga", 30000) || !kvod.wait_for_log("render_mode=10", 30000))
+            return false;
+        peer.say("disk plug sdc1 vfat");
+        if (!wait_for("(vga_usb_init): total = 1")) return false;
+        tap(row0());
+        return wait_for("PATH[/mnt/net2]");
+    }
+    static Point row0() {
+        namespace browser = skin::usb;
+        return {browser::PAGE[0] + browser::ROW_X + browser::ROW_W / 2, browser::PAGE[1] + browser::ROW_Y + browser::ROW_H / 2};
+    }
+    static Point browser_icon(int i) { return middle(skin::usb::PAGE, skin::usb::ICONS[i]); }
+};
+
+TEST_F(UsbMediaPagesMachine, AClipAWavAndAPhotoFromTheBrowser) {
+    using namespace skin::usb_media;
+    PagesMachine m(root);
+    KvodProcess& kvod = m.kvod;
+    Snapshots snaps{kvod};
+    TvShots tv(kvod);
+    const auto logged = [&](const std::string& text) { return m.logged(text); };
+    const auto wait_for = [&](const std::string& text, size_t count = 1) { return m.wait_for(text, count); };
+    const auto tap = [&](Point p) { m.tap(p); };
+    const auto tail = [&] { return m.tail(); };
     // On failure the last picture is kept under the name, to be looked at.
     const auto keep_when = [&](const char* name, const std::function<bool(const std::string&)>& seen) {
         std::string last;
@@ -101,17 +136,11 @@ TEST_F(UsbMediaPagesMachine, AClipAWavAndAPhotoFromTheBrowser) {
         EXPECT_TRUE(shown) << name << "\n" << tail();
         if (!png.empty()) fs::copy_file(png, test_picture_path(name), fs::copy_options::overwrite_existing);
     };
-    const Point row0{browser::PAGE[0] + browser::ROW_X + browser::ROW_W / 2,
-                     browser::PAGE[1] + browser::ROW_Y + browser::ROW_H / 2};
-    const auto browser_icon = [&](int i) { return middle(browser::PAGE, browser::ICONS[i]); };
-    ASSERT_TRUE(kvod.wait_for_log("switch to 3th vga", 30000)) << kvod.err();
-    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
+    const Point row0 = PagesMachine::row0();
+    const auto browser_icon = &PagesMachine::browser_icon;
 
     // Plugged on the main page: the browser; into the disk, where only the clip is listed.
-    peer.say("disk plug sdc1 vfat");
-    ASSERT_TRUE(wait_for("(vga_usb_init): total = 1")) << kvod.err();
-    tap(row0);
-    ASSERT_TRUE(wait_for("PATH[/mnt/net2]")) << kvod.err();
+    ASSERT_TRUE(m.open_stick()) << kvod.err();
 
     // The clip plays in the page's window, then full screen on a release in it, back on a touch.
     tap(row0);
@@ -125,8 +154,7 @@ TEST_F(UsbMediaPagesMachine, AClipAWavAndAPhotoFromTheBrowser) {
     tap(window);
     keep_when("machine-usb-video-full.png",
               [&](const std::string& png) { return shown_at(png, plain.x, plain.y) != kPageColour; });
-    peer.say("press 600 300");
-    peer.say("release 600 300");
+    tap({600, 300});
     keep_when("machine-usb-video-back.png",
               [&](const std::string& png) { return shown_at(png, plain.x, plain.y) == kPageColour; });
 
@@ -168,5 +196,57 @@ TEST_F(UsbMediaPagesMachine, AClipAWavAndAPhotoFromTheBrowser) {
 
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
+}
+
+// Public play runs on this machine. Neither the clip played from the video page nor the photo
+// shown full screen from the picture page is a song or public play: the TV shows neither the
+// song-start banner nor the public-play label over them, also once a banner armed before (it is
+// taken off after 5 s) times out.
+TEST_F(UsbMediaPagesMachine, NoSongBannerOrPublicPlayLabelOverAClipOrAPhoto) {
+    using namespace skin::usb_media;
+    PagesMachine m(root);
+    TvShots tv(m.kvod);
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged(kTvIdle) > 0; }, 60000)) << m.tail();
+    ASSERT_TRUE(m.open_stick()) << m.tail();
+    // Pictures until ms after the mark, three at least; false (the picture kept as name) at the
+    // first one that fails clean.
+    const auto clean_until = [&](uint64_t mark, uint64_t ms, const char* name, bool (*clean)(const TvPicture&)) {
+        for (int n = 0; n < 3 || plat_real_ms() - mark < ms; n++) {
+            const std::string png = tv.take();
+            if (clean(TvPicture(png))) continue;
+            fs::copy_file(png, test_picture_path(name), fs::copy_options::overwrite_existing);
+            return false;
+        }
+        return true;
+    };
+    m.tap(m.row0());
+    // Pictures from the clip's start on (logged once the start has drawn).
+    ASSERT_TRUE(peer_wait_until([&] {
+        const std::string err = m.kvod.err();
+        const size_t clip = err.find("g_play_path = /mnt/net2/clip.avi");
+        return clip != std::string::npos && count_of(err, "enter player loop", clip) > 0;
+    }, 20000)) << m.tail();
+    const uint64_t clip_start = plat_real_ms();
+    EXPECT_TRUE(clean_until(clip_start, 3000, "machine-usb-clip-labels.png", no_labels))
+        << m.tail();
+
+    // To the photo, full screen, within the clip's first seconds: what its start would have
+    // armed times out while the photo is on the TV.
+    m.tap(middle(VIDEO_PAGE, VIDEO_ICONS[5]));
+    ASSERT_TRUE(m.wait_for("PATH[/mnt/net2]", 2)) << m.tail();
+    m.tap(m.browser_icon(kVideoIcon));
+    m.tap(m.browser_icon(kPictureIcon));
+    ASSERT_TRUE(m.wait_for("PATH[/mnt/net2]", 4)) << m.tail();
+    m.tap(m.row0());
+    ASSERT_TRUE(m.wait_for("path[/mnt/net2/photo.jpg]")) << m.tail();
+    m.tap(middle(PIC_PAGE, PIC_VIEW));
+    ASSERT_TRUE(m.wait_for("path[/mnt/net2/photo.jpg]", 2)) << m.tail();
+    EXPECT_TRUE(clean_until(clip_start, 8000, "machine-usb-photo-labels.png", [](const TvPicture& p) {
+        // The photo whole: red on the left and blue on the right, also where the strips go.
+        return reddish(p.at(100, 47)) && bluish(p.at(600, 47)) && bluish(p.at(540, 90)) && no_labels(p);
+    })) << m.tail();
+
+    m.kvod.signal(SIGTERM);
+    EXPECT_EQ(m.kvod.wait(), 0);
 }
 }  // namespace

@@ -150,6 +150,7 @@ void MTShow_Public(void) {
     if (MainMenu_Flag != 0 || Enter_Count != 0 || Show_BBE_SetupMenu_Flag == 1 ||
         (Multi_PublicPlayFlag == 1 && F9_Flag == 0))
         return;
+    if (usb_or_disc_on_tv()) return;
     OsdDrawTurn turn(g_osd_draw_mutex);
     const char* text = text_of(msg[15]);
     if (!banner_latin_ui()) {

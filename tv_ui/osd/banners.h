@@ -33,6 +33,9 @@ void MTProc_SongStart(void);
 // The blue banner of scene mode 1 to 6 in the middle of the TV; nothing for another mode (player
 // thread at an item's start, main thread when the banner job has cleared the page).
 void MTShow_Scene(int mode);
+// The player thread's start of a file of a touch USB page: it is no song, so what the item
+// before drew (its banner, the public-play label) goes and only the pause and mute marks stay.
+void MTProc_UsbPageItemStart(void);
 
 // ---- Timed jobs and timers (main loop) ----
 void MTCheck_Job(void);

@@ -118,3 +118,11 @@ void MTProc_SongStart(void) {
     }
     UpdateNextSongContent();  // outside any drawing turn: it waits for the marquee
 }
+
+void MTProc_UsbPageItemStart(void) {
+    {
+        OsdDrawTurn turn(g_osd_draw_mutex);
+        banner_clear_osd();
+    }
+    banner_redraw_marks(true);
+}

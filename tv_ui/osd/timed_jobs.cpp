@@ -4,6 +4,7 @@
 
 #include "core/setup.h"
 #include "library/disc.h"
+#include "library/usb/usb_dir.h"
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
@@ -99,13 +100,14 @@ void effect_job(uint32_t now) {
 void MTCheck_Job(void) {
     if (JOBFlag1 == 0 && JOBFlagEC == 0) return;
     if (g_SetupFlag != 0 || (g_DVD_Mode == 1 && g_USB_Mode == 0)) return;
-    // A full-screen mode owns the whole TV: its banners' time-outs wait until it leaves (its exit
-    // clears the TV), or they would clear and redraw banner strips over its pictures.
-    if (tv_ir_ui.flag) return;
+    // A full-screen mode, or a touch USB page with its picture on the TV, owns the whole TV: its
+    // banners' time-outs wait until it leaves (its exit clears the TV), or they would clear and
+    // redraw banner strips over its pictures.
+    if (tv_ir_ui.flag || g_usb_page_on_tv == USB_DIR_TYPE_PIC || g_usb_page_on_tv == USB_DIR_TYPE_AUDIO) return;
     const uint32_t now = tv_clock_ms32();
     bool hold = false;
     if (banner_job(now, &hold)) {
-        const bool usb = g_USB_Mode != 0;
+        const bool usb = g_USB_Mode != 0 || g_usb_page_on_tv != 0;
         banner_redraw_marks(usb);
         if (!usb) Start_Marquee();
     }

@@ -45,7 +45,8 @@ unsigned char vocal_command(void) {
     return g_MIC_ON == 1 ? GUIDE_RIGHT : VOCAL_LEFT;
 }
 
-// Posts the key and waits; a stop key's item is written by the caller.
+// Posts the key and waits; a stop key's item is written by the caller. True when the slot is
+// empty again (taken).
 bool send_and_wait(unsigned char IR_KEY) {
     g_ir_key_received = IR_KEY;
     player_wake();
@@ -54,13 +55,14 @@ bool send_and_wait(unsigned char IR_KEY) {
         BKNI_Sleep(2);
         i++;
     }
-    // Withdraw our own code only: a newer code another thread posted meanwhile is kept.
-    uint8_t ours = IR_KEY;
-    bool withdrawn = g_ir_key_received.compare_exchange_strong(ours, 0);
+    // A key not taken yet stays posted: the player takes it on its next pass (the next item's
+    // first, when it comes between items). A stop key names its item, so a late one never ends
+    // another item (a guest's song just ordered).
+    const uint8_t now = g_ir_key_received;
     DPRINTF(1, "i = %d, g_SetupFlag = 0x%x, TVMenu = %d, IR_KEY = 0x%02x", i, (unsigned)g_SetupFlag,
             (int)TVMenu, IR_KEY);
-    if (withdrawn) DPRINTF(2, "key 0x%02x not taken by the player, withdrawn", IR_KEY);
-    return !withdrawn && ours == 0;
+    if (now == IR_KEY) DPRINTF(2, "key 0x%02x not taken by the player yet, left posted", IR_KEY);
+    return now == 0;
 }
 }  // namespace
 

@@ -4,12 +4,11 @@
 #include <cstdint>
 
 // Posts a key code to the player thread and waits until the player has taken it (at most
-// 500 waits of 2 ms). A key the player did not take in that time is withdrawn, so it cannot
-// act later when nobody asks for it any more; a newer code posted meanwhile stays.
+// 500 waits of 2 ms). A key the player did not take in that time stays posted and is taken
+// on the player's next pass, unless a newer code replaces it.
 void SendIR(unsigned char IR_KEY);
-// SendIR that tells whether the player took the key (true) or it was withdrawn or replaced
-// (false). For callers that need the key to act even late: they wait for the player and post
-// again.
+// SendIR that tells whether the player took the key in that time (true); false while it is
+// still posted or was replaced. Callers that must see it act wait for the player and post again.
 bool SendIR_Taken(unsigned char IR_KEY);
 // The stop key (25) ends only the item it was posted for; a stop key left over when that item
 // has ended is dropped by the next one, so it can never cut an item that starts later (a song
@@ -31,7 +30,7 @@ void TVShow_Playing_Message(void);
 void TVShow_Service_Message(void);
 
 // One-slot mailbox of key codes for the player thread: any thread posts, the player takes
-// it and writes 0; SendIR withdraws its own code with a compare-and-clear.
+// it and writes 0; a newer post replaces a code not taken yet.
 extern std::atomic<uint8_t> g_ir_key_received;
 // The item a posted stop key is meant for: every poster of 25 writes it before the key, the
 // player compares it with its item's number when it takes the key.

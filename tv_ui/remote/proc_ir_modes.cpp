@@ -24,6 +24,7 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 #include "tv_ui/vexo_proc_ir.h"
+#include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -32,6 +33,7 @@ constexpr uint8_t KEY_DISC = 215, KEY_PAUSE = 89;
 constexpr const char* CDROM_PATH = "/mnt/cdrom";
 
 // The 3-D skin is busy: drawing with a small video window, or switching a main-page icon.
+// The setup key waits for it; the disc and USB keys stop it.
 bool skin_busy(void) {
     if (render_3d_on == 1 && g_pip_status != 2) return true;
     return g_SetupData.VGA_BG == 2 && main_3th.req_icon_switch_index >= 0;
@@ -152,7 +154,9 @@ void proc_ir_setup_key(void) {
 }
 
 void proc_ir_media_key(uint8_t key) {
-    if (skin_busy()) return;
+    // The 3-D skin's animations give way: an icon switch is cancelled, and the video filling
+    // the touch screen below stops the renderer's frames, as the idle full screen does.
+    if (g_SetupData.VGA_BG == 2 && main_3th.req_icon_switch_index >= 0) vga_3th_main_cancel_switch();
     if (g_pip_status != 2) {
         g_pip_mode_back = g_pip_status.load();
         Vexo_Set_Pip_Position(0, 0, 1280, 720, 1);

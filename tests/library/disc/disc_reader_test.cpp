@@ -12,6 +12,8 @@
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/disc/disc_preview.h"
+#include "library/disc/dvd_navigation.h"
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_devices.h"
 #include "platform/host/plat_fs.h"
@@ -294,6 +296,48 @@ TEST_F(SectorReader, EndOfTheTrack) {
         if (c.at_start) {
             EXPECT_EQ(CurrentSector, CellSector[c.cell][0]);
         }
+    }
+}
+
+// A read that stopped inside a sector of track 2, then the reader moved to track 3 (the
+// recording preview's cursor, a track picked in the disc playback mode): the next read begins
+// with the first payload byte of track 3's first sector.
+TEST_F(SectorReader, AMoveStartsAtTheFirstWholeSector) {
+    cdpos[0] = 0;  // item 0: track 2
+    cdpos[1] = 1;  // item 1: track 3
+    struct Case {
+        const char* what;
+        void (*move)();
+    } cases[] = {
+        {"preview cursor", [] {
+             copy_disc_flag = 1;
+             CD_Flag = 1;
+             OSDSongCursorIndex = 1;
+             Change_PreviewSong();
+         }},
+        {"disc playback track", [] {
+             CD_Flag = 1;
+             g_DVD_Mode = 1;
+             g_DVD_cur_cell = 1;
+             dvd_refresh_cell_state();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentCell = 0;
+        CurrentSector = CellSector[0][0];
+        inneroffset = 0;
+        std::string buf(1000, '\0');
+        unsigned n = 0;
+        ASSERT_EQ(copy_disc(buf.data(), 1000, &n), 1);
+        c.move();
+        ASSERT_EQ(CurrentCell, 1u);
+        buf.assign(VCD_PAYLOAD, '\0');
+        EXPECT_EQ(copy_disc(buf.data(), VCD_PAYLOAD, &n), 1);
+        EXPECT_EQ(buf, payload(CellSector[1][0], 24, VCD_PAYLOAD));
+        copy_disc_flag = 0;
+        CD_Flag = 0;
+        g_DVD_Mode = 0;
     }
 }
 

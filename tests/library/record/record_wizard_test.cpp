@@ -860,6 +860,7 @@ TEST_F(DiscPreviewPanel, TheVolumeDipsAroundThePreviewKey) {
         SCOPED_TRACE((int)key);
         links.peer.clear_received();
         marked = false;
+        g_ir_key_received = 0;  // no player here: the key before stays posted until taken
         Box_IR = key;
         vexo_proc_ir();
         UART_to_PIC(END);

@@ -39,6 +39,7 @@ public:
     void TearDown() override {
         plat_umount(STICK);
         g_USB_Mode = 0;
+        g_usb_page_on_tv = 0;
         close_bringup();
     }
     void drives(int n) {

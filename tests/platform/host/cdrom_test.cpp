@@ -225,6 +225,28 @@ TEST(CdromDrive, MountShowsTheDiscReadOnlyInItsOrder) {
     }
 }
 
+// A second drive's disc mounted while the first one's is: both show, both are listed (the
+// table's write looks for discs under its own file while the mount holds its views).
+TEST(CdromDrive, TwoDrivesMountedAtOnce) {
+    Drive d;
+    plat_mknod("/dev/sr1", 'b', 11, 1);
+    plat_mkdir("/mnt/cdrom2", 0777);
+    d.set(false, d.iso);
+    PlatCdromState second;
+    second.disc = d.vcd;
+    ASSERT_EQ(plat_cdrom_set_state(second, 1), 0);
+    ASSERT_EQ(plat_mount_call("/dev/sr0", "/mnt/cdrom", "iso9660", MS_RDONLY, ""), 0) << strerror(errno);
+    ASSERT_EQ(plat_mount_call("/dev/sr1", "/mnt/cdrom2", "iso9660", MS_RDONLY, ""), 0) << strerror(errno);
+    EXPECT_EQ(d.root.read("/mnt/cdrom/zeta.txt"), "last");
+    EXPECT_EQ(d.root.read("/mnt/cdrom2/zeta.txt"), "last");
+    EXPECT_EQ(d.root.read("/proc/mounts"), "/dev/sr0 /mnt/cdrom iso9660 ro,relatime 0 0\n"
+                                           "/dev/sr1 /mnt/cdrom2 iso9660 ro,relatime 0 0\n");
+    ASSERT_EQ(plat_umount2("/mnt/cdrom2", 0), 0);
+    ASSERT_EQ(plat_umount2("/mnt/cdrom", 0), 0);
+    EXPECT_EQ(d.root.read("/proc/mounts"), "");
+    plat_cdrom_set_state(PlatCdromState{}, 1);
+}
+
 TEST(CdromDrive, MountRefusals) {
     Drive d;
     d.root.write("/mnt/cdrom/.keep", "");

@@ -215,7 +215,9 @@ TEST(MediaVideo, VideoCdSectorsFedThroughThePlaypumpArePaced) {
     NEXUS_StcChannel_GetStc(stc, &stc_now);
     EXPECT_NEAR((double)(int32_t)(stc_now - st.pts), 0.0, 45.0 * 200);
 
-    // Pause holds the clock and the consumption; flush empties the buffer.
+    // Pause holds the clock and the consumption; flush empties the buffer, and the decoder's
+    // flush leaves it without a picture time until data after it shows (a time of the data
+    // flushed would be taken for the new place's).
     NEXUS_Playpump_SetPause(pump, true);
     uint32_t held;
     NEXUS_StcChannel_GetStc(stc, &held);
@@ -225,6 +227,9 @@ TEST(MediaVideo, VideoCdSectorsFedThroughThePlaypumpArePaced) {
     NEXUS_Playpump_Flush(pump);
     NEXUS_Playpump_GetStatus(pump, &ps);
     EXPECT_EQ(ps.fifoDepth, 0u);
+    NEXUS_VideoDecoder_Flush(video);
+    NEXUS_VideoDecoder_GetStatus(video, &st);
+    EXPECT_EQ(st.pts, 0u);
 
     NEXUS_VideoDecoder_Stop(video);
     NEXUS_Playpump_Close(pump);

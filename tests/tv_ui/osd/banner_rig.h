@@ -31,6 +31,7 @@ inline void reset_banner_state() {
     TVMenu = 0;
     g_SetupFlag = 0;
     g_USB_Mode = 0;
+    g_usb_page_on_tv = 0;
     g_DVD_Mode = 0;
     Show_BBE_SetupMenu_Flag = 0;
     Show_AudioEffect_SetupMenu_Flag = 0;

@@ -128,20 +128,29 @@ TEST_F(Banners, MarksFollowTheirFlagsAndLanguage) {
         void (*draw)();
         char language;
         uint8_t f9, multi;
+        int usb, disc, page;  // a USB file (TV mode or touch page) or a disc: not public play
         bool drawn;
         Fill want;
     } cases[] = {
-        {MTShow_Public, '0', 1, 0, true, {470, 72, 138, 38, 0xFF0080C0}},
-        {MTShow_Public, '0', 0, 1, false, {}},  // timed public play with no filler running
-        {MTShow_Public, '0', 0, 2, true, {470, 72, 138, 38, 0xFF0080C0}},
-        {MTShow_Pause, '0', 0, 0, true, {100, 250, 96, 48, BLUE}},
-        {MTShow_Pause, '2', 0, 0, true, {100, 250, 120, 48, BLUE}},
-        {MTShow_Mute, '2', 0, 0, true, {100, 250, 96, 48, BLUE}},
+        {MTShow_Public, '0', 1, 0, 0, 0, 0, true, {470, 72, 138, 38, 0xFF0080C0}},
+        {MTShow_Public, '0', 0, 1, 0, 0, 0, false, {}},  // timed public play with no filler running
+        {MTShow_Public, '0', 0, 2, 0, 0, 0, true, {470, 72, 138, 38, 0xFF0080C0}},
+        {MTShow_Public, '0', 1, 0, 1, 0, 0, false, {}},
+        {MTShow_Public, '0', 0, 2, 4, 0, 0, false, {}},
+        {MTShow_Public, '0', 1, 0, 0, 1, 0, false, {}},
+        {MTShow_Public, '0', 1, 0, 0, 0, 4, false, {}},
+        {MTShow_Public, '0', 0, 2, 0, 0, 2, false, {}},
+        {MTShow_Pause, '0', 0, 0, 0, 0, 0, true, {100, 250, 96, 48, BLUE}},
+        {MTShow_Pause, '2', 0, 0, 0, 0, 0, true, {100, 250, 120, 48, BLUE}},
+        {MTShow_Mute, '2', 0, 0, 1, 0, 4, true, {100, 250, 96, 48, BLUE}},
     };
     for (const Case& c : cases) {
         language(c.language);
         F9_Flag = c.f9;
         Multi_PublicPlayFlag = c.multi;
+        g_USB_Mode = c.usb;
+        g_DVD_Mode = (char)c.disc;
+        g_usb_page_on_tv = c.page;
         c.draw();
         const std::vector<Fill> f = fills();
         if (c.drawn) {
@@ -151,6 +160,9 @@ TEST_F(Banners, MarksFollowTheirFlagsAndLanguage) {
             EXPECT_TRUE(f.empty());
         }
     }
+    g_USB_Mode = 0;
+    g_DVD_Mode = 0;
+    g_usb_page_on_tv = 0;
     MainMenu_Flag = 1;
     MTShow_Pause();
     MTShow_Public();

@@ -1,4 +1,4 @@
-// Keys handed to the player: the wait, the withdrawal of an untaken key, a newer key kept;
+// Keys handed to the player: the wait, an untaken key left posted, a newer key kept;
 // the vocal-channel command of an item; the service banner.
 #include <thread>
 
@@ -20,19 +20,27 @@ struct KeyInjection : SoundRig {
         OrderSongCount = 1;
         g_MIC_ON = 0;
     }
+    // What the cases set goes back to a new machine's values: later tests of the process read it.
     void TearDown() override {
         g_ir_key_received = 0;
         OrderSongCount = 0;
+        audio_track_count = 0;
+        g_song_type = 0;
+        g_SceneMode = 0;
+        g_audio_flag = 0;
+        g_current_vocal_type = 0;
+        g_MIC_ON = 0;
         SoundRig::TearDown();
     }
 };
 
-// Nobody polls: about one second (500 waits of 2 ms) and the key is gone afterwards.
-TEST_F(KeyInjection, AKeyNobodyTakesIsWithdrawnAfterAboutOneSecond) {
+// Nobody polls: about one second (500 waits of 2 ms), reported not taken, and the key stays
+// posted for the player's next pass.
+TEST_F(KeyInjection, AKeyNobodyTakesStaysPostedAfterAboutOneSecond) {
     const uint64_t start = plat_clock_ms();
-    EXPECT_FALSE(SendIR_Taken(25));
+    EXPECT_FALSE(SendIR_Taken(89));
     EXPECT_EQ(plat_clock_ms() - start, 1000u);
-    EXPECT_EQ(g_ir_key_received, 0);
+    EXPECT_EQ(g_ir_key_received, 89);
 }
 
 // A player that takes the key: reported as taken.

@@ -1,6 +1,6 @@
 // The TV side's key handling on its own: the machine's surfaces, the front panel and key box
 // played on pseudo-terminals, a small catalogue and ring, the manual clock, and no player
-// thread (keys posted directly stay posted; SendIR withdraws its key after its wait), unless a
+// thread (a key nobody takes stays posted, also after SendIR's wait), unless a
 // test starts the stand-in player below.
 #pragma once
 #include <cstring>

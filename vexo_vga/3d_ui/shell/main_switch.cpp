@@ -126,6 +126,7 @@ void vga_3th_main_idle_switch(int event) {
             main_3th.last_action_time = now;
         } else if (now - main_3th.last_action_time > IDLE_MS && switch_surfaces_ready()) {
             main_3th.req_icon_switch_index = (int)(now % 7);
+            DPRINTF(3, "icon switch: index %d", main_3th.req_icon_switch_index);
             main_3th.switch_step = 0;
             main_3th.last_action_time = 0;
             direction = 2;
