@@ -23,10 +23,23 @@ struct NoticeBox {
     int x = 0, width = 0;
 };
 
-// The notice shown: its box, and whether the OSD was cleared under it (then its saved area
-// is out of date). Guarded by g_osd_draw_mutex: the main thread shows and ends the notice, the
-// song-start display (player thread) draws it again after its clear.
+// Who has the TV: the setup, a TV menu, the disc or a USB media mode (the TV browser too), or
+// none of them (the song screen).
+struct TvMode {
+    signed char setup = 0;
+    uint8_t menu = 0;
+    char disc = 0;
+    int usb = 0;
+    bool operator==(const TvMode&) const = default;
+};
+TvMode tv_mode(void) { return TvMode{g_SetupFlag, MainMenu_Flag, g_DVD_Mode, g_USB_Mode}; }
+
+// The notice shown: its box, the TV's mode it was drawn in, and whether the OSD was cleared
+// under it (then its saved area is out of date). Guarded by g_osd_draw_mutex: the main thread
+// shows and ends the notice, the song-start display (player thread) draws it again after its
+// clear.
 NoticeBox g_box;
+TvMode g_drawn_in;
 bool g_cleared_under;
 // tv_clock_ms at which the notice ends; 0 while none is up. Stored under g_osd_draw_mutex,
 // read without it by the main loop's quick checks.
@@ -48,11 +61,8 @@ void draw_notice(void) {
                             __LINE__, __func__);
 }
 
-// A setup page, a TV menu, the disc or a USB media mode (the TV browser too) has taken the TV
-// since: its pictures stay.
-bool tv_taken_over(void) {
-    return g_SetupFlag != 0 || MainMenu_Flag != 0 || g_DVD_Mode != 0 || g_USB_Mode != 0;
-}
+// Another mode has taken the TV since the notice was drawn: its pictures stay.
+bool tv_taken_over(void) { return !(tv_mode() == g_drawn_in); }
 
 // With g_osd_draw_mutex held.
 void end_notice_locked(void) {
@@ -70,6 +80,7 @@ void TVShow_Playing_Message(void) {
     OsdDrawTurn turn(g_osd_draw_mutex);
     end_notice_locked();
     g_box = notice_box(Tvset_film[4]);
+    g_drawn_in = tv_mode();
     g_cleared_under = false;
     TV_save_OSD(g_box.x, BOX_Y, g_box.width, BOX_H);
     draw_notice();
@@ -98,7 +109,8 @@ void playing_notice_check(void) {
 
 bool playing_notice_drops_key(uint8_t key) {
     if (!playing_notice_up()) return false;
-    if (key >= '0' && key <= '9') {
+    // Only digits on their way to the song-number entry: the setup's and the menus' digits act.
+    if (key >= '0' && key <= '9' && g_SetupFlag == 0 && MainMenu_Flag == 0) {
         DPRINTF(1, "key 0x%02x dropped: typed while the playing notice is up", key);
         return true;
     }

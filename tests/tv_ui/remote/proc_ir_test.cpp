@@ -172,6 +172,35 @@ TEST_F(Dispatcher, RefusedSetupKeysNoticeOutlastsASongStartAndDropsTheDigitsType
     }
 }
 
+// The disc key on the password page, once a song was ordered meanwhile, shows the notice over
+// the page: the password's digits still go to the page, and the notice ends by its time into
+// the page's own pixels, never into a setup page opened meanwhile.
+TEST_F(Dispatcher, NoticeOverThePasswordPageLeavesItsDigitsAndItsPages) {
+    auto tv = [](int x, int y) { return static_cast<uint32_t*>(g_TV_surface_addr)[y * 720 + x]; };
+    for (bool menu_opened : {false, true}) {
+        SCOPED_TRACE(menu_opened ? "the menu opened meanwhile" : "still on the page");
+        reset_keys_state();
+        PlayerStandIn player;
+        press(71);
+        ASSERT_EQ(g_SetupFlag, 1);
+        const uint32_t page = tv(210, 160);
+        ring({1});
+        press(215);
+        EXPECT_EQ(tv(210, 160), 0xFFFF0000u);
+        type("59", 0);
+        EXPECT_STREQ(std::string(IPass_NO, (size_t)IPass_Count).c_str(), "59");
+        if (menu_opened) {
+            g_SetupFlag = 2;  // the password taken: the setup menu draws its own page
+            TV_FillSurface(0, 0, 720, 480, 0xFF000000u);
+        }
+        plat_clock_advance_us(PLAYING_NOTICE_MS * 1000ull);
+        playing_notice_check();
+        EXPECT_FALSE(playing_notice_up());
+        EXPECT_EQ(tv(210, 160), menu_opened ? 0xFF000000u : page);
+        g_SetupFlag = 0;
+    }
+}
+
 // The password page closes on its back key and on the setup key again: the page leaves the
 // TV, the setup ends (the touch screen takes input again) and the song paused for it goes on.
 TEST_F(Dispatcher, PasswordPageClosesOnBackOrSetupAndTheSongGoesOn) {
