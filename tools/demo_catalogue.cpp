@@ -57,6 +57,9 @@ struct LanguageShare {
 const LanguageShare kShares[] = {{'1', 90}, {'2', 36}, {'3', 27}, {'4', 36}, {'5', 15}, {'6', 16},
                                  {'7', 12}, {'8', 12}, {'9', 12}, {'A', 15}, {'B', 12}, {'E', 15}};
 
+// The HD songs: the serials that leave this remainder by 20 (even: type-'1' songs otherwise).
+constexpr int kHdSerial = 4;
+
 // The four songs the demo had before its catalogue: the public-play list and song 12345.
 struct Fixed {
     const char* no;
@@ -207,7 +210,9 @@ private:
     }
 
     // Song i of a language. Every ninth serial runs through each song category, dance and
-    // word count, so each list of those has songs.
+    // word count, so each list of those has songs. Every twentieth is a DVD song of type 'h'
+    // (the main page's HD tab lists that type), taken from the type-'1' songs: both keep the
+    // accompaniment on the first channel, so the clips play with the same vocal channel.
     SONGDATA song(char language, int i) {
         SONGDATA s = blank();
         const int serial = serial_++;
@@ -215,7 +220,7 @@ private:
         if (serial % 3 == 0) snprintf(no, sizeof no, "000%05d", next5_++);
         else snprintf(no, sizeof no, "%08d", next8_++);
         memcpy(s.SongNo, no, 8);
-        s.SongType = serial % 2 ? '2' : '1';
+        s.SongType = serial % 20 == kHdSerial ? 'h' : serial % 2 ? '2' : '1';
         s.Language = language;
         std::string name, initials;
         int words = 0;

@@ -1,7 +1,7 @@
 // The demo machine's catalogue: a few hundred songs that fill every list a guest can open (each
-// language, word count, song category, dance and singer category), Chinese, Latin and Korean
-// names, singers of every category, a play log for the charts, new songs and one member's
-// favourites. The songs' media files are hard links to a handful of clips, so the root stays
+// language, word count, song category, dance and singer category, and the HD song type 'h'),
+// Chinese, Latin and Korean names, singers of every category, a play log for the charts, new
+// songs and one member's favourites. The songs' media files are hard links to a handful of clips, so the root stays
 // small. Written under the current machine root (plat_set_root).
 #pragma once
 #include <string>

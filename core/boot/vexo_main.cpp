@@ -235,6 +235,7 @@ void vexo_main_loop_pass(void) {
     vexo_shutdown_point();
     TV_DrawLogoAnimation();
     MTCheck_Job();
+    playing_notice_check();
     MTCheck_Timer();
     Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 1);
     if (vga_setup_flag == 0) vexo_proc_ir();

@@ -141,6 +141,63 @@ TEST(ThreeDOrdering, ABubbleOpensItsCategoryWhoseTileIsOrderedAndPlays) {
     EXPECT_EQ(m.kvod.written_outside(), std::vector<std::string>{});
 }
 
+// The main page's tabs below the carousel: 精选 (a carousel of three cards, the first listing
+// the songs of mode 'C') and 特色 (the HD songs, song type 'h').
+constexpr int kPicksTabX = 160 + 200 * 1 - 60 + 90, kHdTabX = 160 + 200 * 2 - 60 + 90, kTabY = 505 + 24;
+constexpr int kFirstCardX = 330, kFirstCardY = 330;
+
+// The HD tab lists the HD songs; a tile tapped is ordered and plays. An HD song has its
+// accompaniment on the first channel, as a type-'1' song: its start sends the front panel the
+// standard channel's command (0x9D), never the other one (0x9C, which a type-'2' song's start
+// sends; the public-play songs are of type '1').
+TEST(ThreeDOrdering, TheHdTabListsTheHdSongsAndOneTappedPlaysOnTheStandardChannel) {
+    ThreeDDemo m;
+    ASSERT_TRUE(m.ready()) << m.kvod.err();
+    ASSERT_TRUE(m.tap_until(kHdTabX, kTabY, "main_3th.cur_cate = 2")) << m.kvod.err().substr(0, 20000);
+    ASSERT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_hd_songs.png")) << m.kvod.err().substr(0, 20000);
+    m.panel.clear_received();
+    const size_t from = m.kvod.err().size();
+    tap(m.panel, kTileX, kTileY);
+    ASSERT_TRUE(m.demo_song_plays(from)) << m.kvod.err().substr(from);
+    const size_t at = m.kvod.err().find("g_play_path = /mnt/net1/song/20/", from);
+    const std::string no = m.kvod.err().substr(m.kvod.err().find(".mpg", at) - 8, 8);
+    const std::string songs = m.root.read("/mnt/vod_tolm/song_vexo_8.txt");
+    const size_t record = songs.find(no);
+    ASSERT_NE(record, std::string::npos) << no;
+    EXPECT_EQ(songs[record + 8], 'h') << no;
+    ASSERT_TRUE(peer_wait_until([&] { return m.kvod.err().find("(item_start): g_BBEVolume = ", at) != std::string::npos; },
+                                20000));
+    const std::vector<PeerPanel::Bytes> sent = m.panel.commands();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), PeerPanel::Bytes{0x9D}), sent.end());
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), PeerPanel::Bytes{0x9C}), sent.end());
+    EXPECT_EQ(m.stop(), 0);
+}
+
+// A card of the 精选 carousel whose song mode no song has opens a page that says it has no
+// song, in the middle of the tiles' field, as the TV's lists do.
+TEST(ThreeDOrdering, ACardWithoutSongsOpensAPageThatSaysSo) {
+    ThreeDDemo m;
+    ASSERT_TRUE(m.ready()) << m.kvod.err();
+    ASSERT_TRUE(m.tap_until(kPicksTabX, kTabY, "main_3th.cur_cate = 1")) << m.kvod.err().substr(0, 20000);
+    ASSERT_TRUE(again_until([&] { tap(m.panel, kFirstCardX, kFirstCardY); },
+                            [&] { return m.kvod.out().find("[VGA_3th_Init_special_song]") != std::string::npos; }))
+        << m.kvod.err().substr(0, 20000);
+    const auto words = [](const std::string& png) {
+        int w = 0, h = 0;
+        std::vector<uint32_t> px;
+        if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return false;
+        int yellow = 0;
+        for (int y = 340; y < 380; y++)
+            for (int x = 540; x < 740; x++) {
+                const uint32_t c = px[(size_t)y * 1280 + x];
+                yellow += (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) < 0x40;
+            }
+        return yellow > 200;
+    };
+    EXPECT_TRUE(m.snaps.until([](int) {}, words, "three_d_empty_list.png")) << m.kvod.err().substr(0, 20000);
+    EXPECT_EQ(m.stop(), 0);
+}
+
 // Two new songs marked for deletion on their tiles, the bar's delete button, the panel's
 // "delete songs" and the operator's password: both songs' files and records are gone.
 constexpr int kTile0MarkX = 378, kTile0MarkY = 171, kTile1MarkX = 768, kTile1MarkY = 171;

@@ -8,8 +8,11 @@ constexpr uint32_t BANNER_BLUE = 0xFF0000FFu, BANNER_WHITE = 0xFFFFFFFFu, BANNER
 bool banner_latin_ui(void);
 // Public play is on: filler play or the public-play setting.
 bool banner_public_play(void);
-// Clears the whole OSD to transparent.
+// Clears the whole OSD to transparent; a playing notice that is up is drawn again over it.
 void banner_clear_osd(void);
+// Draws the playing notice again after a clear of the whole OSD, while it is up and the TV is
+// not another page's (any drawing thread).
+void playing_notice_after_clear(void);
 // Arms the banner job of the given kind with the banners' 5000 ms.
 void banner_arm_job(char kind);
 // Closes the TV menus and the number entry and drops the banner job.

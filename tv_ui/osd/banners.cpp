@@ -70,7 +70,11 @@ bool banner_latin_ui(void) { return g_SetupData.Language >= '3'; }
 
 bool banner_public_play(void) { return F9_Flag == 1 || Multi_PublicPlayFlag != 0; }
 
-void banner_clear_osd(void) { TV_FillSurface(0, 0, 720, 480, 0); }
+void banner_clear_osd(void) {
+    OsdDrawTurn turn(g_osd_draw_mutex);  // no picture between the clear and the notice
+    TV_FillSurface(0, 0, 720, 480, 0);
+    playing_notice_after_clear();
+}
 
 void banner_arm_job(char kind) {
     Clean_Sec = 5000;

@@ -37,6 +37,22 @@ void MTShow_Scene(int mode);
 // before drew (its banner, the public-play label) goes and only the pause and mute marks stay.
 void MTProc_UsbPageItemStart(void);
 
+// ---- The playing notice (main thread, unless said) ----
+// How long the notice stays up.
+constexpr uint32_t PLAYING_NOTICE_MS = 3000;
+// The red notice that an action is refused while songs are queued, for PLAYING_NOTICE_MS; the
+// main loop goes on meanwhile. The area under it is saved first and put back when it ends.
+void TVShow_Playing_Message(void);
+// True while the notice is up.
+bool playing_notice_up(void);
+// Ends the notice now.
+void playing_notice_end(void);
+// Main loop: ends the notice at its time.
+void playing_notice_check(void);
+// Before a remote key acts: a digit typed while the notice is up is dropped (true), so it
+// never reaches the song-number entry; any other key ends the notice and then acts (false).
+bool playing_notice_drops_key(uint8_t key);
+
 // ---- Timed jobs and timers (main loop) ----
 void MTCheck_Job(void);
 void MTCheck_Timer(void);

@@ -1,5 +1,5 @@
 // Keys handed to the player thread, the front-panel vocal-channel command of an item, and the
-// playing and service notices.
+// service notice.
 #include <cstring>
 
 #include "core/log/vexo_debug.h"
@@ -33,7 +33,7 @@ namespace {
 constexpr unsigned char VOCAL_LEFT = 0x9C, VOCAL_RIGHT = 0x9D, GUIDE_LEFT = 0x9E, GUIDE_RIGHT = 0x9F;
 constexpr int SENDIR_WAITS = 500;
 constexpr unsigned char KEY_STOP = 25;
-constexpr uint32_t WHITE = 0xFFFFFFFFu, BLACK = 0xFF000000u, RED = 0xFFFF0000u, GREEN = 0xFF00FE00u;
+constexpr uint32_t WHITE = 0xFFFFFFFFu, BLACK = 0xFF000000u, GREEN = 0xFF00FE00u;
 
 bool latin_ui(void) { return g_SetupData.Language >= '3'; }
 
@@ -96,27 +96,6 @@ void MTSwitch_Audio(unsigned char xmode) {
         }
     }
     if (xmode == 1) MTShow_Info();
-}
-
-void TVShow_Playing_Message(void) {
-    const char* text = Tvset_film[4];
-    int x, width;
-    if (!latin_ui()) {
-        x = 200;
-        width = 220;
-    } else {
-        int w = Get_String_Length(0, text);
-        x = (720 - w) / 2 - 10;
-        width = w + 20;
-    }
-    TV_save_OSD(x, 150, width, 35);
-    TV_FillSurface(x, 150, width, 35, RED);
-    if (!latin_ui())
-        show_str32(232, 152, WHITE, BLACK, text);
-    else
-        Show_System_Message((uint16_t)(x + 10), 152, WHITE, BLACK, text, 0, __FILE_NAME__, __LINE__, __func__);
-    BKNI_Sleep(1000);
-    TV_restore_OSD(x, 150, width, 35);
 }
 
 void TVShow_Service_Message(void) {

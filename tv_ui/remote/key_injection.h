@@ -1,4 +1,4 @@
-// Keys for the player thread, the front panel's vocal-channel command and two short TV notices.
+// Keys for the player thread, the front panel's vocal-channel command and the service notice.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -24,8 +24,6 @@ void PostIR_Stop(void);
 // Sends the front-panel vocal-channel command of the running item; xmode 1 also shows the
 // information banner.
 void MTSwitch_Audio(unsigned char xmode);
-// One-second red notice that an action is refused while songs are queued (blocks its caller).
-void TVShow_Playing_Message(void);
 // The green service-call banner.
 void TVShow_Service_Message(void);
 

@@ -230,6 +230,7 @@ void vexo_proc_ir(void) {
     }
     if (g_SceneMode > 0 && key != 2 && key != 3 && key != 98) return;
     if (SetupPageFlag == 35 && delete_tool_key(key) && proc_ir_delete_tool(key)) return;
+    if (playing_notice_drops_key(key)) return;
     act_on_key(key);
 }
 

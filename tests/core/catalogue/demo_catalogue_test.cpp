@@ -44,7 +44,7 @@ TEST(DemoCatalogue, EveryLanguageWordCountCategoryAndDanceHasSongs) {
     const auto songs = m.songs();
     EXPECT_GE(songs.size(), 300u);
     EXPECT_LE(songs.size(), 500u);
-    std::map<char, int> language, mode, dance, country;
+    std::map<char, int> language, mode, dance, country, type;
     std::map<std::string, int> words;  // language and word count
     auto key = [](char language, char count) { return std::string{language, count}; };
     for (const SONGDATA* s : songs) {
@@ -52,6 +52,7 @@ TEST(DemoCatalogue, EveryLanguageWordCountCategoryAndDanceHasSongs) {
         mode[s->SongMode]++;
         dance[s->Dance]++;
         country[s->Country]++;
+        type[s->SongType]++;
         words[key(s->Language, s->SongCnt)]++;
     }
     for (const char* l = kDemoLanguages; *l; l++) EXPECT_GE(language[*l], 10) << "language " << *l;
@@ -61,6 +62,8 @@ TEST(DemoCatalogue, EveryLanguageWordCountCategoryAndDanceHasSongs) {
     for (char c = '1'; c <= '9'; c++) EXPECT_GE(mode[c], 10) << "song category " << c;
     for (char c = '1'; c <= '8'; c++) EXPECT_GE(dance[c], 10) << "dance " << c;
     for (char c = '1'; c <= '9'; c++) EXPECT_GE(country[c], 5) << "singer category " << c;
+    // The HD tab's type: more than a page of the 3-D skin's nine tiles.
+    EXPECT_GE(type['h'], 10);
     for (const char* no : {"00012001", "00012002", "00012003", "00012345"})
         EXPECT_NE(search_song_by_no(g_SongData, (int)g_local_song_cnt, no), -1) << no;
 }

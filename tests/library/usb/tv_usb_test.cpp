@@ -24,6 +24,7 @@
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/osd/banner_draw.h"
 #include "tv_ui/osd/banners.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/tv_osd.h"
 #include "tv_ui/vexo_proc_ir.h"
@@ -385,11 +386,11 @@ TEST_F(TvUsb, EntryRefusedWhileSongsQueuedOrSetupOpen) {
         F9_Flag = c.f9;
         OrderSongCount = c.queued;
         g_SetupFlag = c.setup;
-        const uint64_t before = plat_clock_ms();
         tv_usb_init(0);
         EXPECT_FALSE(tv_ir_ui.flag) << c.coin << c.queued;
         EXPECT_EQ(stu_tv_usb, nullptr);
-        EXPECT_EQ(plat_clock_ms() - before >= 1000, c.notice) << c.coin << c.queued;
+        EXPECT_EQ(playing_notice_up(), c.notice) << c.coin << c.queued;
+        playing_notice_end();
     }
     OrderSongCount = 0;
     g_SetupFlag = 0;

@@ -3,6 +3,7 @@
 #include "tv_ui/remote/remote_rig.h"
 #include "core/log/vexo_debug.h"
 #include "support/volume_bytes.h"
+#include "tv_ui/tv_osd.h"
 
 namespace {
 using Dispatcher = RemoteRig;
@@ -120,6 +121,84 @@ TEST_F(Dispatcher, SetupKeyPausesAPlayerThatTakesTheKeyLate) {
     EXPECT_EQ(g_SetupFlag, 1);
     EXPECT_EQ(player.taken(), std::vector<int>{89});
     EXPECT_EQ(g_ir_key_received, 0);
+}
+
+// The setup key refused while a song is queued: its notice stays up for its time, drawn again
+// over a song start's clear of the OSD; the digits typed under it (the operator's password)
+// never reach the song-number entry. It ends at its time, or at once by a key of another
+// kind, and gives back what lay under it (nothing, once the OSD was cleared); later digits
+// are typed as ever.
+TEST_F(Dispatcher, RefusedSetupKeysNoticeOutlastsASongStartAndDropsTheDigitsTypedUnderIt) {
+    auto tv = [](int x, int y) { return static_cast<uint32_t*>(g_TV_surface_addr)[y * 720 + x]; };
+    constexpr uint32_t RED = 0xFFFF0000u, UNDER = 0xFF123456u;
+    const struct {
+        const char* name;
+        bool song_start;   // a song start clears the OSD under the notice
+        uint8_t end_key;   // ends it before its time (0: its time ends it)
+        uint32_t after;    // what the box shows then
+    } cases[] = {
+        {"its time ends it", false, 0, UNDER},
+        {"over a song start's clear", true, 0, 0},
+        {"OK ends it at once", false, 81, UNDER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_keys_state();
+        ring({1});
+        TV_FillSurface(200, 150, 220, 35, UNDER);
+        press(71);
+        EXPECT_EQ(g_SetupFlag, 0);
+        EXPECT_EQ(tv(210, 160), RED);
+        if (c.song_start) {
+            banner_clear_osd();
+            EXPECT_EQ(tv(100, 100), 0u);
+            EXPECT_EQ(tv(210, 160), RED);
+        }
+        type("592018", 0);
+        EXPECT_EQ(Enter_Count, 0u);
+        if (c.end_key != 0) {
+            press(c.end_key);
+        } else {
+            plat_clock_advance_us((PLAYING_NOTICE_MS - 1) * 1000ull);
+            playing_notice_check();
+            EXPECT_EQ(tv(210, 160), RED);
+            plat_clock_advance_us(1000);
+            playing_notice_check();
+        }
+        EXPECT_FALSE(playing_notice_up());
+        EXPECT_EQ(tv(210, 160), c.after);
+        press('7');
+        EXPECT_STREQ(Enter_NO, "7");
+    }
+}
+
+// The disc key on the password page, once a song was ordered meanwhile, shows the notice over
+// the page: the password's digits still go to the page, and the notice ends by its time into
+// the page's own pixels, never into a setup page opened meanwhile.
+TEST_F(Dispatcher, NoticeOverThePasswordPageLeavesItsDigitsAndItsPages) {
+    auto tv = [](int x, int y) { return static_cast<uint32_t*>(g_TV_surface_addr)[y * 720 + x]; };
+    for (bool menu_opened : {false, true}) {
+        SCOPED_TRACE(menu_opened ? "the menu opened meanwhile" : "still on the page");
+        reset_keys_state();
+        PlayerStandIn player;
+        press(71);
+        ASSERT_EQ(g_SetupFlag, 1);
+        const uint32_t page = tv(210, 160);
+        ring({1});
+        press(215);
+        EXPECT_EQ(tv(210, 160), 0xFFFF0000u);
+        type("59", 0);
+        EXPECT_STREQ(std::string(IPass_NO, (size_t)IPass_Count).c_str(), "59");
+        if (menu_opened) {
+            g_SetupFlag = 2;  // the password taken: the setup menu draws its own page
+            TV_FillSurface(0, 0, 720, 480, 0xFF000000u);
+        }
+        plat_clock_advance_us(PLAYING_NOTICE_MS * 1000ull);
+        playing_notice_check();
+        EXPECT_FALSE(playing_notice_up());
+        EXPECT_EQ(tv(210, 160), menu_opened ? 0xFF000000u : page);
+        g_SetupFlag = 0;
+    }
 }
 
 // The password page closes on its back key and on the setup key again: the page leaves the

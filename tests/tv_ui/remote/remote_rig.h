@@ -25,6 +25,7 @@
 #include "support/player_stand_in.h"
 #include "support/serial_links.h"
 #include "support/song_records.h"
+#include "tv_ui/osd/banner_draw.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
@@ -61,6 +62,7 @@ protected:
         close_bringup();
     }
     static void reset_keys_state() {
+        playing_notice_end();
         Box_IR = 0;
         g_ir_key_received = 0;
         MuteFlag = 0;

@@ -6,10 +6,12 @@
 
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_fs.h"
+#include "strings/vexo_all_strings.h"
 #include "gl/render_requests.h"
 #include "vexo_vga/3d_ui/browse/picture_worker.h"
 #include "vexo_vga/3d_ui/browse/page_rotate.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/classic/list_draw.h"
@@ -173,7 +175,10 @@ void Show_SingerList_3th(int xmode) {
         VGA_SingerCLimit = 0;
         g_show_bar_page_all = g_show_bar_page_each = 0;
         vga_copy(&g_tmp_tbuf.surface[2], a.x, a.y, &g_surface_tbuf, a.x, a.y, a.w, a.h);
-        if (!search_open()) update_disp(a.x, a.y, a.w, a.h);
+        if (!search_open()) {
+            vga_3th_notice_text(msg[13], a.x, a.y + (a.h - 32) / 2, a.w);
+            update_disp(a.x, a.y, a.w, a.h);
+        }
         return;
     }
     if (xmode < -1 || xmode > 2 || g_SingerPicture_Surface[1] == nullptr) return;

@@ -5,6 +5,8 @@
 #include "gl/render_requests.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
+#include "strings/vexo_all_strings.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/browse/song_name_roll.h"
 #include "core/boot/platform_init.h"
 #include "vexo_vga/3d_ui/browse/page_rotate.h"
@@ -52,6 +54,7 @@ void wait_pictures() {
     if (!cloud_page()) song_pic_wait_done();
 }
 
+// The page says that it has no song, as the TV's lists do; the search panel says so itself.
 void empty_list() {
     VGA_SongCLimit = 0;
     g_show_bar_page_all = g_show_bar_page_each = 0;
@@ -59,6 +62,7 @@ void empty_list() {
     const Rect& a = song.area;
     if (!search_open()) {
         vga_copy(&g_tmp_tbuf.surface[2], a.x, a.y, &g_surface_tbuf, a.x, a.y, a.w, a.h);
+        vga_3th_notice_text(msg[14], a.x, a.y + (a.h - 32) / 2, a.w);
         show_page_bar(1);
     }
     update_disp(a.x, a.y, a.w, a.h);

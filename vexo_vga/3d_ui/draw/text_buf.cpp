@@ -1,6 +1,8 @@
 // The shared text surface of the 3-D skin: one short text at a time at its top left corner.
+#include <cstdio>
 #include <cstring>
 
+#include "core/boot/platform_init.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_text.h"
@@ -52,4 +54,14 @@ int str_to_buf(int w, char* string, unsigned color1, unsigned color2, char langu
     }
     NEXUS_Surface_Flush(*text);
     return width;
+}
+
+int vga_3th_notice_text(const char* text, int x, int y, int centre_w) {
+    char copy[64];
+    snprintf(copy, sizeof copy, "%s", text != nullptr ? text : "");
+    const int w = str_to_buf(32, copy, 0xFFFFFF00, 0xFF000000, '1');
+    if (centre_w > 0) x += (centre_w - w) / 2;
+    NEXUS_SurfaceHandle* surface = vga_3th_song_text_surface();
+    if (surface != nullptr && w > 0) vga_blend(surface, 0, 0, w, 32, &g_surface_tbuf, x, y, w, 32, true);
+    return w;
 }

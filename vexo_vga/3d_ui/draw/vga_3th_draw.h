@@ -47,6 +47,10 @@ void remove_str_space(char* string);
 // its top left in the 32- or 24-pixel font (w 32 or 24; Korean for language '6') in color1
 // with the edge color2; any other w renders nothing. Returns w x strlen / 2, drawn or not.
 int str_to_buf(int w, char* string, unsigned color1, unsigned color2, char language);
+// Writes a short notice (at most 63 bytes; the 32-pixel font, yellow with a black edge) into
+// the back buffer, its top left at (x, y), or centred on the width centre_w from x when that is
+// above 0. Not shown; returns its width.
+int vga_3th_notice_text(const char* text, int x, int y, int centre_w);
 
 // ---- page titles ----
 // Draws the breadcrumb title of page kind mode (0 to 20) at the top left of the page.

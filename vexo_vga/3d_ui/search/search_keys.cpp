@@ -116,10 +116,7 @@ void search_close_by_key() {
 }
 
 int search_refusal(const char* text, int x, int y, int publish_w) {
-    char copy[64];
-    snprintf(copy, sizeof copy, "%s", text != nullptr ? text : "");
-    const int w = str_to_buf(32, copy, 0xFFFFFF00, 0xFF000000, '1');
-    vga_blend(vga_3th_song_text_surface(), 0, 0, w, kLineH, &g_surface_tbuf, x, y, w, kLineH, false);
+    const int w = vga_3th_notice_text(text, x, y, 0);
     update_disp(x, y, publish_w > 0 ? publish_w : w, kLineH);
     BKNI_Sleep(500);
     return w;

@@ -111,6 +111,18 @@ TEST_F(SingerControls, LetterThatEmptiesTheListIsTakenBack) {
     EXPECT_TRUE(shown == box_pixels()) << "the box shows a letter that was removed";
 }
 
+// A category without singers: the tiles' field says that there is none, in its middle.
+TEST_F(SingerControls, AnEmptyListSaysItHasNoSinger) {
+    VGA_SingerListCount = 0;
+    Show_SingerList_3th(0);
+    const Rect& a = singer.area;
+    const auto yellow = [](uint32_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) > 0xE0 && (c & 0xFF) < 0x40; };
+    int ink = 0;
+    for (int y = a.y + a.h / 2 - 16; y < a.y + a.h / 2 + 16; y++)
+        for (int x = a.x + a.w / 2 - 80; x < a.x + a.w / 2 + 80; x++) ink += yellow(at_back(x, y));
+    EXPECT_GT(ink, 100);
+}
+
 TEST_F(SingerControls, TypingAndTheBoxButtons) {
     struct Case {
         const char* what;

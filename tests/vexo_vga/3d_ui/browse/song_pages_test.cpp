@@ -156,7 +156,10 @@ TEST_F(SongPages, FirstEntryIsTheSameAsARebuild) {
     EXPECT_TRUE(first == state());
 }
 
-TEST_F(SongPages, EmptyListShowsTheCleanBackgroundAndAnEmptyBar) {
+// An empty list: the tiles' field shows the clean background with the words that there is no
+// song in its middle, in yellow.
+TEST_F(SongPages, EmptyListShowsTheCleanBackgroundTheNoSongWordsAndAnEmptyBar) {
+    Change_Message();  // the texts of the UI language
     use_songs({});
     const Rect& a = song.area;
     fill(g_tmp_tbuf.surface[0], 0xFF800000);  // the page's own background differs from the clean one
@@ -167,8 +170,14 @@ TEST_F(SongPages, EmptyListShowsTheCleanBackgroundAndAnEmptyBar) {
     EXPECT_EQ(g_show_bar_page_all, 0);
     EXPECT_EQ(g_show_bar_page_each, 0);
     EXPECT_EQ(g_Song_Page_Current, &singer.buf[0]);
-    EXPECT_EQ(at_back(a.x + a.w / 2, a.y + a.h / 2), word(g_tmp_tbuf.surface[2], a.x + a.w / 2, a.y + a.h / 2));
-    EXPECT_EQ(at_screen(a.x + a.w / 2, a.y + a.h / 2), at_back(a.x + a.w / 2, a.y + a.h / 2));
+    const int x = a.x + 10, y = a.y + 10;  // clear of the words
+    EXPECT_EQ(at_back(x, y), word(g_tmp_tbuf.surface[2], x, y));
+    EXPECT_EQ(at_screen(x, y), at_back(x, y));
+    const auto yellow = [](uint32_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) > 0xE0 && (c & 0xFF) < 0x40; };
+    int ink = 0;
+    for (int wy = a.y + a.h / 2 - 16; wy < a.y + a.h / 2 + 16; wy++)
+        for (int wx = a.x + a.w / 2 - 80; wx < a.x + a.w / 2 + 80; wx++) ink += yellow(at_back(wx, wy));
+    EXPECT_GT(ink, 100);
     EXPECT_EQ(h_bar.bar_s[3].x, h_bar.bar_s[0].x);
     EXPECT_TRUE(PictureWorkerDouble::requests.empty());
 }

@@ -1,0 +1,126 @@
+// The red notice that a key is refused while songs are queued. It stays up for its time while
+// the main loop goes on: the song start that usually follows the refused key clears the OSD,
+// and the notice is drawn again over it; digits typed meanwhile (an operator's password
+// after the setup key) are dropped rather than shown in the song-number entry.
+#include <atomic>
+
+#include "core/boot/main_loop_wait.h"
+#include "core/log/vexo_debug.h"
+#include "library/disc.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/latin_text.h"
+#include "tv_ui/osd/banner_draw.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/tv_menu.h"
+#include "tv_ui/tv_osd.h"
+
+namespace {
+constexpr uint32_t RED = 0xFFFF0000u;
+constexpr int BOX_Y = 150, BOX_H = 35, TEXT_Y = 152;
+
+struct NoticeBox {
+    int x = 0, width = 0;
+};
+
+// Who has the TV: the setup, a TV menu, the disc or a USB media mode (the TV browser too), or
+// none of them (the song screen).
+struct TvMode {
+    signed char setup = 0;
+    uint8_t menu = 0;
+    char disc = 0;
+    int usb = 0;
+    bool operator==(const TvMode&) const = default;
+};
+TvMode tv_mode(void) { return TvMode{g_SetupFlag, MainMenu_Flag, g_DVD_Mode, g_USB_Mode}; }
+
+// The notice shown: its box, the TV's mode it was drawn in, and whether the OSD was cleared
+// under it (then its saved area is out of date). Guarded by g_osd_draw_mutex: the main thread
+// shows and ends the notice, the song-start display (player thread) draws it again after its
+// clear.
+NoticeBox g_box;
+TvMode g_drawn_in;
+bool g_cleared_under;
+// tv_clock_ms at which the notice ends; 0 while none is up. Stored under g_osd_draw_mutex,
+// read without it by the main loop's quick checks.
+std::atomic<uint64_t> g_notice_until_ms{0};
+
+NoticeBox notice_box(const char* text) {
+    if (!banner_latin_ui()) return NoticeBox{200, 220};
+    const int w = Get_String_Length(0, text);
+    return NoticeBox{(720 - w) / 2 - 10, w + 20};
+}
+
+void draw_notice(void) {
+    const char* text = Tvset_film[4];
+    TV_FillSurface(g_box.x, BOX_Y, g_box.width, BOX_H, RED);
+    if (!banner_latin_ui())
+        show_str32(232, TEXT_Y, BANNER_WHITE, BANNER_BLACK, text);
+    else
+        Show_System_Message((uint16_t)(g_box.x + 10), TEXT_Y, BANNER_WHITE, BANNER_BLACK, text, 0, __FILE_NAME__,
+                            __LINE__, __func__);
+}
+
+// Another mode has taken the TV since the notice was drawn: its pictures stay.
+bool tv_taken_over(void) { return !(tv_mode() == g_drawn_in); }
+
+// With g_osd_draw_mutex held.
+void end_notice_locked(void) {
+    if (g_notice_until_ms.load() == 0) return;
+    g_notice_until_ms = 0;
+    if (tv_taken_over()) return;
+    if (g_cleared_under)
+        TV_FillSurface(g_box.x, BOX_Y, g_box.width, BOX_H, 0);
+    else
+        TV_restore_OSD(g_box.x, BOX_Y, g_box.width, BOX_H);
+}
+}  // namespace
+
+void TVShow_Playing_Message(void) {
+    OsdDrawTurn turn(g_osd_draw_mutex);
+    end_notice_locked();
+    g_box = notice_box(Tvset_film[4]);
+    g_drawn_in = tv_mode();
+    g_cleared_under = false;
+    TV_save_OSD(g_box.x, BOX_Y, g_box.width, BOX_H);
+    draw_notice();
+    g_notice_until_ms = tv_clock_ms() + PLAYING_NOTICE_MS;
+    vexo_main_loop_due_in(PLAYING_NOTICE_MS + 1);
+}
+
+bool playing_notice_up(void) { return g_notice_until_ms.load() != 0; }
+
+void playing_notice_end(void) {
+    if (!playing_notice_up()) return;
+    OsdDrawTurn turn(g_osd_draw_mutex);
+    end_notice_locked();
+}
+
+void playing_notice_check(void) {
+    const uint64_t until = g_notice_until_ms.load();
+    if (until == 0) return;
+    const uint64_t now = tv_clock_ms();
+    if (now < until) {
+        vexo_main_loop_due_in((unsigned)(until - now) + 1);
+        return;
+    }
+    playing_notice_end();
+}
+
+bool playing_notice_drops_key(uint8_t key) {
+    if (!playing_notice_up()) return false;
+    // Only digits on their way to the song-number entry: the setup's and the menus' digits act.
+    if (key >= '0' && key <= '9' && g_SetupFlag == 0 && MainMenu_Flag == 0) {
+        DPRINTF(1, "key 0x%02x dropped: typed while the playing notice is up", key);
+        return true;
+    }
+    playing_notice_end();
+    return false;
+}
+
+void playing_notice_after_clear(void) {
+    OsdDrawTurn turn(g_osd_draw_mutex);
+    if (g_notice_until_ms.load() == 0 || tv_taken_over()) return;
+    g_cleared_under = true;
+    draw_notice();
+}
