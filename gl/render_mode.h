@@ -9,7 +9,7 @@ extern std::atomic<char> render_3d_on;         // 1: the render thread draws a f
 extern std::atomic<int> frame_count;           // -3: idle, no transition armed or running
 extern std::atomic<int> totalDrawCount;        // frame total of the armed effect
 extern std::atomic<signed char> direction;     // 0 right, 1 left, 2 down, 3 up
-extern std::atomic<int> draw_fram;             // frames drawn and not yet handed back
+extern std::atomic<int> draw_fram;             // frames begun and not yet handed over
 extern std::atomic<int> singer_position;       // first singer of the singer page's 3-D row
 extern std::atomic<int> main_icon_index[3];    // icon pair of each main-page object
 extern std::atomic<int> iBackIndex;            // rearmost special-page icon

@@ -163,10 +163,22 @@ unsigned gl_frames_shown(void) { return g_frames_shown; }
 void DisplayBuffer(void* context, NEXUS_SurfaceHandle surface, void* window) {
     ThreedWindowThread* w = window_of(window);
     if (w == nullptr) return;
+    // Recorded before the count drops: a frame is always either counted or waiting for the
+    // compositor, never neither (gl_frames_settled relies on it).
+    record_buffer(w, context, surface);
     int pending = draw_fram;
     while (pending > 0 && !draw_fram.compare_exchange_weak(pending, pending - 1)) {
     }
-    record_buffer(w, context, surface);
+}
+
+bool gl_frames_settled(void) {
+    if (render_3d_on != 0 || draw_fram != 0) return false;
+    const ThreedWindowThread* w = &windowThread[0];
+    if (context_mutex == nullptr) return true;
+    BKNI_AcquireMutex(context_mutex);
+    const bool waiting = w->current_3d_context != nullptr;
+    BKNI_ReleaseMutex(context_mutex);
+    return !waiting;
 }
 
 void WindowUndisplay(void*, void* window) {

@@ -70,6 +70,9 @@ void DisplayBuffer(void* context, NEXUS_SurfaceHandle surface, void* window);
 // Frames the compositor has put on the touch screen since start (main thread: Render_3D_ES20
 // counts them), for a page that waits on the renderer's progress.
 unsigned gl_frames_shown(void);
+// No transition asked for, no frame being drawn and none waiting for the compositor: what the
+// touch screen shows is final, and a page drawn now stays on top. Main thread.
+bool gl_frames_settled(void);
 // The parts of area outside hole (taken within area): at most four bands, above, below, left and
 // right of it; area itself when they do not meet. The compositor lays a frame only over these
 // while a panel lies over the effect's area.

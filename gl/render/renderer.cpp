@@ -98,8 +98,10 @@ void gl_draw_frame(ThreedWindowThread* window) {
     if (render_mode == 10 && direction == 2) main_3d_switching_flag = 1;
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    Es2_Effect(window);
+    // Counted from before the effect runs: the effect ends a transition (render_3d_on 0) while
+    // its last frame is still to be handed over.
     draw_fram++;
+    Es2_Effect(window);
     eglSwapBuffers(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_READ));
     if (main_3d_switching_flag == 1) main_3d_switching_flag = 0;
 }

@@ -117,7 +117,11 @@ bool KvodProcess::wait_for_log(const std::string& text, int timeout_ms) {
     return false;
 }
 
-void KvodProcess::signal(int signo) { kill(pid_, signo); }
+// Only a process not yet reaped: once waited for, its number may already be another's (pids are
+// reused quickly on a busy host), and a stray SIGUSR1 ends a process that has no handler for it.
+void KvodProcess::signal(int signo) {
+    if (pid_ > 0 && status_ < 0) kill(pid_, signo);
+}
 
 namespace {
 // utime + stime of a /proc stat file, in seconds.

@@ -790,30 +790,27 @@ TEST_F(WizardRun, ANameNeverTypedIsTheNumber) {
     EXPECT_EQ(songinfo_copysong, 2);
 }
 
+// The guest's Delete arrives while the third clip is being copied: the key box's frame is fed on
+// the copying thread as the clip is opened, so the copy's next block sees it on any host.
+void delete_key_at_third_clip(const char* path) {
+    if (strcmp(path, "/mnt/net2/c2.mpg") != 0) return;
+    proc_key1(0x97);
+    proc_key1(DEL);
+}
+
 TEST_F(WizardRun, ACancelledRunShowsItsNoticeAndTheSongsCopied) {
     clips(5, 64 * 131072);
     press('1');
     const std::string third = stored(2);
-    std::atomic<bool> stop{false};
-    std::thread presser([&] {
-        std::error_code ec;
-        while (!stop) {
-            if (std::filesystem::file_size(third, ec) >= 131072 && !ec) {
-                proc_key1(0x97);
-                proc_key1(DEL);
-                return;
-            }
-            std::this_thread::yield();
-        }
-    });
+    plat_fs_set_open_hook(delete_key_at_third_clip);
     probe(230, 250);
     press(START);
-    stop = true;
-    presser.join();
+    plat_fs_set_open_hook(nullptr);
     EXPECT_EQ(notices, std::vector<uint32_t>{RED}) << "Cancel Record";
     EXPECT_EQ(COPY_DISC_STATUS, 3);
     EXPECT_EQ(songinfo_copysong, 2);
     EXPECT_EQ(songinfo_page, 0);
+    EXPECT_FALSE(std::filesystem::exists(third)) << "the cancelled clip's part is removed";
 }
 
 // ---- The amplifier around a disc preview jump ----

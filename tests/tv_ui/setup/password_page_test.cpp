@@ -137,7 +137,9 @@ TEST_F(PasswordPage, BackResumesThePausedSongUnlessThePlayerHandsOver) {
         SCOPED_TRACE((int)status);
         reset_keys_state();
         open_password_page();
-        g_paused_flag = true;  // the player took the setup key's pause
+        // The player took the setup key's pause: nothing is left posted for the stand-in.
+        g_ir_key_received = 0;
+        g_paused_flag = true;
         g_song_play_status = status;
         g_WaitForTouchScreenData = 1;
         g_Marquee_Mode = 1;

@@ -6,6 +6,7 @@
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "gl/render/gl_window.h"
 #include "gl/render_mode.h"
 #include "platform/host/plat_clock.h"
 #include "playback/vexo_player_tv.h"
@@ -117,8 +118,10 @@ void on_release() {
     if (pressed == comm.total && pointer_in(comm.vol_d) && !g_paused_flag) vga_3th_slider_release(g_cur_mousex);
 }
 
+// The command waits for the transition's last frame to be laid on the screen: a panel it opens
+// before then would lie under that frame.
 void run_deferred_tap() {
-    if (g_deferred_tap < 0 || drawing_transition()) return;
+    if (g_deferred_tap < 0 || !gl_frames_settled()) return;
     const int i = g_deferred_tap;
     g_deferred_tap = -1;
     comm.state[i] = 3;
