@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/test_pictures.h"
+#include "system/readme_text.h"
 #include "system/remote_press.h"
 #include "system/tv_picture.h"
 
@@ -87,8 +88,8 @@ bool open_update_page(TvDemo& m) {
 TEST(KvodProgramUpdate, AStickPackageReplacesTheProgramAndTheKernelFromTheTvSetup) {
     TvDemo m(false, "fnt32chs.txt fnt48chs.txt", prepare);
     ASSERT_TRUE(m.idle());
-    // The keys the README gives.
-    const std::string readme = read_host_file(std::string(KVOD_SOURCE_DIR) + "/README.md");
+    // The keys the docs give.
+    const std::string readme = readme_and_docs_text();
     for (const char* keys : {"`keys down down down ok` opens the basic", "`keys down down down down ok` their item 5",
                              "`keys ok` looks for", "`keys pause` runs it"})
         EXPECT_NE(readme.find(keys), std::string::npos) << keys;

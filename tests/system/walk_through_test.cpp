@@ -1,6 +1,6 @@
-// The README's walk-through on the demo machine, with the commands the README gives, sent
-// through kvod-peer's FIFO: the remote orders a song from each kind of list it reaches on the
-// TV (favourites, singers, initials, quick-spell keys, strokes, word count, the Korean and
+// The walk-through of the README and docs/running.md on the demo machine, with the commands they
+// give, sent through kvod-peer's FIFO: the remote orders a song from each kind of list it reaches
+// on the TV (favourites, singers, initials, quick-spell keys, strokes, word count, the Korean and
 // English grids, a whole language, song types, dances), each order lands in the play list and
 // the play list plays them; taps order a song from each kind of page of the classic skin
 // (charts, languages, song types, dances, favourites, singers, song name by pinyin, word
@@ -21,13 +21,14 @@
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
+#include "system/readme_text.h"
 #include "system/touch_peer.h"
 #include "tools/skin_layout.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// One list of the walk: the README's lines (each "keys ..." written to the FIFO) and the song
+// One list of the walk: the documented lines (each "keys ..." written to the FIFO) and the song
 // list whose row digit, the last key, orders a song.
 struct Walk {
     const char* list;
@@ -63,17 +64,17 @@ int logged_code(const std::string& name) {
 }
 
 // A copy of the demo root of the test run, kvod-peer and kvod on it (pictures on SIGUSR1 into
-// "snaps"), and the README whose walk-through the test follows. The machine starts the 3-D skin,
-// as a new one does, or the classic skin that the README's taps are for.
+// "snaps"), and the README with the docs/ pages whose walk-through the test follows. The machine
+// starts the 3-D skin, as a new one does, or the classic skin that the documented taps are for.
 struct DemoMachine {
     DemoRootCopy demo;  // made first, removed last: after kvod and the peer have ended
     const std::string& root = demo.root;
     PeerTool peer;
     KvodProcess kvod;
-    std::string readme;
+    std::string docs;  // README.md and docs/*.md
     explicit DemoMachine(bool classic)
         : demo(classic), peer(root), kvod({"--root", root, "--snapshot-dir", "snaps"}),
-          readme(read_host_file(std::string(KVOD_SOURCE_DIR) + "/README.md")) {}
+          docs(readme_and_docs_text()) {}
     // The idle machine plays its public-play list once it has taken its own start-up key.
     bool idle() {
         if (!demo.copied || !peer.ready()) return false;
@@ -92,7 +93,7 @@ struct DemoMachine {
     }
 };
 
-// The guest at the remote: the README's lines key by key, each sent once the machine has taken
+// The guest at the remote: the documented lines key by key, each sent once the machine has taken
 // the one before.
 class Remote {
 public:
@@ -148,13 +149,13 @@ TEST(DemoWalkThrough, TheRemoteOrdersASongFromEachKindOfTvList) {
     DemoMachine m(false);
     ASSERT_TRUE(m.idle()) << m.kvod.err();
     KvodProcess& kvod = m.kvod;
-    const std::string& readme = m.readme;
+    const std::string& docs = m.docs;
     Remote remote(m.peer, kvod);
     int list_orders = 0;
     for (const Walk& w : kWalks) {
         SCOPED_TRACE(w.list);
         for (const std::string& line : w.lines)
-            EXPECT_NE(readme.find("echo \"" + line + "\" > $F"), std::string::npos) << "the README's walk-through: " << line;
+            EXPECT_NE(docs.find("echo \"" + line + "\" > $F"), std::string::npos) << "the documented walk-through: " << line;
         const size_t from = kvod.err().size();
         for (const std::string& line : w.lines) ASSERT_TRUE(remote.send(line));
         const std::string& last = w.lines.back();
@@ -185,7 +186,7 @@ TEST(DemoWalkThrough, TheLinesSentWithNoPauseOrderTheSameSongs) {
     DemoMachine m(false);
     ASSERT_TRUE(m.idle()) << m.kvod.err();
     KvodProcess& kvod = m.kvod;
-    EXPECT_NE(m.readme.find("without waiting for the screen"), std::string::npos) << "the README says keys may be typed ahead";
+    EXPECT_NE(readme_text().find("without waiting for the screen"), std::string::npos) << "the README says keys may be typed ahead";
     const size_t from = kvod.err().size();
     size_t list_orders = 0;
     for (const Walk& w : kWalks) {
@@ -208,7 +209,7 @@ TEST(DemoWalkThrough, TheLinesSentWithNoPauseOrderTheSameSongs) {
 }
 
 namespace {
-// A finger on the touch screen through the FIFO, as the README's "press X Y" and "release X Y".
+// A finger on the touch screen through the FIFO, as the documented "press X Y" and "release X Y".
 bool fifo_tap(PeerTool& peer, const KvodProcess& kvod, int x, int y) {
     const std::string at = std::to_string(x) + " " + std::to_string(y);
     return tap_until_taken(kvod, [&](uint8_t state) {
@@ -260,7 +261,7 @@ const std::vector<TouchWalk> kFindingWalks = {
 };
 const Touch kModeButton{1220, 45}, kHome{923, 643};
 
-// The README's words for a tap there.
+// The documented words for a tap there.
 std::string tap_words(const Touch& t) { return "tap " + std::to_string(t.x) + " " + std::to_string(t.y); }
 
 // Taps through the FIFO order a song from each walk's list, starting on the main page.
@@ -269,15 +270,15 @@ void walk_classic(const std::vector<TouchWalk>& walks) {
     ASSERT_TRUE(m.idle()) << m.kvod.err();
     PeerTool& peer = m.peer;
     KvodProcess& kvod = m.kvod;
-    const std::string& readme = m.readme;
-    const auto in_readme = [&](const Touch& t) {
+    const std::string& docs = m.docs;
+    const auto in_docs = [&](const Touch& t) {
         const std::string words = " " + tap_words(t);
-        EXPECT_TRUE(readme.find(words + " ") != std::string::npos || readme.find(words + ";") != std::string::npos)
-            << "the README's walk-through: " << words;
+        EXPECT_TRUE(docs.find(words + " ") != std::string::npos || docs.find(words + ";") != std::string::npos)
+            << "the documented walk-through: " << words;
     };
     Snapshots snaps{kvod};
     // The mode button twice: the main page's items stand still.
-    in_readme(kModeButton);
+    in_docs(kModeButton);
     ASSERT_TRUE(fifo_tap(peer, kvod, kModeButton.x, kModeButton.y));
     ASSERT_TRUE(fifo_tap(peer, kvod, kModeButton.x, kModeButton.y));
     // Where the items came to rest: two pictures in a row show each at one place.
@@ -297,11 +298,11 @@ void walk_classic(const std::vector<TouchWalk>& walks) {
         SCOPED_TRACE(w.list);
         ASSERT_TRUE(fifo_tap(peer, kvod, items[w.item].x, items[w.item].y));
         for (const Touch& t : w.taps) {
-            in_readme(t);
+            in_docs(t);
             ASSERT_TRUE(fifo_tap(peer, kvod, t.x, t.y)) << t.x << " " << t.y;
         }
         EXPECT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return row_ordered(png, 0); }, "walk-ordered.png"));
-        in_readme(kHome);
+        in_docs(kHome);
         ASSERT_TRUE(fifo_tap(peer, kvod, kHome.x, kHome.y));
     }
     EXPECT_EQ(m.stop(), 0);
