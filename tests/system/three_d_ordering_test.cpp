@@ -14,51 +14,10 @@
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
+#include "system/three_d_demo.h"
 #include "system/touch_peer.h"
 
 namespace {
-// That root's machine, the front panel and touch screen played by the peer.
-struct ThreeDDemo {
-    TestRoot root;
-    bool made = make_3d_demo_root(root);
-    ThreeDMachine machine{root.dir()};
-    PeerPanel& panel = machine.panel;
-    KvodProcess& kvod = machine.kvod;
-    Snapshots snaps{kvod};
-
-    bool ready() { return made && machine.ready(); }
-    // Snapshots until one satisfies seen, kept as name, for two minutes of real time: while the
-    // machine draws a page's opening it answers a snapshot late, which ends one round of tries.
-    bool shown_within_deadline(const std::function<bool(const std::string&)>& seen, const char* name) {
-        for (const uint64_t start = plat_real_ms(); plat_real_ms() - start < 120000;)
-            if (snaps.until([](int) {}, seen, name)) return true;
-        return false;
-    }
-    // Taps (x, y) until kvod logs what the tap does: the carousels take taps once they rest.
-    bool tap_until(int x, int y, const std::string& logged) {
-        return again_until([&] { tap(panel, x, y); }, [&] { return kvod.err().find(logged) != std::string::npos; }, 3000);
-    }
-    // A demo song (numbers 2000xxxx; the public-play songs are 1200x) starts playing after
-    // the log's first `from` bytes.
-    bool demo_song_plays(size_t from) {
-        return peer_wait_until([&] { return kvod.err().find("g_play_path = /mnt/net1/song/20/", from) != std::string::npos; },
-                               30000);
-    }
-    int stop() {
-        kvod.signal(SIGTERM);
-        return kvod.wait();
-    }
-};
-
-// The carousel's new-song icon at rest; the fifth tile of the new-song page (its body, and a
-// spot of its base that no text or button covers).
-constexpr int kNewSongIconX = 1215, kNewSongIconY = 340;
-constexpr int kTileX = 640, kTileY = 330;
-constexpr int kTileBaseX = 600, kTileBaseY = 415;
-constexpr size_t kRecord = 68;  // a record of the new-song list
-
-bool tile_shown(const std::string& png) { return (shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) != 0; }
-
 TEST(ThreeDOrdering, ANewSongTileTappedIsOrderedPlaysAndStaysOnThePage) {
     ThreeDDemo m;
     ASSERT_TRUE(m.ready()) << m.kvod.err();
@@ -181,12 +140,6 @@ constexpr int kBarDeleteX = 833, kBarDeleteY = 683;
 constexpr int kDeleteSongsX = 360, kDeleteSongsY = 565;
 constexpr int kPanelFaceX = 500, kPanelFaceY = 400;
 constexpr uint32_t kPanelFace = 0xFF2FA0A0;
-// The password dialog: a key face where no caption reaches, its digit keys and OK key.
-constexpr int kDialogKeyX = 470 + 20, kDialogKeyY = 290 + 8;
-constexpr uint32_t kKeyFace = 0xFF2F6FB0;
-int digit_x(int d) { return 470 + 115 * (d == 0 ? 1 : (d - 1) % 3) + 50; }
-int digit_y(int d) { return 290 + 62 * (d == 0 ? 3 : (d - 1) / 3) + 26; }
-constexpr int kOkX = 700 - 8 + 50, kOkY = 476 - 12 + 26;
 
 TEST(ThreeDOrdering, TwoMarkedSongsAreDeletedWithTheOperatorPassword) {
     ThreeDDemo m;
@@ -216,11 +169,11 @@ TEST(ThreeDOrdering, TwoMarkedSongsAreDeletedWithTheOperatorPassword) {
     ASSERT_TRUE(m.snaps.until([](int) {}, [](const std::string& png) { return shown_at(png, kPanelFaceX, kPanelFaceY) == kPanelFace; },
                               "three_d_delete_list.png"));
     tap(m.panel, kDeleteSongsX, kDeleteSongsY);
-    ASSERT_TRUE(m.snaps.until([](int) {}, [](const std::string& png) { return shown_at(png, kDialogKeyX, kDialogKeyY) == kKeyFace; },
+    ASSERT_TRUE(m.snaps.until([](int) {}, ten_keys::shown,
                               "three_d_delete_password.png", 10));
     // The default operator password.
-    for (char c : std::string("592018")) tap(m.panel, digit_x(c - '0'), digit_y(c - '0'));
-    tap(m.panel, kOkX, kOkY);
+    ten_keys::type(m.panel, "592018");
+    tap(m.panel, ten_keys::kOkX, ten_keys::kOkY);
     for (const std::string& f : media)
         EXPECT_TRUE(peer_wait_until([&] { return !std::filesystem::exists(m.root.host(f)); }, 20000)) << f;
     // Their records have left the catalogue's list.

@@ -13,6 +13,7 @@
 #include "vexo_vga/3d_ui/browse/song_list_page.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/queue/favourites.h"
 #include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
@@ -161,8 +162,7 @@ bool act(int tile, int& part) {
     case PART_FAVOURITE:
         if (!cloud) {
             if (g_registration_flag == 0) {
-                g_registration_flag_prev = 1;
-                VGA_3th_Init_FavorLogin(0);
+                favor_login_for_song(p);
                 return false;
             }
             VGA_3th_Collection_Add(p);
@@ -238,6 +238,10 @@ void vga_3th_song_sel_cmd(int i) {
 void Song_select_proc(void) {
     if (VGA_SongCLimit < 1) return;
     const int event = g_msflag & 0x0F;
+    if (song.list_click == LIST_CLICK_TAKEN) {
+        if (event == EV_UP) song.list_click = -1;
+        return;
+    }
     int hit = -1, part = PART_BODY;
     if (event == EV_UP && song.list_click >= 0) {
         hit = tile_at();

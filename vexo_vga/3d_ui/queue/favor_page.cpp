@@ -182,15 +182,15 @@ void draw_tip(const char* text) {
 }  // namespace
 
 void VGA_3th_Init_Favor(int) {
-    const size_t typed = strnlen(g_VGA_Input1, sizeof g_VGA_Input1);
-    if (typed > 5) {
-        memset(g_Register_Number, 0, sizeof g_Register_Number);
-        memcpy(g_Register_Number, g_VGA_Input1, std::min(typed, sizeof g_Register_Number - 1));
-    }
+    // A member number typed logs that member in; with none, the member logged in before stays.
+    if (favourites_member_accepted(g_VGA_Input1, sizeof g_VGA_Input1))
+        snprintf(g_Register_Number, sizeof g_Register_Number, "%.*s", (int)kMemberDigitsMax, g_VGA_Input1);
     g_registration_flag = 1;
     if (g_registration_flag_prev == 1) {
+        const int hearted = favor_login_take_song();
         favor_login_popup_restore();
         Vexo_VGA_Make_Collection_List(g_Register_Number);
+        if (hearted >= 0 && hearted < VGA_SongListCount) VGA_3th_Collection_Add(hearted);
         return;
     }
     if (VEXO_CUR_INIT_PROC != VGA_3th_Init_Favor) {

@@ -1,0 +1,72 @@
+// The demo's songs on the generated 3-D skin, the machine run on them with its touch screen and
+// front panel played by the peer, as the whole-machine tests of the 3-D pages use it.
+#pragma once
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/host/plat_clock.h"
+#include "platform/peers/peer_common.h"
+#include "platform/peers/peer_panel.h"
+#include "support/test_root.h"
+#include "system/kvod_process.h"
+#include "system/touch_peer.h"
+
+// The carousel's new-song icon at rest; the fifth tile of the new-song page (its body, and a
+// spot of its base that no text or button covers).
+constexpr int kNewSongIconX = 1215, kNewSongIconY = 340;
+constexpr int kTileX = 640, kTileY = 330;
+constexpr int kTileBaseX = 600, kTileBaseY = 415;
+constexpr size_t kRecord = 68;  // a record of the new-song list
+
+inline bool tile_shown(const std::string& png) { return (shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) != 0; }
+
+// The ten-key dialog of the generated skin (the member login, the operator password): whether
+// it shows (a key face where no caption reaches), digits typed on it, its OK key (touched 8
+// left and 12 up of its picture).
+namespace ten_keys {
+constexpr uint32_t kKeyFace = 0xFF2F6FB0;
+inline bool shown(const std::string& png) { return shown_at(png, 470 + 20, 290 + 8) == kKeyFace; }
+inline int digit_x(int d) { return 470 + 115 * (d == 0 ? 1 : (d - 1) % 3) + 50; }
+inline int digit_y(int d) { return 290 + 62 * (d == 0 ? 3 : (d - 1) / 3) + 26; }
+inline void type(PeerPanel& panel, const std::string& digits) {
+    for (char c : digits) tap(panel, digit_x(c - '0'), digit_y(c - '0'));
+}
+constexpr int kOkX = 700 - 8 + 50, kOkY = 476 - 12 + 26;
+}  // namespace ten_keys
+
+// A root of the demo's songs and the 3-D skin; its machine, with the front panel and the touch
+// screen played by the peer.
+struct ThreeDDemo {
+    TestRoot root;
+    bool made = make_3d_demo_root(root);
+    ThreeDMachine machine{root.dir()};
+    PeerPanel& panel = machine.panel;
+    KvodProcess& kvod = machine.kvod;
+    Snapshots snaps{kvod};
+
+    bool ready() { return made && machine.ready(); }
+    // Snapshots until one satisfies seen, kept as name, for two minutes of real time: while the
+    // machine draws a page's opening it answers a snapshot late, which ends one round of tries.
+    bool shown_within_deadline(const std::function<bool(const std::string&)>& seen, const char* name) {
+        for (const uint64_t start = plat_real_ms(); plat_real_ms() - start < 120000;)
+            if (snaps.until([](int) {}, seen, name)) return true;
+        return false;
+    }
+    // Taps (x, y) until kvod logs what the tap does: the carousels take taps once they rest.
+    bool tap_until(int x, int y, const std::string& logged) {
+        return again_until([&] { tap(panel, x, y); }, [&] { return kvod.err().find(logged) != std::string::npos; }, 3000);
+    }
+    // A demo song (numbers 2000xxxx; the public-play songs are 1200x) starts playing after
+    // the log's first `from` bytes.
+    bool demo_song_plays(size_t from) {
+        return peer_wait_until([&] { return kvod.err().find("g_play_path = /mnt/net1/song/20/", from) != std::string::npos; },
+                               30000);
+    }
+    int stop() {
+        kvod.signal(SIGTERM);
+        return kvod.wait();
+    }
+};
+
