@@ -1,5 +1,5 @@
-// The whole machine on the generated 3-D skin with the demo songs, as a guest meets it: the
-// favourite button of a song tile with nobody logged in.
+// The whole machine on the generated 3-D skin, as a guest meets it: the favourite button of a
+// song tile with nobody logged in; the bar after the download-queue panel.
 #include <gtest/gtest.h>
 #include <string>
 
@@ -9,9 +9,13 @@
 #include "system/touch_peer.h"
 
 namespace {
-// The fifth tile's favourite button; the bar's home button.
+// The fifth tile's favourite button; the bar's home, sound and cloud-queue buttons.
 constexpr int kHeartX = 760, kHeartY = 400;
-constexpr int kHomeX = 538 + 31, kHomeY = 652 + 31;
+constexpr int kBarY = 652 + 31;
+constexpr int kHomeX = 538 + 31, kSoundX = 604 + 31, kCloudX = 982 + 31;
+// A spot of the sound panel's plain background.
+constexpr int kSoundPanelX = 298 + 10, kSoundPanelY = 120 + 200;
+constexpr uint32_t kSoundPanelFace = 0xFF182840;
 
 // The whole ten-key dialog over the song tiles: the key faces of its corners (7 and 9 of the
 // pad's third row, the backspace key and the cancel key), where no caption reaches.
@@ -53,10 +57,28 @@ TEST(ThreeDGuests, AHeartWithNobodyLoggedInLogsTheMemberInAndSavesTheSongOrderin
     // The bar's home button released after the OK key: by then the OK key's release has been
     // taken too, and it ordered no tile below.
     const size_t err_from = m.kvod.err().size();
-    ASSERT_TRUE(again_until([&] { tap(m.panel, kHomeX, kHomeY); },
+    ASSERT_TRUE(again_until([&] { tap(m.panel, kHomeX, kBarY); },
                             [&] { return m.kvod.err().find("release ==> distance", err_from) != std::string::npos; }, 3000));
     EXPECT_EQ(m.kvod.out().find("Select Song", from), std::string::npos) << m.kvod.out().substr(from);
     EXPECT_EQ(m.stop(), 0);
     EXPECT_EQ(m.kvod.written_outside(), std::vector<std::string>{});
+}
+// The bar's cloud-queue button opens the download-queue panel and closes it again; the next
+// tap on the bar, the first, opens the sound panel.
+TEST(ThreeDGuests, AfterTheDownloadQueueClosesTheFirstBarTapActs) {
+    ThreeDMachine m;
+    ASSERT_TRUE(m.ready()) << m.kvod.err();
+    Snapshots snaps{m.kvod};
+    const auto toggled = [&] { return count_of(m.kvod.out(), "[VGA_3th_Cloud_Iint_order]"); };
+    ASSERT_TRUE(again_until([&] { tap(m.panel, kCloudX, kBarY); }, [&] { return toggled() >= 1; }));
+    tap(m.panel, kCloudX, kBarY);
+    ASSERT_TRUE(peer_wait_until([&] { return toggled() >= 2; }, 20000));
+    tap(m.panel, kSoundX, kBarY);
+    EXPECT_TRUE(snaps.until([](int) {},
+                            [](const std::string& png) { return shown_at(png, kSoundPanelX, kSoundPanelY) == kSoundPanelFace; },
+                            "three_d_guest_sound_after_queue.png", 20, 20000));
+    EXPECT_EQ(toggled(), 2);
+    m.kvod.signal(SIGTERM);
+    EXPECT_EQ(m.kvod.wait(), 0);
 }
 }  // namespace
