@@ -1,9 +1,17 @@
 // The whole machine on the generated 3-D skin, as a guest meets it: the favourite button of a
-// song tile with nobody logged in; the bar after the download-queue panel.
+// song tile with nobody logged in; the bar after the download-queue panel; quick swipes over
+// the song page; the main page's carousel after a fling.
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
+#include "platform/display/plat_png.h"
+#include "platform/host/plat_clock.h"
 #include "platform/peers/peer_panel.h"
+#include "support/test_pictures.h"
 #include "system/kvod_process.h"
 #include "system/three_d_demo.h"
 #include "system/touch_peer.h"
@@ -80,5 +88,79 @@ TEST(ThreeDGuests, AfterTheDownloadQueueClosesTheFirstBarTapActs) {
     EXPECT_EQ(toggled(), 2);
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
+}
+// The seven icons of the carousel at rest as the renderer draws them, where each shows alone
+// (in front of its neighbours): every one in one colour along a row below their captions. An
+// icon cross-faded only in part shows two.
+bool carousel_whole(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return false;
+    constexpr int kRow = 420;
+    const int spans[7][2] = {{30, 99}, {99, 313}, {313, 529}, {537, 744}, {751, 967}, {967, 1182}, {1182, 1250}};
+    for (const auto& s : spans) {
+        std::vector<std::pair<uint32_t, int>> colours;
+        for (int x = s[0] + 4; x < s[1] - 4; x++) {
+            const uint32_t c = px[(size_t)kRow * 1280 + x];
+            auto it = std::find_if(colours.begin(), colours.end(), [&](const auto& e) { return e.first == c; });
+            if (it == colours.end()) colours.emplace_back(c, 1);
+            else it->second++;
+        }
+        if (std::count_if(colours.begin(), colours.end(), [](const auto& e) { return e.second >= 8; }) != 1) return false;
+    }
+    return true;
+}
+
+// After a fling over the carousel, the icons change their pictures one at a time while the
+// page is idle; after each change the carousel is drawn whole before the next begins.
+TEST(ThreeDGuests, AFlungCarouselSettlesWholeAfterEveryIconSwitch) {
+    ThreeDMachine m;
+    ASSERT_TRUE(m.ready()) << m.kvod.err();
+    Snapshots snaps{m.kvod};
+    stroke(m.panel, 1000, 330, 400, 330, 6);
+    for (size_t round = 1; round <= 3; round++) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(peer_wait_until([&] { return count_of(m.kvod.err(), "icon switch over") >= round; }, 60000))
+            << m.kvod.err().substr(0, 20000);
+        bool whole = false;
+        for (const uint64_t start = plat_real_ms(); !whole && plat_real_ms() - start < 20000;) {
+            if (count_of(m.kvod.err(), "icon switch:") > round) break;  // the next one has begun
+            const std::string png = snaps.take();
+            whole = carousel_whole(png);
+        }
+        EXPECT_TRUE(whole) << snaps.last;
+        std::error_code ec;
+        std::filesystem::copy_file(snaps.last, test_picture_path("three_d_guest_carousel_" + std::to_string(round) + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    m.kvod.signal(SIGTERM);
+    EXPECT_EQ(m.kvod.wait(), 0);
+}
+// The song page lists every song; ten quick swipes to the left (each a tenth of a second, a
+// tenth of a second apart, as a guest leafs through) turn ten pages.
+constexpr int kSongIconX = 420, kSongIconY = 330;
+TEST(ThreeDGuests, EveryQuickSwipeTurnsAPage) {
+    ThreeDDemo m;
+    ASSERT_TRUE(m.ready()) << m.kvod.err();
+    ASSERT_TRUE(m.tap_until(kSongIconX, kSongIconY, "index = 2 ===")) << m.kvod.err().substr(0, 20000);
+    ASSERT_TRUE(peer_wait_until([&] { return m.kvod.err().find("song page 1/") != std::string::npos; }, 30000));
+    ASSERT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_guest_song_page.png"));
+    const std::string log = m.kvod.err();
+    const size_t first = log.rfind("song page 1/");
+    const int pages = atoi(log.c_str() + first + 12);
+    ASSERT_GT(pages, 11);
+    for (int k = 0; k < 10; k++) {
+        for (int x = 900; x >= 500; x -= 100) {
+            ASSERT_EQ(m.panel.send_screen_touch(x, 350, 0x81), 0);
+            usleep(20000);
+        }
+        ASSERT_EQ(m.panel.send_screen_touch(500, 350, 0x84), 0);
+        usleep(100000);
+    }
+    const std::string eleventh = "song page 11/" + std::to_string(pages);
+    EXPECT_TRUE(peer_wait_until([&] { return m.kvod.err().find(eleventh, first) != std::string::npos; }, 60000))
+        << m.kvod.err().substr(first);
+    EXPECT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_guest_song_page_11.png"));
+    EXPECT_EQ(m.stop(), 0);
 }
 }  // namespace
