@@ -1,6 +1,6 @@
 // The whole machine on the generated 3-D skin, as a guest meets it: the favourite button of a
 // song tile with nobody logged in; the bar after the download-queue panel; quick swipes over
-// the song page; the main page's carousel after a fling.
+// the song page; the main page's carousel after a fling; a Latin singer on a Korean song's tile.
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -161,6 +161,47 @@ TEST(ThreeDGuests, EveryQuickSwipeTurnsAPage) {
     EXPECT_TRUE(peer_wait_until([&] { return m.kvod.err().find(eleventh, first) != std::string::npos; }, 60000))
         << m.kvod.err().substr(first);
     EXPECT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_guest_song_page_11.png"));
+    EXPECT_EQ(m.stop(), 0);
+}
+// The light pixels (white letters) of a w x h rectangle at (x, y) of a snapshot, row by row.
+std::vector<bool> letters_at(const std::string& png, int x, int y, int w, int h) {
+    int pw = 0, ph = 0;
+    std::vector<uint32_t> px;
+    std::vector<bool> out;
+    if (plat_png_read(png.c_str(), &pw, &ph, &px) != 0 || pw != 1280 || ph != 720) return out;
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++) out.push_back((px[(size_t)j * 1280 + i] & 0xE0E0E0u) == 0xE0E0E0u);
+    return out;
+}
+
+// The first new song renamed in Korean ("사랑"), the second left with its Latin name; both sung by
+// MIKE WONG: his name reads the same on both tiles.
+TEST(ThreeDGuests, ALatinSingerReadsTheSameOnAKoreanSongsTile) {
+    ThreeDDemo m;
+    const std::string file = "/mnt/net1/vod_tolm/NewAddSong_8.txt";
+    std::string list = m.root.read(file);
+    ASSERT_GE(list.size(), 2 * kRecord);
+    constexpr size_t kLanguage = 9, kName = 10, kSinger = 30;
+    list.replace(kLanguage, 1, "6");
+    list.replace(kName, 20, std::string("\xBB\xE7\xB6\xFB") + std::string(16, ' '));
+    for (size_t r : {0, 1}) list.replace(r * kRecord + kSinger, 10, "MIKE WONG ");
+    std::filesystem::remove(m.root.host(file));  // a file of this root's own, not a link's
+    m.root.write(file, list);
+    ASSERT_TRUE(m.ready()) << m.kvod.err();
+    ASSERT_TRUE(m.tap_until(kNewSongIconX, kNewSongIconY, "index = 6 ===")) << m.kvod.err().substr(0, 20000);
+    // The singer's place on the first two tiles (the tiles 390 pixels apart), once the tiles
+    // have come in and stand still.
+    const auto singer = [](const std::string& png, int tile) { return letters_at(png, 200 + 390 * tile, 200, 150, 26); };
+    std::vector<bool> before;
+    ASSERT_TRUE(m.snaps.until([](int) {},
+                              [&](const std::string& png) {
+                                  const std::vector<bool> now = singer(png, 1);
+                                  const bool still = now == before && std::count(now.begin(), now.end(), true) > 0;
+                                  before = now;
+                                  return still;
+                              },
+                              "three_d_guest_korean_tile.png"));
+    EXPECT_TRUE(singer(m.snaps.last, 0) == singer(m.snaps.last, 1));
     EXPECT_EQ(m.stop(), 0);
 }
 }  // namespace
