@@ -1,6 +1,7 @@
 // The whole machine on the generated 3-D skin, as a guest meets it: the favourite button of a
 // song tile with nobody logged in; the bar after the download-queue panel; quick swipes over
-// the song page; the main page's carousel after a fling; a Latin singer on a Korean song's tile.
+// the song page; the main page's carousel after a fling; a Latin singer on a Korean song's tile;
+// the sound panel's buttons.
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -203,5 +204,30 @@ TEST(ThreeDGuests, ALatinSingerReadsTheSameOnAKoreanSongsTile) {
                               "three_d_guest_korean_tile.png"));
     EXPECT_TRUE(singer(m.snaps.last, 0) == singer(m.snaps.last, 1));
     EXPECT_EQ(m.stop(), 0);
+}
+// The sound panel's karaoke screen: the music, treble and bass columns' + and - buttons are
+// live (blue faces), the six microphone and echo columns' take no touch and are drawn greyed.
+bool greyed(uint32_t c) {
+    const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+    return std::max({r, g, b}) - std::min({r, g, b}) <= 24 && std::max({r, g, b}) < 0x80;
+}
+TEST(ThreeDGuests, TheSoundPanelGreysTheButtonsThatDoNothing) {
+    ThreeDMachine m;
+    ASSERT_TRUE(m.ready()) << m.kvod.err();
+    Snapshots snaps{m.kvod};
+    ASSERT_TRUE(snaps.until([&](int k) { if (k % 3 == 0) tap(m.panel, kSoundX, kBarY); },
+                            [](const std::string& png) { return shown_at(png, kSoundPanelX, kSoundPanelY) == kSoundPanelFace; },
+                            "three_d_guest_sound_panel.png"));
+    // The face of each column's + button (panel (298, 120), columns 72 apart from 18, the
+    // buttons at row 118) and - button (row 356), beside their signs.
+    for (int slot = 0; slot < 9; slot++) {
+        SCOPED_TRACE(slot);
+        for (int row : {118, 356}) {
+            const uint32_t face = shown_at(snaps.last, 298 + 18 + 72 * slot + 8, 120 + row + 8);
+            EXPECT_EQ(greyed(face), slot >= 3) << std::hex << face;
+        }
+    }
+    m.kvod.signal(SIGTERM);
+    EXPECT_EQ(m.kvod.wait(), 0);
 }
 }  // namespace
