@@ -1,7 +1,7 @@
 // The whole machine on the generated 3-D skin, as a guest meets it: the favourite button of a
 // song tile with nobody logged in; the bar after the download-queue panel; quick swipes over
 // the song page; the main page's carousel after a fling; a Latin singer on a Korean song's tile;
-// the sound panel's buttons.
+// the sound panel's buttons; the service panel's status lines over a song page.
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -164,14 +164,15 @@ TEST(ThreeDGuests, EveryQuickSwipeTurnsAPage) {
     EXPECT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_guest_song_page_11.png"));
     EXPECT_EQ(m.stop(), 0);
 }
-// The light pixels (white letters) of a w x h rectangle at (x, y) of a snapshot, row by row.
+// The light pixels (white or light grey letters) of a w x h rectangle at (x, y) of a snapshot,
+// row by row.
 std::vector<bool> letters_at(const std::string& png, int x, int y, int w, int h) {
     int pw = 0, ph = 0;
     std::vector<uint32_t> px;
     std::vector<bool> out;
     if (plat_png_read(png.c_str(), &pw, &ph, &px) != 0 || pw != 1280 || ph != 720) return out;
     for (int j = y; j < y + h; j++)
-        for (int i = x; i < x + w; i++) out.push_back((px[(size_t)j * 1280 + i] & 0xE0E0E0u) == 0xE0E0E0u);
+        for (int i = x; i < x + w; i++) out.push_back((px[(size_t)j * 1280 + i] & 0xC0C0C0u) == 0xC0C0C0u);
     return out;
 }
 
@@ -229,5 +230,29 @@ TEST(ThreeDGuests, TheSoundPanelGreysTheButtonsThatDoNothing) {
     }
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
+}
+// The service panel over the song page: its status lines (address, Wi-Fi) stand on the panel,
+// beside its title, and nothing is written over the page's tabs and search keys.
+TEST(ThreeDGuests, TheServicePanelsStatusLinesStayOnThePanel) {
+    ThreeDDemo m;
+    ASSERT_TRUE(m.ready()) << m.kvod.err();
+    ASSERT_TRUE(m.tap_until(kSongIconX, kSongIconY, "index = 2 ===")) << m.kvod.err().substr(0, 20000);
+    ASSERT_TRUE(peer_wait_until([&] { return m.kvod.err().find("song page 1/") != std::string::npos; }, 30000));
+    // The page's top rows: its tabs and its search keys.
+    const auto top_rows = [](const std::string& png) { return letters_at(png, 100, 45, 1170, 100); };
+    std::vector<bool> page;
+    ASSERT_TRUE(m.snaps.until([](int) {},
+                              [&](const std::string& png) {
+                                  const std::vector<bool> now = top_rows(png);
+                                  const bool still = tile_shown(png) && now == page;
+                                  page = now;
+                                  return still;
+                              },
+                              "three_d_guest_song_page_top.png"));
+    ASSERT_TRUE(open_service_panel(m.panel, m.snaps, "three_d_guest_service_panel.png"));
+    EXPECT_TRUE(top_rows(m.snaps.last) == page);
+    const std::vector<bool> lines = letters_at(m.snaps.last, 292 + 285, 160 + 10, 355, 50);
+    EXPECT_GT(std::count(lines.begin(), lines.end(), true), 100);
+    EXPECT_EQ(m.stop(), 0);
 }
 }  // namespace
