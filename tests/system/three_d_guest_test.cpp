@@ -35,6 +35,18 @@ bool dialog_whole(const std::string& png) {
     return true;
 }
 
+// The light pixels (white or light grey letters) of a w x h rectangle at (x, y) of a snapshot,
+// row by row.
+std::vector<bool> letters_at(const std::string& png, int x, int y, int w, int h) {
+    int pw = 0, ph = 0;
+    std::vector<uint32_t> px;
+    std::vector<bool> out;
+    if (plat_png_read(png.c_str(), &pw, &ph, &px) != 0 || pw != 1280 || ph != 720) return out;
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++) out.push_back((px[(size_t)j * 1280 + i] & 0xC0C0C0u) == 0xC0C0C0u);
+    return out;
+}
+
 // The field of the dialog shows more than a few digits' width of white text: a sentence.
 bool field_says_something(const std::string& png) { return light_columns(png, {560, 236, 200, 24}).columns > 100; }
 
@@ -47,7 +59,17 @@ TEST(ThreeDGuests, AHeartWithNobodyLoggedInLogsTheMemberInAndSavesTheSongOrderin
     const std::string favourites = "/mnt/vod_tolm/collection/love88888_8.txt";
     ASSERT_EQ(m.root.read(favourites).find(hearted), std::string::npos);
     ASSERT_TRUE(m.tap_until(kNewSongIconX, kNewSongIconY, "index = 6 ===")) << m.kvod.err().substr(0, 20000);
-    ASSERT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_guest_new_songs.png"));
+    // The first tile's name and singer, once the tiles stand still.
+    const auto first_tile = [](const std::string& png) { return letters_at(png, 100, 150, 300, 80); };
+    std::vector<bool> tile;
+    ASSERT_TRUE(m.snaps.until([](int) {},
+                              [&](const std::string& png) {
+                                  const std::vector<bool> now = first_tile(png);
+                                  const bool still = tile_shown(png) && now == tile;
+                                  tile = now;
+                                  return still;
+                              },
+                              "three_d_guest_new_songs.png"));
 
     tap(m.panel, kHeartX, kHeartY);
     EXPECT_TRUE(m.snaps.until([](int) {}, dialog_whole, "three_d_guest_heart_login.png", 20)) << m.snaps.last;
@@ -61,8 +83,14 @@ TEST(ThreeDGuests, AHeartWithNobodyLoggedInLogsTheMemberInAndSavesTheSongOrderin
     tap(m.panel, ten_keys::kOkX, ten_keys::kOkY);
     EXPECT_TRUE(peer_wait_until([&] { return m.root.read(favourites).find(hearted) != std::string::npos; }, 20000))
         << m.kvod.err().substr(0, 20000);
-    EXPECT_TRUE(m.snaps.until([](int) {}, [](const std::string& png) { return !ten_keys::shown(png) && tile_shown(png); },
+    // The tip saying it is saved stands at the end of the title row, not over the first tile.
+    EXPECT_TRUE(m.snaps.until([](int) {},
+                              [](const std::string& png) {
+                                  const std::vector<bool> tip = letters_at(png, 400, 76, 290, 24);
+                                  return !ten_keys::shown(png) && std::count(tip.begin(), tip.end(), true) > 50;
+                              },
                               "three_d_guest_logged_in.png", 10));
+    EXPECT_TRUE(first_tile(m.snaps.last) == tile);
     // The bar's home button released after the OK key: by then the OK key's release has been
     // taken too, and it ordered no tile below.
     const size_t err_from = m.kvod.err().size();
@@ -163,17 +191,6 @@ TEST(ThreeDGuests, EveryQuickSwipeTurnsAPage) {
         << m.kvod.err().substr(first);
     EXPECT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_guest_song_page_11.png"));
     EXPECT_EQ(m.stop(), 0);
-}
-// The light pixels (white or light grey letters) of a w x h rectangle at (x, y) of a snapshot,
-// row by row.
-std::vector<bool> letters_at(const std::string& png, int x, int y, int w, int h) {
-    int pw = 0, ph = 0;
-    std::vector<uint32_t> px;
-    std::vector<bool> out;
-    if (plat_png_read(png.c_str(), &pw, &ph, &px) != 0 || pw != 1280 || ph != 720) return out;
-    for (int j = y; j < y + h; j++)
-        for (int i = x; i < x + w; i++) out.push_back((px[(size_t)j * 1280 + i] & 0xC0C0C0u) == 0xC0C0C0u);
-    return out;
 }
 
 // The first new song renamed in Korean ("사랑"), the second left with its Latin name; both sung by

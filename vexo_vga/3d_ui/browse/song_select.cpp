@@ -95,10 +95,11 @@ void show_preview_tip(int flag) {
         vga_copy(&g_tmp_tbuf.surface[0], old.x, old.y, &g_surface_tbuf, old.x, old.y, old.w, old.h);
         update_disp(old.x, old.y, old.w, old.h);
     }
-    g_tip_rect_3th = Rect{65, 180, w, 24};
+    const Rect r = vga_3th_tip_rect(w);
+    g_tip_rect_3th = r;
     if (w > 0) {
-        vga_blend(vga_3th_song_text_surface(), 0, 0, w, 24, &g_surface_tbuf, 65, 180, w, 24, false);
-        update_disp(65, 180, w, 24);
+        vga_blend(vga_3th_song_text_surface(), 0, 0, w, 24, &g_surface_tbuf, r.x, r.y, w, 24, true);
+        update_disp(r.x, r.y, w, 24);
     }
     g_time_out_3th = vga_now_ms();
     if (flag != -10) {

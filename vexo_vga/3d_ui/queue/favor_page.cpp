@@ -170,9 +170,7 @@ void draw_tip(const char* text) {
     char buf[64];
     snprintf(buf, sizeof buf, "%s", text);
     const int w = str_to_buf(24, buf, 0xFFFFFFFF, 0xFF0000FF, '1');
-    Rect r = {65, 180, w, 24};
-    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Top) r = {65, 141, w, 24};
-    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Favor) r = {100, 70, w, 24};
+    const Rect r = vga_3th_tip_rect(w);
     NEXUS_SurfaceHandle* canvas = vga_3th_song_text_surface();
     if (canvas != nullptr && w > 0) vga_blend(canvas, 0, 0, w, 24, &g_surface_tbuf, r.x, r.y, w, 24, true);
     show(r);
