@@ -344,6 +344,7 @@ void Flush_uart_data(void);
 // Queue and favourites pages of the 3-D skin and their refresh after a play-list change.
 void VGA_3th_Order_Proc(void);
 void VGA_3th_Favor_Proc(void);
+void VGA_3th_Init_Favor(int entry);
 void VGA_3th_Update_PlayList(void);
 void VGA_3th_Update_SongCount(void);
 

@@ -107,10 +107,10 @@ void fan_lists() {
 }
 }  // namespace
 
-Rect vga_3th_tip_rect(int w) {
+Rect vga_3th_tip_rect(int w, int chart_y) {
     constexpr int kSearchKeysX = 700, kGap = 10;
-    if (VEXO_CUR_PROC_MOUSE == VGA_3th_Favor_Proc) return Rect{100, 70, w, 24};
-    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Top) return Rect{65, 145, w, 24};
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Favor) return Rect{100, 70, w, 24};
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Top) return Rect{65, chart_y, w, 24};
     return Rect{std::max(26, kSearchKeysX - kGap - w), TIP_Y, w, 24};
 }
 

@@ -170,7 +170,7 @@ void draw_tip(const char* text) {
     char buf[64];
     snprintf(buf, sizeof buf, "%s", text);
     const int w = str_to_buf(24, buf, 0xFFFFFFFF, 0xFF0000FF, '1');
-    const Rect r = vga_3th_tip_rect(w);
+    const Rect r = vga_3th_tip_rect(w, 141);
     NEXUS_SurfaceHandle* canvas = vga_3th_song_text_surface();
     if (canvas != nullptr && w > 0) vga_blend(canvas, 0, 0, w, 24, &g_surface_tbuf, r.x, r.y, w, 24, true);
     show(r);
