@@ -19,6 +19,8 @@ constexpr int kNewSongIconX = 1215, kNewSongIconY = 340;
 constexpr int kTileX = 640, kTileY = 330;
 constexpr int kTileBaseX = 600, kTileBaseY = 415;
 constexpr size_t kRecord = 68;  // a record of the new-song list
+// The delete marks of the new-song page's first two tiles (touched near their top left corner).
+constexpr int kTile0MarkX = 378, kTile0MarkY = 171, kTile1MarkX = 768, kTile1MarkY = 171;
 
 inline bool tile_shown(const std::string& png) { return (shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) != 0; }
 

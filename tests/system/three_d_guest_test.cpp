@@ -1,7 +1,8 @@
 // The whole machine on the generated 3-D skin, as a guest meets it: the favourite button of a
 // song tile with nobody logged in; the bar after the download-queue panel; quick swipes over
 // the song page; the main page's carousel after a fling; a Latin singer on a Korean song's tile;
-// the sound panel's buttons; the service panel's status lines over a song page.
+// the sound panel's buttons; the service panel's status lines over a song page; a tile's delete
+// mark once its song is listed.
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -221,6 +222,57 @@ TEST(ThreeDGuests, ALatinSingerReadsTheSameOnAKoreanSongsTile) {
                               },
                               "three_d_guest_korean_tile.png"));
     EXPECT_TRUE(singer(m.snaps.last, 0) == singer(m.snaps.last, 1));
+    EXPECT_EQ(m.stop(), 0);
+}
+// A new song's delete mark tapped: the song is listed and its tile's mark says so (drawn on a
+// red square), after the touch has left the tile and after the page has been turned away and
+// back; the second tile, not listed, keeps its plain mark.
+int red_pixels(const std::string& png, int x, int y, int w, int h) {
+    int pw = 0, ph = 0, n = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &pw, &ph, &px) != 0 || pw != 1280 || ph != 720) return -1;
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++) {
+            const uint32_t c = px[(size_t)j * 1280 + i];
+            if ((c >> 16 & 0xFF) >= 0xC0 && (c >> 8 & 0xFF) <= 0x50 && (c & 0xFF) <= 0x50) n++;
+        }
+    return n;
+}
+TEST(ThreeDGuests, ADeleteMarkTappedLeavesItsSignOnTheTile) {
+    ThreeDDemo m;
+    ASSERT_TRUE(m.ready()) << m.kvod.err();
+    ASSERT_TRUE(m.tap_until(kNewSongIconX, kNewSongIconY, "index = 6 ===")) << m.kvod.err().substr(0, 20000);
+    ASSERT_TRUE(peer_wait_until([&] { return m.kvod.err().find("song page 1/") != std::string::npos; }, 30000));
+    // The mark of tile t (a square of 30 pixels around where it is touched).
+    const auto mark_red = [](const std::string& png, int t) {
+        return red_pixels(png, (t == 0 ? kTile0MarkX : kTile1MarkX) - 18, kTile0MarkY - 18, 36, 36);
+    };
+    ASSERT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_guest_delete_before.png"));
+    ASSERT_LT(mark_red(m.snaps.last, 0), 50);
+    tap(m.panel, kTile0MarkX, kTile0MarkY);
+    // Once the tile's flight to the bar is over: the same red in two snapshots in a row.
+    int red = -1;
+    EXPECT_TRUE(m.snaps.until([](int) {},
+                              [&](const std::string& png) {
+                                  const int now = mark_red(png, 0), before = red;
+                                  red = now;
+                                  return now > 200 && now == before;
+                              },
+                              "three_d_guest_delete_marked.png", 20))
+        << m.snaps.last;
+    EXPECT_LT(mark_red(m.snaps.last, 1), 50);
+    // To the next page and back: the tile is drawn again, still marked.
+    const size_t from = m.kvod.err().size();
+    stroke(m.panel, 900, 450, 400, 450);
+    ASSERT_TRUE(peer_wait_until([&] { return m.kvod.err().find("song page 2/", from) != std::string::npos; }, 30000));
+    const size_t back = m.kvod.err().size();
+    stroke(m.panel, 400, 450, 900, 450);
+    ASSERT_TRUE(peer_wait_until([&] { return m.kvod.err().find("song page 1/", back) != std::string::npos; }, 30000));
+    EXPECT_TRUE(m.snaps.until([](int) {},
+                              [&](const std::string& png) { return tile_shown(png) && mark_red(png, 0) > 200; },
+                              "three_d_guest_delete_marked_again.png", 20))
+        << m.snaps.last;
+    EXPECT_LT(mark_red(m.snaps.last, 1), 50);
     EXPECT_EQ(m.stop(), 0);
 }
 // The sound panel's karaoke screen: the music, treble and bass columns' + and - buttons are

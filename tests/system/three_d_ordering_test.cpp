@@ -135,7 +135,6 @@ TEST(ThreeDOrdering, ABubbleOpensItsCategoryWhoseTileIsOrderedAndPlays) {
 
 // Two new songs marked for deletion on their tiles, the bar's delete button, the panel's
 // "delete songs" and the operator's password: both songs' files and records are gone.
-constexpr int kTile0MarkX = 378, kTile0MarkY = 171, kTile1MarkX = 768, kTile1MarkY = 171;
 constexpr int kBarDeleteX = 833, kBarDeleteY = 683;
 constexpr int kDeleteSongsX = 360, kDeleteSongsY = 565;
 constexpr int kPanelFaceX = 500, kPanelFaceY = 400;

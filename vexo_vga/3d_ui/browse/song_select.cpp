@@ -139,6 +139,8 @@ bool preview(int tile, const SONGDATA& s) {
     return false;
 }
 
+void draw_tile(int j);
+
 // The release's action on the part of tile under the finger. false: the handler returns at once.
 bool act(int tile, int& part) {
     const SONGDATA* s = tile_song(tile);
@@ -157,6 +159,7 @@ bool act(int tile, int& part) {
         return false;
     case PART_DELETE:
         Vexo_VGA_Del_Song_3th(p);
+        draw_tile(tile);  // with its mark as the list left it
         part = PART_BODY;
         return true;
     case PART_PRIOR: Vexo_VGA_Select_Song_3th(p, 1); return true;
