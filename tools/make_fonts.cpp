@@ -274,16 +274,26 @@ private:
     int fd_;
 };
 
+// The half cells of printable ASCII, at offset(c) of the file: one set of Latin glyphs for every
+// file that has them, the CJK font's, which are drawn half the width of a full cell. (A Korean
+// font's own Latin letters are wider: M and W would lose their sides in a half cell.)
+void put_ascii(CellFile& out, uint32_t size, const std::function<uint64_t(uint8_t)>& offset) {
+    Rasterizer r({cjk_font()}, full_width_em(size), full_width_em(size), edge_for(size));
+    r.centre_on(CJK_REFERENCE, (int)size);
+    std::vector<uint8_t> cell;
+    for (uint32_t c = 0x21; c <= 0x7E; c++)
+        if (r.render(c, (int)size / 2, (int)size, true, cell)) out.put(offset((uint8_t)c), cell);
+}
+
 // A GBK or Korean file: the layout's half cells for ASCII, its full cells for every code of the
 // encoding from its first double-byte code upward.
 void make_fixed(const std::string& path, uint32_t size, FixedLayout layout, const char* encoding,
                 const std::vector<FontSource>& sources, uint32_t reference, bool with_han = true) {
     CellFile out(path, file_size(layout, size));
+    put_ascii(out, size, [size](uint8_t c) { return half_offset(size, c); });
     Rasterizer r(sources, full_width_em(size), full_width_em(size), edge_for(size));
     r.centre_on(reference, (int)size);
     std::vector<uint8_t> cell;
-    for (uint32_t c = 0x21; c <= 0x7E; c++)
-        if (r.render(c, (int)size / 2, (int)size, true, cell)) out.put(half_offset(size, (uint8_t)c), cell);
     CodeMap map(encoding);
     for (uint32_t k = layout.first_code; k <= 0xFFFF; k++)
         if (uint32_t cp = map(k, 2); cp && wanted(cp) && (with_han || !g_filtered || !is_han(cp)) &&
@@ -302,11 +312,10 @@ void make_korean(const std::string& path, uint32_t size) {
 
 void make_big5(const std::string& path, uint32_t size) {
     CellFile out(path, big5_file_size(size));
+    put_ascii(out, size, [size](uint8_t c) { return (uint64_t)c * half_cell(size); });
     Rasterizer r({cjk_font()}, full_width_em(size), full_width_em(size), edge_for(size));
     r.centre_on(CJK_REFERENCE, (int)size);
     std::vector<uint8_t> cell;
-    for (uint32_t c = 0x21; c <= 0x7E; c++)
-        if (r.render(c, (int)size / 2, (int)size, true, cell)) out.put(c * half_cell(size), cell);
     CodeMap big5("BIG5");
     for (uint32_t lead = 0xA1; lead <= 0xF9; lead++)
         for (uint32_t trail = 0x40; trail <= 0xFE; trail++) {

@@ -36,10 +36,20 @@ void line(Gen& g, const Box& b, int picture = -1) {
         g.w.line({b[0] + SOUND_X + FILE_SHIFT, b[1] + SOUND_Y, b[2], b[3], picture});
 }
 
-void button(Canvas& c, const Font& f, const Box& b, const std::string& text, Argb face) {
+void button(Canvas& c, const Font& f, const Box& b, const std::string& text, Argb face, Argb ink = 0xFFFFFFFF) {
     c.rounded(b[0], b[1], b[2], b[3], 8, 0xFF101820);
     c.rounded(b[0] + 2, b[1] + 2, b[2] - 4, b[3] - 4, 7, face);
-    c.caption(f, text, b[0], b[1], b[2], b[3], b[3] * 6 / 10, 0xFFFFFFFF);
+    c.caption(f, text, b[0], b[1], b[2], b[3], b[3] * 6 / 10, ink);
+}
+
+// The microphone and echo columns' buttons take no touch (the panel tests only the music,
+// treble and bass ones): they are drawn greyed, as buttons that do nothing.
+constexpr Argb kInactiveFace = 0xFF3A4048, kInactiveInk = 0xFF7A828A;
+void column_button(Canvas& c, const Font& f, const Box& b, const char* text, int slot) {
+    if (slot < 3)
+        button(c, f, b, text, kTints[0]);
+    else
+        button(c, f, b, text, kInactiveFace, kInactiveInk);
 }
 
 Canvas panel_base(const Font& f, const std::string& title) {
@@ -64,8 +74,8 @@ void karaoke(Gen& g) {
     for (int slot = 0; slot < 9; slot++) {
         const int x = column_x(slot);
         c.caption(g.font, g.t(kSlots[slot]), x - 6, 90, 72, 24, 18, 0xFFD0E0F0);
-        button(c, g.font, up_box(x), "+", slot < 3 ? kTints[0] : kTints[2]);
-        button(c, g.font, down_box(x), "-", slot < 3 ? kTints[0] : kTints[2]);
+        column_button(c, g.font, up_box(x), "+", slot);
+        column_button(c, g.font, down_box(x), "-", slot);
         const Box v = value_box(x);
         c.fill(v[0], v[1], v[2], v[3], 0xFF0C1420);
         bar_trough(c, bar_box(x));

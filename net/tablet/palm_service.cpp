@@ -24,13 +24,13 @@
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_osd.h"
 #include "vexo_vga/3d_ui/queue/cloud_queue.h"
+#include "vexo_vga/classic/favourites_store.h"
 
 int socket_receive_palm = -1;
 
 namespace {
 constexpr unsigned char REQUEST_MARK = 0x8A, REPLY_MARK = 0x8B;
 constexpr int HEADER = 4;
-constexpr int MEMBER_MIN = 6, MEMBER_MAX = 11;  // a member number's digits
 
 // The reply under construction. Main thread only.
 unsigned char ack_buffer[PALM_ACK_SIZE];
@@ -127,16 +127,6 @@ void file_sizes() {
     reply(21, 60);
 }
 
-// Whether text (at most max bytes, ended by a NUL or the datagram) is a member number.
-bool member_number(const char* text, int max) {
-    int n = 0;
-    while (n < max && text[n] != '\0') {
-        if (text[n] < '0' || text[n] > '9' || n == MEMBER_MAX) return false;
-        n++;
-    }
-    return n >= MEMBER_MIN;
-}
-
 void favourites(const unsigned char* payload, int size) {
     const unsigned char flag = payload[0];
     if (flag != 1) {
@@ -144,14 +134,15 @@ void favourites(const unsigned char* payload, int size) {
         return;
     }
     ack_buffer[HEADER] = flag;
-    char member[MEMBER_MAX + 1] = {};
+    char member[kMemberDigitsMax + 1] = {};
     const char* text = (const char*)payload + 1;
     // The id names a file: only a member number may, else the flag alone is the answer.
-    if (!member_number(text, size - 1)) {
+    if (size < 1 || !favourites_member_accepted(text, (size_t)size - 1)) {
+        printf("Palm_Collect: not a member number (%zu to %zu digits)\n", kMemberDigitsMin, kMemberDigitsMax);
         reply(245, 1);
         return;
     }
-    memcpy(member, text, strnlen(text, MEMBER_MAX));
+    memcpy(member, text, strnlen(text, kMemberDigitsMax));
     reply(245, 1 + get_collect_number(ack_buffer + HEADER + 1, member));
 }
 

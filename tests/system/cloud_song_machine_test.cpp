@@ -2,7 +2,8 @@
 // has, kvod-peer playing the touch panel and the cloud service (--cloud-list): a guest opens the
 // cloud song page from the main page's cloud tab and taps a tile. The first download of the song
 // comes cut short and is retried; the retry comes slowly, and the download-queue panel shows its
-// progress; then the song is on the download disk, in its catalogue file, and plays.
+// progress; then the song is on the download disk, in its catalogue file, and plays. All the
+// while the bar's cloud-queue button, with its count of songs, stays in its place.
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -28,6 +29,9 @@ constexpr int kTileBaseX = 600, kTileBaseY = 415;
 // The page's tiles: the first one's top left corner and the steps to the next column and row.
 constexpr int kFirstTileX = 100, kFirstTileY = 150, kTileStepX = 390, kTileStepY = 145;
 constexpr int kBarY = 652 + 31, kQueueX = 10 + 66 * 14 + 48 + 31;
+// A spot of the cloud-queue button's face left of its caption and below its count.
+constexpr int kQueueFaceX = 10 + 66 * 14 + 48 + 8, kQueueFaceY = 652 + 48;
+bool queue_button_shown(const std::string& png) { return (shown_at(png, kQueueFaceX, kQueueFaceY) & 0xFFFFFF) != 0; }
 // A point of the queue panel's foot, below the page's tiles and above the bar.
 constexpr int kLookX = 700, kLookY = 630;
 constexpr size_t kRecord = 68;
@@ -109,6 +113,7 @@ TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPl
     // The queue panel shows the download going on.
     const std::string before = snaps.take();
     ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(queue_button_shown(before));
     const bool panel = again_until([&] { touch(kQueueX, kBarY); },
                                    [&] { return kvod.out().find("[VGA_3th_Cloud_Iint_order]") != std::string::npos; });
     ASSERT_TRUE(panel) << kvod.out();
@@ -120,6 +125,7 @@ TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPl
                                 return shown >= 4;
                             },
                             "machine-cloud-song-progress.png"));
+    EXPECT_TRUE(queue_button_shown(snaps.last));
 
     // Stored, filed into the download disk's catalogue, and played.
     ASSERT_TRUE(kvod.wait_for_log("g_play_path = /mnt/net", 60000)) << kvod.err().substr(0, 20000);

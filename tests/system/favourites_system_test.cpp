@@ -10,6 +10,7 @@
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/three_d_demo.h"
 #include "system/touch_peer.h"
 
 namespace fs = std::filesystem;
@@ -22,17 +23,10 @@ constexpr int kDeleteX = 802 + 31, kDeleteY = 652 + 31;
 constexpr int kFavoriteIconX = 332 + 58, kFavoriteIconY = 224 + 50;
 constexpr int kPanelX = 292 + 30, kPanelY = 160 + 150;
 constexpr uint32_t kPanelColour = 0xFF182438;
-// A key face of the dialog, where no caption reaches; the favourites page's back key; the main
-// page's log-out badge of a logged-in member.
-constexpr uint32_t kKeyFace = 0xFF2F6FB0;
-constexpr int kDialogKeyX = 470 + 20, kDialogKeyY = 290 + 8;
+// The favourites page's back key; the main page's log-out badge of a logged-in member.
 constexpr int kPageBackX = 1010 + 75, kPageBackY = 565 + 25;
 constexpr int kBadgeX = 1152, kBadgeY = 75;
 constexpr uint32_t kBadgeFace = 0xFF7E7D32;
-// The dialog's digit keys and its OK key (touched 8 left and 12 up of its picture).
-int digit_x(int d) { return 470 + 115 * (d == 0 ? 1 : (d - 1) % 3) + 50; }
-int digit_y(int d) { return 290 + 62 * (d == 0 ? 3 : (d - 1) / 3) + 26; }
-constexpr int kOkX = 700 - 8 + 50, kOkY = 476 - 12 + 26;
 // The deletion panel's face, left of its rows.
 constexpr int kDelPanelX = 240 + 8, kDelPanelY = 110 + 250;
 constexpr uint32_t kDelPanelFace = 0xFF2FA0A0;
@@ -53,13 +47,12 @@ TEST(FavouritesMachine, ServicePanelLoginLogsTheMemberInAndTheBarOpensTheDeletio
         FAIL() << "the service panel did not open; " << kvod.scratch() << "\n" << kvod.err().substr(0, 20000);
     }
     tap(panel, kFavoriteIconX, kFavoriteIconY);
-    const auto dialog_shown = [](const std::string& png) { return shown_at(png, kDialogKeyX, kDialogKeyY) == kKeyFace; };
-    ASSERT_TRUE(snaps.until([](int) {}, dialog_shown, "machine-favourites-login.png", 10));
-    for (char c : std::string("123456")) tap(panel, digit_x(c - '0'), digit_y(c - '0'));
-    tap(panel, kOkX, kOkY);
+    ASSERT_TRUE(snaps.until([](int) {}, ten_keys::shown, "machine-favourites-login.png", 10));
+    ten_keys::type(panel, "123456");
+    tap(panel, ten_keys::kOkX, ten_keys::kOkY);
     // The member's favourites page, its back key drawn where the dialog was.
     EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) {
-        return !dialog_shown(png) && (shown_at(png, kPageBackX, kPageBackY) & 0xFFFFFF) != 0;
+        return !ten_keys::shown(png) && (shown_at(png, kPageBackX, kPageBackY) & 0xFFFFFF) != 0;
     }, "machine-favourites-page.png", 20));
     // The member is logged in: back on the main page (through the favourites page's back key)
     // its log-out badge shows.

@@ -14,18 +14,10 @@
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
+#include "system/three_d_demo.h"
 #include "system/touch_peer.h"
 
 namespace {
-// The carousel's new-song icon at rest; the fifth tile of the new-song page (its body, and a
-// spot of its base that no text or button covers).
-constexpr int kNewSongIconX = 1215, kNewSongIconY = 340;
-constexpr int kTileX = 640, kTileY = 330;
-constexpr int kTileBaseX = 600, kTileBaseY = 415;
-constexpr size_t kRecord = 68;  // a record of the new-song list
-
-bool tile_shown(const std::string& png) { return (shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) != 0; }
-
 TEST(ThreeDOrdering, ANewSongTileTappedIsOrderedPlaysAndStaysOnThePage) {
     ThreeDDemo m;
     ASSERT_TRUE(m.ready()) << m.kvod.err();
@@ -200,17 +192,10 @@ TEST(ThreeDOrdering, ACardWithoutSongsOpensAPageThatSaysSo) {
 
 // Two new songs marked for deletion on their tiles, the bar's delete button, the panel's
 // "delete songs" and the operator's password: both songs' files and records are gone.
-constexpr int kTile0MarkX = 378, kTile0MarkY = 171, kTile1MarkX = 768, kTile1MarkY = 171;
 constexpr int kBarDeleteX = 833, kBarDeleteY = 683;
 constexpr int kDeleteSongsX = 360, kDeleteSongsY = 565;
 constexpr int kPanelFaceX = 500, kPanelFaceY = 400;
 constexpr uint32_t kPanelFace = 0xFF2FA0A0;
-// The password dialog: a key face where no caption reaches, its digit keys and OK key.
-constexpr int kDialogKeyX = 470 + 20, kDialogKeyY = 290 + 8;
-constexpr uint32_t kKeyFace = 0xFF2F6FB0;
-int digit_x(int d) { return 470 + 115 * (d == 0 ? 1 : (d - 1) % 3) + 50; }
-int digit_y(int d) { return 290 + 62 * (d == 0 ? 3 : (d - 1) / 3) + 26; }
-constexpr int kOkX = 700 - 8 + 50, kOkY = 476 - 12 + 26;
 
 TEST(ThreeDOrdering, TwoMarkedSongsAreDeletedWithTheOperatorPassword) {
     ThreeDDemo m;
@@ -240,11 +225,11 @@ TEST(ThreeDOrdering, TwoMarkedSongsAreDeletedWithTheOperatorPassword) {
     ASSERT_TRUE(m.snaps.until([](int) {}, [](const std::string& png) { return shown_at(png, kPanelFaceX, kPanelFaceY) == kPanelFace; },
                               "three_d_delete_list.png"));
     tap(m.panel, kDeleteSongsX, kDeleteSongsY);
-    ASSERT_TRUE(m.snaps.until([](int) {}, [](const std::string& png) { return shown_at(png, kDialogKeyX, kDialogKeyY) == kKeyFace; },
+    ASSERT_TRUE(m.snaps.until([](int) {}, ten_keys::shown,
                               "three_d_delete_password.png", 10));
     // The default operator password.
-    for (char c : std::string("592018")) tap(m.panel, digit_x(c - '0'), digit_y(c - '0'));
-    tap(m.panel, kOkX, kOkY);
+    ten_keys::type(m.panel, "592018");
+    tap(m.panel, ten_keys::kOkX, ten_keys::kOkY);
     for (const std::string& f : media)
         EXPECT_TRUE(peer_wait_until([&] { return !std::filesystem::exists(m.root.host(f)); }, 20000)) << f;
     // Their records have left the catalogue's list.

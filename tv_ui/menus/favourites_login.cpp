@@ -22,7 +22,6 @@ int TVMenu_Tmp;
 
 namespace {
 constexpr uint8_t KEY_LEFT = 28, KEY_BACK = 64, KEY_RIGHT = 72, KEY_OK = 81, KEY_DELETE = 85;
-constexpr uint32_t MEMBER_DIGITS_MAX = 11, MEMBER_DIGITS_MIN = 5;
 constexpr int INPUT_X = 169, INPUT_Y = 159, INPUT_W = 210, INPUT_H = 35;
 constexpr unsigned SHORT_NUMBER_NOTICE_MS = 2000;
 
@@ -78,7 +77,7 @@ void ok_key(void) {
         // Cancel leaves for the main menu: the song list that asked is no longer waiting.
         TVMenu_Tmp = 0;
         main_menu();
-    } else if (MyLove_Count >= MEMBER_DIGITS_MIN) {
+    } else if (favourites_member_accepted(MyLove_NO, sizeof MyLove_NO)) {
         log_in();
     } else {
         short_number_notice();
@@ -115,7 +114,7 @@ void TVShow_Mylove(void) {
 
 void Proc_MyLove_NOInput(unsigned char IR_KEY) {
     if (IR_KEY >= '0' && IR_KEY <= '9') {
-        if (MyLove_Count >= MEMBER_DIGITS_MAX) return;
+        if (MyLove_Count >= kMemberDigitsMax) return;
         MyLove_NO[MyLove_Count++] = (char)IR_KEY;
         MyLove_NO[MyLove_Count] = 0;
     } else if (IR_KEY == KEY_DELETE && MyLove_Count > 0) {

@@ -102,7 +102,7 @@ struct vga_3th_song {
     Rect opt_s[13], opt_c[13];
     Surface opt_bufs[13];
     Surface opt_buf[10];
-    int list_click;
+    int list_click;  // the tile pressed, -1 none, LIST_CLICK_TAKEN
     int list_state[9];
     int pic_offset_x, pic_offset_y;
     Rect sl_c[9], sl_s[9], sl_b[9];
@@ -116,6 +116,9 @@ struct vga_3th_song {
     int op;
 };
 extern vga_3th_song song;
+// song.list_click when a dialog over the page took the touch that closed it: the rest of that
+// touch, its release included, acts on no tile.
+constexpr int LIST_CLICK_TAKEN = 255;
 // Previous, current and next slide of the song list; the song name strip and song picture.
 extern Singer_Slide Slide_buf[3];
 extern Surface g_songname_surface, g_songpic_surface;
@@ -349,6 +352,7 @@ void Flush_uart_data(void);
 // Queue and favourites pages of the 3-D skin and their refresh after a play-list change.
 void VGA_3th_Order_Proc(void);
 void VGA_3th_Favor_Proc(void);
+void VGA_3th_Init_Favor(int entry);
 void VGA_3th_Update_PlayList(void);
 void VGA_3th_Update_SongCount(void);
 // Per pass of the main loop: redraws the ordered-songs badge when the play list's count is not the

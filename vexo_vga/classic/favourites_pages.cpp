@@ -7,6 +7,8 @@
 
 #include "core/setup.h"
 #include "core/vexo_uart.h"
+#include "platform/host/plat_clock.h"
+#include "strings/vexo_all_strings.h"
 #include "vexo_vga/classic/favourites_store.h"
 #include "vexo_vga/classic/key_light.h"
 #include "vexo_vga/classic/list_draw.h"
@@ -26,7 +28,7 @@ const short VGA_Collection_P[13][4] = {
     {790, 296, 908, 368}, {790, 368, 908, 432}, {738, 262, 812, 296}};
 
 namespace {
-constexpr int kDigitKeys = 10, kMaxDigits = 11, kMinDigits = 5, kConfirm = 10, kClose = 11, kBackspace = 12;
+constexpr int kDigitKeys = 10, kMaxDigits = (int)kMemberDigitsMax, kConfirm = 10, kClose = 11, kBackspace = 12;
 constexpr int kFavouritesList = 12, kTitleRow = 25, kNumberX = 483, kNumberY = 268;
 const short* const kPopUp = VGA_Collection_Position;
 
@@ -70,7 +72,10 @@ void publish_pop_up() { update_disp(kPopUp[0], kPopUp[1], kPopUp[2], kPopUp[3]);
 void show_number() { Vexo_show32font_strings(kNumberX, kNumberY, g_VGA_Input1, 4, 0); }
 
 void confirm() {
-    if (strnlen(g_VGA_Input1, sizeof g_VGA_Input1) < (size_t)kMinDigits) return;
+    if (!favourites_member_accepted(g_VGA_Input1, sizeof g_VGA_Input1)) {
+        favourites_tip(nullptr, MyLove_Msg[0], MyLove_Msg[0]);  // says how long a member number is
+        return;
+    }
     memset(g_Register_Number, 0, sizeof g_Register_Number);
     memcpy(g_Register_Number, g_VGA_Input1, strnlen(g_VGA_Input1, kMaxDigits));
     Vexo_VGA_Make_Collection_List(g_Register_Number);

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* COLLECTION_DIR = "/mnt/vod_tolm/collection";
 constexpr size_t SHORT_RECORD = sizeof(SONGDATA_5);
 constexpr size_t NO_HEAD = sizeof(SONGDATA) - SHORT_RECORD;  // the "000" of five-digit numbers
-constexpr size_t MEMBER_DIGITS = 11;
+constexpr size_t MEMBER_DIGITS = kMemberDigitsMax;
 
 void file_names(const char* no, char (&short_path)[80], char (&long_path)[80]) {
     snprintf(short_path, sizeof short_path, "%s/love%s.txt", COLLECTION_DIR, no);
@@ -47,15 +47,24 @@ int read_file(const char* path, size_t skip, int n) {
     fclose(fp);
     return n;
 }
+
+bool digits_only(const char* s, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
 }  // namespace
 
 bool favourites_member_valid(const char* no) {
     if (no == nullptr) return false;
     const size_t n = strnlen(no, MEMBER_DIGITS + 1);
-    if (n == 0 || n > MEMBER_DIGITS) return false;
-    for (size_t i = 0; i < n; i++)
-        if (no[i] < '0' || no[i] > '9') return false;
-    return true;
+    return n > 0 && n <= MEMBER_DIGITS && digits_only(no, n);
+}
+
+bool favourites_member_accepted(const char* text, size_t max) {
+    if (text == nullptr) return false;
+    const size_t n = strnlen(text, max);
+    return n >= kMemberDigitsMin && n <= kMemberDigitsMax && digits_only(text, n);
 }
 
 void Vexo_VGA_Make_Collection_List(const char* no) {

@@ -10,6 +10,10 @@
 // A member number that may name files: 1 to 11 ASCII digits. Anything else never becomes a
 // path.
 bool favourites_member_valid(const char* no);
+// The member numbers a guest logs in with, on the TV, both touch skins and the tablets: 5 to 11
+// ASCII digits, the text ending at a NUL or after max bytes.
+constexpr size_t kMemberDigitsMin = 5, kMemberDigitsMax = 11;
+bool favourites_member_accepted(const char* text, size_t max);
 // Loads member no's favourites into VGA_Collection_Song_List, replacing what was there; an
 // unknown member or an invalid number gives an empty list.
 void Vexo_VGA_Make_Collection_List(const char* no);

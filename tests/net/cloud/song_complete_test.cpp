@@ -187,8 +187,8 @@ TEST(CloudSongComplete, JoinsThePlayList) {
         ftp_Download_Complete_To_Order_List(&song);
         EXPECT_EQ(OrderSongCount, limit);
         EXPECT_GE(g_time_out_3th, 0) << limit;  // the tip shows
-        EXPECT_EQ(g_tip_rect_3th.x, 65);
-        EXPECT_EQ(g_tip_rect_3th.y, 180);
+        EXPECT_EQ(g_tip_rect_3th.x + g_tip_rect_3th.w, 690);  // the end of the title row
+        EXPECT_EQ(g_tip_rect_3th.y, 76);
     }
     // A tip already showing stays as it is.
     g_time_out_3th = 5;

@@ -171,6 +171,8 @@ TEST_F(PalmService, FavouritesOnlyForAMemberNumber) {
     root.write(CLOUD_DATA_DIR "/collection/love1234567.txt", "12345rest\r\nxx\r\n");
     root.write(CLOUD_DATA_DIR "/collection/love1234567_8.txt", "00000011rest\r\n");
     root.write(CLOUD_DATA_DIR "/collection/love12.txt", "12345\r\n");
+    root.write(CLOUD_DATA_DIR "/collection/love88888.txt", "54321rest\r\n");
+    root.write(CLOUD_DATA_DIR "/collection/love1234.txt", "12345\r\n");
     struct Case {
         const char* name;
         Bytes payload;
@@ -180,6 +182,8 @@ TEST_F(PalmService, FavouritesOnlyForAMemberNumber) {
         {"flag 1, no files", cat({1}, text("7654321")), {0x05, 0x00, 0x8B, 0xF5, 0x01}},
         {"flag 1, a path in the id", cat({1}, text("12/../x")), {0x05, 0x00, 0x8B, 0xF5, 0x01}},
         {"flag 1, too short an id", cat({1}, text("12")), {0x05, 0x00, 0x8B, 0xF5, 0x01}},
+        {"flag 1, four digits", cat({1}, text("1234")), {0x05, 0x00, 0x8B, 0xF5, 0x01}},
+        {"flag 1, a five-digit member", cat({1}, text("88888")), cat({0x0D, 0x00, 0x8B, 0xF5, 0x01}, text("00054321"))},
         {"flag 1, twelve digits", cat({1}, text("123456789012")), {0x05, 0x00, 0x8B, 0xF5, 0x01}},
         {"flag 1, a member's favourites", cat({1}, text("1234567")),
          cat({0x15, 0x00, 0x8B, 0xF5, 0x01}, cat(text("00012345"), text("00000011")))},

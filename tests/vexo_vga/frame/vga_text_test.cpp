@@ -1,7 +1,8 @@
-// The touch screen's text renderers: pixel rules, width limits, the traditional-glyph rule and
-// drawing from two threads at once.
+// The touch screen's text renderers: pixel rules, width limits, the traditional-glyph rule,
+// drawing from two threads at once, and Latin letters of Korean text with the generated fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -152,4 +153,20 @@ TEST(VgaPageThumb, SitsInTheMiddleOfThePagesShare) {
     const int bar = 552 - 110;
     EXPECT_EQ(vga_page_thumb_top(5, 0, bar), 37);
     EXPECT_EQ(vga_page_thumb_top(5, 4, bar), 335);
+}
+
+// Latin letters in a Korean text (a Latin singer on a Korean song's tile) are the letters of
+// every other text: wide ones such as M and W keep their sides.
+TEST(KoreanText, LatinLettersAreTheSameAsInEveryOtherText) {
+    TestRoot root;
+    place_build_tree(generated_font_dir("korean_latin", "fnt32chs.txt fnt32kor.txt"), root.host("/mnt/vod_tolm/font"));
+    touch_fonts::load();
+    const char* text = "BLUE MOON MIKE WONG Mw";
+    const int w = 16 * (int)strlen(text);
+    std::vector<uint32_t> latin((size_t)w * 32), korean((size_t)w * 32);
+    show_str32v_string(WHITE, BLUE, text, latin.data(), nullptr, w);
+    show_str32v_korea_string(WHITE, BLUE, text, korean.data(), nullptr, w);
+    EXPECT_NE(std::count(latin.begin(), latin.end(), 0u), (long)latin.size());
+    EXPECT_TRUE(korean == latin);
+    touch_fonts::unload();
 }

@@ -80,12 +80,10 @@ void full_tip() {
     char text[64];
     snprintf(text, sizeof text, "%s", VGA_3th_other_string[11][row]);
     const int w = str_to_buf(24, text, 0xFFFFFFFF, 0xFF0000FF, '1');
-    Rect r{65, 180, w, 24};
-    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Top) r.y = 145;
-    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Favor) r = {100, 70, w, 24};
+    const Rect r = vga_3th_tip_rect(w);
     g_tip_rect_3th = r;
     if (w > 0) {
-        vga_blend(vga_3th_song_text_surface(), 0, 0, w, 24, &g_surface_tbuf, r.x, r.y, w, 24, false);
+        vga_blend(vga_3th_song_text_surface(), 0, 0, w, 24, &g_surface_tbuf, r.x, r.y, w, 24, true);
         update_disp(r.x, r.y, w, 24);
     }
     g_time_out_3th = vga_now_ms();

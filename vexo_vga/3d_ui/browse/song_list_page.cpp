@@ -8,6 +8,7 @@
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
+#include "gl/render/gl_window.h"
 #include "gl/render_mode.h"
 #include "net/ftp_server.h"
 #include "playback/vexo_player_tv.h"
@@ -46,6 +47,14 @@ bool in_tile_grid(int x, int y) {
     const Rect& last = song.sl_c[8];
     return x >= first.x && x <= right.x + right.w && y >= first.y && y <= last.y + last.h;
 }
+
+// Swipes made while a page turn still runs (main thread): where the touch began (-1 when none
+// is pending) and the pages they ask for, next pages counted up and previous ones down. The turn
+// follows the finger that began it; each later swipe turns one page once it has ended.
+int queued_x = -1, queued_y = -1;
+int queued_pages;
+
+bool turn_running() { return frame_count != kIdle || render_3d_on != 0 || slide_direction >= 0; }
 
 // The flip a drag asks for, or -1 while it is 30 pixels or shorter along its axis.
 int drag_direction(int dx, int dy) {
@@ -215,16 +224,45 @@ void save_search_terms(void) {
     g_search_cur_page_bak = VGA_Current_Page;
 }
 
+// The pages the swipes made during a turn ask for, once it has ended: the list moves on by all
+// of them at once.
+void turn_queued_pages() {
+    if (queued_pages == 0 || turn_running() || VGA_SongTPage < 2) return;
+    const int n = VGA_SongTPage;
+    VGA_Current_Page = ((VGA_Current_Page + queued_pages) % n + n) % n;
+    Show_SongList_3th(0);
+}
+
+// A drag of a touch that began during a turn: past the limit it is one swipe, kept for later.
+void queue_swipe(int x, int y) {
+    const int dir = drag_direction(x - queued_x, y - queued_y);
+    if (dir < 0) return;
+    queued_pages += (dir & 1) != 0 ? 1 : -1;  // left and up: the next page
+    queued_x = queued_y = -1;
+    song.list_click = -1;
+    singer.py_click_state = -1;
+}
+
+void song_swipes_forget(void) { queued_pages = 0; }
+
 void Song_slide_proc(void) {
+    turn_queued_pages();
     if (g_msflag == 0) return;
     const int event = g_msflag & 0x0F;
     if (event == EV_DOWN) {
         const int x = g_cur_mousex, y = g_cur_mousey;
         if (g_mouse_release_flag == 0 && in_tile_grid(x, y)) {
-            g_save_mousex = x;
-            g_save_mousey = y;
+            // A touch during a turn does not take the turn over: its swipe waits.
+            if (turn_running()) {
+                queued_x = x;
+                queued_y = y;
+            } else {
+                g_save_mousex = x;
+                g_save_mousey = y;
+            }
         }
         g_mouse_release_flag = 1;
+        if (queued_x >= 0 && VGA_SongTPage >= 2) queue_swipe(x, y);
         if (frame_count != kIdle) render_3d_on = 1;
         if (render_3d_on == 0 && frame_count == kIdle && g_save_mousex >= 0 && g_save_mousey >= 0 && VGA_SongTPage >= 2) {
             const int dx = x - g_save_mousex, dy = y - g_save_mousey;
@@ -240,6 +278,7 @@ void Song_slide_proc(void) {
         g_mouse_release_flag = 0;
         g_save_mousex = -1;
         g_save_mousey = -1;
+        queued_x = queued_y = -1;
         song.list_click = -1;
     }
 }

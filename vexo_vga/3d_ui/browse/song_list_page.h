@@ -37,9 +37,12 @@ void list_page_touches(void (*tabs)(void) = nullptr, void (*busy_tabs)(void) = n
 void display_entry_song_action(NEXUS_SurfaceHandle const* text_bases = nullptr);
 // The drag handler of the list pages: a press inside the tile grid starts a drag; one of more
 // than 30 pixels on a list of two pages or more arms the page flip of its direction (0 right,
-// 1 left, 2 down, 3 up; ties count as vertical) and starts the renderer. A press while a flip
-// runs only keeps the renderer running.
+// 1 left, 2 down, 3 up; ties count as vertical) and starts the renderer. A touch while a flip
+// runs keeps the renderer running and does not take the flip over: its swipe waits (below).
 void Song_slide_proc(void);
+// Swipes made while a flip runs each turn a page once it has ended: the list moves on by all of
+// them at once. A list built anew (Show_SongList_3th(0)) forgets those not yet turned.
+void song_swipes_forget(void);
 
 // One pass of a tile list page (a featured category's songs, the featured song types, the dance,
 // movie and opera songs), in this order: the song-name scroller restarted when asked; a changed

@@ -28,15 +28,6 @@ void blend_over_clean(NEXUS_SurfaceHandle page, const Rect& a, const Rect& src) 
                      NEXUS_BlitAlphaOp_eCombine);
 }
 
-void compose_song_page() {
-    if (g_Slide_Current == nullptr || g_Song_Page_Current == nullptr) return;
-    int language[9] = {};
-    const int first = VGA_Current_Page * SONG_PAGE_ROWS;
-    for (int i = 0; i < VGA_SongCLimit && i < 9 && first + i < VGA_SongListCount; i++)
-        language[i] = g_SongBuffer[search_song_result[first + i]].Language;
-    song_page_compose(VGA_Current_Page, g_Slide_Current, g_Song_Page_Current, language);
-}
-
 // The first tile under the pointer drawn pressed: its cell of the work slide blended over the
 // clean background at the tile (the cell goes unchanged through the text strip).
 void pressed_tile() {
@@ -58,7 +49,7 @@ void repaint() {
     if (singer_page)
         Slide_buf_update(g_Singer_VGA_Page_Current, g_Slide_Current, 0);
     else
-        compose_song_page();
+        song_page_compose_current();
     if (search_open()) show_search_icon_impl(-1);
     if (singer_page && g_SingerPicture_Surface[1] != nullptr) {
         const Rect& a = singer.area;

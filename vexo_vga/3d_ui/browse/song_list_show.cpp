@@ -10,6 +10,7 @@
 #include "vexo_vga/3d_ui/browse/song_name_roll.h"
 #include "core/boot/platform_init.h"
 #include "vexo_vga/3d_ui/browse/page_rotate.h"
+#include "vexo_vga/3d_ui/browse/song_list_page.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -125,6 +126,7 @@ void Show_SongList_3th(int xmode) {
     }
     if (xmode == -1) xmode = 0;
     if (xmode < 0 || xmode > 2) return;
+    if (xmode == 0) song_swipes_forget();
     if (VGA_SongListCount <= 0) return empty_list();
 
     int current = VGA_Current_Page, prev = 0, next = 0;
@@ -136,6 +138,7 @@ void Show_SongList_3th(int xmode) {
         next = song_page_next(current);
     }
     VGA_SongCLimit = song_page_tiles(current);
+    DPRINTF(1, "song page %d/%d", current + 1, VGA_SongTPage);
 
     int language[9];
     if (xmode == 0) {

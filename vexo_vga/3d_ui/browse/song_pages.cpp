@@ -71,6 +71,15 @@ void song_page_compose(int page, Singer_Slide* slide, Singer_Slide* dst, int lan
         if (!cloud_only(list_song(first + i))) VGA_3th_draw_songlist_preview(dst->surface, language[i], false, i);
 }
 
+void song_page_compose_current(void) {
+    if (g_Slide_Current == nullptr || g_Song_Page_Current == nullptr) return;
+    int language[9] = {};
+    const int first = VGA_Current_Page * SONG_PAGE_ROWS;
+    for (int i = 0; i < VGA_SongCLimit && i < 9 && first + i < VGA_SongListCount; i++)
+        language[i] = list_song(first + i).Language;
+    song_page_compose(VGA_Current_Page, g_Slide_Current, g_Song_Page_Current, language);
+}
+
 void make_song_list_src_page(int page, Singer_Slide* src) {
     int language[9];
     song_page_cells(page, src, language);

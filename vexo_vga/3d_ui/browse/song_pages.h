@@ -50,6 +50,9 @@ void song_page_cells(int page, Singer_Slide* slide, int language[9]);
 // Composes slide, built for page with those languages, into page surface dst without
 // highlights and adds the preview buttons of its songs that are not cloud-only.
 void song_page_compose(int page, Singer_Slide* slide, Singer_Slide* dst, int language[9]);
+// The current page's work slide composed again into the current page surface (main thread,
+// while no page turn runs).
+void song_page_compose_current(void);
 // Draws the nine tiles of page into slide src (cells past the list's end cleared) and loads
 // their pictures at once (not on the cloud song page).
 void make_song_list_src_page(int page, Singer_Slide* src);
@@ -66,6 +69,12 @@ void Show_TopSong_title_3th(int xmode);
 // ---- tiles and page composition ----
 // Language class of a song's Language byte: '1' 0, '2' 1, '3' 2, any other 3.
 int get_song_bg_index(int language);
+// A song of the current list (index into search_song_result) has joined the delete list: its
+// tile's delete mark in the current page's work slide is drawn listed (smaller, on a red
+// square), as the page's next builds draw it while the song is listed, and the current page
+// surface composed again (main thread, while no page turn runs). Nothing on pages whose
+// tiles have no delete mark (favourites, cloud songs) or when the song is on another page.
+void song_tile_listed(int index);
 // Draws one tile into a slide: cell index % 10, the song name and singer through the song-name
 // strip, and the tile's buttons (play next, favourite, delete mark; only play next for a
 // cloud-only song, flagcount). song_nuber is not drawn (null on the cloud song page).

@@ -13,6 +13,7 @@
 #include "vexo_vga/3d_ui/browse/song_list_page.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/queue/favourites.h"
 #include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
@@ -94,10 +95,11 @@ void show_preview_tip(int flag) {
         vga_copy(&g_tmp_tbuf.surface[0], old.x, old.y, &g_surface_tbuf, old.x, old.y, old.w, old.h);
         update_disp(old.x, old.y, old.w, old.h);
     }
-    g_tip_rect_3th = Rect{65, 180, w, 24};
+    const Rect r = vga_3th_tip_rect(w);
+    g_tip_rect_3th = r;
     if (w > 0) {
-        vga_blend(vga_3th_song_text_surface(), 0, 0, w, 24, &g_surface_tbuf, 65, 180, w, 24, false);
-        update_disp(65, 180, w, 24);
+        vga_blend(vga_3th_song_text_surface(), 0, 0, w, 24, &g_surface_tbuf, r.x, r.y, w, 24, true);
+        update_disp(r.x, r.y, w, 24);
     }
     g_time_out_3th = vga_now_ms();
     if (flag != -10) {
@@ -137,6 +139,8 @@ bool preview(int tile, const SONGDATA& s) {
     return false;
 }
 
+void draw_tile(int j);
+
 // The release's action on the part of tile under the finger. false: the handler returns at once.
 bool act(int tile, int& part) {
     const SONGDATA* s = tile_song(tile);
@@ -155,14 +159,14 @@ bool act(int tile, int& part) {
         return false;
     case PART_DELETE:
         Vexo_VGA_Del_Song_3th(p);
+        draw_tile(tile);  // with its mark as the list left it
         part = PART_BODY;
         return true;
     case PART_PRIOR: Vexo_VGA_Select_Song_3th(p, 1); return true;
     case PART_FAVOURITE:
         if (!cloud) {
             if (g_registration_flag == 0) {
-                g_registration_flag_prev = 1;
-                VGA_3th_Init_FavorLogin(0);
+                favor_login_for_song(p);
                 return false;
             }
             VGA_3th_Collection_Add(p);
@@ -238,6 +242,10 @@ void vga_3th_song_sel_cmd(int i) {
 void Song_select_proc(void) {
     if (VGA_SongCLimit < 1) return;
     const int event = g_msflag & 0x0F;
+    if (song.list_click == LIST_CLICK_TAKEN) {
+        if (event == EV_UP) song.list_click = -1;
+        return;
+    }
     int hit = -1, part = PART_BODY;
     if (event == EV_UP && song.list_click >= 0) {
         hit = tile_at();

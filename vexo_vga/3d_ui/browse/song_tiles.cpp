@@ -3,11 +3,14 @@
 #include <cstring>
 
 #include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/queue/song_delete.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/frame/vga_text.h"
+#include "vexo_vga/vga_pages.h"
 
 namespace {
 // Text and edge colour by the tile's colour index (every caller passes 0).
@@ -27,15 +30,36 @@ void copy(NEXUS_SurfaceHandle* from, const Rect& r, NEXUS_SurfaceHandle* to, con
                      at.h, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
 }
 
+Rect cell_origin(int cell) { return Rect{song.sl_c[0].w * (cell % 3), song.sl_c[0].h * (cell / 3), 0, 0}; }
+
+// The delete mark of cell (0 to 8) of a slide: its picture, or for a song in the delete list the
+// picture smaller on a red square.
+void delete_mark(Singer_Slide* slide, int cell, bool listed) {
+    if (slide == nullptr) return;
+    const Rect o = cell_origin(cell), at = moved(order_del.vga_icon, o.x, o.y);
+    const Rect& r = order_del.vga_icon;
+    if (!listed) {
+        copy(&order_del.sur_vga_icon, Rect{0, 0, r.w, r.h}, &slide->surface, at);
+        return;
+    }
+    constexpr uint32_t kListedRed = 0xFFE03030;
+    vga_3th_surface_fill(&slide->surface, at, kListedRed);
+    const int w = r.w * 7 / 10, h = r.h * 7 / 10;
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &order_del.sur_vga_icon, 0, 0, r.w, r.h, &slide->surface,
+                     at.x + (r.w - w) / 2, at.y + (r.h - h) / 2, w, h, &slide->surface, at.x + (r.w - w) / 2,
+                     at.y + (r.h - h) / 2, w, h, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+}
+
 // The tile's buttons on a list page: the ones a cloud-only song lacks are cleared, the others
 // copied from the song pack (play next, favourite) and the delete pack (delete mark).
-void tile_buttons(Singer_Slide* s, int dx, int dy, int shown, int cls) {
-    for (int k = shown; k < 3; k++) clear(s, moved(k < 2 ? song.op_s[k] : order_del.vga_icon, dx, dy));
-    for (int k = 0; k < shown; k++) {
-        const Rect& r = k < 2 ? song.op_s[k] : order_del.vga_icon;
-        NEXUS_SurfaceHandle* pic = k < 2 ? &song.op_sur[0][cls][k] : &order_del.sur_vga_icon;
-        copy(pic, Rect{0, 0, r.w, r.h}, &s->surface, moved(r, dx, dy));
+void tile_buttons(Singer_Slide* s, int cell, int shown, int cls, bool listed) {
+    const Rect o = cell_origin(cell);
+    for (int k = shown; k < 3; k++) clear(s, moved(k < 2 ? song.op_s[k] : order_del.vga_icon, o.x, o.y));
+    for (int k = 0; k < shown && k < 2; k++) {
+        const Rect& r = song.op_s[k];
+        copy(&song.op_sur[0][cls][k], Rect{0, 0, r.w, r.h}, &s->surface, moved(r, o.x, o.y));
     }
+    if (shown == 3) delete_mark(s, cell, listed);
 }
 
 // Strip part (x, 0, w, 32) scaled to the text rectangle's height and at most its width; the rest
@@ -61,8 +85,17 @@ int get_song_bg_index(int language) {
     }
 }
 
-void Show_song_list_set(Singer_Slide* p_surface, int index, char* song_name, char* singer_name, char*, char language,
-                        int color_index, bool flagcount) {
+void song_tile_listed(int index) {
+    // The favourites page's tiles have no delete mark, the cloud song page's no buttons.
+    if (g_Slide_Current == nullptr || cloud_page() || VEXO_CUR_INIT_PROC == VGA_3th_Init_Favor) return;
+    const int cell = index - VGA_Current_Page * SONG_PAGE_ROWS;
+    if (cell < 0 || cell >= SONG_PAGE_ROWS) return;
+    delete_mark(g_Slide_Current, cell, true);
+    song_page_compose_current();
+}
+
+void Show_song_list_set(Singer_Slide* p_surface, int index, char* song_name, char* singer_name, char* number,
+                        char language, int color_index, bool flagcount) {
     if (p_surface == nullptr) return;
     const int cell = index % 10;
     const int dx = song.sl_c[0].w * (cell % 3), dy = song.sl_c[0].h * (cell / 3);
@@ -77,7 +110,8 @@ void Show_song_list_set(Singer_Slide* p_surface, int index, char* song_name, cha
     } else if (VEXO_CUR_PROC_MOUSE == VGA_3th_Favor_Proc) {
         clear(p_surface, Rect{dx, dy, song.sl_b[0].w, song.sl_b[0].h});
     } else {
-        tile_buttons(p_surface, dx, dy, flagcount ? 1 : 3, get_song_bg_index(language));
+        tile_buttons(p_surface, cell, flagcount ? 1 : 3, get_song_bg_index(language),
+                     number != nullptr && song_delete_listed(number));
     }
     if (song_name == nullptr && singer_name == nullptr) return;
     const char* name = song_name != nullptr ? song_name : "";

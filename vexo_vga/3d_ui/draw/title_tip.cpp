@@ -107,6 +107,13 @@ void fan_lists() {
 }
 }  // namespace
 
+Rect vga_3th_tip_rect(int w, int chart_y) {
+    constexpr int kSearchKeysX = 700, kGap = 10;
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Favor) return Rect{100, 70, w, 24};
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Top) return Rect{65, chart_y, w, 24};
+    return Rect{std::max(26, kSearchKeysX - kGap - w), TIP_Y, w, 24};
+}
+
 void VGA_3th_show_tip(int mode) {
     static constexpr int SPECIAL_ROWS[] = {17, 12, 13, 14, 16, 15};  // modes 15 to 20
     int x = 26;

@@ -55,6 +55,11 @@ int vga_3th_notice_text(const char* text, int x, int y, int centre_w);
 // ---- page titles ----
 // Draws the breadcrumb title of page kind mode (0 to 20) at the top left of the page.
 void VGA_3th_show_tip(int mode);
+// Where a page's tip (added, listed, full, a preview that cannot start) w pixels wide and 24
+// high goes: on the favourites page in its panel's corner, on the chart page left of its list
+// at chart_y, elsewhere at the end of the title row, left of the search keys, where it covers
+// no tile.
+Rect vga_3th_tip_rect(int w, int chart_y = 145);
 
 // ---- pictures ----
 // Decodes a 24-bit (3-plane, version 5) PCX file of source_size bytes at source into packed

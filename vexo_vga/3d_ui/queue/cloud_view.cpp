@@ -421,7 +421,9 @@ void VGA_3th_Update_Cloud_Downlist_Count(int mode) {
             vga_copy(&order_cloud.cloudcnt_sur, 0, 0, &normal.surface, c.x, c.y, c.w, c.h);
         vga_copy(&g_tmp_tbuf.surface[0], s.x, s.y, &g_surface_tbuf, s.x, s.y, s.w, s.h);
         if (rendered > 0 && w > 0) vga_blend(text, 0, 0, rendered, 24, &normal.surface, c.x, c.y, w, c.h, true);
-        vga_blend(&normal.surface, 0, 0, d.w, d.h, &g_surface_tbuf, d.x, d.y, d.w, d.h, false);
+        // The alphas combined: where the bar lets the background video through, the button
+        // stays as opaque as it is drawn.
+        vga_blend(&normal.surface, 0, 0, d.w, d.h, &g_surface_tbuf, d.x, d.y, d.w, d.h, true);
     };
     if (mode == 1) {
         for (int w = 4; w <= c.w; w += 3) {

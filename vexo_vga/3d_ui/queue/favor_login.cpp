@@ -1,5 +1,5 @@
-// The login dialog: a ten-key pad over the page that logs a member in (any number of 6 to 11
-// digits; no password, no register) or, over the deletion panel, takes the operator password.
+// The login dialog: a ten-key pad over the page that logs a member in (a member number of 5 to
+// 11 digits; no password, no register) or, over the deletion panel, takes the operator password.
 // Main thread only.
 #include <cstdio>
 #include <cstring>
@@ -35,18 +35,35 @@ constexpr int EV_DOWN = 9, EV_UP = 8;
 constexpr int BG = 10, BACK = 11, OK = 12, CANCEL = 13;
 constexpr int kFieldY = 236, kFieldW = 200, kFieldH = 24;
 
-bool key_on[3];  // keys 11..13 drawn pressed
+bool key_on[3];         // keys 11..13 drawn pressed
+int pending_song = -1;  // the list position a pop-up login adds once the member is in, -1 none
 
 COLLECTION_S& C() { return collection; }
 bool password_mode() { return VEXO_CUR_PROC_MOUSE_bak == VGA_3th_Del_Order_Proc; }
 bool dialog_open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_FavorLogin_Proc; }
 
-// The wrong-password text, compared and copied over its own length (at most 9 bytes).
-const char* wrong_text() { return msg[18] != nullptr ? msg[18] : ""; }
-size_t wrong_len() { return strnlen(wrong_text(), 9); }
-bool field_is_wrong_text() {
-    const size_t n = wrong_len();
-    return n > 0 && strncmp(g_VGA_Input1, wrong_text(), n) == 0;
+// The notice the field shows after a refused entry: the wrong-password text (compared and
+// copied over at most 9 bytes) or the length a member number needs. The next digit starts a
+// new entry; the backspace key clears it.
+const char* notice_text() {
+    const char* t = password_mode() ? msg[18] : MyLove_Msg[0];
+    return t != nullptr ? t : "";
+}
+size_t notice_len() { return strnlen(notice_text(), password_mode() ? 9 : sizeof g_VGA_Input1 - 1); }
+bool field_holds_notice() {
+    const size_t n = notice_len();
+    return n > 0 && strncmp(g_VGA_Input1, notice_text(), n) == 0;
+}
+void show_notice() {
+    memset(g_VGA_Input1, 0, sizeof g_VGA_Input1);
+    memcpy(g_VGA_Input1, notice_text(), notice_len());
+}
+
+// The touch that closed the dialog acts on nothing below: not on a song tile, not on a picture
+// of the favourite-categories page.
+void drop_touch_below() {
+    song.list_click = LIST_CLICK_TAKEN;
+    fancy_icon_click = 255;
 }
 
 Rect moved(int k) {
@@ -71,9 +88,11 @@ bool load_pack(const char* name) {
 
 void show(const Rect& r) { update_disp(r.x, r.y, r.w, r.h); }
 
+// The alphas combined: over a page whose background video shows through, the dialog stays as
+// opaque as it is drawn.
 void picture_at(int i) {
     const Rect& d = C().login_d[i];
-    vga_blend(&C().login_buf[i].surface, 0, 0, d.w, d.h, &g_surface_tbuf, d.x, d.y, d.w, d.h, false);
+    vga_blend(&C().login_buf[i].surface, 0, 0, d.w, d.h, &g_surface_tbuf, d.x, d.y, d.w, d.h, true);
 }
 
 // The dialog background's part under rectangle r back on the screen layer.
@@ -144,6 +163,11 @@ void field_redraw() {
     show(f);
 }
 
+void drop_last(char* s, size_t size) {
+    const size_t n = strnlen(s, size);
+    if (n > 0) s[n - 1] = 0;
+}
+
 // Pressed look of a key: on draws its picture, off puts the background back.
 void key_look(int i, bool on) {
     const Rect& d = C().login_d[i];
@@ -155,21 +179,25 @@ void key_look(int i, bool on) {
 }
 
 void put_digit(int i) {
+    if (field_holds_notice()) memset(g_VGA_Input1, 0, sizeof g_VGA_Input1);
     size_t p = strnlen(g_VGA_Input1, sizeof g_VGA_Input1);
-    if (p > 10) p = 10;
-    g_VGA_Input1[p] = (char)('0' + i);
-    if (!password_mode()) return;
-    if (field_is_wrong_text()) {
-        memset(g_VGA_Input1, 0, sizeof g_VGA_Input1);
-        p = 0;
+    if (p > kMemberDigitsMax - 1) p = kMemberDigitsMax - 1;
+    if (!password_mode()) {
+        g_VGA_Input1[p] = (char)('0' + i);
+        return;
     }
     g_VGA_Input1[p] = '*';
     g_VGA_Input_Passwd[p] = (char)('0' + i);
 }
 
-void drop_last(char* s, size_t size) {
-    const size_t n = strnlen(s, size);
-    if (n > 0) s[n - 1] = 0;
+// Backspace: the notice goes whole, else the last character.
+void back_key() {
+    if (field_holds_notice()) {
+        memset(g_VGA_Input1, 0, sizeof g_VGA_Input1);
+        return;
+    }
+    drop_last(g_VGA_Input1, sizeof g_VGA_Input1);
+    if (password_mode()) drop_last(g_VGA_Input_Passwd, sizeof g_VGA_Input_Passwd);
 }
 
 void close_password() {
@@ -180,20 +208,14 @@ void close_password() {
     show(d);
     VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_bak;
     VEXO_CUR_PROC_MOUSE_bak = VEXO_CUR_PROC_MOUSE_bak1;
-    song.list_click = 255;
-    fancy_icon_click = 255;  // the touch that closed the dialog opens nothing below
+    drop_touch_below();
     make_visible_preview();
 }
 
 bool password_key(int k) {
     if (k == BACK) {
         if (g_VGA_Input1[0] == 0) return false;
-        if (field_is_wrong_text()) {
-            memset(g_VGA_Input1, 0, sizeof g_VGA_Input1);
-        } else {
-            drop_last(g_VGA_Input1, sizeof g_VGA_Input1);
-            drop_last(g_VGA_Input_Passwd, sizeof g_VGA_Input_Passwd);
-        }
+        back_key();
         return true;
     }
     if (k == OK) {
@@ -211,8 +233,7 @@ bool password_key(int k) {
             return false;
         }
         memset(g_VGA_Input_Passwd, 0, sizeof g_VGA_Input_Passwd);
-        memset(g_VGA_Input1, 0, sizeof g_VGA_Input1);
-        memcpy(g_VGA_Input1, wrong_text(), wrong_len());
+        show_notice();
         return true;
     }
     close_password();
@@ -223,17 +244,23 @@ bool member_key(int k) {
     if (k == BACK) {
         if (g_VGA_Input1[0] == 0 && g_registration_flag == 0) return false;
         g_registration_flag = 0;
-        drop_last(g_VGA_Input1, sizeof g_VGA_Input1);
+        back_key();
         return true;
     }
     if (k == OK) {
-        const size_t n = strnlen(g_VGA_Input1, sizeof g_VGA_Input1);
-        const bool typed = C().inputflag && n >= 6;
-        const bool member_again = g_registration_flag != 0 && !C().inputflag;
-        if (!typed && !member_again) return false;
+        // A number typed must be one a member logs in with; with none typed, the member logged
+        // in reopens the list. Refused: the field says how long a member number is.
+        const bool typed = C().inputflag && g_VGA_Input1[0] != 0;
+        const bool accepted =
+            typed ? favourites_member_accepted(g_VGA_Input1, sizeof g_VGA_Input1) : g_registration_flag != 0;
+        if (!accepted) {
+            show_notice();
+            return true;
+        }
         favor_login_free();
         VGA_3th_Init_Favor(0);
         press_flag = true;
+        drop_touch_below();
         make_visible_preview();
         return false;
     }
@@ -267,15 +294,27 @@ void favor_login_free(void) {
 
 void favor_login_popup_restore(void) {
     favor_login_free();
+    pending_song = -1;
     g_registration_flag_prev = 0;
     const Rect d = C().login_d[BG];
     vga_copy(&g_tmp_tbuf.surface[0], d.x, d.y, &g_surface_tbuf, d.x, d.y, d.w, d.h);
     vga_copy(&g_tmp_tbuf.surface[2], d.x, d.y, &g_tmp_tbuf.surface[0], d.x, d.y, d.w, d.h);
     show(d);
     VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_bak;
-    song.list_click = 255;
-    fancy_icon_click = 255;  // the touch that closed the dialog opens nothing below
+    drop_touch_below();
     make_visible_preview();
+}
+
+void favor_login_for_song(int position) {
+    g_registration_flag_prev = 1;
+    VGA_3th_Init_FavorLogin(0);
+    pending_song = position;
+}
+
+int favor_login_take_song(void) {
+    const int p = pending_song;
+    pending_song = -1;
+    return p;
 }
 
 void VGA_3th_Init_FavorLogin(int) {

@@ -170,9 +170,7 @@ void draw_tip(const char* text) {
     char buf[64];
     snprintf(buf, sizeof buf, "%s", text);
     const int w = str_to_buf(24, buf, 0xFFFFFFFF, 0xFF0000FF, '1');
-    Rect r = {65, 180, w, 24};
-    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Top) r = {65, 141, w, 24};
-    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Favor) r = {100, 70, w, 24};
+    const Rect r = vga_3th_tip_rect(w, 141);
     NEXUS_SurfaceHandle* canvas = vga_3th_song_text_surface();
     if (canvas != nullptr && w > 0) vga_blend(canvas, 0, 0, w, 24, &g_surface_tbuf, r.x, r.y, w, 24, true);
     show(r);
@@ -182,15 +180,15 @@ void draw_tip(const char* text) {
 }  // namespace
 
 void VGA_3th_Init_Favor(int) {
-    const size_t typed = strnlen(g_VGA_Input1, sizeof g_VGA_Input1);
-    if (typed > 5) {
-        memset(g_Register_Number, 0, sizeof g_Register_Number);
-        memcpy(g_Register_Number, g_VGA_Input1, std::min(typed, sizeof g_Register_Number - 1));
-    }
+    // A member number typed logs that member in; with none, the member logged in before stays.
+    if (favourites_member_accepted(g_VGA_Input1, sizeof g_VGA_Input1))
+        snprintf(g_Register_Number, sizeof g_Register_Number, "%.*s", (int)kMemberDigitsMax, g_VGA_Input1);
     g_registration_flag = 1;
     if (g_registration_flag_prev == 1) {
+        const int hearted = favor_login_take_song();
         favor_login_popup_restore();
         Vexo_VGA_Make_Collection_List(g_Register_Number);
+        if (hearted >= 0 && hearted < VGA_SongListCount) VGA_3th_Collection_Add(hearted);
         return;
     }
     if (VEXO_CUR_INIT_PROC != VGA_3th_Init_Favor) {

@@ -31,6 +31,11 @@ void VGA_3th_FavorLogin_esc(int entry);
 void favor_login_free(void);
 // Puts the page under a pop-up login back (its pointer handler too) and ends the pop-up.
 void favor_login_popup_restore(void);
+// Opens the login over the page for a song's favourite button: the song at list position
+// position is added once the member has logged in (nothing when the login is cancelled).
+void favor_login_for_song(int position);
+// The position favor_login_for_song left, -1 when none; taken once.
+int favor_login_take_song(void);
 
 // ---- the favourites page ----
 // 1 when a deletion asks for one more save on leaving.

@@ -87,7 +87,10 @@ void overlay_closed(int bar_icon) {
         update_disp(d.x, d.y, d.w, d.h);
         vga_blend(&singer.other_buf[3].surface, 0, 0, d.w, d.h, &g_tmp_tbuf.surface[0], d.x, d.y, d.w, d.h, false);
     }
-    if (pointer_in(comm.pos_c[bar_icon]) || pointer_in(comm.pos_c[0])) {
+    // A press that closed the overlay on the bar is kept from the bar to its release. A release
+    // (the bar's own button, whose command runs on it) has ended its touch: the next touch is
+    // the bar's again.
+    if ((g_msflag & 0x0F) == EV_PRESS && (pointer_in(comm.pos_c[bar_icon]) || pointer_in(comm.pos_c[0]))) {
         comm.click_state = 255;
         comm.icon_click = -1;
     }

@@ -21,5 +21,5 @@ void overlay_keep_page_below(const Rect& panel);
 // After the closing animation: the saved screen fit again for the page that comes back.
 void overlay_repair_page_below(const Rect& panel);
 // The last steps of closing: the advertisement page's button drawn again when that page is back,
-// and the common bar's click state reset when the pointer lies on bar icon 0 or bar_icon.
+// and, when a press on bar icon 0 or bar_icon closed it, the bar kept from that touch.
 void overlay_closed(int bar_icon);

@@ -22,9 +22,7 @@ bool vga_3th_tip_row(int row, unsigned edge) {
     snprintf(text, sizeof text, "%s", VGA_3th_other_string[row][g_Language_Index % 3]);
     const int w = str_to_buf(24, text, 0xFFFFFFFF, edge, '1');
     if (w <= 0) return false;
-    Rect r{65, 180, w, 24};
-    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Top) r.y = 145;
-    if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Favor) r = {100, 70, w, 24};
+    const Rect r = vga_3th_tip_rect(w);
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, vga_3th_song_text_surface(), 0, 0, w, 24, &g_tmp_tbuf.surface[0], r.x,
                      r.y, w, 24, &g_surface_tbuf, r.x, r.y, w, 24, NEXUS_BlitColorOp_eUseSourceAlpha,
                      NEXUS_BlitAlphaOp_eCombine);

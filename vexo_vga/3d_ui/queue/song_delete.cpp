@@ -11,6 +11,7 @@
 #include "gl/render_mode.h"
 #include "platform/host/bkni.h"
 #include "core/boot/platform_init.h"
+#include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/queue/favourites.h"
 #include "vexo_vga/3d_ui/queue/order_parts.h"
@@ -158,6 +159,12 @@ bool drift_turn(int x, int y, int* xmode) {
 
 int del_page_text_width(int rendered) { return 24 * rendered > 2079 ? 64 : 24 * rendered / 32; }
 
+bool song_delete_listed(const char* number) {
+    for (int i = 0; i < VgaSongDelCount; i++)
+        if (memcmp(g_Del_List[i].SongNo, number, sizeof g_Del_List[i].SongNo) == 0) return true;
+    return false;
+}
+
 void Vexo_VGA_Del_Song_3th(int index) {
     if (VgaSongDelCount >= DEL_LIST_MAX) {
         vga_3th_tip_row(TIP_DELETE_FULL, 0xFF0000FF);
@@ -165,12 +172,12 @@ void Vexo_VGA_Del_Song_3th(int index) {
     }
     const SONGDATA rec = g_SongBuffer[search_song_result[index]];
     if (!song_no_legal(rec.SongNo, 8)) return;
-    for (int i = 0; i < VgaSongDelCount; i++)
-        if (memcmp(g_Del_List[i].SongNo, rec.SongNo, 8) == 0) {
-            vga_3th_tip_row(TIP_DELETE_LISTED, 0xFF0000FF);
-            return;
-        }
+    if (song_delete_listed(rec.SongNo)) {
+        vga_3th_tip_row(TIP_DELETE_LISTED, 0xFF0000FF);
+        return;
+    }
     g_Del_List[VgaSongDelCount++] = rec;
+    song_tile_listed(index);
     vga_3th_fly_tile(index, kDeleteBar);
 }
 

@@ -16,8 +16,11 @@ extern bool Delete_Refresh_Flag;
 // (ms of the platform clock; a test may lower it).
 extern unsigned g_del_playing_wait_ms;
 
-// Adds song index of the current list (search_song_result) and flies its tile to the bar.
+// Adds song index of the current list (search_song_result) and flies its tile to the bar; the
+// tile's delete mark shows the song listed from then on.
 void Vexo_VGA_Del_Song_3th(int index);
+// Whether the song of that number (8 characters) is in the delete list.
+bool song_delete_listed(const char* number);
 // Opens the panel, or closes it when it is open. entry is not used.
 void VGA_3th_Del_Init_order(int entry);
 void VGA_3th_Del_Order_Proc(void);

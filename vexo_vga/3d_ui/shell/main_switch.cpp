@@ -25,6 +25,10 @@ constexpr unsigned MAX_SWITCH_WAIT_MS = 1000;  // the render thread ends a switc
 
 int nType;          // effect of the current switch, 0..4
 bool button_held;   // a press report came and its release not yet
+// The cross-fade covers a rectangle per position, not the icon as the renderer draws it in
+// perspective over its neighbours: once a switch is over or cancelled, the renderer draws the
+// carousel whole again.
+bool settle_pending;
 
 Rect icon_rect(int k) {
     const int p = ((k - (int)iocn_pos_index + 7) % 7 + 7) % 7;
@@ -70,6 +74,13 @@ void back_to_idle() {
     main_3th.req_icon_switch_index = -1;
     main_3th.last_action_time = 0;
 }
+
+// One frame of the carousel at rest (the drag's frame with no finger on it: nothing turns).
+void settle() {
+    settle_pending = false;
+    direction = 1;
+    render_3d_on = 1;
+}
 }  // namespace
 
 MainFadeStep main_fade_step(int s, int type, int w, int h) {
@@ -109,6 +120,7 @@ void vga_3th_main_cancel_switch(void) {
         }
         if (main_3d_switching_flag == 1) DPRINTF(1, "icon switch frame still running after %u ms\n", waited);
     }
+    if (k >= 0) settle_pending = true;
     main_3th.req_icon_switch_index = -1;
     main_3th.last_action_time = 0;
     main_3th.switch_step = -1;
@@ -118,8 +130,13 @@ void vga_3th_main_idle_switch(int event) {
     if (event == 9) button_held = true;
     if (event == 8) button_held = false;
     if (button_held || main_3th.cur_cate != 0) return;
-    if (VEXO_CUR_PROC_MOUSE != vga_3th_proc_main_mouse || (render_3d_on == 1 && direction != 2)) {
+    if (VEXO_CUR_PROC_MOUSE != vga_3th_proc_main_mouse) {
+        settle_pending = false;
         back_to_idle();
+    } else if (render_3d_on == 1 && direction != 2) {
+        back_to_idle();
+    } else if (settle_pending && render_3d_on == 0) {
+        settle();
     } else if (main_3th.req_icon_switch_index < 0) {
         const uint32_t now = (uint32_t)vga_now_ms();
         if (main_3th.last_action_time == 0) {
@@ -132,9 +149,12 @@ void vga_3th_main_idle_switch(int event) {
             direction = 2;
             render_3d_on = 1;
             nType = rand() % 5;
+            DPRINTF(1, "icon switch: icon %d, effect %d", main_3th.req_icon_switch_index, nType);
         }
     } else if (main_3th.switch_step == SWITCH_OVER) {
+        DPRINTF(1, "icon switch over");
         back_to_idle();
+        settle_pending = true;
     } else if (main_3th.switch_step > 1) {
         if (switch_surfaces_ready()) fade_step(main_3th.switch_step - 2);
         main_3th.switch_step++;
@@ -143,5 +163,6 @@ void vga_3th_main_idle_switch(int event) {
 
 void vga_3th_main_reset_switch(void) {
     button_held = false;
+    settle_pending = false;
     nType = 0;
 }

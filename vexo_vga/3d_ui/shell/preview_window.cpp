@@ -6,6 +6,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "playback/vexo_player_tv.h"
+#include "vexo_vga/3d_ui/queue/favourites.h"
 #include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/player_wait.h"
@@ -68,8 +69,7 @@ void run_button(int b) {
         if (g_registration_flag == 1) {
             VGA_3th_Collection_Add(index);
         } else {
-            g_registration_flag_prev = 1;
-            VGA_3th_Init_FavorLogin(0);
+            favor_login_for_song(index);
         }
         break;
     default: Vexo_VGA_Del_Song_3th(index); break;

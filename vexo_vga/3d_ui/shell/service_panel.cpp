@@ -138,9 +138,9 @@ int open_panel(int xmode) {
         return -1;
     }
     pack.picture(&g_fuwu_base, PANEL_W, PANEL_H);
+    fuwu_status_lines();
     Show_Logo();
     popup_band_over_background();
-    fuwu_status_lines();
     const Rect b = POPUP_BAND;
     update_disp(b.x, b.y, b.w, b.h);
     panel_picture();

@@ -41,7 +41,8 @@ void VGA_3th_FUWU_mymtv(void);
 void VGA_3th_FUWU_dating(void);
 void VGA_3th_FUWU_network(void);
 
-// The three status lines over the panel (IP, Wi-Fi, WeChat binding) into the back buffer.
+// The three status lines (IP, Wi-Fi, WeChat binding) into the panel's picture g_fuwu_base, in
+// the room its face leaves beside the title and under the icons.
 void fuwu_status_lines(void);
 // The Wi-Fi status text for the current settings (GBK), written into out.
 void fuwu_wifi_line(char* out, int size);

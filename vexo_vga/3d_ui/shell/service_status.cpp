@@ -1,5 +1,6 @@
-// What the service panel and its pages share: the status lines over the panel (address, Wi-Fi,
+// What the service panel and its pages share: the status lines on the panel (address, Wi-Fi,
 // WeChat binding), the packs' paths and the zoom with which a page comes up.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,16 +18,21 @@
 #include "vexo_vga/frame/vga_frame.h"
 
 namespace {
-constexpr int LINE_H = 32;
+// The status lines stand on the panel's own face, where its picture leaves room: two in its title
+// row right of the title and left of the close button, the binding under the lower icon row.
+// Over the page they would cover its title, tabs and search keys. Panel coordinates.
+constexpr int LINE_H = 24;
+constexpr Rect TITLE_ROOM = {285, 10, 355, 2 * LINE_H + 2}, FOOT_ROOM = {40, 297, 615, LINE_H};
 
-// The text at y, centred on the screen, over the back buffer.
-void centred_line(char* text, int y) {
-    const int w = str_to_buf(32, text, 0xFFFFFFFF, 0xFF0000FF, '1');
+// The text into the panel's picture at (x, y), squeezed into w when it is wider.
+void panel_line(char* text, int x, int y, int w) {
+    const int tw = str_to_buf(LINE_H, text, 0xFFFFFFFF, 0xFF0000FF, '1');
     NEXUS_SurfaceHandle* surface = vga_3th_song_text_surface();
-    if (surface == nullptr || w <= 0) return;
-    const int x = (1280 - w) / 2;
-    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, surface, 0, 0, w, LINE_H, &g_surface_tbuf, x, y, w, LINE_H,
-                     &g_surface_tbuf, x, y, w, LINE_H, NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+    if (surface == nullptr || tw <= 0 || g_fuwu_base.surface == nullptr) return;
+    const int out_w = std::min(tw, w);
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, surface, 0, 0, tw, LINE_H, &g_fuwu_base.surface, x, y, out_w, LINE_H,
+                     &g_fuwu_base.surface, x, y, out_w, LINE_H, NEXUS_BlitColorOp_eUseSourceAlpha,
+                     NEXUS_BlitAlphaOp_eCombine);
 }
 
 // The address the IP set-up stored, as read (first line, at most 15 characters); the address
@@ -68,14 +74,15 @@ void fuwu_status_lines(void) {
     char address[16], text[96];
     stored_address(address, sizeof address);
     snprintf(text, sizeof text, "IP: %s", address);
-    centred_line(text, 70);
+    const Rect& t = TITLE_ROOM;
+    panel_line(text, t.x, t.y, t.w);
     fuwu_wifi_line(text, sizeof text);
-    centred_line(text, 107);
+    panel_line(text, t.x, t.y + LINE_H + 2, t.w);
     char bind_id[sizeof g_wechat_bind_id];
     wechat_bind_id_copy(bind_id);
     if (g_basic_setting.wechat == 2 && bind_id[0] != '\0') {
         snprintf(text, sizeof text, english() ? "Wechat:%.15s" : "微信:%.15s", bind_id);
-        centred_line(text, 144);
+        panel_line(text, FOOT_ROOM.x, FOOT_ROOM.y, FOOT_ROOM.w);
     }
 }
 

@@ -131,8 +131,9 @@ TEST_F(OrderSong, FullListShowsTheTipOnceWhereThePageWantsItAndLeavesTheRing) {
         int x, y;
     };
     const Case cases[] = {
-        {"200, simplified", 200, 0, other_init, 65, 180},
-        {"24 in coin mode, English", 24, 2, other_init, 65, 180},
+        // x -1: at the end of the title row, ending 10 left of the search keys (at 700).
+        {"200, simplified", 200, 0, other_init, -1, 76},
+        {"24 in coin mode, English", 24, 2, other_init, -1, 76},
         {"chart page", 200, 1, VGA_3th_Init_Top, 65, 145},
         {"favourites page", 200, 2, VGA_3th_Init_Favor, 100, 70},
     };
@@ -145,21 +146,22 @@ TEST_F(OrderSong, FullListShowsTheTipOnceWhereThePageWantsItAndLeavesTheRing) {
         VEXO_CUR_INIT_PROC = c.init;
         g_time_out_3th = -1;
         const SONGDATA playing = g_Play_List[3];
-        const auto before = screen_block(c.x, c.y, 40, 24);
+        char text[64];
+        snprintf(text, sizeof text, "%s", VGA_3th_other_string[11][c.language]);
+        const int w = str_to_buf(24, text, 0xFFFFFFFF, 0xFF0000FF, '1');
+        const int x = c.x >= 0 ? c.x : 690 - w;
+        const auto before = screen_block(x, c.y, 40, 24);
         Vexo_VGA_Select_Song_3th(0, 0);
         EXPECT_EQ(OrderSongCount, c.limit);
         EXPECT_EQ(g_cur_point, 3);
         EXPECT_EQ(memcmp(&g_Play_List[3], &playing, sizeof playing), 0);
-        char text[64];
-        snprintf(text, sizeof text, "%s", VGA_3th_other_string[11][c.language]);
-        const int w = str_to_buf(24, text, 0xFFFFFFFF, 0xFF0000FF, '1');
-        EXPECT_EQ(g_tip_rect_3th.x, c.x);
+        EXPECT_EQ(g_tip_rect_3th.x, x);
         EXPECT_EQ(g_tip_rect_3th.y, c.y);
         EXPECT_EQ(g_tip_rect_3th.w, w);
         EXPECT_EQ(g_tip_rect_3th.h, 24);
         EXPECT_GE(g_time_out_3th, 0);
         // The tip is on the screen; a second try while it shows draws nothing.
-        EXPECT_NE(screen_block(c.x, c.y, 40, 24), before);
+        EXPECT_NE(screen_block(x, c.y, 40, 24), before);
         if (&c == &cases[0])  // the one tip on the screen yet
             plat_png_write(test_picture_path("order_full_tip.png").c_str(), screen(), 1280, 720);
         plat_graphics2d_record(true);

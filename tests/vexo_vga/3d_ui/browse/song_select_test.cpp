@@ -174,8 +174,9 @@ TEST_F(SongSelect, APreviewThatCannotStartShowsWhy) {
         snprintf(text, sizeof text, "%s", c.tip);
         const int w = str_to_buf(24, text, 0xFFFFFF00, 0xFFFFFFFF, '1');
         EXPECT_GT(w, 0);
-        EXPECT_EQ(g_tip_rect_3th.x, 65);
-        EXPECT_EQ(g_tip_rect_3th.y, 180);
+        // At the end of the title row, left of the search keys (at 700), over no tile.
+        EXPECT_EQ(g_tip_rect_3th.x + g_tip_rect_3th.w, 690);
+        EXPECT_EQ(g_tip_rect_3th.y, 76);
         EXPECT_EQ(g_tip_rect_3th.w, w);
         EXPECT_GE(g_time_out_3th, 0);
         EXPECT_EQ(g_BG_play_flag, c.video_again ? 1 : 0);

@@ -40,6 +40,7 @@ struct SlideBoard : ::testing::Test {
         g_mouse_release_flag = 0;
         g_save_mousex = g_save_mousey = -1;
         VGA_SongTPage = 0;
+        song_swipes_forget();
     }
     static void pointer(int event, int x, int y) {
         g_cur_mousex = x;
@@ -92,15 +93,20 @@ TEST_F(SlideBoard, NoFlipOutsideTheGridOrOnOnePage) {
     EXPECT_EQ(render_3d_on, 0);
 }
 
-// While a flip runs a press only keeps the renderer running; a release ends the drag.
+// While a flip runs a touch keeps the renderer running and does not take the flip over: the
+// flip follows no new finger; a swipe waits (no tile stays pressed); a release ends the drag.
 TEST_F(SlideBoard, PressDuringAFlipAndRelease) {
     frame_count = 20;
     direction = 1;
-    drag(400, 300, 100, 0);
+    pointer(9, 400, 300);
+    EXPECT_EQ(song.list_click, 4);  // a touch, no swipe yet
+    pointer(9, 300, 300);
     EXPECT_EQ(render_3d_on, 1);
     EXPECT_EQ(frame_count, 20);
     EXPECT_EQ(direction, 1);
-    EXPECT_EQ(song.list_click, 4);
+    EXPECT_EQ(g_save_mousex, -1);
+    EXPECT_EQ(song.list_click, -1);
+    EXPECT_EQ(singer.py_click_state, -1);
 
     pointer(8, 500, 300);
     EXPECT_EQ(g_mouse_release_flag, 0);

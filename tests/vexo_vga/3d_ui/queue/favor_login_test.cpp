@@ -31,8 +31,10 @@ TEST_F(LoginDialog, MemberNumbersFullPageAndPopup) {
         bool logged_in;
         const char* member;
     } cases[] = {
-        {"12345", false, false, ""},          // too short: OK does nothing
-        {"12345", true, false, ""},
+        {"", false, false, ""},               // nothing typed, nobody logged in
+        {"1234", false, false, ""},           // too short: the field says so
+        {"1234", true, false, ""},
+        {"12345", false, true, "12345"},      // five digits, as on the TV and the classic skin
         {"123456", false, true, "123456"},    // the favourites page opens
         {"123456", true, true, "123456"},     // logged in, the page below back
         {"123456789012", false, true, "12345678902"},  // the twelfth digit replaces the eleventh
@@ -51,6 +53,10 @@ TEST_F(LoginDialog, MemberNumbersFullPageAndPopup) {
         if (!c.logged_in) {
             EXPECT_TRUE(dialog_open());
             EXPECT_EQ(g_registration_flag_prev, c.popup ? 1 : 0);
+            EXPECT_EQ(field(), MyLove_Msg[0]);
+            // The next digit starts a new number.
+            type("7");
+            EXPECT_EQ(field(), "7");
         } else if (c.popup) {
             EXPECT_EQ(VEXO_CUR_PROC_MOUSE, shell_test_page);
             EXPECT_EQ(g_registration_flag_prev, 0);
@@ -64,6 +70,28 @@ TEST_F(LoginDialog, MemberNumbersFullPageAndPopup) {
         favor_login_free();
         VGA_3th_Favor_buf_read(1);
     }
+}
+
+// A song's favourite button opens the pop-up login; the song is added once the member is in,
+// and not when the login is cancelled. The touch that closed the dialog orders no tile below.
+TEST_F(LoginDialog, APopUpLoginForASongAddsItOnceTheMemberIsIn) {
+    use_songs({song_of(20000001, "A", "X", '1'), song_of(20000002, "B", "Y", '1'), song_of(2000003, "C", "Z", '1')});
+    stored_favourites("88888", 1, 2);
+    for (bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "logged in");
+        reset_state();
+        song.list_click = 1;  // the release on the favourite button that opened the dialog
+        favor_login_for_song(1);
+        ASSERT_TRUE(dialog_open());
+        type("88888");
+        key(cancelled ? 13 : 12);
+        EXPECT_EQ(VEXO_CUR_PROC_MOUSE, shell_test_page);
+        EXPECT_EQ(song.list_click, LIST_CLICK_TAKEN);
+        EXPECT_EQ(favor_login_take_song(), -1);
+        Vexo_VGA_Make_Collection_List("88888");
+        EXPECT_EQ(g_collection_song_count, cancelled ? 2 : 3);
+    }
+    EXPECT_EQ(std::string(VGA_Collection_Song_List[2].SongNo, 8), "20000002");
 }
 
 TEST_F(LoginDialog, LoggedInMemberShowsGreyReopensAndLogsOff) {

@@ -116,8 +116,8 @@ TEST_F(FavouritesPage, AddingTipsAndTheLimit) {
         EXPECT_EQ(g_collection_song_count, c.count);
         EXPECT_EQ(g_tip_rect_3th.w, 12 * (int)(c.tip_bytes ? c.tip_bytes : added_tip));
         EXPECT_EQ(root.exists(kEightFile), c.saved);
-        EXPECT_EQ(g_tip_rect_3th.x, 65);
-        EXPECT_EQ(g_tip_rect_3th.y, 180);
+        EXPECT_EQ(g_tip_rect_3th.x + g_tip_rect_3th.w, 690);  // the end of the title row, over no tile
+        EXPECT_EQ(g_tip_rect_3th.y, 76);
     }
     EXPECT_STREQ(VGA_3th_other_string[10][0], "\xCA\xD5\xB2\xD8\xBC\xD0\xD2\xD1\xC2\xFA");  // 收藏夹已满
     EXPECT_STREQ(VGA_3th_other_string[10][2], "Collection full");

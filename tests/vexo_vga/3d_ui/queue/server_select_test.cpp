@@ -92,8 +92,9 @@ TEST_F(ServerSelect, RefusalsAndTheirTips) {
     EXPECT_EQ(FtpDownSongCount, FTP_DOWN_LIST_MAX);
     ASSERT_GE(g_time_out_3th, 0);
     EXPECT_EQ(g_tip_rect_3th.w, tip_width(TIP_DOWNLOADS_FULL));
-    EXPECT_EQ(g_tip_rect_3th.x, 65);
-    EXPECT_EQ(g_tip_rect_3th.y, 180);
+    // At the end of the title row, left of the search keys (at 700), over no tile.
+    EXPECT_EQ(g_tip_rect_3th.x + g_tip_rect_3th.w, 690);
+    EXPECT_EQ(g_tip_rect_3th.y, 76);
     snapshot("server_select_tip_full.png");
     const long long shown = g_time_out_3th;
     plat_clock_advance_us(1000000);

@@ -28,15 +28,17 @@ struct ServicePanel : ServiceRig {
         ServiceRig::TearDown();
     }
     static const Rect& icon(int row) { return g_fuwu_d_5[row]; }
-    // Where the text surface went in the back buffer during f.
+    // Where the text surface went in the panel's picture during f.
     template <typename F>
     static std::vector<NEXUS_Rect> text_lines(F f) {
+        g_fuwu_base = pack_surface(695, 324);
         plat_graphics2d_record(true);
         f();
         std::vector<NEXUS_Rect> out;
         for (const PlatG2dRecord& r : blits_from(song.sl_base[0].surface))
-            if (r.output == g_surface_tbuf) out.push_back(r.output_rect);
+            if (r.output == g_fuwu_base.surface) out.push_back(r.output_rect);
         plat_graphics2d_record(false);
+        pack_free(&g_fuwu_base);
         return out;
     }
 };
@@ -72,7 +74,9 @@ TEST_F(ServicePanel, TheWifiLineFollowsTheAccessPointModeAndTheDongle) {
     wlan0_mode = 0;
 }
 
-TEST_F(ServicePanel, StatusLinesAreCentredAndTheWechatLineNeedsABinding) {
+// The lines stand on the panel's face (panel coordinates, the 24-pixel font, 12 pixels a byte):
+// address and Wi-Fi right of the title, the binding under the lower icon row.
+TEST_F(ServicePanel, StatusLinesStandOnThePanelAndTheWechatLineNeedsABinding) {
     root.write("/mnt/prog_tolm/palmip.txt", "192.168.1.99");
     struct Case {
         unsigned char wechat;
@@ -80,8 +84,8 @@ TEST_F(ServicePanel, StatusLinesAreCentredAndTheWechatLineNeedsABinding) {
         char language;
         int wechat_width;  // 0: no line
     } const cases[] = {
-        {2, "abc", '2', 16 * 10},  // "Wechat:abc"
-        {2, "abc", '0', 16 * 8},   // "微信:abc", GBK
+        {2, "abc", '2', 12 * 10},  // "Wechat:abc"
+        {2, "abc", '0', 12 * 8},   // "微信:abc", GBK
         {2, "", '2', 0},
         {1, "abc", '2', 0},
     };
@@ -92,10 +96,11 @@ TEST_F(ServicePanel, StatusLinesAreCentredAndTheWechatLineNeedsABinding) {
         Change_Message();
         const std::vector<NEXUS_Rect> lines = text_lines(fuwu_status_lines);
         ASSERT_EQ(lines.size(), c.wechat_width ? 3u : 2u) << c.bind << c.language;
-        EXPECT_TRUE(same(lines[0], {(1280 - 256) / 2, 70, 256, 32}));  // "IP: 192.168.1.99"
-        EXPECT_EQ(lines[1].y, 107);
+        EXPECT_TRUE(same(lines[0], {285, 10, 192, 24}));  // "IP: 192.168.1.99"
+        EXPECT_EQ(lines[1].x, 285);
+        EXPECT_EQ(lines[1].y, 36);
         if (c.wechat_width) {
-            EXPECT_TRUE(same(lines[2], {(1280 - c.wechat_width) / 2, 144, c.wechat_width, 32}));
+            EXPECT_TRUE(same(lines[2], {40, 297, c.wechat_width, 24}));
         }
     }
     g_wechat_bind_id[0] = '\0';
@@ -114,7 +119,7 @@ TEST_F(ServicePanel, TheAddressLineTakesTheFirstLineOfTheFileOrTheAddressInUse) 
             remove(root.host("/mnt/prog_tolm/palmip.txt").c_str());
         const std::vector<NEXUS_Rect> lines = text_lines(fuwu_status_lines);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines[0].width, 16 * (4 + c.chars)) << (c.file ? c.file : "(none)");
+        EXPECT_EQ(lines[0].width, 12 * (4 + c.chars)) << (c.file ? c.file : "(none)");
     }
 }
 

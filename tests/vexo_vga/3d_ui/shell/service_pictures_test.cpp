@@ -1,5 +1,5 @@
 // The service panel and its pages as a person sees them, with the build's fonts: the three
-// status lines over the panel, the pairing code in the QR-code icon and page, and the advanced
+// status lines on the panel, the pairing code in the QR-code icon and page, and the advanced
 // page with its calibration prompt. With KVOD_PICTURE_DIR set the touch screen is written there
 // (service-panel.png, service-qr-page.png, service-advanced.png) to be looked at.
 #include <cstdlib>
@@ -45,11 +45,12 @@ struct ServicePictures : ServiceRig {
 
 TEST_F(ServicePictures, PanelQrPageAndAdvancedPage) {
     open();
-    // The three status lines, each in its own band, centred.
-    EXPECT_TRUE(light_in(560, 70, 720, 102, 0xFFFFFF));
-    EXPECT_TRUE(light_in(500, 107, 780, 139, 0xFFFFFF));
-    EXPECT_TRUE(light_in(580, 144, 700, 160, 0xFFFFFF));  // the panel covers the line's lower half
-    EXPECT_FALSE(light_in(0, 70, 300, 160, 0xFFFFFF));
+    // The three status lines on the panel (at 292, 160): two in its title row right of the
+    // title, the binding under the lower icon row; nothing written over the page above it.
+    EXPECT_TRUE(light_in(292 + 285, 160 + 10, 292 + 640, 160 + 34, 0xFFFFFF));
+    EXPECT_TRUE(light_in(292 + 285, 160 + 36, 292 + 640, 160 + 60, 0xFFFFFF));
+    EXPECT_TRUE(light_in(292 + 40, 160 + 297, 292 + 655, 160 + 321, 0xFFFFFF));
+    EXPECT_FALSE(light_in(0, 60, 1280, 160, 0xFFFFFF));
     // The pairing code's finder mark in the QR-code icon (row 8 at 701, 348).
     EXPECT_EQ(shown_at(701 + 21, 348 + 7) & 0xFFFFFF, 0u);
     event(8, 701 + 58, 348 + 50);  // the pointer over the QR-code icon
