@@ -154,7 +154,7 @@ TEST(ThreeDGuests, AFlungCarouselSettlesWholeAfterEveryIconSwitch) {
             << m.kvod.err().substr(0, 20000);
         bool whole = false;
         for (const uint64_t start = plat_real_ms(); !whole && plat_real_ms() - start < 20000;) {
-            if (count_of(m.kvod.err(), "icon switch:") > round) break;  // the next one has begun
+            if (count_of(m.kvod.err(), "icon switch: icon ") > round) break;  // the next one has begun
             const std::string png = snaps.take();
             whole = carousel_whole(png);
         }
@@ -281,6 +281,17 @@ bool greyed(uint32_t c) {
     const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
     return std::max({r, g, b}) - std::min({r, g, b}) <= 24 && std::max({r, g, b}) < 0x80;
 }
+// The face of each column's + button (panel (298, 120), columns 72 apart from 18, the buttons at
+// row 118) and - button (row 356), beside their signs; whether it is drawn as slot's should be.
+bool sound_button_right(const std::string& png, int slot, int row) {
+    return greyed(shown_at(png, 298 + 18 + 72 * slot + 8, 120 + row + 8)) == (slot >= 3);
+}
+bool sound_buttons_right(const std::string& png) {
+    for (int slot = 0; slot < 9; slot++)
+        for (int row : {118, 356})
+            if (!sound_button_right(png, slot, row)) return false;
+    return true;
+}
 TEST(ThreeDGuests, TheSoundPanelGreysTheButtonsThatDoNothing) {
     ThreeDMachine m;
     ASSERT_TRUE(m.ready()) << m.kvod.err();
@@ -288,15 +299,11 @@ TEST(ThreeDGuests, TheSoundPanelGreysTheButtonsThatDoNothing) {
     ASSERT_TRUE(snaps.until([&](int k) { if (k % 3 == 0) tap(m.panel, kSoundX, kBarY); },
                             [](const std::string& png) { return shown_at(png, kSoundPanelX, kSoundPanelY) == kSoundPanelFace; },
                             "three_d_guest_sound_panel.png"));
-    // The face of each column's + button (panel (298, 120), columns 72 apart from 18, the
-    // buttons at row 118) and - button (row 356), beside their signs.
-    for (int slot = 0; slot < 9; slot++) {
-        SCOPED_TRACE(slot);
-        for (int row : {118, 356}) {
-            const uint32_t face = shown_at(snaps.last, 298 + 18 + 72 * slot + 8, 120 + row + 8);
-            EXPECT_EQ(greyed(face), slot >= 3) << std::hex << face;
-        }
-    }
+    // The panel's columns are drawn after its face: the buttons are looked at once all are drawn.
+    const bool right = snaps.until([](int) {}, sound_buttons_right, "three_d_guest_sound_panel.png");
+    for (int slot = 0; slot < 9 && !right; slot++)
+        for (int row : {118, 356})
+            EXPECT_TRUE(sound_button_right(snaps.last, slot, row)) << "column " << slot << ", row " << row;
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
 }

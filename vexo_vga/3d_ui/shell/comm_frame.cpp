@@ -29,7 +29,9 @@ const Rect LOGOUT_SPOT = {1000, 66, 240, 50};
 // the transition (-1 none). Main thread only.
 int g_deferred_tap = -1;
 
-bool drawing_transition() { return render_3d_on == 1; }
+// A transition runs until its last frame is on the screen: a panel drawn before then would lie
+// under that frame.
+bool drawing_transition() { return !gl_frames_settled(); }
 int button_under_pointer() {
     for (int i = 0; i < comm.total && i < 15; i++)
         if (pointer_in(comm.pos_c[i])) return i;
@@ -118,10 +120,8 @@ void on_release() {
     if (pressed == comm.total && pointer_in(comm.vol_d) && !g_paused_flag) vga_3th_slider_release(g_cur_mousex);
 }
 
-// The command waits for the transition's last frame to be laid on the screen: a panel it opens
-// before then would lie under that frame.
 void run_deferred_tap() {
-    if (g_deferred_tap < 0 || !gl_frames_settled()) return;
+    if (g_deferred_tap < 0 || drawing_transition()) return;
     const int i = g_deferred_tap;
     g_deferred_tap = -1;
     comm.state[i] = 3;
