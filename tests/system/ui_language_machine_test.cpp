@@ -112,9 +112,14 @@ void switch_languages(bool classic) {
         // The 3-D main page's carousel turns its icons without end, and the setup key waits for
         // it: the operator opens a list page first (the carousel's middle icon), which shows in
         // two pictures in a row (not a frame of a page turning).
+        // The carousel's middle icon tapped until the main page takes it: a tap once it has (the
+        // page still turning in) would land on the page's first tile and order its song, and the
+        // setup key is refused while songs are ordered.
         const auto list_page = [&] {
             int without = 0;
-            return touch.until([&](int k) { if (k % 4 == 0 && carousel_drawn(touch.last)) fifo_tap(peer, 640, 330); },
+            const size_t from = kvod.err().size();
+            const auto taken = [&] { return kvod.err().find("(vga_3th_proc_main): index = 3 ", from) != std::string::npos; };
+            return touch.until([&](int k) { if (k % 4 == 0 && carousel_drawn(touch.last) && !taken()) fifo_tap(peer, 640, 330); },
                                [&](const std::string& png) { return (without = carousel_drawn(png) ? 0 : without + 1) >= 2; },
                                "language-3d-list-page.png");
         };
