@@ -169,6 +169,13 @@ HandStrokes parse_strokes(const std::string& all) {
     }
     return out;
 }
+
+// The strokes of every entry of the table for the code, appended to out.
+template <size_t N>
+void append_forms(const Symbol (&table)[N], uint16_t code, std::vector<HandStrokes>& out) {
+    for (const Symbol& s : table)
+        if (s.code == code) out.push_back(parse_strokes(s.strokes));
+}
 }  // namespace
 
 const std::vector<uint16_t>& hand_symbol_codes() {
@@ -189,12 +196,6 @@ bool hand_symbol_strokes(uint16_t code, HandStrokes& out) {
     return false;
 }
 
-void hand_symbol_other_forms(uint16_t code, std::vector<HandStrokes>& out) {
-    for (const Symbol& s : kOtherForms)
-        if (s.code == code) out.push_back(parse_strokes(s.strokes));
-}
+void hand_symbol_other_forms(uint16_t code, std::vector<HandStrokes>& out) { append_forms(kOtherForms, code, out); }
 
-void hand_finger_forms(uint16_t code, std::vector<HandStrokes>& out) {
-    for (const Symbol& s : kFingerForms)
-        if (s.code == code) out.push_back(parse_strokes(s.strokes));
-}
+void hand_finger_forms(uint16_t code, std::vector<HandStrokes>& out) { append_forms(kFingerForms, code, out); }
