@@ -127,8 +127,8 @@ int build_image(const std::string& data_dir, const std::string& out_path, const 
         << std::hex << (classes.appended & 0xFF) << " " << (classes.appended >> 8) << std::dec << "\n";
     rep << "samples " << r.samples << "\n";
     rep << "templates: longest " << r.longest_template << " points, " << r.shortened << " shortened by "
-        << r.dropped_points << " points, " << r.stand_in_templates << " stand-ins, " << r.second_templates
-        << " classes with a second\n";
+        << r.dropped_points << " points, " << r.stand_in_templates << " stand-ins, " << r.form_templates
+        << " of other forms, " << r.second_templates << " classes with a second\n";
     rep << "projection: scale " << r.scale << ", largest coefficient " << r.max_coefficient << ", clamped "
         << 100.0 * r.clamped << "%\n";
     rep << "seconds: samples " << r.seconds_samples << ", projection " << r.seconds_projection << ", all " << seconds

@@ -282,14 +282,6 @@ inline bool drawn_must_come_first(const DrawnCharacter& c) {
     return false;
 }
 
-// The writings of those that the dictionary does not yet put first on every pad (in the first
-// three): 了 by B (its level top and sharp turn read as 丁), 乙 by B and C (the rising top
-// reads as 二 or ｚ), 八 by C (its strokes meeting high read as 人).
-inline bool drawn_known_miss(const DrawnCharacter& c, int writer) {
-    const std::string t = c.text;
-    return (t == "了" && writer == 1) || (t == "乙" && writer >= 1) || (t == "八" && writer == 2);
-}
-
 // The rates of the set through recognise (as drawn_rates), printed as where's, and held to at
 // least 90% first and 98% among the `shown` candidates, hanzi and digits each.
 template <typename Recognise>
@@ -304,8 +296,7 @@ void drawn_expect_rates(Recognise recognise, int shown, const char* where) {
     }
 }
 
-// Each writing of the one- and two-stroke characters through recognise comes first (a known
-// miss in the first three).
+// Each writing of the one- and two-stroke characters through recognise comes first.
 template <typename Recognise>
 void drawn_expect_simple_first(Recognise recognise) {
     for (const DrawnCharacter& c : drawn_characters()) {
@@ -314,7 +305,8 @@ void drawn_expect_simple_first(Recognise recognise) {
             if (c.writers[w] != nullptr) {
                 const std::vector<uint16_t> got = recognise(c.writers[w], w);
                 const size_t at = (size_t)(std::find(got.begin(), got.end(), drawn_code(c)) - got.begin());
-                EXPECT_LT(at, drawn_known_miss(c, w) ? 3u : 1u) << drawn_utf8(drawn_code(c)) << " by writer " << (char)('A' + w);
+                EXPECT_EQ(at, 0u) << drawn_utf8(drawn_code(c)) << " by writer " << (char)('A' + w) << " came "
+                                  << (at < got.size() ? std::to_string(at + 1) : std::string("nowhere"));
             }
     }
 }

@@ -30,6 +30,10 @@ TEST_F(HandDrawn, FirstAndShownRates) {
     drawn_expect_rates(candidates, 10, "engine");
 }
 
+TEST_F(HandDrawn, OneAndTwoStrokeCharactersComeFirst) {
+    drawn_expect_simple_first(candidates);
+}
+
 // Each writing of a common character against the rare look-alike it came after before.
 TEST_F(HandDrawn, TheCommonCharacterGoesBeforeItsRareLookAlike) {
     struct Pair {

@@ -22,6 +22,9 @@ bool hand_median_strokes(const std::string& data_dir, uint16_t code, HandStrokes
 bool hand_character_strokes(const std::string& data_dir, uint16_t code, HandStrokes& out);
 // Other forms of a code of the table that people write, appended to out.
 void hand_symbol_other_forms(uint16_t code, std::vector<HandStrokes>& out);
+// Forms of a hanzi of few strokes as a finger writes it where the brush's strokes differ (turns
+// drawn sharp, strokes of even length), appended to out.
+void hand_finger_forms(uint16_t code, std::vector<HandStrokes>& out);
 // The ways a character is written: its strokes as above first, then the other ways people write
 // it (another form of a digit or letter; a level stroke and the plumb one after it that crosses
 // it drawn the other way round). False when it has no strokes.

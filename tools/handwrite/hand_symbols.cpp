@@ -126,6 +126,14 @@ const Symbol kOtherForms[] = {
     {gbk(0xA3, 0xB9), "a 48 28 22 26 0 360|70 28 68 100"},             // 9 as a loop and a stem
 };
 
+// Hanzi of few strokes as a finger writes them where the brush's strokes differ: turns drawn
+// sharp, strokes of even length, in the same notation.
+const Symbol kFingerForms[] = {
+    {gbk(0xD2, 0xD2), "24 20 70 18 26 78 60 80 84 78 86 62"},                    // 乙 as a Z with a hook
+    {gbk(0xC1, 0xCB), "22 18 70 14 52 33|51 33 53 60 53 86 44 80"},              // 了 with a plumb stem, a short hook
+    {gbk(0xB0, 0xCB), "40 21 36 45 27 62 10 77|47 21 55 34 68 55 82 68 98 75"},  // 八, both strokes from the top
+};
+
 // One stroke of the notation above, scaled to the 1000 box.
 HandStroke parse_stroke(const std::string& text) {
     HandStroke stroke;
@@ -161,6 +169,13 @@ HandStrokes parse_strokes(const std::string& all) {
     }
     return out;
 }
+
+// The strokes of every entry of the table for the code, appended to out.
+template <size_t N>
+void append_forms(const Symbol (&table)[N], uint16_t code, std::vector<HandStrokes>& out) {
+    for (const Symbol& s : table)
+        if (s.code == code) out.push_back(parse_strokes(s.strokes));
+}
 }  // namespace
 
 const std::vector<uint16_t>& hand_symbol_codes() {
@@ -181,7 +196,6 @@ bool hand_symbol_strokes(uint16_t code, HandStrokes& out) {
     return false;
 }
 
-void hand_symbol_other_forms(uint16_t code, std::vector<HandStrokes>& out) {
-    for (const Symbol& s : kOtherForms)
-        if (s.code == code) out.push_back(parse_strokes(s.strokes));
-}
+void hand_symbol_other_forms(uint16_t code, std::vector<HandStrokes>& out) { append_forms(kOtherForms, code, out); }
+
+void hand_finger_forms(uint16_t code, std::vector<HandStrokes>& out) { append_forms(kFingerForms, code, out); }

@@ -370,11 +370,26 @@ HandDictionary hand_train(const HandClasses& classes, const std::string& data_di
         }
         report.stand_in_templates += stand_in;
         per_class.push_back({tw.ruled});
+        // The other forms people write and a finger's forms, as drawn with ruled straight runs:
+        // a template each. (A finger's form is matched by its template alone: the prototype stays
+        // the mean of the writing above.)
+        std::vector<HandStrokes> other;
+        hand_symbol_other_forms(classes.codes[cls], other);
+        hand_finger_forms(classes.codes[cls], other);
+        for (const HandStrokes& form : other) {
+            normalised(hand_write(form, {0.0, 0, true}), list);
+            bool none;
+            HandTemplate t = segment_template((uint16_t)cls, list, none);
+            if (none) continue;
+            per_class.back().push_back(std::move(t));
+            report.form_templates++;
+        }
         writing.push_back(std::move(tw));
         class_weight.push_back(weight_of(weights, classes.codes[cls]));
     }
     size_t used = 0;
-    for (const auto& c : per_class) used += hand_template_bytes(c[0]);
+    for (const auto& c : per_class)
+        for (const HandTemplate& t : c) used += hand_template_bytes(t);
     if (used < kTemplateRoom)
         second_templates(per_class, writing, class_weight, kTemplateRoom - used, o, report);
     for (auto& c : per_class)

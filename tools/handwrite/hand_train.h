@@ -1,7 +1,8 @@
 // Trains the recogniser's dictionary on synthesised writing with the engine's own feature code:
 // the projection (discriminant directions of the 1024 direction counts), one prototype per class
 // (mean projection), a segment template per class (from the writing as drawn, its straight runs
-// ruled as a finger draws them) and, while the block has room, a second one for common classes
+// ruled as a finger draws them), one per other form people write (a finger's forms of some hanzi
+// of few strokes among them) and, while the block has room, a second one for common classes
 // (the variant of their distorted writing that brings the rest of it nearest). The projection's
 // last output is held constant, and each prototype's last byte then adds to every distance of its
 // class a prior: nothing for a common character, more the rarer it is written.
@@ -35,6 +36,7 @@ struct HandTrainReport {
     int dropped_points = 0;
     int stand_in_templates = 0;  // classes whose writing kept no segment
     int longest_template = 0;
+    int form_templates = 0;     // templates of the other forms people write
     int second_templates = 0;   // classes with a second template
     double seconds_samples = 0, seconds_projection = 0;
 };
