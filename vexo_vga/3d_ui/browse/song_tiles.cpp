@@ -98,7 +98,8 @@ void Show_song_list_set(Singer_Slide* p_surface, int index, char* song_name, cha
                         char language, int color_index, bool flagcount) {
     if (p_surface == nullptr) return;
     const int cell = index % 10;
-    const int dx = song.sl_c[0].w * (cell % 3), dy = song.sl_c[0].h * (cell / 3);
+    const Rect origin = cell_origin(cell);
+    const int dx = origin.x, dy = origin.y;
     const uint32_t* colours = kTileColours[color_index >= 0 && color_index < 8 ? color_index : 0];
     uint32_t word = colours[0], edge = colours[1];
     Rect name_r = song.song_s, singer_r = song.singer_s;
