@@ -131,10 +131,21 @@ TEST_F(KvodRelay, ThePeerToolPlaysTheRelayAndThePad) {
     ASSERT_TRUE(peer_wait_until([&] { return logged("relay: the machine asked for a new id: bind wx2", from); }, 10000))
         << peer.log().substr(from);
 
-    // Song numbers as on the remote: five digits are the song 00012345.
-    peer.say("relay order 12345");
+    // Song numbers as on the remote: five digits are the song 00012345. On a loaded host the
+    // machine may be between two connections when the order comes: the peer then says it was not
+    // done, and the order goes again once the machine has registered anew.
+    const size_t ordering = peer.log().size();
+    bool sent = false;
+    for (int tries = 0; tries < 5 && !sent; tries++) {
+        from = peer.log().size();
+        peer.say("relay order 12345");
+        ASSERT_TRUE(peer_wait_until([&] { return logged("done: relay order 12345", from); }, 10000)) << peer.log().substr(from);
+        sent = !logged("not done: relay order 12345", from);
+        if (!sent) peer_wait_until([&] { return logged("relay <- 05 00 8B 01", from); }, 30000);
+    }
+    ASSERT_TRUE(sent) << peer.log().substr(ordering);
     ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find(kBuilt + "/mnt/net1/song/1/23/12345.mpg") != std::string::npos; }, 30000))
-        << kvod.err();
+        << peer.log().substr(ordering) << kvod.err();
     from = peer.log().size();
     peer.say("relay list");
     EXPECT_TRUE(peer_wait_until([&] { return logged("relay <- 05 00 8B F2", from); }, 10000)) << peer.log().substr(from);
