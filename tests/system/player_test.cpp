@@ -1,9 +1,13 @@
 // The whole machine plays: the boot video, then the filler again and again while nothing is
 // ordered, on both screens, with the front panel hearing each start and end; and it shuts down
 // cleanly while an item plays.
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "platform/peers/peer_common.h"
 #include "platform/peers/peer_panel.h"
@@ -92,7 +96,8 @@ TEST(KvodPlayer, BootVideoThenTheFillerPlayOnBothScreensWithTheirVolumeBytes) {
 
 // The demo machine's public-play list: its three songs on drive 1 are found through the loaded
 // catalogue and the drive count, and play one after another, each with its start and end on
-// the front panel, until the machine is stopped.
+// the front panel, until the machine is stopped. The list starts at an entry drawn at each start,
+// so the first song can be any of the three; the others follow it in the list's order.
 TEST(KvodPlayer, PublicPlaySongsFromTheCatalogueAndDrivePlayInTurn) {
     TestRoot root;
     const std::string make = demo_songs_command(root.dir());
@@ -101,12 +106,21 @@ TEST(KvodPlayer, PublicPlaySongsFromTheCatalogueAndDrivePlayInTurn) {
     ASSERT_EQ(peer.start(), 0);
     KvodProcess kvod({"--root", root.dir()});
 
-    const char* songs[] = {"/mnt/net1/song/1/20/12001.mpg", "/mnt/net1/song/1/20/12002.mpg",
-                           "/mnt/net1/song/1/20/12003.mpg"};
-    const std::string built = "(player_build_chain): g_play_path = ";
-    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find(built + songs[2]) != std::string::npos; }, 60000))
-        << kvod.err();
-    // The third song has started; let it play into its loop before stopping the machine.
+    const std::vector<std::string> songs = {"/mnt/net1/song/1/20/12001.mpg", "/mnt/net1/song/1/20/12002.mpg",
+                                            "/mnt/net1/song/1/20/12003.mpg"};
+    const std::string built = "(player_build_chain): g_play_path = /mnt/net1/song/";
+    // The songs the player has built, in the order it built them.
+    auto played = [&] {
+        std::vector<std::string> out;
+        const std::string log = kvod.err();
+        for (size_t at = log.find(built); at != std::string::npos; at = log.find(built, at + 1)) {
+            const size_t from = at + built.size() - strlen("/mnt/net1/song/");
+            out.push_back(log.substr(from, log.find_first_of(",\n", from) - from));
+        }
+        return out;
+    };
+    ASSERT_TRUE(peer_wait_until([&] { return played().size() >= 3; }, 60000)) << kvod.err();
+    // The third song has started, so the boot video and two songs have ended.
     ASSERT_TRUE(peer_wait_until([&] { return count_of(kvod.err(), "exit player loop") >= 3; }, 20000));
     // The loop's end is logged before the fade to silence: wait for the third fade's bytes.
     const Bytes silence = volume_pair(0);
@@ -121,12 +135,12 @@ TEST(KvodPlayer, PublicPlaySongsFromTheCatalogueAndDrivePlayInTurn) {
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     const std::string log = kvod.err();
-    size_t at = 0;
-    for (const char* song : songs) {
-        size_t found = log.find(built + song, at);
-        ASSERT_NE(found, std::string::npos) << song;
-        at = found;
-    }
+    const std::vector<std::string> order = played();
+    ASSERT_GE(order.size(), 3u);
+    const auto first = std::find(songs.begin(), songs.end(), order[0]);
+    ASSERT_NE(first, songs.end()) << order[0];
+    for (size_t i = 1; i < 3; i++)
+        EXPECT_EQ(order[i], songs[((size_t)(first - songs.begin()) + i) % songs.size()]) << i << "\n" << log;
     EXPECT_EQ(log.find("can't open file"), std::string::npos);
     EXPECT_NE(log.find("player exit"), std::string::npos);
     // Every song start sends the vocal channel byte and every end fades to 0 with its pair.
