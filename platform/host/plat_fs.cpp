@@ -103,6 +103,8 @@ bool relative_of(const char* path, char* out) {
 // Device nodes lead to the board's devices (a peer's terminal lives outside the root).
 bool is_device_path(const char* path) { return strncmp(path, "/dev/", 5) == 0; }
 
+constexpr int OPEN_RETRIES = 1000;
+
 // Opens a path relative to the root with every link, absolute or "..", kept inside it.
 int open_in_root(const char* rel, int flags, int mode) {
     int root = open(g_root, O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -111,7 +113,14 @@ int open_in_root(const char* rel, int flags, int mode) {
     how.flags = (unsigned long long)(flags | O_CLOEXEC);
     how.mode = (flags & (O_CREAT | O_TMPFILE)) ? (unsigned long long)mode : 0;
     how.resolve = RESOLVE_IN_ROOT;
-    int fd = (int)syscall(SYS_openat2, root, rel, &how, sizeof how);
+    // A ".." on the way (a link such as "../vod_tolm") fails with EAGAIN while any rename or
+    // mount happens anywhere on the host: the kernel cannot then prove the walk stayed inside.
+    // That is no answer about the path, so the walk is tried again.
+    int fd = -1;
+    for (int tries = 0; tries < OPEN_RETRIES; tries++) {
+        fd = (int)syscall(SYS_openat2, root, rel, &how, sizeof how);
+        if (fd >= 0 || errno != EAGAIN) break;
+    }
     int saved = errno;
     close(root);
     errno = saved;

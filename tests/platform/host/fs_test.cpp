@@ -1,7 +1,9 @@
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -113,4 +115,33 @@ TEST(MachineRoot, LinksAreResolvedInsideTheRoot) {
     fclose(f);
     // The host's tools would follow it to the host's own folder: refused.
     EXPECT_EQ(plat_shell_run("cp /mnt/alias/a.txt /tmp/b.txt"), 1);
+}
+
+// A path through a ".." link (drive 1's lists linked to "../vod_tolm", as on the machine) is
+// found while the host renames files elsewhere, as the safe file writes of other programs do:
+// a rename during the walk is no reason to call the path missing.
+TEST(MachineRoot, ALinkUpwardsResolvesWhileTheHostRenamesFiles) {
+    TestRoot root;
+    root.write("/mnt/vod_tolm/song_vexo_8.txt", "list");
+    std::filesystem::create_directories(root.host("/mnt/net1"));
+    std::filesystem::create_symlink("../vod_tolm", root.host("/mnt/net1/vod_tolm"));
+    char tmpl[] = "/tmp/kvod-renames-XXXXXX";
+    const std::string elsewhere = mkdtemp(tmpl);
+    FILE* k = fopen((elsewhere + "/a").c_str(), "w");
+    ASSERT_NE(k, nullptr);
+    fclose(k);
+    std::atomic<bool> done{false};
+    std::thread renamer([&] {
+        const std::string a = elsewhere + "/a", b = elsewhere + "/b";
+        while (!done) {
+            std::rename(a.c_str(), b.c_str());
+            std::rename(b.c_str(), a.c_str());
+        }
+    });
+    int missing = 0;
+    for (int i = 0; i < 20000; i++) missing += plat_exists("/mnt/net1/vod_tolm/song_vexo_8.txt") ? 0 : 1;
+    done = true;
+    renamer.join();
+    std::filesystem::remove_all(elsewhere);
+    EXPECT_EQ(missing, 0);
 }
