@@ -48,11 +48,15 @@ void boot_step() {
 }
 
 // Steps to the next entry of the list, except for the first song ordered while the filler or
-// the boot video ran (it waits at g_cur_point) and the song an effect video went before.
+// the boot video ran (it waits at g_cur_point) and the song an effect video went before. In
+// public play the public songs themselves go through the list while first_play stays set, so
+// there the entry is held only when what played was no list entry (a guest's order during the
+// boot video).
 void advance_list() {
     const bool hold = std::exchange(next_song_state.hold_current, false);
+    const bool from_list = std::exchange(next_song_state.list_item_played, false);
     if (OrderSongCount == 0 || hold) return;
-    if (first_play != 0 && Multi_PublicPlayFlag != 1) {
+    if (first_play != 0 && (Multi_PublicPlayFlag != 1 || !from_list)) {
         first_play = 0;
         return;
     }
@@ -127,6 +131,7 @@ bool item_step() {
     st.last_preview = g_Preview_Flag;
     if (Device_Effect_Flag != 0) Device_Effect_Flag = 0;
     if (item == Item::None) return false;
+    st.list_item_played = item == Item::Song;
 
     const uint16_t played = PlayedSong_Count.load(std::memory_order_relaxed);
     if (item == Item::Song && F9_Flag == 0 && played < PLAYED_LIST_MAX) {
@@ -150,7 +155,10 @@ bool pick() {
     DPRINTF(1, " OrderSongCount=%d============================ ", (int)OrderSongCount);
     g_wav_flag = 0;
     // The touch-screen USB video and audio pages play their files without stepping the list.
-    if (next_song_pick_usb_page()) return true;
+    if (next_song_pick_usb_page()) {
+        next_song_state.list_item_played = false;
+        return true;
+    }
     advance_list();
     // A guest ordered during public play: it resumes with the following entry.
     if (Multi_PublicPlayFlag == 1 && next_song_state.last_f9 == 1 && F9_Flag == 0) PublicPlay_Order += 1;

@@ -12,6 +12,9 @@ struct NextSongState {
     // An effect video went in front of the entry at g_cur_point: the next pick plays that entry
     // instead of stepping past it.
     bool hold_current = false;
+    // The item that played last was an entry of the list (not the boot video, a filler, an
+    // effect or a mode's file).
+    bool list_item_played = false;
     int random_draws = 0;  // random songs drawn in this pass
 };
 extern NextSongState next_song_state;

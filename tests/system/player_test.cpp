@@ -17,6 +17,7 @@
 #include "support/test_root.h"
 #include "support/volume_bytes.h"
 #include "system/kvod_process.h"
+#include "system/peer_tool.h"
 
 namespace fs = std::filesystem;
 using Bytes = PeerPanel::Bytes;
@@ -147,4 +148,36 @@ TEST(KvodPlayer, PublicPlaySongsFromTheCatalogueAndDrivePlayInTurn) {
     const Bytes sent = peer.received(PeerPanel::FrontPanel);
     EXPECT_GE(std::count(sent.begin(), sent.end(), (uint8_t)0x9D), 3) << hex(sent);
     EXPECT_GE(fades(), 3u) << hex(sent);
+}
+
+// A guest who orders while the boot video still plays gets that song as soon as the boot video
+// ends, with public play on (the demo machine's setting): the order is not stepped over as if
+// it had just played.
+TEST(KvodPlayer, ASongOrderedDuringTheBootVideoPlaysWhenItEnds) {
+    TestRoot root;
+    ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
+    // A boot video long enough for a guest to type a number while it plays.
+    const std::string boot = root.host("/mnt/vod_tolm/boot.mpg");
+    const std::string cut = "ffmpeg -loglevel error -y -i '" + media_path("song_60s.mpg") + "' -t 8 -c copy '" + boot + "'";
+    ASSERT_EQ(system(cut.c_str()), 0) << cut;
+    PeerTool peer(root.dir());
+    ASSERT_TRUE(peer.ready());
+    KvodProcess kvod({"--root", root.dir()});
+    ASSERT_TRUE(kvod.wait_for_log("g_play_path = /mnt/vod_tolm/boot.mpg", 30000)) << kvod.err();
+    ASSERT_TRUE(kvod.wait_for_log("IR_KEY = 0x70,", 30000)) << kvod.err();
+    peer.say("keys 1 0 0 0 1 ok");
+    const std::string ended = "boot video window closed", built = "(player_build_chain): g_play_path = ";
+    // The item built after the boot video: its path.
+    auto next_item = [&] {
+        const std::string log = kvod.err();
+        const size_t end = log.find(ended), at = end == std::string::npos ? end : log.find(built, end);
+        if (at == std::string::npos) return std::string();
+        return log.substr(at + built.size(), log.find(',', at) - at - built.size());
+    };
+    ASSERT_TRUE(peer_wait_until([&] { return !next_item().empty(); }, 60000)) << kvod.err();
+    const std::string log = kvod.err();
+    EXPECT_LT(log.find("IR_KEY = 0x51,"), log.find(ended)) << "the OK key was taken during the boot video\n" << log;
+    EXPECT_EQ(next_item(), "/mnt/net1/song/1/00/10001.mpg") << log;
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
 }
