@@ -37,7 +37,13 @@ TEST_F(PlayerChain, TearDownOfAFileItemFollowsTheFixedOrder) {
                                   } + audio_tear_down));
 }
 
-TEST_F(PlayerChain, ThreeAudioTracksOpenThreeDecodersTheOthersMuted) {
+// The chain looked at while its item plays: on the manual clock a two-second clip can end
+// (and its chain be torn down) before the test thread gets its turn, so this one runs in real time.
+struct PlayingChain : PlayerRig {
+    PlayingChain() { manual_clock = false; }
+};
+
+TEST_F(PlayingChain, ThreeAudioTracksOpenThreeDecodersTheOthersMuted) {
     current_track_no = 0;
     g_audio_flag = 2;  // accompaniment: track 0 of a standard song
     start_player();

@@ -133,11 +133,14 @@ struct PlayerRig : ::testing::Test {
     static bool wait_status(char value, int timeout_ms = 20000) {
         return wait_real([value] { return g_song_play_status.load() == value; }, timeout_ms);
     }
-    // Hands an item over and waits until it runs (status 0).
+    // Hands an item over and waits until the player has taken it: status 0 while it runs. On
+    // the manual clock a short item can play to its end, and the player ask for the next one
+    // (status 1), before this thread gets its turn: that counts as taken too. A test that looks
+    // at the chain while the item plays runs on the real clock.
     void play_item(const std::string& clip, const std::string& path, char video_type = 1, char song_type = '1') {
         if (!clip.empty()) put_media(root, clip, path);
         hand_over(path, video_type, song_type);
-        ASSERT_TRUE(wait_status(0)) << path;
+        ASSERT_TRUE(wait_real([] { return g_song_play_status.load() <= 1; }, 20000)) << path;
     }
     // A ring entry for a song number, with its own volume byte.
     static void order(const char* no, char own_volume = ' ') {
