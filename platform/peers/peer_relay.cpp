@@ -84,7 +84,7 @@ void PeerRelay::pump_locked() {
         if (n > 0) {
             if (echo_answer_ && n == 4 && memcmp(buf, "ECHO", 4) == 0) {
                 heartbeats_++;
-                send(Bytes{'E', 'C', 'H', 'O'});
+                send_locked(Bytes{'E', 'C', 'H', 'O'});
             } else {
                 got_.insert(got_.end(), buf, buf + n);
             }
@@ -145,7 +145,11 @@ PeerRelay::Bytes PeerRelay::frame(uint8_t cmd, const std::string& payload) {
 
 bool PeerRelay::send(const Bytes& bytes) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (conn_fd_ < 0) pump_locked();
+    pump_locked();
+    return send_locked(bytes);
+}
+
+bool PeerRelay::send_locked(const Bytes& bytes) {
     if (conn_fd_ < 0) return false;
     return ::send(conn_fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == (ssize_t)bytes.size();
 }

@@ -40,6 +40,8 @@ public:
     // A relay frame 04 00 8A cmd + payload, or raw bytes.
     static Bytes frame(uint8_t cmd, const Bytes& payload = {});
     static Bytes frame(uint8_t cmd, const std::string& payload);
+    // Sends on the newest connection: a connection the machine opened since the last look is
+    // taken first, and one it closed is let go, so nothing goes into a socket the machine left.
     bool send(const Bytes& bytes);
     // Closes the current connection from the relay's side.
     void drop();
@@ -50,6 +52,7 @@ public:
 
 private:
     void pump_locked();
+    bool send_locked(const Bytes& bytes);
     std::string root_;
     int listen_fd_ = -1, conn_fd_ = -1, connections_ = 0;
     uint32_t self_ = 0;

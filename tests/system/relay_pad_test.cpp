@@ -132,20 +132,21 @@ TEST_F(KvodRelay, ThePeerToolPlaysTheRelayAndThePad) {
         << peer.log().substr(from);
 
     // Song numbers as on the remote: five digits are the song 00012345. On a loaded host the
-    // machine may be between two connections when the order comes: the peer then says it was not
-    // done, and the order goes again once the machine has registered anew.
+    // machine may be between two connections when the order comes (a heartbeat answered late
+    // makes it connect anew): the peer then says it was not done, or the machine registers again
+    // before the song comes. Either way the order goes again once the machine has registered.
     const size_t ordering = peer.log().size();
-    bool sent = false;
-    for (int tries = 0; tries < 5 && !sent; tries++) {
+    const std::string song = kBuilt + "/mnt/net1/song/1/23/12345.mpg";
+    auto played = [&] { return kvod.err().find(song) != std::string::npos; };
+    for (int tries = 0; tries < 5 && !played(); tries++) {
         from = peer.log().size();
         peer.say("relay order 12345");
         ASSERT_TRUE(peer_wait_until([&] { return logged("done: relay order 12345", from); }, 10000)) << peer.log().substr(from);
-        sent = !logged("not done: relay order 12345", from);
-        if (!sent) peer_wait_until([&] { return logged("relay <- 05 00 8B 01", from); }, 30000);
+        const bool sent = !logged("not done: relay order 12345", from);
+        const size_t after = peer.log().size();
+        peer_wait_until([&] { return (sent && played()) || logged("relay <- 05 00 8B 01", after); }, 30000);
     }
-    ASSERT_TRUE(sent) << peer.log().substr(ordering);
-    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find(kBuilt + "/mnt/net1/song/1/23/12345.mpg") != std::string::npos; }, 30000))
-        << peer.log().substr(ordering) << kvod.err();
+    ASSERT_TRUE(played()) << peer.log().substr(ordering) << kvod.err();
     from = peer.log().size();
     peer.say("relay list");
     EXPECT_TRUE(peer_wait_until([&] { return logged("relay <- 05 00 8B F2", from); }, 10000)) << peer.log().substr(from);
