@@ -5,6 +5,7 @@
 // mark once its song is listed.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -48,6 +49,25 @@ std::vector<bool> letters_at(const std::string& png, int x, int y, int w, int h)
     return out;
 }
 
+// Takes snapshots until the pixels region picks out are the same in two in a row and ready
+// holds for the second: what came in has stopped moving. The still pixels; empty when they
+// never stood still.
+std::vector<bool> until_still(Snapshots& snaps, const std::function<std::vector<bool>(const std::string&)>& region,
+                              const std::function<bool(const std::string&, const std::vector<bool>&)>& ready,
+                              const char* name) {
+    std::vector<bool> before;
+    const bool still = snaps.until([](int) {},
+                                   [&](const std::string& png) {
+                                       std::vector<bool> now = region(png);
+                                       const bool same = now == before && ready(png, now);
+                                       before = std::move(now);
+                                       return same;
+                                   },
+                                   name);
+    return still ? before : std::vector<bool>{};
+}
+bool tiles_in(const std::string& png, const std::vector<bool>&) { return tile_shown(png); }
+
 // The field of the dialog shows more than a few digits' width of white text: a sentence.
 bool field_says_something(const std::string& png) { return light_columns(png, {560, 236, 200, 24}).columns > 100; }
 
@@ -62,15 +82,8 @@ TEST(ThreeDGuests, AHeartWithNobodyLoggedInLogsTheMemberInAndSavesTheSongOrderin
     ASSERT_TRUE(m.tap_until(kNewSongIconX, kNewSongIconY, "index = 6 ===")) << m.kvod.err().substr(0, 20000);
     // The first tile's name and singer, once the tiles stand still.
     const auto first_tile = [](const std::string& png) { return letters_at(png, 100, 150, 300, 80); };
-    std::vector<bool> tile;
-    ASSERT_TRUE(m.snaps.until([](int) {},
-                              [&](const std::string& png) {
-                                  const std::vector<bool> now = first_tile(png);
-                                  const bool still = tile_shown(png) && now == tile;
-                                  tile = now;
-                                  return still;
-                              },
-                              "three_d_guest_new_songs.png"));
+    const std::vector<bool> tile = until_still(m.snaps, first_tile, tiles_in, "three_d_guest_new_songs.png");
+    ASSERT_FALSE(tile.empty());
 
     tap(m.panel, kHeartX, kHeartY);
     EXPECT_TRUE(m.snaps.until([](int) {}, dialog_whole, "three_d_guest_heart_login.png", 20)) << m.snaps.last;
@@ -212,15 +225,12 @@ TEST(ThreeDGuests, ALatinSingerReadsTheSameOnAKoreanSongsTile) {
     // The singer's place on the first two tiles (the tiles 390 pixels apart), once the tiles
     // have come in and stand still.
     const auto singer = [](const std::string& png, int tile) { return letters_at(png, 200 + 390 * tile, 200, 150, 26); };
-    std::vector<bool> before;
-    ASSERT_TRUE(m.snaps.until([](int) {},
-                              [&](const std::string& png) {
-                                  const std::vector<bool> now = singer(png, 1);
-                                  const bool still = now == before && std::count(now.begin(), now.end(), true) > 0;
-                                  before = now;
-                                  return still;
-                              },
-                              "three_d_guest_korean_tile.png"));
+    const auto any_letter = [](const std::string&, const std::vector<bool>& now) {
+        return std::count(now.begin(), now.end(), true) > 0;
+    };
+    ASSERT_FALSE(until_still(m.snaps, [&](const std::string& png) { return singer(png, 1); }, any_letter,
+                             "three_d_guest_korean_tile.png")
+                     .empty());
     EXPECT_TRUE(singer(m.snaps.last, 0) == singer(m.snaps.last, 1));
     EXPECT_EQ(m.stop(), 0);
 }
@@ -316,15 +326,8 @@ TEST(ThreeDGuests, TheServicePanelsStatusLinesStayOnThePanel) {
     ASSERT_TRUE(peer_wait_until([&] { return m.kvod.err().find("song page 1/") != std::string::npos; }, 30000));
     // The page's top rows: its tabs and its search keys.
     const auto top_rows = [](const std::string& png) { return letters_at(png, 100, 45, 1170, 100); };
-    std::vector<bool> page;
-    ASSERT_TRUE(m.snaps.until([](int) {},
-                              [&](const std::string& png) {
-                                  const std::vector<bool> now = top_rows(png);
-                                  const bool still = tile_shown(png) && now == page;
-                                  page = now;
-                                  return still;
-                              },
-                              "three_d_guest_song_page_top.png"));
+    const std::vector<bool> page = until_still(m.snaps, top_rows, tiles_in, "three_d_guest_song_page_top.png");
+    ASSERT_FALSE(page.empty());
     ASSERT_TRUE(open_service_panel(m.panel, m.snaps, "three_d_guest_service_panel.png"));
     EXPECT_TRUE(top_rows(m.snaps.last) == page);
     const std::vector<bool> lines = letters_at(m.snaps.last, 292 + 285, 160 + 10, 355, 50);
