@@ -65,11 +65,19 @@ constexpr Argb kStateFace = 0xFFAD1457;
 
 // Bar button i. Items 1 and 3 have two pictures: the usual one (playing, sound on: "pause",
 // "mute", in "common021.png" and "common041.png") and the state one ("common02.png" paused:
-// "play"; "common04.png" muted: "unmute"); the others have one.
+// "play"; "common04.png" muted: "unmute"); the others have one. The buttons serve every UI
+// language: each shows a sign, and the label under it (tip9.dat) names it in the language.
 Canvas bar_button(const Font& font, int i, bool usual) {
-    if (i == 1 && !usual) return button(font, 80, 80, kStateFace, kResumeCaption[0]);
-    if (i == 3 && !usual) return button(font, 80, 80, kStateFace, kUnmuteCaption[0]);
-    return button(font, 80, 80, 0xFF1565C0, kCommonCaptions[i][0]);
+    static const char* const kSigns[10] = {"|◀", "‖", "▶|", "♪×", "♬", "≡", "…", "", "♪－", "♪＋"};
+    if (i == 1 && !usual) return button(font, 80, 80, kStateFace, "▶");
+    if (i == 3 && !usual) return button(font, 80, 80, kStateFace, "♪");
+    Canvas c = button(font, 80, 80, 0xFF1565C0, kSigns[i]);
+    if (i == 7) {  // home: a house
+        c.caption(font, "▲", 16, 12, 48, 30, 40, 0xFFFFFFFF);
+        c.fill(24, 40, 32, 26, 0xFFFFFFFF);
+        c.fill(35, 50, 10, 16, 0xFF1565C0);
+    }
+    return c;
 }
 
 Argb skin_tint(int n) {
@@ -348,8 +356,8 @@ void calibration_pictures(const Writer& w) {
 
 // The pictures of a program update applied at start-up, shown over the boot logo on both
 // screens: the tip while it runs, and the success picture that asks for a restart. Each is its
-// rectangle (x, y, w, h, 32-bit little-endian) and the pixels. The traditional-Chinese pair goes
-// with the 3-D skin's folder (img3), drawn only with that skin.
+// rectangle (x, y, w, h, 32-bit little-endian) and the pixels. The traditional-Chinese and the
+// English pairs go with the 3-D skin's folder (img3), drawn only with that skin.
 void update_pictures(const Writer& w, bool with_3d) {
     constexpr int32_t kRect[4] = {290, 220, 700, 280};
     const struct {
@@ -362,6 +370,8 @@ void update_pictures(const Writer& w, bool with_3d) {
         {"/img_new/update_success.pcx", "程序更新完成", "请关机后重新开机", 0xFF2E7D32},
         {"/img3/cht/update_tip.pcx", "程式更新中", "請勿關閉電源", 0xFF1565C0},
         {"/img3/cht/update_success.pcx", "程式更新完成", "請關機後重新開機", 0xFF2E7D32},
+        {"/img3/english/update_tip.pcx", "Updating the program", "Do not switch off", 0xFF1565C0},
+        {"/img3/english/update_success.pcx", "Program updated", "Switch off and on again", 0xFF2E7D32},
     };
     for (const auto& p : kPictures) {
         if (!with_3d && std::string(p.path).rfind("/img3/", 0) == 0) continue;
