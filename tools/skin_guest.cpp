@@ -31,7 +31,7 @@ const Words kWords[3] = {
      "歌星", "上一页", "下一页", "提交", "删除", "清空", "空格", "手写区"},
     {"img3/cht", "廣告", "圖片", "視頻", "退出", "信息反饋", "姓名", "電話", "地址", "建議", "缺少的歌曲", "歌名",
      "歌星", "上一頁", "下一頁", "提交", "刪除", "清空", "空格", "手寫區"},
-    {"img3/english", "Adverts", "Pictures", "Videos", "Exit", "Feedback", "Name", "Phone", "Address", "Advice",
+    {"img3/english", "Ads", "Pictures", "Videos", "Exit", "Feedback", "Name", "Phone", "Address", "Advice",
      "Songs missing", "Song", "Singer", "Prev page", "Next page", "Submit", "Delete", "Clear", "Space", "Write here"},
 };
 
