@@ -1,8 +1,11 @@
 // The operator switches the UI language from the TV setup on a copy of the demo root, as a new
 // user gets it: English, traditional Chinese, then simplified Chinese again, on the 3-D skin that
 // a new machine starts and on the classic skin. After each switch the TV's setup page draws its
-// title in the language, and once the setup is left the touch screen's main page is drawn again
-// from the language's pictures; no picture, pack or font cell the machine reads is missing.
+// title in the language (the traditional title in other glyphs than the simplified one: its
+// simplified characters in their traditional forms), and once the setup is left the touch
+// screen's main page is drawn again from the language's pictures, and the 3-D skin's service
+// panel names its functions in the language; no picture, pack or font cell the machine reads is
+// missing.
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 
 #include "support/test_pictures.h"
 #include "system/peer_tool.h"
+#include "system/skin_captions.h"
 #include "system/remote_press.h"
 #include "system/touch_peer.h"
 #include "system/tv_picture.h"
@@ -57,15 +61,31 @@ bool items_drawn(const std::string& png) {
     return colours_shown(png, items, 340, 230, 980, 540, 1) == 5;
 }
 
+// How many pixels of the setup page's title band differ between two TV pictures.
+int title_pixels_apart(const TvPicture& a, const TvPicture& b) {
+    int apart = 0;
+    for (int y = 85; y < 133; y++)
+        for (int x = 186; x < 560; x++) apart += a.at(x, y) != b.at(x, y);
+    return apart;
+}
+
+// The service panel of the 3-D skin, opened from the bar, with its first icon captioned as the
+// skin generator draws it (tools/skin3d_service.cpp): the icon at (332, 224), its caption box
+// (6, 4, 105, 99) inside it, 22 pixels high.
+constexpr int kServiceX = 767, kServiceY = 683, kPanelCloseX = 958, kPanelCloseY = 186;
+bool favourites_icon_says(const std::string& png, const char* text) { return caption_shown(png, 338, 228, 105, 99, 22, text); }
+
 struct Language {
     const char* name;
     char code;         // of the setup record
     int title_x;       // where the setup page's title starts
     const char* dir;   // the folder of the language's pictures
+    const char* favourites;  // the service panel's first icon
 };
 // The language row's order: simplified, English, traditional, simplified.
-const Language kLanguages[] = {
-    {"english", '2', 174, "/english/"}, {"traditional", '1', 186, "/cht/"}, {"simplified", '0', 186, nullptr}};
+const Language kLanguages[] = {{"english", '2', 174, "/english/", "Favorites"},
+                               {"traditional", '1', 186, "/cht/", "我的最愛"},
+                               {"simplified", '0', 186, nullptr, "我的最爱"}};
 
 // The setup key, again while the 3-D skin's main page turns an icon (it drops the key then),
 // until the first digit of the password comes to the open password page; then the rest.
@@ -123,6 +143,7 @@ void switch_languages(bool classic) {
                                [&](const std::string& png) { return (without = carousel_drawn(png) ? 0 : without + 1) >= 2; },
                                "language-3d-list-page.png");
         };
+        std::vector<TvPicture> titles;  // the setup page of each language, in their order
         for (const Language& l : kLanguages) {
             SCOPED_TRACE(l.name);
             if (!classic) {
@@ -133,8 +154,10 @@ void switch_languages(bool classic) {
             ASSERT_TRUE(press_names(peer, kvod, "down down down ok right"));
             // A loaded host takes seconds to draw the page in another language.
             const bool titled = peer_wait_until([&] { return basic_page_titled_at(TvPicture(tv.take()), l.title_x); }, 60000);
-            keep(tv.take(), "language-" + skin + "-" + l.name + "-tv.png");
+            const std::string page = tv.take();
+            keep(page, "language-" + skin + "-" + l.name + "-tv.png");
             ASSERT_TRUE(titled) << kvod.err();
+            titles.emplace_back(page);
             // Back writes the settings, back again leaves the setup: the touch screen is made anew.
             const size_t from = kvod.err().size();
             ASSERT_TRUE(press_names(peer, kvod, "back back"));
@@ -148,7 +171,27 @@ void switch_languages(bool classic) {
                 ADD_FAILURE() << "the main page after the switch";
                 keep(touch.last, name);
             }
+            if (!classic) {
+                // The service panel in the language, then closed: the main page again.
+                const std::string panel = "language-3d-" + std::string(l.name) + "-service.png";
+                const auto says = [&](const std::string& png) { return favourites_icon_says(png, l.favourites); };
+                if (!touch.until([&](int k) { if (k % 8 == 0) fifo_tap(peer, kServiceX, kServiceY); }, says, panel.c_str())) {
+                    ADD_FAILURE() << "the service panel says " << l.favourites;
+                    keep(touch.last, panel);
+                }
+                // The close button again only while the panel still shows (below it lies the
+                // main page's carousel).
+                const auto close = [&](int k) {
+                    if (k % 8 == 0 && favourites_icon_says(touch.last, l.favourites)) fifo_tap(peer, kPanelCloseX, kPanelCloseY);
+                };
+                const auto closed = [&](const std::string& png) { return main_page(png) && !favourites_icon_says(png, l.favourites); };
+                ASSERT_TRUE(touch.until(close, closed, "language-3d-service-closed.png"));
+            }
         }
+        // The traditional title is the simplified one in other glyphs (the English one, longer,
+        // stands elsewhere).
+        ASSERT_EQ(titles.size(), 3u);
+        EXPECT_GT(title_pixels_apart(titles[1], titles[2]), 200);
         kvod.signal(SIGTERM);
         EXPECT_EQ(kvod.wait(), 0);
         // Standard output (the classic pictures' readers name each file) reaches its file at the
