@@ -20,6 +20,7 @@
 #include "system/remote_press.h"
 #include "system/touch_peer.h"
 #include "system/tv_picture.h"
+#include "tools/skin_labels.h"
 #include "tools/skin_layout.h"
 
 namespace fs = std::filesystem;
@@ -75,17 +76,24 @@ int title_pixels_apart(const TvPicture& a, const TvPicture& b) {
 constexpr int kServiceX = 767, kServiceY = 683, kPanelCloseX = 958, kPanelCloseY = 186;
 bool favourites_icon_says(const std::string& png, const char* text) { return caption_shown(png, 338, 228, 105, 99, 22, text); }
 
+// The classic bar's label under its ordered-songs button (row 5 of the labels, at (663, 681),
+// 53 x 32), captioned as the skin generator draws it: in the language of the pictures shown.
+bool classic_queue_label_says(const std::string& png, int column) {
+    return caption_shown(png, 667, 683, 45, 28, 16, skin::kCommonCaptions[5][column]);
+}
+
 struct Language {
     const char* name;
     char code;         // of the setup record
     int title_x;       // where the setup page's title starts
     const char* dir;   // the folder of the language's pictures
     const char* favourites;  // the service panel's first icon
+    int column;        // of the skins' caption tables
 };
 // The language row's order: simplified, English, traditional, simplified.
-const Language kLanguages[] = {{"english", '2', 174, "/english/", "Favorites"},
-                               {"traditional", '1', 186, "/cht/", "我的最愛"},
-                               {"simplified", '0', 186, nullptr, "我的最爱"}};
+const Language kLanguages[] = {{"english", '2', 174, "/english/", "Favorites", 2},
+                               {"traditional", '1', 186, "/cht/", "我的最愛", 1},
+                               {"simplified", '0', 186, nullptr, "我的最爱", 0}};
 
 // The setup key, again while the 3-D skin's main page turns an icon (it drops the key then),
 // until the first digit of the password comes to the open password page; then the rest.
@@ -167,7 +175,12 @@ void switch_languages(bool classic) {
             // has nothing) shows the main page.
             const auto tap_video = [&](int k) { if (!classic && k % 4 == 3) fifo_tap(peer, 1100, 530); };
             const std::string name = "language-" + skin + "-" + l.name + "-touch.png";
-            if (!touch.until(tap_video, main_page, name.c_str())) {
+            // The classic main page drawn anew from the language's pictures (not the page of the
+            // language before, still on the screen for a while).
+            const auto drawn_anew = [&](const std::string& png) {
+                return main_page(png) && (!classic || classic_queue_label_says(png, l.column));
+            };
+            if (!touch.until(tap_video, drawn_anew, name.c_str())) {
                 ADD_FAILURE() << "the main page after the switch";
                 keep(touch.last, name);
             }

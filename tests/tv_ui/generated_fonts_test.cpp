@@ -47,7 +47,7 @@ struct GeneratedFonts : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(GeneratedFonts, FilesHaveTheirLayoutsAndTheIndexTablesTheStandardMapping) {
+TEST_F(GeneratedFonts, FilesHaveTheirLayoutsAndTheIndexTablesTheTraditionalForms) {
     EXPECT_EQ(std::filesystem::file_size(root.host("/mnt/vod_tolm/font/fnt32chs.txt")), file_size(GBK_LAYOUT, 32));
     EXPECT_EQ(std::filesystem::file_size(root.host("/mnt/vod_tolm/font/fnt32cht.txt")), big5_file_size(32));
     EXPECT_EQ(std::filesystem::file_size(root.host("/mnt/vod_tolm/font/fnt32kor.txt")), file_size(KOREAN_LAYOUT, 32));
