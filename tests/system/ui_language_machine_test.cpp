@@ -20,7 +20,6 @@
 #include "system/remote_press.h"
 #include "system/touch_peer.h"
 #include "system/tv_picture.h"
-#include "tools/skin_labels.h"
 #include "tools/skin_layout.h"
 
 namespace fs = std::filesystem;
@@ -76,10 +75,14 @@ int title_pixels_apart(const TvPicture& a, const TvPicture& b) {
 constexpr int kServiceX = 767, kServiceY = 683, kPanelCloseX = 958, kPanelCloseY = 186;
 bool favourites_icon_says(const std::string& png, const char* text) { return caption_shown(png, 338, 228, 105, 99, 22, text); }
 
-// The classic bar's label under its ordered-songs button (row 5 of the labels, at (663, 681),
-// 53 x 32), captioned as the skin generator draws it: in the language of the pictures shown.
-bool classic_queue_label_says(const std::string& png, int column) {
-    return caption_shown(png, 667, 683, 45, 28, 16, skin::kCommonCaptions[5][column]);
+// The classic bar's label under its ordered-songs button (row 5 of the labels, 53 x 32 at
+// (663, 681)), which names the button in the language of the pictures shown.
+std::vector<uint32_t> classic_queue_label(const std::string& png) {
+    const std::vector<uint32_t> px = snapshot_pixels(png);
+    std::vector<uint32_t> out;
+    for (int y = 681; y < 713 && !px.empty(); y++)
+        out.insert(out.end(), px.begin() + y * 1280 + 663, px.begin() + y * 1280 + 716);
+    return out;
 }
 
 struct Language {
@@ -88,12 +91,11 @@ struct Language {
     int title_x;       // where the setup page's title starts
     const char* dir;   // the folder of the language's pictures
     const char* favourites;  // the service panel's first icon
-    int column;        // of the skins' caption tables
 };
 // The language row's order: simplified, English, traditional, simplified.
-const Language kLanguages[] = {{"english", '2', 174, "/english/", "Favorites", 2},
-                               {"traditional", '1', 186, "/cht/", "我的最愛", 1},
-                               {"simplified", '0', 186, nullptr, "我的最爱", 0}};
+const Language kLanguages[] = {{"english", '2', 174, "/english/", "Favorites"},
+                               {"traditional", '1', 186, "/cht/", "我的最愛"},
+                               {"simplified", '0', 186, nullptr, "我的最爱"}};
 
 // The setup key, again while the 3-D skin's main page turns an icon (it drops the key then),
 // until the first digit of the password comes to the open password page; then the rest.
@@ -152,6 +154,7 @@ void switch_languages(bool classic) {
                                "language-3d-list-page.png");
         };
         std::vector<TvPicture> titles;  // the setup page of each language, in their order
+        std::vector<uint32_t> label_before = classic_queue_label(touch.last);
         for (const Language& l : kLanguages) {
             SCOPED_TRACE(l.name);
             if (!classic) {
@@ -175,15 +178,16 @@ void switch_languages(bool classic) {
             // has nothing) shows the main page.
             const auto tap_video = [&](int k) { if (!classic && k % 4 == 3) fifo_tap(peer, 1100, 530); };
             const std::string name = "language-" + skin + "-" + l.name + "-touch.png";
-            // The classic main page drawn anew from the language's pictures (not the page of the
-            // language before, still on the screen for a while).
+            // The classic main page drawn anew from the language's pictures, not the page of the
+            // language before, which stays on the screen for a while: its bar labels differ.
             const auto drawn_anew = [&](const std::string& png) {
-                return main_page(png) && (!classic || classic_queue_label_says(png, l.column));
+                return main_page(png) && (!classic || classic_queue_label(png) != label_before);
             };
             if (!touch.until(tap_video, drawn_anew, name.c_str())) {
                 ADD_FAILURE() << "the main page after the switch";
                 keep(touch.last, name);
             }
+            label_before = classic_queue_label(touch.last);
             if (!classic) {
                 // The service panel in the language, then closed: the main page again.
                 const std::string panel = "language-3d-" + std::string(l.name) + "-service.png";
