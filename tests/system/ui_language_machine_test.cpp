@@ -153,7 +153,7 @@ void switch_languages(bool classic) {
                                [&](const std::string& png) { return (without = carousel_drawn(png) ? 0 : without + 1) >= 2; },
                                "language-3d-list-page.png");
         };
-        std::vector<TvPicture> titles;  // the setup page of each language, in their order
+        std::vector<TvPicture> titles;  // the setup page of each language so far
         std::vector<uint32_t> label_before = classic_queue_label(touch.last);
         for (const Language& l : kLanguages) {
             SCOPED_TRACE(l.name);
@@ -164,10 +164,19 @@ void switch_languages(bool classic) {
             // The basic settings (item 4), the language row's next value.
             ASSERT_TRUE(press_names(peer, kvod, "down down down ok right"));
             // A loaded host takes seconds to draw the page in another language.
-            const bool titled = peer_wait_until([&] { return basic_page_titled_at(TvPicture(tv.take()), l.title_x); }, 60000);
-            const std::string page = tv.take();
+            // The page drawn anew in the language: its title stands where the language puts it,
+            // in other glyphs than the language before (the traditional title is not the
+            // simplified one, nor the simplified the traditional one).
+            std::string page;
+            const bool titled = peer_wait_until(
+                [&] {
+                    page = tv.take();
+                    const TvPicture p(page);
+                    return basic_page_titled_at(p, l.title_x) && (titles.empty() || title_pixels_apart(p, titles.back()) > 200);
+                },
+                60000);
             keep(page, "language-" + skin + "-" + l.name + "-tv.png");
-            ASSERT_TRUE(titled) << kvod.err();
+            ASSERT_TRUE(titled) << "the setup page's title in " << l.name << "\n" << kvod.err();
             titles.emplace_back(page);
             // Back writes the settings, back again leaves the setup: the touch screen is made anew.
             const size_t from = kvod.err().size();
@@ -205,10 +214,6 @@ void switch_languages(bool classic) {
                 ASSERT_TRUE(touch.until(close, closed, "language-3d-service-closed.png"));
             }
         }
-        // The traditional title is the simplified one in other glyphs (the English one, longer,
-        // stands elsewhere).
-        ASSERT_EQ(titles.size(), 3u);
-        EXPECT_GT(title_pixels_apart(titles[1], titles[2]), 200);
         kvod.signal(SIGTERM);
         EXPECT_EQ(kvod.wait(), 0);
         // Standard output (the classic pictures' readers name each file) reaches its file at the
