@@ -356,8 +356,8 @@ void calibration_pictures(const Writer& w) {
 
 // The pictures of a program update applied at start-up, shown over the boot logo on both
 // screens: the tip while it runs, and the success picture that asks for a restart. Each is its
-// rectangle (x, y, w, h, 32-bit little-endian) and the pixels. The traditional-Chinese and the
-// English pairs go with the 3-D skin's folder (img3), drawn only with that skin.
+// rectangle (x, y, w, h, 32-bit little-endian) and the pixels. The traditional-Chinese pair goes
+// with the 3-D skin's folder (img3), drawn only with that skin.
 void update_pictures(const Writer& w, bool with_3d) {
     constexpr int32_t kRect[4] = {290, 220, 700, 280};
     const struct {
@@ -370,8 +370,6 @@ void update_pictures(const Writer& w, bool with_3d) {
         {"/img_new/update_success.pcx", "程序更新完成", "请关机后重新开机", 0xFF2E7D32},
         {"/img3/cht/update_tip.pcx", "程式更新中", "請勿關閉電源", 0xFF1565C0},
         {"/img3/cht/update_success.pcx", "程式更新完成", "請關機後重新開機", 0xFF2E7D32},
-        {"/img3/english/update_tip.pcx", "Updating the program", "Do not switch off", 0xFF1565C0},
-        {"/img3/english/update_success.pcx", "Program updated", "Switch off and on again", 0xFF2E7D32},
     };
     for (const auto& p : kPictures) {
         if (!with_3d && std::string(p.path).rfind("/img3/", 0) == 0) continue;
