@@ -4,11 +4,14 @@
 //
 // Writes into OUTDIR every file of the font directory ("fnt48chs.txt" ... "big5gbk.ind"), or
 // only the FILEs named. With --chars the GBK, BIG5 and Korean files hold only the characters of
-// the UTF-8 file TEXT (and ASCII); every other cell stays a hole of the file, which reads as a
-// blank cell and takes no disk space. --handwriting adds every character the handwriting
+// the UTF-8 file TEXT and their traditional forms (and ASCII); every other cell stays a hole of
+// the file, which reads as a blank cell and takes no disk space. --handwriting adds every character the handwriting
 // recogniser can offer (the code table of the dictionary image linked into the program). Glyphs come from FreeType: a CJK font for GBK and BIG5, a Hangul font
 // for the Unified Hangul Code, a Latin font for the proportional Latin files; codes are mapped
-// to Unicode with glibc iconv. Each cell holds one byte per pixel: the body coverage (1..127)
+// to Unicode with glibc iconv. "gbkbig5.ind" maps each GBK character to the BIG5 code of its
+// traditional form (Debian's opencc, s2tw: the Taiwan forms, which BIG5 has; one character at
+// a time), or of itself where that form has no BIG5 code: the traditional-Chinese UI draws its
+// simplified texts through it. Each cell holds one byte per pixel: the body coverage (1..127)
 // and, around it, an outline of edge levels (0x81..0xFF). The font paths can be changed with
 // KVOD_FONT_CJK, KVOD_FONT_HANGUL, KVOD_FONT_LATIN and KVOD_FONT_THAI (the Thai and Vietnamese
 // files take their glyphs from the Thai and the Latin font).
@@ -30,6 +33,7 @@
 #include <iterator>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -80,6 +84,96 @@ private:
     iconv_t cd_;
 };
 
+// One Unicode code point to its double-byte code in a legacy encoding; 0 when it has none.
+class CodeEncoder {
+public:
+    explicit CodeEncoder(const char* encoding) : cd_(iconv_open(encoding, "UTF-32LE")) {
+        if (cd_ == (iconv_t)-1) throw std::runtime_error(std::string("iconv has no ") + encoding);
+    }
+    ~CodeEncoder() { iconv_close(cd_); }
+    CodeEncoder(const CodeEncoder&) = delete;
+    CodeEncoder& operator=(const CodeEncoder&) = delete;
+    uint32_t operator()(uint32_t cp) const {
+        char* src = reinterpret_cast<char*>(&cp);
+        size_t in_left = sizeof cp;
+        char out[8];
+        char* dst = out;
+        size_t out_left = sizeof out;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd_, &src, &in_left, &dst, &out_left) == (size_t)-1 || in_left != 0 || sizeof out - out_left != 2 ||
+            (uint8_t)out[0] < 0x80)
+            return 0;
+        return (uint32_t)(uint8_t)out[0] << 8 | (uint8_t)out[1];
+    }
+
+private:
+    iconv_t cd_;
+};
+
+std::string utf8_of(uint32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += (char)cp;
+    } else if (cp < 0x800) {
+        s += (char)(0xC0 | cp >> 6);
+        s += (char)(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += (char)(0xE0 | cp >> 12);
+        s += (char)(0x80 | (cp >> 6 & 0x3F));
+        s += (char)(0x80 | (cp & 0x3F));
+    } else {
+        s += (char)(0xF0 | cp >> 18);
+        s += (char)(0x80 | (cp >> 12 & 0x3F));
+        s += (char)(0x80 | (cp >> 6 & 0x3F));
+        s += (char)(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+std::vector<uint32_t> code_points_of_text(const std::string& text);
+
+// The traditional form of every GBK character that opencc changes, by code point. Filled before
+// the worker threads start, then only read.
+std::unordered_map<uint32_t, uint32_t> g_traditional;
+
+uint32_t traditional_of(uint32_t cp) {
+    const auto t = g_traditional.find(cp);
+    return t == g_traditional.end() ? cp : t->second;
+}
+
+// Runs opencc's s2tw over the GBK characters, one a line, so that no phrase changes a character.
+void load_traditional_forms() {
+    std::vector<uint32_t> chars;
+    CodeMap gbk("GBK");
+    for (uint32_t k = 0x8140; k <= 0xFEFE; k++)
+        if (uint32_t cp = gbk(k, 2); cp >= 0x3400) chars.push_back(cp);
+    char in_path[] = "/tmp/make-fonts-s2t-XXXXXX";
+    const int fd = mkstemp(in_path);
+    if (fd < 0) throw std::runtime_error("cannot make a scratch file for opencc");
+    std::string lines;
+    for (uint32_t cp : chars) lines += utf8_of(cp) + "\n";
+    const bool written = write(fd, lines.data(), lines.size()) == (ssize_t)lines.size();
+    close(fd);
+    std::string out;
+    if (written) {
+        const std::string cmd = std::string("opencc -c s2tw -i ") + in_path;
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            char buf[65536];
+            for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+            if (pclose(p) != 0) out.clear();
+        }
+    }
+    unlink(in_path);
+    size_t at = 0;
+    for (uint32_t cp : chars) {
+        const size_t end = out.find('\n', at);
+        if (end == std::string::npos) throw std::runtime_error("opencc failed (is Debian's opencc installed?)");
+        const std::vector<uint32_t> form = code_points_of_text(out.substr(at, end - at));
+        if (form.size() == 1 && form[0] != cp) g_traditional[cp] = form[0];
+        at = end + 1;
+    }
+}
+
 // The code points the double-byte files are drawn for, when g_filtered; else all that the
 // fonts have. Written before the worker threads start, then only read.
 bool g_filtered = false;
@@ -91,21 +185,27 @@ bool is_han(uint32_t cp) {
     return (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF);
 }
 
-// The code points of a UTF-8 text file.
-std::unordered_set<uint32_t> code_points_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::unordered_set<uint32_t> out;
+// The code points of a UTF-8 text.
+std::vector<uint32_t> code_points_of_text(const std::string& text) {
+    std::vector<uint32_t> out;
     for (size_t i = 0; i < text.size();) {
         const auto c = (uint8_t)text[i];
         const int n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
         uint32_t cp = n == 1 ? c : c & (0x7F >> n);
         for (int k = 1; k < n && i + k < text.size(); k++) cp = cp << 6 | ((uint8_t)text[i + k] & 0x3F);
-        out.insert(cp);
+        out.push_back(cp);
         i += (size_t)n;
     }
     return out;
+}
+
+// The code points of a UTF-8 text file.
+std::unordered_set<uint32_t> code_points_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    const std::vector<uint32_t> cps = code_points_of_text(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    return std::unordered_set<uint32_t>(cps.begin(), cps.end());
 }
 
 // The recogniser's candidates: the code table, the first block of the dictionary image, holds
@@ -395,6 +495,24 @@ void make_vietnamese(const std::string& path) {
     make_placed(path, VIETNAMESE_GLYPHS, {latin_font()}, cp, [](uint32_t) { return false; });
 }
 
+// GBK to BIG5: the code of each character's traditional form, else of the character itself.
+void make_traditional_index(const std::string& path) {
+    CodeMap gbk("GBK");
+    CodeEncoder big5("BIG5");
+    std::vector<uint8_t> table(65536, 0);
+    for (uint32_t k = 0x8140; k <= 0xFFFF; k++) {
+        const uint32_t cp = gbk(k, 2);
+        if (cp == 0) continue;
+        uint32_t b = big5(traditional_of(cp));
+        if (b == 0) b = big5(cp);
+        table[(k - 0x8000) * 2] = (uint8_t)(b >> 8);
+        table[(k - 0x8000) * 2 + 1] = (uint8_t)b;
+    }
+    CellFile out(path, table.size());
+    out.put(0, table);
+    out.finish();
+}
+
 // 32768 big-endian entries for the source codes 0x8000..0xFFFF.
 void make_index(const std::string& path, const char* from, const char* to) {
     iconv_t cd = iconv_open(to, from);
@@ -435,7 +553,7 @@ const std::vector<Job>& jobs() {
         {"fnt48latin.txt", [](const std::string& p) { make_latin(p, 48); }},
         {"fnt48tha.txt", [](const std::string& p) { make_thai(p); }},
         {"fnt48vie.txt", [](const std::string& p) { make_vietnamese(p); }},
-        {"gbkbig5.ind", [](const std::string& p) { make_index(p, "GBK", "BIG5"); }},
+        {"gbkbig5.ind", [](const std::string& p) { make_traditional_index(p); }},
         {"big5gbk.ind", [](const std::string& p) { make_index(p, "BIG5", "GBK"); }},
     };
     return all;
@@ -475,6 +593,22 @@ int main(int argc, char** argv) {
     if (todo.size() != (argc == 2 ? jobs().size() : (size_t)argc - 2)) {
         fprintf(stderr, "make-fonts: unknown file name\n");
         return 2;
+    }
+    // The traditional forms, for the index and for the traditional fonts of a character list.
+    const bool converts = std::any_of(todo.begin(), todo.end(), [](const Job* j) {
+        return strcmp(j->name, "gbkbig5.ind") == 0 || (g_filtered && strstr(j->name, "cht") != nullptr);
+    });
+    if (converts) {
+        try {
+            load_traditional_forms();
+        } catch (const std::exception& e) {
+            fprintf(stderr, "make-fonts: %s\n", e.what());
+            return 1;
+        }
+        if (g_filtered) {
+            const std::vector<uint32_t> listed(g_only.begin(), g_only.end());
+            for (uint32_t cp : listed) g_only.insert(traditional_of(cp));
+        }
     }
     // One job per thread, the largest first, as many at once as there are processors.
     std::vector<std::thread> running;

@@ -65,11 +65,19 @@ constexpr Argb kStateFace = 0xFFAD1457;
 
 // Bar button i. Items 1 and 3 have two pictures: the usual one (playing, sound on: "pause",
 // "mute", in "common021.png" and "common041.png") and the state one ("common02.png" paused:
-// "play"; "common04.png" muted: "unmute"); the others have one.
+// "play"; "common04.png" muted: "unmute"); the others have one. The buttons serve every UI
+// language: each shows a sign, and the label under it (tip9.dat) names it in the language.
 Canvas bar_button(const Font& font, int i, bool usual) {
-    if (i == 1 && !usual) return button(font, 80, 80, kStateFace, kResumeCaption[0]);
-    if (i == 3 && !usual) return button(font, 80, 80, kStateFace, kUnmuteCaption[0]);
-    return button(font, 80, 80, 0xFF1565C0, kCommonCaptions[i][0]);
+    static const char* const kSigns[10] = {"|◀", "‖", "▶|", "♪×", "♬", "≡", "…", "", "♪－", "♪＋"};
+    if (i == 1 && !usual) return button(font, 80, 80, kStateFace, "▶");
+    if (i == 3 && !usual) return button(font, 80, 80, kStateFace, "♪");
+    Canvas c = button(font, 80, 80, 0xFF1565C0, kSigns[i]);
+    if (i == 7) {  // home: a house
+        c.caption(font, "▲", 16, 12, 48, 30, 40, 0xFFFFFFFF);
+        c.fill(24, 40, 32, 26, 0xFFFFFFFF);
+        c.fill(35, 50, 10, 16, 0xFF1565C0);
+    }
+    return c;
 }
 
 Argb skin_tint(int n) {

@@ -116,7 +116,7 @@ void cloud_queue_pack(Gen& g) {
     Words done = {"已下载", "已下載", "Downloaded", "Geladen"};
     Words up = {"上页", "上頁", "Prev", "Zurück"};
     Words down = {"下页", "下頁", "Next", "Weiter"};
-    Words next = {"优先", "優先", "First", "Vor"};
+    Words next = {"优先", "優先", "Priority", "Vor"};
     Words del = {"删除", "刪除", "Delete", "Weg"};
     Words pause = {"暂停", "暫停", "Pause", "Pause"};
     Words resume = {"继续", "繼續", "Resume", "Weiter"};
@@ -409,7 +409,7 @@ void queue(const Font& f, const std::string& root) {
         Words in_order = {"恢复顺序", "恢復順序", "In order", "Reihenfolge"};
         Words up = {"上页", "上頁", "Prev", "Zurück"};
         Words down = {"下页", "下頁", "Next", "Weiter"};
-        Words next = {"优先", "優先", "Next", "Vor"};
+        Words next = {"优先", "優先", "Priority", "Vor"};
         Words del = {"删除", "刪除", "Del", "Weg"};
         Words close = {"关闭", "關閉", "Close", "Zu"};
         Words now = {"播放", "播放", "Now", "Jetzt"};

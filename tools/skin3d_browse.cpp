@@ -9,8 +9,10 @@ namespace skin {
 namespace {
 Words kSong = {"歌曲", "歌曲", "Song", "Lied"};
 Words kSinger = {"歌星", "歌星", "Singer", "Sänger"};
-const char* const kSingerClass[] = {"大陆男星", "大陆女星", "港台男星", "港台女星", "海外男星", "海外女星", "乐队组合", "全部歌星"};
-const char* const kSingerClassLatin[] = {"C.N Male", "C.N Female", "H&T Male", "H&T Female", "More Male", "More Female", "Group", "ALL"};
+Words kSingerClass[8] = {{"大陆男星", "大陸男星", "C.N Male", "C.N Male"},   {"大陆女星", "大陸女星", "C.N Female", "C.N Female"},
+                         {"港台男星", "港臺男星", "H&T Male", "H&T Male"},   {"港台女星", "港臺女星", "H&T Female", "H&T Female"},
+                         {"海外男星", "海外男星", "More Male", "More Male"}, {"海外女星", "海外女星", "More Female", "More Female"},
+                         {"乐队组合", "樂隊組合", "Group", "Group"},         {"全部歌星", "全部歌星", "ALL", "ALL"}};
 Words kDance = {"舞曲", "舞曲", "Dance", "Tanz"};
 
 // A song tile's background of one language class: the face in the class's tint with the class
@@ -18,9 +20,10 @@ Words kDance = {"舞曲", "舞曲", "Dance", "Tanz"};
 // class holds every other language and the empty places after a list's last song, so it names
 // none.
 void tile_background(Gen& g, int cls, bool hili) {
-    static Words kClass[3] = {{"国语", "國語", "Mandarin", "Mandarin"},
+    // The names the song page's language tabs give these classes (tools/skin_labels.h).
+    static Words kClass[3] = {{"国语", "國語", "Chinese", "Mandarin"},
                               {"粤语", "粵語", "Cantonese", "Kantonesisch"},
-                              {"闽南语", "閩南語", "Minnan", "Minnan"}};
+                              {"闽南语", "閩南語", "Hokkien", "Hokkien"}};
     Argb face = kTints[cls];
     if (hili) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
     Canvas c(300, 130);
@@ -69,14 +72,12 @@ void singers(const Font& f, const std::string& root) {
             const int x = 100 + 110 * std::min(i, 8);
             return std::vector<int>{x, 140, 106, 40, x, 140, 106, 40};
         });
-        const bool latin = g.lang >= 2;
-        for (int i = 0; i < 10; i++)
-            g.pic(106, 40, i < 8 ? (latin ? kSingerClassLatin : kSingerClass)[i] : g.t(kSinger), i, i != 9);
+        for (int i = 0; i < 10; i++) g.pic(106, 40, i < 8 ? g.t(kSingerClass[i]) : g.t(kSinger), i, i != 9);
         Canvas row(1000, 40);
         row.rounded(0, 0, 1000, 40, 6, 0xFF181818);
         row.rounded(2, 2, 996, 36, 6, kTints[0]);
         for (int i = 0; i < 8; i++)
-            row.caption(g.font, (latin ? kSingerClassLatin : kSingerClass)[i], 6 + 110 * i, 1, 102, 38, 18, 0xFFFFFFFF);
+            row.caption(g.font, g.t(kSingerClass[i]), 6 + 110 * i, 1, 102, 38, 18, 0xFFFFFFFF);
         std::string bytes;
         row.append_raw(&bytes);
         g.w.raw(bytes);
@@ -111,8 +112,7 @@ void singers(const Font& f, const std::string& root) {
             g.w.raw(bytes);
         }
     });
-    // The list pages' back button, one picture for every UI language: the Chinese word and
-    // the English one.
+    // The list pages' back button, one picture for every UI language: an arrow, no words.
     emit(f, root, kNeutral, "singer_other.pcx", [](Gen& g) {
         g.w.line({20, 100, 80, 40, 20, 100, 80, 40});
         for (bool lit : {false, true}) {
@@ -121,8 +121,7 @@ void singers(const Font& f, const std::string& root) {
             Argb face = kTints[1];
             if (lit) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
             c.rounded(2, 2, 76, 36, 6, face);
-            c.caption(g.font, "返回", 2, 2, 76, 20, 18, 0xFFFFFFFF);
-            c.caption(g.font, "Back", 2, 21, 76, 16, 13, 0xFFFFFFFF);
+            c.caption(g.font, "◀", 2, 2, 76, 36, 28, 0xFFFFFFFF);
             std::string bytes;
             c.append_raw(&bytes);
             g.w.raw(bytes);
@@ -156,7 +155,8 @@ std::string jpeg_of(const Canvas& c, bool grey) {
 }
 
 // A song's cover: a record on a tint, captioned in its top-left corner (the tile shows the
-// top-left 84 x 86 of a larger picture).
+// top-left 84 x 86 of a larger picture). The covers serve every UI language: their captions are
+// numbers or none.
 Canvas cover(const Font& f, int w, int h, Argb tint, const std::string& caption) {
     Canvas c(w, h);
     c.vertical_gradient(tint, 0xFF101018);
@@ -172,11 +172,11 @@ Canvas cover(const Font& f, int w, int h, Argb tint, const std::string& caption)
 // one, so that nothing follows it); one song in five has no picture (-1), and the index ends
 // before the catalogues' last number.
 void song_pictures(const Font& f, const std::string& root) {
-    const std::string cut = jpeg_of(cover(f, 200, 200, kTints[5], "封面"), false).substr(0, 60);
+    const std::string cut = jpeg_of(cover(f, 200, 200, kTints[5], ""), false).substr(0, 60);
     const std::vector<std::string> streams = {
-        jpeg_of(cover(f, 200, 200, kTints[0], "封面"), false), jpeg_of(cover(f, 200, 200, kTints[2], "封面"), false),
-        jpeg_of(cover(f, 84, 86, kTints[1], "封面"), false),   jpeg_of(cover(f, 83, 86, kTints[3], "83"), false),
-        jpeg_of(cover(f, 2001, 90, kTints[4], "2001"), false), jpeg_of(cover(f, 100, 100, kTints[0], "灰"), true),
+        jpeg_of(cover(f, 200, 200, kTints[0], ""), false),     jpeg_of(cover(f, 200, 200, kTints[2], ""), false),
+        jpeg_of(cover(f, 84, 86, kTints[1], ""), false),       jpeg_of(cover(f, 83, 86, kTints[3], "83"), false),
+        jpeg_of(cover(f, 2001, 90, kTints[4], "2001"), false), jpeg_of(cover(f, 100, 100, kTints[0], ""), true),
         cut};
     std::string data;
     std::vector<int32_t> at;
@@ -204,43 +204,54 @@ void song_pictures(const Font& f, const std::string& root) {
     write_file(root + "/song_pic.index", index);
     write_file(root + "/song_pic.data", data);
 
-    // The category pictures of the songs without one of their own.
+    // The category pictures of the songs without one of their own, for every UI language: a
+    // sign of the category on its tint, no words.
     const struct {
         const char* name;
-        const char* caption;
+        const char* sign;
         int tint;
-    } kCategory[] = {{"cloud_prew.pcx", "云端", 5},    {"song_dance.pcx", "舞曲", 1}, {"song_revolution.pcx", "红歌", 3},
-                     {"song_film.pcx", "影视", 4},     {"song_general.pcx", "歌曲", 0}};
+    } kCategory[] = {{"cloud_prew.pcx", "↓", 5},    {"song_dance.pcx", "♫", 1}, {"song_revolution.pcx", "★", 3},
+                     {"song_film.pcx", "▶", 4},     {"song_general.pcx", "♪", 0}};
     for (const auto& k : kCategory) {
         Canvas c(84, 86);
         c.vertical_gradient(kTints[k.tint], 0xFF181818);
-        c.caption(f, "♪", 0, 8, 84, 40, 34, 0xC0FFFFFF);
-        c.caption(f, k.caption, 2, 52, 80, 28, 22, 0xFFFFFFFF);
+        c.caption(f, k.sign, 0, 14, 84, 56, 48, 0xE0FFFFFF);
         c.write_raw(root + "/img_new/" + k.name);
     }
 }
 
 // The singer tile's frame (rows 0..136 the picture frame, 137..171 the name strip) and the
-// category pictures of the singers without a picture of their own (132 x 140).
+// category pictures of the singers without a picture of their own (132 x 140), for every UI
+// language: figures and signs, no words.
 void singer_frames(const Font& f, const std::string& root) {
     Canvas frame(132, 172);
     frame.rounded(0, 0, 132, 137, 10, 0xFFD8C8A0);
     frame.rounded(4, 3, 124, 136, 8, 0xFF2A2A36);
-    frame.caption(f, "歌星", 6, 50, 120, 36, 24, 0x60FFFFFF);
+    frame.disc(66, 50, 18, 0x30FFFFFF);
+    frame.rounded(38, 76, 56, 44, 22, 0x30FFFFFF);
     frame.rounded(0, 137, 132, 35, 8, 0xFF1A1A24);
     frame.write_raw(root + "/img_new/frame.pcx");
     const struct {
         const char* name;
-        const char* caption;
+        const char* sign;  // none: a group of three
         Argb tint;
-    } kKinds[] = {{"singer_male.pcx", "男歌星", 0xFF2F6FB0}, {"singer_female.pcx", "女歌星", 0xFFB03F7A},
-                  {"singer_group.pcx", "组合", 0xFF3F9A5A}};
+    } kKinds[] = {{"singer_male.pcx", "♂", 0xFF2F6FB0}, {"singer_female.pcx", "♀", 0xFFB03F7A},
+                  {"singer_group.pcx", "", 0xFF3F9A5A}};
     for (const auto& k : kKinds) {
         Canvas c(132, 140);
         c.vertical_gradient(k.tint, 0xFF101018);
-        c.disc(66, 44, 24, 0xA0FFFFFF);
-        c.rounded(30, 74, 72, 60, 30, 0xA0FFFFFF);
-        c.caption(f, k.caption, 6, 104, 120, 30, 22, 0xFFFFFFFF);
+        if (*k.sign != '\0') {
+            c.disc(66, 44, 24, 0xA0FFFFFF);
+            c.rounded(30, 74, 72, 60, 30, 0xA0FFFFFF);
+            c.caption(f, k.sign, 86, 8, 40, 40, 32, 0xFFFFFFFF);
+        } else {
+            for (int x : {34, 98}) {
+                c.disc(x, 54, 16, 0x80FFFFFF);
+                c.rounded(x - 24, 78, 48, 56, 24, 0x80FFFFFF);
+            }
+            c.disc(66, 44, 22, 0xA0FFFFFF);
+            c.rounded(34, 72, 64, 62, 30, 0xA0FFFFFF);
+        }
         c.write_raw(root + "/singer/" + k.name);
     }
 }
@@ -318,14 +329,17 @@ void charts(const Font& f, const std::string& root) {
 }
 
 // The favourite-categories page: four tall pictures, normal then highlighted, each with its
-// Chinese caption in the bottom 60 rows (the Latin-script UI cuts those off and writes its own
-// 170 rows below the top).
+// caption in the language's words in the bottom 60 rows (the Latin-script UI cuts those off and
+// writes its own 170 rows below the top).
 void fancier(const Font& f, const std::string& root) {
     emit(f, root, kGerman, "fancier_icon.pcx", [](Gen& g) {
         constexpr int kW = 193, kH = 303;
         rect_lines(g, 8, [](int i) { return std::vector<int>{140 + 270 * (i % 4), 184, kW, kH}; });
         static const char* const kSigns[4] = {"♪", "♥", "▶", "◎"};
-        static const char* const kCaptions[4] = {"舞曲精华", "我的最爱", "电影精选", "戏曲欣赏"};
+        static Words kCaptions[4] = {{"舞曲精华", "舞曲精華", "Dance", "Dance"},
+                                     {"我的最爱", "我的最愛", "My Favorite", "My Favorite"},
+                                     {"电影精选", "電影精選", "Movie", "Movie"},
+                                     {"戏曲欣赏", "戲曲欣賞", "Opera", "Opera"}};
         for (int lit = 0; lit < 2; lit++)
             for (int i = 0; i < 4; i++) {
                 Argb face = kTints[i];
@@ -335,7 +349,7 @@ void fancier(const Font& f, const std::string& root) {
                 c.rounded(3, 3, kW - 6, kH - 6, 24, face);
                 c.caption(g.font, kSigns[i], 20, 20, kW - 40, 140, 96, 0xFFFFFFFF);
                 c.fill(3, kH - 60, kW - 6, 57, 0x60000000);
-                c.caption(g.font, kCaptions[i], 6, kH - 58, kW - 12, 54, 30, 0xFFFFFFFF);
+                c.caption(g.font, g.t(kCaptions[i]), 6, kH - 58, kW - 12, 54, 30, 0xFFFFFFFF);
                 std::string bytes;
                 c.append_raw(&bytes);
                 g.w.raw(bytes);

@@ -36,7 +36,7 @@ Words kTitle = {"我的最爱", "我的最愛", "My Favorite", "Favoriten"};
 Words kPrev = {"上一页", "上一頁", "Prev page", "Zurück"};
 Words kNextPage = {"下一页", "下一頁", "Next page", "Weiter"};
 Words kBack = {"返回", "返回", "Back", "Zurück"};
-Words kPlayNext = {"优先", "優先", "Next", "Vor"};
+Words kPlayNext = {"优先", "優先", "Priority", "Vor"};
 Words kDel = {"删除", "刪除", "Delete", "Weg"};
 
 void favourites_page(Gen& g) {

@@ -172,16 +172,21 @@ constexpr int SCENE_X = 346, SCENE_Y = 140, SCENE_W = 587, SCENE_H = 420;
 const int kIcons[16][2] = {{0, 0},     {391, 202}, {484, 202}, {577, 202}, {391, 328}, {484, 328},
                            {577, 328}, {391, 424}, {484, 424}, {577, 424}, {703, 202}, {800, 202},
                            {703, 313}, {800, 313}, {703, 424}, {800, 424}};
-const char* const kScene[15][2] = {{"喝彩", "Applaud"}, {"倒彩", "Boos"},       {"欢呼", "Cheer"},     {"动感", "Effect"},
-                                   {"柔和", "Soft"},    {"明亮", "Light"},      {"标准", "Common"},    {"自动", "Auto"},
-                                   {"关闭灯光", "Light off"}, {"会议", "Meeting"}, {"车站", "Station"}, {"工地", "Site"},
-                                   {"餐厅", "Restaurant"}, {"马路", "Road"},    {"退出情景", "Esc Scene"}};
+// Columns: simplified, traditional, English.
+const char* const kScene[15][3] = {
+    {"喝彩", "喝彩", "Applaud"},         {"倒彩", "倒彩", "Boos"},           {"欢呼", "歡呼", "Cheer"},
+    {"动感", "動感", "Effect"},          {"柔和", "柔和", "Soft"},           {"明亮", "明亮", "Light"},
+    {"标准", "標準", "Common"},          {"自动", "自動", "Auto"},           {"关闭灯光", "關閉燈光", "Light off"},
+    {"会议", "會議", "Meeting"},         {"车站", "車站", "Station"},        {"工地", "工地", "Site"},
+    {"餐厅", "餐廳", "Restaurant"},      {"马路", "馬路", "Road"},           {"退出情景", "退出情景", "Esc Scene"}};
+const char* const kSceneTitle[3] = {"情景模式", "情景模式", "Scene"};
 
-void scene_pack(const Font& f, const std::string& path, bool english) {
+// lang: the column of the captions (0 simplified, 1 traditional, 2 English).
+void scene_pack(const Font& f, const std::string& path, int lang) {
     Canvas c(SCENE_W, SCENE_H);
     c.rounded(0, 0, SCENE_W, SCENE_H, 20, 0xFF283018);
     c.frame(4, 4, SCENE_W - 8, SCENE_H - 8, 2, 0xFF80D060);
-    c.caption(f, english ? "Scene" : "情景模式", 100, 15, 300, 24, 22, 0xFF80D060);
+    c.caption(f, kSceneTitle[lang], 100, 15, 300, 24, 22, 0xFF80D060);
     c.fill(349, 60, 2, 330, 0xFF80D060);
     c.rounded(SCENE_W - 30, 0, 30, 30, 6, 0xFFB03030);
     c.caption(f, "X", SCENE_W - 30, 0, 30, 30, 20, 0xFFFFFFFF);
@@ -196,7 +201,7 @@ void scene_pack(const Font& f, const std::string& path, bool english) {
             Canvas icon(108, 94);
             icon.rounded(9, 4, 90, 86, 12, 0xFF181818);
             icon.rounded(11, 6, 86, 82, 11, face);
-            icon.caption(f, kScene[n - 1][english ? 1 : 0], 11, 6, 86, 82, 20, 0xFFFFFFFF);
+            icon.caption(f, kScene[n - 1][lang], 11, 6, 86, 82, 20, 0xFFFFFFFF);
             icon.append_raw(&bytes);
         }
     write_file(path, bytes);
@@ -218,10 +223,10 @@ void panels(const Font& f, const std::string& root) {
     emit(f, root, kSound, "sound_base0.pcx", karaoke);
     emit(f, root, kSound, "sound_base1.pcx", amplifier);
     emit(f, root, kSound, "sound_icon.pcx", sound_icons);
-    scene_pack(f, root + "/img_new/newchangjing_icon.pcx", false);
-    scene_pack(f, root + "/img3/cht/changjing_icon.pcx", false);
-    scene_pack(f, root + "/img3/english/changjing_icon.pcx", true);
-    scene_pack(f, root + "/img3_german/changjing_icon.pcx", true);
+    scene_pack(f, root + "/img_new/newchangjing_icon.pcx", 0);
+    scene_pack(f, root + "/img3/cht/changjing_icon.pcx", 1);
+    scene_pack(f, root + "/img3/english/changjing_icon.pcx", 2);
+    scene_pack(f, root + "/img3_german/changjing_icon.pcx", 2);
     effect_pictures(f, root);
 }
 }  // namespace skin

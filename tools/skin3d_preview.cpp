@@ -15,7 +15,7 @@ constexpr int BUTTON_W = 92, BUTTON_H = 60, BUTTON_Y = BAR_Y + 10;
 int button_x(int i) { return BAR_X + 8 + 98 * i; }
 
 Words kButtons[4] = {{"点歌", "點歌", "Order", "Bestellen"},
-                     {"优先", "優先", "Next", "Als Nächstes"},
+                     {"优先", "優先", "Priority", "Als Nächstes"},
                      {"收藏", "收藏", "Favourite", "Favorit"},
                      {"删除", "刪除", "Delete", "Löschen"}};
 

@@ -166,7 +166,7 @@ void notes_picture(const Font& f, const std::string& path) {
 }  // namespace
 
 void service(const Font& f, const std::string& root) {
-    emit(f, root, {{"img3/cht/", 1}, {"img_new/", 0}}, "newfuwu_icon_1.pcx", panel_pack);
+    emit(f, root, kPlain, "newfuwu_icon_1.pcx", panel_pack);
     emit(f, root, kPlain, "newfuwu_download_QR.pcx", download_pack);
     emit(f, root, kPlain, "fuwu_gaoji.pcx", advanced_pack);
     notes_picture(f, root + "/tip.pcx");

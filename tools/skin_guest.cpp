@@ -26,11 +26,13 @@ struct Words {
     const char *fb_title, *name, *tel, *addr, *advice, *songs, *song, *singer, *prev, *next, *submit, *del, *clear,
         *space, *write;
 };
-const Words kWords[2] = {
+const Words kWords[3] = {
     {"img_new", "广告", "图片", "视频", "退出", "信息反馈", "姓名", "电话", "地址", "建议", "缺少的歌曲", "歌名",
      "歌星", "上一页", "下一页", "提交", "删除", "清空", "空格", "手写区"},
     {"img3/cht", "廣告", "圖片", "視頻", "退出", "信息反饋", "姓名", "電話", "地址", "建議", "缺少的歌曲", "歌名",
      "歌星", "上一頁", "下一頁", "提交", "刪除", "清空", "空格", "手寫區"},
+    {"img3/english", "Ads", "Pictures", "Videos", "Exit", "Feedback", "Name", "Phone", "Address", "Advice",
+     "Songs missing", "Song", "Singer", "Prev page", "Next page", "Submit", "Delete", "Clear", "Space", "Write here"},
 };
 
 void face(Canvas& c, const Font& f, const Area& a, const std::string& text, Argb colour) {

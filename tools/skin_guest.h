@@ -1,5 +1,6 @@
 // The skins of the guests' screens of the service panel: the advertisement screen ("adv.pcx")
-// and the information feedback form ("info_feedback.pcx"), in "img_new" and "img3/cht".
+// and the information feedback form ("info_feedback.pcx"), in "img_new", "img3/cht" and
+// "img3/english".
 #pragma once
 #include <string>
 

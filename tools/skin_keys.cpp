@@ -6,6 +6,7 @@
 #include "tools/skin_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -71,7 +72,11 @@ void key_packs(const Font& font, const std::string& dir, int lang) {
     pad.rounded(346, 12, 34, 53, 6, 0xFF90A4AE);
     pad.caption(font, ">", 346, 12, 34, 53, 28, 0xFFFFFFFF);
     pad.frame(7, 84, 368, 219, 2, 0xFF90A4AE);
-    pad.caption(font, "手写 · write here", 7, 84, 368, 219, 28, 0xFF546E7A);
+    // A faint stroke in the writing area, for every UI language (the pad has one picture).
+    for (int x = 0; x < 120; x++) {
+        const int y = 190 + (int)(24 * std::sin(x / 19.0));
+        pad.disc(131 + x, y, 3, 0xFF546E7A);
+    }
     pad.write_raw(dir + "shouxie.pcx");
 }
 

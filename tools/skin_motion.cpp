@@ -79,7 +79,8 @@ void fanhui_file(const Font& font, const std::string& dir) {
     for (int f = 0; f < 50; f++) {
         Canvas c(60, 60);
         spinner(c, 30, 30, 29, 0xFF37474F, 2 * M_PI * f / 50);
-        c.caption(font, "返", 15, 2, 30, 20, 18, 0xFFFFFFFF);  // above the label the page lays over it
+        // An arrow for every UI language, above the label the page lays over it.
+        c.caption(font, "◀", 15, 2, 30, 20, 18, 0xFFFFFFFF);
         c.append_raw(&out);
     }
     write_file(dir + "data/fanhui.dat", out);

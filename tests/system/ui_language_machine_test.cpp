@@ -1,8 +1,11 @@
 // The operator switches the UI language from the TV setup on a copy of the demo root, as a new
 // user gets it: English, traditional Chinese, then simplified Chinese again, on the 3-D skin that
 // a new machine starts and on the classic skin. After each switch the TV's setup page draws its
-// title in the language, and once the setup is left the touch screen's main page is drawn again
-// from the language's pictures; no picture, pack or font cell the machine reads is missing.
+// title in the language (the traditional title in other glyphs than the simplified one: its
+// simplified characters in their traditional forms), and once the setup is left the touch
+// screen's main page is drawn again from the language's pictures, and the 3-D skin's service
+// panel names its functions in the language; no picture, pack or font cell the machine reads is
+// missing.
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 
 #include "support/test_pictures.h"
 #include "system/peer_tool.h"
+#include "system/skin_captions.h"
 #include "system/remote_press.h"
 #include "system/touch_peer.h"
 #include "system/tv_picture.h"
@@ -57,15 +61,41 @@ bool items_drawn(const std::string& png) {
     return colours_shown(png, items, 340, 230, 980, 540, 1) == 5;
 }
 
+// How many pixels of the setup page's title band differ between two TV pictures.
+int title_pixels_apart(const TvPicture& a, const TvPicture& b) {
+    int apart = 0;
+    for (int y = 85; y < 133; y++)
+        for (int x = 186; x < 560; x++) apart += a.at(x, y) != b.at(x, y);
+    return apart;
+}
+
+// The service panel of the 3-D skin, opened from the bar, with its first icon captioned as the
+// skin generator draws it (tools/skin3d_service.cpp): the icon at (332, 224), its caption box
+// (6, 4, 105, 99) inside it, 22 pixels high.
+constexpr int kServiceX = 767, kServiceY = 683, kPanelCloseX = 958, kPanelCloseY = 186;
+bool favourites_icon_says(const std::string& png, const char* text) { return caption_shown(png, 338, 228, 105, 99, 22, text); }
+
+// The classic bar's label under its ordered-songs button (row 5 of the labels, 53 x 32 at
+// (663, 681)), which names the button in the language of the pictures shown.
+std::vector<uint32_t> classic_queue_label(const std::string& png) {
+    const std::vector<uint32_t> px = snapshot_pixels(png);
+    std::vector<uint32_t> out;
+    for (int y = 681; y < 713 && !px.empty(); y++)
+        out.insert(out.end(), px.begin() + y * 1280 + 663, px.begin() + y * 1280 + 716);
+    return out;
+}
+
 struct Language {
     const char* name;
     char code;         // of the setup record
     int title_x;       // where the setup page's title starts
     const char* dir;   // the folder of the language's pictures
+    const char* favourites;  // the service panel's first icon
 };
 // The language row's order: simplified, English, traditional, simplified.
-const Language kLanguages[] = {
-    {"english", '2', 174, "/english/"}, {"traditional", '1', 186, "/cht/"}, {"simplified", '0', 186, nullptr}};
+const Language kLanguages[] = {{"english", '2', 174, "/english/", "Favorites"},
+                               {"traditional", '1', 186, "/cht/", "我的最愛"},
+                               {"simplified", '0', 186, nullptr, "我的最爱"}};
 
 // The setup key, again while the 3-D skin's main page turns an icon (it drops the key then),
 // until the first digit of the password comes to the open password page; then the rest.
@@ -123,6 +153,8 @@ void switch_languages(bool classic) {
                                [&](const std::string& png) { return (without = carousel_drawn(png) ? 0 : without + 1) >= 2; },
                                "language-3d-list-page.png");
         };
+        std::vector<TvPicture> titles;  // the setup page of each language so far
+        std::vector<uint32_t> label_before = classic_queue_label(touch.last);
         for (const Language& l : kLanguages) {
             SCOPED_TRACE(l.name);
             if (!classic) {
@@ -132,9 +164,20 @@ void switch_languages(bool classic) {
             // The basic settings (item 4), the language row's next value.
             ASSERT_TRUE(press_names(peer, kvod, "down down down ok right"));
             // A loaded host takes seconds to draw the page in another language.
-            const bool titled = peer_wait_until([&] { return basic_page_titled_at(TvPicture(tv.take()), l.title_x); }, 60000);
-            keep(tv.take(), "language-" + skin + "-" + l.name + "-tv.png");
-            ASSERT_TRUE(titled) << kvod.err();
+            // The page drawn anew in the language: its title stands where the language puts it,
+            // in other glyphs than the language before (the traditional title is not the
+            // simplified one, nor the simplified the traditional one).
+            std::string page;
+            const bool titled = peer_wait_until(
+                [&] {
+                    page = tv.take();
+                    const TvPicture p(page);
+                    return basic_page_titled_at(p, l.title_x) && (titles.empty() || title_pixels_apart(p, titles.back()) > 200);
+                },
+                60000);
+            keep(page, "language-" + skin + "-" + l.name + "-tv.png");
+            ASSERT_TRUE(titled) << "the setup page's title in " << l.name << "\n" << kvod.err();
+            titles.emplace_back(page);
             // Back writes the settings, back again leaves the setup: the touch screen is made anew.
             const size_t from = kvod.err().size();
             ASSERT_TRUE(press_names(peer, kvod, "back back"));
@@ -144,9 +187,31 @@ void switch_languages(bool classic) {
             // has nothing) shows the main page.
             const auto tap_video = [&](int k) { if (!classic && k % 4 == 3) fifo_tap(peer, 1100, 530); };
             const std::string name = "language-" + skin + "-" + l.name + "-touch.png";
-            if (!touch.until(tap_video, main_page, name.c_str())) {
+            // The classic main page drawn anew from the language's pictures, not the page of the
+            // language before, which stays on the screen for a while: its bar labels differ.
+            const auto drawn_anew = [&](const std::string& png) {
+                return main_page(png) && (!classic || classic_queue_label(png) != label_before);
+            };
+            if (!touch.until(tap_video, drawn_anew, name.c_str())) {
                 ADD_FAILURE() << "the main page after the switch";
                 keep(touch.last, name);
+            }
+            label_before = classic_queue_label(touch.last);
+            if (!classic) {
+                // The service panel in the language, then closed: the main page again.
+                const std::string panel = "language-3d-" + std::string(l.name) + "-service.png";
+                const auto says = [&](const std::string& png) { return favourites_icon_says(png, l.favourites); };
+                if (!touch.until([&](int k) { if (k % 8 == 0) fifo_tap(peer, kServiceX, kServiceY); }, says, panel.c_str())) {
+                    ADD_FAILURE() << "the service panel says " << l.favourites;
+                    keep(touch.last, panel);
+                }
+                // The close button again only while the panel still shows (below it lies the
+                // main page's carousel).
+                const auto close = [&](int k) {
+                    if (k % 8 == 0 && favourites_icon_says(touch.last, l.favourites)) fifo_tap(peer, kPanelCloseX, kPanelCloseY);
+                };
+                const auto closed = [&](const std::string& png) { return main_page(png) && !favourites_icon_says(png, l.favourites); };
+                ASSERT_TRUE(touch.until(close, closed, "language-3d-service-closed.png"));
             }
         }
         kvod.signal(SIGTERM);

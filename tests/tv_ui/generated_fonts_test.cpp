@@ -47,7 +47,7 @@ struct GeneratedFonts : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(GeneratedFonts, FilesHaveTheirLayoutsAndTheIndexTablesTheStandardMapping) {
+TEST_F(GeneratedFonts, FilesHaveTheirLayoutsAndTheIndexTablesTheTraditionalForms) {
     EXPECT_EQ(std::filesystem::file_size(root.host("/mnt/vod_tolm/font/fnt32chs.txt")), file_size(GBK_LAYOUT, 32));
     EXPECT_EQ(std::filesystem::file_size(root.host("/mnt/vod_tolm/font/fnt32cht.txt")), big5_file_size(32));
     EXPECT_EQ(std::filesystem::file_size(root.host("/mnt/vod_tolm/font/fnt32kor.txt")), file_size(KOREAN_LAYOUT, 32));
@@ -55,7 +55,17 @@ TEST_F(GeneratedFonts, FilesHaveTheirLayoutsAndTheIndexTablesTheStandardMapping)
     ASSERT_EQ(gb.size(), 65536u);
     EXPECT_EQ(gb.substr(44448, 2), "\xA4\xA4");                    // 中
     EXPECT_EQ(b5.substr((0xA4A4 - 0x8000) * 2, 2), "\xD6\xD0");
-    EXPECT_EQ(gb.substr((0xBBAA - 0x8000) * 2, 2), std::string(2, '\0'));  // 华 has no BIG5 code
+    // A simplified character maps to its traditional form; one without a form in BIG5 to 0.
+    struct Mapped {
+        unsigned gbk;
+        const char* big5;
+    };
+    for (Mapped m : {Mapped{0xBBAA, "\xB5\xD8"},   // 华: 華
+                     Mapped{0xB5F7, "\xBD\xD5"},   // 调: 調
+                     Mapped{0xCEAA, "\xAC\xB0"},   // 为: 為, the form BIG5 has
+                     Mapped{0xD5FB, "\xBE\xE3"},   // 整 stays itself
+                     Mapped{0xC3B8, "\0\0"}})      // 酶 has none
+        EXPECT_EQ(gb.substr((m.gbk - 0x8000) * 2, 2), std::string(m.big5, 2)) << std::hex << m.gbk;
     // Every glyph has body and edge pixels inside its cell; the Latin width byte fits the cell.
     struct Case {
         const char* file;
@@ -85,9 +95,10 @@ TEST_F(GeneratedFonts, TraditionalUiDrawsTheConvertedGlyph) {
     OpenBIG5ToGBKIndex();
     EXPECT_EQ(BIG5ToGBK(0xA4, 0xA4), 0xD6D0u);
     g_SetupData.Language = '1';
-    show_str32(0, 0, 0xFFFFFFFF, 0xFF000000, "中华");
+    show_str32(0, 0, 0xFFFFFFFF, 0xFF000000, "中酶调");
     EXPECT_TRUE(matches(tv, 0, cell("fnt32cht.txt", big5_offset(32, big5_serial(0xA4, 0xA4), false), 1024), 32, 32));
-    EXPECT_TRUE(matches(tv, 32, cell("fnt32chs.txt", full_offset(GBK_LAYOUT, 32, 0xBBAA), 1024), 32, 32));
+    EXPECT_TRUE(matches(tv, 32, cell("fnt32chs.txt", full_offset(GBK_LAYOUT, 32, 0xC3B8), 1024), 32, 32));
+    EXPECT_TRUE(matches(tv, 64, cell("fnt32cht.txt", big5_offset(32, big5_serial(0xBD, 0xD5), false), 1024), 32, 32));
     g_SetupData.Language = '3';
     std::fill(tv.px.begin(), tv.px.end(), 0);
     Show_Latin_Str(0, 0, 0xFFFFFFFF, 0xFF000000, "Mute", 0, g_surface_TV);

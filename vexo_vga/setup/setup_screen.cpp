@@ -27,6 +27,11 @@ FILE* setup_skin_open(const char* name) {
 }
 
 void setup_language_picture_path(char* out, size_t size, const char* name) {
+    // The English UI takes the English picture where the skin has one, else the shared one.
+    if (g_SetupData.Language == '2') {
+        snprintf(out, size, "/mnt/vod_tolm/vexo/img3/english/%s", name);
+        if (plat_exists(out)) return;
+    }
     snprintf(out, size, "/mnt/vod_tolm/vexo/%s/%s", g_SetupData.Language == '1' ? "img3/cht" : "img_new", name);
 }
 

@@ -24,7 +24,8 @@ extern char setup_file_path[128];
 // "Open %s error" when it cannot be opened.
 FILE* setup_skin_open(const char* name);
 // The path of a picture or skin of the cloud screens by UI language: under
-// "/mnt/vod_tolm/vexo/img3/cht/" for traditional Chinese, else under "/mnt/vod_tolm/vexo/img_new/".
+// "/mnt/vod_tolm/vexo/img3/cht/" for traditional Chinese, under ".../img3/english/" for English
+// where the skin has that picture, else under "/mnt/vod_tolm/vexo/img_new/".
 void setup_language_picture_path(char* out, size_t size, const char* name);
 // The picture file of that name (its rectangle, then its rows) at its place on the touch screen
 // and, scaled, on the TV: 0; -1 when the file cannot be opened ("Open %s error"); 1 when it holds

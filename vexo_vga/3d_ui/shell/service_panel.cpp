@@ -10,6 +10,7 @@
 #include "core/log/vexo_debug.h"
 #include "platform/display/nexus_surface.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_fs.h"
 #include "vexo_vga/3d_ui/browse/song_name_roll.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/shell/popup_page.h"
@@ -60,7 +61,11 @@ void wipe_deletion_tip() {
     vga_copy(&g_tmp_tbuf.surface[0], t.x, t.y, &g_surface_tbuf, t.x, t.y, t.w, t.h);
 }
 
-void pack_path(char* out, int size) { fuwu_pack_path(out, size, "newfuwu_icon_1.pcx", false); }
+// The English UI takes the skin's English panel where it has one, else the shared pictures.
+void pack_path(char* out, int size) {
+    fuwu_pack_path(out, size, "newfuwu_icon_1.pcx", true);
+    if (!plat_exists(out)) fuwu_pack_path(out, size, "newfuwu_icon_1.pcx", false);
+}
 
 // Step i of the reveal reads buffer i: normal pictures of rows 0..12, then the pressed ones.
 void read_step_picture(IconPack& pack, int i, NEXUS_SurfaceHandle qr, int qr_w, int qr_h) {

@@ -50,8 +50,8 @@ void fuwu_wifi_line(char* out, int size);
 void fuwu_base_under(const Rect& r);
 // Blends a picture of the panel's size range (w x h) scaled into r of the back buffer.
 void fuwu_picture(const Surface& s, int w, int h, const Rect& r);
-// The pack paths: the panel's own pack reads only the traditional folder; the sub-pages' also
-// the English one.
+// The pack paths by UI language: the traditional folder, the English one when english_folder
+// (the panel's own pack falls back to the shared one when the skin has no English panel).
 void fuwu_pack_path(char* out, int size, const char* name, bool english_folder);
 // Zoom of the back buffer's rectangle to onto the screen in 20 steps from from; sleep(i) ms after
 // step i.

@@ -285,7 +285,27 @@ TEST_F(ServicePanel, AdvertisementAndFeedbackScreensLeavePlaybackAlone) {
     }
 }
 
+TEST_F(ServicePanel, TheEnglishUiTakesTheSkinsEnglishPanelElseTheSharedOne) {
+    const std::string english = "/mnt/vod_tolm/vexo/img3/english/newfuwu_icon_1.pcx";
+    const std::string shared = "/mnt/vod_tolm/vexo/img_new/newfuwu_icon_1.pcx";
+    const char was = g_SetupData.Language;
+    g_SetupData.Language = '2';
+    for (bool with_english : {true, false}) {
+        SCOPED_TRACE(with_english);
+        if (!with_english) remove(root.host(english).c_str());
+        open();
+        // The base picture opens the pack: the panel shows the file's first picture.
+        const std::string pack = root.read(with_english ? english : shared);
+        ASSERT_GE(pack.size(), 695u * 324u * 4u);
+        EXPECT_EQ(memcmp(g_fuwu_base.mem.buffer, pack.data(), 695u * 324u * 4u), 0);
+        VGA_3th_FUWU_esc(0);
+    }
+    g_SetupData.Language = was;
+}
+
 TEST_F(ServicePanel, AMissingPackLeavesThePageBelowInCharge) {
+    // The rig's UI is English: neither its English panel nor the shared one is there.
+    remove(root.host("/mnt/vod_tolm/vexo/img3/english/newfuwu_icon_1.pcx").c_str());
     remove(root.host("/mnt/vod_tolm/vexo/img_new/newfuwu_icon_1.pcx").c_str());
     VGA_3th_FUWU_init(0);
     EXPECT_EQ(VEXO_CUR_INIT_PROC, page_entry);
