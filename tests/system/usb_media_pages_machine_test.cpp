@@ -241,10 +241,18 @@ TEST_F(UsbMediaPagesMachine, NoSongBannerOrPublicPlayLabelOverAClipOrAPhoto) {
     ASSERT_TRUE(m.wait_for("path[/mnt/net2/photo.jpg]")) << m.tail();
     m.tap(middle(PIC_PAGE, PIC_VIEW));
     ASSERT_TRUE(m.wait_for("path[/mnt/net2/photo.jpg]", 2)) << m.tail();
-    EXPECT_TRUE(clean_until(clip_start, 8000, "machine-usb-photo-labels.png", [](const TvPicture& p) {
-        // The photo whole: red on the left and blue on the right, also where the strips go.
+    // The photo whole: red on the left and blue on the right, also where the strips go.
+    const auto photo_clean = [](const TvPicture& p) {
         return reddish(p.at(100, 47)) && bluish(p.at(600, 47)) && bluish(p.at(540, 90)) && no_labels(p);
-    })) << m.tail();
+    };
+    // The TV takes the photo a moment after the page logs it (longer on a loaded host); from the
+    // first picture with it on, every picture stays clean until the armed banner has timed out.
+    std::string png;
+    const bool photo_up = peer_wait_until([&] { return photo_clean(TvPicture(png = tv.take())); }, 20000);
+    if (!photo_up && !png.empty())
+        fs::copy_file(png, test_picture_path("machine-usb-photo-labels.png"), fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(photo_up) << m.tail();
+    EXPECT_TRUE(clean_until(clip_start, 8000, "machine-usb-photo-labels.png", photo_clean)) << m.tail();
 
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
