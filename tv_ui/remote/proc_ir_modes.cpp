@@ -157,6 +157,7 @@ void proc_ir_media_key(uint8_t key) {
     // The 3-D skin's animations give way: an icon switch is cancelled, and the video filling
     // the touch screen below stops the renderer's frames, as the idle full screen does.
     if (g_SetupData.VGA_BG == 2 && main_3th.req_icon_switch_index >= 0) vga_3th_main_cancel_switch();
+    vga_screen_lent_to_tv();
     if (g_pip_status != 2) {
         g_pip_mode_back = g_pip_status.load();
         Vexo_Set_Pip_Position(0, 0, 1280, 720, 1);
