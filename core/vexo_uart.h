@@ -106,6 +106,9 @@ void Copy(struct Kernel_To_User* g_Tmp, int len);
 // Publishes the newest input; mode 1 takes one touch sample. Box_IR, when free, takes the next
 // remote key in arrival order. Main thread only.
 void Vexo_Uart_Read_Datax(const char* filename, int line, int mode);
+// Puts a remote key taken from Box_IR back at the head of the queue: a key that must wait its
+// turn is taken again before the keys that came after it. Main thread.
+void vexo_uart_key_again(uint8_t code);
 void vexo_proc_kb(void);
 
 // USB mouse reader thread body; never returns.

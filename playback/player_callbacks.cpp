@@ -72,7 +72,7 @@ void playend_callback(void* context, int) {
     } else {
         stop_flag = 2;
     }
-    g_ir_key_received = 0;
+    ir_key_clear();
     player_wake();  // the item ends: the player's pass comes at once
     if (first_play == 2) {
         NEXUS_VideoWindow_RemoveAllInputs(g_window_VGA_Preview);

@@ -248,6 +248,12 @@ PlayerChainResult player_build_chain(void) {
             return CHAIN_SKIP;
         }
     }
+    if (it.disc_item) {
+        // The disc's own times from its start: nothing of the item before it.
+        g_SongTotalSec = 0;
+        g_DVD_cur_sec = 0;
+        g_SongPlaySec = 0;
+    }
     if (it.disc_item && CD_Flag == 2) transportType = Media_Probe(g_play_path);
     if (g_video_type == 6) {
         g_DVD_Show_Time = 1;

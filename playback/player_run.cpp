@@ -111,6 +111,7 @@ void item_start(void) {
     DPRINTF(3, "g_BBEVolume = %d", (int)g_BBEVolume);
     if (it.scene) MTShow_Scene(it.start_scene);
     g_paused_flag = false;
+    g_player_running_item = it.no;  // keys posted from now on are this item's
     g_song_play_status.store(0, std::memory_order_release);
     song_restart = 0;
     DPRINTF(3, "enter player loop !!!, stop_flag = %d", (int)stop_flag);
@@ -165,6 +166,9 @@ void item_end(void) {
         g_needed_show_flag |= PAUSE_ICON_BIT;
     }
     DPRINTF(3, "exit player loop !!!, stop_flag = %d", (int)stop_flag);
+    // A key left for this item must not act on the next one.
+    g_player_running_item = 0;
+    ir_key_withdraw_for(it.no);
     play_count++;
     player_log_uptime();
     song_restart = 1;

@@ -22,7 +22,7 @@ void close_file(FILE*& f) {
 
 void eject_when_asked(void) {
     if (g_ir_key_received == KEY_EJECT) {
-        g_ir_key_received = 0;
+        ir_key_clear();
         eject_cdrom();
     }
 }

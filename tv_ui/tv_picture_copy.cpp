@@ -36,6 +36,7 @@ void Shwo_TVContentOnHDSurface(void) {
         g_TVtoVGA_Fresh = 1;
         return;
     }
+    vga_screen_lent_to_tv();
     if (g_pip_status != 2) {
         g_pip_mode_back = g_pip_status.load();
         Vexo_Set_Pip_Position(0, 0, 1280, 720, 4);

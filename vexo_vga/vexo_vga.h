@@ -59,6 +59,10 @@ void VGA_Make_SongList(int searchtype, int words_count);
 void Vexo_Set_Pip_Position(int x, int y, int width, int height, int mode);
 // Closes window 0 when full screen opened it (pip_open_flag 1); false when it was not open.
 bool vga_close_full_screen_window(void);
+// A TV mode (setup, USB media, disc) takes the touch screen for the TV's picture or the video
+// (main thread): when the pointer dispatcher next runs, the mode has ended and the page comes
+// back without a touch.
+void vga_screen_lent_to_tv(void);
 void Vexo_Read_Touch_Data(void);
 int Disp_tv_vga(void);
 void vexo_proc_mouse(int mode);

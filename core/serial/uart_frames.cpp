@@ -200,6 +200,17 @@ void vexo_uart_drop_keys(void) {
     g_keys.count = 0;
 }
 
+void vexo_uart_key_again(uint8_t code) {
+    std::lock_guard<std::mutex> lk(g_snapshot_lock);
+    if (g_keys.count == KeyQueue::kSize) {
+        g_keys.count--;  // as when full: the newest key goes
+        DPRINTF(1, "key queue full: 0x%02x dropped", g_keys.key[(g_keys.head + g_keys.count) % KeyQueue::kSize]);
+    }
+    g_keys.head = (g_keys.head + KeyQueue::kSize - 1) % KeyQueue::kSize;
+    g_keys.key[g_keys.head] = code;
+    g_keys.count++;
+}
+
 uint32_t vexo_pic_identity_count(void) { return g_identity_count.load(std::memory_order_acquire); }
 
 void vexo_pic_identity_take(uint8_t out[13]) {

@@ -122,6 +122,8 @@ int DVD_Mode_Entry(void) {
     // Nothing is handed over until the disc is: an item handed over while the disc is read
     // would start after g_DVD_Mode is set and be built as a disc item. A running item plays on.
     const bool held_running = handover_hold_next_item();
+    // The item that ran when the hold began: the entry's keys are for it alone (0 once it ended).
+    const uint32_t held_item = held_running ? player_running_item() : 0;
     const Banner reading = show_banner(Add_Song[1]);
     if (!plat_exists(CDROM_MOUNT_POINT)) plat_mkdir(CDROM_MOUNT_POINT, 0777);
     record_disc_first_mode = 0;
@@ -140,17 +142,19 @@ int DVD_Mode_Entry(void) {
     g_DVD_cur_cell = 0;
     g_DVD_cur_Timebase = 0;
     g_DVD_RepeatMode = 0;
-    if (!g_paused_flag) SendIR(KEY_PAUSE);
+    // A song that ended while the disc was read has nothing left to pause: the disc's first
+    // item must not take a pause meant for it.
+    if (!g_paused_flag && held_item != 0) SendIR_For(KEY_PAUSE, held_item);
     if (CD_Flag == 1)
         start_on_track();
     else
         start_on_cell();
     g_DVD_Mode = 1;
     // The item that ran when the hold began ends with the leave key; one that ended meanwhile
-    // left the player waiting for the next item (stop_flag 1), which it now asks for.
-    if (held_running && stop_flag != 1) {
+    // left the player waiting for the hold to end, and it then asks for the next item itself.
+    if (held_running) {
         end_entry_hold();
-        SendIR(KEY_LEAVE);
+        SendIR_For(KEY_LEAVE, held_item);
     } else if (char held = 4; g_song_play_status.compare_exchange_strong(held, 1)) {
         next_song_wake();
     } else {

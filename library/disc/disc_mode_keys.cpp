@@ -42,7 +42,7 @@ enum Key : unsigned char {
     K_REPEAT = 27, K_REPEAT2 = 146,
     K_VOL_UP = 2, K_VOL_UP2 = 133, K_VOL_DOWN = 3, K_VOL_DOWN2 = 130,
     K_MUTE = 98, K_MUTE2 = 139,
-    K_LEAVE = 76, K_LEAVE2 = 215, K_EJECT = 88, K_EJECT2 = 210,
+    K_LEAVE = 76, K_LEAVE2 = 215, K_EJECT = 88, K_EJECT2 = 210, K_BACK = 64, K_BACK2 = 148,
 };
 
 uint32_t level_of(uint32_t volume) { return std::min<uint32_t>(volume, 100) / 5; }
@@ -211,6 +211,8 @@ bool play_key(unsigned char key) {
     case K_VOL_DOWN: case K_VOL_DOWN2: volume_key(false); return true;
     case K_MUTE: case K_MUTE2: mute_key(); return true;
     case K_LEAVE: case K_LEAVE2: case K_EJECT: case K_EJECT2: disc_mode_leave(key); return true;
+    // With no entry box open, back leaves the mode as it leaves every other mode of the TV.
+    case K_BACK: case K_BACK2: disc_mode_leave(K_LEAVE); return true;
     default: return false;
     }
 }

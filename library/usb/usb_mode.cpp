@@ -262,14 +262,17 @@ void draw_play_time(long long played) {
     Shwo_TVContentOnHDSurface();
 }
 
-// After a hand-over: a clear OSD, and for music the name and the time.
+// After a hand-over: a clear OSD, and for music the name and the time. The list steps on past
+// the file handed over, the videos of the video mode as music: the next key and the file's end
+// play the next one in the list's order (a video alone on the stick plays again).
 void new_file_screen(UsbModeRun& run) {
     TV_FillSurface(0, 0, 720, 480, 0);
-    if (g_video_type == 4 || g_video_type == 5) {
+    const bool music = g_video_type == 4 || g_video_type == 5;
+    const int index = file_index >= 0 && file_index < g_USB_file_count ? file_index : 0;
+    if (music || g_USB_Mode == 1) file_index = g_USB_file_count > 0 ? (index + 1) % g_USB_file_count : 0;
+    if (music) {
         char converted[ZAV_CONVERT_BUFFER];
-        const int index = file_index >= 0 && file_index < g_USB_file_count ? file_index : 0;
         const char* name = usb_shown_name(g_USB_file_list[index], converted, NOW_PLAYING_BYTES);
-        file_index = g_USB_file_count > 0 ? (file_index + 1) % g_USB_file_count : 0;
         char line[ZAV_CONVERT_BUFFER + 64];
         snprintf(line, sizeof line, "%s%s", msg[42], name);
         OsdDrawTurn turn(g_osd_draw_mutex);
@@ -495,6 +498,10 @@ void Proc_USBMode(const char* usb_path) {
     run.path = usb_path;
     if (!g_paused_flag) SendIR(KEY_PAUSE);
     Stop_Marquee();
+    // The mode draws the whole TV: the song screen's banner job has nothing left to clear, and
+    // ending later it would cut a band out of the mode's pictures.
+    JOBFlag1 = 0;
+    JOBStep1 = 0;
     draw_menu();
     if (choose_mode()) {
         if (!scan(run)) show_no_file();

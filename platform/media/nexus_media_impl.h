@@ -108,6 +108,7 @@ struct NEXUS_Playpump {
     bool holding = false;  // a packet waits for its time
     PesPacket held;
     NEXUS_StcChannel* stc = nullptr;  // the clock its time stamps set
+    bool clock_set = false;           // a time stamp since the start or the last flush set it
     unsigned flushes = 0;
     MediaWorker worker;
 };

@@ -28,8 +28,11 @@ bool due(NEXUS_Playpump* p) {
     NEXUS_StcChannel* stc = p->stc ? p->stc : decoders_stc_of(p);
     if (stc == nullptr) return true;  // no decoder: nothing to pace
     p->stc = stc;
-    if (!stc->valid) {
+    // Automatic mode: the first time stamp of the stream sets the clock, whatever an earlier
+    // source left in it (the last item's file playback holds it where that item ended).
+    if (!p->clock_set || !stc->valid) {
         stc_set(stc, p->held.pts45, !p->paused);
+        p->clock_set = true;
         return true;
     }
     return !p->paused && (int32_t)(p->held.pts45 - stc_read(stc)) <= LEAD;
@@ -75,6 +78,7 @@ void drop_data(NEXUS_Playpump* p) {
     p->read = p->depth = p->given = 0;
     p->demux.reset();
     p->holding = false;
+    p->clock_set = false;
     p->flushes++;
     decoders_flush_feed(p);
     if (p->stc) p->stc->valid = false;  // the next time stamp sets the clock again

@@ -167,16 +167,30 @@ void disc_mode_key(unsigned char key) {
     const unsigned char left = g_ir_key_received;
     if (left == KEY_EJECT || left == KEY_LEAVE_DISC) stop_flag = 1;
     // The eject key stays posted for the tear-down, which ejects the disc.
-    if (left != KEY_EJECT) g_ir_key_received = 0;
+    if (left != KEY_EJECT) ir_key_clear();
+}
+
+// A key named for another item (posted for one that has ended) is dropped. The stop key keeps
+// its own rule below; the volume and mute keys act on whatever plays.
+bool meant_for_another_item(unsigned char key) {
+    if (key == KEY_STOP || key == KEY_VOL_UP || key == KEY_VOL_DOWN || key == KEY_MUTE) return false;
+    const uint32_t meant = ir_key_item(key);
+    if (meant == 0 || meant == g_player_item.no) return false;
+    DPRINTF(1, "key 0x%02x for item %u dropped, item %u plays", key, (unsigned)meant, (unsigned)g_player_item.no);
+    return true;
 }
 }  // namespace
 
 void Proc_PlayerIR(void) {
     const unsigned char key = g_ir_key_received;
     DPRINTF(3, "g_ir_key_received = 0x%02x *********************************", key);
+    if (meant_for_another_item(key)) {
+        ir_key_clear();
+        return;
+    }
     if (key == KEY_PREVIEW) {
         Change_PreviewSong();
-        g_ir_key_received = 0;
+        ir_key_clear();
         return;
     }
     if (g_DVD_Mode == 1 && g_USB_Mode == 0) {
@@ -186,7 +200,7 @@ void Proc_PlayerIR(void) {
     if (key == KEY_SCENE) {
         printf("************************* g_SceneMode = %d ************************* \n", (int)g_SceneMode);
         stop_flag = 2;
-        g_ir_key_received = 0;
+        ir_key_clear();
         return;
     }
     if (!dropped(key)) {
@@ -197,8 +211,8 @@ void Proc_PlayerIR(void) {
         case KEY_STOP:
             // Posted for an item that has ended (an order while the filler ran out): never for
             // this one, which may be the song just ordered.
-            if (g_ir_stop_item != g_player_item.no) {
-                DPRINTF(2, "stop key for item %u dropped, item %u plays", (unsigned)g_ir_stop_item,
+            if (ir_key_item(KEY_STOP) != g_player_item.no) {
+                DPRINTF(2, "stop key for item %u dropped, item %u plays", (unsigned)ir_key_item(KEY_STOP),
                         (unsigned)g_player_item.no);
                 break;
             }
@@ -211,5 +225,5 @@ void Proc_PlayerIR(void) {
         default: break;
         }
     }
-    g_ir_key_received = 0;
+    ir_key_clear();
 }

@@ -88,7 +88,8 @@ struct PlayerRig : ::testing::Test {
         copy_disc_flag = 0;
         CD_Flag = 0;
         g_wav_flag = 0;
-        g_ir_key_received = 0;
+        ir_key_clear();
+        g_player_running_item = 0;
         g_YSS915_Key = 0;
         g_vga_preview_flag = 0;
         g_BG_save_flag = 0;

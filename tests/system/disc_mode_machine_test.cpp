@@ -294,11 +294,15 @@ TEST(DiscModeMachineTest, DvdShowsSubtitlesAfterChapterJumps) {
     } jumps[] = {{29, "1", false}, {68, "0", true}, {68, "4", false}, {29, "0", true}};
     for (const auto& j : jumps) {
         SCOPED_TRACE(j.cell);
-        for (int i = 0; i < 5; i++) m.tv.take();  // the chapter before plays on for a few pictures
+        // The chapter before plays on for a few pictures, well within its length (the shortest is
+        // 5 s, and a snapshot takes over a second on a loaded host).
+        for (int i = 0; i < 2; i++) m.tv.take();
         const size_t from = m.kvod.err().size();
         ASSERT_TRUE(d.mode_key(j.key));
         ASSERT_TRUE(d.logged_after(from, std::string("chapter: g_DVD_cur_cell = ") + j.cell + ",")) << m.kvod.err();
-        if (j.subtitle) EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-after-jump.png", subtitle_en)) << m.kvod.err();
+        if (j.subtitle) {
+            EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-after-jump.png", subtitle_en)) << m.kvod.err();
+        }
         EXPECT_EQ(m.kvod.err().find("(log_cell_change)", from), std::string::npos) << m.kvod.err().substr(from);
     }
     ASSERT_TRUE(d.mode_key(76));

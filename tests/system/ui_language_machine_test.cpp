@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/test_pictures.h"
+#include "system/main_page_seen.h"
 #include "system/peer_tool.h"
 #include "system/skin_captions.h"
 #include "system/remote_press.h"
@@ -34,31 +35,6 @@ bool is_panel(uint32_t p) {
 bool basic_page_titled_at(const TvPicture& page, int x) {
     return is_panel(page.at(85, 400)) && page.has(580, 95, 640, 130, is_blue) && page.has(x, 85, x + 10, 133, is_red) &&
            (x == 174 || !page.has(174, 85, 184, 133, is_red));
-}
-
-// How many of the colours cover at least min_pixels of the rectangle of a 1280 x 720 snapshot.
-int colours_shown(const std::string& png, const std::vector<uint32_t>& colours, int l, int t, int r, int b, int min_pixels) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return 0;
-    std::vector<int> count(colours.size(), 0);
-    for (int y = t; y < b; y++)
-        for (int x = l; x < r; x++)
-            for (size_t c = 0; c < colours.size(); c++) count[c] += px[(size_t)y * 1280 + x] == colours[c];
-    return (int)std::count_if(count.begin(), count.end(), [&](int n) { return n >= min_pixels; });
-}
-
-// The 3-D main page's carousel at rest: its pictures are flat colours (tools/skin3d_gl.cpp), whole
-// cards of them (not the thin strips of a page turning in).
-bool carousel_drawn(const std::string& png) {
-    static const std::vector<uint32_t> kFlat = {0xFFE03030, 0xFF30E030, 0xFF3030E0, 0xFFE0E030, 0xFFE030E0, 0xFF30E0E0};
-    return colours_shown(png, kFlat, 30, 190, 1250, 480, 10000) >= 4;
-}
-// The classic main page: its five items in their colours.
-bool items_drawn(const std::string& png) {
-    std::vector<uint32_t> items;
-    for (int k = 0; k < 5; k++) items.push_back(skin::item_colour(k));
-    return colours_shown(png, items, 340, 230, 980, 540, 1) == 5;
 }
 
 // How many pixels of the setup page's title band differ between two TV pictures.
@@ -97,8 +73,8 @@ const Language kLanguages[] = {{"english", '2', 174, "/english/", "Favorites"},
                                {"traditional", '1', 186, "/cht/", "我的最愛"},
                                {"simplified", '0', 186, nullptr, "我的最爱"}};
 
-// The setup key, again while the 3-D skin's main page turns an icon (it drops the key then),
-// until the first digit of the password comes to the open password page; then the rest.
+// The setup key (it waits while the 3-D skin's main page turns an icon), again until the first
+// digit of the password comes to the open password page; then the rest.
 bool open_setup_page(PeerTool& peer, KvodProcess& kvod) {
     for (int tries = 0; tries < 30; tries++) {
         if (!press(peer, kvod, "setup", 71)) return false;

@@ -1,8 +1,11 @@
-// The red notice that a key is refused while songs are queued. It stays up for its time while
-// the main loop goes on: the song start that usually follows the refused key clears the OSD,
-// and the notice is drawn again over it; digits typed meanwhile (an operator's password
-// after the setup key) are dropped rather than shown in the song-number entry.
+// The red notice that a key is refused while songs are queued, with a line under it that says
+// why (the number of songs ordered and waiting). It stays up for its time while the main loop
+// goes on: the song start that usually follows the refused key clears the OSD, and the notice
+// is drawn again over it; digits typed meanwhile (an operator's password after the setup key)
+// are dropped rather than shown in the song-number entry.
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 
 #include "core/boot/main_loop_wait.h"
 #include "core/log/vexo_debug.h"
@@ -12,15 +15,22 @@
 #include "tv_ui/osd/banner_draw.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd_font.h"
+#include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 
 namespace {
 constexpr uint32_t RED = 0xFFFF0000u;
 constexpr int BOX_Y = 150, BOX_H = 35, TEXT_Y = 152;
+// The line under it that says why: the songs ordered and waiting.
+constexpr int WHY_Y = BOX_Y + BOX_H, WHY_TEXT_Y = WHY_Y + 2;
 
+// The notice's box and the box of its reason line; the area saved under both is their union.
 struct NoticeBox {
     int x = 0, width = 0;
+    int why_x = 0, why_width = 0;
+    int left() const { return x < why_x ? x : why_x; }
+    int right() const { return x + width > why_x + why_width ? x + width : why_x + why_width; }
 };
 
 // Who has the TV: the setup, a TV menu, the disc or a USB media mode (the TV browser too), or
@@ -39,27 +49,47 @@ TvMode tv_mode(void) { return TvMode{g_SetupFlag, MainMenu_Flag, g_DVD_Mode, g_U
 // shows and ends the notice, the song-start display (player thread) draws it again after its
 // clear.
 NoticeBox g_box;
+char g_why[64];
 TvMode g_drawn_in;
 bool g_cleared_under;
 // tv_clock_ms at which the notice ends; 0 while none is up. Stored under g_osd_draw_mutex,
 // read without it by the main loop's quick checks.
 std::atomic<uint64_t> g_notice_until_ms{0};
 
-NoticeBox notice_box(const char* text) {
-    if (!banner_latin_ui()) return NoticeBox{200, 220};
-    const int w = Get_String_Length(0, text);
-    return NoticeBox{(720 - w) / 2 - 10, w + 20};
+// Width of a line of the 32-pixel font: 16 pixels a byte in the Chinese and English UI.
+int line_width(const char* text) { return banner_latin_ui() ? Get_String_Length(0, text) : 16 * (int)strlen(text); }
+
+NoticeBox notice_box(const char* text, const char* why) {
+    NoticeBox b{200, 220};
+    if (banner_latin_ui()) {
+        const int w = line_width(text);
+        b = NoticeBox{(720 - w) / 2 - 10, w + 20};
+    }
+    // Centred under the notice's box.
+    b.why_width = line_width(why) + 20;
+    b.why_x = b.x + b.width / 2 - b.why_width / 2;
+    return b;
+}
+
+void draw_line(int x, int y, const char* text) {
+    if (!banner_latin_ui())
+        show_str32((uint16_t)x, (uint16_t)y, BANNER_WHITE, BANNER_BLACK, text);
+    else
+        Show_System_Message((uint16_t)x, (uint16_t)y, BANNER_WHITE, BANNER_BLACK, text, 0, __FILE_NAME__, __LINE__,
+                            __func__);
 }
 
 void draw_notice(void) {
-    const char* text = Tvset_film[4];
     TV_FillSurface(g_box.x, BOX_Y, g_box.width, BOX_H, RED);
-    if (!banner_latin_ui())
-        show_str32(232, TEXT_Y, BANNER_WHITE, BANNER_BLACK, text);
-    else
-        Show_System_Message((uint16_t)(g_box.x + 10), TEXT_Y, BANNER_WHITE, BANNER_BLACK, text, 0, __FILE_NAME__,
-                            __LINE__, __func__);
+    draw_line(banner_latin_ui() ? g_box.x + 10 : 232, TEXT_Y, Tvset_film[4]);
+    TV_FillSurface(g_box.why_x, WHY_Y, g_box.why_width, BOX_H, RED);
+    draw_line(g_box.why_x + 10, WHY_TEXT_Y, g_why);
 }
+
+// The area under both lines.
+void save_area(void) { TV_save_OSD(g_box.left(), BOX_Y, g_box.right() - g_box.left(), 2 * BOX_H); }
+void restore_area(void) { TV_restore_OSD(g_box.left(), BOX_Y, g_box.right() - g_box.left(), 2 * BOX_H); }
+void clear_area(void) { TV_FillSurface(g_box.left(), BOX_Y, g_box.right() - g_box.left(), 2 * BOX_H, 0); }
 
 // Another mode has taken the TV since the notice was drawn: its pictures stay.
 bool tv_taken_over(void) { return !(tv_mode() == g_drawn_in); }
@@ -70,19 +100,22 @@ void end_notice_locked(void) {
     g_notice_until_ms = 0;
     if (tv_taken_over()) return;
     if (g_cleared_under)
-        TV_FillSurface(g_box.x, BOX_Y, g_box.width, BOX_H, 0);
+        clear_area();
     else
-        TV_restore_OSD(g_box.x, BOX_Y, g_box.width, BOX_H);
+        restore_area();
 }
 }  // namespace
 
 void TVShow_Playing_Message(void) {
     OsdDrawTurn turn(g_osd_draw_mutex);
     end_notice_locked();
-    g_box = notice_box(Tvset_film[4]);
+    // Why: the songs ordered and waiting, which the refused key would cut off.
+    snprintf(g_why, sizeof g_why, "%s %d %s", msg[31] != nullptr ? msg[31] : "", (int)OrderSongCount,
+             msg[36] != nullptr ? msg[36] : "");
+    g_box = notice_box(Tvset_film[4], g_why);
     g_drawn_in = tv_mode();
     g_cleared_under = false;
-    TV_save_OSD(g_box.x, BOX_Y, g_box.width, BOX_H);
+    save_area();
     draw_notice();
     g_notice_until_ms = tv_clock_ms() + PLAYING_NOTICE_MS;
     vexo_main_loop_due_in(PLAYING_NOTICE_MS + 1);

@@ -100,10 +100,12 @@ void effect_job(uint32_t now) {
 void MTCheck_Job(void) {
     if (JOBFlag1 == 0 && JOBFlagEC == 0) return;
     if (g_SetupFlag != 0 || (g_DVD_Mode == 1 && g_USB_Mode == 0)) return;
-    // A full-screen mode, or a touch USB page with its picture on the TV, owns the whole TV: its
-    // banners' time-outs wait until it leaves (its exit clears the TV), or they would clear and
-    // redraw banner strips over its pictures.
-    if (tv_ir_ui.flag || g_usb_page_on_tv == USB_DIR_TYPE_PIC || g_usb_page_on_tv == USB_DIR_TYPE_AUDIO) return;
+    // A full-screen mode, a touch USB page with its picture on the TV, or the TV USB mode's
+    // slide show owns the whole TV: its banners' time-outs wait until it leaves (its exit clears
+    // the TV), or they would clear and redraw banner strips over its pictures.
+    if (tv_ir_ui.flag || g_usb_page_on_tv == USB_DIR_TYPE_PIC || g_usb_page_on_tv == USB_DIR_TYPE_AUDIO ||
+        g_USB_Mode == 2)
+        return;
     const uint32_t now = tv_clock_ms32();
     bool hold = false;
     if (banner_job(now, &hold)) {

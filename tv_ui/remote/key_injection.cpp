@@ -22,8 +22,11 @@
 
 // Any thread posts a key; the player thread takes it and writes 0.
 std::atomic<uint8_t> g_ir_key_received{0};
-// Posters of the stop key write it before the key; the player thread reads it.
-std::atomic<uint32_t> g_ir_stop_item{0};
+// Posters write it before the key; the player thread (and the end-of-stream callback) read
+// and clear it.
+std::atomic<uint64_t> g_ir_key_for{0};
+// The player thread writes it at an item's start and end; any thread reads it.
+std::atomic<uint32_t> g_player_running_item{0};
 // Pitch keys (main thread) write it; the player resets it at an item's end.
 std::atomic<uint8_t> g_YSS915_Key{0};
 // Timers write it; the vocal command reads it.
@@ -32,10 +35,15 @@ std::atomic<uint8_t> g_MIC_ON{0};
 namespace {
 constexpr unsigned char VOCAL_LEFT = 0x9C, VOCAL_RIGHT = 0x9D, GUIDE_LEFT = 0x9E, GUIDE_RIGHT = 0x9F;
 constexpr int SENDIR_WAITS = 500;
-constexpr unsigned char KEY_STOP = 25;
+constexpr unsigned char KEY_STOP = 25, KEY_MUTE = 98, KEY_EJECT = 88;
 constexpr uint32_t WHITE = 0xFFFFFFFFu, BLACK = 0xFF000000u, GREEN = 0xFF00FE00u;
 
 bool latin_ui(void) { return g_SetupData.Language >= '3'; }
+
+// Keys of the outputs rather than of an item.
+bool outputs_key(unsigned char key) { return key == 2 || key == 3 || key == KEY_MUTE; }
+
+void name_key(unsigned char key, uint32_t item) { g_ir_key_for = ((uint64_t)item << 8) | key; }
 
 unsigned char vocal_command(void) {
     const bool standard = g_current_vocal_type == 0;
@@ -68,22 +76,57 @@ bool send_and_wait(unsigned char IR_KEY) {
 
 uint32_t stop_key_item(void) { return g_handover_item.load(); }
 
+uint32_t player_running_item(void) { return g_player_running_item.load(); }
+
 bool SendIR_Taken(unsigned char IR_KEY) {
-    if (IR_KEY == KEY_STOP) g_ir_stop_item = stop_key_item();
+    name_key(IR_KEY, IR_KEY == KEY_STOP ? stop_key_item() : player_running_item());
     return send_and_wait(IR_KEY);
 }
 
 void SendIR(unsigned char IR_KEY) { SendIR_Taken(IR_KEY); }
 
+bool SendIR_For(unsigned char IR_KEY, uint32_t item) {
+    if (item == 0 || player_running_item() != item) {
+        if (item == 0)
+            DPRINTF(1, "key 0x%02x not posted: no item plays", IR_KEY);
+        else
+            DPRINTF(1, "key 0x%02x not posted: item %u no longer plays", IR_KEY, (unsigned)item);
+        return false;
+    }
+    name_key(IR_KEY, item);
+    return send_and_wait(IR_KEY);
+}
+
 void SendIR_Stop(uint32_t item) {
-    g_ir_stop_item = item;
+    name_key(KEY_STOP, item);
     send_and_wait(KEY_STOP);
 }
 
 void PostIR_Stop(void) {
-    g_ir_stop_item = stop_key_item();
+    name_key(KEY_STOP, stop_key_item());
     g_ir_key_received = KEY_STOP;
     player_wake();
+}
+
+uint32_t ir_key_item(unsigned char IR_KEY) {
+    const uint64_t named = g_ir_key_for.load();
+    // A name left from an earlier post of another code is none: direct posts write no name.
+    if ((named & 0xFF) != IR_KEY) return 0;
+    return (uint32_t)(named >> 8);
+}
+
+void ir_key_clear(void) {
+    g_ir_key_for = 0;
+    g_ir_key_received = 0;
+}
+
+void ir_key_withdraw_for(uint32_t item) {
+    uint8_t key = g_ir_key_received;
+    // The eject key stays for the tear-down, which ejects the disc.
+    if (key == 0 || key == KEY_EJECT || outputs_key(key) || ir_key_item(key) != item) return;
+    if (!g_ir_key_received.compare_exchange_strong(key, 0)) return;
+    g_ir_key_for = 0;
+    DPRINTF(1, "key 0x%02x posted for item %u withdrawn: the item ended", key, (unsigned)item);
 }
 
 void MTSwitch_Audio(unsigned char xmode) {

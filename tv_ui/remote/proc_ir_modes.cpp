@@ -8,6 +8,7 @@
 #include "library/disc.h"
 #include "library/usb/tv_usb.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
 #include "playback/effects/sound_effects.h"
@@ -29,14 +30,44 @@
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
-constexpr uint8_t KEY_DISC = 215, KEY_PAUSE = 89;
+constexpr uint8_t KEY_DISC = 215, KEY_PAUSE = 89, KEY_SETUP = 71;
 constexpr const char* CDROM_PATH = "/mnt/cdrom";
+// Longest wait of the setup key for a busy 3-D skin; its expiry is logged.
+constexpr uint64_t SETUP_KEY_WAIT_MS = 10000;
+
+// Whether the setup key waits for the skin, and since when. Main thread only.
+bool g_setup_key_waiting;
+uint64_t g_setup_key_waits_since;
 
 // The 3-D skin is busy: drawing with a small video window, or switching a main-page icon.
 // The setup key waits for it; the disc and USB keys stop it.
 bool skin_busy(void) {
     if (render_3d_on == 1 && g_pip_status != 2) return true;
     return g_SetupData.VGA_BG == 2 && main_3th.req_icon_switch_index >= 0;
+}
+
+// The setup key waits its turn while the skin is busy: it goes back to the head of the key
+// queue, so the password typed after it waits behind it instead of reaching the song-number
+// entry, and it is taken again on a later pass. True while it waits (or when a skin busy for
+// longer than SETUP_KEY_WAIT_MS made it drop).
+bool setup_key_waits(void) {
+    if (!skin_busy()) {
+        g_setup_key_waiting = false;
+        return false;
+    }
+    const uint64_t now = plat_clock_ms();
+    if (!g_setup_key_waiting) {
+        g_setup_key_waiting = true;
+        g_setup_key_waits_since = now;
+        DPRINTF(1, "the setup key waits for the 3-D skin");
+    }
+    if (now - g_setup_key_waits_since >= SETUP_KEY_WAIT_MS) {
+        DPRINTF(2, "setup key dropped: the 3-D skin stayed busy for %u ms", (unsigned)SETUP_KEY_WAIT_MS);
+        g_setup_key_waiting = false;
+        return true;
+    }
+    vexo_uart_key_again(KEY_SETUP);
+    return true;
 }
 
 bool player_running(void) { return g_song_play_status == 0; }
@@ -127,7 +158,7 @@ void proc_ir_setup_key(void) {
         proc_ir_leave_password_page();
         return;
     }
-    if (skin_busy()) return;
+    if (setup_key_waits()) return;
     if (proc_ir_songs_queued()) {
         proc_ir_playing_notice();
         return;
@@ -157,6 +188,7 @@ void proc_ir_media_key(uint8_t key) {
     // The 3-D skin's animations give way: an icon switch is cancelled, and the video filling
     // the touch screen below stops the renderer's frames, as the idle full screen does.
     if (g_SetupData.VGA_BG == 2 && main_3th.req_icon_switch_index >= 0) vga_3th_main_cancel_switch();
+    vga_screen_lent_to_tv();
     if (g_pip_status != 2) {
         g_pip_mode_back = g_pip_status.load();
         Vexo_Set_Pip_Position(0, 0, 1280, 720, 1);

@@ -338,6 +338,9 @@ void vga_3th_comm_vol(int type);
 // Per-pass dispatcher of the 3-D skin: the pointer source (0 none, 1 serial touch, 2 mouse),
 // the event code (9 press, 8 release, 10 right button) and the key-board key of this pass.
 void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag);
+// The video back from full screen into the page's window (or the ordered-songs page's video
+// view), the page shown again and the idle time restarted: what the waking touch does.
+void vga_3th_full_screen_back(void);
 extern int g_msflag, g_tpflag, g_keyflag;  // main thread
 // The source of the last pointer report (1 serial touch, 2 mouse; 0 none yet). The dispatcher
 // hands the last report's code on to every pass until the next report, so after a finger is

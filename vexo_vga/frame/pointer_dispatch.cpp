@@ -23,6 +23,8 @@ constexpr int kMouseMaxX = 1247, kMouseMaxY = 687, kTouchMaxX = 1248, kTouchMaxY
 
 // Marks that pointer input was seen; the first pass installs the main page once (main thread).
 int g_pointer_seen;
+// Set while a TV mode has the touch screen (main thread).
+bool g_screen_lent_to_tv;
 
 bool three_d_skin() { return g_SetupData.VGA_BG == 2; }
 
@@ -164,6 +166,29 @@ void idle_and_queue_steps(long long now) {
     }
 }
 
+// The video back into its remembered window and the page shown again, the idle time restarted.
+void full_screen_back(void) {
+    g_pip_status = g_pip_mode_back.load();
+    const short* r = VGA_Pip_Position[g_pip_status & 3];
+    Vexo_Set_Pip_Position(r[0], r[1], r[2], r[3], 2);
+    g_time_mouse = g_time_mouse_auto_chang_to_fullscreen = vga_now_ms();
+    if (vga_close_full_screen_window()) DPRINTF(1, "FULL SCREEN to PIP =============================");
+}
+
+// A TV mode lent the screen to the TV's picture (or to the video alone, on the way into the
+// mode); the pointer dispatcher runs again only once the mode has ended. The page comes back
+// then, as a waking touch would bring it, and no touch is used up.
+void screen_back_from_tv(void) {
+    if (!g_screen_lent_to_tv) return;
+    g_screen_lent_to_tv = false;
+    if (g_pip_status != 2) return;
+    DPRINTF(1, "the TV's mode has ended: the touch screen's page again");
+    if (three_d_skin())
+        vga_3th_full_screen_back();
+    else
+        full_screen_back();
+}
+
 void full_screen_steps(long long now) {
     if (g_time_mouse_auto_chang_to_fullscreen == 0) {
         g_time_mouse_auto_chang_to_fullscreen = g_time_mouse = now;
@@ -175,13 +200,9 @@ void full_screen_steps(long long now) {
     // The press that wakes the screen acts on nothing else.
     DataX = DataY = 0xFFFF;
     if (DataFlag1 != 0) DataFlag2 = DataFlag1 = DataFlag = 0;
-    g_pip_status = g_pip_mode_back.load();
-    const short* r = VGA_Pip_Position[g_pip_status & 3];
-    Vexo_Set_Pip_Position(r[0], r[1], r[2], r[3], 2);
+    full_screen_back();
     memset(mdata, 0, sizeof mdata);
     memset(Box_Mouse, 0, sizeof Box_Mouse);
-    g_time_mouse = g_time_mouse_auto_chang_to_fullscreen = vga_now_ms();
-    if (vga_close_full_screen_window()) DPRINTF(1, "FULL SCREEN to PIP =============================");
     Flush_uart_data();
     BKNI_Sleep(1000);
 }
@@ -212,6 +233,7 @@ void vexo_proc_mouse(int) {
         }
         return;
     }
+    screen_back_from_tv();
     if (g_time_mouse != 0 && g_pip_status != 2 && event_step(vga_now_ms()) < 0) return;
     if (three_d_skin()) {
         three_d_pass();
@@ -255,6 +277,8 @@ bool vga_pass_at_rest(void) {
     return g_pip_status == 2 && g_DataIndex == 0 && g_preview_needed_auto_slide == 0 && g_proc_preview_flag == 0 &&
            g_tip_time_out == 0 && Select_song_move_flag == 0;
 }
+
+void vga_screen_lent_to_tv(void) { g_screen_lent_to_tv = true; }
 
 // Raised by the preview fly step so that the first-pass set-up is not repeated.
 void vga_pointer_seen_bump(void) { g_pointer_seen++; }

@@ -174,6 +174,33 @@ TEST(SerialLinks, RemoteKeysTypedAheadArePublishedOneAPassInArrivalOrder) {
     EXPECT_EQ(keys_taken(), want);
 }
 
+// A key the dispatcher puts back is taken again before the keys that came after it; put back
+// into a full queue, it stays and the newest key goes, as when a key comes to a full queue.
+TEST(SerialLinks, AKeyPutBackIsTakenAgainFirst) {
+    SerialLinks links;
+    struct Case {
+        const char* what;
+        uint8_t typed;  // keys 1..typed
+        Bytes taken;
+    } cases[] = {
+        {"two waiting behind it", 3, {1, 2, 3}},
+        {"the queue full behind it", 17, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_serial_input();
+        Bytes burst;
+        for (uint8_t k = 1; k <= c.typed && k <= 16; k++) burst.insert(burst.end(), {0x97, k});
+        links.feed(PeerPanel::KeyBox, burst);
+        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 1);
+        ASSERT_EQ(Box_IR, 1);
+        Box_IR = 0;
+        if (c.typed > 16) links.feed(PeerPanel::KeyBox, {0x97, 17});  // fills the queue again
+        vexo_uart_key_again(1);
+        EXPECT_EQ(keys_taken(), c.taken);
+    }
+}
+
 TEST(SerialLinks, AFullTouchRingDropsMovesButNeverAPressOrARelease) {
     SerialLinks links;
     const auto sample = [](uint8_t x, uint8_t state) { return Bytes{0x93, x, 0, 20, 0, state}; };

@@ -212,6 +212,7 @@ TEST_F(DiscModeEntry, ReadsTheDiscAndHandsItToThePlayer) {
         reset();
         insert(c.disc);
         g_song_play_status = c.status;
+        g_player_running_item = c.status == 0 ? 7 : 0;  // a song plays
         g_paused_flag = c.paused;
         fills();
         EXPECT_EQ(DVD_Mode_Entry(), c.result);
@@ -233,12 +234,14 @@ TEST_F(DiscModeEntry, ReadsTheDiscAndHandsItToThePlayer) {
         }
         CDROM_Stop();
     }
+    g_player_running_item = 0;
 }
 
 // The other two threads of a hand-over, as the sleep hook sees them: the item that runs may end
-// during the disc read (at the reader's first 1 s wait); the next-song thread answers a request
-// at once, with the disc when the mode is on; the player starts an item handed over at its next
-// wait (here, the same one). What the next-song thread picked and how the player built it are kept.
+// during the disc read (at the reader's first 1 s wait), and the player then asks for the next
+// one once no hold keeps it; the next-song thread answers a request at once, with the disc when
+// the mode is on; the player starts an item handed over at its next wait (here, the same one).
+// What the next-song thread picked and how the player built it are kept.
 struct HandOver {
     bool item_ends_in_read = false;
     int reader_waits = 0;
@@ -254,9 +257,12 @@ void hand_over_peers(uint64_t us) {
         h.read_status.push_back({h.reader_waits, (int)g_song_play_status.load()});
         if (h.reader_waits++ == 0 && h.item_ends_in_read) {
             stop_flag = 1;
-            char seen = g_song_play_status;
-            if (seen != 4) g_song_play_status.compare_exchange_strong(seen, 1);
+            g_player_running_item = 0;
         }
+    }
+    if (stop_flag == 1) {
+        char seen = 0;
+        g_song_play_status.compare_exchange_strong(seen, 1);
     }
     if (g_song_play_status == 1) {
         h.picked.push_back(g_DVD_Mode);
@@ -265,6 +271,7 @@ void hand_over_peers(uint64_t us) {
     if (g_song_play_status == 3) {
         h.built.push_back(g_DVD_Mode);
         stop_flag = 0;
+        g_player_running_item = 8;
         g_song_play_status = 0;
     }
 }
@@ -284,8 +291,9 @@ TEST_F(DiscModeEntry, HoldsTheHandOverWhileTheDiscIsRead) {
         // The hold waits for the hand-over under way; that item is built as a song.
         {"song handed over, not started", 3, false, {}, {0}, {89, 127}, 0},
         {"player asking", 1, false, {0}, {0}, {89, 127}, 0},
-        // The song ends during the read: the player waits and then asks for the disc.
-        {"song ends during the read", 0, true, {1}, {1}, {89}, 0},
+        // The song ends during the read: the player waits and then asks for the disc, and no
+        // pause meant for the song is left for the disc.
+        {"song ends during the read", 0, true, {1}, {1}, {}, 0},
         {"song plays on", 0, false, {}, {}, {89, 127}, 0},
     };
     for (const Case& c : cases) {
@@ -296,6 +304,7 @@ TEST_F(DiscModeEntry, HoldsTheHandOverWhileTheDiscIsRead) {
         g_hand_over.item_ends_in_read = c.ends_in_read;
         stop_flag = 0;
         g_song_play_status = c.status;
+        g_player_running_item = c.status == 0 ? 7 : 0;
         plat_clock_set_sleep_hook(hand_over_peers);
         EXPECT_EQ(DVD_Mode_Entry(), 1);
         plat_clock_set_sleep_hook(take_key);
@@ -308,6 +317,7 @@ TEST_F(DiscModeEntry, HoldsTheHandOverWhileTheDiscIsRead) {
         stop_flag = 0;
         CDROM_Stop();
     }
+    g_player_running_item = 0;
 }
 
 // The pause key on a paused disc spins the drive up first; without a drive answer the player

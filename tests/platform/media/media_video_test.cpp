@@ -10,6 +10,7 @@
 
 #include "platform/display/nexus_display_impl.h"
 #include "platform/media/nexus_media.h"
+#include "platform/media/nexus_media_impl.h"
 #include "platform/host/plat_clock.h"
 #include "support/media_chain.h"
 #include "support/test_media.h"
@@ -150,91 +151,138 @@ TEST(MediaVideo, PlayingClipShowsItsPictureOfTheMomentInTheWindows) {
     EXPECT_EQ(plat_window_input_count(tv), 0);
 }
 
-TEST(MediaVideo, VideoCdSectorsFedThroughThePlaypumpArePaced) {
+namespace {
+// A video CD track's sectors, a video decoder and a playpump on one STC channel, fed as the
+// disc feeder feeds them.
+struct VcdPump {
     TestRoot root;
-    std::string dat = root.host("/mnt/cdrom/mpegav/avseq01.dat");
-    root.write("/mnt/cdrom/mpegav/avseq01.dat", "");
-    write_cdxa(media_path("vcd.mpg"), dat);
-    std::string data = root.read("/mnt/cdrom/mpegav/avseq01.dat");
-
+    std::string data;
     NEXUS_StcChannelHandle stc = NEXUS_StcChannel_Open(0, nullptr);
     NEXUS_VideoDecoderHandle video = NEXUS_VideoDecoder_Open(0, nullptr);
     NEXUS_PlaypumpHandle pump = NEXUS_Playpump_Open(0, nullptr);
-    NEXUS_PlaypumpSettings pps;
-    NEXUS_Playpump_GetSettings(pump, &pps);
-    pps.transportType = NEXUS_TransportType_eMpeg1Ps;
-    NEXUS_Playpump_SetSettings(pump, &pps);
+    size_t fed = 0;
+
+    VcdPump() {
+        std::string dat = root.host("/mnt/cdrom/mpegav/avseq01.dat");
+        root.write("/mnt/cdrom/mpegav/avseq01.dat", "");
+        write_cdxa(media_path("vcd.mpg"), dat);
+        data = root.read("/mnt/cdrom/mpegav/avseq01.dat");
+        NEXUS_PlaypumpSettings pps;
+        NEXUS_Playpump_GetSettings(pump, &pps);
+        pps.transportType = NEXUS_TransportType_eMpeg1Ps;
+        NEXUS_Playpump_SetSettings(pump, &pps);
+    }
+    ~VcdPump() {
+        NEXUS_VideoDecoder_Stop(video);
+        NEXUS_Playpump_Close(pump);
+        NEXUS_VideoDecoder_Close(video);
+        NEXUS_StcChannel_Close(stc);
+    }
+    bool start() {
+        if (NEXUS_Playpump_Start(pump) != NEXUS_SUCCESS) return false;
+        NEXUS_PlaypumpOpenPidChannelSettings pids;
+        NEXUS_Playpump_GetDefaultOpenPidChannelSettings(&pids);
+        pids.pidType = NEXUS_PidType_eVideo;
+        NEXUS_VideoDecoderStartSettings vs;
+        NEXUS_VideoDecoder_GetDefaultStartSettings(&vs);
+        vs.pidChannel = NEXUS_Playpump_OpenPidChannel(pump, 0xE0, &pids);
+        vs.codec = NEXUS_VideoCodec_eMpeg1;
+        vs.stcChannel = stc;
+        return NEXUS_VideoDecoder_Start(video, &vs) == NEXUS_SUCCESS;
+    }
+    // Feeds 32 KiB at most per write for ms milliseconds (the whole track fits in the buffer).
+    void feed_for(int ms) {
+        const uint64_t t0 = plat_real_ms();
+        while (plat_real_ms() - t0 < (uint64_t)ms && fed < data.size()) {
+            void* buf;
+            size_t size;
+            ASSERT_EQ(NEXUS_Playpump_GetBuffer(pump, &buf, &size), NEXUS_SUCCESS);
+            size = std::min({size, (size_t)32768, data.size() - fed});
+            if (size == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            memcpy(buf, data.data() + fed, size);
+            ASSERT_EQ(NEXUS_Playpump_WriteComplete(pump, 0, size), NEXUS_SUCCESS);
+            fed += size;
+        }
+        const int left = ms - (int)(plat_real_ms() - t0);
+        if (left > 0) std::this_thread::sleep_for(std::chrono::milliseconds(left));
+    }
+    NEXUS_VideoDecoderStatus status() {
+        NEXUS_VideoDecoderStatus st;
+        NEXUS_VideoDecoder_GetStatus(video, &st);
+        return st;
+    }
+    uint32_t stc_now() {
+        uint32_t now;
+        NEXUS_StcChannel_GetStc(stc, &now);
+        return now;
+    }
+};
+}  // namespace
+
+TEST(MediaVideo, VideoCdSectorsFedThroughThePlaypumpArePaced) {
+    VcdPump v;
     void* buf;
     size_t size;
-    EXPECT_NE(NEXUS_Playpump_GetBuffer(pump, &buf, &size), NEXUS_SUCCESS);  // not started
-    ASSERT_EQ(NEXUS_Playpump_Start(pump), NEXUS_SUCCESS);
-    NEXUS_PlaypumpOpenPidChannelSettings pids;
-    NEXUS_Playpump_GetDefaultOpenPidChannelSettings(&pids);
-    pids.pidType = NEXUS_PidType_eVideo;
-    NEXUS_VideoDecoderStartSettings vs;
-    NEXUS_VideoDecoder_GetDefaultStartSettings(&vs);
-    vs.pidChannel = NEXUS_Playpump_OpenPidChannel(pump, 0xE0, &pids);
-    vs.codec = NEXUS_VideoCodec_eMpeg1;
-    vs.stcChannel = stc;
-    ASSERT_EQ(NEXUS_VideoDecoder_Start(video, &vs), NEXUS_SUCCESS);
-
-    // Feed as the disc feeder does, 32 KiB at most per write, for one second.
-    size_t fed = 0;
-    uint64_t t0 = plat_real_ms();
-    while (plat_real_ms() - t0 < 1000 && fed < data.size()) {
-        ASSERT_EQ(NEXUS_Playpump_GetBuffer(pump, &buf, &size), NEXUS_SUCCESS);
-        size = std::min({size, (size_t)32768, data.size() - fed});
-        if (size == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
-        memcpy(buf, data.data() + fed, size);
-        ASSERT_EQ(NEXUS_Playpump_WriteComplete(pump, 0, size), NEXUS_SUCCESS);
-        fed += size;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000 - (int)(plat_real_ms() - t0)));
+    EXPECT_NE(NEXUS_Playpump_GetBuffer(v.pump, &buf, &size), NEXUS_SUCCESS);  // not started
+    ASSERT_TRUE(v.start());
+    v.feed_for(1000);
     // The whole 3-second file fits in the buffer, but it is taken at the pace of its time.
     NEXUS_PlaypumpStatus ps;
-    NEXUS_Playpump_GetStatus(pump, &ps);
-    EXPECT_EQ(fed, data.size());
-    EXPECT_GT(ps.fifoDepth, data.size() / 4);
-    EXPECT_LT(ps.bytesPlayed, data.size());
+    NEXUS_Playpump_GetStatus(v.pump, &ps);
+    EXPECT_EQ(v.fed, v.data.size());
+    EXPECT_GT(ps.fifoDepth, v.data.size() / 4);
+    EXPECT_LT(ps.bytesPlayed, v.data.size());
 
-    NEXUS_VideoDecoderStatus st;
-    NEXUS_VideoDecoder_GetStatus(video, &st);
+    NEXUS_VideoDecoderStatus st = v.status();
     EXPECT_TRUE(st.firstPtsPassed);
     EXPECT_GT(st.numDisplayed, 10u);
     EXPECT_EQ(st.sourceHorizontalSize, 352u);
     unsigned w = 0, h = 0;
-    Pixels now = capture(video, &w, &h);
+    Pixels now = capture(v.video, &w, &h);
     EXPECT_EQ(w, 352u);
     EXPECT_EQ(h, 240u);
     // About a second in: the red level of the picture is about 85.
     EXPECT_NEAR(mean_red(now), 85.0, 30.0);
-    uint32_t stc_now;
-    NEXUS_StcChannel_GetStc(stc, &stc_now);
-    EXPECT_NEAR((double)(int32_t)(stc_now - st.pts), 0.0, 45.0 * 200);
+    EXPECT_NEAR((double)(int32_t)(v.stc_now() - st.pts), 0.0, 45.0 * 200);
 
     // Pause holds the clock and the consumption; flush empties the buffer, and the decoder's
     // flush leaves it without a picture time until data after it shows (a time of the data
     // flushed would be taken for the new place's).
-    NEXUS_Playpump_SetPause(pump, true);
-    uint32_t held;
-    NEXUS_StcChannel_GetStc(stc, &held);
+    NEXUS_Playpump_SetPause(v.pump, true);
+    const uint32_t held = v.stc_now();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    NEXUS_StcChannel_GetStc(stc, &stc_now);
-    EXPECT_EQ(stc_now, held);
-    NEXUS_Playpump_Flush(pump);
-    NEXUS_Playpump_GetStatus(pump, &ps);
+    EXPECT_EQ(v.stc_now(), held);
+    NEXUS_Playpump_Flush(v.pump);
+    NEXUS_Playpump_GetStatus(v.pump, &ps);
     EXPECT_EQ(ps.fifoDepth, 0u);
-    NEXUS_VideoDecoder_Flush(video);
-    NEXUS_VideoDecoder_GetStatus(video, &st);
-    EXPECT_EQ(st.pts, 0u);
+    NEXUS_VideoDecoder_Flush(v.video);
+    EXPECT_EQ(v.status().pts, 0u);
+}
 
-    NEXUS_VideoDecoder_Stop(video);
-    NEXUS_Playpump_Close(pump);
-    NEXUS_VideoDecoder_Close(video);
-    NEXUS_StcChannel_Close(stc);
+// The clock an earlier item left (a file playback holds it where it ended) is no clock for the
+// disc's stream: its first time stamp sets it, and the pictures go on past the old time,
+// whether the stream starts paused or not.
+TEST(MediaVideo, APlaypumpsStreamSetsTheClockTheLastItemLeftHeld) {
+    for (bool paused_first : {false, true}) {
+        SCOPED_TRACE(paused_first ? "paused at its start" : "playing from its start");
+        VcdPump v;
+        stc_set(v.stc, 45000, false);  // held at 1 s, where a song ended
+        ASSERT_TRUE(v.start());
+        if (paused_first) {
+            NEXUS_Playpump_SetPause(v.pump, true);
+            v.feed_for(300);
+            NEXUS_Playpump_SetPause(v.pump, false);
+        }
+        v.feed_for(2200);
+        const uint32_t a = v.stc_now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_GT(v.stc_now(), a) << "the clock runs";
+        // The 3-second clip starts at about 0.5 s: 2.2 s of play show a picture past 2 s.
+        EXPECT_GT(v.status().pts, 2u * 45000) << "pictures past the held clock's time and its lead";
+    }
 }
 
 namespace {

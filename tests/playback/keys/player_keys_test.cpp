@@ -212,6 +212,68 @@ TEST_F(PlayerKeys, DiscModeKeysEndTheItemAndEjectStaysPosted) {
     g_ir_key_received = 0;
 }
 
+// A key acts only on the item it was posted for. One posted for an item that has ended is
+// dropped by the next item; one posted between items is the next item's (a guest's key is
+// kept); the volume keys act on whatever plays. Keys are taken here as the player's pass takes
+// them, without a chain (the manual clock makes SendIR's wait end at once, the key left posted).
+TEST_F(PlayerKeys, AKeyActsOnlyOnTheItemItWasPostedFor) {
+    struct Case {
+        const char* what;
+        unsigned char key;
+        uint32_t running_at_post, taking_item;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"pause for the item that takes it", KEY_PAUSE, 7, 7, true},
+        {"pause for an item that has ended", KEY_PAUSE, 7, 8, false},
+        {"pause posted between two items", KEY_PAUSE, 0, 8, true},
+        {"replay for an item that has ended", KEY_REPLAY, 7, 8, false},
+        {"volume posted while an earlier item ran", KEY_VOL_UP, 7, 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_paused_flag = false;
+        g_muted_flag = true;  // a volume key that acts clears it
+        stop_flag = 0;
+        g_player_running_item = c.running_at_post;
+        EXPECT_FALSE(SendIR_Taken(c.key));
+        g_player_item.no = c.taking_item;
+        Proc_PlayerIR();
+        EXPECT_EQ(g_ir_key_received, 0);
+        const bool acted = c.key == KEY_PAUSE ? g_paused_flag.load() : c.key == KEY_REPLAY ? stop_flag == 2 : !g_muted_flag;
+        EXPECT_EQ(acted, c.acts);
+    }
+    g_paused_flag = false;
+    g_muted_flag = false;
+    stop_flag = 0;
+    g_player_running_item = 0;
+    g_player_item.no = 0;
+}
+
+// A key for an item the caller saw running is not posted once that item no longer runs, and an
+// item's end withdraws what was left for it, but not the volume keys nor a key posted between
+// items.
+TEST_F(PlayerKeys, KeysForAnItemThatEndsAreWithdrawn) {
+    g_player_running_item = 7;
+    EXPECT_FALSE(SendIR_For(KEY_PAUSE, 6));
+    EXPECT_FALSE(SendIR_For(KEY_PAUSE, 0));
+    EXPECT_EQ(g_ir_key_received, 0);
+    struct Case {
+        unsigned char key;
+        uint32_t running_at_post;
+        unsigned char left;
+    };
+    for (const Case& c : {Case{KEY_PAUSE, 7, 0}, Case{KEY_REPLAY, 7, 0}, Case{KEY_VOL_DOWN, 7, KEY_VOL_DOWN},
+                          Case{KEY_MUTE, 7, KEY_MUTE}, Case{KEY_PAUSE, 0, KEY_PAUSE}}) {
+        g_player_running_item = c.running_at_post;
+        EXPECT_FALSE(c.running_at_post != 0 ? SendIR_For(c.key, 7) : SendIR_Taken(c.key));
+        g_player_running_item = 0;
+        ir_key_withdraw_for(7);
+        EXPECT_EQ(g_ir_key_received, c.left) << "key " << (int)c.key;
+        ir_key_clear();
+    }
+}
+
 // A one-track disc swaps the analog channel and shows which; the notice is cleared 3 s later.
 TEST_F(PlayerKeys, DiscAudioKeyOfAOneTrackDiscSwapsTheChannel) {
     audio_track_count = 1;

@@ -1,5 +1,7 @@
 // The remote-key dispatcher: codes, modes and the sound keys as the front panel and key box
 // hear them.
+#include <optional>
+
 #include "tv_ui/remote/remote_rig.h"
 #include "core/log/vexo_debug.h"
 #include "support/volume_bytes.h"
@@ -123,11 +125,55 @@ TEST_F(Dispatcher, SetupKeyPausesAPlayerThatTakesTheKeyLate) {
     EXPECT_EQ(g_ir_key_received, 0);
 }
 
+// On the 3-D skin a setup key pressed while the main page switches an icon waits its turn: it
+// goes back to the head of the key queue, the password typed after it waits behind it (never
+// reaching the song-number entry), and once the page rests the password page opens and takes
+// the digits. A page that stays busy past the wait's limit drops the key.
+TEST_F(Dispatcher, ASetupKeyWaitsForABusySkinWithThePasswordBehindIt) {
+    auto pass = [] {
+        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
+        vexo_proc_ir();
+    };
+    for (bool rests : {true, false}) {
+        SCOPED_TRACE(rests ? "the page rests" : "the page stays busy");
+        reset_keys_state();
+        vexo_uart_drop_keys();
+        // The page's pause has a taker when the page opens (the stand-in runs the real clock).
+        std::optional<PlayerStandIn> player;
+        if (rests) player.emplace();
+        g_SetupData.VGA_BG = 2;
+        main_3th.req_icon_switch_index = 2;
+        for (uint8_t key : {(uint8_t)71, (uint8_t)'5', (uint8_t)'9', (uint8_t)'2'}) {
+            proc_key1(0x97);  // as the key box's reader hands them over
+            proc_key1(key);
+        }
+        for (int i = 0; i < 6; i++) pass();
+        EXPECT_EQ(g_SetupFlag, 0);
+        EXPECT_EQ(Enter_Count, 0u);
+        if (rests) {
+            main_3th.req_icon_switch_index = -1;
+        } else {
+            plat_clock_advance_us(10000 * 1000ull);
+        }
+        for (int i = 0; i < 4; i++) pass();
+        if (rests) {
+            EXPECT_EQ(g_SetupFlag, 1);
+            EXPECT_EQ(std::string(IPass_NO, (size_t)IPass_Count), "592");
+        } else {
+            EXPECT_EQ(g_SetupFlag, 0);
+            EXPECT_STREQ(Enter_NO, "592");
+        }
+        g_SetupFlag = 0;
+        g_SetupData.VGA_BG = 0;
+    }
+    main_3th.req_icon_switch_index = -1;
+}
+
 // The setup key refused while a song is queued: its notice stays up for its time, drawn again
 // over a song start's clear of the OSD; the digits typed under it (the operator's password)
 // never reach the song-number entry. It ends at its time, or at once by a key of another
 // kind, and gives back what lay under it (nothing, once the OSD was cleared); later digits
-// are typed as ever.
+// are typed as ever. A line under the notice says why: the songs ordered and waiting.
 TEST_F(Dispatcher, RefusedSetupKeysNoticeOutlastsASongStartAndDropsTheDigitsTypedUnderIt) {
     auto tv = [](int x, int y) { return static_cast<uint32_t*>(g_TV_surface_addr)[y * 720 + x]; };
     constexpr uint32_t RED = 0xFFFF0000u, UNDER = 0xFF123456u;
@@ -145,10 +191,12 @@ TEST_F(Dispatcher, RefusedSetupKeysNoticeOutlastsASongStartAndDropsTheDigitsType
         SCOPED_TRACE(c.name);
         reset_keys_state();
         ring({1});
-        TV_FillSurface(200, 150, 220, 35, UNDER);
+        TV_FillSurface(190, 150, 240, 70, UNDER);
         press(71);
         EXPECT_EQ(g_SetupFlag, 0);
         EXPECT_EQ(tv(210, 160), RED);
+        // The line under it says why ("已点歌曲 1 首"; no font here draws its text).
+        EXPECT_EQ(tv(250, 190), RED);
         if (c.song_start) {
             banner_clear_osd();
             EXPECT_EQ(tv(100, 100), 0u);
@@ -167,6 +215,7 @@ TEST_F(Dispatcher, RefusedSetupKeysNoticeOutlastsASongStartAndDropsTheDigitsType
         }
         EXPECT_FALSE(playing_notice_up());
         EXPECT_EQ(tv(210, 160), c.after);
+        EXPECT_EQ(tv(250, 190), c.after);
         press('7');
         EXPECT_STREQ(Enter_NO, "7");
     }

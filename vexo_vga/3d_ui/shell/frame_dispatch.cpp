@@ -72,6 +72,14 @@ bool full_screen_video(void) {
     if ((g_msflag & 9) != 9 && DataFlag == 0) return true;
     DataX = DataY = 0xFFFF;
     if (DataFlag1 != 0) DataFlag2 = DataFlag1 = DataFlag = 0;
+    vga_3th_full_screen_back();
+    for (int i = 0; i < 3; i++) mdata[i] = Box_Mouse[i] = 0;
+    Flush_uart_data();
+    return true;
+}
+}  // namespace
+
+void vga_3th_full_screen_back(void) {
     g_pip_status = g_pip_mode_back.load();
     if (order_video_view()) {
         back_to_order_video();
@@ -82,17 +90,15 @@ bool full_screen_video(void) {
         Vexo_Set_Pip_Position(1052, 13, 38, 33, 2);
         vga_3th_reset_pip(1);
     }
-    for (int i = 0; i < 3; i++) mdata[i] = Box_Mouse[i] = 0;
     g_time_mouse = g_time_mouse_auto_chang_to_fullscreen = vga_now_ms();
     if (vga_close_full_screen_window())
         DPRINTF(1, "FULL SCREEN to PIP =============================");
     else
         vga_3th_play_BG_video();
-    Flush_uart_data();
     update_disp(0, 0, 1280, 720);
-    return true;
 }
 
+namespace {
 void right_button(int touch_screen_flag, unsigned msflag) {
     if (touch_screen_flag == 0 || msflag != 10 || g_BG_play_flag == 0) return;
     if (order_video_view()) vga_3th_reset_pip(1);

@@ -1,0 +1,43 @@
+// The pages of each skin seen in a touch-screen snapshot by their flat colours, which no video
+// or TV picture has: the 3-D carousel at rest and the 3-D common bar, the classic page's five
+// items.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display/plat_png.h"
+#include "tools/skin_layout.h"
+
+// How many of the colours cover at least min_pixels of the rectangle of a 1280 x 720 snapshot.
+inline int colours_shown(const std::string& png, const std::vector<uint32_t>& colours, int l, int t, int r, int b,
+                         int min_pixels) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return 0;
+    std::vector<int> count(colours.size(), 0);
+    for (int y = t; y < b; y++)
+        for (int x = l; x < r; x++)
+            for (size_t c = 0; c < colours.size(); c++) count[c] += px[(size_t)y * 1280 + x] == colours[c];
+    return (int)std::count_if(count.begin(), count.end(), [&](int n) { return n >= min_pixels; });
+}
+
+// The 3-D main page's carousel at rest: its pictures are flat colours (tools/skin3d_gl.cpp), whole
+// cards of them (not the thin strips of a page turning in).
+inline bool carousel_drawn(const std::string& png) {
+    static const std::vector<uint32_t> kFlat = {0xFFE03030, 0xFF30E030, 0xFF3030E0, 0xFFE0E030, 0xFFE030E0, 0xFF30E0E0};
+    return colours_shown(png, kFlat, 30, 190, 1250, 480, 10000) >= 4;
+}
+// The 3-D skin's common bar, under every page of the skin: the tints of its buttons' faces
+// (tools/skin3d_gen.h), whatever the language of their captions.
+inline bool bar_drawn(const std::string& png) {
+    static const std::vector<uint32_t> kTints = {0xFF2F6FB0, 0xFFB0552F, 0xFF3F9A5A, 0xFF8A4FB0, 0xFFB09A2F, 0xFF2FA0A0};
+    return colours_shown(png, kTints, 10, 652, 870, 714, 200) >= 5;
+}
+// The classic main page: its five items in their colours.
+inline bool items_drawn(const std::string& png) {
+    std::vector<uint32_t> items;
+    for (int k = 0; k < 5; k++) items.push_back(skin::item_colour(k));
+    return colours_shown(png, items, 340, 230, 980, 540, 1) == 5;
+}
