@@ -17,7 +17,7 @@ struct Kernel_To_User {
     uint8_t Box_Key_Borad;
     uint8_t Box_Mouse[3];
     uint8_t Box_Wall_Borad;
-    uint8_t Box_IR;
+    uint8_t Box_IR;  // left 0, as PIC_IR: remote and wall-board keys wait in a queue of their own
     uint8_t Box_Fire;
     uint8_t Box_Study_Data[4];
     uint8_t Box_Reset_Flag;
@@ -101,14 +101,18 @@ void proc_key1(unsigned char ch);
 void proc_key2(unsigned char ch);
 
 // Takes and clears the snapshot into *g_Tmp; len > 0 also takes one touch sample. Remote keys
-// wait in a queue of their own (arrival order, 16 keys) and are published one at a time.
+// and wall-board keys (as the remote keys they stand for) wait in a queue of their own (arrival
+// order, 16 keys) and are published one at a time.
 void Copy(struct Kernel_To_User* g_Tmp, int len);
 // Publishes the newest input; mode 1 takes one touch sample. Box_IR, when free, takes the next
-// remote key in arrival order. Main thread only.
+// key in arrival order. Main thread only.
 void Vexo_Uart_Read_Datax(const char* filename, int line, int mode);
 // Puts a remote key taken from Box_IR back at the head of the queue: a key that must wait its
 // turn is taken again before the keys that came after it. Main thread.
 void vexo_uart_key_again(uint8_t code);
+// Throws away every key typed so far: the one in Box_IR and those waiting for it. For a page or
+// a job that must not act on what was typed before it began. Main thread only.
+void vexo_uart_drop_keys(void);
 void vexo_proc_kb(void);
 
 // USB mouse reader thread body; never returns.

@@ -238,7 +238,10 @@ void vexo_main_loop_pass(void) {
     playing_notice_check();
     MTCheck_Timer();
     Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 1);
-    if (vga_setup_flag == 0) vexo_proc_ir();
+    if (vga_setup_flag == 0)
+        vexo_proc_ir();
+    else
+        vexo_uart_drop_keys();  // the touch setup ignores the remote: its keys never act after it
     if (g_WaitForTouchScreenData != 0) Vexo_Modifytouchsreen();
     show_system_time(0);
     if (g_SetupFlag != 0 || g_USB_Mode != 0 || g_DVD_Mode != 0) {

@@ -216,7 +216,7 @@ void RTC_Boot_Setting_Check(void) {
     TV_FillSurface(0, 0, 720, 480, kBlack);
     Boot_RTC_Set = 1;
     TVSetup_ShowRTCTime();
-    Box_IR = 0;
+    vexo_uart_drop_keys();
     for (;;) {
         Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
         // The dispatcher's digit translation is left out: no digit key acts on this page.

@@ -35,9 +35,9 @@ namespace {
 std::mutex g_snapshot_lock;
 uint8_t g_identity[13];                      // guarded by g_snapshot_lock
 
-// Remote keys of both links in arrival order, waiting for Box_IR to be free: a guest types
-// ahead while the main loop draws. Written by the readers, taken by the main thread; guarded by
-// g_snapshot_lock. A full queue drops the newest key.
+// Remote keys of both links and wall-board keys (mapped) in arrival order, waiting for Box_IR to
+// be free: a guest types ahead while the main loop draws. Written by the readers, taken by the
+// main thread; guarded by g_snapshot_lock. A full queue drops the newest key.
 struct KeyQueue {
     static constexpr unsigned kSize = 16;
     uint8_t key[kSize];
@@ -51,6 +51,17 @@ void queue_key(uint8_t code) {
         return;
     }
     g_keys.key[(g_keys.head + g_keys.count++) % KeyQueue::kSize] = code;
+}
+
+// A wall-board key waits as the remote key it stands for; one with no such key only shows in
+// Box_Wall_Borad.
+void queue_wall_key(uint8_t wall) {
+    for (const auto& row : WallBoardToNormallKey) {
+        if (row[0] == wall) {
+            queue_key(row[1]);
+            return;
+        }
+    }
 }
 
 uint8_t take_queued_key() {
@@ -143,7 +154,10 @@ bool key_box_byte(Frame& f, unsigned pos, uint8_t ch) {
     case 0x94: k.Box_Fire = ch; break;
     case 0x97: queue_key(ch); break;
     case 0x9B: k.Box_Reset_Flag = ch; break;
-    case 0xD0: k.Box_Wall_Borad = ch; break;
+    case 0xD0:
+        k.Box_Wall_Borad = ch;
+        queue_wall_key(ch);
+        break;
     case 0xDA: if (pos == 4) memcpy(k.Box_Study_Data, d, 4); break;
     case 0xAA:  // 0x55, X low, X high, Y low, Y high, state, one more byte
         if (pos == 1 && ch != 0x55) return false;
@@ -196,8 +210,16 @@ unsigned next_byte(Frame& f, const Lead (&leads)[N], uint8_t ch, unsigned* lengt
 void vexo_uart_reset_frames(int link) { g_frame[link] = Frame{}; }
 
 void vexo_uart_drop_keys(void) {
+    {
+        std::lock_guard<std::mutex> lk(g_snapshot_lock);
+        g_keys.count = 0;
+    }
+    Box_IR = 0;
+}
+
+unsigned vexo_uart_keys_waiting(void) {
     std::lock_guard<std::mutex> lk(g_snapshot_lock);
-    g_keys.count = 0;
+    return g_keys.count;
 }
 
 void vexo_uart_key_again(uint8_t code) {
@@ -292,17 +314,8 @@ void Vexo_Uart_Read_Datax(const char*, int, int mode) {
         if (Box_Mouse[0] == 0) memcpy(Box_Mouse, t.PIC_Mouse, sizeof Box_Mouse);
     }
     Box_Wall_Borad = t.Box_Wall_Borad;
-    if (Box_Wall_Borad != 0) {
-        for (const auto& row : WallBoardToNormallKey) {
-            if (row[0] == Box_Wall_Borad) {
-                Box_IR = row[1];
-                break;
-            }
-        }
-    }
     if (Box_IR == 0) {
-        Box_IR = t.Box_IR != 0 ? t.Box_IR : t.PIC_IR;  // a key put straight into the record
-        if (Box_IR == 0) Box_IR = take_queued_key();
+        Box_IR = take_queued_key();
         if (Box_IR != 0) DPRINTF(3, "Box_IR = 0x%02x", Box_IR);
     }
     Box_Fire = t.Box_Fire;

@@ -24,8 +24,8 @@ bool vexo_pic_send(int wdata);
 
 // Returns a reader's state machine to idle (a new reader starts there).
 void vexo_uart_reset_frames(int link);
-// Drops the remote keys that wait for Box_IR.
-void vexo_uart_drop_keys(void);
+// Keys waiting for Box_IR.
+unsigned vexo_uart_keys_waiting(void);
 
 // Identity answers of the front panel: how many have arrived, and the newest one's 13 bytes.
 uint32_t vexo_pic_identity_count(void);

@@ -191,7 +191,7 @@ Copied copy_usb_file(Run& run, int i, const char* path) {
     setvbuf(out, nullptr, _IONBF, 0);  // a full disk shows at the block that does not fit
     Bar bar{cdfsize[i] / COPY_BLOCK_BYTES > 0 ? cdfsize[i] / COPY_BLOCK_BYTES : 1};
     long long blocks = 0, song_bytes = 0;
-    Box_IR = 0;
+    vexo_uart_drop_keys();  // a Delete typed before the song began cancels nothing
     const uint64_t song_start = plat_clock_ms();
     char* block = static_cast<char*>(run.buffer);
     Copied result = Copied::Done;

@@ -65,7 +65,7 @@ int MTRoman_find_word(const char* instring) {
     const int n = dictionary_available() ? roman_dictionary_read(g_ROMAN_FILE, s, roman_word_temp, ROMAN_WORD_MAX) : -1;
     if (n < 0) {
         // An unreadable dictionary: a key pressed meanwhile is dropped.
-        Box_IR = 0;
+        vexo_uart_drop_keys();
         (void)tv_menu_wait_key(UNREADABLE_WAIT_MS);
         Box_IR = 0;
         return -1;

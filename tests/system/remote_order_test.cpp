@@ -1,7 +1,8 @@
 // A guest at the remote: the demo machine with kvod-peer, whose FIFO carries the remote's keys
 // by name. Typing a song number and OK orders the song; it plays after the running item, with
 // its start and end on the front panel, is written to the play log, and the idle playing comes
-// back after it. Volume, pause and next keys act while it plays.
+// back after it. Volume, pause and next keys act while it plays, wall-board keys in their turn.
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -39,6 +40,20 @@ size_t count_from(const std::string& text, const std::string& what, size_t from)
     size_t n = 0;
     for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) n++;
     return n;
+}
+
+// The volume keys (2 up, 3 down) the dispatcher took from the offset on, in order.
+std::vector<int> volume_keys_taken(const std::string& log, size_t from) {
+    std::vector<std::pair<size_t, int>> taken;  // where in the log, the key
+    for (int key : {2, 3}) {
+        const std::string line = "IR_KEY = 0x0" + std::to_string(key) + ", Multi_PublicPlayFlag";
+        for (size_t at = log.find(line, from); at != std::string::npos; at = log.find(line, at + 1))
+            taken.emplace_back(at, key);
+    }
+    std::sort(taken.begin(), taken.end());
+    std::vector<int> keys;
+    for (const auto& t : taken) keys.push_back(t.second);
+    return keys;
 }
 
 std::string hex_byte(unsigned v) {
@@ -109,6 +124,12 @@ TEST(KvodRemote, AGuestOrdersASongByNumberAndItPlaysWithTheKeysActingOnIt) {
     peer.say("keys pause pause");
     // (each press is logged by the dispatcher and by the hand-over to the player)
     EXPECT_TRUE(peer_wait_until([&] { return count_from(kvod.err(), "IR_KEY = 0x59", started) >= 4; }, 10000));
+    // Two volume-down keys of the key box's remote and a wall-board key behind them (0x11, volume
+    // up), all come at once: each acts, in the order they came.
+    const size_t burst = kvod.err().size();
+    peer.say("raw-box 0x97 0x03 0x97 0x03 0xD0 0x11");
+    EXPECT_TRUE(peer_wait_until([&] { return volume_keys_taken(kvod.err(), burst).size() >= 3; }, 10000));
+    EXPECT_EQ(volume_keys_taken(kvod.err(), burst), (std::vector<int>{0x03, 0x03, 0x02}));
 
     // After the song, the idle playing comes back; next ends what runs then.
     ASSERT_TRUE(peer_wait_until(

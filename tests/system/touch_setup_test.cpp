@@ -1,7 +1,7 @@
 // The whole machine on the generated 3-D skin: an operator opens the touch setup from the
 // service panel, types the default password, passes the system information to the setup home
-// and leaves with the exit button; the page under setup comes back as it was. On the demo root
-// a new user finds the same way.
+// and leaves with the exit button; the page under setup comes back as it was, and remote keys
+// typed meanwhile are dropped. On the demo root a new user finds the same way.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +83,12 @@ TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHom
     EXPECT_LT(alike(covered(home), page), 0.5) << "setup covers the page";
     // The setup keeps above the common bar (and below the strip).
     EXPECT_TRUE(page_kept_around_band(home, page_png, kTabPanel));
+    // Remote keys typed while the setup is open (the machine reads the first one): the setup
+    // ignores the remote, and they do not act once it has closed.
+    const size_t typed = kvod.err().size();
+    ASSERT_EQ(panel.send(PeerPanel::FrontPanel, {0x8A, 0x02, 0x8A, 0x02, 0x8A, 0x02}), 0);
+    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find("Box_IR = 0x02", typed) != std::string::npos; }, 10000))
+        << stop("the keys were not read");
     tap(panel, kTabExit.cx(), kTabExit.cy());
     double back = 0;
     EXPECT_TRUE(snaps.until([](int) {},
@@ -93,6 +99,10 @@ TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHom
                             "machine-setup-left.png", 20))
         << "the page under setup is back: " << back << " of the spots as before";
     EXPECT_NE(kvod.err().find("Memory size "), std::string::npos);
+    // A key typed now acts; those typed during the setup never did.
+    panel.send_remote_key(0x03);
+    EXPECT_TRUE(peer_wait_until([&] { return kvod.err().find("IR_KEY = 0x03,", typed) != std::string::npos; }, 10000));
+    EXPECT_EQ(count_of(kvod.err(), "IR_KEY = 0x02,", typed), 0u);
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     fs::remove_all(root);

@@ -1,7 +1,8 @@
 // The whole machine records two clips from a USB stick with the remote: the setup's add and
 // delete songs page, item 5; the review page previews the clip under the cursor; both clips are
-// chosen, fast recording copies them; the summary; [Back] reloads the catalogue, and the first
-// new number typed by a guest plays.
+// chosen, fast recording copies them (a [Delete] typed with the [Start] that begins the copy
+// cancels nothing); the summary; [Back] reloads the catalogue, and the first new number typed by
+// a guest plays.
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -51,11 +52,13 @@ TEST(KvodUsbRecording, TwoClipsRecordedWithTheRemotePlayUnderTheirNewNumbers) {
     const TvPicture review(m.tv.take());
     EXPECT_TRUE(review.has(240, 18, 410, 48, white));
     EXPECT_FALSE(review.has(150, 18, 228, 48, white));
-    // Both clips chosen, [Start], fast recording, [Start].
+    // Both clips chosen, [Start], fast recording, [Start] with a [Delete] typed right behind it:
+    // the copy begins after the Delete came, and what was typed before it cancels nothing.
     ASSERT_TRUE(keys("ok down ok pause")) << m.kvod.err();
     ASSERT_TRUE(keys("1")) << m.kvod.err();
-    ASSERT_TRUE(keys("pause")) << m.kvod.err();
+    m.peer.say("raw-box 0x97 0x59 0x97 0x55");
     ASSERT_TRUE(logged("add_songcount = ")) << m.kvod.err();
+    EXPECT_FALSE(m.logged("USB get delete key"));
     keep(m.tv, "kvod_record_usb_summary.png");
     // [Back] leaves the wizard with the catalogue reloaded; the setup is left and a guest types
     // the first new number.

@@ -90,7 +90,7 @@ void tv_menu_no_data(const char* text, bool measure) {
     TV_save_OSD(NOTICE_X, NOTICE_Y, width, NOTICE_H);
     TV_FillSurface(NOTICE_X, NOTICE_Y, width, NOTICE_H, RED);
     tv_menu_text(NOTICE_X + 5, NOTICE_Y, WHITE, BLACK, text);
-    Box_IR = 0;
+    vexo_uart_drop_keys();  // only a key pressed once the notice shows closes it
     (void)tv_menu_wait_key(NOTICE_MS);
     TV_restore_OSD(NOTICE_X, NOTICE_Y, width, NOTICE_H);
 }

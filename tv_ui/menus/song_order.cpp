@@ -63,7 +63,7 @@ void tv_list_full_notice(void) {
     char text[16];
     tv_menu_cut(text, 8, msg[7]);
     tv_menu_text(FULL_X + 10, FULL_Y, WHITE, BLACK, tv_menu_latin() ? msg[7] : text);
-    Box_IR = 0;
+    vexo_uart_drop_keys();  // only a key pressed once the notice shows closes it
     (void)tv_menu_wait_key(FULL_NOTICE_MS);
     TV_restore_OSD(FULL_X, FULL_Y, FULL_W, FULL_H);
 }

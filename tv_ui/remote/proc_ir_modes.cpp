@@ -78,7 +78,7 @@ bool restart_done(void) { return song_restart != 1; }
 void drop_pending_keys(void) {
     for (int i = 0; i < 3; i++) {
         Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
-        Box_IR = 0;
+        vexo_uart_drop_keys();
     }
 }
 

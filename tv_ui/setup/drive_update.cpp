@@ -62,7 +62,7 @@ void no_drive() {
 
 // Back (64) always, Start (89) only with a file found; other keys are ignored.
 int wait_start_or_back(bool found) {
-    Box_IR = 0;
+    vexo_uart_drop_keys();  // a Start typed before the question starts nothing
     while (!vexo_shutdown_requested()) {
         Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
         const int key = vexo_change_to_pc(Box_IR);

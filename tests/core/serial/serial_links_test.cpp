@@ -24,8 +24,7 @@ TEST(SerialLinks, FramesArePublishedByTheirRules) {
         std::function<void()> before, check;
     } cases[] = {
         {"front-panel remote key", {}, {0x8A, 0x0E}, 1, {}, [] { EXPECT_EQ(Box_IR, 0x0E); }},
-        {"wall key 0x44 is remote key 14, also over a key not yet taken", {0xD0, 0x44}, {}, 1,
-         [] { Box_IR = 3; },
+        {"wall key 0x44 is remote key 14", {0xD0, 0x44}, {}, 1, {},
          [] {
              EXPECT_EQ(Box_IR, 14);
              EXPECT_EQ(Box_Wall_Borad, 0x44);
@@ -140,7 +139,7 @@ std::vector<uint8_t> keys_taken() {
 }
 }  // namespace
 
-TEST(SerialLinks, RemoteKeysTypedAheadArePublishedOneAPassInArrivalOrder) {
+TEST(SerialLinks, RemoteAndWallKeysTypedAheadArePublishedOneAPassInArrivalOrder) {
     SerialLinks links;
     struct Case {
         const char* what;
@@ -155,6 +154,9 @@ TEST(SerialLinks, RemoteKeysTypedAheadArePublishedOneAPassInArrivalOrder) {
          {0x0E, 0x05, 0x19}},
         {"behind a key the dispatcher has not taken yet", {{PeerPanel::KeyBox, {0x97, '1', 0x97, '2'}}}, 0x70,
          {0x70, '1', '2'}},
+        {"a wall key in its turn", {{PeerPanel::KeyBox, {0x97, '1', 0xD0, 0x44, 0x97, '2'}}}, 0, {'1', 14, '2'}},
+        {"a wall key behind a key not yet taken", {{PeerPanel::KeyBox, {0xD0, 0x13}}}, '5', {'5', 3}},
+        {"a wall key outside the table queues nothing", {{PeerPanel::KeyBox, {0xD0, 0x99, 0x97, '7'}}}, 0, {'7'}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,6 +174,14 @@ TEST(SerialLinks, RemoteKeysTypedAheadArePublishedOneAPassInArrivalOrder) {
     }
     links.feed(PeerPanel::KeyBox, burst);
     EXPECT_EQ(keys_taken(), want);
+    // Dropping what was typed throws away the published key and those still waiting.
+    reset_serial_input();
+    links.feed(PeerPanel::KeyBox, {0x97, '1', 0x97, '2', 0xD0, 0x44});
+    Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 1);
+    EXPECT_EQ(Box_IR, '1');
+    vexo_uart_drop_keys();
+    EXPECT_EQ(Box_IR, 0);
+    EXPECT_EQ(keys_taken(), Bytes{});
 }
 
 // A key the dispatcher puts back is taken again before the keys that came after it; put back

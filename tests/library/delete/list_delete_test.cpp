@@ -15,6 +15,7 @@
 #include "tv_ui/menus/menu_screen.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/tv_osd.h"
+#include "support/typed_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -29,8 +30,8 @@ std::function<void()> g_on_notice;
 
 void answer_hook(uint64_t us) {
     if (us >= 1000000 && g_on_notice) g_on_notice();
-    if (g_Kernel_To_User.Box_IR == 0 && !g_answers.empty()) {
-        g_Kernel_To_User.Box_IR = g_answers.front();
+    if (!remote_key_waiting() && !g_answers.empty()) {
+        type_remote_key(g_answers.front());
         g_answers.pop_front();
     }
 }
@@ -53,7 +54,7 @@ protected:
         plat_clock_set_sleep_hook(nullptr);
         g_answers.clear();
         g_on_notice = nullptr;
-        g_Kernel_To_User.Box_IR = 0;
+        vexo_uart_drop_keys();
         ListKeysRig::TearDown();
     }
     const TestRoot& root() const { return links.root; }
@@ -78,7 +79,7 @@ protected:
         return text;
     }
     // Answers not read: those still queued and one handed to the serial input but not taken.
-    static size_t unread() { return g_answers.size() + (g_Kernel_To_User.Box_IR != 0 ? 1 : 0); }
+    static size_t unread() { return g_answers.size() + (remote_key_waiting() ? 1 : 0); }
     static std::string path_of(int drive, const char* no) {
         char p[SONG_PATH_MAX];
         EXPECT_EQ(get_song_path_by_no(drive, no, p), 0);
@@ -269,7 +270,7 @@ TEST_F(ListDelete, AnExportThatCannotReachTheStickSaysSo) {
         new_delete_process = 1;
         new_delete_flag = 3;
         g_answers = {START, BACK};
-        g_Kernel_To_User.Box_IR = 0;
+        vexo_uart_drop_keys();
         const auto seen = notices_at(c.notice_x, c.notice_y, [] { MTDelete_Output_List(0); });
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0], RED_PIXEL);
@@ -279,7 +280,7 @@ TEST_F(ListDelete, AnExportThatCannotReachTheStickSaysSo) {
         // No question without a stick; the finish text's [Back] was never awaited.
         EXPECT_EQ(unread(), c.blocked ? 1u : 2u);
         g_answers.clear();
-        g_Kernel_To_User.Box_IR = 0;
+        vexo_uart_drop_keys();
     }
 }
 

@@ -25,6 +25,7 @@
 #include "support/test_root.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
+#include "support/typed_keys.h"
 
 namespace {
 std::vector<unsigned> table_tracks() {
@@ -76,8 +77,7 @@ protected:
         g_DVD_RepeatMode = 0;
         SetupPageFlag = 2;
         COPY_DISC_STATUS = 0;
-        g_Kernel_To_User.Box_IR = 0;
-        Box_IR = 0;
+        vexo_uart_drop_keys();
     }
     void TearDown() override {
         CDROM_Stop();
@@ -381,7 +381,7 @@ TEST_F(SectorReader, TrackCopy) {
         SCOPED_TRACE(c.what);
         if (c.read_error) fail_sectors(first + 40, first + 40);
         COPY_DISC_STATUS = 0;
-        g_Kernel_To_User.Box_IR = c.key;
+        type_remote_key(c.key);
         plat_memory_set_fail(c.no_memory);
         char path[64];
         snprintf(path, sizeof path, "%s", c.path);

@@ -25,6 +25,7 @@
 #include "support/test_root.h"
 #include "tools/disc_fuzz.h"
 #include "tv_ui/tv_menu.h"
+#include "support/typed_keys.h"
 
 namespace {
 constexpr size_t SECTOR = 2048;
@@ -57,8 +58,7 @@ protected:
         SetupPageFlag = 2;
         COPY_DISC_STATUS = 0;
         now_copy_to_up_hdd = 0;
-        g_Kernel_To_User.Box_IR = 0;
-        Box_IR = 0;
+        vexo_uart_drop_keys();
         images.put(disc, "VIDEO_TS/VIDEO_TS.IFO", "DVDVIDEO-VMG");
         images.put(disc, "VIDEO_TS/VIDEO_TS.VOB", "menu");
     }
@@ -329,7 +329,7 @@ TEST_F(CellCopy, DeleteKeyAndFailures) {
         SCOPED_TRACE(c.what);
         for (int i = 0; i < 3; i++) COPYDATA[i].LF[0] = 'A';
         COPY_DISC_STATUS = 0;
-        g_Kernel_To_User.Box_IR = c.key;
+        type_remote_key(c.key);
         if (c.block_file) root.write("/mnt/net1/song/00/50/00/00500002.vob/x", "");
         if (c.closed) {
             for (FILE*& f : fvob) {

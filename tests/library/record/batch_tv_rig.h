@@ -23,6 +23,7 @@
 #include "tv_ui/menus/list_keys_rig.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "vexo_vga/vga_pages.h"
+#include "support/typed_keys.h"
 
 // A picture of the TV as it stands, for a person to look at.
 inline void tv_snapshot(const char* name) {
@@ -36,8 +37,8 @@ protected:
     static inline std::deque<uint8_t> answers;
 
     static void answer_hook(uint64_t) {
-        if (g_Kernel_To_User.Box_IR == 0 && !answers.empty()) {
-            g_Kernel_To_User.Box_IR = answers.front();
+        if (!remote_key_waiting() && !answers.empty()) {
+            type_remote_key(answers.front());
             answers.pop_front();
         }
     }
@@ -69,7 +70,7 @@ protected:
         plat_clock_set_sleep_hook(nullptr);
         plat_mount_clear_space();
         answers.clear();
-        g_Kernel_To_User.Box_IR = 0;
+        vexo_uart_drop_keys();
         ListKeysRig::TearDown();
     }
     const TestRoot& root() const { return links.root; }

@@ -147,6 +147,17 @@ TEST_F(CopyEngine, DeleteDuringTheThirdOfFiveEndsTheRun) {
     EXPECT_EQ(marks(), "AA---");
 }
 
+// A [Delete] typed before the run (it waits behind the key that started it) cancels nothing.
+TEST_F(CopyEngine, ADeleteTypedBeforeTheRunCancelsNothing) {
+    entry(0, "/mnt/net2/f0.mpg", 200000, "mpg");
+    entry(1, "/mnt/net2/f1.mpg", 200000, "mpg");
+    type_remote_key(DELETE_KEY);
+    const std::string log = run();
+    EXPECT_EQ(log.find("USB get delete key"), std::string::npos) << log;
+    EXPECT_EQ(songinfo_copysong, 2);
+    EXPECT_TRUE(root().exists(song(1, 1, "mpg")));
+}
+
 TEST_F(CopyEngine, AFailedFileIsRemovedAndWritesNoRecord) {
     enum Kind { DiskFull, Missing };
     const struct {

@@ -31,8 +31,7 @@ protected:
         snprintf(cdrom_device_path, sizeof cdrom_device_path, "/dev/sr0");
         SetupPageFlag = 2;
         g_video_type = 0;
-        g_Kernel_To_User.Box_IR = 0;
-        Box_IR = 0;
+        vexo_uart_drop_keys();
         PlatCdromState s;
         s.disc = std::string(KVOD_TEST_DISCS) + "/dvd.iso";
         ASSERT_EQ(plat_cdrom_set_state(s), 0);

@@ -790,22 +790,29 @@ TEST_F(WizardRun, ANameNeverTypedIsTheNumber) {
     EXPECT_EQ(songinfo_copysong, 2);
 }
 
-// The guest's Delete arrives while the third clip is being copied: the key box's frame is fed on
-// the copying thread as the clip is opened, so the copy's next block sees it on any host.
-void delete_key_at_third_clip(const char* path) {
-    if (strcmp(path, "/mnt/net2/c2.mpg") != 0) return;
-    proc_key1(0x97);
-    proc_key1(DEL);
-}
-
+// The guest's Delete arrives while the third clip is being copied, as the key box would send it
+// once the clip's first block is on the target (one typed before the clip begins is dropped).
 TEST_F(WizardRun, ACancelledRunShowsItsNoticeAndTheSongsCopied) {
     clips(5, 64 * 131072);
+    root.write("/mnt/net2/c2.mpg", std::string(256 * 131072, 'c'));  // long enough to be seen copying
     press('1');
     const std::string third = stored(2);
-    plat_fs_set_open_hook(delete_key_at_third_clip);
+    std::atomic<bool> stop{false};
+    std::thread presser([&] {
+        std::error_code ec;
+        while (!stop) {
+            if (std::filesystem::file_size(third, ec) >= 131072 && !ec) {
+                proc_key1(0x97);
+                proc_key1(DEL);
+                return;
+            }
+            std::this_thread::yield();
+        }
+    });
     probe(230, 250);
     press(START);
-    plat_fs_set_open_hook(nullptr);
+    stop = true;
+    presser.join();
     EXPECT_EQ(notices, std::vector<uint32_t>{RED}) << "Cancel Record";
     EXPECT_EQ(COPY_DISC_STATUS, 3);
     EXPECT_EQ(songinfo_copysong, 2);

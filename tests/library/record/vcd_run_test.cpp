@@ -30,8 +30,7 @@ protected:
         plat_mkdir(CDROM_MOUNT_POINT, 0777);
         snprintf(cdrom_device_path, sizeof cdrom_device_path, "/dev/sr0");
         SetupPageFlag = 2;
-        g_Kernel_To_User.Box_IR = 0;
-        Box_IR = 0;
+        vexo_uart_drop_keys();
         // Six MPEG tracks after the data track.
         const std::string folder = "six-fs";
         images.put(folder, "VCD/INFO.VCD", "VIDEO_CD");

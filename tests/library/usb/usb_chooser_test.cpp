@@ -5,6 +5,7 @@
 
 #include "library/record/batch_tv_rig.h"
 #include "tv_ui/text_convert.h"
+#include "support/typed_keys.h"
 
 namespace {
 constexpr uint8_t ENTER = 'Q', BACK_KEY = '@', START_KEY = 'Y', UP = 68, DOWN = 29, PAGE_UP = 23, PAGE_DOWN = 20;
@@ -14,10 +15,10 @@ constexpr uint8_t ENTER = 'Q', BACK_KEY = '@', START_KEY = 'Y', UP = 68, DOWN = 
 std::deque<std::function<uint8_t()>> g_steps;
 
 void step_hook(uint64_t) {
-    if (g_Kernel_To_User.Box_IR == 0 && !g_steps.empty()) {
+    if (!remote_key_waiting() && !g_steps.empty()) {
         const std::function<uint8_t()> step = std::move(g_steps.front());
         g_steps.pop_front();
-        g_Kernel_To_User.Box_IR = step();
+        type_remote_key(step());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/vexo_proc_ir.h"
+#include "support/typed_keys.h"
 
 namespace {
 constexpr uint8_t BACK = 64, OK = 81, NEXT = 25, UP = 2;
@@ -68,7 +69,7 @@ void stage_hook(uint64_t us) {
     }
     for (auto& w : s.watchers) w(us);
     while (!s.events.empty() && plat_clock_ms() >= s.start_ms + s.events.front().at_ms &&
-           g_Kernel_To_User.Box_IR == 0) {
+           !remote_key_waiting()) {
         auto act = std::move(s.events.front().act);
         s.events.pop_front();
         act();
@@ -97,13 +98,13 @@ public:
     }
     void TearDown() override {
         plat_clock_set_sleep_hook(nullptr);
-        g_Kernel_To_User.Box_IR = 0;
+        vexo_uart_drop_keys();
         g_ir_key_received = 0;
         g_stage = nullptr;
         UsbRig::TearDown();
     }
     static std::function<void()> key(uint8_t k) {
-        return [k] { g_Kernel_To_User.Box_IR = k; };
+        return [k] { type_remote_key(k); };
     }
     // The end of the playing file as the player meets it: the end-of-stream callback's search,
     // then the next-song thread's pick (or the stop key when the stick has gone).
@@ -111,7 +112,7 @@ public:
         return [] {
             Get_MountCount(0);
             if (g_MountCount < 2) {
-                g_Kernel_To_User.Box_IR = NEXT;
+                type_remote_key(NEXT);
                 return;
             }
             SearchAvailableFile();

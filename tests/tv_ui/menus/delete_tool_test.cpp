@@ -3,6 +3,7 @@
 #include "core/vexo_uart.h"
 #include "tv_ui/menus/list_keys_rig.h"
 #include "tv_ui/osd_font.h"
+#include "support/typed_keys.h"
 
 namespace {
 class DeleteTool : public ListKeysRig {
@@ -13,7 +14,7 @@ protected:
         g_SetupFlag = 2;
     }
     void TearDown() override {
-        g_Kernel_To_User.Box_IR = 0;
+        vexo_uart_drop_keys();
         ListKeysRig::TearDown();
     }
     // Songs of singer "S1" with the given deletion bytes, listed in the tool's layout.
@@ -92,7 +93,7 @@ TEST_F(DeleteTool, BackFromTheDeletionPageByWhatWasDone) {
         new_delete_flag = 3;
         new_delete_process = c.deleted;
         list_output_process = c.written;
-        g_Kernel_To_User.Box_IR = c.answer;
+        type_remote_key(c.answer);
         press(BACK);
         EXPECT_EQ(new_delete_flag, c.state_after);
         EXPECT_EQ(list_output_process, c.written_after);
@@ -133,7 +134,7 @@ TEST_F(DeleteTool, ReviewRemovesMarkedSongsExceptThoseKept) {
         EXPECT_EQ(list_select_restore, 3);
         EXPECT_EQ(mark(0), 0x50);
         EXPECT_EQ(mark(1), 0x70);
-        g_Kernel_To_User.Box_IR = c.answer;
+        type_remote_key(c.answer);
         press(BACK);
         EXPECT_EQ(new_delete_flag, 3);
         for (int i = 0; i < 4; i++) EXPECT_EQ(mark(i), c.after[i]) << i;

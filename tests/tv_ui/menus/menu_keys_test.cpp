@@ -3,6 +3,9 @@
 #include "tv_ui/menus/menu_rig.h"
 
 #include "platform/host/plat_clock.h"
+#include "support/typed_keys.h"
+#include "tv_ui/menus/menu_screen.h"
+#include "tv_ui/menus/song_rows.h"
 #include "tv_ui/osd_font.h"
 
 namespace {
@@ -204,3 +207,25 @@ TEST_F(MenuKeys, StrokeFieldLimits) {
     EXPECT_EQ(SongListCount, -1);  // no search ran
 }
 }  // namespace
+
+// A notice that a key closes shows for its time when a key was typed before it came up: only a
+// key pressed once the guest can see it closes it. The key typed before is dropped.
+TEST_F(MenuKeys, AKeyTypedBeforeANoticeNeitherClosesItNorActsAfterIt) {
+    const struct {
+        const char* what;
+        void (*notice)();
+        uint64_t shown_ms;
+    } cases[] = {
+        {"nothing found", [] { tv_menu_no_data("no data", false); }, 300},
+        {"the list is full", [] { tv_list_full_notice(); }, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        type_remote_key('5');
+        const uint64_t start = plat_clock_ms();
+        c.notice();
+        EXPECT_GE(plat_clock_ms() - start, c.shown_ms);
+        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
+        EXPECT_EQ(Box_IR, 0);
+    }
+}

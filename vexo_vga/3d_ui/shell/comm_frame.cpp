@@ -26,8 +26,17 @@ constexpr int SCREEN_W = 1280, SCREEN_H = 720;
 constexpr int EV_DOWN = 9, EV_UP = 8;
 const Rect LOGOUT_SPOT = {1000, 66, 240, 50};
 // A button tapped while a 3-D transition was drawn: its command runs on the first frame after
-// the transition (-1 none). Main thread only.
-int g_deferred_tap = -1;
+// the transition, on the page it was tapped on. The bar is not run while a screen over it is
+// open, which may last: a tap the bar has not seen waiting for the transition for more than
+// DEFERRED_TAP_MS, or one whose page has changed, is dropped. Main thread only.
+constexpr uint64_t DEFERRED_TAP_MS = 1000;
+struct DeferredTap {
+    int button = -1;  // -1 none
+    void (*page)(int) = nullptr;
+    void (*handler)(void) = nullptr;
+    uint64_t seen_ms = 0;  // when the bar last found it waiting
+};
+DeferredTap g_deferred_tap;
 
 // A transition runs until its last frame is on the screen: a panel drawn before then would lie
 // under that frame.
@@ -105,7 +114,10 @@ void on_release() {
                 g_cur_mousex.load(), g_cur_mousey.load(), g_save_mousex.load(), g_save_mousey.load(), g_cur_mousex - g_save_mousex,
                 g_cur_mousey - g_save_mousey);
         if (drawing_transition()) {
-            if (pressed == i && g_deferred_tap < 0) g_deferred_tap = i;
+            if (pressed == i && g_deferred_tap.button < 0) {
+                g_deferred_tap = {i, VEXO_CUR_INIT_PROC, VEXO_CUR_PROC_MOUSE, plat_clock_ms()};
+                DPRINTF(3, "bar tap %d kept until the transition ends", i);
+            }
             continue;
         }
         g_chang_mouse_flag = 1;
@@ -121,9 +133,24 @@ void on_release() {
 }
 
 void run_deferred_tap() {
-    if (g_deferred_tap < 0 || drawing_transition()) return;
-    const int i = g_deferred_tap;
-    g_deferred_tap = -1;
+    if (g_deferred_tap.button < 0) return;
+    const uint64_t now = plat_clock_ms();
+    if (drawing_transition()) {
+        g_deferred_tap.seen_ms = now;
+        return;
+    }
+    const DeferredTap tap = g_deferred_tap;
+    g_deferred_tap = DeferredTap{};
+    const int i = tap.button;
+    const bool same_page = tap.page == VEXO_CUR_INIT_PROC && tap.handler == VEXO_CUR_PROC_MOUSE;
+    if (!same_page || now - tap.seen_ms > DEFERRED_TAP_MS) {
+        DPRINTF(1, "bar tap %d dropped: %s", i, same_page ? "the bar was away too long" : "the page has changed");
+        if (comm.state[i] != 0) {  // pressed before the transition: lit since
+            comm.state[i] = 3;
+            redraw_button(i);
+        }
+        return;
+    }
     comm.state[i] = 3;
     vga_3th_comm_cmd(i);
     if (comm.state[i] != 0) redraw_button(i);

@@ -158,6 +158,59 @@ TEST_F(CommBar, ATapDuringATransitionActsOnceTheTransitionEnds) {
     EXPECT_EQ(Box_IR, 0);
 }
 
+// A tap kept for the transition acts only on its own page, and only while the bar has kept
+// looking at it: a screen over the page (the touch setup, the advertisements, the ordered panel)
+// stops the bar, and a tap that waited behind it would act long after the finger left.
+void other_page(int) {}
+void other_handler(void) {}
+TEST_F(CommBar, AKeptTapIsDroppedWhenItsPageChangesOrTheBarWasAwayTooLong) {
+    struct Case {
+        const char* what;
+        void (*page)(int);
+        void (*handler)(void);
+        int transition_ms;  // drawn after the release, the bar running every 100 ms
+        int away_ms;        // then its next pass after this long, the transition over
+        bool pressed_before;
+        uint8_t key;
+    } const cases[] = {
+        {"the same page, a long transition", nullptr, shell_test_page, 3000, 100, false, 25},
+        {"the same page, the bar away 900 ms", nullptr, shell_test_page, 200, 900, false, 25},
+        {"the bar away 1.5 s", nullptr, shell_test_page, 200, 1500, false, 0},
+        {"pressed before the transition, the bar away 1.5 s", nullptr, shell_test_page, 200, 1500, true, 0},
+        {"another page", other_page, shell_test_page, 200, 100, false, 0},
+        {"another handler over the page", nullptr, other_handler, 200, 100, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lay_out_bar();
+        Box_IR = 0;
+        VEXO_CUR_INIT_PROC = nullptr;
+        VEXO_CUR_PROC_MOUSE = shell_test_page;
+        render_3d_on = !c.pressed_before;
+        event(9, centre_x(5), 680);
+        render_3d_on = 1;
+        event(8, centre_x(5), 680);
+        for (int ms = 0; ms < c.transition_ms; ms += 100) {
+            plat_clock_advance_us(100000);
+            vga_3th_common();
+        }
+        VEXO_CUR_INIT_PROC = c.page;
+        VEXO_CUR_PROC_MOUSE = c.handler;
+        render_3d_on = 0;
+        plat_clock_advance_us((uint64_t)c.away_ms * 1000);
+        vga_3th_common();  // the bar's first pass after the transition
+        EXPECT_EQ(Box_IR, c.key);
+        EXPECT_EQ(comm.state[5], 0) << "the button is drawn normal";
+        // Dropped, it acts on no later pass either.
+        Box_IR = 0;
+        plat_clock_advance_us(100000);
+        vga_3th_common();
+        EXPECT_EQ(Box_IR, 0);
+    }
+    VEXO_CUR_INIT_PROC = nullptr;
+    VEXO_CUR_PROC_MOUSE = shell_test_page;
+}
+
 TEST_F(CommBar, WhilePausedNeitherTheSliderNorTheVolumeButtonsChangeTheVolume) {
     g_paused_flag = true;
     comm.paused_flag = true;
