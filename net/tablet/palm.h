@@ -112,6 +112,9 @@ private:
 
 int get_status_palm(int mode);
 unsigned int palm_get_file_size(unsigned char fileNo);
+// The name in the data directory of catalogue file fileNo (1..15) of the sizes reply; false for
+// another number. Any thread.
+bool palm_file_name(unsigned char fileNo, char* out, size_t size);
 // Each fills buffer with consecutive 8-character song numbers; returns the bytes written.
 int get_cloud_download_number(unsigned char* buffer, int flag);
 int get_inquery_number(unsigned char* buffer, int flag);
