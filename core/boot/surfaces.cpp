@@ -9,6 +9,7 @@
 #include "tv_ui/latin_text.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/text_convert.h"
+#include "tv_ui/tv_osd.h"
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
@@ -80,9 +81,11 @@ void Create_Surface(void) {
     g_surface_TV = create_argb(kTvWidth, kTvHeight, &g_TV_surface_addr);
     DPRINTF(1, "g_surface_TV = %d x %d, g_TV_surface_addr = %p", kTvWidth, kTvHeight, g_TV_surface_addr);
     show_layer(g_display_TV, g_surface_TV, kTvWidth, kTvHeight, 1);
+    TV_guard_pictures();
 }
 
 void Show_BootLogo(int mode) {
+    OsdDrawTurn turn(g_osd_draw_mutex);  // a picture may be taken meanwhile
     if (mode == 0) {
         read_boot_picture();
         NEXUS_Graphics2DBlitSettings bs;
