@@ -388,6 +388,31 @@ TEST_F(PalmService, APassServesEverySenderItsShareAndTheRestWaitsForTheNext) {
     socket_receive_palm = -1;
 }
 
+// Who comes first in a pass, and when a pass stops: the sender that sent least is served before
+// a busier one, and a pass of microphone steps (110 ms each) stops once its time is spent.
+TEST_F(PalmService, APassServesTheLightestSenderFirstAndStopsWhenItsTimeIsSpent) {
+    static PalmBacklog backlog;
+    auto keep = [](uint8_t cmd, uint32_t sender) {
+        const Bytes d = PeerTablet::frame(cmd);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(sender);
+        return backlog.keep(d.data(), (int)d.size(), a);
+    };
+    backlog.clear();
+    for (int i = 0; i < 5; i++) ASSERT_TRUE(keep(255, 0x7F000301));  // "default" each
+    ASSERT_TRUE(keep(243, 0x7F000302));                              // "Palm_Inquery"
+    CaptureFd out(1);
+    EXPECT_EQ(backlog.serve(), 3);
+    EXPECT_EQ(out.finish(), "Palm_Inquery\ndefault\ndefault\n");
+    backlog.clear();
+    ManualClock clock;
+    for (uint32_t sender = 0x7F000310; sender < 0x7F000313; sender++) ASSERT_TRUE(keep(106, sender));
+    std::vector<int> passes;
+    while (backlog.waiting() > 0 && passes.size() < 5) passes.push_back(backlog.serve());
+    EXPECT_EQ(passes, (std::vector<int>{1, 1, 1}));
+}
+
 // The backlog's bounds without a socket: requests of unknown commands (served without a reply),
 // from many senders.
 TEST(PalmBacklogBounds, AFloodIsCutOffAndEverySenderKeepsItsPlace) {
