@@ -49,6 +49,7 @@ struct Upload {
     char path[PATH_SIZE];
     char part[PATH_SIZE + 16];
     bool append;
+    bool existed;     // the appended file was there before
     long long start;  // the appended file's size before it
     long long allowed, received;
 };
@@ -136,10 +137,10 @@ void finish_upload(Slot& s) {
 void refuse_upload(Slot& s) {
     fclose(s.file);
     s.file = nullptr;
-    if (s.up.append)
+    if (s.up.append && s.up.existed)
         plat_truncate(s.up.path, s.up.start);
     else
-        plat_remove(s.up.part);
+        plat_remove(s.up.append ? s.up.path : s.up.part);
     DPRINTF(2, "pad upload refused: %s would be over its bounds", s.up.path);
     refuse(s);
 }
@@ -171,7 +172,8 @@ void start_upload(Slot& s, int i, int n) {
     const char* base = strrchr(up.path, '/') + 1;
     snprintf(up.part, sizeof up.part, "%s/.%s.%d.part", PAD_FOLDER, base, i);
     struct stat st;
-    up.start = up.append && plat_stat(up.path, &st) == 0 ? (long long)st.st_size : 0;
+    up.existed = up.append && plat_stat(up.path, &st) == 0;
+    up.start = up.existed ? (long long)st.st_size : 0;
     s.file = plat_fopen(up.append ? up.path : up.part, up.append ? "a+" : "w");
     if (s.file == nullptr) {
         perror("fopen");

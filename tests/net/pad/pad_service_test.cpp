@@ -175,6 +175,8 @@ TEST_F(PadService, UploadsAreBounded) {
     EXPECT_EQ(pad.store(PAD_CMD_APPEND, "pad/log.txt", bytes_of("abc")), PeerPad::Refused);
     EXPECT_EQ(root.read(DIR + "pad/log.txt").size(), (size_t)PAD_FILE_MAX - 2);
     EXPECT_EQ(pad.store(PAD_CMD_APPEND, "pad/log.txt", bytes_of("ab")), PeerPad::Stored);
+    EXPECT_EQ(pad.store(PAD_CMD_APPEND, "pad/new.txt", bytes_of(over), 30000), PeerPad::Refused);
+    EXPECT_FALSE(root.exists(DIR + "pad/new.txt")) << "a refused append leaves no file it made";
     // The folder: three more files of the bound fill it, a fourth byte does not go in.
     for (const char* name : {"pad/1", "pad/2", "pad/3"}) root.write(DIR + name, std::string((size_t)PAD_FILE_MAX, 'y'));
     EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/4", bytes_of("z")), PeerPad::Refused);
