@@ -5,7 +5,6 @@
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
-#include "platform/display/plat_screen.h"
 
 std::recursive_mutex g_osd_draw_mutex;
 // Made once by the first save (any drawing thread), then only read.
@@ -102,11 +101,6 @@ void fill_error(int x, int y, int width, int height) {
     DPRINTF(2, "FILL ERROR!!! %d, %d => %d X %d", x, y, width, height);
 }
 }  // namespace
-
-void TV_guard_pictures(void) {
-    static constexpr PlatDrawLock osd_lock{[] { g_osd_draw_mutex.lock(); }, [] { g_osd_draw_mutex.unlock(); }};
-    plat_screen_set_draw_lock(PlatScreen::tv, &osd_lock);
-}
 
 void TV_FillSurface(int x, int y, int width, int height, uint32_t color) {
     if (!inside(x, y, width, height)) {

@@ -24,9 +24,6 @@ extern std::atomic<int> g_TVtoVGA_Fresh;
 // g_inquery_mutex, before g_graphics2d_mutex and the font locks.
 extern std::recursive_mutex g_osd_draw_mutex;
 using OsdDrawTurn = std::lock_guard<std::recursive_mutex>;
-// Pictures of the TV (SIGUSR1, the shutdown's) are taken under g_osd_draw_mutex from now on.
-// Called once the OSD exists.
-void TV_guard_pictures(void);
 
 // Coordinates are OSD pixels (the machine's signed 16-bit values, taken as int); a rectangle
 // must lie wholly inside 720x480 with both sides at least 1, else it is refused with a log line
