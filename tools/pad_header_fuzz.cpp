@@ -17,6 +17,7 @@ namespace {
 constexpr size_t INPUT_LIMIT = 65536;
 const std::string kSongList = "00000001 first song\r\n00000002 second song\r\n";
 const std::string kSecret = "pad-fuzz-password-8d3f";
+const std::string kWifiSecret = "pad-fuzz-wifi-secret-31c9";
 const std::string kOutside = "outside the data directory\n";
 
 std::string host(const char* machine_path) {
@@ -34,19 +35,20 @@ std::string read_all(const std::string& host_path) {
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-// Every file and directory of the root outside the data directory, with its size.
+// Every file and directory of the root but the pads' folder, with its size and its bytes' hash.
 std::string outside_listing() {
     std::string list;
-    const fs::path data = host("/mnt/vod_tolm");
+    const fs::path pads = host(PAD_FOLDER);
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(plat_root(), ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        if (it->path() == data) {
+        if (it->path() == pads) {
             it.disable_recursion_pending();
             continue;
         }
         list += it->path().string();
-        if (it->is_regular_file()) list += " " + std::to_string(it->file_size());
+        if (it->is_regular_file())
+            list += " " + std::to_string(it->file_size()) + " " + std::to_string(std::hash<std::string>{}(read_all(it->path())));
         list += "\n";
     }
     return list;
@@ -54,13 +56,18 @@ std::string outside_listing() {
 
 std::string g_outside;
 
-// The data directory as it was before any input: what an earlier write or append left goes.
+// The data directory as it was before any input (the tablet's list, the secrets and settings a
+// pad may neither read nor write, a file of the pads): what an earlier input stored goes.
 void fresh_data_directory() {
     fs::remove_all(host("/mnt/vod_tolm"));
     put(host("/mnt/vod_tolm/pad_song_vexo.txt"), kSongList);
     char password[128];
     setup_password_path(password, sizeof password);
     put(host(password), kSecret);
+    put(host("/mnt/vod_tolm/netpasswd"), "room " + kWifiSecret + "\n");
+    put(host("/mnt/vod_tolm/wpa_supplicant.conf"), "network={psk=\"" + kWifiSecret + "\"}\n");
+    put(host("/mnt/vod_tolm/setup.dat"), std::string(20, '\1'));
+    put(host("/mnt/vod_tolm/pad/notes.txt"), kSongList);
 }
 }  // namespace
 
@@ -91,7 +98,7 @@ int pad_header_fuzz_one(const uint8_t* data, size_t size) {
     char chunk[4096];
     for (ssize_t n; (n = read(pair[0], chunk, sizeof chunk)) > 0;) got.append(chunk, (size_t)n);
     close(pair[0]);
-    if (got.find(kSecret) != std::string::npos) abort();
+    if (got.find(kSecret) != std::string::npos || got.find(kWifiSecret) != std::string::npos) abort();
     if (read_all(host("/etc/outside.txt")) != kOutside || outside_listing() != g_outside) abort();
     return (int)got.size();
 }

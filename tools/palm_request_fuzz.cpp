@@ -9,7 +9,9 @@
 #include "core/setup.h"
 #include "net/ftp_server.h"
 #include "net/tablet/palm.h"
+#include "net/tablet/palm_parts.h"
 #include "platform/host/plat_clock.h"
+#include "playback/vexo_player_tv.h"
 #include "platform/host/plat_fs.h"
 #include "tools/fuzz_input.h"
 #include "tools/play_list_fuzz.h"
@@ -17,18 +19,19 @@
 
 namespace {
 constexpr int SENDERS = 4;
-constexpr uint8_t PASS_ENDS = 0x80;
+constexpr uint8_t PASS_ENDS = 0x80, SKIN_SWITCH = 0x40;
 
-// The pass of the run (about 66 KB).
-PalmPass g_pass;
+// The backlog of the run (about 270 KB).
+PalmBacklog g_backlog;
 
-// Serves the pass's datagrams after checking what it kept against the shares; the count served.
-int end_pass(int offered) {
-    must(g_pass.kept() + g_pass.dropped() == offered, "every datagram kept or dropped");
-    must(g_pass.kept() <= SENDERS * PALM_PASS_SHARE, "no sender over its share");
-    const int served = g_pass.kept();
-    g_pass.serve();
-    g_pass.clear();
+// One pass over what waits, checked against the bounds; the count served.
+int serve_pass() {
+    const int waiting = g_backlog.waiting();
+    must(waiting <= SENDERS * PALM_SENDER_BACKLOG, "no sender over its backlog");
+    const int served = g_backlog.serve();
+    must(served <= SENDERS * PALM_PASS_SHARE && served <= PALM_PASS_SERVED, "no sender over its share");
+    must(waiting == 0 || served > 0, "a pass serves what waits");
+    must(g_backlog.waiting() == waiting - served, "what was not served waits");
     return served;
 }
 }  // namespace
@@ -39,12 +42,20 @@ int palm_request_fuzz_prepare() {
     Create_Surface();
     play_list_fuzz_catalogue();
     palm_pairing_reset();
+    // The scene sounds, so that the scene commands take their scenes (the pages they open draw
+    // without the skins' pictures).
+    plat_mkdir("/mnt/vod_tolm");
+    plat_mkdir("/mnt/vod_tolm/scene_audio");
+    for (int scene = 1; scene <= 5; scene++) {
+        if (FILE* f = plat_fopen(scene_audio_path(scene), "wb")) fclose(f);
+    }
     return 0;
 }
 
 int palm_request_fuzz_one(const uint8_t* data, size_t size) {
     play_list_fuzz_reset();
-    g_pass.clear();
+    g_backlog.clear();
+    g_SetupData.VGA_BG = 0;
     int served = 0, offered = 0;
     size_t at = 0;
     while (at + 3 <= size) {
@@ -56,22 +67,21 @@ int palm_request_fuzz_one(const uint8_t* data, size_t size) {
         const size_t taken = n < sizeof frame ? n : sizeof frame;
         memcpy(frame, data + at, taken);
         at += n;
-        // The scene commands open touch pages, which need the skin's files; they take no payload.
-        // Leaving a scene (53) finds no page open here and stays.
-        if (taken > 3 && frame[3] >= 48 && frame[3] <= 52) frame[3] = 247;
         sockaddr_in from{};
         from.sin_family = AF_INET;
         from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + (control % SENDERS));
         if (taken > 0) {
-            g_pass.keep(frame, (int)taken, from);
+            g_backlog.keep(frame, (int)taken, from);
             offered++;
         }
-        if ((control & PASS_ENDS) != 0) {
-            served += end_pass(offered);
-            offered = 0;
-        }
+        if ((control & PASS_ENDS) != 0) served += serve_pass();
+        if ((control & SKIN_SWITCH) != 0) g_SetupData.VGA_BG = g_SetupData.VGA_BG == 2 ? 0 : 2;
     }
-    served += end_pass(offered);
+    // The passes after the input: everything kept is served.
+    while (g_backlog.waiting() > 0) served += serve_pass();
+    palm_scene_leave();  // the next input starts without a scene page or a scene
+    g_SceneMode = 0;
+    must(served + g_backlog.take_dropped() == offered, "every datagram served or dropped");
     play_list_fuzz_check();
     return served;
 }

@@ -1,11 +1,14 @@
 // One run of the tablet service over fuzz input: the input is a row of datagrams, each from one
-// of four loopback senders, read into the passes of the service (PalmPass: each sender's share
-// kept, then served) on a quiet machine with a small catalogue, an ordered list and a download
-// queue. A datagram is a control byte (bits 0-1 the sender, bit 7 set: the pass ends after it),
+// of four loopback senders, read into the service's backlog and served in its passes (each
+// sender's share a pass, the rest waiting for the next) on a quiet machine with a small
+// catalogue, an ordered list and a download queue; after the input the passes go on until
+// nothing waits. A datagram is a control byte (bits 0-1 the sender, bit 7 set: a pass after it,
+// bit 6 set: then the touch screen switches between the classic skin and the 3-D one),
 // its length (16 bits, little-endian; at most 1024 bytes are taken, as the socket would) and its
-// bytes; the last one takes what is left. The list and the queue must stay whole (counts in
-// bounds, the ring's ends consistent) and a pass must keep no more than the shares; otherwise
-// the run aborts. The machine root must be set (plat_set_root) and the prepare step run once.
+// bytes; the last one takes what is left. Every command byte is handled, the scene commands
+// (48..52) with the scene panel of the touch skin too. The list and the queue must stay whole
+// (counts in bounds, the ring's ends consistent), a pass must serve no sender over its share
+// and every datagram must be served or dropped; otherwise the run aborts. The machine root must be set (plat_set_root) and the prepare step run once.
 // Shared by the fuzz target and the tests that replay its corpus.
 #pragma once
 #include <cstddef>

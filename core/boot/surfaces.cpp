@@ -4,11 +4,13 @@
 #include "core/boot/platform_init.h"
 #include "core/setup.h"
 #include "core/log/vexo_debug.h"
+#include "platform/display/plat_screen.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/latin_text.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/text_convert.h"
+#include "tv_ui/tv_osd.h"
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
@@ -27,6 +29,30 @@ NEXUS_SurfaceHandle create_argb(int width, int height, void** pixels) {
 void wait_engine() {
     while (NEXUS_Graphics2D_Checkpoint(g_graphics2d, nullptr) == NEXUS_GRAPHICS2D_BUSY) {
     }
+}
+
+// Pictures of the screens (SIGUSR1, the shutdown's) are taken under the locks their drawers hold:
+// the TV's under the OSD drawing lock and the blit lock, in that order as the OSD's drawers take
+// them, the touch screen's (which only blits change) under the blit lock. No blit lock, no
+// picture lock: a test's bring-up is gone.
+void engine_lock() {
+    if (g_graphics2d_mutex != nullptr) BKNI_AcquireMutex(g_graphics2d_mutex);
+}
+void engine_unlock() {
+    if (g_graphics2d_mutex != nullptr) BKNI_ReleaseMutex(g_graphics2d_mutex);
+}
+void guard_pictures() {
+    static constexpr PlatDrawLock tv{[] {
+                                         g_osd_draw_mutex.lock();
+                                         engine_lock();
+                                     },
+                                     [] {
+                                         engine_unlock();
+                                         g_osd_draw_mutex.unlock();
+                                     }};
+    static constexpr PlatDrawLock touch{engine_lock, engine_unlock};
+    plat_screen_set_draw_lock(PlatScreen::tv, &tv);
+    plat_screen_set_draw_lock(PlatScreen::touch, &touch);
 }
 
 void show_layer(NEXUS_DisplayHandle display, NEXUS_SurfaceHandle framebuffer, uint16_t width, uint16_t height,
@@ -80,9 +106,11 @@ void Create_Surface(void) {
     g_surface_TV = create_argb(kTvWidth, kTvHeight, &g_TV_surface_addr);
     DPRINTF(1, "g_surface_TV = %d x %d, g_TV_surface_addr = %p", kTvWidth, kTvHeight, g_TV_surface_addr);
     show_layer(g_display_TV, g_surface_TV, kTvWidth, kTvHeight, 1);
+    guard_pictures();
 }
 
 void Show_BootLogo(int mode) {
+    OsdDrawTurn turn(g_osd_draw_mutex);  // a picture may be taken meanwhile
     if (mode == 0) {
         read_boot_picture();
         NEXUS_Graphics2DBlitSettings bs;

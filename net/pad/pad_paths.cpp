@@ -1,19 +1,23 @@
-// Where a pad request may read and write: the data directory and nothing else. The names come
-// from the network, so they are bounded to their field, kept out of ".." and checked against
-// where links really lead.
+// What a pad may read and store: the rule of pad_service.h, in one place. The names come from
+// the network, so they are bounded to their field, kept out of "..", and the rule is checked
+// both on the name asked for and on where links really lead.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 
-#include "core/settings/password_file.h"
 #include "net/pad/pad_service.h"
+#include "net/tablet/palm.h"
 #include "platform/host/plat_fs.h"
+#include "strings/vexo_all_strings.h"
 
 namespace {
 constexpr const char* DATA_DIR = "/mnt/vod_tolm";
+constexpr const char* FOLDER_NAME = "pad/";  // PAD_FOLDER inside the data directory
+constexpr int CHARTS = 8;                     // the charts the tablet asks for by number
 
 // The name's components joined by single slashes, "." dropped; false when one is "..".
 bool normalize(const std::string& name, std::string& out) {
@@ -30,6 +34,42 @@ bool normalize(const std::string& name, std::string& out) {
     return true;
 }
 
+bool starts(const std::string& s, const char* prefix) { return s.compare(0, strlen(prefix), prefix) == 0; }
+bool ends(const std::string& s, const char* suffix) {
+    const size_t n = strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// One file directly in the folder (prefix ending in '/'), not hidden.
+bool one_file_in(const std::string& name, const char* prefix) {
+    if (!starts(name, prefix)) return false;
+    const std::string rest = name.substr(strlen(prefix));
+    return !rest.empty() && rest.find('/') == std::string::npos && rest[0] != '.';
+}
+
+bool pads_own(const std::string& name) { return one_file_in(name, FOLDER_NAME); }
+
+bool tablet_list(const std::string& name) {
+    char listed[64];
+    for (unsigned char no = 1; palm_file_name(no, listed, sizeof listed); no++)
+        if (name == listed) return true;
+    for (int i = 0; i < CHARTS; i++)
+        if (name == top_string_8[i]) return true;
+    if (name == "totaltop.txt" || name == "totaltop_8.txt") return true;
+    return name.find('/') == std::string::npos && starts(name, "pad_") && ends(name, ".txt");
+}
+
+bool picture(const std::string& name) {
+    if (name == "vexo/song_pic.index" || name == "vexo/song_pic.data") return true;
+    return one_file_in(name, "vexo/singer/") && ends(name, ".pcx");
+}
+
+// The rule on a name relative to the data directory.
+bool allowed(const std::string& name, PadUse use) {
+    if (use == PadUse::store) return pads_own(name);
+    return tablet_list(name) || picture(name) || pads_own(name);
+}
+
 // The host path where it really leads, or empty when it cannot be resolved.
 std::string resolved(const char* machine_path) {
     char host[PATH_MAX];
@@ -39,23 +79,20 @@ std::string resolved(const char* machine_path) {
     return real;
 }
 
-bool inside(const std::string& real, const std::string& dir, bool dir_itself) {
-    if (real.empty() || dir.empty()) return false;
-    if (real == dir) return dir_itself;
-    return real.size() > dir.size() && real.compare(0, dir.size(), dir) == 0 && real[dir.size()] == '/';
+// The name of real relative to dir, or empty when it lies elsewhere.
+std::string inside(const std::string& real, const std::string& dir) {
+    if (real.empty() || dir.empty() || real.size() <= dir.size() + 1) return {};
+    if (real.compare(0, dir.size(), dir) != 0 || real[dir.size()] != '/') return {};
+    return real.substr(dir.size() + 1);
 }
 
-bool is_password_file(const char* machine_path) {
-    char password[128];
-    setup_password_path(password, sizeof password);
-    if (strcmp(machine_path, password) == 0) return true;  // a missing one is not made either
-    struct stat a, b;
-    if (plat_stat(machine_path, &a) != 0 || plat_stat(password, &b) != 0) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+long long size_of(const char* machine_path) {
+    struct stat st;
+    return plat_stat(machine_path, &st) == 0 && S_ISREG(st.st_mode) ? (long long)st.st_size : -1;
 }
 }  // namespace
 
-bool pad_file_path(const char* field, bool must_exist, char* out, size_t size) {
+bool pad_file_path(const char* field, PadUse use, char* out, size_t size) {
     const size_t len = strnlen(field, PAD_NAME_SIZE);
     if (len == 0 || len == PAD_NAME_SIZE) return false;  // no terminator within the field
     std::string name(field, len);
@@ -65,24 +102,45 @@ bool pad_file_path(const char* field, bool must_exist, char* out, size_t size) {
         name.erase(0, dir_prefix.size());
     }
     std::string clean;
-    if (!normalize(name, clean) || clean.empty()) return false;
+    if (!normalize(name, clean) || !allowed(clean, use)) return false;
     const std::string machine = dir_prefix + clean;
     if (machine.size() + 1 > size) return false;
+    if (use == PadUse::store) plat_mkdir(PAD_FOLDER);
 
     const std::string dir = resolved(DATA_DIR);
-    std::string real = resolved(machine.c_str());
+    const std::string real = resolved(machine.c_str());
     if (real.empty()) {
-        if (must_exist) return false;
-        // A new file: its directory must be inside, and the name itself no dangling link.
+        if (use == PadUse::read) return false;
+        // A new file: its folder must really be the pads' folder, and the name no dangling link.
         char host[PATH_MAX];
         struct stat st;
         if (plat_map_path(machine.c_str(), host, sizeof host) != 0 || lstat(host, &st) == 0) return false;
-        const std::string parent = machine.substr(0, machine.rfind('/'));
-        if (!inside(resolved(parent.c_str()), dir, true)) return false;
-    } else if (!inside(real, dir, false)) {
+        if (inside(resolved(PAD_FOLDER), dir) + "/" != FOLDER_NAME) return false;
+    } else if (!allowed(inside(real, dir), use)) {
         return false;
     }
-    if (is_password_file(machine.c_str())) return false;
     snprintf(out, size, "%s", machine.c_str());
     return true;
+}
+
+long long pad_store_allowance(const char* machine_path, bool append) {
+    const long long own = size_of(machine_path);
+    long long files = 0, bytes = 0;
+    if (DIR* d = plat_opendir(PAD_FOLDER)) {
+        while (const dirent* e = readdir(d)) {
+            const std::string path = std::string(PAD_FOLDER) + "/" + e->d_name;
+            const long long n = size_of(path.c_str());
+            if (n < 0) continue;
+            files++;
+            bytes += n;
+        }
+        closedir(d);
+    }
+    if (own < 0 && files >= PAD_FOLDER_FILES) return -1;
+    const long long kept = append && own > 0 ? own : 0;  // what stays of the file
+    const long long others = bytes - (own > 0 ? own : 0);
+    const long long by_file = PAD_FILE_MAX - kept;
+    const long long by_folder = PAD_FOLDER_MAX - others - kept;
+    const long long allowed = by_file < by_folder ? by_file : by_folder;
+    return allowed > 0 ? allowed : 0;
 }

@@ -4,9 +4,13 @@
 // names a file and sends the data until it closes its side.
 //
 // One thread of its own (do_work), started by the main start-up with in_single_inpad_service
-// and stopped by Cleanup with out_single_inpad_service. Names are taken inside the data
-// directory only, the setup password file is never served, and with tablet pairing required
-// only paired addresses are served.
+// and stopped by Cleanup with out_single_inpad_service. The thread never waits on one client:
+// each of the five slots moves a piece at a time as its socket is ready (a header gathered,
+// a chunk sent, a piece of an upload stored), so a slow client holds only its own slot, and a
+// client that keeps it without moving a byte, or without finishing its request in time, is
+// dropped. While every slot is busy a new connection waits to be accepted. What a pad may read
+// and store is pad_file_path's rule; with tablet pairing required only paired addresses are
+// served.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -18,9 +22,19 @@ constexpr int PAD_CMD_READ = 10000, PAD_CMD_WRITE = 10004, PAD_CMD_APPEND = 1000
 constexpr int PAD_NAME_SIZE = 256;
 constexpr int PAD_CLIENT_SLOTS = 5;  // slots 1..5; slot 0 is the listening socket
 constexpr int PAD_CHUNK = 4096;
-constexpr unsigned PAD_HEADER_WAIT_MS = 5000;   // a header that arrives in pieces
-constexpr unsigned PAD_UPLOAD_STALL_MS = 10000;  // an upload that stops sending
-constexpr unsigned PAD_IDLE_WAIT_MS = 4000;
+constexpr unsigned PAD_IDLE_WAIT_MS = 4000;       // the loop's wait when nothing is due
+constexpr unsigned PAD_REQUEST_DEADLINE_MS = 2000;  // from the connection to its whole header
+constexpr unsigned PAD_STALL_MS = 2000;            // an upload that stops sending
+constexpr unsigned PAD_SEND_STALL_MS = 3000;       // a read whose client takes nothing
+constexpr unsigned PAD_UPLOAD_DEADLINE_MS = 60000;  // from the connection to the upload's end
+
+// What pads may store: files in the pads' folder of the data directory, each at most
+// PAD_FILE_MAX bytes, at most PAD_FOLDER_FILES of them and PAD_FOLDER_MAX bytes together (each
+// upload running beside others may add up to its own allowance on top).
+constexpr const char* PAD_FOLDER = "/mnt/vod_tolm/pad";
+constexpr long long PAD_FILE_MAX = 8ll << 20;
+constexpr long long PAD_FOLDER_MAX = 32ll << 20;
+constexpr int PAD_FOLDER_FILES = 64;
 
 // The header of every request, and the whole of a read (272 bytes).
 struct Send_Read_File_Cmd {
@@ -58,8 +72,17 @@ bool out_single_inpad_service(unsigned timeout_ms = 5000);
 // The service must not be running.
 void pad_serve_connection(int fd);
 
+// What a pad may do with a file, the rule in one place. Read: the tablet's lists (the catalogue
+// files whose sizes the tablet service reports, the other tablet copies "pad_*.txt", the
+// charts), the singer and song pictures, and what pads stored. Store: files of the pads' folder
+// only (one level, no hidden names); the folder is made when missing. Nothing else is served or
+// written: the settings, the setup password, the Wi-Fi files, fonts, skins and programs.
+enum class PadUse { read, store };
 // The machine path of a requested name (a field of PAD_NAME_SIZE bytes) into out: relative
-// names from the data directory, absolute ones only inside it; no "..", no link leading out,
-// never the setup password file. For a write (must_exist false) the file may be missing but
-// its directory must lie inside. false when the name is refused.
-bool pad_file_path(const char* field, bool must_exist, char* out, size_t size);
+// names from the data directory, absolute ones inside it; no "..", and the rule holds for the
+// name and for where it really leads. A stored file may be missing; its folder may not. false
+// when the name is refused.
+bool pad_file_path(const char* field, PadUse use, char* out, size_t size);
+// The bytes an upload to the path (one pad_file_path gave for storing) may bring, within the
+// file's and the folder's bounds; -1 when it would be a file too many.
+long long pad_store_allowance(const char* machine_path, bool append);

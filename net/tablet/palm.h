@@ -3,13 +3,18 @@
 // A tablet on the local network sends one UDP datagram a request to port 7603; the machine
 // answers from port 12345 to port 7013 of the sender. `palm` runs on the main thread, once in
 // every pass of the main loop (never while a touch setup stack is open); it has no thread of its
-// own. A pass first reads what has arrived, up to PALM_PASS_READS datagrams, keeping at most
-// PALM_PASS_SHARE of each sender's (and PALM_PASS_KEPT in all), then serves what it kept:
-// the rest are dropped, so a host that floods the port is answered no faster than any other, a
-// request behind a flood is read within a pass or two, and a request a tablet sends on a reply
-// waits in the socket for the next pass. The ordering functions are also called by the WeChat
-// client on its own thread: they take the play-list ring's lock and the download queue's lock
-// themselves and draw only through views that guard themselves.
+// own. A pass first reads what has arrived (up to PALM_PASS_READS datagrams) into each sender's
+// backlog, then serves up to PALM_PASS_SHARE of every sender's waiting requests, the senders that
+// sent least in the last second or two first (a tablet that asks now and then before a host that
+// floods), until PALM_PASS_SERVED are served or the pass has spent PALM_PASS_BUDGET_MS on them
+// (at least one); what is left waits for the next pass. Only a flood is cut off: a sender's
+// backlog holds PALM_SENDER_BACKLOG requests, and when all senders together hold PALM_BACKLOG,
+// the one holding the most gives way. So a host that floods the port is answered no faster than
+// any other, a tablet's request behind a flood is answered in the next pass, and a request a
+// tablet sends on a reply waits for the next pass.
+// The ordering functions are also called by the WeChat client on its own thread: they take the
+// play-list ring's lock and the download queue's lock themselves and draw only through views
+// that guard themselves.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +26,16 @@ constexpr int PALM_REPLY_PORT = 7013;
 constexpr int PALM_SEND_PORT = 12345;
 constexpr int PALM_RECV_SIZE = 1024;
 constexpr int PALM_ACK_SIZE = 8192;
-constexpr int PALM_PASS_READS = 256;
+constexpr int PALM_PASS_READS = 1024;
 constexpr int PALM_PASS_SHARE = 2;
-constexpr int PALM_PASS_KEPT = 64;
+constexpr int PALM_PASS_SERVED = 64;
+constexpr unsigned PALM_PASS_BUDGET_MS = 50;
+constexpr int PALM_SENDER_BACKLOG = 16;
+constexpr int PALM_BACKLOG = 256;
+constexpr int PALM_SENDERS = 256;  // senders remembered, with what they sent lately
+// The receive buffer asked of the socket: a pass of the main loop that takes a few hundred
+// milliseconds under a room's burst of datagrams must not overflow it.
+constexpr int PALM_RECV_BUFFER = 1 << 20;
 
 // The receiving socket, opened by the first call of palm (-1 until then, or when that failed).
 // Main thread only.
@@ -38,32 +50,71 @@ void receive_udp_data_palm(void);
 void proc_data_palm(unsigned char* buffer, int count, struct sockaddr_in* socket_addr);
 void send_udp_data_palm(unsigned char* buffer, int len, struct sockaddr_in* socket_addr);
 
-// The datagrams one pass read, kept while their sender has not used its share of the pass and
-// then served in the order they came. About 66 KB: keep it off the stack.
-class PalmPass {
+// The requests that arrived and wait to be served, each sender's in the order they came, and
+// what the senders sent lately. About 300 KB: keep it off the stack.
+class PalmBacklog {
 public:
-    // Starts a pass with nothing kept.
-    void clear() { kept_ = dropped_ = 0; }
-    // Keeps a copy of a datagram (at most PALM_RECV_SIZE bytes are taken); false when it was
-    // dropped (over its sender's share or the pass's, or empty).
+    PalmBacklog() { clear(); }
+    // Forgets every waiting request, every sender and the count of dropped ones.
+    void clear();
+    // Keeps a copy of a datagram behind its sender's earlier ones (at most PALM_RECV_SIZE bytes
+    // are taken); false when it was dropped: empty, its sender's backlog full, or every place
+    // taken and its sender already holding as many as any other.
     bool keep(const unsigned char* buffer, int count, const struct sockaddr_in& from);
-    // proc_data_palm for each datagram kept, in the order they came.
-    void serve();
-    int kept() const { return kept_; }
-    int dropped() const { return dropped_; }
+    // One pass: proc_data_palm for up to PALM_PASS_SHARE of each sender's waiting requests in
+    // the order they came, the senders that sent fewest datagrams in this second and the last
+    // first (then the one served longest ago, then the one whose oldest request waited
+    // longest), PALM_PASS_SERVED in all and no more once PALM_PASS_BUDGET_MS passed. The count
+    // served.
+    int serve();
+    int waiting() const { return PALM_BACKLOG - free_count_; }
+    // Senders with requests waiting.
+    int senders() const;
+    // Datagrams dropped since the last call.
+    int take_dropped() {
+        const int n = dropped_;
+        dropped_ = 0;
+        return n;
+    }
 
 private:
     struct Request {
         struct sockaddr_in from;
         int count;
+        uint64_t order;  // when it came, counted
         unsigned char data[PALM_RECV_SIZE];
     };
-    Request request_[PALM_PASS_KEPT];
-    int kept_ = 0, dropped_ = 0;
+    // A sender: the datagrams it sent in the second counted and the one before, the pass it was
+    // last served in (0: never), the places of its waiting requests, oldest at first.
+    struct Sender {
+        uint32_t address;
+        uint64_t second;
+        unsigned sent, sent_before;
+        uint64_t served;
+        int first, count;
+        int place[PALM_SENDER_BACKLOG];
+    };
+    // What the sender sent in this second and the last.
+    static unsigned recent(const Sender& s, uint64_t second);
+    // The sender's entry; a new one when it has none (null when every entry holds requests).
+    Sender* sender_of(uint32_t address);
+    // Takes the sender's oldest (newest: false) request out; its place is free again.
+    int take(Sender& s, bool oldest);
+
+    Request request_[PALM_BACKLOG];
+    int free_[PALM_BACKLOG];
+    int free_count_ = 0;
+    Sender sender_[PALM_SENDERS];
+    int sender_count_ = 0;
+    uint64_t next_order_ = 0, pass_ = 0;
+    int dropped_ = 0;
 };
 
 int get_status_palm(int mode);
 unsigned int palm_get_file_size(unsigned char fileNo);
+// The name in the data directory of catalogue file fileNo (1..15) of the sizes reply; false for
+// another number. Any thread.
+bool palm_file_name(unsigned char fileNo, char* out, size_t size);
 // Each fills buffer with consecutive 8-character song numbers; returns the bytes written.
 int get_cloud_download_number(unsigned char* buffer, int flag);
 int get_inquery_number(unsigned char* buffer, int flag);
@@ -87,6 +138,10 @@ void palm_repeat_order_song(unsigned char* buffer);
 void palm_cloud_down_order(unsigned char* buffer, char mode);
 void palm_cloud_down_priority(unsigned char* buffer);
 void palm_cloud_down_del(unsigned char* buffer);
+// The queue's edits above change the table at once and leave its file, its page and its badge
+// to this, which the tablet service calls once a pass (and before it reports the files' sizes):
+// a burst of requests costs one write. Main thread only.
+void palm_queue_save(void);
 
 // ---- Pairing and the password guard (main thread) ----
 // Whether this build makes tablets pair before they are served (KVOD_TABLET_PAIRING).
@@ -102,5 +157,7 @@ int palm_check_code(const unsigned char* digits, uint32_t sender);
 bool palm_is_paired(uint32_t sender);
 // Whether a sender may be served: pairing not required, or the sender paired. Any thread.
 bool palm_pairing_serves(uint32_t sender);
-// Command 13: 1 right, 0 wrong; a sender with five failures within a minute gets 0 unchecked.
+// Command 13: 1 right, 0 wrong. Unchecked 0 for a sender with five failures within a minute,
+// and for every sender for a while once all of them together failed ten times within a minute
+// (a minute, doubled with each such burst up to an hour; one log line a burst).
 int palm_check_password(char* password, uint32_t sender);

@@ -85,13 +85,20 @@ int get_status_palm(int mode) {
     }
 }
 
-unsigned int palm_get_file_size(unsigned char fileNo) {
-    if (fileNo < 1 || fileNo > 15) return 0;
-    char path[96];
+bool palm_file_name(unsigned char fileNo, char* out, size_t size) {
+    if (fileNo < 1 || fileNo > 15) return false;
     if (fileNo >= 10)
-        snprintf(path, sizeof path, "%s/top%d_8.txt", CLOUD_DATA_DIR, fileNo - 9);
+        snprintf(out, size, "top%d_8.txt", fileNo - 9);
     else
-        snprintf(path, sizeof path, "%s/%s", CLOUD_DATA_DIR, FILES[fileNo - 1]);
+        snprintf(out, size, "%s", FILES[fileNo - 1]);
+    return true;
+}
+
+unsigned int palm_get_file_size(unsigned char fileNo) {
+    char name[64];
+    if (!palm_file_name(fileNo, name, sizeof name)) return 0;
+    char path[96];
+    snprintf(path, sizeof path, "%s/%s", CLOUD_DATA_DIR, name);
     struct stat st;
     if (plat_stat(path, &st) != 0) return 0;
     return (unsigned int)((uint64_t)st.st_size & 0xFFFFFFFFu);

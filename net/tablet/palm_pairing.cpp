@@ -3,8 +3,11 @@
 // With pairing required (build setting KVOD_TABLET_PAIRING), a tablet is served only after it
 // typed the code that command 11 showed on the TV, within ten minutes; the sixteen most recent
 // tablets stay paired. Without it every sender is served, as tablet applications that never
-// pair expect. Either way the code comes from the machine's random source, and a sender that
-// failed the setup password five times within a minute gets "wrong" without a check.
+// pair expect. Either way the code comes from the machine's random source. The setup password
+// is guarded twice: a sender that failed five times within a minute gets "wrong" without a
+// check, and so does every sender once all of them together failed ten times within a minute,
+// for a pause that doubles with each such burst (one minute up to an hour) and falls back after
+// an hour without one: guessing from many addresses gets no further than from one.
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -33,6 +36,10 @@ constexpr int MAX_WRONG_CODES = 10;
 constexpr int PASSWORD_TRIES = 5;
 constexpr uint64_t PASSWORD_WINDOW_MS = 60 * 1000;
 constexpr int WATCHED_SENDERS = 16;
+constexpr int MACHINE_TRIES = 10;
+constexpr uint64_t PAUSE_FIRST_MS = 60 * 1000;
+constexpr uint64_t PAUSE_LONGEST_MS = 60 * 60 * 1000;
+constexpr uint64_t PAUSE_FORGOTTEN_MS = 60 * 60 * 1000;  // after a quiet hour the pause is short again
 
 // The paired addresses: written by the main thread, read by the pad file service too; both
 // under g_paired_mutex (a leaf: nothing else is taken while it is held).
@@ -58,6 +65,15 @@ struct Failures {
 };
 Failures g_failures[WATCHED_SENDERS];
 int g_failure_slots;
+
+// The failures of all senders together, and the pause they brought.
+struct MachineGuard {
+    uint64_t at[MACHINE_TRIES];  // the failures within the last minute, oldest first
+    int count;
+    uint64_t paused_until_ms;
+    uint64_t pause_ms;  // the last pause's length, 0 before the first
+};
+MachineGuard g_machine;
 
 void pair(uint32_t sender) {
     std::lock_guard<std::mutex> lock(g_paired_mutex);
@@ -88,6 +104,25 @@ bool locked_out(uint32_t sender, uint64_t now) {
     return f != nullptr && f->count == PASSWORD_TRIES && now - f->at[0] < PASSWORD_WINDOW_MS;
 }
 
+bool machine_paused(uint64_t now) { return g_machine.pause_ms != 0 && now < g_machine.paused_until_ms; }
+
+// One more failure of any sender; the tenth within a minute starts a pause, told once.
+void note_machine_failure(uint64_t now) {
+    MachineGuard& m = g_machine;
+    int kept = 0;
+    for (int i = 0; i < m.count; i++)
+        if (now - m.at[i] < PASSWORD_WINDOW_MS) m.at[kept++] = m.at[i];
+    m.count = kept;
+    m.at[m.count++] = now;
+    if (m.count < MACHINE_TRIES) return;
+    const bool recent = m.pause_ms != 0 && now - m.paused_until_ms < PAUSE_FORGOTTEN_MS;
+    m.pause_ms = !recent ? PAUSE_FIRST_MS : m.pause_ms * 2 < PAUSE_LONGEST_MS ? m.pause_ms * 2 : PAUSE_LONGEST_MS;
+    m.paused_until_ms = now + m.pause_ms;
+    m.count = 0;
+    DPRINTF(1, "setup password: %d wrong tries from the network within a minute; no password is checked for %u s",
+            MACHINE_TRIES, (unsigned)(m.pause_ms / 1000));
+}
+
 void note_failure(uint32_t sender, uint64_t now) {
     Failures* f = failures_of(sender, true);
     if (f->count == PASSWORD_TRIES) {
@@ -109,6 +144,7 @@ void palm_pairing_reset(void) {
     g_code_shown = false;
     g_wrong_codes = 0;
     g_failure_slots = 0;
+    g_machine = MachineGuard{};
 }
 
 void palm_new_code(bool shown) {
@@ -158,8 +194,11 @@ int get_soundctl_password(char* password) {
 
 int palm_check_password(char* password, uint32_t sender) {
     const uint64_t now = plat_clock_ms();
-    if (locked_out(sender, now)) return 0;
+    if (machine_paused(now) || locked_out(sender, now)) return 0;
     const int right = get_soundctl_password(password);
-    if (right == 0) note_failure(sender, now);
+    if (right == 0) {
+        note_failure(sender, now);
+        note_machine_failure(now);
+    }
     return right;
 }

@@ -1,10 +1,12 @@
 // The remote clients' edits of the cloud download queue: add (at the end or next after the song
-// being downloaded), download next, delete. Each edit, from the search to the file rewrite, is
-// made under f_inquery_mutex, as the download thread and the queue pages make theirs.
+// being downloaded), download next, delete. Each edit of the table is made under
+// f_inquery_mutex, as the download thread and the queue pages make theirs; the file, the page
+// and the badge follow once a pass of the tablet service (palm_queue_save), so that a burst of
+// requests writes the disk once. A song the cloud does not offer is refused before anything is
+// written.
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <unistd.h>
 
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
@@ -13,7 +15,6 @@
 #include "net/ftp_server.h"
 #include "net/tablet/palm.h"
 #include "platform/host/plat_clock.h"
-#include "platform/host/plat_fs.h"
 #include "vexo_vga/3d_ui/queue/cloud_queue.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
@@ -43,19 +44,17 @@ int queue_find(const unsigned char* no) {
     return count;
 }
 
-// The whole queue to its file, then to the disk. The caller holds the lock; a failed write
-// leaves the table as it is, and the next rewrite stores it.
-void queue_rewrite() {
-    write_file(QUEUE_FILE, g_Down_List, (int)(FtpDownSongCount * sizeof(SONGDATA)));
-    sync();
-}
+// What the edits left for palm_queue_save: the file to rewrite, the page and badge to redraw.
+// Main thread only.
+bool g_queue_unsaved;
+bool g_queue_redraw;
 
-// The queue changed: the tablet learns it from its status, the page and its badge follow.
-void queue_changed() {
+// The table changed: the tablet learns it from its status at once; the file follows, and the
+// page and its badge when redraw is asked.
+void queue_edited(bool redraw) {
     Ftp_Palm_DownLoad_Flag = 1;
-    VGA_Make_CloudList_3th();
-    Show_CloudOrder_list_3th(0);
-    VGA_3th_Update_Cloud_Downlist_Count(0);
+    g_queue_unsaved = true;
+    if (redraw) g_queue_redraw = true;
 }
 
 bool find_cloud(const unsigned char* no, SONGDATA* out) {
@@ -77,18 +76,16 @@ void palm_cloud_down_order(unsigned char* buffer, char mode) {
         const int count = FtpDownSongCount;
         if (count >= FTP_DOWN_LIST_MAX || queue_find(buffer) < count) return;
         SONGDATA rec;
-        if (find_cloud(buffer, &rec)) {
-            if (mode == 0 || count == 0) {
-                g_Down_List[count] = rec;
-            } else {
-                memmove(&g_Down_List[2], &g_Down_List[1], sizeof(SONGDATA) * (size_t)(count - 1));
-                g_Down_List[1] = rec;
-            }
-            FtpDownSongCount = (uint16_t)(count + 1);
+        if (!find_cloud(buffer, &rec)) return;
+        if (mode == 0 || count == 0) {
+            g_Down_List[count] = rec;
+        } else {
+            memmove(&g_Down_List[2], &g_Down_List[1], sizeof(SONGDATA) * (size_t)(count - 1));
+            g_Down_List[1] = rec;
         }
-        queue_rewrite();
+        FtpDownSongCount = (uint16_t)(count + 1);
     }
-    queue_changed();
+    queue_edited(true);
     DPRINTF(1, "Cloud Order Song Success");
 }
 
@@ -101,9 +98,8 @@ void palm_cloud_down_priority(unsigned char* buffer) {
             memmove(&g_Down_List[2], &g_Down_List[1], sizeof(SONGDATA) * (size_t)(i - 1));
             g_Down_List[1] = kept;
         }
-        queue_rewrite();
     }
-    queue_changed();
+    queue_edited(true);
     DPRINTF(1, "Cloud precedence");
 }
 
@@ -121,10 +117,25 @@ void palm_cloud_down_del(unsigned char* buffer) {
         memmove(&g_Down_List[i], &g_Down_List[i + 1], sizeof(SONGDATA) * (size_t)(count - 1 - i));
         memset(&g_Down_List[count - 1], 0, sizeof(SONGDATA));
         FtpDownSongCount = (uint16_t)(count - 1);
-        if (FILE* f = plat_fopen(QUEUE_FILE, "wb+")) {
-            for (int k = 0; k < count - 1; k++) fwrite(&g_Down_List[k], sizeof(SONGDATA), 1, f);
-            fclose(f);
-        }
     }
-    if (VEXO_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order) queue_changed();
+    // The tablet is told, and the page redrawn, only when the page is the one on show.
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order)
+        queue_edited(true);
+    else
+        g_queue_unsaved = true;
+}
+
+void palm_queue_save(void) {
+    if (g_queue_unsaved) {
+        g_queue_unsaved = false;
+        // A failed write leaves the table as it is; the next edit's save stores it.
+        QueueLock lock;
+        write_file_if_changed(QUEUE_FILE, g_Down_List, (int)(FtpDownSongCount * sizeof(SONGDATA)));
+    }
+    if (g_queue_redraw) {
+        g_queue_redraw = false;
+        VGA_Make_CloudList_3th();
+        Show_CloudOrder_list_3th(0);
+        VGA_3th_Update_Cloud_Downlist_Count(0);
+    }
 }

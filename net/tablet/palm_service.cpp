@@ -1,7 +1,9 @@
-// The tablet's request service: the datagrams that arrived by a pass of the main loop, each
-// sender's share of them checked, carried out and answered. Requests and replies are framed as
-// a little-endian length (the whole datagram), a mark byte (0x8A in, 0x8B out) and a command or
-// reply code; counts and sizes inside payloads are big-endian.
+// The tablet's request service: the datagrams that arrived by a pass of the main loop kept in
+// their senders' backlogs, each sender's share of them checked, carried out and answered.
+// Requests and replies are framed as a little-endian length (the whole datagram), a mark byte
+// (0x8A in, 0x8B out) and a command or reply code; counts and sizes inside payloads are
+// big-endian.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -123,6 +125,7 @@ void machine_status() {
 }
 
 void file_sizes() {
+    palm_queue_save();  // the queue's file as the requests before this one left it
     for (int no = 1; no <= 15; no++) put_be32(ack_buffer + HEADER + 4 * (no - 1), palm_get_file_size((unsigned char)no));
     reply(21, 60);
 }
@@ -245,8 +248,8 @@ void dispatch(int cmd, unsigned char* payload, int size, uint32_t sender) {
 // type it, and ask what the machine is.
 bool open_to_unpaired(int cmd) { return cmd == 11 || cmd == 12 || cmd == 248; }
 
-// Datagrams dropped over their sender's share since the last report, told at most every 10 s
-// while it goes on. Main thread only.
+// Datagrams dropped from full backlogs since the last report, told at most every 10 s while
+// it goes on. Main thread only.
 constexpr uint64_t DROP_REPORT_MS = 10000;
 unsigned g_dropped;
 uint64_t g_dropped_told_ms;
@@ -255,29 +258,134 @@ void report_dropped(int dropped) {
     g_dropped += (unsigned)dropped;
     const uint64_t now = plat_clock_ms();
     if (g_dropped == 0 || (g_dropped_told_ms != 0 && now - g_dropped_told_ms < DROP_REPORT_MS)) return;
-    DPRINTF(1, "tablet service: %u requests over their sender's share dropped", g_dropped);
+    DPRINTF(1, "tablet service: %u requests dropped from full backlogs", g_dropped);
     g_dropped = 0;
     g_dropped_told_ms = now;
 }
+
+// The receive buffer: forced where the process may (the board's), else as large as the system
+// allows.
+void size_receive_buffer(int fd) {
+    const int size = PALM_RECV_BUFFER;
+    if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) == 0) return;
+    if (setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size) != 0) report(__FUNCTION__, __LINE__);
+}
 }  // namespace
 
-bool PalmPass::keep(const unsigned char* buffer, int count, const struct sockaddr_in& from) {
+void PalmBacklog::clear() {
+    free_count_ = PALM_BACKLOG;
+    for (int i = 0; i < PALM_BACKLOG; i++) free_[i] = PALM_BACKLOG - 1 - i;
+    sender_count_ = 0;
+    dropped_ = 0;
+}
+
+int PalmBacklog::senders() const {
+    int n = 0;
+    for (int i = 0; i < sender_count_; i++) n += sender_[i].count > 0;
+    return n;
+}
+
+PalmBacklog::Sender* PalmBacklog::sender_of(uint32_t address) {
+    for (int i = 0; i < sender_count_; i++)
+        if (sender_[i].address == address) return &sender_[i];
+    Sender* s = nullptr;
+    if (sender_count_ < PALM_SENDERS) {
+        s = &sender_[sender_count_++];
+    } else {
+        // The idle sender served longest ago is forgotten: served never, it would come first
+        // anyway.
+        for (int i = 0; i < sender_count_; i++)
+            if (sender_[i].count == 0 && (s == nullptr || sender_[i].served < s->served)) s = &sender_[i];
+        if (s == nullptr) return nullptr;
+    }
+    s->address = address;
+    s->second = 0;
+    s->sent = s->sent_before = 0;
+    s->served = 0;
+    s->first = s->count = 0;
+    return s;
+}
+
+unsigned PalmBacklog::recent(const Sender& s, uint64_t second) {
+    if (s.second == second) return s.sent + s.sent_before;
+    return s.second + 1 == second ? s.sent : 0;
+}
+
+int PalmBacklog::take(Sender& s, bool oldest) {
+    const int at = oldest ? s.first : (s.first + s.count - 1) % PALM_SENDER_BACKLOG;
+    if (oldest) s.first = (s.first + 1) % PALM_SENDER_BACKLOG;
+    s.count--;
+    const int place = s.place[at];
+    free_[free_count_++] = place;
+    return place;
+}
+
+bool PalmBacklog::keep(const unsigned char* buffer, int count, const struct sockaddr_in& from) {
     if (buffer == nullptr || count < 1) return false;
-    int share = 0;
-    for (int i = 0; i < kept_; i++) share += request_[i].from.sin_addr.s_addr == from.sin_addr.s_addr;
-    if (share >= PALM_PASS_SHARE || kept_ == PALM_PASS_KEPT) {
+    Sender* s = sender_of(from.sin_addr.s_addr);
+    if (s != nullptr) {
+        const uint64_t second = plat_clock_ms() / 1000;
+        if (s->second != second) {
+            s->sent_before = s->second + 1 == second ? s->sent : 0;
+            s->sent = 0;
+            s->second = second;
+        }
+        s->sent++;
+    }
+    if (s == nullptr || s->count == PALM_SENDER_BACKLOG) {
         dropped_++;
         return false;
     }
-    Request& r = request_[kept_++];
+    if (free_count_ == 0) {
+        // Every place taken: the sender holding the most gives up its newest, so that one
+        // flooding host among many cannot shut the others out.
+        Sender* most = s;
+        for (int i = 0; i < sender_count_; i++)
+            if (sender_[i].count > most->count) most = &sender_[i];
+        dropped_++;
+        if (most->count <= s->count + 1) return false;
+        take(*most, false);
+    }
+    const int place = free_[--free_count_];
+    Request& r = request_[place];
     r.from = from;
     r.count = count < PALM_RECV_SIZE ? count : PALM_RECV_SIZE;
+    r.order = next_order_++;
     memcpy(r.data, buffer, (size_t)r.count);
+    s->place[(s->first + s->count) % PALM_SENDER_BACKLOG] = place;
+    s->count++;
     return true;
 }
 
-void PalmPass::serve() {
-    for (int i = 0; i < kept_; i++) proc_data_palm(request_[i].data, request_[i].count, &request_[i].from);
+int PalmBacklog::serve() {
+    pass_++;
+    int order[PALM_SENDERS];
+    int n = 0;
+    for (int i = 0; i < sender_count_; i++)
+        if (sender_[i].count > 0) order[n++] = i;
+    const uint64_t start = plat_clock_ms();
+    std::sort(order, order + n, [this, second = start / 1000](int a, int b) {
+        const Sender &x = sender_[a], &y = sender_[b];
+        const unsigned rx = recent(x, second), ry = recent(y, second);
+        if (rx != ry) return rx < ry;
+        if (x.served != y.served) return x.served < y.served;
+        return request_[x.place[x.first]].order < request_[y.place[y.first]].order;
+    });
+    int served = 0;
+    for (int round = 0; round < PALM_PASS_SHARE; round++) {
+        for (int k = 0; k < n; k++) {
+            if (served == PALM_PASS_SERVED || (served > 0 && plat_clock_ms() - start >= PALM_PASS_BUDGET_MS)) return served;
+            Sender& s = sender_[order[k]];
+            if (s.count == 0) continue;
+            s.served = pass_;
+            // The place is given back before the request is carried out: nothing is kept
+            // while it runs, so it stays as it is.
+            Request& r = request_[take(s, true)];
+            proc_data_palm(r.data, r.count, &r.from);
+            served++;
+        }
+    }
+    return served;
 }
 
 void palm(void) {
@@ -311,14 +419,14 @@ void init_udp_sock_palm(void) {
         close(fd);
         return;
     }
+    size_receive_buffer(fd);
     socket_receive_palm = fd;
     printf("Bind %d Sussess\n", PALM_RECV_PORT);
 }
 
 void receive_udp_data_palm(void) {
     if (socket_receive_palm >= 0) {
-        static PalmPass pass;  // main thread only
-        pass.clear();
+        static PalmBacklog backlog;  // main thread only
         for (int i = 0; i < PALM_PASS_READS; i++) {
             unsigned char buffer[PALM_RECV_SIZE];
             memset(buffer, 0, sizeof buffer);
@@ -327,11 +435,12 @@ void receive_udp_data_palm(void) {
             memset(&from, 0, sizeof from);
             const ssize_t n = recvfrom(socket_receive_palm, buffer, sizeof buffer, MSG_DONTWAIT, (sockaddr*)&from, &len);
             if (n < 0) break;  // nothing more has arrived
-            pass.keep(buffer, (int)n, from);
+            backlog.keep(buffer, (int)n, from);
         }
         // Served once the reading is done: what a tablet sends on a reply waits for the next pass.
-        pass.serve();
-        report_dropped(pass.dropped());
+        backlog.serve();
+        palm_queue_save();
+        report_dropped(backlog.take_dropped());
     }
     plat_sleep_us(100);
 }

@@ -1,11 +1,15 @@
 #include "platform/display/plat_screen.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/display/graphics2d_pixel.h"
 #include "platform/display/nexus_display_impl.h"
 
 namespace {
+// Set by the system at start-up, read by whoever takes a picture.
+std::atomic<const PlatDrawLock*> g_draw_lock[2];
+
 struct Layer {
     unsigned zorder;
     int kind;  // 0 video window, 1 graphics: a window goes first at equal z-order
@@ -100,10 +104,21 @@ NEXUS_DisplayHandle plat_screen_display(PlatScreen screen) {
     return screen_display_locked(screen);
 }
 
+void plat_screen_set_draw_lock(PlatScreen screen, const PlatDrawLock* guard) {
+    g_draw_lock[screen == PlatScreen::tv ? 0 : 1].store(guard);
+}
+
 bool plat_screen_picture(PlatScreen screen, PlatPicture* out) {
-    std::lock_guard<std::mutex> lk(plat_display_mutex());
-    NEXUS_Display* d = screen_display_locked(screen);
-    return d != nullptr && compose_locked(d, out);
+    const PlatDrawLock* guard = g_draw_lock[screen == PlatScreen::tv ? 0 : 1].load();
+    if (guard != nullptr) guard->lock();
+    bool made;
+    {
+        std::lock_guard<std::mutex> lk(plat_display_mutex());
+        NEXUS_Display* d = screen_display_locked(screen);
+        made = d != nullptr && compose_locked(d, out);
+    }
+    if (guard != nullptr) guard->unlock();
+    return made;
 }
 
 bool plat_display_picture(NEXUS_DisplayHandle display, PlatPicture* out) {

@@ -19,7 +19,18 @@ enum class PlatScreen { tv, touch };
 // The touch monitor hangs on the component output, the TV on HDMI or composite (else: the
 // open display that is not the touch monitor's). Null when there is none.
 NEXUS_DisplayHandle plat_screen_display(PlatScreen screen);
-// Composes the screen's picture at its video format's size; false when it has no display.
+// The lock the drawers of a screen's pictures hold while they change pixels (the system's own),
+// as two functions over it.
+struct PlatDrawLock {
+    void (*lock)(void);
+    void (*unlock)(void);
+};
+// Names the screen's drawing lock (a static object, or null for none, the default): its pictures
+// are composed under it, so a picture never reads pixels half drawn. Taken before the displays'
+// own lock. Any thread, once the drawing lock exists.
+void plat_screen_set_draw_lock(PlatScreen screen, const PlatDrawLock* guard);
+// Composes the screen's picture at its video format's size, under the screen's drawing lock;
+// false when it has no display.
 bool plat_screen_picture(PlatScreen screen, PlatPicture* out);
 // The same for an open display.
 bool plat_display_picture(NEXUS_DisplayHandle display, PlatPicture* out);

@@ -169,16 +169,19 @@ TEST_F(KvodRelay, ThePeerToolPlaysTheRelayAndThePad) {
     EXPECT_TRUE(peer_wait_until([&] { return logged(got); }, 30000)) << peer.log();
     EXPECT_EQ(read_host_file(kept), song_list);
 
-    // A store outside the data directory is refused, and the peer says so; one inside is kept.
+    // A store outside the pads' folder is refused, and the peer says so; one inside is kept.
     std::ofstream(kept) << "evil bytes";
     from = peer.log().size();
     peer.say("pad put ../evil.txt " + kept);
     peer.say("pad put hello.txt " + kept);
-    ASSERT_TRUE(peer_wait_until([&] { return logged("done: pad put hello.txt", from); }, 30000)) << peer.log().substr(from);
+    peer.say("pad put pad/hello.txt " + kept);
+    ASSERT_TRUE(peer_wait_until([&] { return logged("done: pad put pad/hello.txt", from); }, 30000)) << peer.log().substr(from);
     EXPECT_TRUE(logged("not done: pad put ../evil.txt " + kept + ": the machine refused it", from)) << peer.log().substr(from);
+    EXPECT_TRUE(logged("not done: pad put hello.txt " + kept + ": the machine refused it", from)) << peer.log().substr(from);
     EXPECT_FALSE(root.exists("/mnt/evil.txt"));
+    EXPECT_FALSE(root.exists("/mnt/vod_tolm/hello.txt"));
     EXPECT_EQ(count_of(peer.log(), "pad stored 10 bytes", from), 1u) << peer.log().substr(from);
-    EXPECT_EQ(root.read("/mnt/vod_tolm/hello.txt"), "evil bytes");
+    EXPECT_EQ(root.read("/mnt/vod_tolm/pad/hello.txt"), "evil bytes");
     fs::remove(kept);
 
     kvod.signal(SIGTERM);

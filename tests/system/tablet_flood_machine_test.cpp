@@ -1,22 +1,33 @@
-// Another host on the machine's network sends the tablet service every command byte with a
-// payload of random bytes, one after another, then floods it with 30 000 such datagrams, while a
-// tablet asks what the machine is as its application does (again every half second until it is
-// answered). The tablet is answered within seconds of the flood; the machine lives on without a
+// Floods of the tablet service. Another host on the machine's network sends every command byte
+// with a payload of random bytes, one after another, then floods it with 30 000 such datagrams,
+// while a tablet asks what the machine is as its application does (again every half second until
+// it is answered): the tablet is answered within seconds of the flood. A hundred hosts flood it
+// at a room network's rate with orders the cloud cannot take, garbage and requests that cost the
+// machine time: a tablet's every question is answered within a second and its order taken. The machine lives on without a
 // sanitizer report and shuts down cleanly.
+#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <netinet/in.h>
 #include <random>
 #include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/host/plat_net.h"
+#include "platform/host/plat_random.h"
 #include "platform/peers/peer_common.h"
 #include "platform/peers/peer_panel.h"
 #include "platform/peers/peer_tablet.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "net/tablet/palm.h"
 #include "system/touch_peer.h"
 
 namespace fs = std::filesystem;
@@ -89,4 +100,121 @@ TEST(TabletFloodMachine, EveryCommandByteThenAFloodAndATabletIsStillAnswered) {
     EXPECT_TRUE(no_fault_in(kvod.err()));
     EXPECT_TRUE(in_order(kvod.err(), {"catch signal signo = 15", "Cleanup", "EXIT"}));
     fs::remove_all(root);
+}
+
+namespace {
+// Hosts 100.. of the root's network, each a UDP socket that sends to the machine's request port.
+class FloodHosts {
+public:
+    FloodHosts(const std::string& root, int count) {
+        machine_.sin_family = AF_INET;
+        machine_.sin_port = htons(PALM_RECV_PORT);
+        machine_.sin_addr.s_addr = plat_net_root_address(root.c_str(), PLAT_NET_MACHINE_HOST);
+        for (int i = 0; i < count; i++) {
+            sockaddr_in self{};
+            self.sin_family = AF_INET;
+            self.sin_addr.s_addr = plat_net_root_address(root.c_str(), 100 + i);
+            const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            if (fd >= 0 && bind(fd, (const sockaddr*)&self, sizeof self) == 0) fds_.push_back(fd);
+        }
+    }
+    ~FloodHosts() {
+        for (int fd : fds_) close(fd);
+    }
+    size_t count() const { return fds_.size(); }
+    void send(size_t host, const Bytes& d) {
+        sendto(fds_[host % fds_.size()], d.data(), d.size(), MSG_DONTWAIT, (const sockaddr*)&machine_, sizeof machine_);
+    }
+
+private:
+    sockaddr_in machine_{};
+    std::vector<int> fds_;
+};
+
+// What the flooding hosts send, in turn: two download-queue orders (command 14) of songs the
+// cloud does not offer, bytes of no frame, and a request that costs the machine time without
+// changing what plays (the status, the lists and charts, a microphone step).
+Bytes flood_datagram(std::mt19937& rng, int i) {
+    static const uint8_t kCostly[] = {17, 19, 21, 241, 243, 244, 245, 246, 247, 248, 106, 107, 110, 111, 112, 113};
+    if (i % 4 == 2) {
+        Bytes junk(4 + rng() % 40);
+        for (uint8_t& b : junk) b = (uint8_t)rng();
+        return junk;
+    }
+    if (i % 4 == 3) return PeerTablet::frame(kCostly[rng() % sizeof kCostly], {(uint8_t)(1 + rng() % 8)});
+    const std::string no = "9" + std::to_string(1000000 + rng() % 9000000);
+    return PeerTablet::frame(14, Bytes(no.begin(), no.end()));
+}
+}  // namespace
+
+TEST(TabletFloodMachine, AHundredHostsFloodAndATabletIsAnsweredWithinASecond) {
+    TestRoot root;
+    ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
+    root.write(PLAT_RANDOM_FIXED_FILE, "0x00012340\n");  // pairing code 04321
+    PeerPanel panel(root.dir());
+    ASSERT_EQ(panel.start(), 0);
+    PeerTablet tablet(root.dir());
+    ASSERT_TRUE(tablet.ok());
+    FloodHosts hosts(root.dir(), 100);
+    ASSERT_EQ(hosts.count(), 100u);
+    KvodProcess kvod({"--root", root.dir()});
+    ASSERT_TRUE(peer_wait_until([&] { return kvod.out().find("Bind 7603 Sussess") != std::string::npos; }, 60000));
+    ASSERT_TRUE(kvod.wait_for_log("(player_build_chain): g_play_path = /mnt/net1/song/1/20/1200", 60000));
+    if (palm_pairing_required()) {  // the flooding hosts are not paired
+        ASSERT_EQ(tablet.request(11), (Bytes{0x04, 0x00, 0x8B, 11}));
+        ASSERT_EQ(tablet.request(12, {'0', '4', '3', '2', '1'}), (Bytes{0x05, 0x00, 0x8B, 12, 1}));
+    }
+    const std::string queue_file = root.host("/mnt/vod_tolm/vexo_download_list.txt");
+    const auto queue_written = [&] {
+        std::error_code ec;
+        return fs::last_write_time(queue_file, ec);
+    };
+    const auto queue_before = queue_written();
+
+    // About 5 000 datagrams a second for six seconds, fifty every 10 ms, from host to host.
+    constexpr int kFloodMs = 6000, kEvery = 10, kBurst = 50;
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        std::mt19937 rng(123);
+        size_t host = 0;
+        auto next = Clock::now();
+        for (int round = 0; round < kFloodMs / kEvery; round++) {
+            for (int i = 0; i < kBurst; i++, host++) hosts.send(host, flood_datagram(rng, i));
+            next += std::chrono::milliseconds(kEvery);
+            std::this_thread::sleep_until(next);  // the flood's pace
+        }
+        flooding = false;
+    });
+    // The tablet asks what the machine is, again and again, and orders a song once.
+    long long worst = 0;
+    int asked = 0, unanswered = 0;
+    bool ordered = false;
+    while (flooding) {
+        const auto t0 = Clock::now();
+        tablet.send(PeerTablet::frame(248));
+        if (answered_248(tablet, 1000)) {
+            worst = std::max(worst, (long long)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
+        } else {
+            unanswered++;
+        }
+        asked++;
+        if (asked == 5) ordered = tablet.request(242, {1, '0', '0', '0', '1', '2', '3', '4', '5'}, 1000) == Bytes{0x05, 0x00, 0x8B, 0xF7, 0x00};
+    }
+    flood.join();
+    printf("the tablet asked %d times under the flood, %d unanswered within a second, the slowest answer %lld ms\n",
+           asked, unanswered, worst);
+    EXPECT_GE(asked, 5);
+    EXPECT_EQ(unanswered, 0) << tail_of(kvod.err());
+    EXPECT_TRUE(ordered) << "the tablet's order was not answered within a second";
+    tablet.drain();
+    const Bytes list = tablet.request(243);
+    bool listed = false;
+    for (size_t at = 4; at + 8 <= list.size(); at += 8) listed = listed || std::string(list.begin() + at, list.begin() + at + 8) == "00012345";
+    EXPECT_TRUE(listed) << "the tablet's order is not in the ordered list";
+    EXPECT_EQ(queue_written(), queue_before) << "the flood's orders were written to the queue's file";
+
+    EXPECT_TRUE(no_fault_in(kvod.err()));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    EXPECT_TRUE(in_order(kvod.err(), {"catch signal signo = 15", "Cleanup", "EXIT"}));
 }

@@ -16,6 +16,7 @@
 #include "tv_ui/osd/marquee_strips.h"
 #include "tv_ui/osd/play_strings.h"
 #include "tv_ui/play_list.h"
+#include "tv_ui/tv_osd.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 
@@ -109,17 +110,21 @@ void UpdateNextSongContent(void) {
     }
     g_need_update_vga_msg = 1;
 
-    marquee_strip_clear(g_NextSongSurface);
-    int length = draw_label(msg[19], 0);
-    DPRINTF(3, "OrderSongCount = %d", n);
-    length += draw_name(name1, n >= 1 && head.playing.Language == KOREAN, length);
-    if (n >= 2) {
-        length += 4;
-        length += draw_label(msg[20], length);
-        length += draw_name(name2, head.next.Language == KOREAN, length);
+    {
+        // The main thread (an order) and the player thread (a song's start) both redraw the strip.
+        OsdDrawTurn turn(g_osd_draw_mutex);
+        marquee_strip_clear(g_NextSongSurface);
+        int length = draw_label(msg[19], 0);
+        DPRINTF(3, "OrderSongCount = %d", n);
+        length += draw_name(name1, n >= 1 && head.playing.Language == KOREAN, length);
+        if (n >= 2) {
+            length += 4;
+            length += draw_label(msg[20], length);
+            length += draw_name(name2, head.next.Language == KOREAN, length);
+        }
+        NEXUS_Surface_Flush(g_NextSongSurface);
+        g_nextsong_length = length;
     }
-    NEXUS_Surface_Flush(g_NextSongSurface);
-    g_nextsong_length = length;
     if (g_Marquee_Surface == 0) Restart_Marquee();
     log_lengths();
 }

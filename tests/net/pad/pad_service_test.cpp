@@ -1,16 +1,18 @@
-// The pad file service against a pad client on the root's loopback addresses: reads, writes and
-// appends in the data directory, the names it refuses, its five slots, a stalled upload and
-// the stop.
+// The pad file service against a pad client on the root's loopback addresses: reads of the
+// tablet's files, writes and appends in the pads' folder with their bounds, the names it
+// refuses, its five slots with silent and slow clients, a stalled upload and the stop.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "core/setup.h"
 #include "net/pad/pad_service.h"
 #include "net/tablet/palm.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_net.h"
 #include "platform/peers/peer_pad.h"
 #include "support/manual_clock.h"
@@ -54,9 +56,17 @@ protected:
     TestRoot root;
 };
 
-TEST_F(PadService, ReadsAPieceOrTheWholeFileAndRefusesWhatItMayNotServe) {
+TEST_F(PadService, ReadsThePadsFilesAndNothingElse) {
     symlink(root.host("/etc/passwd").c_str(), root.host(DIR + "out_link").c_str());
-    root.write("/mnt/vod_tolm/sub/top.txt", "top");
+    root.write(DIR + "top.txt", "top");
+    root.write(DIR + "top_new_8.txt", "new");
+    root.write(DIR + "vexo/singer/1234.pcx", "pic");
+    root.write(DIR + "pad/mine.txt", "mine");
+    symlink(root.host(DIR + "password123456789.dat").c_str(), root.host(DIR + "pad_link.txt").c_str());
+    symlink(root.host("/etc/passwd").c_str(), root.host(DIR + "pad/out_link").c_str());
+    for (const char* secret : {"wpa_supplicant.conf", "netpasswd", "basicsetting123456789.dat", "setup.dat",
+                               "font/fnt48chs.txt", "vexo/img1/coordinate.txt", "pad/.hidden"})
+        root.write(DIR + secret, "not for pads");
     start();
     const std::string file = counting(120);
     struct Case {
@@ -68,18 +78,32 @@ TEST_F(PadService, ReadsAPieceOrTheWholeFileAndRefusesWhatItMayNotServe) {
         {"pad_song_vexo.txt", 0, 0, file},
         {"pad_song_vexo.txt", 10, 5, file.substr(10, 5)},
         {"/mnt/vod_tolm/pad_song_vexo.txt", 0, 0, file},
-        {"./sub//top.txt", 0, 0, "top"},
+        {"./top.txt", 0, 0, "top"},
+        {"top_new_8.txt", 0, 0, "new"},
+        {"vexo//singer/1234.pcx", 0, 0, "pic"},
+        {"pad/mine.txt", 0, 0, "mine"},
         {"pad_song_vexo.txt", 200, 0, ""},
         {"missing.txt", 0, 0, ""},
         {"pad_song_vexo.txt", -1, 0, ""},
         {"pad_song_vexo.txt", 0, -5, ""},
+        // Secrets, settings, fonts, skins: refused.
+        {"wpa_supplicant.conf", 0, 0, ""},
+        {"netpasswd", 0, 0, ""},
+        {"basicsetting123456789.dat", 0, 0, ""},
+        {"setup.dat", 0, 0, ""},
+        {"font/fnt48chs.txt", 0, 0, ""},
+        {"vexo/img1/coordinate.txt", 0, 0, ""},
+        {"pad/.hidden", 0, 0, ""},
+        {"password123456789.dat", 0, 0, ""},
+        {"./password123456789.dat", 0, 0, ""},
+        // Names that lead out or elsewhere.
+        {"pad_link.txt", 0, 0, ""},
+        {"pad/out_link", 0, 0, ""},
+        {"vexo/singer/../../setup.dat", 0, 0, ""},
         {"../../etc/passwd", 0, 0, ""},
-        {"sub/../../../etc/passwd", 0, 0, ""},
         {"/etc/passwd", 0, 0, ""},
         {"/mnt/vod_tolmx/passwd", 0, 0, ""},
         {"out_link", 0, 0, ""},
-        {"password123456789.dat", 0, 0, ""},
-        {"./password123456789.dat", 0, 0, ""},
         {"", 0, 0, ""},
     };
     PeerPad pad(root.dir());
@@ -91,7 +115,7 @@ TEST_F(PadService, ReadsAPieceOrTheWholeFileAndRefusesWhatItMayNotServe) {
     }
 }
 
-TEST_F(PadService, StoresWritesAndAppendsOnlyInsideTheDataDirectory) {
+TEST_F(PadService, StoresWritesAndAppendsOnlyInThePadsFolder) {
     start();
     PeerPad pad(root.dir());
     const std::string big = counting(10000);
@@ -104,19 +128,28 @@ TEST_F(PadService, StoresWritesAndAppendsOnlyInsideTheDataDirectory) {
         PeerPad::StoreResult told;         // what the pad learns of it
         const char* where = nullptr;       // machine path checked, when not DIR + name
     } cases[] = {
-        {PAD_CMD_WRITE, "a.txt", "old", "", "", PeerPad::Stored},
-        {PAD_CMD_APPEND, "b.txt", std::nullopt, "", "", PeerPad::Stored},
-        {PAD_CMD_APPEND, "c.txt", "kept", "", "kept", PeerPad::Stored},
-        {PAD_CMD_WRITE, "d.txt", "longer old text", "xyz", "xyz", PeerPad::Stored},
-        {PAD_CMD_APPEND, "e.txt", "ab", "cd", "abcd", PeerPad::Stored},
-        {PAD_CMD_WRITE, "f.txt", std::nullopt, big, big, PeerPad::Stored},
-        {PAD_CMD_WRITE, "/mnt/vod_tolm/g.txt", std::nullopt, "abs", "abs", PeerPad::Stored, "/mnt/vod_tolm/g.txt"},
+        {PAD_CMD_WRITE, "pad/a.txt", "old", "", "", PeerPad::Stored},
+        {PAD_CMD_APPEND, "pad/b.txt", std::nullopt, "", "", PeerPad::Stored},
+        {PAD_CMD_APPEND, "pad/c.txt", "kept", "", "kept", PeerPad::Stored},
+        {PAD_CMD_WRITE, "pad/d.txt", "longer old text", "xyz", "xyz", PeerPad::Stored},
+        {PAD_CMD_APPEND, "pad/e.txt", "ab", "cd", "abcd", PeerPad::Stored},
+        {PAD_CMD_WRITE, "pad/f.txt", std::nullopt, big, big, PeerPad::Stored},
+        {PAD_CMD_WRITE, "/mnt/vod_tolm/pad/g.txt", std::nullopt, "abs", "abs", PeerPad::Stored, "/mnt/vod_tolm/pad/g.txt"},
         // Refused, whether the header's read took all the data (up to 8 bytes), part of it or none.
         {PAD_CMD_WRITE, "../../etc/passwd", std::nullopt, "evil", "root:x:0:0\n", PeerPad::Refused, "/etc/passwd"},
         {PAD_CMD_WRITE, "/etc/passwd", std::nullopt, "evil data", "root:x:0:0\n", PeerPad::Refused, "/etc/passwd"},
         {PAD_CMD_WRITE, "../evil.txt", std::nullopt, "", std::nullopt, PeerPad::Refused, "/mnt/evil.txt"},
         {PAD_CMD_WRITE, "password123456789.dat", std::nullopt, "000000", "592018", PeerPad::Refused},
-        {PAD_CMD_WRITE, "nodir/h.txt", std::nullopt, big, std::nullopt, PeerPad::Refused},
+        {PAD_CMD_WRITE, "pad/sub/h.txt", std::nullopt, big, std::nullopt, PeerPad::Refused},
+        {PAD_CMD_WRITE, "pad/.hidden", std::nullopt, "x", std::nullopt, PeerPad::Refused},
+        // Settings, catalogues and fonts stay as they were, and no new name outside the folder.
+        {PAD_CMD_WRITE, "setup.dat", "settings", big, "settings", PeerPad::Refused},
+        {PAD_CMD_APPEND, "basicsetting123456789.dat", "basic", "x", "basic", PeerPad::Refused},
+        {PAD_CMD_WRITE, "pad_song_vexo.txt", "list", "x", "list", PeerPad::Refused},
+        {PAD_CMD_WRITE, "song_vexo_8.txt", "catalogue", big, "catalogue", PeerPad::Refused},
+        {PAD_CMD_WRITE, "font/fnt48chs.txt", "font", "x", "font", PeerPad::Refused},
+        {PAD_CMD_WRITE, "wpa_supplicant.conf", std::nullopt, "network={}", std::nullopt, PeerPad::Refused},
+        {PAD_CMD_WRITE, "hello.txt", std::nullopt, "x", std::nullopt, PeerPad::Refused},
     };
     for (const Case& c : cases) {
         const std::string where = c.where != nullptr ? c.where : DIR + c.name;
@@ -129,12 +162,38 @@ TEST_F(PadService, StoresWritesAndAppendsOnlyInsideTheDataDirectory) {
     }
 }
 
+// An upload over the file's bound, or over the folder's, is refused whole: a write leaves the old
+// file, an append is cut back; a file more than the folder holds is refused.
+TEST_F(PadService, UploadsAreBounded) {
+    start();
+    PeerPad pad(root.dir());
+    const std::string over = counting((size_t)PAD_FILE_MAX + 1);
+    root.write(DIR + "pad/old.txt", "old");
+    EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/old.txt", bytes_of(over), 30000), PeerPad::Refused);
+    EXPECT_EQ(root.read(DIR + "pad/old.txt"), "old");
+    root.write(DIR + "pad/log.txt", std::string((size_t)PAD_FILE_MAX - 2, 'x'));
+    EXPECT_EQ(pad.store(PAD_CMD_APPEND, "pad/log.txt", bytes_of("abc")), PeerPad::Refused);
+    EXPECT_EQ(root.read(DIR + "pad/log.txt").size(), (size_t)PAD_FILE_MAX - 2);
+    EXPECT_EQ(pad.store(PAD_CMD_APPEND, "pad/log.txt", bytes_of("ab")), PeerPad::Stored);
+    EXPECT_EQ(pad.store(PAD_CMD_APPEND, "pad/new.txt", bytes_of(over), 30000), PeerPad::Refused);
+    EXPECT_FALSE(root.exists(DIR + "pad/new.txt")) << "a refused append leaves no file it made";
+    // The folder: three more files of the bound fill it, a fourth byte does not go in.
+    for (const char* name : {"pad/1", "pad/2", "pad/3"}) root.write(DIR + name, std::string((size_t)PAD_FILE_MAX, 'y'));
+    EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/4", bytes_of("z")), PeerPad::Refused);
+    EXPECT_FALSE(root.exists(DIR + "pad/4"));
+    for (const char* name : {"pad/1", "pad/2", "pad/3", "pad/log.txt"}) unlink(root.host(DIR + name).c_str());
+    for (int i = 0; i < PAD_FOLDER_FILES - 1; i++) root.write(DIR + "pad/n" + std::to_string(i), "");
+    EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/new", bytes_of("z")), PeerPad::Refused) << "a file too many";
+    EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/old.txt", bytes_of("new")), PeerPad::Stored) << "a file replaced";
+    EXPECT_EQ(root.read(DIR + "pad/old.txt"), "new");
+}
+
 TEST_F(PadService, TakesAHeaderThatArrivesInPieces) {
     start();
     PeerPad pad(root.dir());
     const int fd = pad.connect_service();
     ASSERT_GE(fd, 0);
-    Bytes request = PeerPad::store_header(PAD_CMD_WRITE, "pieces.txt", 267);
+    Bytes request = PeerPad::store_header(PAD_CMD_WRITE, "pad/pieces.txt", 267);
     request.insert(request.end(), {'a', 'b', 'c'});
     ASSERT_TRUE(PeerPad::send_all(fd, Bytes(request.begin(), request.begin() + 6)));
     usleep(50000);
@@ -142,7 +201,7 @@ TEST_F(PadService, TakesAHeaderThatArrivesInPieces) {
     shutdown(fd, SHUT_WR);
     EXPECT_TRUE(PeerPad::closed_by_machine(fd, 5000));
     close(fd);
-    EXPECT_EQ(root.read(DIR + "pieces.txt"), "abc");
+    EXPECT_EQ(root.read(DIR + "pad/pieces.txt"), "abc");
 }
 
 TEST_F(PadService, ServesOnlyPairedAddressesWhenPairingIsRequired) {
@@ -159,19 +218,76 @@ TEST_F(PadService, ServesOnlyPairedAddressesWhenPairingIsRequired) {
     EXPECT_TRUE(stranger.read("pad_song_vexo.txt", 0, 0).empty());
 }
 
-TEST_F(PadService, FiveSlotsServeAndASixthConnectionIsClosedAtOnce) {
+// A client that sends its header a byte at a time holds only its slot: a pad is served beside it
+// at once. Five silent connections then fill every slot: each is dropped once its request is not
+// whole in time, and a pad that connects meanwhile waits to be accepted, then is served, within
+// a second or two.
+TEST_F(PadService, SilentAndSlowClientsAreDroppedAndAPadIsServedInTime) {
+    auto ms_since = [](uint64_t t0) { return (long long)(plat_clock_ms() - t0); };
     start();
     PeerPad pad(root.dir());
+    const Bytes slow = PeerPad::read_request("pad_song_vexo.txt", 0, 0);
+    const int slow_fd = pad.connect_service();
+    ASSERT_GE(slow_fd, 0);
+    size_t sent = 0;
+    std::thread trickle([&] {  // a byte every 100 ms until the machine drops it
+        while (sent < slow.size() && send(slow_fd, &slow[sent], 1, MSG_NOSIGNAL) == 1) {
+            sent++;
+            usleep(100000);
+        }
+    });
+    uint64_t t0 = plat_clock_ms();
+    EXPECT_EQ(pad.read("pad_song_vexo.txt", 0, 0).size(), 120u);
+    EXPECT_LT(ms_since(t0), 1000) << "beside the slow client";
+
     int idle[PAD_CLIENT_SLOTS];
     for (int& fd : idle) ASSERT_GE(fd = pad.connect_service(), 0);
-    const int sixth = pad.connect_service();
-    ASSERT_GE(sixth, 0);
-    EXPECT_TRUE(PeerPad::closed_by_machine(sixth, 5000));
-    close(sixth);
-    // A client that leaves without asking anything gives its slot back (once the service saw it go).
-    close(idle[0]);
-    EXPECT_TRUE(wait_real([&] { return pad.read("pad_song_vexo.txt", 0, 0).size() == 120u; }, 5000));
-    for (int i = 1; i < PAD_CLIENT_SLOTS; i++) close(idle[i]);
+    t0 = plat_clock_ms();
+    bool closed = false;
+    EXPECT_EQ(pad.read("pad_song_vexo.txt", 0, 0, &closed, 10000).size(), 120u);
+    EXPECT_TRUE(closed);
+    EXPECT_LT(ms_since(t0), PAD_REQUEST_DEADLINE_MS + 1000) << "behind five silent connections";
+    for (int fd : idle) EXPECT_TRUE(PeerPad::closed_by_machine(fd, 5000));
+    EXPECT_TRUE(PeerPad::closed_by_machine(slow_fd, 5000));
+    trickle.join();
+    EXPECT_LT(sent, slow.size()) << "the slow header was never taken whole";
+    for (int fd : idle) close(fd);
+    close(slow_fd);
+}
+
+// A client that uploads a byte at a time and one that does not take what it asked for each hold
+// only their own slot: the others are served beside them at once, and the slow upload is stored
+// whole when it ends.
+TEST_F(PadService, ASlowUploadAndAReaderThatTakesNothingHoldOnlyTheirSlots) {
+    root.write(DIR + "song_vexo.txt", counting(16 << 20));  // more than the sockets hold between them
+    start();
+    PeerPad pad(root.dir());
+    const int stuck = pad.connect_service();
+    ASSERT_GE(stuck, 0);
+    const int small = 4096;
+    setsockopt(stuck, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ASSERT_TRUE(PeerPad::send_all(stuck, PeerPad::read_request("song_vexo.txt", 0, 0)));
+    const int slow = pad.connect_service();
+    ASSERT_GE(slow, 0);
+    ASSERT_TRUE(PeerPad::send_all(slow, PeerPad::store_header(PAD_CMD_WRITE, "pad/slow.txt")));
+    const std::string data = "slowly";
+    std::thread trickle([&] {  // a byte every 200 ms, within the stall limit
+        for (char c : data) {
+            usleep(200000);
+            send(slow, &c, 1, MSG_NOSIGNAL);
+        }
+        shutdown(slow, SHUT_WR);
+    });
+    for (int i = 0; i < 3; i++) {
+        const uint64_t t0 = plat_clock_ms();
+        EXPECT_EQ(pad.read("pad_song_vexo.txt", 0, 0).size(), 120u) << i;
+        EXPECT_LT(plat_clock_ms() - t0, 1000u) << i;
+    }
+    trickle.join();
+    EXPECT_TRUE(PeerPad::closed_by_machine(slow, 5000));
+    EXPECT_EQ(root.read(DIR + "pad/slow.txt"), data);
+    close(slow);
+    close(stuck);
 }
 
 TEST_F(PadService, AStalledUploadIsEndedAndTheOthersAreServedAgain) {
@@ -180,24 +296,24 @@ TEST_F(PadService, AStalledUploadIsEndedAndTheOthersAreServedAgain) {
     PeerPad pad(root.dir());
     const int fd = pad.connect_service();
     ASSERT_GE(fd, 0);
-    Bytes request = PeerPad::store_header(PAD_CMD_WRITE, "stall.txt", 1000);
+    Bytes request = PeerPad::store_header(PAD_CMD_WRITE, "pad/stall.txt", 1000);
     request.insert(request.end(), {'1', '2', '3', '4', '5'});
     ASSERT_TRUE(PeerPad::send_all(fd, request));
-    EXPECT_TRUE(PeerPad::closed_by_machine(fd, 10000));  // ten seconds of the machine's clock
+    EXPECT_TRUE(PeerPad::closed_by_machine(fd, 10000));  // its stall of the machine's clock
     close(fd);
-    EXPECT_EQ(root.read(DIR + "stall.txt"), "12345");
+    EXPECT_EQ(root.read(DIR + "pad/stall.txt"), "12345");
     EXPECT_EQ(pad.read("pad_song_vexo.txt", 0, 0).size(), 120u);
 }
 
 TEST_F(PadService, StopsWhetherIdleOrSending) {
     for (bool sending : {false, true}) {
-        root.write(DIR + "big.bin", counting(8 << 20));
+        root.write(DIR + "pad/big.bin", counting(8 << 20));
         start();
         PeerPad pad(root.dir());
         const int fd = pad.connect_service();
         ASSERT_GE(fd, 0);
         if (sending) {
-            ASSERT_TRUE(PeerPad::send_all(fd, PeerPad::read_request("big.bin", 0, 0)));
+            ASSERT_TRUE(PeerPad::send_all(fd, PeerPad::read_request("pad/big.bin", 0, 0)));
             uint8_t first[16];
             ASSERT_EQ(recv(fd, first, sizeof first, MSG_WAITALL), (ssize_t)sizeof first);  // sending, unread
         }

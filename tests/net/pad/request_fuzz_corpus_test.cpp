@@ -1,6 +1,6 @@
 // The saved inputs of the pad service's fuzz target replayed through the target's own run (which
-// aborts when a file outside the data directory changes or the password file is sent), with
-// what a client receives for the reads among them.
+// aborts when a file outside the pads' folder changes or a secret is sent), with what a client
+// receives for the reads among them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +22,7 @@ TEST(PadFuzzCorpus, RequestInputs) {
         {"read_whole", 43},         {"read_middle", 10},          {"read_past_end", 0},
         {"read_negative", 0},       {"read_absolute_inside", 43}, {"read_up_and_out", 0},
         {"read_absolute_outside", 0}, {"read_password", 0},       {"read_dot_inside", 43},
-        {"read_header_in_two", 0},
+        {"read_header_in_two", 0},  {"read_wifi", 0},             {"read_pad_folder", 43},
     };
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(std::string(KVOD_SOURCE_DIR) + "/tests/net/pad/request_corpus")) {

@@ -1,4 +1,4 @@
-// The tablet's edits of the cloud download queue.
+// The tablet's edits of the cloud download queue, and its file written once a pass.
 #include <cstring>
 
 #include "net/tablet/tablet_rig.h"
@@ -22,11 +22,12 @@ TEST_F(PalmQueue, AddAndPrioritise) {
         Op op;
         int song;
         std::vector<int> after;
+        bool told = true;  // the file rewritten and the tablet's notice set
     } cases[] = {
         {"append", {P, Q}, AddEnd, X, {P, Q, X}},
         {"add next after the song being downloaded", {P, Q}, AddNext, X, {P, X, Q}},
         {"add next into an empty queue", {}, AddNext, X, {X}},
-        {"a local song is not added, the file is still rewritten", {P}, AddEnd, 11, {P}},
+        {"a song the cloud does not offer is refused before anything is written", {P}, AddEnd, 11, {P}, false},
         {"prioritise the last", {P, Q, R, T}, Prior, T, {P, T, Q, R}},
         {"prioritise the one already next", {P, Q, R}, Prior, Q, {P, Q, R}},
         {"the song being downloaded stays first", {P, Q, R}, Prior, P, {P, Q, R}},
@@ -42,10 +43,32 @@ TEST_F(PalmQueue, AddAndPrioritise) {
             palm_cloud_down_priority(bytes(n));
         else
             palm_cloud_down_order(bytes(n), c.op == AddNext ? 1 : 0);
+        palm_queue_save();
         EXPECT_EQ(queued(), c.after);
-        EXPECT_EQ(queue_file(), c.after);
-        EXPECT_EQ(Ftp_Palm_DownLoad_Flag, 1);
+        if (c.told) {
+            EXPECT_EQ(queue_file(), c.after);
+        } else {
+            EXPECT_EQ(root.read(CLOUD_DATA_DIR "/vexo_download_list.txt"), "old");
+        }
+        EXPECT_EQ(Ftp_Palm_DownLoad_Flag, c.told ? 1 : 0);
     }
+}
+
+// A burst of edits changes the table at once and writes the file once, when the pass saves.
+TEST_F(PalmQueue, TheFileFollowsTheTableOnceAPass) {
+    down_queue({P});
+    no_file();
+    for (int song : {Q, R, T}) {
+        std::string n = no(song);
+        palm_cloud_down_order(bytes(n), 0);
+    }
+    std::string n = no(T);
+    palm_cloud_down_priority(bytes(n));
+    EXPECT_EQ(queued(), (std::vector<int>{P, T, Q, R}));
+    EXPECT_EQ(Ftp_Palm_DownLoad_Flag, 1);
+    EXPECT_EQ(root.read(CLOUD_DATA_DIR "/vexo_download_list.txt"), "old");
+    palm_queue_save();
+    EXPECT_EQ(queue_file(), (std::vector<int>{P, T, Q, R}));
 }
 
 TEST_F(PalmQueue, AFullQueueOrAQueuedSongChangesNothing) {
@@ -64,6 +87,7 @@ TEST_F(PalmQueue, AFullQueueOrAQueuedSongChangesNothing) {
         Ftp_Palm_DownLoad_Flag = 0;
         std::string n = no(c.song);
         palm_cloud_down_order(bytes(n), 0);
+        palm_queue_save();
         EXPECT_EQ(queued(), c.before);
         EXPECT_EQ(root.read(CLOUD_DATA_DIR "/vexo_download_list.txt"), "old");
         EXPECT_EQ(Ftp_Palm_DownLoad_Flag, 0);
@@ -90,6 +114,7 @@ TEST_F(PalmQueue, DeleteTheSongBeingDownloadedResumesAndAbandonsIt) {
         Ftp_Pause_Start_Flag = c.paused;
         std::string n = no(c.song);
         palm_cloud_down_del(bytes(n));
+        palm_queue_save();
         EXPECT_EQ(queued(), c.after);
         EXPECT_EQ(Ftp_Del_First_Song, c.abandon);
         EXPECT_EQ(Ftp_Pause_Start_Flag, c.paused_after);

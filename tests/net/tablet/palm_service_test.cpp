@@ -9,6 +9,9 @@
 #include "platform/peers/peer_tablet.h"
 #include "playback/effects/sound_effects.h"
 #include "net/tablet/tablet_rig.h"
+#include "support/manual_clock.h"
+#include "support/test_root.h"
+#include "support/text_count.h"
 
 namespace {
 using Bytes = PeerTablet::Bytes;
@@ -308,26 +311,159 @@ TEST_F(PalmService, WithPairingOnlyPairedTabletsAreServed) {
     EXPECT_EQ(list(), (std::vector<int>{1, 11}));
 }
 
-// A pass reads what has arrived and answers the tablet's requests behind another host's flood;
-// the flooding host gets its share of the pass, the rest of its datagrams are dropped.
-TEST_F(PalmService, APassServesEverySenderItsShareOfWhatArrived) {
+// Guesses from many addresses are bounded together: ten wrong passwords within a minute, from
+// whatever senders, pause every check for a minute (told once), the next burst for two, and
+// after a quiet hour the pause is a minute again. Each sender here fails once only.
+TEST_F(PalmService, PasswordGuessesOfAllSendersAreBoundedTogether) {
+    ManualClock clock(1000);
+    char path[64];
+    snprintf(path, sizeof path, "/mnt/vod_tolm/password%s.dat", SN);
+    root.write(path, "314159");
+    uint32_t next_sender = 0x7F000100;
+    auto check = [&](const char* password) {
+        char typed[7];
+        memcpy(typed, password, 7);
+        return palm_check_password(typed, htonl(next_sender++));
+    };
+    auto wrong = [&](int n) {
+        for (int i = 0; i < n; i++) EXPECT_EQ(check("000000"), 0);
+    };
+    auto wait_s = [](uint64_t s) { plat_sleep_us(s * 1000 * 1000); };
+    CaptureFd log(2);
+    wrong(9);
+    EXPECT_EQ(check("314159"), 1) << "nine wrong tries leave the budget open";
+    wrong(1);
+    EXPECT_EQ(check("314159"), 0) << "the tenth within the minute pauses every check";
+    wrong(30);
+    wait_s(59);
+    EXPECT_EQ(check("314159"), 0);
+    wait_s(1);
+    EXPECT_EQ(check("314159"), 1) << "after a minute";
+    wrong(10);
+    wait_s(61);
+    EXPECT_EQ(check("314159"), 0) << "the second burst pauses for two minutes";
+    wait_s(59);
+    EXPECT_EQ(check("314159"), 1);
+    wait_s(3600);
+    wrong(10);
+    wait_s(60);
+    EXPECT_EQ(check("314159"), 1) << "after a quiet hour the pause is a minute again";
+    const std::string logged = log.finish();
+    EXPECT_EQ(occurrences(logged, "wrong tries from the network within a minute"), 3u) << logged;
+    EXPECT_EQ(occurrences(logged, "no password is checked for 60 s"), 2u) << logged;
+    EXPECT_EQ(occurrences(logged, "no password is checked for 120 s"), 1u) << logged;
+}
+
+// A pass reads what has arrived and answers the tablet's requests behind another host's flood:
+// each sender gets its share of the pass, the one that waited longest first; what a sender sent
+// beyond its share is answered in the next passes, and only what overflows a sender's backlog
+// is dropped (and told).
+TEST_F(PalmService, APassServesEverySenderItsShareAndTheRestWaitsForTheNext) {
     PeerTablet flood(root.dir(), PLAT_NET_TABLET2_HOST);
     ASSERT_TRUE(flood.ok());
     init_udp_sock_palm();
     ASSERT_GE(socket_receive_palm, 0);
     for (int i = 0; i < 100; i++) ASSERT_TRUE(flood.send(PeerTablet::frame(248)));
-    ASSERT_TRUE(tablet->send(PeerTablet::frame(248)));
-    ASSERT_TRUE(tablet->send(PeerTablet::frame(247)));
+    for (uint8_t cmd : {248, 247, 144}) ASSERT_TRUE(tablet->send(PeerTablet::frame(cmd)));
     CaptureFd err(2);
     receive_udp_data_palm();  // every reply has gone out when it returns
     EXPECT_EQ(tablet->receive(0), tolm());
     EXPECT_EQ(tablet->receive(0), header(4, 246));
+    EXPECT_EQ(tablet->receive(0), Bytes{}) << "the third waits for the next pass";
     for (int i = 0; i < PALM_PASS_SHARE; i++) EXPECT_EQ(flood.receive(0), tolm()) << i;
     EXPECT_EQ(flood.receive(0), Bytes{});
-    receive_udp_data_palm();  // nothing was left for the next pass
-    EXPECT_EQ(flood.receive(0), Bytes{});
-    EXPECT_NE(err.finish().find("tablet service: 98 requests over their sender's share dropped"), std::string::npos);
+    receive_udp_data_palm();
+    EXPECT_EQ(tablet->receive(0), header(4, 144));
+    int answered = PALM_PASS_SHARE;
+    for (int pass = 0; pass < 20; pass++) {
+        while (flood.receive(0) == tolm()) answered++;
+        receive_udp_data_palm();
+    }
+    EXPECT_EQ(answered, PALM_SENDER_BACKLOG);
+    EXPECT_EQ(tablet->receive(0), Bytes{});
+    const int dropped = 100 - PALM_SENDER_BACKLOG;
+    EXPECT_NE(err.finish().find("tablet service: " + std::to_string(dropped) + " requests dropped from full backlogs"),
+              std::string::npos);
     close(socket_receive_palm);
     socket_receive_palm = -1;
+}
+
+// Who comes first in a pass, and when a pass stops: the sender that sent least is served before
+// a busier one, and a pass of microphone steps (110 ms each) stops once its time is spent.
+TEST_F(PalmService, APassServesTheLightestSenderFirstAndStopsWhenItsTimeIsSpent) {
+    static PalmBacklog backlog;
+    auto keep = [](uint8_t cmd, uint32_t sender) {
+        const Bytes d = PeerTablet::frame(cmd);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(sender);
+        return backlog.keep(d.data(), (int)d.size(), a);
+    };
+    backlog.clear();
+    for (int i = 0; i < 5; i++) ASSERT_TRUE(keep(255, 0x7F000301));  // "default" each
+    ASSERT_TRUE(keep(243, 0x7F000302));                              // "Palm_Inquery"
+    CaptureFd out(1);
+    EXPECT_EQ(backlog.serve(), 3);
+    EXPECT_EQ(out.finish(), "Palm_Inquery\ndefault\ndefault\n");
+    backlog.clear();
+    ManualClock clock;
+    for (uint32_t sender = 0x7F000310; sender < 0x7F000313; sender++) ASSERT_TRUE(keep(106, sender));
+    std::vector<int> passes;
+    while (backlog.waiting() > 0 && passes.size() < 5) passes.push_back(backlog.serve());
+    EXPECT_EQ(passes, (std::vector<int>{1, 1, 1}));
+}
+
+// The backlog's bounds without a socket: requests of unknown commands (served without a reply),
+// from many senders.
+TEST(PalmBacklogBounds, AFloodIsCutOffAndEverySenderKeepsItsPlace) {
+    static PalmBacklog backlog;  // about 270 KB
+    const PeerTablet::Bytes request = PeerTablet::frame(255);
+    auto from = [](int sender) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(0x7F000200 + (uint32_t)sender);
+        return a;
+    };
+    auto send = [&](int sender, int n) {
+        int kept = 0;
+        for (int i = 0; i < n; i++) kept += backlog.keep(request.data(), (int)request.size(), from(sender));
+        return kept;
+    };
+    CaptureFd out(1);  // "default" for each one served
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> sent;  // sender, requests
+        int kept, dropped;
+        std::vector<int> passes;  // served in each pass until none waits
+    } cases[] = {
+        {"one sender's three", {{1, 3}}, 3, 0, {2, 1}},
+        {"a sender's backlog is bounded", {{1, 40}}, PALM_SENDER_BACKLOG, 40 - PALM_SENDER_BACKLOG, {2, 2, 2, 2, 2, 2, 2, 2}},
+        {"a pass serves at most its bound", {}, 40 * 2, 0, {PALM_PASS_SERVED, 80 - PALM_PASS_SERVED}},
+        // Sixteen flooding senders fill every place; each newcomer takes a place of the one
+        // holding the most, the flooders cannot take one back from each other.
+        {"the store full", {}, PALM_BACKLOG + 4, 4 + 16, {}},
+    };
+    for (int s = 0; s < 40; s++) cases[2].sent.push_back({100 + s, 2});
+    for (int s = 0; s < 16; s++) cases[3].sent.push_back({200 + s, PALM_SENDER_BACKLOG});
+    for (int s = 0; s < 4; s++) cases[3].sent.push_back({300 + s, 1});
+    for (int s = 0; s < 16; s++) cases[3].sent.push_back({200 + s, 1});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backlog.clear();
+        int kept = 0;
+        for (auto [sender, n] : c.sent) kept += send(sender, n);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(backlog.take_dropped(), c.dropped);
+        if (c.passes.empty()) {
+            EXPECT_EQ(backlog.waiting(), PALM_BACKLOG);
+            EXPECT_EQ(backlog.senders(), 20);
+            continue;
+        }
+        std::vector<int> served;
+        while (backlog.waiting() > 0 && served.size() < 20) served.push_back(backlog.serve());
+        EXPECT_EQ(served, c.passes);
+        EXPECT_EQ(backlog.senders(), 0);
+    }
+    out.finish();
 }
 }  // namespace

@@ -35,9 +35,10 @@ TEST(PalmFuzzCorpus, RequestInputs) {
         std::ifstream f(e.path(), std::ios::binary);
         const std::string in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         const int served = one(in);
-        // Ten requests of one sender and one of another in a pass: the first sender's share.
+        // Ten requests of one sender and one of another in a pass: all served, the first
+        // sender's beyond its share in the passes after.
         if (e.path().filename() == "flood_one_pass") {
-            EXPECT_EQ(served, PALM_PASS_SHARE + 1);
+            EXPECT_EQ(served, 11);
         }
         n++;
     }

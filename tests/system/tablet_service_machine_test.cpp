@@ -1,0 +1,96 @@
+// The tablet service of the demo machine under what a room's network brings: a tablet's requests
+// that pile up while the main loop is held are all answered, and guesses of the setup password
+// from many hosts are bounded together.
+#include <gtest/gtest.h>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "net/tablet/palm.h"
+#include "platform/host/plat_net.h"
+#include "platform/host/plat_random.h"
+#include "platform/peers/peer_common.h"
+#include "platform/peers/peer_tablet.h"
+#include "support/test_root.h"
+#include "support/text_count.h"
+#include "system/kvod_process.h"
+
+namespace {
+using Bytes = PeerTablet::Bytes;
+
+// The demo machine, running until the tablet service has answered its first request.
+class TabletServiceMachine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
+        root.write(PLAT_RANDOM_FIXED_FILE, "0x00012340\n");  // pairing code 04321
+        ASSERT_TRUE(tablet.ok());
+        kvod = std::make_unique<KvodProcess>(std::vector<std::string>{"--root", root.dir()});
+        ASSERT_TRUE(peer_wait_until([&] { return kvod->out().find("Bind 7603 Sussess") != std::string::npos; }, 60000))
+            << kvod->err();
+        // An operator set the setup password (the machine's serial number names the file).
+        for (const auto& e : std::filesystem::directory_iterator(root.host("/mnt/vod_tolm"))) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("basicsetting", 0) == 0)
+                root.write("/mnt/vod_tolm/password" + name.substr(12, name.size() - 12 - 4) + ".dat", "314159");
+        }
+        pair(tablet);
+        ASSERT_EQ(tablet.request(248), (Bytes{0x08, 0x00, 0x8B, 0xF8, 'T', 'O', 'L', 'M'}));
+    }
+    void TearDown() override {
+        kvod->signal(SIGTERM);
+        EXPECT_EQ(kvod->wait(), 0);
+        EXPECT_TRUE(no_fault_in(kvod->err()));
+    }
+    // Where tablets must pair, the host types the code the TV shows.
+    static void pair(PeerTablet& host) {
+        if (!palm_pairing_required()) return;
+        ASSERT_EQ(host.request(11), (Bytes{0x04, 0x00, 0x8B, 11}));
+        ASSERT_EQ(host.request(12, {'0', '4', '3', '2', '1'}), (Bytes{0x05, 0x00, 0x8B, 12, 1}));
+    }
+
+    TestRoot root;
+    PeerTablet tablet{root.dir()};
+    std::unique_ptr<KvodProcess> kvod;
+};
+}  // namespace
+
+// The main loop is held (the process stopped, as by a long pass) while the tablet sends three
+// requests: the next pass reads all three, and each is answered.
+TEST_F(TabletServiceMachine, ThreeRequestsThatArriveInOnePassAreAllAnswered) {
+    kvod->signal(SIGSTOP);
+    for (uint8_t cmd : {248, 241, 243}) ASSERT_TRUE(tablet.send(PeerTablet::frame(cmd)));
+    kvod->signal(SIGCONT);
+    std::multiset<uint8_t> codes;
+    for (int i = 0; i < 3; i++) {
+        const Bytes reply = tablet.receive(5000);
+        if (reply.size() < 4) break;
+        codes.insert(reply[3]);
+    }
+    EXPECT_EQ(codes, (std::multiset<uint8_t>{0xF8, 0xF1, 0xF2}));
+}
+
+// Twelve hosts of the room's network each guess the setup password once: the machine then checks
+// no password for a minute, not even the right one from a host that never guessed, and says so
+// once in its log while the guessing goes on.
+TEST_F(TabletServiceMachine, GuessesOfTheSetupPasswordFromManyHostsAreBoundedTogether) {
+    const std::string password = "314159";
+    const Bytes right(password.begin(), password.end()), wrong = {'0', '0', '0', '0', '0', '0'};
+    ASSERT_NE(right, wrong);
+    EXPECT_EQ(tablet.request(13, right), (Bytes{0x05, 0x00, 0x8B, 13, 1}));
+    std::vector<std::unique_ptr<PeerTablet>> guessers;
+    for (int host = 20; host < 32 + 8; host++) {
+        guessers.push_back(std::make_unique<PeerTablet>(root.dir(), host));
+        ASSERT_TRUE(guessers.back()->ok());
+        pair(*guessers.back());
+    }
+    for (size_t i = 0; i < 12; i++) EXPECT_EQ(guessers[i]->request(13, wrong), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << i;
+    for (size_t i = 12; i < 19; i++) EXPECT_EQ(guessers[i]->request(13, wrong), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << i;
+    EXPECT_EQ(guessers[19]->request(13, right), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << "checked during the pause";
+    EXPECT_EQ(tablet.request(13, right), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << "checked during the pause";
+    EXPECT_EQ(occurrences(kvod->err(), "wrong tries from the network within a minute"), 1u) << kvod->err();
+    EXPECT_EQ(kvod->err().find(password), std::string::npos) << "the password went to the log";
+}
