@@ -62,9 +62,11 @@ TEST(SkinPlaces, CategoryElementsAndCaptionsNeverCoverOneAnother) {
                 boxes.push_back({p.x - 50, p.y + 10, p.x + 50, p.y + 35});
             }
             for (size_t a = 0; a < boxes.size(); a++) {
-                for (size_t b = a + 1; b < boxes.size(); b++)
-                    if (a / 2 != b / 2)
+                for (size_t b = a + 1; b < boxes.size(); b++) {
+                    if (a / 2 != b / 2) {
                         ASSERT_FALSE(overlap(boxes[a], boxes[b])) << count << " elements, step " << step;
+                    }
+                }
                 for (const Box& k : back) ASSERT_FALSE(overlap(boxes[a], k)) << count << " elements, step " << step;
             }
         }
