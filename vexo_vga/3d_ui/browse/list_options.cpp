@@ -118,9 +118,12 @@ void Song_opt_proc(void) {
     if (song.opt_flag >= 0) {
         vga_blend(&song.opt_bufs[song.opt_total].surface, 0, 0, strip.w, strip.h, &g_surface_tbuf, strip.x, strip.y,
                   strip.w, strip.h, true);
+        // "All" keeps the look the page frame gives it unless the pointer is on it.
+        const int all = song.opt_total - 1;
         for (int k = 0; k < song.opt_total; k++) {
             const Rect& r = song.opt_s[k];
-            Surface& picture = k == i || k == song.opt_select ? song.opt_bufs[k] : song.opt_buf[k];
+            const bool lit = k == i || (k == song.opt_select && k != all);
+            Surface& picture = lit ? song.opt_bufs[k] : song.opt_buf[k];
             vga_blend(&picture.surface, 0, 0, r.w, r.h, &g_surface_tbuf, r.x, r.y, r.w, r.h, true);
         }
     }
