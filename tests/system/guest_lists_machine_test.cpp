@@ -4,6 +4,7 @@
 // selected tab bring the whole list back. The classic skin: the main page's carousel turns, the
 // ordered page gives the public-play song no number and no delete button, and the Others
 // pop-up's staff call answers on a plate of the strip.
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -63,7 +64,17 @@ TEST(GuestLists, APublicPlaySongIsNoOrderOnTheBarNorOnTheOrderedPanel) {
     const auto panel_open = [](const std::string& png) {
         return shown_at(png, kPanelSpotX, kPanelSpotY) == kPanelPlate;
     };
-    ASSERT_TRUE(m.snaps.until([&](int k) { if (k % 4 == 0) tap(m.panel, kOrderedX, kBarY); }, panel_open,
+    // A public-play song plays (before it, the public-play picture shows and the list is empty).
+    const auto public_song_at = [&](size_t at) {
+        return [&m, at] { return m.kvod.err().find("g_play_path = /mnt/net1/song/1/20/1200", at) != std::string::npos; };
+    };
+    ASSERT_TRUE(peer_wait_until(public_song_at(0), 30000));
+    const auto row_written = [](const std::string& png) {
+        const std::vector<uint32_t> number = pixels(png, kNumberX, kNumberY, kNumberW, kNumberH);
+        return !number.empty() && std::any_of(number.begin(), number.end(), [&](uint32_t p) { return p != number[0]; });
+    };
+    ASSERT_TRUE(m.snaps.until([&](int k) { if (k % 4 == 0) tap(m.panel, kOrderedX, kBarY); },
+                              [&](const std::string& png) { return panel_open(png) && row_written(png); },
                               "guest_lists_panel_public.png"));
     // (The pointer stays on the bar's button, at the badge's foot: the same in every snapshot.)
     const PanelLook public_song = panel_look(m.snaps.last);
@@ -85,11 +96,7 @@ TEST(GuestLists, APublicPlaySongIsNoOrderOnTheBarNorOnTheOrderedPanel) {
                               },
                               "guest_lists_panel_ordered.png"));
     // Its six seconds over, public play goes on: the song is no order again.
-    const size_t played = m.kvod.err().size();
-    const auto public_again = [&] {
-        return m.kvod.err().find("g_play_path = /mnt/net1/song/1/20/1200", played) != std::string::npos;
-    };
-    ASSERT_TRUE(peer_wait_until(public_again, 30000));
+    ASSERT_TRUE(peer_wait_until(public_song_at(m.kvod.err().size()), 30000));
     PanelLook again;
     EXPECT_TRUE(m.snaps.until([](int) {},
                               [&](const std::string& png) {
