@@ -79,9 +79,14 @@ bool standard_vocal(char type) {
     }
 }
 
-// Hands over the list song at g_cur_point (copied into rec); false when it is on no drive.
-bool hand_over_list_song(SONGDATA* rec) {
-    *rec = play_list_current(RING_PAUSE_US);
+// Hands over the list song at g_cur_point (copied into rec, with whether public or random play
+// put it there); false when it is on no drive.
+bool hand_over_list_song(SONGDATA* rec, bool* public_entry) {
+    {
+        PlayListLock lock(0, RING_PAUSE_US);
+        *rec = play_list_current();
+        *public_entry = g_play_list_public_head;
+    }
     char file[256];
     const int ext = find_song_on_drives(rec->SongNo, file);
     if (ext < 0) return false;
@@ -99,7 +104,7 @@ bool hand_over_list_song(SONGDATA* rec) {
 
 enum class Item { None, Filler, Effect, Song };
 
-Item choose_item(SONGDATA* rec) {
+Item choose_item(SONGDATA* rec, bool* public_entry) {
     if (Multi_PublicPlayFlag == 0 && OrderSongCount == 0 && F9_Flag == 1) {
         next_song_hand_over_filler(FILLER_VIDEO);
         return Item::Filler;
@@ -120,21 +125,24 @@ Item choose_item(SONGDATA* rec) {
         next_song_hand_over_filler(FILLER_VIDEO);
         return Item::Filler;
     }
-    return hand_over_list_song(rec) ? Item::Song : Item::None;
+    return hand_over_list_song(rec, public_entry) ? Item::Song : Item::None;
 }
 
 // Hands the chosen item over; false when nothing was found, so that the next pick follows.
 bool item_step() {
     NextSongState& st = next_song_state;
     SONGDATA rec;
-    const Item item = choose_item(&rec);
+    bool public_entry = false;
+    const Item item = choose_item(&rec, &public_entry);
     st.last_preview = g_Preview_Flag;
     if (Device_Effect_Flag != 0) Device_Effect_Flag = 0;
     if (item == Item::None) return false;
     st.list_item_played = item == Item::Song;
 
+    // A guest's song is recorded; the song public or random play put in is not, whatever F9_Flag
+    // reads by now (an order during the pick clears it).
     const uint16_t played = PlayedSong_Count.load(std::memory_order_relaxed);
-    if (item == Item::Song && F9_Flag == 0 && played < PLAYED_LIST_MAX) {
+    if (item == Item::Song && !public_entry && played < PLAYED_LIST_MAX) {
         PlayedList[played] = rec;
         PlayedSong_Count.store(played + 1, std::memory_order_release);
     }

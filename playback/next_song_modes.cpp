@@ -149,6 +149,7 @@ void next_song_pick_random(void) {
             const uint32_t r = plat_gettimeofday(&tv) == 0 ? (uint32_t)tv.tv_usec : (uint32_t)rand();
             F8_Song_Index = r % g_local_song_cnt;
             play_list_append_locked(&g_SongData[F8_Song_Index]);
+            g_play_list_public_head = true;
             st.random_draws++;
             drawn = true;
         }
@@ -187,13 +188,15 @@ void next_song_pick_public(void) {
         }
         char file[256];
         const bool found = find_song_on_drives(entry.Multi_SongNo, file) >= 0;
-        if (found) F9_Flag = 1;
-        bool added = false;
+        // Public play's song goes in (and F9_Flag with it) only while the ring is still empty:
+        // a guest's order that came since the pick looked plays instead, as an order does.
+        int added = -1;
         if (found) {
             CatalogueRead catalogue(g_catalogue_lock);
-            added = MTSearch_Song(entry.Multi_SongNo, 0) != -1;
+            added = play_list_public_song(entry.Multi_SongNo);
         }
-        if (added) {
+        if (added == 0) break;
+        if (added == 1) {
             g_audio_flag = entry.Song_Chanel != 0 ? 2 : 1;
             break;
         }

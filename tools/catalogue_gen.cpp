@@ -231,6 +231,11 @@ private:
         std::string diff, news;
         for (int i = 0; i < spec_.cloud_songs; i++) {
             SONGDATA s = song(false, song_serial_++);
+            // A Korean song's names are drawn in the Korean font, which has no Chinese: its singer
+            // is one the cloud page can show.
+            const auto latin = [](char c) { return (c & 0x80) == 0; };
+            if (s.Language == '6' && !std::all_of(s.Singer, s.Singer + sizeof s.Singer, latin))
+                pad(s.Singer, sizeof s.Singer, std::string("MC ") + kLatinWords[i % 16]);
             diff.append((const char*)&s, sizeof s);
             if (i < spec_.server_new_songs) {
                 SONGDATA_8 w = widen_song(s);

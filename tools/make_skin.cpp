@@ -127,8 +127,9 @@ void backgrounds(const Writer& w, const std::string& dir, int n, int lang) {
                 for (int x = 0; x < mode.width(); x++) c.blend(1170 + x, 1 + y, mode.at(x, y));
             Rect v = main_video_window(n);
             c.fill(v.x, v.y, v.w, v.h, 0xFF000000);
+            // No line round the carousel: in the path modes the items and their captions stand
+            // outside its rectangle, and a line would run through them.
             c.frame(v.x - 3, v.y - 3, v.w + 6, v.h + 6, 3, 0xFFE0E0E0);
-            c.frame(kCarousel.x, kCarousel.y, kCarousel.w, kCarousel.h, 1, 0x60FFFFFF);
         } else if (page == 1) {
             // The track the elements circle on.
             for (int k = 0; k < kOrbitPoints; k += 4) {
@@ -207,6 +208,29 @@ void collect_pack(const Writer& w, const std::string& dir, int lang) {
     write_file(dir + "data/collect.dat", bytes);
 }
 
+// The disabled look of input-method tab t. The ordered-songs page lays all five over the strip,
+// tabs 3, 4, 0, 1, 2 in that order and tabs 0 to 3 stretched 10 pixels wider, so each covers the
+// right end of the tab before it: the caption stands in the part of the face left in sight.
+Canvas disabled_tab(const Font& font, int t, int lang) {
+    static constexpr int kOrder[5] = {3, 4, 0, 1, 2};
+    const NavTab& tab = kNavTabs[t];
+    const auto shown_w = [](int k) { return kNavTabs[k].w + (k < 4 ? 10 : 0); };
+    const int x = kNavTabAt[t].x, stretched = shown_w(t);
+    int left = x, right = x + stretched, after = 0;
+    while (kOrder[after] != t) after++;
+    for (int k = after + 1; k < 5; k++) {
+        const int o = kOrder[k], ox = kNavTabAt[o].x, oend = ox + shown_w(o);
+        if (ox <= left && oend > left) left = std::min(oend, right);
+        if (ox > left && ox < right) right = ox;
+    }
+    const int a = (left - x) * tab.w / stretched, b = (right - x) * tab.w / stretched;
+    Canvas c(tab.w, tab.h);
+    c.rounded(1, 1, tab.w - 2, tab.h - 2, std::min(tab.w, tab.h) / 5, 0xFF202020);
+    c.rounded(3, 3, tab.w - 6, tab.h - 6, std::min(tab.w, tab.h) / 5, 0xFF2A2A2A);
+    c.caption(font, tab.caption[lang], a + 4, 2, b - a - 8, tab.h - 4, std::min(tab.h / 2, 28), 0xFFFFFFFF);
+    return c;
+}
+
 // The label packs: the common-bar tips (tip9, with tip91 the second tip's other look and tip92
 // the vocal channel's left label), the
 // input-method tabs (nav: five lit, then five disabled; the normal ones are on the background) and the category pages' tip (tip8).
@@ -220,10 +244,11 @@ void packs(const Writer& w, const std::string& dir, int lang) {
     button(w.font, 53, 32, 0xFF37474F, kCommonCaptions[1][lang]).append_raw(&lit);
     write_file(dir + "data/tip91.dat", lit);
     button(w.font, 53, 32, 0xFF00838F, kLeftChannelCaption[lang]).write_raw(dir + "data/tip92.dat");
-    for (int i = 0; i < 10; i++) {
-        const NavTab& t = kNavTabs[i % 5];
-        button(w.font, t.w, t.h, i < 5 ? 0xFFF9A825 : 0xFF2A2A2A, t.caption[lang]).append_raw(&nav);
+    for (int i = 0; i < 5; i++) {
+        const NavTab& t = kNavTabs[i];
+        button(w.font, t.w, t.h, 0xFFF9A825, t.caption[lang]).append_raw(&nav);
     }
+    for (int i = 0; i < 5; i++) disabled_tab(w.font, i, lang).append_raw(&nav);
     write_file(dir + "data/nav.dat", nav);
     const std::string tip8[3] = {"返回", "返回", "Back"};
     button(w.font, 100, 25, 0xFF5D4037, tip8[lang]).write_raw(dir + "data/tip8.dat");

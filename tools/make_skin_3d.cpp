@@ -48,13 +48,16 @@ std::string volume_bar(const Font& f, int lang) {
 constexpr int kOrderedButtonW = 110;
 
 // The ordered-songs button: its label left of the 24 x 24 box at x 78 where the machine draws
-// the count of ordered songs.
+// the count of ordered songs. The machine cleans the box's column (from the top down to the box)
+// of one picture with the other's, so the column is a slot drawn alike in both.
 void ordered_button(Gen& g, bool hili) {
     Canvas c(kOrderedButtonW, 62);
     Argb face = kTints[13 % 6];
     if (hili) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
     c.rounded(0, 0, kOrderedButtonW, 62, 10, 0xFF181818);
     c.rounded(2, 2, kOrderedButtonW - 4, 58, 10, face);
+    c.fill(75, 2, 30, 36, 0xFF1A2A48);  // square from the rim down, round at its foot
+    c.rounded(75, 2, 30, 42, 6, 0xFF1A2A48);
     c.caption(g.font, g.t(kBarButtons[13]), 2, 1, 74, 60, g.lang <= 1 ? 24 : 16, 0xFFFFFFFF);
     std::string bytes;
     c.append_raw(&bytes);
@@ -174,26 +177,31 @@ void cloud_queue_pack(Gen& g) {
 // redrawn from the backdrop.
 constexpr int kCloudBar[4] = {760, 46, 514, 54};
 constexpr int kCloudBarKey = 96, kCloudBarStep = 100, kCloudBarKeyY = 52, kCloudBarKeyH = 42;
-// A pressed tile's download-first zone, relative to the tile: the corner below the singer's
-// name, which every tile marks.
-constexpr int kCloudFirst[4] = {10, 96, 86, 36};
+// The cloud page's tiles take the place and size of the song pages' tiles (300 x 130): their
+// pictures are drawn at that size, so that the names the page writes at (10, 10) and (10, 60)
+// and the download-first zone stand where the pictures show them. A pressed tile's
+// download-first zone, relative to the tile: the corner below the singer's name (its 32 rows
+// end at 92), which every tile marks.
+constexpr int kCloudTileW = 300, kCloudTileH = 130;
+constexpr int kCloudFirst[4] = {10, 96, 86, 30};
 Words kCloudFirstWords = {"优先下载", "優先下載", "First", "Zuerst"};
 
-// A cloud song tile's background (240 x 140, the tile's text rectangles at (10, 10) and (10, 60)
-// are the song name's and the singer's): a face in the language class's colour, lighter when lit,
-// with a cloud drawn in the free corner right, and the download-first zone named left, below the
+// A cloud song tile's background (the tile's text rectangles at (10, 10) and (10, 60) are the
+// song name's and the singer's): a face in the language class's colour, lighter when lit, with a
+// cloud drawn in the free corner right, and the download-first zone named left, below the
 // singer; no other words, which would show behind the names the page writes.
 void cloud_tile(Gen& g, int language_class, bool lit) {
     Argb face = kTints[(language_class + 2) % 6];
     if (lit) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
-    Canvas c(240, 140);
-    c.rounded(0, 0, 240, 140, 23, 0xFF181818);
-    c.rounded(2, 2, 236, 136, 23, face);
+    constexpr int w = kCloudTileW, h = kCloudTileH;
+    Canvas c(w, h);
+    c.rounded(0, 0, w, h, 23, 0xFF181818);
+    c.rounded(2, 2, w - 4, h - 4, 23, face);
     const Argb cloud = 0xFFE3ECF8;
-    c.disc(190, 114, 11, cloud);
-    c.disc(204, 106, 14, cloud);
-    c.disc(219, 115, 10, cloud);
-    c.rounded(182, 112, 46, 16, 8, cloud);
+    c.disc(w - 50, h - 26, 11, cloud);
+    c.disc(w - 36, h - 34, 14, cloud);
+    c.disc(w - 21, h - 25, 10, cloud);
+    c.rounded(w - 58, h - 28, 46, 16, 8, cloud);
     const int* z = kCloudFirst;
     c.rounded(z[0], z[1], z[2], z[3], 8, 0x40000000);
     c.caption(g.font, g.t(kCloudFirstWords), z[0] + 2, z[1], z[2] - 4, z[3], 16, 0xE0FFFFFF);
@@ -216,8 +224,10 @@ void cloud_page_pack(Gen& g) {
     for (int i = 0; i < 4; i++)
         g.w.text_line(std::to_string(key_x(i + 1)) + "," + std::to_string(kCloudBarKeyY) + "," +
                       std::to_string(kCloudBarKey) + "," + std::to_string(kCloudBarKeyH) + " ");
-    rect_lines(g, 4, [](int) { return std::vector<int>{0, 0, 240, 140, 0, 0, 240, 140}; });
-    g.w.line({0, 0, 240, 140}).line({10, 10, 200, 30, 10, 60, 200, 30});
+    rect_lines(g, 4, [](int) {
+        return std::vector<int>{0, 0, kCloudTileW, kCloudTileH, 0, 0, kCloudTileW, kCloudTileH};
+    });
+    g.w.line({0, 0, kCloudTileW, kCloudTileH}).line({10, 10, 200, 30, 10, 60, 200, 30});
     rect_lines(g, 11, [](int i) { return std::vector<int>{2 + kCloudButtonStep * i, 2, kCloudButtonW, 40}; });
     g.w.line({0, 0, kCloudButtonW, 40});
     cloud_categories(g);
@@ -248,8 +258,8 @@ void cloud_page_pack(Gen& g) {
         cloud_tile(g, i, true);
     }
     // An empty place after the list's last song: a faint outline.
-    Canvas empty(240, 140);
-    empty.frame(4, 4, 232, 132, 2, 0x50FFFFFF);
+    Canvas empty(kCloudTileW, kCloudTileH);
+    empty.frame(4, 4, kCloudTileW - 8, kCloudTileH - 8, 2, 0x50FFFFFF);
     bytes.clear();
     empty.append_raw(&bytes);
     g.w.raw(bytes);
@@ -436,7 +446,8 @@ void queue(const Font& f, const std::string& root) {
             Canvas c(P.w, P.h);
             c.rounded(0, 0, P.w, P.h, 18, 0xFF101820);
             c.rounded(3, 3, P.w - 6, P.h - 6, 16, 0xF0203040);
-            c.fill(10, 8, P.w - 20, 80, 0xFF283C58);
+            // The header's plate reaches 96 down: the played view's line of times ends there.
+            c.fill(10, 8, P.w - 20, 88, 0xFF283C58);
             if (ordered_view) c.caption(g.font, g.t(now), 18, 30, 60, 30, 20, 0xFFE0E0E0);
             button(c, d[1], ordered, 0, ordered_view);
             button(c, d[2], played, 3, !ordered_view);

@@ -27,9 +27,14 @@ void key_face(Canvas& c, const Font& f, const Box& b, const std::string& text, A
 constexpr Argb kKey = 0xFF2F6FB0, kKeyLit = 0xFFE0A030;
 
 // ---- the favourites page ----
+// A row's picture is a song tile of the list pages (300 x 130): the page lays each tile into its
+// row rectangle at that rectangle's size, so a row of another size would squash the cover and the
+// names. The play-next and delete buttons stand inside the row, in its right-hand column below
+// the song's name and right of its singer (the page writes those at x 100 to 290 and 100 to 250).
 constexpr Box kPage = {90, 70, 1100, 560};
-Box row(int r) { return {110 + 520 * (r % 2), 130 + 125 * (r / 2), 500, 110}; }
-constexpr Box kNext = {546, 134, 60, 50}, kDelete = {546, 186, 60, 50};
+constexpr int kTileW = 300, kTileH = 130;
+Box row(int r) { return {230 + 520 * (r % 2), 130 + 140 * (r / 2), kTileW, kTileH}; }
+constexpr Box kNext = {230 + 252, 130 + 44, 44, 40}, kDelete = {230 + 252, 130 + 86, 44, 40};
 constexpr Box kKeys[3] = {{300, 565, 150, 50}, {830, 565, 150, 50}, {1010, 565, 150, 50}};
 
 Words kTitle = {"我的最爱", "我的最愛", "My Favorite", "Favoriten"};
@@ -42,7 +47,7 @@ Words kDel = {"删除", "刪除", "Delete", "Weg"};
 void favourites_page(Gen& g) {
     Box d[15] = {};
     d[0] = kPage;
-    d[1] = {0, 0, 500, 110};
+    d[1] = {0, 0, kTileW, kTileH};
     d[2] = {0, 0, kDelete.w, kDelete.h};
     d[3] = {0, 0, kNext.w, kNext.h};
     for (int k = 0; k < 3; k++) d[4 + k] = kKeys[k];
@@ -69,8 +74,8 @@ void favourites_page(Gen& g) {
         key_face(bg, g.font, {b.x - kPage.x, b.y - kPage.y, b.w, b.h}, g.t(*labels[k]), kKey, 20);
     }
     picture(g, bg);
-    Canvas lit(500, 110);
-    lit.rounded(0, 0, 500, 110, 10, 0xFF4A6A98);
+    Canvas lit(kTileW, kTileH);
+    lit.rounded(0, 0, kTileW, kTileH, 10, 0xFF4A6A98);
     picture(g, lit);
     g.pic(kDelete.w, kDelete.h, g.t(kDel), 1, true);
     g.pic(kNext.w, kNext.h, g.t(kPlayNext), 2, true);

@@ -88,10 +88,14 @@ void layer_masks(const std::string& dir, int n) {
             for (int x = 348; x < 954; x++) one[(size_t)y * 1280 + x] = (char)0xFF;
         write_file(dir + "one_.pcx", one);
     }
-    // Category pages: a half-opaque panel under the element grid.
+    // Category pages: a half-opaque panel under the elements, fading out towards its edges: the
+    // elements at the ends of their orbit stand partly outside it.
     std::string two(617u * 300u, '\0');
-    for (int y = 20; y < 280; y++)
-        for (int x = 20; x < 597; x++) two[(size_t)y * 617 + x] = (char)0xB0;
+    for (int y = 0; y < 300; y++)
+        for (int x = 0; x < 617; x++) {
+            const int edge = std::min(std::min(x, 616 - x), std::min(y, 299 - y));
+            two[(size_t)y * 617 + x] = (char)(edge >= 60 ? 0xB0 : 1 + edge * 0xAF / 60);
+        }
     write_file(dir + "two_.pcx", two);
 }
 

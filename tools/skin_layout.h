@@ -43,11 +43,15 @@ constexpr uint32_t kMotionColours[8] = {0xFFE53935, 0xFF8E24AA, 0xFF1E88E5, 0xFF
                                         0xFF7CB342, 0xFFFDD835, 0xFFFB8C00, 0xFF6D4C41};
 inline uint32_t item_colour(int k) { return kMotionColours[k % 8]; }
 inline uint32_t element_colour(int /*page*/, int group) { return kMotionColours[group % 8]; }
-// The orbit the category pages' elements circle around the return button ("data/data1.dat").
+// The orbit the category pages' elements circle around the return button ("data/data1.dat"):
+// a flat ellipse whose points lie closer on its long sides and further apart round its ends.
+// The pages spread their three to nine elements evenly over the points, so at the ends, where
+// the ellipse turns, two elements never stand one above the other: no element or caption
+// covers another's, wherever the elements have got to on their round.
 constexpr int kOrbitPoints = 400;
 inline Point orbit_point(int k) {
-    double a = 2 * M_PI * k / kOrbitPoints;
-    return {(int)std::lround(595 + 290 * std::cos(a)), (int)std::lround(420 + 100 * std::sin(a))};
+    const double a = 2 * M_PI * k / kOrbitPoints, t = a + 0.325 * std::sin(2 * a);
+    return {(int)std::lround(595 + 365 * std::cos(t)), (int)std::lround(420 + 105 * std::sin(t))};
 }
 // The main page's path in its path modes ("rotation/firstpath.bin"): a racetrack of kPathPoints
 // points round (660, 370), straights 340 long and ends of radius 80, run clockwise from the top

@@ -12,10 +12,12 @@ struct Area {
 };
 
 // The password screen ("input_pswd.pcx"): a 3 x 4 keypad, 1-9 above delete, 0, delete-all.
+// The screen's timed message has its own fixed place (520, 533, 320 x 32): the confirm button
+// stands below it, as on the system information screen.
 constexpr Area kPswdPanel = {400, 70, 480, 570};
 constexpr Area kPswdExit = {790, 84, 76, 40};
 constexpr Area kPswdStars = {480, 156, 320, 32};
-constexpr Area kPswdConfirm = {540, 560, 200, 60};
+constexpr Area kPswdConfirm = {540, 575, 200, 58};
 constexpr int kPswdKeyX[3] = {475, 590, 705}, kPswdKeyY[4] = {218, 290, 362, 434}, kPswdKeyW = 100, kPswdKeyH = 60;
 // Digit d (0-9), or 10 delete, 11 delete-all, on a keypad with these columns and rows.
 constexpr Area keypad_key(const int* xs, const int* ys, int w, int h, int k) {
@@ -29,9 +31,9 @@ constexpr Area pswd_key(int k) { return keypad_key(kPswdKeyX, kPswdKeyY, kPswdKe
 constexpr Area kInfoPanel = {290, 70, 700, 570};
 constexpr Area kInfoExit = {900, 84, 76, 40};
 constexpr int kInfoRowY = 140, kInfoRowStep = 52, kInfoCaptionX = 320, kInfoLabelX = 520, kInfoLabelW = 440;
-constexpr Area kInfoBack = {330, 560, 190, 60};
-constexpr Area kInfoUpdate = {545, 560, 190, 60};
-constexpr Area kInfoConfirm = {760, 560, 200, 60};
+constexpr Area kInfoBack = {330, 575, 190, 58};
+constexpr Area kInfoUpdate = {545, 575, 190, 58};
+constexpr Area kInfoConfirm = {760, 575, 200, 58};
 
 // The update confirmation dialog ("update_confirm.pcx").
 constexpr Area kUpdateDialog = {420, 250, 440, 220};

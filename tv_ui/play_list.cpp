@@ -8,6 +8,7 @@
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_clock.h"
+#include "playback/vexo_player_tv.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/osd/marquee.h"
 #include "core/setup.h"
@@ -21,6 +22,7 @@ std::atomic<int32_t> g_save_point{0};
 std::atomic<uint16_t> OrderSongCount{0};
 pthread_mutex_t g_inquery_mutex = PTHREAD_MUTEX_INITIALIZER;
 DINDEX d2index;
+std::atomic<bool> g_play_list_public_head{false};
 
 namespace {
 // Whether this thread holds g_inquery_mutex through a PlayListLock.
@@ -91,7 +93,13 @@ int play_list_position(int index) {
     return position < OrderSongCount ? position : -1;
 }
 
+int play_list_ordered_count(void) {
+    const int count = OrderSongCount;
+    return count > 0 && g_play_list_public_head ? count - 1 : count;
+}
+
 int play_list_append_locked(const SONGDATA* rec) {
+    if (OrderSongCount == 0) g_play_list_public_head = false;  // the new entry plays first
     const int index = g_save_point;
     g_Play_List[index] = *rec;
     g_save_point = play_list_next(index);
@@ -104,6 +112,7 @@ int play_list_insert_locked(const SONGDATA* rec) {
     const int cur = play_list_prev(old);
     g_cur_point = cur;
     int index = cur;
+    if (OrderSongCount == 0) g_play_list_public_head = false;
     if (OrderSongCount != 0) {
         g_Play_List[cur] = g_Play_List[old];  // the playing song moves back one place
         index = old;
@@ -121,6 +130,7 @@ void play_list_remove_locked(int index) {
 }
 
 void play_list_step_locked(void) {
+    g_play_list_public_head = false;
     OrderSongCount -= 1;
     g_cur_point = play_list_next(g_cur_point);
 }
@@ -152,6 +162,23 @@ PlayListOrder play_list_order(const SONGDATA& rec, bool insert) {
     return out;
 }
 
+namespace {
+// The catalogue record of song number sno as the ring keeps it (its catalogue position in the
+// line end, and in d2index); false when no song has the number. The caller holds the ring.
+bool catalogue_record_locked(const char* sno, SONGDATA* rec) {
+    const int position = search_song_by_no(g_SongData, (int)g_local_song_cnt, sno);
+    if (position < 0) {
+        fprintf(stderr, "Can't find song %.8s in %s\n", sno, "song_vexo.txt");
+        return false;
+    }
+    *rec = g_SongData[position];
+    d2index.aa = (uint16_t)position;
+    rec->LF[0] = (char)(d2index.aa & 0xFF);
+    rec->LF[1] = (char)(d2index.aa >> 8);
+    return true;
+}
+}  // namespace
+
 int MTSearch_Song(const char* sno, unsigned char xmode) {
     int index;
     uint16_t before;
@@ -159,15 +186,8 @@ int MTSearch_Song(const char* sno, unsigned char xmode) {
         PlayListLock lock(__LINE__);
         // Tested under the lock: two producers must not both see the last free entry.
         if (play_list_full()) return -2;
-        const int position = search_song_by_no(g_SongData, (int)g_local_song_cnt, sno);
-        if (position < 0) {
-            fprintf(stderr, "Can't find song %.8s in %s\n", sno, "song_vexo.txt");
-            return -1;
-        }
-        SONGDATA rec = g_SongData[position];
-        d2index.aa = (uint16_t)position;
-        rec.LF[0] = (char)(d2index.aa & 0xFF);
-        rec.LF[1] = (char)(d2index.aa >> 8);
+        SONGDATA rec;
+        if (!catalogue_record_locked(sno, &rec)) return -1;
         before = OrderSongCount;
         index = xmode == 0 ? play_list_append_locked(&rec) : play_list_insert_locked(&rec);
     }
@@ -180,6 +200,22 @@ int MTSearch_Song(const char* sno, unsigned char xmode) {
         VGA_3th_Reset_PlayList_BackupData();
         UpdateNextSongContent();
     }
+    return 1;
+}
+
+int play_list_public_song(const char* sno) {
+    int index;
+    {
+        PlayListLock lock(__LINE__);
+        if (OrderSongCount != 0) return 0;
+        SONGDATA rec;
+        if (!catalogue_record_locked(sno, &rec)) return -1;
+        index = play_list_append_locked(&rec);
+        g_play_list_public_head = true;
+        F9_Flag = 1;
+    }
+    Vexo_VGA_Update_Inquery();
+    VGA_3th_Add_PlayList_BackupData(index);
     return 1;
 }
 

@@ -28,6 +28,10 @@ extern std::atomic<int32_t> g_cur_point;        // the playing entry (= g_save_p
 extern std::atomic<int32_t> g_save_point;       // the next free entry
 extern std::atomic<uint16_t> OrderSongCount;    // entries from g_cur_point up to g_save_point
 extern pthread_mutex_t g_inquery_mutex;
+// Whether the playing entry is one that public or random play put into the ring itself, no
+// guest's order. Changed only under g_inquery_mutex, with the entries; read without the lock by
+// the next-song thread (its own writes) and the touch pages.
+extern std::atomic<bool> g_play_list_public_head;
 // Main thread (and the next-song thread's public play), under g_inquery_mutex.
 extern DINDEX d2index;
 
@@ -88,10 +92,19 @@ struct PlayListOrder {
 // insert: behind the playing song, else appended.
 PlayListOrder play_list_order(const SONGDATA& rec, bool insert);
 
+// The songs guests ordered and still wait for or hear: the entries less a public-play entry
+// that plays. The touch skins' counts and lists show these.
+int play_list_ordered_count(void);
+
 // ---- Edits of this subsystem ----
 // Orders the catalogue song with the eight-digit number sno: xmode 0 appends, 1 places it
 // behind the playing song. 1, -1 when no catalogue record has the number, -2 when full.
 int MTSearch_Song(const char* sno, unsigned char xmode);
+// Public play's song: the catalogue song numbered sno becomes the playing entry of the empty
+// ring, marked as no guest's order, and F9_Flag is set with it under the lock (an order that
+// takes the lock next sees public play on and starts at once). 1 added; 0 the ring holds an
+// order that came after the caller looked, nothing added; -1 no catalogue song has the number.
+int play_list_public_song(const char* sno);
 // Deletes the entry InqueryPoint selected on the TV ordered-songs page; xmode 1 also clears the
 // selection and redraws the page. A selection that is no waiting entry changes nothing.
 void TV_ProcInqueryDel(char xmode);

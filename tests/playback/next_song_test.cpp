@@ -1,6 +1,11 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <pthread.h>
+#include <thread>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -14,6 +19,7 @@
 #include "playback/next_song_picks.h"
 #include "playback/vexo_player_tv.h"
 #include "support/test_root.h"
+#include "support/wait_real.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
 
@@ -33,6 +39,7 @@ struct NextSong : ::testing::Test {
         SONG_LIMIT = PLAY_LIST_ROWS;
         g_cur_point = g_save_point = 0;
         OrderSongCount = 0;
+        g_play_list_public_head = false;
         g_song_play_status = 1;
         first_play = 1;
         F9_Flag = 0;
@@ -314,6 +321,64 @@ TEST_F(NextSong, PublicPlayTakesTheNextEntryAfterTheSongJustPlayed) {
     EXPECT_EQ(g_play_path, media_path(1, "00000011", "mpg"));
     EXPECT_EQ(PublicPlay_Order, 0);
     EXPECT_EQ(g_audio_flag, 1);
+}
+
+// Standard output into a file while it lives (the ring lock says on it when it finds the ring
+// busy); flushed at each look.
+struct StdoutTap {
+    std::string path = "/tmp/kvod-stdout-XXXXXX";
+    int saved = -1;
+    StdoutTap() {
+        fflush(stdout);
+        const int fd = mkstemp(path.data());
+        saved = dup(1);
+        dup2(fd, 1);
+        close(fd);
+    }
+    ~StdoutTap() {
+        fflush(stdout);
+        dup2(saved, 1);
+        close(saved);
+        unlink(path.c_str());
+    }
+    bool says(const std::string& what) const {
+        fflush(stdout);
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.find(what) != std::string::npos;
+    }
+};
+
+// A guest orders while public play puts its next song into the empty ring (the order takes the
+// ring just before it): the guest's song plays as an order and is recorded as sung; public play
+// puts nothing in behind it, and its songs, which follow, are never recorded.
+TEST_F(NextSong, AnOrderDuringThePublicPickPlaysAsAnOrderAndNoPublicSongIsRecorded) {
+    set_catalogue({"00012001", "00000007"});
+    put_media(1, "00012001", "mpg");
+    put_media(1, "00000007", "mpg");
+    Multi_PublicPlayFlag = 1;
+    memcpy(MultiPlayList[0].Multi_SongNo, "00012001", 9);
+    F9_Flag = 1;  // public play was on before this pick
+    std::thread pass;
+    {
+        StdoutTap out;
+        PlayListLock ring(0);
+        pass = std::thread([] { request(); });
+        ASSERT_TRUE(wait_real([&] { return out.says("__LINE__="); }, 10000)) << "the pick waits for the ring";
+        play_list_append_locked(&catalogue[1]);  // the guest's order,
+        F9_Flag = 0;                             // which ends public play as its producers do
+    }
+    pass.join();
+    EXPECT_EQ(g_play_path, media_path(1, "00000007", "mpg"));
+    EXPECT_EQ((int)F9_Flag, 0);
+    EXPECT_EQ((int)OrderSongCount, 1) << "no public song behind the order";
+    // The guest's song over, public play goes on.
+    EXPECT_EQ(request(), 3);
+    EXPECT_EQ(g_play_path, media_path(1, "00012001", "mpg"));
+    EXPECT_EQ((int)F9_Flag, 1);
+    EXPECT_EQ(request(), 3);
+    ASSERT_EQ(PlayedSong_Count.load(), 1);
+    EXPECT_EQ(played(0), "00000007");
 }
 
 TEST_F(NextSong, PublicPlayWithoutPlayableSongsEndsInTheFiller) {

@@ -25,6 +25,7 @@
 #include "support/test_pictures.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
+#include "system/peer_tool.h"
 #include "system/remote_press.h"  // count_of
 #include "tools/catalogue_gen.h"
 #include "tools/skin_guest_layout.h"
@@ -236,6 +237,16 @@ inline bool tap_until_taken(const KvodProcess& kvod, const std::function<bool(ui
 // The finger through the touch panel at (x, y).
 inline bool finger_tap(PeerPanel& panel, const KvodProcess& kvod, int x, int y) {
     return tap_until_taken(kvod, [&](uint8_t state) { return panel.send_screen_touch(x, y, state) == 0; });
+}
+
+// A finger on the touch screen through kvod-peer's FIFO, as the documented "press X Y" and
+// "release X Y".
+inline bool fifo_tap(PeerTool& peer, const KvodProcess& kvod, int x, int y) {
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    return tap_until_taken(kvod, [&](uint8_t state) {
+        peer.say((state == 0x81 ? "press " : "release ") + at);
+        return true;
+    });
 }
 
 inline void tap(PeerPanel& panel, int x, int y) {

@@ -209,15 +209,6 @@ TEST(DemoWalkThrough, TheLinesSentWithNoPauseOrderTheSameSongs) {
 }
 
 namespace {
-// A finger on the touch screen through the FIFO, as the documented "press X Y" and "release X Y".
-bool fifo_tap(PeerTool& peer, const KvodProcess& kvod, int x, int y) {
-    const std::string at = std::to_string(x) + " " + std::to_string(y);
-    return tap_until_taken(kvod, [&](uint8_t state) {
-        peer.say((state == 0x81 ? "press " : "release ") + at);
-        return true;
-    });
-}
-
 // A row of a classic song list shows its song ordered: its text turns yellow.
 bool row_ordered(const std::string& png, int row) {
     int w = 0, h = 0;
@@ -244,17 +235,17 @@ struct TouchWalk {
 const Touch kFirstRow{200, 141};
 // The category pages: one moving element a choice, round the return button.
 const std::vector<TouchWalk> kCategoryWalks = {
-    {"charts: new songs", 4, {{527, 293}, kFirstRow}},
-    {"languages: Cantonese", 2, {{818, 454}, kFirstRow}},
-    {"advanced: song types: duets", 3, {{595, 490}, {885, 390}, kFirstRow}},
-    {"advanced: dances: the first kind", 3, {{595, 290}, {885, 390}, kFirstRow}},
+    {"charts: new songs", 4, {{563, 285}, kFirstRow}},
+    {"languages: Cantonese", 2, {{789, 479}, kFirstRow}},
+    {"advanced: song types: duets", 3, {{595, 495}, {960, 390}, kFirstRow}},
+    {"advanced: dances: the first kind", 3, {{595, 285}, {960, 390}, kFirstRow}},
     {"advanced: favourites of 88888",
      3,
-     {{885, 390}, {590, 400}, {590, 400}, {590, 400}, {590, 400}, {590, 400}, {849, 332}, kFirstRow}},
+     {{960, 390}, {590, 400}, {590, 400}, {590, 400}, {590, 400}, {590, 400}, {849, 332}, kFirstRow}},
 };
 // The singers' tiles and the song-name page's search keypads.
 const std::vector<TouchWalk> kFindingWalks = {
-    {"singers: every singer: the first", 1, {{800, 319}, {130, 200}, kFirstRow}},
+    {"singers: every singer: the first", 1, {{757, 296}, {130, 200}, kFirstRow}},
     {"song name: pinyin D", 0, {{1059, 252}, {1068, 310}, kFirstRow}},
     {"song name: word count 2", 0, {{1140, 252}, {1067, 346}, kFirstRow}},
     {"song name: strokes 一 丿", 0, {{989, 252}, {944, 346}, {1173, 346}, kFirstRow}},

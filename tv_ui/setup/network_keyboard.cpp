@@ -116,6 +116,19 @@ void press_key() {
     }
     draw_password();
 }
+// A picture pixel over a display pixel by the picture's alpha: the signal and lock icons are
+// drawn round their shapes, so the page under them stays, not holes down to the video.
+uint32_t over(uint32_t pic, uint32_t under) {
+    const uint32_t a = pic >> 24;
+    if (a == 0xFF) return pic;
+    if (a == 0) return under;
+    uint32_t out = (a + (under >> 24) * (255 - a) / 255) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t p = pic >> shift & 0xFF, u = under >> shift & 0xFF;
+        out |= ((p * a + u * (255 - a)) / 255) << shift;
+    }
+    return out;
+}
 }  // namespace
 
 int ShowPictrueInTv(int index, int xwidth, int xheight, int x, int y) {
@@ -137,9 +150,11 @@ int ShowPictrueInTv(int index, int xwidth, int xheight, int x, int y) {
         OsdDrawTurn turn(g_osd_draw_mutex);
         const OsdPixels tv = osd_tv_pixels();
         if (tv.pixels == nullptr || x < 0 || y < 0 || x + xwidth > tv.width || y + xheight > tv.height) return -1;
-        for (int r = 0; r < xheight; r++)
-            memcpy(tv.pixels + (size_t)(y + r) * (size_t)tv.width + x, px.data() + (size_t)r * (size_t)xwidth,
-                   (size_t)xwidth * 4);
+        for (int r = 0; r < xheight; r++) {
+            uint32_t* row = tv.pixels + (size_t)(y + r) * (size_t)tv.width + x;
+            const uint32_t* from = px.data() + (size_t)r * (size_t)xwidth;
+            for (int c = 0; c < xwidth; c++) row[c] = over(from[c], row[c]);
+        }
         NEXUS_Surface_Flush(g_surface_TV);
     }
     Shwo_TVContentOnHDSurface();

@@ -84,6 +84,7 @@ void change_skin() {
         DPRINTF(2, "no other skin can be shown: skin %d stays", skin);
         return;
     }
+    others_tip("");  // its plate keeps the page under it, which the new skin's page replaces
     others_close_strip();
     if (g_SetupData.VGA_BG == 0 && skin == 1 && (g_vga_preview_flag == 3 || g_BG_play_flag > 0)) {
         g_vga_preview_flag = 2;
@@ -108,7 +109,9 @@ void change_skin() {
 }
 
 void service(int k) {
-    if (k >= 1 && k <= 3) others_tip(tip1(1));
+    // Calling the staff is no more served here than drinks, meals or the bill: every one of
+    // them answers that it is not available, none stays silent.
+    if (k >= 0 && k <= 3) others_tip(tip1(1));
     if (k == 4) change_skin();
 }
 

@@ -162,7 +162,58 @@ void others_draw_icons(int level, bool combine) {
     }
 }
 
-void others_tip(const char* text) { Vexo_show32font_strings(g_tip_other_x, g_tip_other_y, text, 3, 0); }
+namespace {
+// The tip line stands on a plate cut from the strip's own face, reaching down to the strip, so
+// that it reads as part of the pop-up and never runs into the page's discs or rows. The page
+// under the plate is kept while a tip shows (main thread).
+constexpr int TIP_W = 324, TIP_H = 32, PLATE_FACE_Y = 8;
+NEXUS_SurfaceHandle g_tip_page;  // the page under the plate, or null while no tip shows
+
+int plate_h() { return STRIP_Y - g_tip_other_y; }
+bool plate_fits() {
+    return plate_h() >= TIP_H && g_tip_other_x >= STRIP_X && g_tip_other_x + TIP_W <= STRIP_X + STRIP_W;
+}
+
+void plate_tip(const char* text) {
+    const int x = g_tip_other_x, y = g_tip_other_y, h = plate_h();
+    if (g_tip_page == nullptr) {
+        g_tip_page = vexo_surface_create(TIP_W, h);
+        if (g_tip_page == nullptr) return;
+        vga_copy(back(), x, y, &g_tip_page, 0, 0, TIP_W, h);
+    }
+    // The text field's saved background becomes the plate: the text is laid on it, and the
+    // field's rest shows it.
+    const int face_x = x - STRIP_X;
+    vga_copy(strip(2), face_x, PLATE_FACE_Y, &g_show_strings.surface[3], 0, 0, TIP_W, TIP_H);
+    for (int band = TIP_H; band < h; band += TIP_H) {
+        const int rows = h - band < TIP_H ? h - band : TIP_H;
+        vga_copy(strip(2), face_x, PLATE_FACE_Y, back(), x, y + band, TIP_W, rows);
+    }
+    g_save_background_flag3 = 1;
+    Vexo_show32font_strings(x, y, text, 3, 0);
+    update_disp(x, y, TIP_W, h);
+}
+
+void unplate_tip() {
+    if (g_tip_page == nullptr) return;
+    const int h = plate_h();
+    vga_copy(&g_tip_page, 0, 0, back(), g_tip_other_x, g_tip_other_y, TIP_W, h);
+    NEXUS_Surface_Destroy(g_tip_page);
+    g_tip_page = nullptr;
+    update_disp(g_tip_other_x, g_tip_other_y, TIP_W, h);
+}
+}  // namespace
+
+void others_tip(const char* text) {
+    const bool shown = text != nullptr && text[0] != '\0';
+    if (!plate_fits()) {
+        Vexo_show32font_strings(g_tip_other_x, g_tip_other_y, text, 3, 0);
+    } else if (shown) {
+        plate_tip(text);
+    } else {
+        unplate_tip();
+    }
+}
 
 void others_end_scene(void) {
     if (g_SceneMode <= 0) return;

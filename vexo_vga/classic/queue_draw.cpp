@@ -40,6 +40,9 @@ int ring_entry(int n) {
 
 int rows_of(int page) { return entries_on_page(VGA_Inquery_SongListCount, page, 9); }
 
+// The playing entry when public or random play put it in (the caller holds the ring).
+bool public_row(int page, int i) { return page == 0 && i == 0 && g_play_list_public_head; }
+
 void write_row(Song_List* set, int page, int i) {
     if (i >= rows_of(page)) {
         clear_row(set, i);
@@ -47,18 +50,23 @@ void write_row(Song_List* set, int page, int i) {
     }
     const SONGDATA& s = g_Play_List[ring_entry(page * 9 + i)];
     char text[40];
-    snprintf(text, sizeof text, "%.20s %.10s", s.SongName, s.Singer);
+    if (public_row(page, i))  // no order: marked as the TV marks the song that plays
+        snprintf(text, sizeof text, "P.%.18s %.10s", s.SongName, s.Singer);
+    else
+        snprintf(text, sizeof text, "%.20s %.10s", s.SongName, s.Singer);
     write_row_text(set, i, text, s.Language == '6');
 }
 
-// The rows of the shown set and their buttons (drawn for the first rows of the page).
-void show_rows(int rows) {
+// The rows of the shown set and their buttons (drawn for the first rows of the page; a
+// public-play song that plays has no delete button, as it cannot be deleted).
+void show_rows(int rows, int page) {
     for (int i = 0; i < 9; i++) {
         blend(&g_VGA_Page_Current->surface[i], 0, 0, kQueueRowW, kRowH, &g_song_list[3].surface[i], 0, 0, &g_surface_tbuf,
               row_x(i), row_y(i), kQueueRowW, kRowH);
         Button b[4];
         buttons_of(i, b);
-        for (const Button& k : b) show_button(k.rect, k.icon, k.size_entry, i < rows);
+        for (const Button& k : b)
+            show_button(k.rect, k.icon, k.size_entry, i < rows && !(k.icon == 5 && public_row(page, i)));
     }
     Rect r[45];
     int n = 0;
@@ -79,7 +87,7 @@ void paint_locked(int xmode) {
         g_VGA_Page_Dn = &g_song_list[1];
         g_VGA_Page_Up = &g_song_list[2];
         for (int i = 0; i < 9; i++) clear_row(g_VGA_Page_Current, i);
-        show_rows(0);
+        show_rows(0, 0);
         Vexo_show24font_page(432, 86, 0, "");
         return;
     }
@@ -99,7 +107,7 @@ void paint_locked(int xmode) {
     } else {
         rotate(xmode, &g_VGA_Page_Current, &g_VGA_Page_Dn, &g_VGA_Page_Up);
     }
-    show_rows(VGA_Inquery_SongCLimit);
+    show_rows(VGA_Inquery_SongCLimit, page);
     g_show_bar_page_all = pages;
     g_show_bar_page_each = page;
     page_label(page, pages);

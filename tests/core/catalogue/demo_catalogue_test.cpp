@@ -61,6 +61,16 @@ TEST(DemoCatalogue, EveryLanguageWordCountCategoryAndDanceHasSongs) {
     for (char n = '1'; n <= '4'; n++) EXPECT_GE(words[key('4', n)], 2) << "English, words " << n;
     for (char c = '1'; c <= '9'; c++) EXPECT_GE(mode[c], 10) << "song category " << c;
     for (char c = '1'; c <= '8'; c++) EXPECT_GE(dance[c], 10) << "dance " << c;
+    // The dance tab lists the dances, not every song, and the tab of other languages (neither a
+    // tab's language nor a dance) has songs of its own: Vietnamese, Indian, Malay, Indonesian.
+    int dances = 0, other = 0;
+    for (const SONGDATA* s : songs) {
+        const bool is_dance = s->Dance >= '1' && s->Dance <= '8';
+        dances += is_dance;
+        other += !is_dance && std::string("1234568").find(s->Language) == std::string::npos;
+    }
+    EXPECT_LE(dances, (int)songs.size() / 2);
+    EXPECT_GE(other, 20);
     for (char c = '1'; c <= '9'; c++) EXPECT_GE(country[c], 5) << "singer category " << c;
     // The HD tab's type: more than a page of the 3-D skin's nine tiles.
     EXPECT_GE(type['h'], 10);

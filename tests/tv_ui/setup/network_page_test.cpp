@@ -189,6 +189,36 @@ TEST_F(NetworkPage, TheListShowsFiveNetworksAPageWithSignalAndLock) {
     EXPECT_EQ(g_essid_index, 0) << "next page from the last page is the first";
 }
 
+// The signal and lock pictures are drawn round their shapes: where a picture is see-through
+// the page stays, where it is half see-through the two mix, never a hole down to the video.
+TEST_F(NetworkPage, TheListsIconsLieOverThePageWithoutHoles) {
+    const uint32_t shape = 0xFF40C060;
+    for (int n : {3, 4}) {
+        const int side = n == 3 ? 16 : 32;
+        std::vector<uint32_t> pic((size_t)side * side, 0);  // see-through, colour 0
+        for (int y = side / 2; y < side; y++)
+            for (int x = 0; x < side; x++) pic[(size_t)y * side + x] = x < side / 2 ? shape : (0x80u << 24 | 0x40C060u);
+        links.root.write("/mnt/vod_tolm/vexo/img_new/key" + std::to_string(n) + ".pcx",
+                         std::string(reinterpret_cast<const char*>(pic.data()), pic.size() * 4));
+    }
+    world(net("wpa", 20, "x", "Home"));
+    g_basic_setting.RT62_onoff_flag = 0;
+    open_wifi_item();
+    const uint32_t page = kPanel;  // under the first row's signal and lock
+    key(OK);
+    ASSERT_EQ(SetupIChoiceCountSub, 1);
+    snapshot("network_list_icons.png");
+    for (const auto& at : {std::pair{528, 185}, {560, 201}}) {
+        const int side = at.first == 528 ? 32 : 16;
+        EXPECT_EQ(px(at.first + 1, at.second + 1), page) << at.first << ": the top half shows the page";
+        EXPECT_EQ(px(at.first + 1, at.second + side - 2), shape) << at.first;
+        const uint32_t half = px(at.first + side - 2, at.second + side - 2);
+        EXPECT_EQ(half >> 24, 0xFFu) << at.first << ": opaque on the page";
+        EXPECT_NE(half, shape) << at.first << ": the shape's half see-through part mixes with the page";
+        EXPECT_NE(half, page) << at.first;
+    }
+}
+
 TEST_F(NetworkPage, BackFromTheListAndPageKeysOfAShortList) {
     world(net("open", 20, "-", "A1") + net("open", 20, "-", "A2") + net("open", 20, "-", "A3") +
           net("open", 20, "-", "A4") + net("open", 20, "-", "A5"));

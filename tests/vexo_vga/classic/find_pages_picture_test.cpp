@@ -16,13 +16,13 @@ TEST_F(FindPagePictures, ElementsStartWhereTheCoordinateFileSaysAndShow) {
         EXPECT_EQ(VGA_Singer[i][0], skin::element_place(i, 8).x);
         EXPECT_EQ(VGA_Singer[i][1], skin::element_place(i, 8).y);
     }
-    const short start[2] = {VGA_Singer[3][0], VGA_Singer[3][1]};
     Vexo_Create_Second(0);  // the orbit, the fly-in track and the element pictures
     ASSERT_NE(g_Coordinate, nullptr);
-    Vexo_VGA_Init_Singer(0);
-    Vexo_Element_Move(1);  // one step of the animation
-    EXPECT_NEAR(VGA_Singer[3][0], start[0], 8);
-    EXPECT_NEAR(VGA_Singer[3][1], start[1], 8);
+    Vexo_VGA_Init_Singer(0);  // its elements' entry and a first step, two orbit points on
+    Vexo_Element_Move(1);     // the next step: the element's place after the first
+    const skin::Point moved = skin::orbit_point(skin::kOrbitPoints / 8 * 3 + 2);
+    EXPECT_EQ(VGA_Singer[3][0], moved.x);
+    EXPECT_EQ(VGA_Singer[3][1], moved.y - 30);
     picture("singer-category.png");
 
     Vexo_VGA_Init_Language(0);

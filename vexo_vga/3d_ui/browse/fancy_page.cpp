@@ -177,7 +177,10 @@ void VGA_3th_Fancy_Proc(void) {
         fancy_icon_click = -1;
     } else if (event == EV_DOWN || event == EV_UP) {
         const int at = picture_under_pointer();
-        if (at < kNone) {
+        // A finger's release whose press this page never saw (the page opened under the finger)
+        // lights no picture: lit, it would say a tap was taken that opens nothing. A mouse
+        // pointer's release-or-hover lights what it is over.
+        if (at < kNone && (event == EV_DOWN || vga_3th_pointer_hovers())) {
             h = at;
             press = true;
         }

@@ -55,12 +55,12 @@ void wuqu_redraw(int k) {
 // composed): it opens on the first idle pass (-1 none). Main thread.
 int pending_tab = -1;
 
-// The tab under the pointer, or the "All" entry (never touched) when none.
+// The tab under the pointer (the last one, "All", too: every tab drawn acts), or opt_total when
+// none.
 int tab_under_pointer() {
-    const int last = song.opt_total - 1;
-    for (int k = 0; k < last; k++)
+    for (int k = 0; k < song.opt_total; k++)
         if (valid_range(song.opt_c[k])) return k;
-    return last;
+    return song.opt_total;
 }
 
 void draw_back(bool lit) {
@@ -84,7 +84,7 @@ void song_opt_while_busy(void) {
     if (event == EV_DOWN && song.opt_click_state == -1) {
         song.opt_click_state = i;
     } else if (event == EV_UP && song.opt_click_state != -1) {
-        if (i < song.opt_total - 1 && i == song.opt_click_state) pending_tab = i;
+        if (i < song.opt_total && i == song.opt_click_state) pending_tab = i;
         song.opt_click_state = -1;
     }
 }
@@ -96,9 +96,8 @@ void Song_opt_proc(void) {
         vga_3th_song_opt_cmd(tab);
     }
     if (g_msflag == 0) return;
-    const int last = song.opt_total - 1;  // the "All" entry, never touched
     const int i = tab_under_pointer();
-    const bool hit = i < last;
+    const bool hit = i < song.opt_total;
     const int event = g_msflag & 0x0F;
     // Only the first press of a touch is remembered: a drag across the strip only hovers.
     if (event == EV_DOWN && song.opt_click_state == -1) {
@@ -119,14 +118,14 @@ void Song_opt_proc(void) {
     if (song.opt_flag >= 0) {
         vga_blend(&song.opt_bufs[song.opt_total].surface, 0, 0, strip.w, strip.h, &g_surface_tbuf, strip.x, strip.y,
                   strip.w, strip.h, true);
-        for (int k = 0; k < last; k++) {
+        // "All" keeps the look the page frame gives it unless the pointer is on it.
+        const int all = song.opt_total - 1;
+        for (int k = 0; k < song.opt_total; k++) {
             const Rect& r = song.opt_s[k];
-            Surface& picture = k == i || k == song.opt_select ? song.opt_bufs[k] : song.opt_buf[k];
+            const bool lit = k == i || (k == song.opt_select && k != all);
+            Surface& picture = lit ? song.opt_bufs[k] : song.opt_buf[k];
             vga_blend(&picture.surface, 0, 0, r.w, r.h, &g_surface_tbuf, r.x, r.y, r.w, r.h, true);
         }
-        // "All" stands on the strip too, drawn as the page frame draws it.
-        const Rect& all = song.opt_s[last];
-        vga_blend(&song.opt_buf[last].surface, 0, 0, all.w, all.h, &g_surface_tbuf, all.x, all.y, all.w, all.h, true);
     }
     update_disp(strip.x, strip.y, strip.w, strip.h);
 }
@@ -166,7 +165,9 @@ void Song_wuqu_opt_proc(void) {
 }
 
 void vga_3th_song_opt_cmd(int i) {
-    if (i == song.opt_select) return;
+    // The selected tab again lists its songs anew only when a search left them filtered (the
+    // search panel keeps its filter when it closes): the tap shows the tab's whole list.
+    if (i == song.opt_select && g_VGA_Spare_Input[0] == 0) return;
     song.opt_select = i;
     if (i > 6) g_VGA_Current_Language = '0';
     memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);

@@ -181,7 +181,8 @@ void split_text(const char* text, size_t limit, size_t cut, int x1, int x2, int 
 void VGA_3th_Order_Show_time_state(void) {
     if (!page_open()) return;
     const Rect& p = panel();
-    const Rect band = {p.x, p.y, p.w, 90};
+    // The line of times is 16 high at 80 down: the band reaches 96 down so that it shows whole.
+    const Rect band = {p.x, p.y, p.w, 96};
     order_restore(band, 1);
     char text[64];
     const int sung = PlayedSong_Count.load(std::memory_order_acquire);
@@ -324,7 +325,11 @@ void VGA_3th_Show_order_one_list(int list_pos, int disp_index, char* song_name, 
     }
     if (list_pos >= 8) return;
     const Rect& d = o.list_d[list_pos];
-    snprintf(text, sizeof text, "%d.", disp_index + 1);
+    // The song public play put in is no order: marked as the TV marks the song that plays.
+    if (disp_index == 0 && g_play_list_public_head)
+        snprintf(text, sizeof text, "P.");
+    else
+        snprintf(text, sizeof text, "%d.", disp_index + 1);
     const int nd = rendered_width(text) * 6 / 8;
     const int x0 = d.x, y0 = d.y + 11;
     order_text(text, '1', 0, x0, y0 + 4, nd, 20, true);

@@ -8,6 +8,7 @@
 #include "core/log/vexo_debug.h"
 #include "platform/host/bkni.h"
 #include "tv_ui/osd/marquee.h"
+#include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/queue/cloud_queue.h"
@@ -90,7 +91,7 @@ void badge_onto_page() {
     const Rect& s = comm.pos_s[13];
     const Rect& d = comm.pos_d[13];
     vga_copy(&g_tmp_tbuf.surface[0], s.x, s.y, &g_surface_tbuf, s.x, s.y, s.w, s.h);
-    vga_blend(&comm.icon_d[13].surface, 0, 0, d.w, d.h, &g_surface_tbuf, d.x, d.y, d.w, d.h, false);
+    vga_blend(&comm.icon_d[13].surface, 0, 0, d.w, d.h, &g_surface_tbuf, d.x, d.y, d.w, d.h, true);
 }
 
 void show_badge() {
@@ -206,7 +207,7 @@ void VGA_3th_Update_SongCount(void) {
         vga_copy(&normal.surface, kBadgeX, 0, &selected.surface, kBadgeX, 0, kBadge, y + kBadge);
     else
         vga_copy(&selected.surface, kBadgeX, 0, &normal.surface, kBadgeX, 0, kBadge, y + kBadge);
-    g_badge_count = OrderSongCount;
+    g_badge_count = play_list_ordered_count();  // a public-play song that plays was no order
     const int width = render_count(g_badge_count);
     if (comm.state[13] != 0) {
         count_into(selected, y, width);
@@ -229,5 +230,5 @@ void VGA_3th_Update_SongCount(void) {
 void vga_3th_badges_follow(void) {
     if (g_pip_status == 2) return;  // the bar is under the video
     if (cloud_badge_redraw_request.exchange(0) != 0) VGA_3th_Update_Cloud_Downlist_Count(0);
-    if (g_badge_count >= 0 && g_badge_count != OrderSongCount) VGA_3th_Update_SongCount();
+    if (g_badge_count >= 0 && g_badge_count != play_list_ordered_count()) VGA_3th_Update_SongCount();
 }

@@ -135,6 +135,25 @@ TEST_F(FancyPage, HoverLightsAPicture) {
     plat_graphics2d_record(false);
 }
 
+// The release code of a lifted finger comes on with the pointer where the finger was (the page
+// may have opened under it): it lights no picture, as it opens none. A mouse's release or hover
+// there lights the picture it is over.
+TEST_F(FancyPage, ALiftedFingerLightsNoPictureAMouseDoes) {
+    use_pack(hand_made_pack());
+    open_fancy();
+    const Rect& one = g_fancier_d[1];
+    const int kept = g_pointer_source;
+    g_pointer_source = 1;  // the serial touch panel
+    fancy_pass(RELEASE, one.x + 20, one.y + 20);
+    EXPECT_EQ(at_back(one.x + 50, one.y + 100), kColour[1]);
+    EXPECT_TRUE(on_fancy());
+    g_pointer_source = 2;  // a mouse
+    fancy_pass(RELEASE, one.x + 20, one.y + 20);
+    EXPECT_EQ(at_back(one.x + 50, one.y + 100), kColour[5]);
+    EXPECT_TRUE(on_fancy());
+    g_pointer_source = kept;
+}
+
 // A missing pack: logged, the handlers in place, nothing published; the back button still
 // leads to the main page.
 TEST_F(FancyPage, MissingPack) {

@@ -93,7 +93,7 @@ TEST_F(ListOptions, HoverLightsTheButtonOnce) {
     EXPECT_TRUE(drawn().empty());
 }
 
-TEST_F(ListOptions, TabChoosesItsListOnce) {
+TEST_F(ListOptions, ATabChoosesItsListTheSelectedOneOnlyClearsASearch) {
     use_catalogue(40, 0);
     song.opt_select = 9;
     g_VGA_Current_Language = '1';
@@ -108,13 +108,20 @@ TEST_F(ListOptions, TabChoosesItsListOnce) {
     EXPECT_EQ(VGA_Current_Page, 0);
     EXPECT_EQ(g_current_search_type, 3);
 
-    strcpy(g_VGA_Spare_Input, "ab");
+    // The selected tab again: nothing while its list is whole; over a search's filter (the
+    // search panel keeps it when it closes) its whole list again.
+    VGA_Current_Page = 2;
     vga_3th_song_opt_cmd(7);
-    EXPECT_STREQ(g_VGA_Spare_Input, "ab");
-    memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+    EXPECT_EQ(VGA_Current_Page, 2);
+    strcpy(g_VGA_Spare_Input, "ab");
+    g_vga_navigation_flag = 0;
+    vga_3th_song_opt_cmd(7);
+    EXPECT_STREQ(g_VGA_Spare_Input, "");
+    EXPECT_EQ(g_vga_navigation_flag, 2);
+    EXPECT_EQ(VGA_Current_Page, 0);
 }
-// Tabs chosen by a press and a release on the same tab; a release elsewhere, on the selected
-// tab, or on the "All" entry's place changes nothing.
+// Tabs chosen by a press and a release on the same tab, "All" too; a release elsewhere changes
+// nothing, and on the selected tab only clears a search's filter.
 TEST_F(ListOptions, TabsFollowPressAndRelease) {
     use_catalogue(40, 0);
     song.opt_total = 10;
@@ -131,15 +138,17 @@ TEST_F(ListOptions, TabsFollowPressAndRelease) {
     struct Case {
         int press, release;
         int selected;  // after the touch
-    } cases[] = {{3, 4, 9}, {3, 3, 3}, {5, 9, 3}, {9, 9, 3}, {7, 7, 7}, {7, 7, 7}};
+        bool filter_kept;  // the typed "ab" stays
+    } cases[] = {{3, 4, 9, true},  {3, 3, 3, false}, {5, 9, 3, true},
+                 {9, 9, 9, false}, {7, 7, 7, false}, {7, 7, 7, false}};
     song.opt_select = 9;
     for (const Case& c : cases) {
         strcpy(g_VGA_Spare_Input, "ab");
         touch(c.press, c.release);
         EXPECT_EQ(song.opt_select, c.selected) << c.press << " to " << c.release;
         EXPECT_EQ(song.opt_click_state, -1);
+        EXPECT_EQ(strcmp(g_VGA_Spare_Input, "ab") == 0, c.filter_kept) << c.press << " to " << c.release;
     }
-    EXPECT_STREQ(g_VGA_Spare_Input, "ab");  // the last touch chose the selected tab again
     memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
 }
 // A cloud refresh keeps the page while it exists, else shows the new last page; a catalogue

@@ -258,6 +258,15 @@ TEST_F(OrderPanel, PlayedViewAndEmptyQueueAndTheVideoView) {
     EXPECT_EQ(order_song.state, 1);
     EXPECT_EQ(order_song.total_page, 2);
     snapshot("order_panel_played.png");
+    {
+        // The header's line of times (16 high at 80 down) reaches the screen whole: its glyphs'
+        // lower rows are shown too.
+        const Rect& p = order_song.icon_d[0];
+        int lit = 0;
+        for (int y = p.y + 90; y < p.y + 96; y++)
+            for (int x = p.x + 80; x < p.x + 320; x++) lit += (at_screen(x, y) & 0xC0C0C0u) == 0xC0C0C0u;
+        EXPECT_GT(lit, 20) << "the line of times is cut";
+    }
     tap(order_song.icon_d[1]);
     press_flag = false;
     pass(9, comm.pos_c[0].x + comm.pos_c[0].w / 2, comm.pos_c[0].y + comm.pos_c[0].h / 2);
