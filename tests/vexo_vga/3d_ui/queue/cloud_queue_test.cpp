@@ -79,8 +79,8 @@ TEST(CloudQueueTexts, SpeedPercentDiskBarAndFreeSpace) {
     const struct {
         uint32_t speed;
         const char* want;
-    } speeds[] = {{0, "0 b/s"}, {1023, "1023 b/s"}, {1024, "1.0 Kb/s"}, {1536, "1.5 Kb/s"}, {2047, "1.9 Kb/s"},
-                  {5 * 1024 * 1024, "5120.0 Kb/s"}};
+    } speeds[] = {{0, "0 B/s"}, {1023, "1023 B/s"}, {1024, "1.0 KB/s"}, {1536, "1.5 KB/s"}, {2047, "1.9 KB/s"},
+                  {5 * 1024 * 1024, "5120.0 KB/s"}};
     for (const auto& c : speeds) {
         cloud_speed_text(text, sizeof text, c.speed);
         EXPECT_STREQ(text, c.want) << c.speed;
