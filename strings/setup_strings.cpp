@@ -467,7 +467,7 @@ StringSource<32> eProgram_update = {
     "Send success",  // 26
     "Send error",  // 27
     "%d lines failed!",  // 28
-    "%d lines done, %d failed",  // 29
+    "Lines done %d, failed %d",  // 29
     "Flash failed: rest not run",  // 30
     "",  // 31: unused
 };

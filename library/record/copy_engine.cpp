@@ -286,7 +286,7 @@ Copied copy_one(Run& run, int i) {
         }
     }
     if (result == Copied::Cancelled) {
-        remove_song_file(tmp);
+        if (plat_exists(tmp)) remove_song_file(tmp);  // the stick copy removes its own
         clear_marks(i);
         sync();
     } else if (result == Copied::Done) {

@@ -63,6 +63,18 @@ std::vector<std::string> error_lines(const std::string& log) {
     return out;
 }
 
+// What a command line prints on its standard output.
+std::string command_output(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
 // Processes whose command line names the root: kvod or its peer left behind.
 int processes_naming(const std::string& root) {
     int n = 0;
@@ -104,6 +116,13 @@ TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0001.png"));
     EXPECT_TRUE(fs::exists(root + "/snapshots/touch-0001.png"));
     EXPECT_NE(read_host_file(root + "/var/log/peers.log").find("front panel <- A0"), std::string::npos);
+    // The README's reset code after scripts/run: tools/reset-code answers with the machine's own
+    // build (its service key), the one scripts/run was given.
+    const std::string code = command_output(std::string("'") + KVOD_RESET_CODE_BINARY + "' 123456789 42");
+    EXPECT_EQ(code.size(), 7u) << code;  // six digits and a newline
+    EXPECT_EQ(command_output("env -u BUILD KVOD_BUILD_DIR='" + fs::path(KVOD_BINARY).parent_path().string() + "' '" +
+                             KVOD_SOURCE_DIR + "/tools/reset-code' 123456789 42"),
+              code);
 
     // Again on the same root, stopped from outside: kvod shuts down and the peer goes with it; the
     // count is of this run's lines, appended to the log.

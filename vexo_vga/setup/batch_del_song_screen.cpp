@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <new>
+#include <set>
+#include <string>
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_lock.h"
@@ -42,16 +44,19 @@ int read_widgets(batch_del_song_stru* s, FILE* fp) {
     return 0;
 }
 
-// What the list names, read ahead: its numbers, and how many of them the library holds.
+// What the list names, read ahead: its records, and how many songs of them the library holds
+// (a number listed twice is one song).
 void count_list(batch_del_song_stru* s) {
     const bool five = s->sheet_length == BATCH_DEL_RECORD_5;
     char rec[BATCH_DEL_RECORD_8];
+    std::set<std::string> held;
     while (batch_list_next(s->song_sheet_fp, rec, s->sheet_length) == 1) {
         s->listed++;
         char no[9];
         if (batch_record_song_no(rec, five, no) && search_song_by_no(g_SongData, (int)g_local_song_cnt, no) >= 0)
-            s->held++;
+            held.insert(no);
     }
+    s->held = (int)held.size();
     rewind(s->song_sheet_fp);
 }
 

@@ -184,7 +184,7 @@ void draw_state_word(const Rect& r, const StateWord& word) {
     text_at(word.text, '1', word.color, r.x + r.w - w - 15, r.y, w, 16);
 }
 
-// The first row's word as last drawn: redrawn only when it changes.
+// The first row's word as last drawn: redrawn only when it changes. Main thread only.
 const char* g_head_word;
 
 void queue_row(int i, int count) {
