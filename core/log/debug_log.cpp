@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iconv.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/log/debug_log_file.h"
 #include "core/log/vexo_debug.h"
@@ -48,10 +50,32 @@ void log_plain(FILE* log, const char* filename, size_t linenum, const char* func
     }
     const int n = vsnprintf(line + at, sizeof line - (size_t)at, fmt, ap);
     if (n >= 0 && (size_t)n >= sizeof line - (size_t)at - 1) line[sizeof line - 2] = '\0';  // cut long lines
-    const std::string text = debug_log_file_line(enable, line, trace) + "\n";
-    fwrite(text.data(), 1, text.size(), log);
+    debug_log_file_write(log, enable, line, trace);
 }
 }  // namespace
+
+void debug_log_file_write(FILE* log, int level, std::string_view text, bool trace) {
+    const std::string kept = debug_log_file_line(level, text, trace);
+    // The stream's lock holds off the other threads' writes between the look and the write.
+    flockfile(log);
+    // A failure is counted only at a line's start: after a partial line (a console print
+    // without its newline) it begins a line of its own.
+    bool own_line = kept.rfind("error: ", 0) != 0;
+    if (!own_line) {
+        fflush(log);
+        struct stat st;
+        char last = '\n';
+        const int fd = fileno(log);
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            pread(fd, &last, 1, st.st_size - 1) != 1)
+            last = '\n';
+        own_line = last == '\n';
+    }
+    if (!own_line) fputc('\n', log);
+    fwrite(kept.data(), 1, kept.size(), log);
+    fputc('\n', log);
+    funlockfile(log);
+}
 
 std::string debug_log_file_line(int level, std::string_view text, bool trace) {
     std::string out = level == DEBUG_ERROR_LEVEL && !trace ? "error: " : "";

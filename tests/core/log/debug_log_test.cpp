@@ -63,3 +63,31 @@ TEST(DebugLog, TheLogFileKeepsLinesInUtf8AndMarksTheErrors) {
     };
     for (const Case& c : cases) EXPECT_EQ(debug_log_file_line(c.level, c.text, c.trace), c.kept) << c.text;
 }
+
+// The console's prints share the log file: a failure that follows a print left without its
+// newline still starts its own line, so that it is counted; other lines are written as they come.
+TEST(DebugLog, AFailureAfterAPartialLineStartsALineOfItsOwn) {
+    struct Case {
+        const char* before;
+        int level;
+        const char* text;
+        std::string file;
+    } cases[] = {
+        {"SN:1 ===", 2, "no file", "SN:1 ===\nerror: no file\n"},
+        {"SN:1 ===\n", 2, "no file", "SN:1 ===\nerror: no file\n"},
+        {"", 2, "no file", "error: no file\n"},
+        {"SN:1 ===", 1, "plain", "SN:1 ===plain\n"},
+    };
+    for (const Case& c : cases) {
+        FILE* log = tmpfile();
+        ASSERT_NE(log, nullptr);
+        fputs(c.before, log);
+        debug_log_file_write(log, c.level, c.text);
+        fflush(log);
+        rewind(log);
+        char buf[128] = {};
+        const size_t n = fread(buf, 1, sizeof buf - 1, log);
+        fclose(log);
+        EXPECT_EQ(std::string(buf, n), c.file) << c.before << "|" << c.text;
+    }
+}
