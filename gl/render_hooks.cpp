@@ -6,7 +6,7 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_pointer.h"
 
-#define QOB_MARK() QOB_LOG(2, "=== 3D ===")
+#define QOB_MARK() QOB_TRACE(2, "=== 3D ===")
 
 void MainPage_TransitionEffect(int) { QOB_MARK(); }
 void ListPage_TransitionEffect(char) { QOB_MARK(); }

@@ -47,7 +47,7 @@ void Change_Render_Mode(char mode) {
     } else if (m == -1) {
         release_resource(0);
     }
-    QOB_LOG(2, "=== 3D ===");
+    QOB_TRACE(2, "=== 3D ===");
 }
 
 void Set_Direction_Mode(char mode) {
@@ -74,7 +74,7 @@ void Set_3D_Mode(char xmode) {
     const signed char x = (signed char)xmode;
     if (VEXO_CUR_PROC_MOUSE == vga_3th_proc_main_mouse && x > 9) {
         if (render_mode != 3) release_resource(xmode);
-        QOB_LOG(2, "=== 3D ===");
+        QOB_TRACE(2, "=== 3D ===");
         MainPage_TransitionEffect(x - 10);
         return;
     }

@@ -33,3 +33,4 @@ void render_mode3_object_animation(void);
 
 // The module's log lines name it as their source.
 #define QOB_LOG(level, ...) dprintf_impl("qob_3d_test", __LINE__, __func__, level, __VA_ARGS__)
+#define QOB_TRACE(level, ...) dprintf_trace_impl("qob_3d_test", __LINE__, __func__, level, __VA_ARGS__)

@@ -90,6 +90,12 @@ static_assert(sizeof(FTP_DOWNLOADING_MESG) == 16);
 extern FTP_DOWNLOADING_MESG Ftp_Downloading_Mesg;
 void ftp_downloading_mesg_clear(void);
 
+// Songs of the queue whose last download failed (the thread tries each again in its turn), so
+// the queue page can say so. Marked and cleared by the download thread (a failed try, a song
+// that arrived or left the queue); read by the page. Guarded by a lock of its own, a leaf.
+void cloud_song_failed(const char* songno, bool failed);
+bool cloud_song_failing(const char* songno);
+
 // ---- Disk summary, rebuilt whole by every disk scan of the download thread (the TV setup and
 // the message handlers set SongAll); every reader takes one member at a time.
 typedef struct {

@@ -94,7 +94,7 @@ bool hand_over_list_song(SONGDATA* rec, bool* public_entry) {
     if (type == 'J') {
         memcpy(g_mp3_name, rec->MP3Background, 3);
         g_mp3_name[3] = '\0';
-        DPRINTF(2, "g_mp3_name = %s", g_mp3_name);
+        DPRINTF_TRACE(2, "g_mp3_name = %s", g_mp3_name);
     }
     g_dance_flag = rec->Dance >= '1' && rec->Dance <= '8' ? 1 : 0;
     if (strcmp(song_file_types[ext], "wav") == 0) g_wav_flag = 1;

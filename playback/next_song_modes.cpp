@@ -114,7 +114,7 @@ void next_song_pick_usb_media(void) {
     DPRINTF(1, "g_USB_file_list[%d] = %.*s, tmp = %s, g_USB_Mode = %d\n", index, (int)length, name, tmp, g_USB_Mode.load());
     if (g_MountCount < 2 && g_DVD_Mode == 0) {
         // The USB disk is gone; the end-of-stream callback has posted the stop key that leaves the mode.
-        DPRINTF(2, "g_USB_Mode = %d ==> Key_Stop", g_USB_Mode.load());
+        DPRINTF_TRACE(2, "g_USB_Mode = %d ==> Key_Stop", g_USB_Mode.load());
         BKNI_Sleep(1000);
     }
     const std::string_view suffix(tmp);

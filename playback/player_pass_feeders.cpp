@@ -68,7 +68,7 @@ void next_vob(size_t asked, size_t got) {
             DPRINTF(3, "tmp_vobflag = %d, strvob[%d].vobflag = %d", old_flag, vob_no, strvob[vob_no].vobflag);
         }
     } else {
-        DPRINTF(2, "unknow error ==> n = %d, buffer_size = %d, strvob[%d].size = %d, fname = %s, vob_num = %d",
+        DPRINTF_TRACE(2, "unknow error ==> n = %d, buffer_size = %d, strvob[%d].size = %d, fname = %s, vob_num = %d",
                 (int)got, (int)asked, vob_no, (int)strvob[vob_no].size, strvob[vob_no].fname, vob_num);
         g_ir_key_received = KEY_VOB_ERROR;
     }

@@ -69,7 +69,7 @@ void open_audio_tracks(NEXUS_AudioDecoderStartSettings* program) {
         NEXUS_AudioDecoder_SetSettings(extra, &ds);
         NEXUS_Error rc = NEXUS_AudioDecoder_Start(extra, &audioProgram_multi[k - 1]);
         DPRINTF(4, "audio_track_pid[%d] = 0x%x, codec = 0x%x", n, audio_track_pid[n], audio_track_codec[n]);
-        DPRINTF(2, "audio_track_count = %d, NEXUS_AudioDecoder_Start => %d", (int)audio_track_count, (int)rc);
+        DPRINTF_TRACE(2, "audio_track_count = %d, NEXUS_AudioDecoder_Start => %d", (int)audio_track_count, (int)rc);
     }
     next_track();
     player_vocal_reset_sequence();
@@ -97,7 +97,7 @@ void start_video(const PlayerItem& it) {
     DPRINTF(3, " g_first_pts = %d ********************* ", (int)g_first_pts);
     if (it.scene || usb_mp3()) {
         NEXUS_VideoDecoder_SetSettings(videoDecoder, &vs);
-        DPRINTF(2, " g_play_path = %s ======================== ", g_play_path);
+        DPRINTF_TRACE(2, " g_play_path = %s ======================== ", g_play_path);
         return;
     }
     vs.customSourceOrientation = true;

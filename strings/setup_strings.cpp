@@ -403,7 +403,7 @@ StringSource<2> emodify_string = {
 };
 StringTable<2> modify_string;
 
-StringSource<30> cProgram_update = {
+StringSource<32> cProgram_update = {
     "*:更新系统程序",  // 0
     "警告：请谨慎使用！",  // 1
     "程序更新中请勿关闭电源",  // 2
@@ -433,9 +433,11 @@ StringSource<30> cProgram_update = {
     "信息发送成功",  // 26
     "信息发送失败",  // 27
     "%d 条指令失败!",  // 28
-    "",  // 29: unused
+    "已完成 %d 条指令，%d 条失败",  // 29
+    "闪存写入失败，其后的指令未执行",  // 30
+    "",  // 31: unused
 };
-StringSource<30> eProgram_update = {
+StringSource<32> eProgram_update = {
     "*:Update Program",  // 0
     "Warning：Be careful use！",  // 1
     "No Power off if update program",  // 2
@@ -465,9 +467,11 @@ StringSource<30> eProgram_update = {
     "Send success",  // 26
     "Send error",  // 27
     "%d lines failed!",  // 28
-    "",  // 29: unused
+    "Lines done %d, failed %d",  // 29
+    "Flash failed: rest not run",  // 30
+    "",  // 31: unused
 };
-StringTable<30> Program_update;
+StringTable<32> Program_update;
 
 StringSource<80> cAdd_Song = {
     "歌单重新读取中...",  // 0
@@ -635,7 +639,7 @@ StringSource<80> eAdd_Song = {
 };
 StringTable<80> Add_Song;
 
-StringSource<23> cADDSONG_MSG = {
+StringSource<25> cADDSONG_MSG = {
     "硬盘空间不够",  // 0
     "硬盘读取失败",  // 1
     "硬盘剩余空间",  // 2
@@ -659,8 +663,10 @@ StringSource<23> cADDSONG_MSG = {
     "否则请按[删除]",  // 20
     "取消复制请按[返回]",  // 21
     "此歌曲大小：",  // 22
+    "加入 %d 首，失败 %d 首",  // 23
+    "跳过 %d 首：已在歌库 %d 首，无歌曲文件 %d 首",  // 24
 };
-StringSource<23> eADDSONG_MSG = {
+StringSource<25> eADDSONG_MSG = {
     "HDD Avaliable too less",  // 0
     "Read HDD fail ",  // 1
     "HDD left space",  // 2
@@ -684,18 +690,24 @@ StringSource<23> eADDSONG_MSG = {
     "Cancel press [Del]",  // 20
     "Cancel Copy press [Back]",  // 21
     "Song Size：",  // 22
+    "Added %d, failed %d",  // 23
+    "Skipped %d: %d in the library, %d without a file",  // 24
 };
-StringTable<23> ADDSONG_MSG;
+StringTable<25> ADDSONG_MSG;
 
-StringSource<2> cDELSONG_MSG = {
+StringSource<4> cDELSONG_MSG = {
     "删除成功",
     "删除失败",
+    "歌单共 %d 首，其中 %d 首在歌库中，确定删除吗？",
+    "已删除 %d 首，%d 首不在歌库中",
 };
-StringSource<2> eDELSONG_MSG = {
+StringSource<4> eDELSONG_MSG = {
     "Del Success",
     "Del fail",
+    "%d songs listed, %d in the library: delete them?",
+    "Deleted %d, %d not in the library",
 };
-StringTable<2> DELSONG_MSG;
+StringTable<4> DELSONG_MSG;
 
 StringSource<3> cDELSONGString = {
     "批量USB删歌",

@@ -268,17 +268,17 @@ extern StringSource<1> cResumeOk, eResumeOk;
 extern StringTable<2> modify_string;
 extern StringSource<2> cmodify_string, emodify_string;
 // Program update texts (rows 28, 29 empty).
-extern StringTable<30> Program_update;
-extern StringSource<30> cProgram_update, eProgram_update;
+extern StringTable<32> Program_update;
+extern StringSource<32> cProgram_update, eProgram_update;
 // Recording tool texts (rows 6 and 7 unused).
 extern StringTable<80> Add_Song;
 extern StringSource<80> cAdd_Song, eAdd_Song;
 // Song adding messages.
-extern StringTable<23> ADDSONG_MSG;
-extern StringSource<23> cADDSONG_MSG, eADDSONG_MSG;
+extern StringTable<25> ADDSONG_MSG;
+extern StringSource<25> cADDSONG_MSG, eADDSONG_MSG;
 // Delete result.
-extern StringTable<2> DELSONG_MSG;
-extern StringSource<2> cDELSONG_MSG, eDELSONG_MSG;
+extern StringTable<4> DELSONG_MSG;
+extern StringSource<4> cDELSONG_MSG, eDELSONG_MSG;
 // Batch delete labels.
 extern StringTable<3> DELSONGString;
 extern StringSource<3> cDELSONGString, eDELSONGString;

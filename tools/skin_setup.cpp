@@ -280,8 +280,8 @@ void select_file(const Font& f, const std::string& dir) {
     const ws::Writer::Caption caption{TEXT_LEFT_MIDDLE, 28, 10, 0, kText, 0xFF000000};
     Canvas row_lit(chooser_row(0).w, chooser_row(0).h);
     row_lit.rounded(0, 0, row_lit.width(), row_lit.height(), 6, 0xC0F9A825);
-    w.text_button(paint(row_lit), box(chooser_row(0)), box(chooser_row(0)), caption);
-    for (int r = 1; r < SELECT_ROWS; r++) w.text_button_no_pic(box(chooser_row(r)), box(chooser_row(r)), caption);
+    w.text_button(paint(row_lit), box(chooser_row(0)), box(chooser_row_touch(0)), caption);
+    for (int r = 1; r < SELECT_ROWS; r++) w.text_button_no_pic(box(chooser_row(r)), box(chooser_row_touch(r)), caption);
     for (int r = 0; r < SELECT_ROWS; r++) w.rect(box(chooser_icon(r)));
     const int s = chooser_icon(0).w;
     Canvas folder(s, s), file(s, s), picked(s, s);
@@ -348,6 +348,7 @@ void batch_screens(const Font& f, const std::string& dir) {
         ws::Writer w;
         batch_top(w, f, bg);
         label(w, kBatchTip);
+        own_button(w, f, kBatchDelete, "确定删除");  // its own picture: it goes once answered
         write_file(dir + "batch_del_song.pcx", w.bytes());
     }
     {

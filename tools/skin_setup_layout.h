@@ -77,6 +77,11 @@ constexpr Area kChooserConfirm = {940, 570, 150, 56};
 constexpr Area kChooserPageLabel = {660, 582, 120, 32};
 constexpr Area chooser_row(int r) { return Area{230 + 440 * (r / 7), 146 + 60 * (r % 7), 400, 52}; }
 constexpr Area chooser_icon(int r) { return Area{186 + 440 * (r / 7), 156 + 60 * (r % 7), 32, 32}; }
+// A row answers a touch on its name or on its icon (the check box of a file), short of the next column.
+constexpr Area chooser_row_touch(int r) {
+    return Area{chooser_icon(r).x - 4, chooser_row(r).y, chooser_row(r).x + chooser_row(r).w - 10 - (chooser_icon(r).x - 4),
+                chooser_row(r).h};
+}
 
 // The batch screens: back, the message lines, the cover choice, the progress bar.
 constexpr Area kBatchBack = {200, 570, 160, 56};
@@ -86,6 +91,8 @@ constexpr Area kBatchIndex = {240, 360, 800, 32};
 constexpr Area kBatchBar = {240, 440, 800, 40};
 constexpr Area kBatchCover = {360, 420, 240, 80};
 constexpr Area kBatchSkip = {680, 420, 240, 80};
+// The batch delete's answer to its question (how many songs go), where the add's choices lie.
+constexpr Area kBatchDelete = {520, 420, 240, 80};
 // Program update screen (update_program.pcx): back, start, the message line.
 constexpr Area kUpdateStart = {560, 420, 240, 80};
 constexpr Area kUpdateTip = {240, 300, 800, 32};

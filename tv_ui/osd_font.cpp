@@ -164,7 +164,7 @@ int getpat(const Big5Font& f, uint8_t cd1, uint8_t cd2) {
     unsigned posi;
     uint16_t mode = 0;
     bool log = f.size == 64;
-    if (log) DPRINTF(2, "cd1 = 0x%02X, cd2 = 0x%02X, ser = 0x%04X(%d) =======================", cd1, cd2, 0u, 0);
+    if (log) DPRINTF_TRACE(2, "cd1 = 0x%02X, cd2 = 0x%02X, ser = 0x%04X(%d) =======================", cd1, cd2, 0u, 0);
     if (cd1 < 0x81) {
         posi = cd1 * osd_font::half_cell(f.size);
         mode = 1;
@@ -176,7 +176,7 @@ int getpat(const Big5Font& f, uint8_t cd1, uint8_t cd2) {
         } else {
             ser = DOSD_change_big_ser(cd1, cd2);
         }
-        if (log) DPRINTF(2, "cd1 = 0x%02X, cd2 = 0x%02X, ser = 0x%04X(%d) =======================", cd1, cd2, ser, ser);
+        if (log) DPRINTF_TRACE(2, "cd1 = 0x%02X, cd2 = 0x%02X, ser = 0x%04X(%d) =======================", cd1, cd2, ser, ser);
         posi = cell_offset(f.size, ser);
         if (posi == osd_font::BIG5_NO_CELL) return -1;
     }

@@ -64,7 +64,7 @@ void TV_DrawLogoAnimation(void) {
         start_sec = now.tv_sec;
     }
     int64_t elapsed = (int64_t)(now.tv_sec - start_sec) * 1000 + now.tv_usec / 1000;
-    if (first) DPRINTF(2, "time = %lld(%d, %d)", (long long)elapsed, (int)now.tv_sec, (int)(now.tv_usec / 1000));
+    if (first) DPRINTF_TRACE(2, "time = %lld(%d, %d)", (long long)elapsed, (int)now.tv_sec, (int)(now.tv_usec / 1000));
     if (next_ms >= elapsed) {
         vexo_main_loop_due_in((unsigned)(next_ms - elapsed + 1));  // the pass that draws the frame
         return;

@@ -88,7 +88,7 @@ bool vexo_shutdown_requested(void) { return g_request_signo.load(std::memory_ord
 
 void vexo_shutdown_point(void) {
     if (!vexo_shutdown_requested()) return;
-    DPRINTF(2, "catch signal signo = %d", g_request_signo.load());
+    DPRINTF_TRACE(2, "catch signal signo = %d", g_request_signo.load());
     Cleanup();
 }
 

@@ -14,6 +14,7 @@
 #include "gl/gl_3d.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/song_temp.h"
 #include "net/cloud/vexo_http_cloud_socket.h"
 #include "net/relay/wechat.h"
 #include "net/zav_thread_communication.h"
@@ -152,6 +153,7 @@ void vexo_startup(void) {
     vexo_startup_skin_check();
     ReadVGACoordinate();
     Get_MountCount(0);
+    batch_clear_stale_temps(g_MountCount);  // no copy runs yet: every temporary is a leftover
     RTC_Boot_Setting_Check();
     vexo_shutdown_point();
     GetKernelVersion(KernelVersion, sizeof KernelVersion);

@@ -129,6 +129,8 @@ void add_drive_singers(Work& w) {
     for (int k = 2; k <= drives; k++) {
         char path[64];
         snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/singer_vexo.txt", k);
+        // A drive without a singer list (a stick of songs, a new disk) adds nobody: no failure.
+        if (!plat_exists(path)) continue;
         FILE* f = open_singer_file(path, false);
         if (f == nullptr) continue;
         // A file that adds nobody leaves the table in name order.

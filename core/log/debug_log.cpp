@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iconv.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/log/debug_log_file.h"
 #include "core/log/vexo_debug.h"
@@ -35,8 +37,8 @@ void append_utf8(std::string& out, std::string_view gbk) {
 }
 
 // The same line, plain, into the log file (kvod --log); the terminal gets none of it.
-void log_plain(FILE* log, const char* filename, size_t linenum, const char* funcname, int enable, const char* fmt,
-               va_list ap) {
+void log_plain(FILE* log, const char* filename, size_t linenum, const char* funcname, int enable, bool trace,
+               const char* fmt, va_list ap) {
     char line[2048];
     int at = enable >= 1 && enable <= 4 ? snprintf(line, sizeof line, "[%s] %d (%s): ", filename, (int)linenum, funcname)
                                         : 0;
@@ -48,13 +50,35 @@ void log_plain(FILE* log, const char* filename, size_t linenum, const char* func
     }
     const int n = vsnprintf(line + at, sizeof line - (size_t)at, fmt, ap);
     if (n >= 0 && (size_t)n >= sizeof line - (size_t)at - 1) line[sizeof line - 2] = '\0';  // cut long lines
-    const std::string text = debug_log_file_line(enable, line) + "\n";
-    fwrite(text.data(), 1, text.size(), log);
+    debug_log_file_write(log, enable, line, trace);
 }
 }  // namespace
 
-std::string debug_log_file_line(int level, std::string_view text) {
-    std::string out = level == DEBUG_ERROR_LEVEL ? "error: " : "";
+void debug_log_file_write(FILE* log, int level, std::string_view text, bool trace) {
+    const std::string kept = debug_log_file_line(level, text, trace);
+    // The stream's lock holds off the other threads' writes between the look and the write.
+    flockfile(log);
+    // A failure is counted only at a line's start: after a partial line (a console print
+    // without its newline) it begins a line of its own.
+    bool own_line = kept.rfind("error: ", 0) != 0;
+    if (!own_line) {
+        fflush(log);
+        struct stat st;
+        char last = '\n';
+        const int fd = fileno(log);
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            pread(fd, &last, 1, st.st_size - 1) != 1)
+            last = '\n';
+        own_line = last == '\n';
+    }
+    if (!own_line) fputc('\n', log);
+    fwrite(kept.data(), 1, kept.size(), log);
+    fputc('\n', log);
+    funlockfile(log);
+}
+
+std::string debug_log_file_line(int level, std::string_view text, bool trace) {
+    std::string out = level == DEBUG_ERROR_LEVEL && !trace ? "error: " : "";
     const size_t ascii = (size_t)(std::find_if(text.begin(), text.end(), [](char c) { return (unsigned char)c >= 0x80; }) -
                                   text.begin());
     out.append(text.substr(0, ascii));
@@ -62,8 +86,9 @@ std::string debug_log_file_line(int level, std::string_view text) {
     return out;
 }
 
-void dprintf_impl(const char* filename, size_t linenum, const char* funcname, int enable,
-                  const char* fmt, ...) {
+namespace {
+void vdprintf_line(const char* filename, size_t linenum, const char* funcname, int enable, bool trace,
+                   const char* fmt, va_list args) {
     static const char* const kHeader[] = {
         nullptr,
         "\33[1;35m[%s] %d (%s): ",
@@ -73,10 +98,7 @@ void dprintf_impl(const char* filename, size_t linenum, const char* funcname, in
     };
     if (enable == 0) return;
     if (FILE* log = plat_log_stream()) {
-        va_list ap;
-        va_start(ap, fmt);
-        log_plain(log, filename, linenum, funcname, enable, fmt, ap);
-        va_end(ap);
+        log_plain(log, filename, linenum, funcname, enable, trace, fmt, args);
         return;
     }
     // One write per line, so that the lines of several threads never cut into one another.
@@ -93,18 +115,32 @@ void dprintf_impl(const char* filename, size_t linenum, const char* funcname, in
     }
     if (at < 0 || at >= (int)sizeof line) at = 0;
     va_list ap;
-    va_start(ap, fmt);
+    va_copy(ap, args);
     int n = vsnprintf(line + at, sizeof line - (size_t)at, fmt, ap);
     va_end(ap);
     if (n >= 0 && (size_t)n >= sizeof line - (size_t)at) {
         // A long message: written as it comes (rare).
         line[at] = '\0';
         fputs(line, stderr);
-        va_start(ap, fmt);
-        vfprintf(stderr, fmt, ap);
-        va_end(ap);
+        vfprintf(stderr, fmt, args);
         fputs("\033[0m\n", stderr);
         return;
     }
     fprintf(stderr, "%s\033[0m\n", line);
+}
+}  // namespace
+
+void dprintf_impl(const char* filename, size_t linenum, const char* funcname, int enable, const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    vdprintf_line(filename, linenum, funcname, enable, false, fmt, ap);
+    va_end(ap);
+}
+
+void dprintf_trace_impl(const char* filename, size_t linenum, const char* funcname, int enable, const char* fmt,
+                        ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    vdprintf_line(filename, linenum, funcname, enable, true, fmt, ap);
+    va_end(ap);
 }

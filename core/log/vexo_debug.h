@@ -11,6 +11,14 @@ void dprintf_impl(const char* filename, size_t linenum, const char* funcname, in
 
 #define DPRINTF(level, ...) dprintf_impl(__FILE_NAME__, __LINE__, __func__, level, __VA_ARGS__)
 
+// The same line for a message that reports no failure although its level is the error level
+// (the trace lines of start-up, playback and the marquee): the terminal gets exactly what
+// dprintf_impl writes, the log file (kvod --log) keeps it without the error mark, so that the
+// errors counted there are failures only.
+void dprintf_trace_impl(const char* filename, size_t linenum, const char* funcname, int enable,
+                        const char* fmt, ...) __attribute__((format(printf, 5, 6)));
+#define DPRINTF_TRACE(level, ...) dprintf_trace_impl(__FILE_NAME__, __LINE__, __func__, level, __VA_ARGS__)
+
 // The message exchanged with the command server.
 struct comand_msg_st {
     long msg_type;   // 902 request, 901 reply

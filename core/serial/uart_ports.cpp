@@ -138,7 +138,7 @@ void Write_COM2(unsigned int wdata) {
 
 void Write_COM3(unsigned int wdata) {
     busy_raise(g_com3, __FILE_NAME__, __LINE__);
-    DPRINTF(2, "0x%02x\n", wdata & 0xFF);
+    DPRINTF_TRACE(2, "0x%02x\n", wdata & 0xFF);
     send_byte(kKeyBoxPort, (int)wdata);
     busy_lower(g_com3);
 }

@@ -42,7 +42,7 @@ void show_three(void) {
 void Update_MainPage_Icon(int mouse_x, int mouse_y) {
     static int old_index = -1;
     if (VEXO_CUR_INIT_PROC != vga_3th_init_main) {
-        QOB_LOG(2, "VEXO_CUR_INIT_PROC != vga_3th_init_main");
+        QOB_TRACE(2, "VEXO_CUR_INIT_PROC != vga_3th_init_main");
         return;
     }
     const int hovered = Get_MainPage_IconIndex(mouse_x, mouse_y);

@@ -133,13 +133,14 @@ void Delete_HDD_Songtxt(char* sno) {
         snprintf(path, sizeof path, "/mnt/vod_tolm/%s", chart);
         song_txt_delete_fast(path, sno);
     }
+    // As with the song lists, a drive without a new-song list (a stick) has nothing to delete.
     for (int d = 1; d <= drives; d++) {
         if (form.key_len == 5) {
             snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/NewAddSong.txt", d);
-            song_txt_delete(path, form.key, (int)sizeof(SONGDATA_5), 0, 5);
+            if (plat_exists(path)) song_txt_delete(path, form.key, (int)sizeof(SONGDATA_5), 0, 5);
         }
         snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/NewAddSong_8.txt", d);
-        song_txt_delete_fast(path, sno);
+        if (plat_exists(path)) song_txt_delete_fast(path, sno);
     }
     g_song_change = 1;
 }

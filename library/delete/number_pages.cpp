@@ -25,6 +25,10 @@ void Show_NumDelSong(void) {
     MTBox(315, 170, 515, 225, SETUP_YELLOW);
     show_str48(160, 325, SETUP_BLUE, SETUP_WHITE, Input_SongNOMsg[0]);
     number_entry_clear();
+    // The box shows the eight digits it wants, as each typed digit will.
+    char slots[9];
+    number_entry_slots(slots);
+    show_str48(315, 175, SETUP_BLUE, SETUP_WHITE, slots);
     Shwo_TVContentOnHDSurface();
 }
 

@@ -11,6 +11,7 @@
 #include "library/add_song.h"
 #include "library/disc/disc_reader.h"
 #include "library/disc/dvd_titles.h"
+#include "library/song_temp.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
@@ -144,18 +145,23 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
 
     SONGDATA& song = COPYDATA[num2];
     const int drive = now_copy_to_up_hdd == 1 ? now_get_up_hdd_no : 1;
-    char path[SONG_PATH_MAX + 8];
-    if (get_song_path_by_no(drive, song.SongNo, path) != 0) return 0;
-    delete_match_file(path);
-    sync();
-    get_song_path_by_no(drive, song.SongNo, path);
-    strcat(path, ".vob");
+    char final_path[SONG_PATH_MAX + 8];
+    if (get_song_path_by_no(drive, song.SongNo, final_path) != 0) return 0;
+    strcat(final_path, ".vob");
     MTCopy_Check_Dir(reinterpret_cast<unsigned char*>(song.SongNo));
     MTCopy_Process_View(reinterpret_cast<unsigned char*>(song.SongNo));
 
+    // The title is written to a temporary file of the drive and takes the song's name (its old
+    // files going) only once it is whole: a stop at any moment leaves no half song behind.
+    char path[256];
+    if (batch_temp_file(drive, path) != 0) {
+        DPRINTF(2, "create %s failed", final_path);
+        return 0;
+    }
     FILE* out = plat_fopen(path, "wb");
     if (out == nullptr) {
         DPRINTF(2, "create %s failed", path);
+        plat_unlink(path);
         return 0;
     }
     setvbuf(out, nullptr, _IOFBF, COPY_BUFFER);
@@ -228,6 +234,7 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
         sync();
         for (int i = num2; i <= copy_icount && i < COPYDATA_ROWS; i++) COPYDATA[i].LF[0] = 0;
     } else {
+        if (batch_put_in_place(path, final_path) != 0) return 0;
         MTCopy_Add_Songtxt(num2);
     }
     return 1;

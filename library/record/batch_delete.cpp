@@ -54,11 +54,9 @@ void show_found(int slot, const char* no) {
     Shwo_TVContentOnHDSurface();
 }
 
+// A list that is not there (a stick's, a chart never written) has nothing to delete.
 void edit_list(const char* path, const std::vector<SONGDATA>& group, int size) {
-    if (!plat_exists(path)) {
-        fprintf(stderr, "write %s error\n", path);
-        return;
-    }
+    if (!plat_exists(path)) return;
     delete_sorted_from_list(path, group.data(), (int)group.size(), size, nullptr);
 }
 

@@ -12,7 +12,6 @@
 #include "core/drives/drives.h"
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_fs.h"
-#include "platform/host/plat_random.h"
 
 namespace {
 constexpr size_t PATH_BYTES = 256;
@@ -114,24 +113,6 @@ int batch_song_destination(int drive, const char* no8, int ext_index, char* dst)
     }
     snprintf(dst, PATH_BYTES, "%s.%s", media, SongType[ext_index]);
     return 0;
-}
-
-int batch_temp_file(int drive, char* tmp) {
-    char dir[32];
-    snprintf(dir, sizeof dir, "/mnt/net%d/song", drive);
-    struct stat st;
-    if (plat_stat(dir, &st) != 0 && make_dirent(dir, 0777) != 0) return -1;
-    for (int attempt = 0; attempt < 100; attempt++) {
-        snprintf(tmp, PATH_BYTES, "%s/s-%08x", dir, plat_random_u32());
-        int fd = plat_open(tmp, O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd >= 0) {
-            close(fd);
-            return 0;
-        }
-        if (errno != EEXIST) break;
-    }
-    tmp[0] = '\0';
-    return -1;
 }
 
 int64_t batch_drive_free(int drive) {

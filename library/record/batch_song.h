@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "library/song_temp.h"
+
 // Record sizes of the four lists.
 constexpr int BATCH_ADD_RECORD_5 = 65;   // "add_song.txt": a song_vexo.txt record
 constexpr int BATCH_ADD_RECORD_8 = 173;  // other add lists: a song_vexo_8.txt record
@@ -46,9 +48,6 @@ int batch_song_source(const char* list_path, const char* no8, bool five_digits, 
 // the player looks in) with the extension, lower case. Creates its directory when missing.
 // 0, or -1 when the number or the directory is refused.
 int batch_song_destination(int drive, const char* no8, int ext_index, char* dst);
-// Creates an empty file of a unique name "s-..." in "/mnt/net<drive>/song/" and puts its
-// path into tmp (256 bytes): 0, or -1.
-int batch_temp_file(int drive, char* tmp);
 
 // Free bytes of a drive ("/mnt/net<drive>"), or -1 when it cannot be read.
 int64_t batch_drive_free(int drive);

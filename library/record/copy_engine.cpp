@@ -11,6 +11,7 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "library/disc/dvd_titles.h"
+#include "library/song_temp.h"
 #include "library/record/batch_tv.h"
 #include "library/record/batch_tv_page.h"
 #include "library/record/record_list.h"
@@ -124,8 +125,14 @@ void no_room_notice(long long total_kb) {
 // What one run keeps between its songs.
 struct Run {
     void* buffer = nullptr;
-    long long left_kb = 0;  // KiB of the run not yet read
+    long long left_kb = 0;       // KiB of the run not yet read
+    long long copied_bytes = 0;  // of the songs recorded whole
 };
+
+long long file_bytes(const char* path) {
+    struct stat st;
+    return plat_stat(path, &st) == 0 ? (long long)st.st_size : 0;
+}
 
 void allocate(Run& run) {
     NEXUS_MemoryAllocationSettings settings;
@@ -230,12 +237,11 @@ Copied copy_usb_file(Run& run, int i, const char* path) {
     return result;
 }
 
-// The song file of entry i on the target drive, old files of its number removed and its
-// directory made: false when the number makes no path.
+// The song file of entry i on the target drive, its directory made: false when the number makes
+// no path. The song's old files stay until the new copy is whole (batch_put_in_place).
 bool song_file(int i, char* path, size_t size) {
     char base[SONG_PATH_MAX];
     if (get_song_path_by_no(record_target_drive(), COPYDATA[i].SongNo, base) != 0) return false;
-    delete_match_file(base);
     if (usb_copy_flag != 0) {
         if (!usb_record_path(base, USB_LIST[i].suffix, path, size)) return false;
     } else if (snprintf(path, size, "%s.dat", base) >= (int)size) {
@@ -246,26 +252,41 @@ bool song_file(int i, char* path, size_t size) {
     return true;
 }
 
-// One VCD track or USB file: false when the run must stop (cancelled).
+// One VCD track or USB file: false when the run must stop (cancelled). The copy goes to a
+// temporary file of the target drive and takes the song's name only once it is whole, so a
+// stop at any moment (power, kill) leaves no half song under a song's name.
 Copied copy_one(Run& run, int i) {
-    char path[256];
+    char path[256], tmp[256];
     if (!song_file(i, path, sizeof path)) {
         DPRINTF(2, "entry %d: its number makes no song path", i);
         return Copied::Failed;
     }
+    if (batch_temp_file(record_target_drive(), tmp) != 0) {
+        DPRINTF(2, "fail open (%s)", path);
+        notice_at(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
+        return Copied::Failed;
+    }
     Copied result;
     if (usb_copy_flag != 0) {
-        result = copy_usb_file(run, i, path);
+        result = copy_usb_file(run, i, tmp);
     } else {
-        const int saved = save_disc(i, path);
+        const int saved = save_disc(i, tmp);
         result = COPY_DISC_STATUS == 4 ? Copied::Cancelled : saved == 0 ? Copied::Failed : Copied::Done;
         if (result == Copied::Failed) {
-            remove_song_file(path);
+            remove_song_file(tmp);
             read_error_notice(1000);
         }
     }
+    if (result == Copied::Failed) plat_unlink(tmp);  // what a failed copy left, if anything
+    if (result == Copied::Done) {
+        run.copied_bytes += file_bytes(tmp);
+        if (batch_put_in_place(tmp, path) != 0) {
+            notice_at(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
+            result = Copied::Failed;
+        }
+    }
     if (result == Copied::Cancelled) {
-        remove_song_file(path);
+        if (plat_exists(tmp)) remove_song_file(tmp);  // the stick copy removes its own
         clear_marks(i);
         sync();
     } else if (result == Copied::Done) {
@@ -301,6 +322,7 @@ void copy_entries(Run& run) {
                 notice_at(240, 130, 418, 170, 265, 135, Add_Song[35], 1000);
                 continue;
             }
+            if (COPY_DISC_STATUS != 4) run.copied_bytes += cdfsize[i];
         } else {
             const Copied c = copy_one(run, i);
             if (c == Copied::Cancelled) break;
@@ -358,6 +380,9 @@ void MTCopy_Source_File(void) {
     if (run.buffer != nullptr) NEXUS_Memory_Free(run.buffer);
     uint64_t ms = plat_clock_ms() - start;
     if (ms < 1000) ms = 1000;
-    DPRINTF(1, "total %lld KB in %llu ms, %lld KB/s", total_kb, (unsigned long long)ms,
-            total_kb * 1000 / (long long)ms);
+    // What was recorded: the run's size estimate is 0 for a video CD, whose tracks are measured
+    // only as they are read.
+    const long long copied_kb = run.copied_bytes / 1024;
+    DPRINTF(1, "total %lld KB in %llu ms, %lld KB/s", copied_kb, (unsigned long long)ms,
+            copied_kb * 1000 / (long long)ms);
 }

@@ -50,6 +50,31 @@ void terminate(char (&text)[16]) {
 }
 }  // namespace
 
+namespace {
+// The numbers of the songs whose last try failed; the oldest mark gives way when it is full.
+constexpr size_t kFailedMarks = 16;
+std::mutex g_failed_lock;  // guards the two below; nothing else is taken while it is held
+char g_failed[kFailedMarks][8];
+size_t g_failed_next;
+}  // namespace
+
+void cloud_song_failed(const char* songno, bool failed) {
+    std::lock_guard<std::mutex> hold(g_failed_lock);
+    for (char(&no)[8] : g_failed)
+        if (memcmp(no, songno, 8) == 0) memset(no, 0, sizeof no);
+    if (!failed) return;
+    memcpy(g_failed[g_failed_next], songno, 8);
+    g_failed_next = (g_failed_next + 1) % kFailedMarks;
+}
+
+bool cloud_song_failing(const char* songno) {
+    if (songno[0] == '\0') return false;
+    std::lock_guard<std::mutex> hold(g_failed_lock);
+    for (const char(&no)[8] : g_failed)
+        if (memcmp(no, songno, 8) == 0) return true;
+    return false;
+}
+
 void ftp_downloading_mesg_clear(void) {
     Ftp_Downloading_Mesg.AllSize = 0;
     Ftp_Downloading_Mesg.CurSize = 0;

@@ -111,7 +111,9 @@ int cloud_missing_list_build(unsigned chunk_rows, SONGDATA* scratch) {
     data_path(path, sizeof path, "song_server_list.txt");
     FILE* sheet = plat_fopen(path, "rb");
     if (sheet == nullptr) {
-        DPRINTF(2, "can't open %s", path);
+        // A machine that has not had the cloud's sheet yet has no songs to miss: no failure.
+        if (errno == ENOENT) DPRINTF(1, "%s not there yet: no missing songs", path);
+        else DPRINTF(2, "can't open %s", path);
         return -1;
     }
     unsigned chunks = 0;

@@ -173,6 +173,8 @@ void ftp_song_step(void) {
     songno[8] = '\0';
     Ftp_Del_First_Song = 0;
     const int result = cloud_download_song(songno);
+    // The queue page says when a song's last try failed; it is tried again in its turn.
+    cloud_song_failed(songno, result != 0 && result != CLOUD_SONG_REFUSED && Ftp_Del_First_Song.load() == 0);
     if (result == 0) {
         SONGDATA song;
         if (queue_drop_head(songno, &song)) {

@@ -77,7 +77,8 @@ int make_root(const char* dir) {
 // a stream of its own. The debug output goes through stdout, so that the memory report a debug
 // line carries (printed on stdout) stays between its header and its message.
 int open_log(const char* path) {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Readable too: a failure's line looks at the file's last byte to start a line of its own.
+    const int fd = open(path, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     const int terminal = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     FILE* console = terminal >= 0 ? fdopen(terminal, "w") : nullptr;

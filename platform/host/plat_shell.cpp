@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <glob.h>
 #include <mutex>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -162,6 +163,69 @@ std::string tool_path(const std::string& name) {
     return {};
 }
 
+// The tool's text with the root's host folder taken out of its paths: the machine's log names
+// machine paths only ("touch: cannot touch '/mnt/net2/...'").
+std::string machine_paths(std::string text) {
+    const std::string root = plat_root();
+    if (root.empty() || root == "/") return text;
+    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at)) {
+        const size_t end = at + root.size();
+        const bool whole = end == text.size() || text[end] == '/' || text[end] == '\'' || text[end] == '"' ||
+                           text[end] == ' ' || text[end] == ':' || text[end] == '\n';
+        if (!whole) {
+            at = end;
+            continue;
+        }
+        const bool bare = end == text.size() || text[end] != '/';
+        text.replace(at, root.size(), bare ? "/" : "");
+        at += bare ? 1 : 0;
+    }
+    return text;
+}
+
+// What the tool writes to a stream the line does not redirect: read from the pipe until the tool
+// closes it, then passed on with machine paths to the server's own stream.
+struct Passed {
+    int fd;  // 1 or 2
+    int pipe_read = -1;
+    std::string text;
+};
+
+void pass_on(std::vector<Passed>& streams) {
+    std::vector<pollfd> fds;
+    for (Passed& p : streams) fds.push_back(pollfd{p.pipe_read, POLLIN, 0});
+    size_t open = fds.size();
+    while (open > 0) {
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (size_t k = 0; k < fds.size(); k++) {
+            if (fds[k].fd < 0 || fds[k].revents == 0) continue;
+            char buf[4096];
+            const ssize_t n = read(fds[k].fd, buf, sizeof buf);
+            if (n > 0) {
+                streams[k].text.append(buf, (size_t)n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            fds[k].fd = -1;
+            open--;
+        }
+    }
+    for (Passed& p : streams) {
+        close(p.pipe_read);
+        const std::string out = machine_paths(p.text);
+        if (out.empty()) continue;
+        fflush(p.fd == 1 ? stdout : stderr);
+        for (size_t done = 0; done < out.size();) {
+            const ssize_t n = write(p.fd, out.data() + done, out.size() - done);
+            if (n <= 0 && errno != EINTR) break;
+            if (n > 0) done += (size_t)n;
+        }
+    }
+}
+
 // Runs one simple command (argv already checked). Returns its exit status.
 int spawn(const std::vector<std::string>& args, const std::vector<Redirect>& redirs,
           bool err_to_out) {
@@ -169,6 +233,18 @@ int spawn(const std::vector<std::string>& args, const std::vector<Redirect>& red
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addchdir_np(&fa, cwd().c_str());
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    // Output the line leaves where it is goes through a pipe, so that its paths can be mapped back.
+    std::vector<Passed> passed;
+    std::vector<int> child_ends;
+    for (int fd : {1, 2}) {
+        bool redirected = fd == 2 && err_to_out;
+        for (const Redirect& r : redirs) redirected = redirected || r.fd == fd;
+        int ends[2];
+        if (redirected || pipe2(ends, O_CLOEXEC) != 0) continue;
+        passed.push_back(Passed{fd, ends[0], {}});
+        child_ends.push_back(ends[1]);
+        posix_spawn_file_actions_adddup2(&fa, ends[1], fd);
+    }
     for (const Redirect& r : redirs) posix_spawn_file_actions_addopen(&fa, r.fd, r.path.c_str(), r.flags, 0644);
     if (err_to_out) posix_spawn_file_actions_adddup2(&fa, 1, 2);
     std::vector<char*> argv;
@@ -181,7 +257,12 @@ int spawn(const std::vector<std::string>& args, const std::vector<Redirect>& red
     pid_t pid;
     int rc = tool.empty() ? ENOENT : posix_spawn(&pid, tool.c_str(), &fa, nullptr, argv.data(), envp);
     posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return 127;
+    for (int end : child_ends) close(end);
+    if (rc != 0) {
+        for (Passed& p : passed) close(p.pipe_read);
+        return 127;
+    }
+    pass_on(passed);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return 127;

@@ -68,7 +68,7 @@ void Proc_AudioEffect_Setup(unsigned char IR_KEY) {
         AudioEffect_Timer_Flag = 1;
         if (SetupCount < 1 || SetupCount > ITEMS) return;
         const int index = 9 + 2 * (SetupCount - 1), mode = IR_KEY == KEY_LEFT ? 0 : 1;
-        DPRINTF(2, "SetupCount = %d, set_index = %d, mode = %d", SetupCount, index, mode);
+        DPRINTF_TRACE(2, "SetupCount = %d, set_index = %d, mode = %d", SetupCount, index, mode);
         VGA_proc_KARAOKE_Audio((char)index, (char)mode);
     } else if (IR_KEY == KEY_BACK && Show_AudioEffect_SetupMenu_Flag == 1) {
         Save_AudioEffect_Setting(0);

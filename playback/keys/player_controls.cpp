@@ -161,7 +161,7 @@ void Stop_Second_AudioDecoder(void) {
     if (Device_Effect_Flag == 0) return;
     Device_Effect_Flag = 0;
     if (g_video_type != 4) {
-        DPRINTF(2, "a_codec = 0x%x, a_pid = 0x%02x", (int)a_codec, a_pid);
+        DPRINTF_TRACE(2, "a_codec = 0x%x, a_pid = 0x%02x", (int)a_codec, a_pid);
         if (audioPlayback2 != nullptr) NEXUS_AudioPlayback_Close(audioPlayback2);
         audioPlayback2 = nullptr;
     }

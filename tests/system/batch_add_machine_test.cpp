@@ -68,7 +68,8 @@ TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
     write(root, "/tmp/mount_count", "2");
     // Drive 1's lists: the data directory, which the machine also names "/mnt/net1/vod_tolm".
     write(root, "/mnt/vod_tolm/song_vexo.txt", "");
-    write(root, "/mnt/net2/add_song.txt", add_record("12345") + add_record("12346"));
+    // 13005's media file is missing: it is skipped, and the end of the batch says so.
+    write(root, "/mnt/net2/add_song.txt", add_record("12345") + add_record("13005") + add_record("12346"));
     fs::create_directories(root + "/mnt/net2");
     fs::copy_file(media_path("mpeg2_ps.mpg"), root + "/mnt/net2/12345.mpg");
     fs::copy_file(media_path("mpeg2_ps.mpg"), root + "/mnt/net2/12346.MPG");
@@ -99,12 +100,23 @@ TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
     tap(panel, chooser_row(0).cx(), chooser_row(0).cy());  // the list, its only listed file
     ASSERT_TRUE(snaps.until([](int) {}, [](const std::string&) { return true; }, "machine-batch-picked.png", 2));
     tap(panel, kChooserConfirm.cx(), kChooserConfirm.cy());
-    // The copy screen, then the tab again once the batch has ended and the catalogue reloaded.
+    // The copy screen; once the batch has ended and the catalogue reloaded it says what was added
+    // and what was skipped and why, until the operator leaves it for the tab.
     snaps.until([](int) {}, [](const std::string& png) { return face_at(png, kBatchBack, kKeyFace); },
                 "machine-batch-copy.png", 5);
-    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return face_at(png, kBatchAdd, kKeyFace); },
-                            "machine-batch-done.png", 60))
+    ASSERT_TRUE(kvod.wait_for_log("batch add of /mnt/net2/add_song.txt ended: 2 added, 0 skipped as in the library, "
+                                  "1 skipped without a file, 0 failed",
+                                  60000))
         << stop("the batch did not end");
+    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return text_in(png, kBatchIndex); },
+                            "machine-batch-done.png", 10))
+        << stop("no result");
+    EXPECT_TRUE(face_at(snaps.last, kBatchBack, kKeyFace)) << "the result stays until the operator leaves";
+    EXPECT_FALSE(face_at(snaps.last, kBatchAdd, kKeyFace));
+    tap(panel, kBatchBack.cx(), kBatchBack.cy());
+    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return face_at(png, kBatchAdd, kKeyFace); },
+                            "machine-batch-tab-again.png", 10))
+        << stop("back did not leave the result");
     tap(panel, kTabExit.cx(), kTabExit.cy());
     const std::string media = read_host_file(media_path("mpeg2_ps.mpg"));
     const std::string both = add_record("12345") + add_record("12346");

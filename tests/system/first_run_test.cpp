@@ -1,7 +1,8 @@
 // scripts/run as a new user runs it on the demo machine (the root tools/make-demo-root made for
 // the test run, copied to a folder of the test's): the terminal shows the ready line and how kvod
-// ended with the number of error lines in its log (the debug output goes to the root's log), its
-// pictures land under that root, and a stop for the script stops kvod and its peer together.
+// ended with the number of error lines in its log (the debug output goes to the root's log; a clean
+// start has none), its pictures land under that root, and a stop for the script stops kvod and its
+// peer together.
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -53,11 +54,25 @@ int finish(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Lines of the log that begin with "error: ".
-size_t error_lines(const std::string& log) {
-    size_t n = log.compare(0, 7, "error: ") == 0;
-    for (size_t at = log.find("\nerror: "); at != std::string::npos; at = log.find("\nerror: ", at + 1)) n++;
-    return n;
+// The lines of the log that begin with "error: ": the failures it reports.
+std::vector<std::string> error_lines(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("error: ", 0) == 0) out.push_back(line);
+    return out;
+}
+
+// What a command line prints on its standard output.
+std::string command_output(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
 }
 
 // Processes whose command line names the root: kvod or its peer left behind.
@@ -90,10 +105,9 @@ TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     std::getline(lines, ended);
     EXPECT_FALSE(std::getline(lines, more)) << said;
     EXPECT_EQ(ready.rfind("ready: machine root " + root + ", pid ", 0), 0u) << said;
-    const size_t errors = error_lines(log);
-    EXPECT_GT(errors, 0u);  // a new machine's own defaults and the shutdown are said at the error level
-    EXPECT_EQ(ended, "kvod: ended normally (status 0); " + std::to_string(errors) + " error lines in its log " + root +
-                         "/var/log/kvod.log")
+    // A clean first start reports no failure: its traces, its own defaults and the stop are no errors.
+    EXPECT_EQ(error_lines(log), std::vector<std::string>{});
+    EXPECT_EQ(ended, "kvod: ended normally (status 0); 0 error lines in its log " + root + "/var/log/kvod.log")
         << said;
     EXPECT_NE(log.find("enter main loop"), std::string::npos);
     // The demo root holds every file the machine reads as it starts the 3-D skin.
@@ -102,6 +116,13 @@ TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0001.png"));
     EXPECT_TRUE(fs::exists(root + "/snapshots/touch-0001.png"));
     EXPECT_NE(read_host_file(root + "/var/log/peers.log").find("front panel <- A0"), std::string::npos);
+    // The README's reset code after scripts/run: tools/reset-code answers with the machine's own
+    // build (its service key), the one scripts/run was given.
+    const std::string code = command_output(std::string("'") + KVOD_RESET_CODE_BINARY + "' 123456789 42");
+    EXPECT_EQ(code.size(), 7u) << code;  // six digits and a newline
+    EXPECT_EQ(command_output("env -u BUILD KVOD_BUILD_DIR='" + fs::path(KVOD_BINARY).parent_path().string() + "' '" +
+                             KVOD_SOURCE_DIR + "/tools/reset-code' 123456789 42"),
+              code);
 
     // Again on the same root, stopped from outside: kvod shuts down and the peer goes with it; the
     // count is of this run's lines, appended to the log.
@@ -114,9 +135,8 @@ TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     kill(run, SIGTERM);
     EXPECT_EQ(finish(run), 0) << read_host_file(out);
     const std::string again = read_host_file(root + "/var/log/kvod.log").substr(logged_before);
-    EXPECT_NE(read_host_file(out).find("kvod: ended normally (status 0); " + std::to_string(error_lines(again)) +
-                                       " error lines in its log "),
-              std::string::npos)
+    EXPECT_EQ(error_lines(again), std::vector<std::string>{});
+    EXPECT_NE(read_host_file(out).find("kvod: ended normally (status 0); 0 error lines in its log "), std::string::npos)
         << read_host_file(out);
     EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0002.png"));  // kvod's own shutdown picture
     EXPECT_EQ(processes_naming(root), 0);

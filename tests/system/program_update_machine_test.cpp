@@ -149,7 +149,7 @@ TEST(KvodProgramUpdate, AStickWhoseLinesFailSaysHowManyBeforeTheRestartAndLogsWh
     ASSERT_TRUE(open_update_page(m)) << m.kvod.err();
     ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
     ASSERT_TRUE(keys(m, "pause")) << m.kvod.err();
-    ASSERT_TRUE(m.kvod.wait_for_log("update from the drive ended: 4 of 5 lines failed", 20000)) << m.kvod.err();
+    ASSERT_TRUE(m.kvod.wait_for_log("update from the drive ended: 1 of 5 lines done, 4 failed", 20000)) << m.kvod.err();
     EXPECT_TRUE(fs::is_directory(m.root.host("/mnt/prog_tolm/plugins")));
     for (const char* written : {"/evil.txt", "/mnt/evil.txt", "/hello.txt", "/mnt/vod_tolm/hello.txt"})
         EXPECT_FALSE(m.root.exists(written)) << written;
@@ -166,6 +166,41 @@ TEST(KvodProgramUpdate, AStickWhoseLinesFailSaysHowManyBeforeTheRestartAndLogsWh
     EXPECT_TRUE(keep(m.tv, "kvod_update_failed_lines.png", [](const TvPicture& p) {
         return p.has(192, 343, 528, 375, is_red) && p.has(296, 379, 424, 411, is_red) && p.has(250, 143, 470, 175, is_red);
     })) << m.kvod.err();
+    EXPECT_EQ(m.stop(), 0) << m.kvod.err();
+}
+
+// A damaged stick: a line whose source file is missing, a kernel image too short to be one, and a
+// line after it. The run stops at the failed flash write and says so on a page that stays until
+// the operator leaves it: the lines done and failed, and that the rest did not run.
+void prepare_damaged_stick(const TestRoot& root) {
+    prepare(root);
+    std::filesystem::remove_all(root.host("/mnt/net2"));
+    root.write("/mnt/net2/sD83_inst.txt", "create file /mnt/prog_tolm/missing.txt\n"
+                                          "create dir /mnt/prog_tolm/before/\n"
+                                          "update romfs tiny.img Kernel\n"
+                                          "create dir /mnt/prog_tolm/after/\n");
+    root.write("/mnt/net2/tiny.img", std::string(1000, 'k'));
+}
+
+TEST(KvodProgramUpdate, AFailedFlashWriteStopsTheRunOnAResultPageTheOperatorLeaves) {
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt", prepare_damaged_stick);
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(open_update_page(m)) << m.kvod.err();
+    ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
+    ASSERT_TRUE(keys(m, "pause")) << m.kvod.err();
+    ASSERT_TRUE(m.kvod.wait_for_log("update from the drive stopped: 1 of 3 lines done, 2 failed", 20000)) << m.kvod.err();
+    EXPECT_TRUE(fs::is_directory(m.root.host("/mnt/prog_tolm/before")));
+    EXPECT_FALSE(fs::exists(m.root.host("/mnt/prog_tolm/after"))) << "nothing after the failed flash write runs";
+    // The result in red (lines done and failed, the flash line) over the way out; no restart.
+    const auto result = [](const TvPicture& p) {
+        return p.has(250, 143, 470, 175, is_red) && p.has(200, 179, 520, 211, is_red) && p.has(248, 379, 400, 411, is_red) &&
+               !p.has(192, 343, 528, 375, is_red);
+    };
+    EXPECT_TRUE(keep(m.tv, "kvod_update_flash_failed.png", result)) << m.kvod.err();
+    // It stays until Back.
+    EXPECT_TRUE(m.tv.shows(result)) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "back")) << m.kvod.err();
+    EXPECT_TRUE(m.tv.shows([](const TvPicture& p) { return !p.has(200, 179, 520, 211, is_red); })) << m.kvod.err();
     EXPECT_EQ(m.stop(), 0) << m.kvod.err();
 }
 

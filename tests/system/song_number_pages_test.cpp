@@ -2,8 +2,11 @@
 // machine, with kvod-peer playing the remote.
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
 
 #include "support/test_pictures.h"
+#include "system/remote_press.h"
 #include "system/tv_picture.h"
 
 namespace {
@@ -32,13 +35,37 @@ std::string long_record(const std::string& list, const std::string& no) {
     return "";
 }
 
-// A second song drive listing 20000002 (and 20000001) with its media.
+// The 68-byte favourites record of a song of the long list: number, type, language, the first
+// 20 bytes of its name and 10 of its singer, blanks, CR LF.
+std::string favourite(const std::string& long_rec) {
+    std::string r = long_rec.substr(0, 10) + long_rec.substr(10, 20) + long_rec.substr(70, 10);
+    r.resize(66, ' ');
+    return r + "\r\n";
+}
+
+// A second song drive listing 20000002 (and 20000001) with its media, with neither a singer list
+// nor new-song lists (as a stick of songs has none); member 77777 keeps both as favourites.
 void second_drive(const TestRoot& root) {
     const std::string list = root.read("/mnt/net1/vod_tolm/song_vexo_8.txt");
     root.write("/mnt/net2/vod_tolm/song_vexo_8.txt", long_record(list, "20000001") + long_record(list, "20000002"));
     root.write("/mnt/net2/song/20/00/00/20000002.mpg", "m");
     root.write("/mnt/net2/song/20/00/00/20000002.dat", "m");
     root.write("/tmp/mount_count", "2");
+    root.write("/mnt/vod_tolm/collection/love77777_8.txt",
+               favourite(long_record(list, "20000002")) + favourite(long_record(list, "20000001")));
+}
+
+// The lines of the log from the offset on that name a drive-2 list as a failure.
+std::vector<std::string> drive2_list_complaints(const std::string& log, size_t from) {
+    std::vector<std::string> out;
+    std::istringstream in(log.substr(from));
+    for (std::string line; std::getline(in, line);) {
+        const bool singer = line.find("/mnt/net2/vod_tolm/singer_vexo.txt") != std::string::npos &&
+                            line.find("Can't open") != std::string::npos;
+        const bool new_songs = line.find("write /mnt/net2/vod_tolm/NewAddSong") != std::string::npos;
+        if (singer || new_songs) out.push_back(line);
+    }
+    return out;
 }
 
 TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
@@ -53,10 +80,12 @@ TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
     m.peer.say("keys 5 9 2 0 1 8 ok");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(140, 140, 640, 188, is_blue); })) << m.kvod.err();
 
-    // Song data maintenance, its first item: the volume page. A song without its own volume
-    // shows 100 on the chosen second row.
+    // Song data maintenance, its first item: the volume page, its number row showing the eight
+    // digits it wants. A song without its own volume shows 100 on the chosen second row.
     m.peer.say("keys down down ok ok");
-    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(140, 135, 300, 183, is_blue); })) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) {
+        return page.has(140, 135, 300, 183, is_blue) && page.has(430, 170, 500, 185, is_white);
+    })) << m.kvod.err();
     m.peer.say("keys 2 0 0 0 0 0 0 1");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) {
         return page.has(140, 195, 300, 243, is_blue) && page.has(310, 195, 380, 243, is_white);
@@ -88,9 +117,13 @@ TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
     ASSERT_TRUE(m.tv.shows(chosen(3))) << m.kvod.err();
     m.peer.say("keys ok");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
+    // The number page: its box shows the eight digits it wants.
     m.peer.say("keys 5");
-    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) {
+        return page.has(320, 175, 510, 220, is_yellow) && page.has(440, 205, 510, 224, is_blue);
+    })) << m.kvod.err();
     keep(m.tv, "kvod_delete_by_number.png");
+    const size_t before_deletion = m.kvod.err().size();
     m.peer.say("keys 2 0 0 0 0 0 0 2");
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
     keep(m.tv, "kvod_delete_confirm.png");
@@ -116,6 +149,33 @@ TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
     EXPECT_EQ(m.root.read(history), before + entry + long_record(m.root.read("/mnt/net2/vod_tolm/song_vexo_8.txt1.txt"), "20000002"));
     // Back on the number page, ready for the next number.
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
+
+    // The setup left, a page at a time (the catalogue reloads): drive 2's missing lists were no
+    // failure.
+    const size_t leaving = m.kvod.err().size();
+    const auto reloaded = [&] { return m.kvod.err().find("g_TotalSinger = ", leaving) != std::string::npos; };
+    for (int page = 0; page < 6 && !reloaded(); page++) {
+        ASSERT_TRUE(press(m.peer, m.kvod, "back", 64)) << m.kvod.err();
+        peer_wait_until(reloaded, 3000);
+    }
+    ASSERT_TRUE(reloaded()) << m.kvod.err();
+    EXPECT_EQ(drive2_list_complaints(m.kvod.err(), before_deletion), std::vector<std::string>{});
+    // Member 77777's favourites no longer offer the deleted song: the first row is 20000001, which
+    // plays when ordered (the files keep both).
+    m.peer.say("keys close menu 7");
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(175, 165, 370, 190, is_yellow); }))
+        << m.kvod.err();
+    const size_t ordered = m.kvod.err().size();
+    m.peer.say("keys 7 7 7 7 7 right ok");
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(169, 159, 379, 194, is_yellow); }))
+        << m.kvod.err();
+    keep(m.tv, "kvod_favourites_after_deletion.png");
+    m.peer.say("keys 1");
+    EXPECT_TRUE(peer_wait_until([&] {
+        return m.kvod.err().find("g_play_path = /mnt/net1/song/20/00/00/20000001.mpg", ordered) != std::string::npos;
+    }, 30000)) << m.kvod.err().substr(ordered);
+    EXPECT_EQ(m.kvod.err().find("20000002", ordered), std::string::npos) << "the deleted song was offered";
+    EXPECT_EQ(m.root.read("/mnt/vod_tolm/collection/love77777_8.txt").size(), 2u * 68);
     EXPECT_EQ(m.stop(), 0);
 }
 }  // namespace

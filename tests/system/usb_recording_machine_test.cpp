@@ -4,6 +4,7 @@
 // cancels nothing); the summary; [Back] reloads the catalogue, and the first new number typed by
 // a guest plays.
 #include <filesystem>
+#include <system_error>
 #include <gtest/gtest.h>
 
 #include "platform/display/plat_png.h"
@@ -14,12 +15,27 @@
 #include "system/usb_disks.h"
 
 namespace {
+constexpr const char* kLeftover = "/mnt/net1/song/s-0badc0de";
+
 // The song drive known to the kernel and mounted; the stick's clips under the mount point it
-// will get.
+// will get. A copy a kill cut short lies in the song drive's folder.
 void stick(const TestRoot& root) {
     song_disk_mounted(root);
     put_media(root, "mpeg2_ps.mpg", "/mnt/net2/clips/one.mpg");
     put_media(root, "mpeg2_ps.mpg", "/mnt/net2/clips/two.mpg");
+    root.write(kLeftover, std::string(4096, 'x'));
+}
+
+// The dark ink of the recording pages' captions.
+bool is_caption(uint32_t p) { return tv_channel(p, 16) < 0x30 && tv_channel(p, 8) < 0x40 && tv_channel(p, 0) > 0x40 && tv_channel(p, 0) < 0x80; }
+
+// The copies on the song drive that never took a song's name.
+int copies_in_progress(const TestRoot& root) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(root.host("/mnt/net1/song"), ec))
+        if (e.path().filename().string().rfind("s-", 0) == 0) n++;
+    return n;
 }
 
 void keep(TvShots& tv, const std::string& name) {
@@ -30,6 +46,7 @@ void keep(TvShots& tv, const std::string& name) {
 TEST(KvodUsbRecording, TwoClipsRecordedWithTheRemotePlayUnderTheirNewNumbers) {
     TvDemo m(true, "fnt32chs.txt fnt48chs.txt", stick);
     ASSERT_TRUE(m.idle());
+    EXPECT_FALSE(m.root.exists(kLeftover)) << "the copy a kill cut short is cleared at start-up";
     ASSERT_TRUE(plug_stick(m)) << m.kvod.err();
     const auto keys = [&](const std::string& names) { return press_names(m.peer, m.kvod, names); };
     const auto logged = [&](const std::string& text) {
@@ -52,14 +69,20 @@ TEST(KvodUsbRecording, TwoClipsRecordedWithTheRemotePlayUnderTheirNewNumbers) {
     const TvPicture review(m.tv.take());
     EXPECT_TRUE(review.has(240, 18, 410, 48, white));
     EXPECT_FALSE(review.has(150, 18, 228, 48, white));
-    // Both clips chosen, [Start], fast recording, [Start] with a [Delete] typed right behind it:
-    // the copy begins after the Delete came, and what was typed before it cancels nothing.
+    // Both clips chosen, [Start]: the choice of the way names both ways in its panel.
     ASSERT_TRUE(keys("ok down ok pause")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(170, 160, 400, 240, is_caption); }))
+        << m.kvod.err();
+    keep(m.tv, "kvod_record_usb_choice.png");
+    // Fast recording, [Start] with a [Delete] typed right behind it: the copy begins after the
+    // Delete came, and what was typed before it cancels nothing.
     ASSERT_TRUE(keys("1")) << m.kvod.err();
     m.peer.say("raw-box 0x97 0x59 0x97 0x55");
     ASSERT_TRUE(logged("add_songcount = ")) << m.kvod.err();
     EXPECT_FALSE(m.logged("USB get delete key"));
     keep(m.tv, "kvod_record_usb_summary.png");
+    EXPECT_EQ(copies_in_progress(m.root), 0);
+    EXPECT_TRUE(m.root.exists("/mnt/net1/song/00/50/00/00500000.mpg"));
     // [Back] leaves the wizard with the catalogue reloaded; the setup is left and a guest types
     // the first new number.
     ASSERT_TRUE(keys("back")) << m.kvod.err();

@@ -28,7 +28,23 @@ constexpr uint8_t KEY_NEXT_PAGE = 20, KEY_INSERT = 21, KEY_PREVIOUS_PAGE = 23, K
                   KEY_RIGHT = 72, KEY_OK = 81, KEY_DELETE = 85;
 constexpr uint32_t GREEN = 0xFF00FE00;
 
-int pages(void) { return (g_collection_song_count + TV_LIST_PAGE - 1) / TV_LIST_PAGE; }
+// The favourites the list shows: those whose song the catalogue holds (a song deleted from the
+// library is not offered), each with its entry in the store.
+struct Shown {
+    int count = 0;
+    int entry[COLLECTION_MAX];
+};
+
+Shown shown_favourites(void) {
+    Shown shown;
+    bool offered[COLLECTION_MAX];
+    favourites_offered(offered);
+    for (int k = 0; k < g_collection_song_count && k < COLLECTION_MAX; k++)
+        if (offered[k]) shown.entry[shown.count++] = k;
+    return shown;
+}
+
+int pages(const Shown& shown) { return (shown.count + TV_LIST_PAGE - 1) / TV_LIST_PAGE; }
 
 void frame(void) {
     Stop_Marquee();
@@ -96,9 +112,10 @@ void mark_for_deletion(int row, const SONGDATA& rec) {
 }
 
 void row_key(int row, bool marker_was_on) {
+    const Shown shown = shown_favourites();
     const int i = LovePage * TV_LIST_PAGE + row;
-    if (i < 0 || i >= g_collection_song_count) return;
-    const SONGDATA rec = VGA_Collection_Song_List[i];
+    if (i < 0 || i >= shown.count) return;
+    const SONGDATA rec = VGA_Collection_Song_List[shown.entry[i]];
     if (tv_menu_deleting()) {
         mark_for_deletion(row, rec);
         return;
@@ -124,9 +141,10 @@ void Read_MyLove_List(void) {
 }
 
 void TVShow_MyLoveList(int xmode) {
-    const int total = pages();
+    const Shown shown = shown_favourites();
+    const int total = pages(shown);
     frame();
-    if (g_collection_song_count <= 0) {
+    if (shown.count <= 0) {
         SongCLimit = 0;
         tv_menu_text(130, 160, RED, WHITE, msg[14]);
         LogOff_Mode = 0;
@@ -143,23 +161,24 @@ void TVShow_MyLoveList(int xmode) {
         LovePage = xmode == 2 ? (LovePage <= 0 ? total - 1 : LovePage - 1) : (LovePage >= total - 1 ? 0 : LovePage + 1);
         TVShow_Mylove_Logout(LogOff_Mode);
     }
-    SongCLimit = tv_list_page_rows(g_collection_song_count, LovePage, total);
+    SongCLimit = tv_list_page_rows(shown.count, LovePage, total);
     char page[24];
     snprintf(page, sizeof page, "%d/%d", LovePage + 1, total);
     tv_menu_literal(345, 43, BLUE, WHITE, page);
     int i = LovePage * TV_LIST_PAGE;
-    if (i >= g_collection_song_count) i = 0;
-    for (int j = 0; j < SongCLimit; j++, i = i + 1 < g_collection_song_count ? i + 1 : 0)
-        tv_song_row(j, VGA_Collection_Song_List[i], BLUE, WHITE);
+    if (i >= shown.count) i = 0;
+    for (int j = 0; j < SongCLimit; j++, i = i + 1 < shown.count ? i + 1 : 0)
+        tv_song_row(j, VGA_Collection_Song_List[shown.entry[i]], BLUE, WHITE);
 }
 
 void Proc_TVMyLoveList(unsigned char IR_KEY) {
     Stop_Marquee();
     const bool marker_was_on = Insert_Flag == 1;
+    const int listed = shown_favourites().count;
     switch (IR_KEY) {
     case KEY_NEXT_PAGE:
     case KEY_PREVIOUS_PAGE:
-        if (g_collection_song_count > TV_LIST_PAGE) TVShow_MyLoveList(IR_KEY == KEY_NEXT_PAGE ? 1 : 2);
+        if (listed > TV_LIST_PAGE) TVShow_MyLoveList(IR_KEY == KEY_NEXT_PAGE ? 1 : 2);
         return;
     case KEY_INSERT:
         TVMenu_Love_Inquery = TVMenu_Love_Inquery ? 0 : 1;
@@ -191,13 +210,14 @@ void Proc_TVMyLoveList(unsigned char IR_KEY) {
     default: break;
     }
     const int row = IR_KEY - '1';
-    if (IR_KEY >= '1' && IR_KEY <= '6' && row < (SongCLimit & 0xFF) && g_collection_song_count > 0)
-        row_key(row, marker_was_on);
+    if (IR_KEY >= '1' && IR_KEY <= '6' && row < (SongCLimit & 0xFF) && listed > 0) row_key(row, marker_was_on);
 }
 
 void Vexo_TV_Del_Collection_List(unsigned char IR_KEY) {
-    if (g_collection_song_count <= 0) return;
-    if (!favourites_remove(IR_KEY - '1' + LovePage * TV_LIST_PAGE)) return;
+    const Shown shown = shown_favourites();
+    const int i = IR_KEY - '1' + LovePage * TV_LIST_PAGE;
+    if (shown.count <= 0 || i < 0 || i >= shown.count) return;
+    if (!favourites_remove(shown.entry[i])) return;
     // Saved for the member whose list is loaded, not for the number last typed on the TV.
     Vexo_VGA_Collection_Save(g_Register_Number);
     TVShow_MyLoveList(0);

@@ -138,7 +138,7 @@ void build_strokes(void) {
             return (n == 0 || key[0] == digits[0]) && memcmp(key, digits, n) == 0 && g_SongData[i].Language != '6';
         },
         counted_always);
-    if (TVMenu == 23) DPRINTF(2, "SongListCount = %d SongTPage = %d \n", SongListCount, page_count(SongListCount));
+    if (TVMenu == 23) DPRINTF_TRACE(2, "SongListCount = %d SongTPage = %d \n", SongListCount, page_count(SongListCount));
 }
 
 void build_initials(unsigned char type) {
@@ -271,7 +271,7 @@ void Make_SingerListSpare(void) {
 }
 
 void Make_SongList(char xmode, unsigned char type) {
-    DPRINTF(2, "xmode=%d type=%x TVMenu = %d \n", xmode, type, (int)TVMenu);
+    DPRINTF_TRACE(2, "xmode=%d type=%x TVMenu = %d \n", xmode, type, (int)TVMenu);
     SongListCount = 0;
     switch (xmode) {
     case 1:

@@ -74,7 +74,7 @@ void choose_singer(int r) {
         if (NSinger[k] == 0) NSinger[k] = ' ';
     NSinger[10] = 0;
     Make_SongList(1, ChineseMenu_Type);
-    DPRINTF(2, "NSinger = [%s] SongListCount = %d", NSinger, SongListCount);
+    DPRINTF_TRACE(2, "NSinger = [%s] SongListCount = %d", NSinger, SongListCount);
     if (SongListCount == 0) {
         tv_menu_nothing_found(false, false);
         return;

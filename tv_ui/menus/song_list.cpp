@@ -142,7 +142,7 @@ void tv_song_list_name(int r, const SONGDATA& rec) {
 
 void TVShow_SongList(int xmode) {
     if (tv_list_turn_page(SongNPage, SongAPage, SongTPage, xmode, rebuild_window))
-        DPRINTF(2, "SongNPage = %d SongAPage = %d \n", SongNPage, SongAPage);
+        DPRINTF_TRACE(2, "SongNPage = %d SongAPage = %d \n", SongNPage, SongAPage);
     SongCLimit = tv_list_page_rows(SongListCount, SongNPage, SongTPage);
     Stop_Marquee();
     tv_menu_frame(false);

@@ -111,7 +111,7 @@ void answer_stop(int point) {
     g_Marquee_point = point;
     const char s = g_Marquee_Flag;
     if (s == MARQUEE_STOPPING || s == MARQUEE_RUNNING) hand_over(s, MARQUEE_IDLE);
-    DPRINTF(2, "g_Marquee_Flag = %d", (int)g_Marquee_Flag);
+    DPRINTF_TRACE(2, "g_Marquee_Flag = %d", (int)g_Marquee_Flag);
 }
 
 struct Strip {
@@ -266,7 +266,7 @@ void idle_loop() {
         if (s == MARQUEE_RUNNING && g_Marquee_Mode != 0) {
             if (!run_pass()) return;
         } else if (s == MARQUEE_RUNNING || s == MARQUEE_STOPPING) {
-            if (hand_over(s, MARQUEE_IDLE)) DPRINTF(2, "g_Marquee_Flag = %d", (int)g_Marquee_Flag);
+            if (hand_over(s, MARQUEE_IDLE)) DPRINTF_TRACE(2, "g_Marquee_Flag = %d", (int)g_Marquee_Flag);
         } else if (s == MARQUEE_NOTICE_SHOWN) {
             marquee_clear_loading_notice();
         }

@@ -130,7 +130,7 @@ void multitap_commit(uint32_t now) {
         multitap_commit_setup();
     } else {
         Box_IR = 72;
-        DPRINTF(2, "InputTimer = %d", (int)InputTimer);
+        DPRINTF_TRACE(2, "InputTimer = %d", (int)InputTimer);
         TimeOut = 1;
         InputTimer = 0;
     }

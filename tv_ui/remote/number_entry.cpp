@@ -216,6 +216,13 @@ void number_entry_clear(void) {
     SongNOInputted = 0;
 }
 
+void number_entry_slots(char* out) {
+    const size_t typed = strnlen(Enter_NO, 8);
+    memcpy(out, Enter_NO, typed);
+    memset(out + typed, '_', 8 - typed);
+    out[8] = '\0';
+}
+
 void Proc_NOInput(unsigned char IR_KEY) {
     if (IR_KEY >= '0' && IR_KEY <= '9') digit_key(IR_KEY);
     else if (IR_KEY == KEY_DELETE) delete_key();

@@ -21,3 +21,6 @@ constexpr const char* PUBLIC_PLAY_NO = "99999";
 void Proc_NOInput(unsigned char IR_KEY);
 // Empties the entry (Enter_Count, Enter_NO, SongNOInputted).
 void number_entry_clear(void);
+// The setup pages' song number as it is typed, with a '_' for every digit still wanted, so the
+// page shows that a number has eight digits: "123_____". out holds 9 bytes.
+void number_entry_slots(char* out);

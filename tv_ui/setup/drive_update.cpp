@@ -184,16 +184,19 @@ bool run_instruction(const update_inst_stru& in, const char* dir, update_inst_ac
     return true;
 }
 
-// Runs the file to its end: true, or false when the drive went away or a flash write failed.
-bool run_file(FILE* fp, const char* dir, update_inst_account* a) {
+// How a run ended: at the end of the file, or stopped early.
+enum class RunEnd { Whole, DriveGone, FlashFailed };
+
+// Runs the file to its end, or until the drive goes away or a flash write fails.
+RunEnd run_file(FILE* fp, const char* dir, update_inst_account* a) {
     char line[1024];
     for (;;) {
         Get_MountCount(0);
         if (!update_inst_drive_ready()) {
             no_drive();
-            return false;
+            return RunEnd::DriveGone;
         }
-        if (!update_inst_read_line(fp, line, sizeof line)) return true;
+        if (!update_inst_read_line(fp, line, sizeof line)) return RunEnd::Whole;
         update_inst_stru in;
         update_inst_scan(line, &in, false);
         printf("inst: %s\n", line);
@@ -201,18 +204,20 @@ bool run_file(FILE* fp, const char* dir, update_inst_account* a) {
         const bool going = run_instruction(in, dir, a);
         update_inst_line_end(a, line);
         sync();
-        if (!going) return false;
+        if (!going) return RunEnd::FlashFailed;
     }
 }
 
-// The box cleared for the restart message, with how many lines failed above it when any did.
-void show_failures(const update_inst_account& a) {
-    DPRINTF(a.failed != 0 ? 2 : 3, "update from the drive ended: %d of %d lines failed", a.failed, a.line);
+// The result of the run on a cleared box: the lines done and failed, and why it stopped early.
+void show_result(const update_inst_account& a, RunEnd end) {
+    DPRINTF(a.failed != 0 || end != RunEnd::Whole ? 2 : 3, "update from the drive %s: %d of %d lines done, %d failed",
+            end == RunEnd::Whole ? "ended" : "stopped", a.done, a.line, a.failed);
     clear_box();
-    if (a.failed == 0) return;
     char text[96];
-    snprintf(text, sizeof text, Program_update[28], a.failed);
-    alert(centred(text), 143, text);
+    update_inst_summary(&a, text, sizeof text);
+    a.failed != 0 ? alert(centred(text), 143, text) : normal(centred(text), 143, text);
+    if (end == RunEnd::FlashFailed) alert(centred(Program_update[30]), 179, Program_update[30]);
+    if (end == RunEnd::DriveGone) alert(centred(setup_umsg[13]), 179, setup_umsg[13]);
 }
 }  // namespace
 
@@ -264,10 +269,16 @@ void Update_FromUsb(void) {
     if (fp == nullptr) return no_drive();
     update_inst_account account;
     update_inst_account_start(&account);
-    const bool ended = run_file(fp, dir, &account);
+    const RunEnd end = run_file(fp, dir, &account);
     fclose(fp);
-    if (!ended) return;
-    show_failures(account);
+    show_result(account, end);
+    if (end != RunEnd::Whole) {
+        // Stopped early: the result stays until the operator leaves with [Back].
+        alert(248, 379, setup_umsg[14]);
+        show();
+        wait_start_or_back(false);
+        return;
+    }
     alert(192, 343, setup_umsg[27]);
     alert(296, 379, setup_umsg[28]);
     show();

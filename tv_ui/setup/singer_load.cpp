@@ -137,5 +137,5 @@ void TVSetupReadSingerTxt(void) {
 
     TVSetup_SingerCount = (int)table.size();
     if (!table.empty()) memcpy(TVSetup_SingerArray, table.data(), table.size() * sizeof table[0]);
-    DPRINTF(2, "g_TotalSinger = %d", TVSetup_SingerCount);
+    DPRINTF_TRACE(2, "g_TotalSinger = %d", TVSetup_SingerCount);
 }

@@ -26,7 +26,11 @@ constexpr int NUMBER_DIGITS = 8;
 
 bool digit(char key) { return key >= '0' && key <= '9'; }
 
-void box_text(void) { setup_text48(315, 175, SETUP_BLUE, SETUP_WHITE, Enter_NO); }
+void box_text(void) {
+    char slots[9];
+    number_entry_slots(slots);
+    setup_text48(315, 175, SETUP_BLUE, SETUP_WHITE, slots);
+}
 
 // ---- Page 35: the smart-delete menu's methods ----
 void smart_delete_key(char key) {

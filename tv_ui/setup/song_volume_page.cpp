@@ -35,7 +35,9 @@ void label(int row, bool chosen) {
 
 void draw_number(void) {
     MTBox(NUMBER_X, NUMBER_Y, 510, NUMBER_Y + 50, SETUP_PANEL);
-    setup_text48(NUMBER_X, NUMBER_Y, SETUP_WHITE, SETUP_BLACK, Enter_NO);
+    char slots[9];
+    number_entry_slots(slots);
+    setup_text48(NUMBER_X, NUMBER_Y, SETUP_WHITE, SETUP_BLACK, slots);
 }
 
 void draw_volume(void) {
@@ -68,6 +70,7 @@ void not_found(void) {
     MTBox(160, MESSAGE_Y, 560, MESSAGE_Y + 50, SETUP_PANEL);
     MTBox(NUMBER_X, NUMBER_Y, 590, NUMBER_Y + 50, SETUP_PANEL);
     number_entry_clear();
+    draw_number();
     Shwo_TVContentOnHDSurface();
 }
 
@@ -94,6 +97,7 @@ bool back(void) {
     MTBox(NUMBER_X, NUMBER_Y, 590, NUMBER_Y + 50, SETUP_PANEL);
     MTBox(NUMBER_X, VOLUME_Y, 480, VOLUME_Y + 50, SETUP_PANEL);
     number_entry_clear();
+    draw_number();
     SetupIChoiceCount = 1;
     label(1, true);
     label(2, false);
@@ -119,6 +123,7 @@ void Show_SongVolumeAdj_Menu(void) {
     setup_text32(330 - 8 * (int)strlen(scope), 320, SETUP_WHITE, SETUP_BLACK, scope);
     setup_text32(160, 355, SETUP_WHITE, SETUP_BLACK, SongVolumeControlItem[2]);
     number_entry_clear();
+    draw_number();
     FindSong_Flag = 0;
     Shwo_TVContentOnHDSurface();
 }

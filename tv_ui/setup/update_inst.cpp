@@ -14,9 +14,14 @@
 #include "library/disc.h"
 #include "library/disc/cdrom.h"
 #include "platform/host/plat_fs.h"
+#include "strings/vexo_all_strings.h"
 #include "tv_ui/setup/update_manifest.h"
 
-void update_inst_account_start(update_inst_account* a) { *a = update_inst_account{0, 0, false, ""}; }
+void update_inst_account_start(update_inst_account* a) { *a = update_inst_account{0, 0, false, "", 0}; }
+
+void update_inst_summary(const update_inst_account* a, char* text, size_t n) {
+    snprintf(text, n, Program_update[29], a->done, a->failed);
+}
 
 void update_inst_line_begin(update_inst_account* a) {
     a->line++;
@@ -36,6 +41,7 @@ void update_inst_fail(update_inst_account* a, const char* format, ...) {
 void update_inst_line_end(update_inst_account* a, const char* text) {
     if (text[strspn(text, " \t\r")] == '\0') return;
     if (!a->failing) {
+        a->done++;
         DPRINTF(3, "update line %d (%s): done", a->line, text);
         return;
     }

@@ -40,8 +40,11 @@ struct update_inst_account {
     int failed;     // lines that failed
     bool failing;   // the current line failed
     char why[192];  // the current line's reason (of a failure, or a note); the first one stands
+    int done;       // lines carried out without a failure (blank lines are neither)
 };
 void update_inst_account_start(update_inst_account* a);
+// The run's result for the operator, in the UI language: "N lines done, M failed".
+void update_inst_summary(const update_inst_account* a, char* text, size_t n);
 // Before a line is carried out: counts it and clears its result.
 void update_inst_line_begin(update_inst_account* a);
 // The current line failed, and why (printf format). a may be null.

@@ -1,11 +1,14 @@
 // The favourites store: the list of the member number entered and its two files.
 #include "vexo_vga/classic/favourites_store.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
 #include "core/catalogue/song_data.h"
+#include "core/setup.h"
 #include "core/drives/drives.h"
 #include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
@@ -113,6 +116,32 @@ void Vexo_VGA_Collection_Save(const char* no) {
         if (!ok || five.commit() != 0 || eight.commit() != 0) DPRINTF(2, "favourites of %s not saved whole", no);
     }
     sync();
+}
+
+int favourites_offered(bool (&offered)[COLLECTION_MAX]) {
+    const int n = g_collection_song_count < COLLECTION_MAX ? g_collection_song_count : COLLECTION_MAX;
+    for (bool& o : offered) o = false;
+    if (n <= 0 || g_SongData == nullptr) return 0;
+    // The favourites' numbers in order, then one pass over the catalogue: a catalogue of 200 000
+    // songs costs a bisection of at most 210 numbers per song.
+    std::array<int, COLLECTION_MAX> by_no{};
+    for (int k = 0; k < n; k++) by_no[(size_t)k] = k;
+    const auto no_of = [](int k) { return VGA_Collection_Song_List[k].SongNo; };
+    std::sort(by_no.begin(), by_no.begin() + n, [&](int a, int b) { return memcmp(no_of(a), no_of(b), 8) < 0; });
+    const uint64_t songs = (uint64_t)g_local_song_cnt + g_CloudCount;
+    int found = 0;
+    for (uint64_t i = 0; i < songs && found < n; i++) {
+        const char* no = g_SongData[i].SongNo;
+        auto at = std::lower_bound(by_no.begin(), by_no.begin() + n, no,
+                                   [&](int k, const char* key) { return memcmp(no_of(k), key, 8) < 0; });
+        if (at == by_no.begin() + n || memcmp(no_of(*at), no, 8) != 0 || offered[*at]) continue;
+        // Every entry of that number (the store keeps one of each; a file may repeat one).
+        for (; at != by_no.begin() + n && memcmp(no_of(*at), no, 8) == 0; ++at) {
+            if (!offered[*at]) found++;
+            offered[*at] = true;
+        }
+    }
+    return found;
 }
 
 FavouriteAdd favourites_add(const SONGDATA& rec) {

@@ -21,6 +21,12 @@ void Vexo_VGA_Make_Collection_List(const char* no);
 // cannot be made, neither is touched. An invalid number writes nothing.
 void Vexo_VGA_Collection_Save(const char* no);
 
+// The favourites the lists offer to order: the entries whose song the catalogue holds (local or
+// in the cloud). A song deleted from the library stays in the member's files, so it comes back
+// when it is recorded again or its drive is plugged again, but no list shows it meanwhile.
+// offered[k] tells for entry k; returns how many entries are offered.
+int favourites_offered(bool (&offered)[COLLECTION_MAX]);
+
 enum class FavouriteAdd { Added, Full, Present };
 // Appends a song unless the list is full or holds its number; on Added the list is saved for
 // g_Register_Number.

@@ -6,6 +6,7 @@
 #include "core/catalogue/catalogue.h"
 #include "playback/next_song.h"
 #include "vexo_vga/3d_ui/search/song_masks.h"
+#include "vexo_vga/classic/favourites_store.h"
 #include "vexo_vga/classic/key_light.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/classic/song_list_internal.h"
@@ -39,6 +40,7 @@ struct Search {
     int words_count;
     InitialsQuery initials;
     SongGroup group;  // the 3-D skin's own categories, in place of the type's candidates
+    const bool* offered = nullptr;  // favourites: the entries whose song the catalogue holds
 };
 
 bool is_dance_kind(char dance) { return dance >= '1' && dance <= '8'; }
@@ -126,6 +128,7 @@ void collect(const Search& s) {
     uint32_t n = 0;
     for (uint32_t i = 0; i < s.count; i++) {
         const SONGDATA& r = s.table[i];
+        if (s.offered != nullptr && !s.offered[i]) continue;
         if (is_candidate(s, r) && passes_input(s, r, i)) search_song_result[n++] = i;
     }
     VGA_SongListCount = (int)n;
@@ -213,6 +216,12 @@ void VGA_Make_SongList(int searchtype, int words_count) {
                 s.method = 0;
                 s.len = 0;
                 g_words_mask_bit = 0;
+            }
+            // A favourite whose song was deleted from the library is not offered.
+            bool offered[COLLECTION_MAX];
+            if (searchtype == 12) {
+                favourites_offered(offered);
+                s.offered = offered;
             }
             collect(s);
             if (searchtype == 21) keep_new_cloud_songs();

@@ -91,7 +91,7 @@ int edge_turn(int* ty) {
         g_last_turn = now;
     }
     if (turn != 0) {
-        DPRINTF(2, "queue page %s while a row is dragged", turn == 1 ? "back" : "on");
+        DPRINTF_TRACE(2, "queue page %s while a row is dragged", turn == 1 ? "back" : "on");
         g_edge = 0;
         g_last_turn = now;
     }

@@ -102,7 +102,7 @@ bool serve_pause(void) {
 
 void serve_channel(void) {
     const int mode = g_audio_flag;
-    DPRINTF(2, "audio channel mode %d", mode);
+    DPRINTF_TRACE(2, "audio channel mode %d", mode);
     if (mode == NEXUS_AudioChannelMode_eLeft)
         read_label("tip92.dat", 0, kChannelItem);
     else

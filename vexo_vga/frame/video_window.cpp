@@ -71,7 +71,7 @@ void full_screen(int x, int y, int w, int h) {
     const NEXUS_Rect whole = rect_of(x, y, w, h);
     DPRINTF(1, " mode = %d, %d, %d ... %d x %d, zorder = %d ======================================", 1, x, y, w, h, 0);
     set_window(g_window_VGA_Preview, &whole, 0, 255, true);
-    DPRINTF(2, "rc = %d", 0);
+    DPRINTF_TRACE(2, "rc = %d", 0);
     if (g_window_VGA != nullptr) {
         NEXUS_VideoWindowSettings ws;
         NEXUS_VideoWindow_GetSettings(g_window_VGA, &ws);

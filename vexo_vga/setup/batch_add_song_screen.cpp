@@ -121,14 +121,34 @@ int read_copy_skin(batch_add_song_stru* s) {
     return 0;
 }
 
+// The result of the walk on the copy sub-screen's three lines: added and failed, skipped and why,
+// and that it is finished.
+void show_result(batch_add_song_stru* s) {
+    if (s->widgets == 1 && s->progress_sur != nullptr) {
+        const Rect& p = s->progress_pos;
+        widget_copy(s->bg_pic.sur, widget_cut(p, &s->bg_pic.scr_area), p);
+        widget_publish(p);
+    }
+    char text[160];
+    snprintf(text, sizeof text, ADDSONG_MSG[23], s->added, s->failed);
+    show(s, &s->tip, text);
+    snprintf(text, sizeof text, ADDSONG_MSG[24], s->skipped_present + s->skipped_missing, s->skipped_present,
+             s->skipped_missing);
+    show(s, &s->index_tip, text);
+    show(s, &s->speed_tip, ADDSONG_MSG[15]);
+}
+
 void build_sub(batch_add_song_stru* s) {
     switch (s->sub) {
         case BATCH_ADD_SONG_SUB_NO_SPACE:
         case BATCH_ADD_SONG_SUB_OPEN_FILE_ERROR: error_screen(s, s->sub); break;
         case BATCH_ADD_SONG_SUB_COVER_SONG: init_batch_add_song_cover_screen(s, ADDSONG_MSG[11]); break;
         case BATCH_ADD_SONG_SUB_COPY:
-            if (s->copy_mutex == nullptr) init_batch_add_song_copy_screen(s);
-            else read_copy_skin(s);  // back from a screen above
+            if (s->copy_mutex == nullptr) {
+                init_batch_add_song_copy_screen(s);
+            } else if (read_copy_skin(s) == 0 && s->finished != 0) {  // back from a screen above
+                show_result(s);
+            }
             break;
     }
 }
@@ -167,11 +187,16 @@ void settle(batch_add_song_stru* s) {
         if (plat_rename(s->tmp_file, s->dst_file) != 0) {
             plat_unlink(s->tmp_file);
             show(s, &s->tip, ADDSONG_MSG[13]);
+            s->failed++;
         } else if (batch_record_song(s->dst_hdd, s->data_ptr, s->sheet_length) != 0) {
             show(s, &s->tip, ADDSONG_MSG[13]);
+            s->failed++;
+        } else {
+            s->added++;
         }
     } else {
         show(s, &s->tip, s->copy_result == BATCH_COPY_WRITE_FAILED ? ADDSONG_MSG[13] : ADDSONG_MSG[12]);
+        s->failed++;
     }
     s->tmp_file[0] = '\0';
     s->song_no[0] = '\0';
@@ -189,21 +214,22 @@ void speed_line(batch_add_song_stru* s) {
     s->count_times = 0;
 }
 
+// The list is done: the catalogue is reloaded, then the result stands until the operator leaves
+// (back, exit or a tab), so what was skipped and why is read, not flashed.
 void end_of_batch(batch_add_song_stru* s, std::unique_lock<std::mutex>& hold) {
-    if (s->widgets == 1 && s->progress_sur != nullptr) {
-        const Rect& p = s->progress_pos;
-        widget_copy(s->bg_pic.sur, widget_cut(p, &s->bg_pic.scr_area), p);
-        widget_publish(p);
-    }
     disable_label(&s->tip);
     disable_label(&s->index_tip);
     show(s, &s->speed_tip, SaveAllSettingInfoMsg[0]);
     reload_after_batch();
+    s->finished = 1;
+    DPRINTF(1, "batch add of %s ended: %d added, %d skipped as in the library, %d skipped without a file, %d failed",
+            s->sheet_path, s->added, s->skipped_present, s->skipped_missing, s->failed);
+    show_result(s);
     hold.unlock();
-    screen_pop(nullptr);
 }
 
 void copy_walk(batch_add_song_stru* s) {
+    if (s->finished != 0) return;
     std::unique_lock<std::mutex> hold(*s->copy_mutex);
     if (s->src_file[0] != '\0') {
         const int width = s->bar_width;
@@ -235,15 +261,21 @@ void copy_walk(batch_add_song_stru* s) {
         if (!batch_record_song_no(s->data_ptr, five, no)) {
             // Only digits make a path: the record is skipped, nothing is touched.
             show(s, &s->tip, ADDSONG_MSG[12]);
+            s->failed++;
             continue;
         }
         const bool there = search_song_by_no(g_SongData, (int)g_local_song_cnt, no) >= 0;
-        if (there && s->cover_flag == 0) continue;
+        if (there && s->cover_flag == 0) {
+            s->skipped_present++;
+            continue;
+        }
         char src[SELECT_FILE_PATH];
         const int ext = batch_song_source(s->sheet_path, no, five, src);
         struct stat st;
         if (ext < 0 || plat_stat(src, &st) != 0) {
+            DPRINTF(1, "batch add: no media file of %.8s beside %s", no, s->sheet_path);
             show(s, &s->tip, ADDSONG_MSG[12]);
+            s->skipped_missing++;
             continue;
         }
         s->song_file_size = (uint64_t)st.st_size;
@@ -258,6 +290,7 @@ void copy_walk(batch_add_song_stru* s) {
         if (batch_song_destination(drive, no, ext, s->dst_file) != 0 || batch_temp_file(drive, s->tmp_file) != 0) {
             s->tmp_file[0] = '\0';
             show(s, &s->tip, ADDSONG_MSG[12]);
+            s->failed++;
             continue;
         }
         memcpy(s->song_no, no, sizeof no);

@@ -51,6 +51,11 @@ struct batch_add_song_stru {
     std::mutex* copy_mutex;
     int copy_result;     // BatchCopyResult of the last job
     setup_worker_stru worker;
+    // What the walk did, said at its end: songs added, skipped as already in the library (not
+    // replaced), skipped for want of a media file beside the list, failed (a read, a write or a
+    // record that is no number). finished: the result stands until the operator leaves.
+    int added, skipped_present, skipped_missing, failed;
+    int finished;
 };
 
 void init_batch_add_song_screen_para(screen_stru* scr);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <new>
+#include <set>
+#include <string>
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_lock.h"
@@ -23,6 +25,8 @@ constexpr int RESULT_DELETED = 0, RESULT_NOT_LOCAL = 1;
 void free_widgets(batch_del_song_stru* s) {
     deinit_label(&s->tip);
     destroy_pic_button_surface_no_src(&s->back);
+    if (s->has_confirm != 0) destroy_pic_button_surface(&s->confirm);
+    s->has_confirm = 0;
     setup_tab_top_free(&s->bg_pic, &s->head_tabbar, &s->exit);
 }
 
@@ -30,8 +34,34 @@ int read_widgets(batch_del_song_stru* s, FILE* fp) {
     if (setup_tab_top_read(&s->bg_pic, &s->head_tabbar, &s->exit, fp, VGA_SETUP_SUB_ADD_DEL_SONG) != 0) return -1;
     if (setup_read_buttons(&s->back, 1, fp, &s->bg_pic) != 0) return -1;
     Rect origin = s->bg_pic.scr_area;
-    return init_label_style1(&s->tip, fp, s->bg_pic.sur, &origin);
+    if (init_label_style1(&s->tip, fp, s->bg_pic.sur, &origin) != 0) return -1;
+    // A skin without the confirm button ends here: the deletion then starts at once.
+    const int next = fgetc(fp);
+    if (next == EOF) return 0;
+    ungetc(next, fp);
+    s->has_confirm = 1;  // freed whole or half read
+    if (init_pic_button_style3(&s->confirm, fp, s->bg_pic.sur, &origin) != 0) return -1;
+    return 0;
 }
+
+// What the list names, read ahead: its records, and how many songs of them the library holds
+// (a number listed twice is one song).
+void count_list(batch_del_song_stru* s) {
+    const bool five = s->sheet_length == BATCH_DEL_RECORD_5;
+    char rec[BATCH_DEL_RECORD_8];
+    std::set<std::string> held;
+    while (batch_list_next(s->song_sheet_fp, rec, s->sheet_length) == 1) {
+        s->listed++;
+        char no[9];
+        if (batch_record_song_no(rec, five, no) && search_song_by_no(g_SongData, (int)g_local_song_cnt, no) >= 0)
+            held.insert(no);
+    }
+    s->held = (int)held.size();
+    rewind(s->song_sheet_fp);
+}
+
+void ask(batch_del_song_stru* s);
+void show_result(batch_del_song_stru* s);
 
 void show_tip(batch_del_song_stru* s, const char* text) {
     if (s->bg_pic.sur != nullptr) reset_and_draw_label_text(&s->tip, const_cast<char*>(text));
@@ -80,15 +110,12 @@ void walk(batch_del_song_stru* s) {
     }
     char rec[BATCH_DEL_RECORD_8];
     if (batch_list_next(s->song_sheet_fp, rec, s->sheet_length) != 1) {
-        char text[128];
-        snprintf(text, sizeof text, "%s:%d %s", DELSONG_MSG[0], s->success_count, ADDSONG_MSG[8]);
-        show_tip(s, text);
+        // The result stays until the operator leaves: what was deleted and what was not there.
         s->state = 2;
-        BKNI_Sleep(1000);
         show_tip(s, SaveAllSettingInfoMsg[0]);
         reload_after_batch();
-        hold.unlock();
-        screen_pop(nullptr);
+        DPRINTF(1, "batch delete of %s ended: %d of %d deleted", s->sheet_path, s->success_count, s->song_count);
+        show_result(s);
         return;
     }
     const bool five = s->sheet_length == BATCH_DEL_RECORD_5;
@@ -114,8 +141,23 @@ void start(batch_del_song_stru* s, select_file_output_stru* list) {
     s->sheet_length = batch_del_record_size(s->sheet_path);
     s->song_sheet_fp = s->sheet_path[0] != '\0' ? plat_fopen(s->sheet_path, "rb") : nullptr;
     s->state = s->song_sheet_fp != nullptr && s->mutex != nullptr ? 1 : 0;
+    if (s->state == 1) count_list(s);
     create_label(&s->tip);
     if (s->mutex != nullptr) setup_worker_start(&s->worker, delete_song, s);
+}
+
+// The question before a deletion, when the skin has the button to answer it.
+void ask(batch_del_song_stru* s) {
+    char text[160];
+    snprintf(text, sizeof text, DELSONG_MSG[2], s->listed, s->held);
+    show_tip(s, text);
+    setup_draw_buttons(&s->confirm, 1);
+}
+
+void show_result(batch_del_song_stru* s) {
+    char text[160];
+    snprintf(text, sizeof text, DELSONG_MSG[3], s->success_count, s->song_count - s->success_count);
+    show_tip(s, text);
 }
 }  // namespace
 
@@ -144,7 +186,9 @@ int vga_batch_del_song_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void* data) {
         free_widgets(s);
         return -1;
     }
+    if (flag == SCR_ENTRY_NEW_FLAG && s->state == 1 && s->has_confirm != 0) s->state = 3;
     draw_batch_del_song_screen(s);
+    if (s->state == 3) ask(s);
     return 0;
 }
 
@@ -185,6 +229,11 @@ int vga_batch_del_song_action(void* para, int event) {
     if (s == nullptr || s->bg_pic.sur == nullptr)
         return setup_skinless_release(false, event, SCREEN_ID_SETUP_BATCH_ADD_SONG) ? 1 : 0;
     if (setup_screen_left(&s->exit, &s->back, &s->head_tabbar, event)) return 1;
+    if (s->state == 3 && s->has_confirm != 0 && pic_button_action(&s->confirm, event) == 1) {
+        s->state = 1;
+        draw_batch_del_song_screen(s);  // the question and its button go
+        return 1;
+    }
     if (s->state == 1) walk(s);
     return 0;
 }

@@ -21,10 +21,16 @@ struct batch_del_song_stru {
     char delede_no[10];    // the number of the last job, for the action's catalogue edit
     int delede_result;     // 0 deleted, 1 not a local song (or a refused number)
     std::mutex* mutex;
-    int state;             // 0 the list did not open, 1 deleting, 2 finished
+    int state;             // 0 the list did not open, 1 deleting, 2 finished, 3 asked to confirm
     int song_count;
     int success_count;
     setup_worker_stru worker;
+    // The confirm button, when the skin has one (after the tip): the screen then says how many
+    // songs the list names and how many of them the library holds, and deletes only once it is
+    // pressed. listed and held are counted at entry.
+    pic_button_stru confirm;
+    int has_confirm;
+    int listed, held;
 };
 
 int vga_batch_del_song_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void* data);

@@ -73,6 +73,17 @@ int read_widgets(update_online_stru* s, FILE* fp) {
 
 uint32_t now_ms() { return (uint32_t)plat_clock_ms(); }
 
+// Once the cloud thread has the whole package (its record moves on to part 2), the screen says
+// that it is downloaded and that the next start applies it, as the system information screen does.
+void check_complete(update_online_stru* s, uint64_t current) {
+    if (s->complete || s->version.file_size == kUnknown || current < s->version.file_size) return;
+    update_file_version_stru now{};
+    if (read_update_version_file(&now) != 0 || now.download_index < 2) return;
+    s->complete = true;
+    reset_and_draw_label_text(&s->percent_label, const_cast<char*>(msg[41]));
+    reset_and_draw_label_text(&s->speed, const_cast<char*>(""));
+}
+
 uint32_t now_seconds() {
     struct timeval tv;
     plat_gettimeofday(&tv);
@@ -159,6 +170,8 @@ int vga_update_online_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void*) {
     snprintf(text, sizeof text, "%s 0KB/S", Program_update[22]);
     reset_and_draw_label_text(&s->speed, text);
     show_percent(s, s->downloaded_size);
+    s->complete = false;  // the labels were just set: said again when the package is whole
+    check_complete(s, s->downloaded_size);
     return 0;
 }
 
@@ -210,9 +223,10 @@ int vga_update_online_action(void* para, int event) {
         }
         s->downloaded_size = current;
     }
+    check_complete(s, current);
     const uint32_t now = now_ms();
     const uint32_t elapsed = now - s->time;
-    if (elapsed > 2000) {
+    if (elapsed > 2000 && !s->complete) {
         char text[64];
         snprintf(text, sizeof text, "%s %dKB/S", Program_update[22],
                  (int)((s->downloaded_size - s->downloaded_size_pre) / elapsed));

@@ -20,6 +20,7 @@ struct update_online_stru {
     uint64_t downloaded_size_pre;
     uint64_t downloaded_size;
     update_file_version_stru version;  // this screen's copy of the record
+    bool complete;  // the whole package is down: the screen says so and that a restart applies it
 };
 
 int vga_update_online_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void* data);

@@ -16,7 +16,6 @@
 #include "vexo_vga/setup/setup_tab.h"
 
 namespace {
-constexpr unsigned kFailuresShownMs = 3000;
 
 void free_widgets(setup_update_program_stru* s) {
     deinit_label(&s->tip);
@@ -165,7 +164,7 @@ int write_uart_file(unsigned address, const char* file_path, void (*callback)(in
     return result;
 }
 
-int update_program(setup_update_program_stru* screen) {
+int update_program(setup_update_program_stru* screen, char* summary, size_t n) {
     label_stru* tip = &screen->tip;
     Get_MountCount(0);
     if (!update_inst_drive_ready()) return show_tip(tip, setup_umsg[13]), -1;
@@ -188,9 +187,19 @@ int update_program(setup_update_program_stru* screen) {
     }
     fclose(fp);
     sync();
-    DPRINTF(account.failed != 0 ? 2 : 3, "update from %s ended: %d of %d lines failed", path, account.failed,
-            account.line);
-    return going ? account.failed : -1;
+    DPRINTF(account.failed != 0 || !going ? 2 : 3, "update from %s %s: %d of %d lines done, %d failed", path,
+            going ? "ended" : "stopped", account.done, account.line, account.failed);
+    char result[96];
+    update_inst_summary(&account, result, sizeof result);
+    if (!going) {
+        // Stopped at a failed flash write: what ran and that the rest did not, until the operator leaves.
+        char text[192];
+        snprintf(text, sizeof text, "%s  %s", result, Program_update[30]);
+        show_tip(tip, text);
+        return -1;
+    }
+    if (summary != nullptr && n > 0) snprintf(summary, n, "%s", result);
+    return account.failed;
 }
 
 void init_update_program_screen_para(screen_stru* scr) {
@@ -245,20 +254,16 @@ int vga_update_program_action(void* para, int event) {
     if (setup_skinless_release(has_widgets, event, SCREEN_ID_SETUP_UPDATE_PROGRAM)) return 1;
     if (!has_widgets) return 0;
     if (s->state == UPDATE_PROGRAM_UPDATING) {
-        const int failed = update_program(s);
-        if (failed < 0) {
+        char result[96];
+        if (update_program(s, result, sizeof result) < 0) {
             s->state = UPDATE_PROGRAM_PRE;
             return 1;
         }
         s->state = UPDATE_PROGRAM_FINISH;
-        if (failed > 0) {
-            // How many lines failed, for a while before the restart message takes the line.
-            char text[96];
-            snprintf(text, sizeof text, Program_update[28], failed);
-            show_tip(&s->tip, text);
-            if (!vexo_sleep_unless_shutdown(kFailuresShownMs)) return 1;
-        }
-        show_tip(&s->tip, setup_umsg[27]);
+        // The lines done and failed stay beside the restart message.
+        char text[192];
+        snprintf(text, sizeof text, "%s  %s", result, setup_umsg[27]);
+        show_tip(&s->tip, text);
         // The new program takes over at the next start; only a shutdown request ends the wait.
         while (vexo_sleep_unless_shutdown(1000)) {
         }

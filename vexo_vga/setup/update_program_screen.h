@@ -29,8 +29,10 @@ void vga_draw_update_program(void* para);
 
 // Runs the drive's instruction file, its messages in the screen's tip, each line's result in the
 // log: the number of lines that failed when the file was read to its end, -1 when no drive or
-// no file was found or a flash write failed.
-int update_program(setup_update_program_stru* screen);
+// no file was found or a flash write failed. A run that a flash write stopped leaves its result in
+// the tip (the lines done and failed, and that the rest did not run); summary (n bytes, may be
+// null) gets the result of a run read to its end.
+int update_program(setup_update_program_stru* screen, char* summary = nullptr, size_t n = 0);
 // Writes the image into the board flash from address on (erase before every 64 KiB, 256-byte
 // blocks). callback (may be null) gets -1, 0 and then the per cent after each full block when it
 // changed. 0; -1 when the image is missing or shorter than 256 bytes, larger than its area (then

@@ -1,6 +1,9 @@
 // The copy engine on USB sources: the target drive, the stored names, the cancel key, read and
 // write failures, a stick pulled out, the space reserve, the status line and the bar.
 #include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -10,6 +13,7 @@
 #include "library/record/record_list.h"
 #include "library/record/copy_entry.h"
 #include "library/record/record_run.h"
+#include "library/song_temp.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/tv_osd.h"
 #include "playback/next_song_picks.h"
@@ -66,6 +70,14 @@ protected:
         for (int i = 0; i <= copy_icount; i++) m += COPYDATA[i].LF[0] == 'A' ? 'A' : '-';
         return m;
     }
+    // The copies in progress on drive 1: its song folder's temporaries.
+    std::vector<std::string> temporaries() const {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(root().host("/mnt/net1/song"), ec))
+            if (e.path().filename().string().rfind("s-", 0) == 0) out.push_back(e.path().string());
+        return out;
+    }
 };
 
 TEST_F(CopyEngine, FilesAreStoredUnderTheirNumberWithTheListedSuffixInSmallLetters) {
@@ -117,18 +129,20 @@ TEST_F(CopyEngine, TheStickDriveIsNeverTheTarget) {
 TEST_F(CopyEngine, DeleteDuringTheThirdOfFiveEndsTheRun) {
     for (int i = 0; i < 5; i++)
         if (i != 2) entry(i, "/mnt/net2/f" + std::to_string(i) + ".mpg", 200000, "mpg");
-    // The third file is long; [Delete] comes as the key box would send it once its first block
-    // is on the target.
+    // The third file is long; [Delete] comes as the key box would send it once its second block
+    // is on the target (in the copy's temporary file: the song's name comes when it is whole),
+    // more than any of the short files holds.
     entry(2, "/mnt/net2/f2.mpg", 256 * 131072, "mpg");
-    const std::string third = root().host(song(1, 2, "mpg"));
     std::atomic<bool> stop{false};
     std::thread presser([&] {
         std::error_code ec;
         while (!stop) {
-            if (std::filesystem::file_size(third, ec) >= 131072 && !ec) {
-                proc_key1(0x97);
-                proc_key1(DELETE_KEY);
-                return;
+            for (const std::string& t : temporaries()) {
+                if (std::filesystem::file_size(t, ec) >= 2 * 131072 && !ec) {
+                    proc_key1(0x97);
+                    proc_key1(DELETE_KEY);
+                    return;
+                }
             }
             std::this_thread::yield();
         }
@@ -143,6 +157,7 @@ TEST_F(CopyEngine, DeleteDuringTheThirdOfFiveEndsTheRun) {
     EXPECT_TRUE(root().exists(song(1, 0, "mpg")));
     EXPECT_TRUE(root().exists(song(1, 1, "mpg")));
     EXPECT_FALSE(root().exists(song(1, 2, "mpg"))) << "the partial third file is removed";
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
     EXPECT_FALSE(root().exists(song(1, 3, "mpg")));
     EXPECT_EQ(marks(), "AA---");
 }
@@ -156,6 +171,69 @@ TEST_F(CopyEngine, ADeleteTypedBeforeTheRunCancelsNothing) {
     EXPECT_EQ(log.find("USB get delete key"), std::string::npos) << log;
     EXPECT_EQ(songinfo_copysong, 2);
     EXPECT_TRUE(root().exists(song(1, 1, "mpg")));
+}
+
+// A recording killed while it copies (power cut, kill -9) leaves no part of a song under the
+// song's name: the copy is in a temporary file of the drive, which the next start removes.
+TEST_F(CopyEngine, AKillDuringACopyLeavesNoSongUnderItsNameAndTheNextStartClearsTheCopy) {
+    entry(0, "/mnt/net2/long.mpg", 256 * 131072, "mpg");
+    const std::string target = root().host(song(1, 0, "mpg"));
+    fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The machine is killed as soon as its copy has a first block on the drive, wherever
+        // the copy writes it.
+        std::thread killer([&] {
+            std::error_code ec;
+            for (;;) {
+                for (const std::string& t : temporaries())
+                    if (std::filesystem::file_size(t, ec) >= 131072 && !ec) kill(getpid(), SIGKILL);
+                if (std::filesystem::file_size(target, ec) >= 131072 && !ec) kill(getpid(), SIGKILL);
+                std::this_thread::yield();
+            }
+        });
+        MTCopy_Source_File();
+        _exit(3);  // the copy ended before the kill: the test cannot tell
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the copy ended before it was killed";
+    EXPECT_FALSE(root().exists(song(1, 0, "mpg"))) << "a torn song under its own name";
+    ASSERT_EQ(temporaries().size(), 1u);
+    batch_clear_stale_temps(2);  // what the next start does before any copy runs
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    // Names that are no copy of ours stay.
+    root().write("/mnt/net1/song/s-notours", "x");
+    root().write("/mnt/net1/song/s-0123abcd.mpg", "x");
+    batch_clear_stale_temps(2);
+    EXPECT_TRUE(root().exists("/mnt/net1/song/s-notours"));
+    EXPECT_TRUE(root().exists("/mnt/net1/song/s-0123abcd.mpg"));
+}
+
+// A number recorded again keeps its old song until the new copy is whole: a copy that fails
+// leaves the old file, one that succeeds replaces every old file of the number.
+TEST_F(CopyEngine, AnOldSongOfTheNumberStaysUntilTheNewCopyIsWhole) {
+    constexpr size_t BYTES = 2 * 131072 + 7;
+    for (bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "the copy fails" : "the copy succeeds");
+        memset(COPYDATA, 0, sizeof COPYDATA);
+        copy_icount = -1;
+        root().write(song(1, 0, "mpg"), "old song");
+        root().write(song(1, 0, "dat"), "old song too");
+        entry(0, "/mnt/net2/again.mpg", BYTES, "mpg");
+        if (fails) plat_fs_fail_reads_at("/mnt/net2/again.mpg", 131072 + 5);
+        run();
+        plat_fs_clear_read_faults();
+        if (fails) {
+            EXPECT_EQ(root().read(song(1, 0, "mpg")), "old song");
+            EXPECT_EQ(root().read(song(1, 0, "dat")), "old song too");
+        } else {
+            EXPECT_EQ(root().read(song(1, 0, "mpg")).size(), BYTES);
+            EXPECT_FALSE(root().exists(song(1, 0, "dat")));
+        }
+        EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(CopyEngine, AFailedFileIsRemovedAndWritesNoRecord) {
@@ -185,6 +263,7 @@ TEST_F(CopyEngine, AFailedFileIsRemovedAndWritesNoRecord) {
         const std::string log = run();
         EXPECT_NE(log.find(c.notice), std::string::npos) << c.name << "\n" << log;
         EXPECT_FALSE(root().exists(song(1, 0, "mpg"))) << c.name;
+        EXPECT_EQ(temporaries(), std::vector<std::string>{}) << c.name;
         EXPECT_EQ(songinfo_copysong, 0) << c.name;
         EXPECT_EQ(marks(), "-") << c.name << ": the summary does not list it";
     }
@@ -218,6 +297,7 @@ TEST_F(CopyEngine, AReadErrorInsideAFileRemovesItAndTheRunGoesOn) {
         EXPECT_EQ(count_of(log, "Read Error!"), 1) << log;
         EXPECT_EQ(root().read(song(1, 0, "mpg")).size(), BYTES);
         EXPECT_FALSE(root().exists(song(1, 1, "mpg"))) << "the partial copy is removed";
+        EXPECT_EQ(temporaries(), std::vector<std::string>{});
         EXPECT_EQ(root().read(song(1, 2, "mpg")).size(), BYTES);
         EXPECT_EQ(songinfo_copysong, 2);
         EXPECT_EQ(root().read("/mnt/net1/vod_tolm/song_vexo_8.txt").size(), 2u * 173) << "no record of the failed file";

@@ -84,3 +84,27 @@ TEST(CommandShell, ChangesDirectoryForTheRestOfTheLine) {
     EXPECT_EQ(plat_shell_run("touch fresh.txt"), 0);
     EXPECT_FALSE(root.exists("/mnt/vod_tolm/fresh.txt"));
 }
+
+// What a file tool prints where the line leaves its output names machine paths: the log of the
+// machine never shows where its root lies on the host.
+TEST(CommandShell, ToolMessagesNameMachinePaths) {
+    TestRoot root;
+    root.write("/mnt/net2/.keep", "");
+    root.write("/mnt/vod_tolm/a.txt", "alpha\n");
+    const struct {
+        const char* line;
+        int fd;  // where the message goes
+        const char* machine;  // what it names
+    } cases[] = {
+        {"touch /mnt/net2/vod_tolm/song_vexo.txt", 2, "'/mnt/net2/vod_tolm/song_vexo.txt'"},
+        {"md5sum /mnt/vod_tolm/a.txt", 1, "  /mnt/vod_tolm/a.txt\n"},
+        {"ls /mnt/vod_tolm/none 2>&1", 1, "'/mnt/vod_tolm/none'"},
+    };
+    for (const auto& c : cases) {
+        CaptureFd out(c.fd);
+        plat_shell_run(c.line);
+        const std::string said = out.finish();
+        EXPECT_NE(said.find(c.machine), std::string::npos) << c.line << ": " << said;
+        EXPECT_EQ(said.find(root.dir()), std::string::npos) << c.line << ": " << said;
+    }
+}

@@ -109,6 +109,35 @@ TEST_F(Favourites, DeletingSavesForTheMemberLoggedIn) {
     EXPECT_FALSE(links.root.exists("/mnt/vod_tolm/collection/love.txt"));
 }
 
+// A song deleted from the library is not offered: the pages list the others, a row's digit
+// orders the song shown on it and a deletion takes the entry shown; the member's files keep the
+// deleted song.
+TEST_F(Favourites, ADeletedSongIsNotOffered) {
+    open_list({1, 2, 3, 4, 5, 6, 7, 8});
+    delete_from_catalogue(2);
+    delete_from_catalogue(8);
+    TVShow_MyLoveList(0);
+    EXPECT_EQ(SongCLimit, 6);
+    press(NEXT_PAGE);
+    EXPECT_EQ(LovePage, 0) << "six songs offered: one page";
+    press('2');
+    EXPECT_EQ(queue(), std::vector<int>{3});
+    press('6');
+    EXPECT_EQ(queue(), (std::vector<int>{3, 7}));
+    press(DEL);
+    press('1');
+    EXPECT_EQ(listed(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(SongCLimit, 5);
+    Vexo_VGA_Make_Collection_List("24680");
+    EXPECT_EQ(listed(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8})) << "the files keep what the lists do not offer";
+    // Every song gone: the empty page.
+    for (int no : {3, 4, 5, 6, 7}) delete_from_catalogue(no);
+    TVShow_MyLoveList(0);
+    EXPECT_EQ(SongCLimit, 0);
+    press('1');
+    EXPECT_EQ(queue(), (std::vector<int>{3, 7}));
+}
+
 TEST_F(Favourites, LogOffAndBackResetTheModes) {
     open_list({1});
     press(INSERT);

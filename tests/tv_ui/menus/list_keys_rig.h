@@ -49,12 +49,36 @@ protected:
         TVShow_SongList(0);
     }
     static int song_no(const SONGDATA& s) { return std::stoi(std::string(s.SongNo, 8)); }
-    // A logged-in member with the favourites given (numbers), saved to the member's files.
-    static void member(const char* no, const std::vector<int>& favourites) {
+    // A logged-in member with the favourites given (numbers), saved to the member's files; the
+    // catalogue holds their songs (the lists offer only songs it holds).
+    void member(const char* no, const std::vector<int>& favourites) {
         snprintf(g_Register_Number, sizeof g_Register_Number, "%s", no);
         g_registration_flag = 1;
         g_collection_song_count = 0;
-        for (int f : favourites) VGA_Collection_Song_List[g_collection_song_count++] = record(f);
+        for (int f : favourites) {
+            VGA_Collection_Song_List[g_collection_song_count++] = record(f);
+            if (!held(f)) {
+                songs.push_back(record(f));
+                song_strokes.resize(songs.size() * STROKE_SONG_KEY, '\0');
+            }
+        }
+        install();
         Vexo_VGA_Collection_Save(no);
+    }
+    bool held(int no) const {
+        for (const SONGDATA& s : songs)
+            if (song_no(s) == no) return true;
+        return false;
+    }
+    // The song leaves the catalogue, as a deletion and the reload after it leave it.
+    void delete_from_catalogue(int no) {
+        for (size_t i = 0; i < songs.size(); i++) {
+            if (song_no(songs[i]) != no) continue;
+            songs.erase(songs.begin() + (long)i);
+            song_strokes.erase(song_strokes.begin() + (long)(i * STROKE_SONG_KEY),
+                               song_strokes.begin() + (long)((i + 1) * STROKE_SONG_KEY));
+            break;
+        }
+        install();
     }
 };

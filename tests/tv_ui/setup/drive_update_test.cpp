@@ -30,6 +30,7 @@ protected:
         keys_.clear();
         pauses_.clear();
         prompt_.clear();
+        left_.clear();
         on_pause_ = nullptr;
         thread_ = std::this_thread::get_id();
         plat_clock_set_sleep_hook(&DriveUpdate::on_sleep);
@@ -63,7 +64,7 @@ protected:
     }
 
     static inline std::vector<uint8_t> keys_;  // the test's thread only
-    static inline std::vector<uint32_t> prompt_;
+    static inline std::vector<uint32_t> prompt_, left_;
     static inline std::vector<TvShot> pauses_;
     static inline std::function<void()> on_pause_;
     std::vector<uint32_t> snapshot_page_;
@@ -74,6 +75,8 @@ private:
         if (us == 1000) {  // the update's key poll
             if (prompt_.empty()) prompt_ = tv_now();
             if (!keys_.empty()) {
+                // The page Back leaves, as the operator saw it.
+                if (keys_.front() == 64) left_ = tv_now();
                 Box_IR = keys_.front();
                 keys_.erase(keys_.begin());
             }
@@ -151,7 +154,7 @@ TEST_F(DriveUpdate, StartRunsTheLinesAndADiskPulledOutStopsTheRun) {
     on_pause_ = [this] {
         if (pauses_.size() == 2) links.root.write("/tmp/mount_count", "1");
     };
-    run_from_basic_settings({89});
+    run_from_basic_settings({89, 64});
     EXPECT_EQ(links.root.read("/mnt/prog_tolm/kvod"), "new program");
     EXPECT_EQ(links.root.read("/mnt/prog_tolm/kvod.ori"), "old program");
     EXPECT_EQ(fs::status(links.root.host("/mnt/prog_tolm/kvod")).permissions() & fs::perms::all, fs::perms(0755));
@@ -164,7 +167,32 @@ TEST_F(DriveUpdate, StartRunsTheLinesAndADiskPulledOutStopsTheRun) {
     snapshot("drive_update_create_fail_en.png", pauses_[1].px.data());
     EXPECT_EQ(pauses_[2].ms, 1000u);
     EXPECT_GT(red_in(pauses_[2].px, 160, 560, 343), 0);
+    // The result stays until Back: one line done, one failed (red), the disk gone, the way out.
+    ASSERT_FALSE(left_.empty()) << "the run's result never waited for Back";
+    EXPECT_GT(red_in(left_, 200, 520, 143), 0);
+    EXPECT_GT(red_in(left_, 160, 560, 179), 0);
+    EXPECT_GT(red_in(left_, 248, 500, 379), 0);
+    snapshot("drive_update_stopped_en.png", left_.data());
     EXPECT_EQ(SetupPageFlag, 4);
     EXPECT_EQ(sub_menu_nowpage, 1);
+}
+
+// A flash image the writer refuses stops the run there; the result page says what was done, what
+// failed and that nothing after it ran, until Back.
+TEST_F(DriveUpdate, AFailedFlashWriteStopsTheRunOnItsResult) {
+    links.root.write("/mnt/net2/small.img", std::string(1000, 'k'));
+    links.root.write("/mnt/net2/sD83_inst.txt",
+                     "create dir /mnt/prog_tolm/before\r\n"
+                     "update romfs small.img Kernel\r\n"
+                     "create dir /mnt/prog_tolm/after\r\n");
+    run_from_basic_settings({89, 64});
+    EXPECT_TRUE(fs::is_directory(links.root.host("/mnt/prog_tolm/before")));
+    EXPECT_FALSE(fs::exists(links.root.host("/mnt/prog_tolm/after")));
+    ASSERT_FALSE(left_.empty()) << "the run's result never waited for Back";
+    EXPECT_GT(red_in(left_, 200, 520, 143), 0) << "one line done, one failed";
+    EXPECT_GT(red_in(left_, 160, 560, 179), 0) << "the flash line";
+    EXPECT_EQ(red_in(left_, 192, 528, 343), 0) << "no restart message";
+    snapshot("drive_update_flash_failed_en.png", left_.data());
+    EXPECT_EQ(SetupPageFlag, 4);
 }
 }  // namespace

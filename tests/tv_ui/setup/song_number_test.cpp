@@ -63,6 +63,13 @@ protected:
             for (int x = x0; x < x1; x++) n += take(px(x, y));
         return n;
     }
+    // The pixels of a rectangle of the TV, row by row.
+    static std::vector<uint32_t> area(int x0, int y0, int x1, int y1) {
+        std::vector<uint32_t> out;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) out.push_back(px(x, y));
+        return out;
+    }
     std::vector<std::string> numbers() const {
         std::vector<std::string> out;
         for (uint32_t i = 0; i < g_local_song_cnt + g_CloudCount; i++) out.emplace_back(table[i].SongNo, 8);
@@ -101,6 +108,9 @@ TEST_F(SongNumber, AnUnknownNumberIsRefusedOnTheVolumePage) {
     for (const char* no : {"99999999", "22222222"}) {
         SCOPED_TRACE(no);
         Show_SongVolumeAdj_Menu();
+        // Nothing typed: the number row shows the eight places it wants, white on the page.
+        const std::vector<uint32_t> empty = area(310, 135, 640, 245);
+        EXPECT_GT(count(420, 170, 500, 185, white), 0);
         shots_clear();
         digits(no);
         ASSERT_EQ(shots().size(), 1u);
@@ -110,7 +120,8 @@ TEST_F(SongNumber, AnUnknownNumberIsRefusedOnTheVolumePage) {
         EXPECT_EQ(SetupIChoiceCount, 1);
         EXPECT_EQ(Enter_Count, 0u);
         EXPECT_STREQ(Enter_NO, "");
-        EXPECT_EQ(inked(310, 135, 640, 245) + inked(160, 250, 640, 315), 0);
+        EXPECT_EQ(area(310, 135, 640, 245), empty) << "the number row is empty again";
+        EXPECT_EQ(inked(160, 250, 640, 315), 0);
     }
 }
 
@@ -182,13 +193,14 @@ TEST_F(SongNumber, OkStoresTheVolumeAndStartsAgain) {
 
 TEST_F(SongNumber, BackLetsTheSongGoThenLeavesThePage) {
     Show_SongVolumeAdj_Menu();
+    const std::vector<uint32_t> empty = area(310, 135, 590, 245);
     digits("12345679");
     press(BACK);
     EXPECT_EQ(SetupPageFlag, 49);
     EXPECT_EQ(SetupIChoiceCount, 1);
     EXPECT_EQ(FindSong_Flag, 0);
     EXPECT_STREQ(Enter_NO, "");
-    EXPECT_EQ(inked(310, 135, 590, 245), 0);
+    EXPECT_EQ(area(310, 135, 590, 245), empty) << "no number, no volume: the empty row";
     digits("1234");  // row 1 takes digits again
     EXPECT_EQ(Enter_Count, 4u);
     press(BACK);
@@ -234,13 +246,16 @@ TEST_F(SongNumber, TheNumberPageOpensTheConfirmationOfALocalSongOnly) {
     // The cloud song is in the table but not on the drives: refused as unknown.
     number_entry_clear();
     Show_NumDelSong();
+    // Nothing typed: the box shows the eight places it wants.
+    const std::vector<uint32_t> empty = area(315, 170, 515, 225);
+    EXPECT_GT(count(440, 205, 510, 224, blue), 0);
     shots_clear();
     digits("22222222");
     ASSERT_EQ(shots().size(), 1u);
     EXPECT_GT(shots()[0].count(160, 255, 640, 303, reddish), 0);
     EXPECT_EQ(SetupPageFlag, 565);
     EXPECT_EQ(Enter_Count, 0u);
-    EXPECT_EQ(count(315, 170, 515, 225, [](uint32_t p) { return p == kYellow; }), 200 * 55);
+    EXPECT_EQ(area(315, 170, 515, 225), empty) << "the box is empty again";
     EXPECT_EQ(inked(160, 255, 315, 303), 0);
 
     digits("12345679");

@@ -40,8 +40,18 @@ protected:
         VEXO_ESC_PROC = below_back;
         g_vga_navigation_flag = 2;
         memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+        // The library holds the page's songs and the numbers the tests keep as favourites (the
+        // favourites lists offer only songs it holds).
+        library = songs;
+        for (const char* no : {"00000001", "00000002", "00000003"}) library.push_back(list_song(SongSpec{no, "", ""}));
+        g_SongData = library.data();
+        g_local_song_cnt = (uint32_t)library.size();
+        g_CloudCount = 0;
     }
+    std::vector<SONGDATA> library;
     void TearDown() override {
+        g_SongData = nullptr;
+        g_local_song_cnt = 0;
         for (void** p : {&g_malloc_point, &g_malloc_point2})
             if (*p != nullptr) {
                 NEXUS_Memory_Free(*p);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/setup.h"
 #include "platform/host/plat_fs.h"
 #include "support/song_records.h"
 #include "support/test_root.h"
@@ -104,6 +105,44 @@ TEST_F(FavouritesStore, AddRefusesRepeatsAndAFullListRemoveClosesTheGap) {
     for (int i = 0; i < COLLECTION_MAX; i++) full.push_back(10000000 + i);
     set_list(full);
     EXPECT_EQ(favourites_add(test_song_record(99999)), FavouriteAdd::Full);
+}
+
+// The lists offer only favourites whose song the catalogue holds, local or in the cloud; the
+// store keeps the others (a song recorded again, or its drive plugged again, comes back).
+TEST_F(FavouritesStore, OnlySongsTheCatalogueHoldsAreOffered) {
+    std::vector<SONGDATA> catalogue = {test_song_record(12345), test_song_record(10000008), test_song_record(20000001)};
+    SONGDATA* const saved = g_SongData;
+    const uint32_t saved_local = g_local_song_cnt, saved_cloud = g_CloudCount;
+    g_SongData = catalogue.data();
+    g_local_song_cnt = 2;  // the last one is a cloud song
+    g_CloudCount = 1;
+    const struct {
+        const char* what;
+        std::vector<int> list;
+        std::vector<bool> offered;
+    } cases[] = {
+        {"all held", {12345, 10000008}, {true, true}},
+        {"a deleted song between two held", {12345, 54321, 10000008}, {true, false, true}},
+        {"a cloud song is offered", {20000001, 77777}, {true, false}},
+        {"none held", {1, 2, 3}, {false, false, false}},
+        {"a number in both files", {12345, 12345}, {true, true}},
+        {"empty", {}, {}},
+    };
+    for (const auto& c : cases) {
+        set_list(c.list);
+        bool offered[COLLECTION_MAX];
+        const int n = favourites_offered(offered);
+        int want = 0;
+        for (size_t k = 0; k < c.offered.size(); k++) {
+            EXPECT_EQ(offered[k], c.offered[k]) << c.what << ", entry " << k;
+            want += c.offered[k] ? 1 : 0;
+        }
+        EXPECT_EQ(n, want) << c.what;
+        EXPECT_EQ(g_collection_song_count, (int)c.list.size()) << c.what << ": the store keeps every entry";
+    }
+    g_SongData = saved;
+    g_local_song_cnt = saved_local;
+    g_CloudCount = saved_cloud;
 }
 
 // A writer killed at any moment leaves each file as the old or the new list, whole.

@@ -128,6 +128,22 @@ TEST(SongList, FavouritesMakePagesOfNine) {
     }
 }
 
+// The favourites list offers only the songs the catalogue holds, local or in the cloud: a song
+// deleted from the library is not listed, and every row leads to its own entry of the store.
+TEST(SongList, FavouritesListOnlySongsTheCatalogueHolds) {
+    ListMachine m;
+    m.load({{.no = "00000001"}, {.no = "00000003"}}, {{.no = "00000005"}});
+    const char* favourites[] = {"00000001", "00000002", "00000003", "00000005", "00000004"};
+    g_collection_song_count = 5;
+    for (int i = 0; i < 5; i++) VGA_Collection_Song_List[i] = list_song({.no = favourites[i]});
+    VGA_Make_SongList(12, 0);
+    EXPECT_EQ(ListMachine::listed(), Names({"00000001", "00000003", "00000005"}));
+    EXPECT_EQ(search_song_result[1], 2u);
+    EXPECT_EQ(search_song_result[2], 3u);
+    EXPECT_EQ(VGA_SongTPage, 1);
+    EXPECT_EQ(g_collection_song_count, 5) << "the store keeps every entry";
+}
+
 // A type without a rule keeps the list and its table; only the page is reset.
 TEST(SongList, UnknownTypeKeepsTheList) {
     ListMachine m;

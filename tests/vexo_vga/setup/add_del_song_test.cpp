@@ -47,6 +47,14 @@ batch_add_song_stru* push_batch_add(const char* path) {
     return static_cast<batch_add_song_stru*>(cur_screen_ptr->para);
 }
 
+// A table's format filled as the screens fill it.
+template <class... Args>
+std::string format(const char* f, Args... args) {
+    char text[256];
+    snprintf(text, sizeof text, f, args...);
+    return text;
+}
+
 // The end of a batch reloads the table whole.
 class AddDelSong : public CatalogueSetupRig {
 protected:
@@ -244,6 +252,11 @@ TEST_F(AddDelSong, ChooserPagesHiddenLinksAndPicks) {
     snapshot("select_file_picked.png");
     tap(chooser_row(file_row));
     EXPECT_EQ(s->output, nullptr);
+    // The row's check box picks as its name does.
+    tap(chooser_icon(file_row));
+    EXPECT_EQ(s->select_state[file_row], 1);
+    tap(chooser_icon(file_row));
+    EXPECT_EQ(s->output, nullptr);
     tap(kChooserConfirm);
     EXPECT_EQ(top_id(), SCREEN_ID_SETUP_FILE_SELECT);
     tap(kChooserPrev);
@@ -269,9 +282,26 @@ TEST_F(AddDelSong, BatchDeleteWalk) {
     screen_push(&scr, list);
     batch_del_song_stru* s = top<batch_del_song_stru>();
     ASSERT_EQ(s->sheet_length, 7);
+    // It asks first, with what the list names and what of it the library holds; nothing goes
+    // until the answer.
+    ASSERT_EQ(s->state, 3);
+    EXPECT_EQ(s->listed, 4);
+    EXPECT_EQ(s->held, 1);
+    EXPECT_EQ(text_of(s->tip), format(DELSONG_MSG[2], 4, 1));
+    snapshot("batch_del_question.png");
+    pass(0, 0, 0);
+    EXPECT_EQ(g_local_song_cnt, 3u);
+    tap(kBatchDelete);
+    ASSERT_EQ(s->state, 1);
     pass(0, 0, 0);
     snapshot("batch_del_walk.png");
-    run_until_left(SCREEN_ID_SETUP_BATCH_ADD_SONG);
+    // The end says what was deleted and what was not there, until the operator leaves.
+    run_while([&] { return s->state != 2; });
+    ASSERT_EQ(s->state, 2);
+    EXPECT_EQ(text_of(s->tip), format(DELSONG_MSG[3], 1, 3));
+    snapshot("batch_del_result.png");
+    EXPECT_EQ(top_id(), SCREEN_ID_SETUP_BATCH_ADD_SONG);
+    tap(kBatchBack);
     EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
     EXPECT_EQ(g_local_song_cnt, 2u);
     EXPECT_EQ(std::string(table[0].SongNo, 8), "00000200");
@@ -292,6 +322,8 @@ TEST_F(AddDelSong, ExitDuringADeletionFinishesThatNumberOnly) {
     init_batch_del_song_screen_para(&scr);
     screen_push(&scr, list);
     batch_del_song_stru* s = top<batch_del_song_stru>();
+    ASSERT_EQ(s->state, 3);
+    tap(kBatchDelete);
     ASSERT_EQ(s->state, 1);
     // Real time from here: the exit grants the worker its full limit.
     plat_clock_set_manual(false);
@@ -379,7 +411,18 @@ TEST_F(AddDelSong, BatchAddCopiesRecordsAndSkipsBadNumbers) {
     EXPECT_EQ(s->all_song_count, 3);
     pass(0, 0, 0);
     snapshot("batch_add_copy.png");
-    run_until_left(SCREEN_ID_SETUP_BATCH_ADD_SONG);
+    // The end says what was added, skipped (and why) and failed, until the operator leaves.
+    run_while([&] { return s->finished == 0; });
+    ASSERT_EQ(s->finished, 1);
+    EXPECT_EQ(s->added, 2);
+    EXPECT_EQ(s->failed, 1) << "the record that is no number";
+    EXPECT_EQ(s->skipped_present + s->skipped_missing, 0);
+    EXPECT_EQ(text_of(s->tip), format(ADDSONG_MSG[23], 2, 1));
+    EXPECT_EQ(text_of(s->index_tip), format(ADDSONG_MSG[24], 0, 0, 0));
+    snapshot("batch_add_result.png");
+    pass(0, 0, 0);
+    EXPECT_EQ(top_id(), SCREEN_ID_SETUP_BATCH_ADD_SONG);
+    tap(kBatchBack);
     EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
     EXPECT_EQ(root.read("/mnt/net1/song/1/23/12345.mpg"), media);
     EXPECT_EQ(root.read("/mnt/net1/song/5/43/54321.avi"), media + "x");
@@ -430,12 +473,18 @@ TEST_F(AddDelSong, EightDigitListsAndTheSkippedSongsCount) {
     ASSERT_EQ(s->sub, BATCH_ADD_SONG_SUB_COPY);
     std::string index_line;
     run_while([&] {
-        if (top_id() != SCREEN_ID_SETUP_BATCH_ADD_SONG) return false;  // the screen and s are gone
+        if (s->finished != 0) return false;
         if (s->index_tip.text != nullptr) index_line = s->index_tip.text;
         return true;
     });
     EXPECT_EQ(index_line, std::string(ADDSONG_MSG[9]) + " 5 " + ADDSONG_MSG[8] + " " + ADDSONG_MSG[7] + " 5 " +
                               ADDSONG_MSG[8]);
+    // The three songs already in the library were skipped, and the end says so.
+    EXPECT_EQ(s->added, 2);
+    EXPECT_EQ(s->skipped_present, 3);
+    EXPECT_EQ(text_of(s->index_tip), format(ADDSONG_MSG[24], 3, 3, 0));
+    tap(kBatchBack);
+    EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
     // The number beginning "000" goes where the player looks for it.
     EXPECT_EQ(root.read("/mnt/net1/song/1/23/12345.dat"), "00012345");
     EXPECT_EQ(root.read("/mnt/net1/song/87/65/43/87654321.dat"), "87654321");

@@ -81,6 +81,32 @@ TEST_F(OnlineUpdate, EnteringShowsThePartOnDiskAtOnce) {
     }
 }
 
+// Once the cloud thread has the whole package (its record moves on to part 2) the screen says
+// that it is downloaded and that a restart applies it, as the system information screen does;
+// the whole part alone, before the record moves on, is still "100%".
+TEST_F(OnlineUpdate, ThePackageDownloadedSaysARestartAppliesIt) {
+    record(100);
+    root.write(PART, std::string(60, 'z'));
+    update_online_stru* s = open_screen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(text_of(s->percent_label), "Updating 60%");
+    root.write(PART, std::string(100, 'z'));
+    pass(0, 0, 0);
+    EXPECT_EQ(text_of(s->percent_label), "Updating 100%");
+    update_file_version_stru v = read_record();
+    v.download_index = 2;
+    ASSERT_EQ(create_update_version_file(&v), 0);
+    pass(0, 0, 0);
+    EXPECT_EQ(text_of(s->percent_label), "Download success, please restart!");
+    EXPECT_EQ(text_of(s->speed), "");
+    snapshot("online_update_downloaded.png");
+    while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
+    // Opened again with the package down: said at once.
+    s = open_screen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(text_of(s->percent_label), "Download success, please restart!");
+}
+
 TEST_F(OnlineUpdate, PauseResumeCancelAndBackgroundLeaveTheRecordAndStepAsAsked) {
     record(100);
     root.write(PART, std::string(40, 'z'));

@@ -344,12 +344,23 @@ TEST_F(UpdateProgram, TheFlashWriterErasesEach64KAndSendsWholeBlocks) {
     EXPECT_EQ(write_uart_file(0x190000, "/mnt/net2/img.bin", nullptr, nullptr), -1);
 }
 
-TEST_F(UpdateProgram, AFailedFlashWriteStopsTheRunWithItsMessage) {
+// The run stops at a failed flash write and its message stays on the screen until the operator
+// leaves: the lines done and failed, and that the rest did not run.
+TEST_F(UpdateProgram, AFailedFlashWriteStopsTheRunWithItsResult) {
     root.write("/mnt/net2/vmlinuz", std::string(5000, 'k'));
     plat_flash_fail_after("program", 2);
-    auto r = run("update romfs vmlinuz Kernel\ncreate dir /mnt/prog_tolm/after\n");
+    auto r = run("create dir /mnt/prog_tolm/before\nupdate romfs vmlinuz Kernel\ncreate dir /mnt/prog_tolm/after\n");
     EXPECT_EQ(r.first, -1);
-    EXPECT_EQ(r.second, "Copy Kernel fail!");
+    EXPECT_EQ(r.second, "Lines done 1, failed 1  Flash failed: rest not run");
+    EXPECT_TRUE(std::filesystem::exists(root.host("/mnt/prog_tolm/before")));
     EXPECT_FALSE(std::filesystem::exists(root.host("/mnt/prog_tolm/after")));
+    // A run read to its end gives its result for the restart message.
+    while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
+    root.write("/mnt/net2/sD83_inst.txt", "create dir /mnt/prog_tolm/one\ncopy file /mnt/prog_tolm/none.txt\n");
+    setup_update_program_stru* s = open_screen();
+    ASSERT_NE(s, nullptr);
+    char summary[96] = "";
+    EXPECT_EQ(update_program(s, summary, sizeof summary), 1);
+    EXPECT_STREQ(summary, "Lines done 1, failed 1");
 }
 }  // namespace

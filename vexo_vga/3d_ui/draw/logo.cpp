@@ -63,7 +63,7 @@ void Show_Logo_impl(const char* filename, size_t linenum, const char* funcname) 
     }
     if (fp != nullptr) fclose(fp);
     NEXUS_Surface_Destroy(surface);
-    DPRINTF(2, "%s %zu : %s", filename, linenum, funcname);
+    DPRINTF_TRACE(2, "%s %zu : %s", filename, linenum, funcname);
 }
 
 void VGA_DrawLogoAnimation(void) {
@@ -71,7 +71,7 @@ void VGA_DrawLogoAnimation(void) {
     struct timeval now;
     plat_gettimeofday(&now);
     if (s.draw_time == 0) {
-        DPRINTF(2, "time = %lld", (long long)now.tv_sec * 1000 + now.tv_usec / 1000);
+        DPRINTF_TRACE(2, "time = %lld", (long long)now.tv_sec * 1000 + now.tv_usec / 1000);
         s.VEXO_CUR_INIT_PROC_old = nullptr;
     }
     if (s.start_sec == 0) s.start_sec = now.tv_sec;

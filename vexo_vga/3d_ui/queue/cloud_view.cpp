@@ -5,6 +5,7 @@
 // drawn while the panel is closed.
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <unistd.h>
 
 #include "core/boot/platform_init.h"
@@ -63,6 +64,7 @@ constexpr unsigned kWhite = 0xFFFFFFFF;
 constexpr unsigned kYellow = 0xFFFFFF00;
 constexpr unsigned kDown = 0xFFDDA0DD;
 constexpr unsigned kWait = 0xFFE0EEEE;
+constexpr unsigned kFailed = 0xFFFF7070;
 
 bool english() { return g_SetupData.Language == '2'; }
 
@@ -154,6 +156,37 @@ void pause_button() {
     }
 }
 
+// A row's state word: the first row's song is downloading, paused, or its last try failed (it
+// is tried again); every other song waits, or failed at its last try.
+struct StateWord {
+    const char* text;
+    unsigned color;
+};
+
+StateWord state_word(const char* songno, bool first) {
+    const bool en = english();
+    if (first && Ftp_Pause_Start_Flag.load() != 0) return {en ? "Pause" : "暂停", kWait};
+    // A try that receives bytes again is downloading, whatever the last one did.
+    const bool receiving = first && Ftp_Downloading_Mesg.CurSize.load() != 0;
+    if (!receiving && cloud_song_failing(songno)) return {en ? "Fail" : "失败", kFailed};
+    if (first) return {en ? "Down" : "下载", kDown};
+    return {en ? "Wait" : "等待", kWait};
+}
+
+// The word's place at the row's right end, wide enough for the longest word.
+Rect state_word_area(const Rect& r) {
+    const int w = text_width("Pause") * 4 / 8;
+    return {r.x + r.w - w - 15, r.y, w, 16};
+}
+
+void draw_state_word(const Rect& r, const StateWord& word) {
+    const int w = text_width(word.text) * 4 / 8;
+    text_at(word.text, '1', word.color, r.x + r.w - w - 15, r.y, w, 16);
+}
+
+// The first row's word as last drawn: redrawn only when it changes. Main thread only.
+const char* g_head_word;
+
 void queue_row(int i, int count) {
     ORDER_CLOUD_S& o = order_cloud;
     const int n = o.current_page * 6 + i;
@@ -177,9 +210,9 @@ void queue_row(int i, int count) {
         pause_button();
         speed_label();
     }
-    const char* word = first ? (english() ? "Down" : "下载") : (english() ? "Wait" : "等待");
-    w = text_width(word) * 4 / 8;
-    text_at(word, '1', first ? kDown : kWait, r.x + r.w - w - 15, r.y, w, 16);
+    const StateWord word = state_word(e.SongNo, first);
+    draw_state_word(r, word);
+    if (first) g_head_word = word.text;
     if (first) VGA_3th_Cloud_List_Mesg();
 }
 
@@ -228,9 +261,10 @@ void draw_view(int view, int xmode, void (*row)(int, int)) {
 }  // namespace
 
 // ---- texts and measures ----
+// The speed is in bytes a second: "B" and "KB", not the bits that "b" and "Kb" would say.
 void cloud_speed_text(char* out, size_t size, uint32_t speed) {
-    if (speed < 1024) snprintf(out, size, "%u b/s", speed);
-    else snprintf(out, size, "%u.%u Kb/s", speed / 1024, (speed % 1024) * 10 / 1024);
+    if (speed < 1024) snprintf(out, size, "%u B/s", speed);
+    else snprintf(out, size, "%u.%u KB/s", speed / 1024, (speed % 1024) * 10 / 1024);
 }
 
 uint32_t cloud_speed(uint32_t bytes, unsigned ms) {
@@ -327,9 +361,32 @@ void VGA_3th_Cloud_List_Mesg(void) {
     cloud_show(r);
 }
 
+namespace {
+// The first row's word follows the download (paused, failed and tried again, receiving).
+void refresh_head_word() {
+    if (!queue_view_on_first_page() || Ftp_Download_Type_Flag.load() != CLOUD_DOWN_SONG || order_cloud.cur_limit <= 0)
+        return;
+    char songno[8];
+    {
+        std::lock_guard<std::mutex> lock(f_inquery_mutex);
+        if (FtpDownSongCount == 0) return;
+        memcpy(songno, g_Down_List[0].SongNo, sizeof songno);
+    }
+    const StateWord word = state_word(songno, true);
+    if (word.text == g_head_word) return;
+    const Rect& r = order_cloud.list_d[0];
+    const Rect area = state_word_area(r);
+    cloud_restore(area, 0);
+    draw_state_word(r, word);
+    g_head_word = word.text;
+    cloud_show(area);
+}
+}  // namespace
+
 void VGA_3th_Cloud_Mesg_Update(unsigned Time) {
     static uint32_t CurSize_Last;
     if (!page_open()) return;
+    refresh_head_word();
     if (Cloud_Server_Link_Flag.load() != CONNECT_SERVER_SUCCESS) {
         VGA_3th_Cloud_List_Mesg();
         return;
@@ -396,6 +453,7 @@ void VGA_3th_Cloud_Down_Pause_fun(char) {
     pause_button();
     const bool paused = Ftp_Pause_Start_Flag.load() != 0;
     cloud_show(paused ? order_cloud.icon_c[8] : order_cloud.icon_d[8]);
+    refresh_head_word();
 }
 
 // ---- the badge of the common bar's cloud-queue button ----

@@ -8,7 +8,7 @@
 
 void vga_3th_read_order_icon(int flag) {
     if (flag == 1) {
-        DPRINTF(2, "Release order icon");
+        DPRINTF_TRACE(2, "Release order icon");
         for (Surface& s : order_song.buf) pack_free(&s);
         for (Surface& s : order_song.buf_icon) pack_free(&s);
         pack_free(&order_song.expand_icon);

@@ -80,7 +80,7 @@ void special_query(int index, int words_count) {
 
 void cloud_query(int option, int words_count) {
     g_current_search_type = 19;
-    DPRINTF(2, "Search Cloud: Select = %d", option);
+    DPRINTF_TRACE(2, "Search Cloud: Select = %d", option);
     if (option == 0) {
         VGA_Make_SongList(21, words_count);
     } else if (option >= 1 && option <= 6) {

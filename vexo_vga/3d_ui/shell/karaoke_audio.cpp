@@ -214,7 +214,7 @@ void Save_KARAOKE_Audio_Value(void) {
     DPRINTF(3, "buffer = [%s], strlen = %d ======================= ", buffer, n);
     // Replaced whole: a cut write leaves the old values, never a half line.
     if (safe_replace_file(path, buffer, (size_t)n) != SAFE_FILE_OK)
-        DPRINTF(2, "buffer = [%s], strlen = %d ======================= ", path, (int)strlen(path));
+        DPRINTF_TRACE(2, "buffer = [%s], strlen = %d ======================= ", path, (int)strlen(path));
 }
 
 void Load_KARAOKE_Audio_Value(void) {
@@ -242,7 +242,7 @@ void Load_KARAOKE_Audio_Value(void) {
         mode = 4;
     } else {
         if (present) DPRINTF(2, "%s holds no whole setting [%s]: factory values", path, line);
-        else DPRINTF(2, "buffer = [%s], strlen = %d ======================= ", path, (int)strlen(path));
+        else DPRINTF_TRACE(2, "buffer = [%s], strlen = %d ======================= ", path, (int)strlen(path));
         Box_IR = KEY_RESET;
     }
     // Every default first, then one write: a kill leaves the old file or the new one.

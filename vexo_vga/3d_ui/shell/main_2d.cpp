@@ -45,7 +45,7 @@ void Load_MainPage_Icon(void) {
         snprintf(path, sizeof path, "%s/vexo/img_new/main%d.pcx", "/mnt/vod_tolm", i);
         std::vector<unsigned char> file = read_file(path);
         if (file.empty()) {
-            DPRINTF(2, "pos_c[%d] = (%d, %d) => %d (%s) =======================\n", i, r.x, r.y, -1, path);
+            DPRINTF_TRACE(2, "pos_c[%d] = (%d, %d) => %d (%s) =======================\n", i, r.x, r.y, -1, path);
             continue;
         }
         pack_free(&main_3th.vga_3th_surface[i]);

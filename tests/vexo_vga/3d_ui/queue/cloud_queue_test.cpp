@@ -79,8 +79,8 @@ TEST(CloudQueueTexts, SpeedPercentDiskBarAndFreeSpace) {
     const struct {
         uint32_t speed;
         const char* want;
-    } speeds[] = {{0, "0 b/s"}, {1023, "1023 b/s"}, {1024, "1.0 Kb/s"}, {1536, "1.5 Kb/s"}, {2047, "1.9 Kb/s"},
-                  {5 * 1024 * 1024, "5120.0 Kb/s"}};
+    } speeds[] = {{0, "0 B/s"}, {1023, "1023 B/s"}, {1024, "1.0 KB/s"}, {1536, "1.5 KB/s"}, {2047, "1.9 KB/s"},
+                  {5 * 1024 * 1024, "5120.0 KB/s"}};
     for (const auto& c : speeds) {
         cloud_speed_text(text, sizeof text, c.speed);
         EXPECT_STREQ(text, c.want) << c.speed;
@@ -577,6 +577,53 @@ TEST_F(CloudPanel, ATapOnADownloadedSongOrdersItUnlessTheFingerMoved) {
         EXPECT_EQ(order_cloud.current_page, 2);
     }
     snapshot("cloud_panel_completed.png");
+}
+
+// A row's state word: the first row's song is downloading, paused, or failed at its last try
+// (the thread tries it again); another song waits, or failed at its last try. The first row's
+// word follows the download as the panel's second tick comes.
+TEST_F(CloudPanel, TheFirstRowSaysWhenItsSongIsPausedOrItsLastTryFailed) {
+    constexpr uint32_t kDownWord = 0xFFDDA0DD, kWaitWord = 0xFFE0EEEE, kFailedWord = 0xFFFF7070;
+    // The word's full strokes: its colour, within what the scaled text's blend leaves of it.
+    const auto word_in = [](int row, uint32_t colour) {
+        const Rect& r = order_cloud.list_d[row];
+        const auto near = [](uint32_t a, uint32_t b) {
+            for (int shift : {0, 8, 16})
+                if (std::abs((int)(a >> shift & 0xFF) - (int)(b >> shift & 0xFF)) > 8) return false;
+            return true;
+        };
+        int n = 0;
+        for (int y = r.y; y < r.y + 16; y++)
+            for (int x = r.x + r.w - 55; x < r.x + r.w - 15; x++) n += near(at_back(x, y), colour);
+        return n >= 4;
+    };
+    Ftp_Downloading_Mesg.AllSize = 8u << 20;
+    Ftp_Downloading_Mesg.CurSize = 0;
+    fill(3);
+    cloud_song_failed(g_Down_List[0].SongNo, true);
+    cloud_song_failed(g_Down_List[2].SongNo, true);
+    VGA_3th_Cloud_Iint_order(0);
+    EXPECT_TRUE(word_in(0, kFailedWord)) << "the first song's last try failed";
+    EXPECT_TRUE(word_in(1, kWaitWord));
+    EXPECT_TRUE(word_in(2, kFailedWord)) << "a waiting song whose last try failed";
+    snapshot("cloud_panel_failed.png");
+    // Bytes of the song arrive again: downloading.
+    Ftp_Downloading_Mesg.CurSize = 1u << 20;
+    VGA_3th_Cloud_Mesg_Update(1000);
+    EXPECT_TRUE(word_in(0, kDownWord));
+    EXPECT_FALSE(word_in(0, kFailedWord));
+    // Paused: said as paused, whatever the last try did.
+    tap(order_cloud.icon_d[8]);
+    ASSERT_EQ(Ftp_Pause_Start_Flag.load(), 1);
+    EXPECT_TRUE(word_in(0, kWaitWord));
+    EXPECT_FALSE(word_in(0, kDownWord));
+    tap(order_cloud.icon_d[8]);
+    EXPECT_TRUE(word_in(0, kDownWord));
+    // The song arrived: its mark goes with it.
+    cloud_song_failed(g_Down_List[0].SongNo, false);
+    EXPECT_FALSE(cloud_song_failing(g_Down_List[0].SongNo));
+    EXPECT_TRUE(cloud_song_failing(g_Down_List[2].SongNo));
+    cloud_song_failed(g_Down_List[2].SongNo, false);
 }
 
 TEST_F(CloudPanel, BothViewsToLookAt) {

@@ -35,6 +35,10 @@ protected:
         g_SetupData.Language = '0';
         g_Language_Index = 0;
         Change_Message();
+        if (!held_songs.empty() && g_SongData == held_songs.data()) {
+            g_SongData = nullptr;
+            g_local_song_cnt = g_CloudCount = 0;
+        }
         SongListRig::TearDown();
     }
     static void reset_state() {
@@ -93,15 +97,24 @@ protected:
     }
     static bool dialog_open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_FavorLogin_Proc; }
 
-    // Member no's favourites on disk: the numbered songs first..last, nothing in memory.
-    static void stored_favourites(const char* no, int first, int last) {
+    // Member no's favourites on disk: the numbered songs first..last, nothing in memory. The
+    // catalogue holds them (the favourites lists offer only songs it holds).
+    void stored_favourites(const char* no, int first, int last) {
         g_collection_song_count = 0;
-        for (int i = first; i <= last; i++)
-            VGA_Collection_Song_List[g_collection_song_count++] = song_of(10000000 + i, ("fav" + std::to_string(i)).c_str(), "who", '1');
+        held_songs.clear();
+        for (int i = first; i <= last; i++) {
+            const SONGDATA s = song_of(10000000 + i, ("fav" + std::to_string(i)).c_str(), "who", '1');
+            VGA_Collection_Song_List[g_collection_song_count++] = s;
+            held_songs.push_back(s);
+        }
+        g_SongData = held_songs.data();
+        g_local_song_cnt = (uint32_t)held_songs.size();
+        g_CloudCount = 0;
         Vexo_VGA_Collection_Save(no);
         memset(VGA_Collection_Song_List, 0, sizeof(SONGDATA) * COLLECTION_MAX);
         g_collection_song_count = 0;
     }
+    std::vector<SONGDATA> held_songs;
     static std::vector<uint32_t> back_area(const Rect& r) {
         std::vector<uint32_t> out;
         for (int y = r.y; y < r.y + r.h; y++)

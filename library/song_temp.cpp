@@ -1,0 +1,81 @@
+// The temporary files of song copies: made, put in place, and cleared after a kill.
+#include "library/song_temp.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/catalogue/song_data.h"
+#include "core/drives/drives.h"
+#include "core/log/vexo_debug.h"
+#include "platform/host/plat_fs.h"
+#include "platform/host/plat_random.h"
+
+namespace {
+constexpr size_t PATH_BYTES = 256;
+}  // namespace
+
+int batch_temp_file(int drive, char* tmp) {
+    char dir[32];
+    snprintf(dir, sizeof dir, "/mnt/net%d/song", drive);
+    struct stat st;
+    if (plat_stat(dir, &st) != 0 && make_dirent(dir, 0777) != 0) return -1;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        snprintf(tmp, PATH_BYTES, "%s/s-%08x", dir, plat_random_u32());
+        int fd = plat_open(tmp, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+            close(fd);
+            return 0;
+        }
+        if (errno != EEXIST) break;
+    }
+    tmp[0] = '\0';
+    return -1;
+}
+
+int batch_put_in_place(const char* tmp, const char* dst) {
+    const char* dot = strrchr(dst, '/') != nullptr ? strrchr(dst, '.') : nullptr;
+    if (dot != nullptr && dot > strrchr(dst, '/')) {
+        char match[PATH_BYTES];
+        snprintf(match, sizeof match, "%.*s.", (int)(dot - dst), dst);
+        delete_match_file(match);
+    }
+    sync();
+    if (plat_rename(tmp, dst) != 0) {
+        DPRINTF(2, "can't put %s in place as %s", tmp, dst);
+        plat_unlink(tmp);
+        return -1;
+    }
+    sync();
+    return 0;
+}
+
+namespace {
+bool is_copy_temp(const char* name) {
+    if (strncmp(name, "s-", 2) != 0 || strlen(name) != 10) return false;
+    for (const char* p = name + 2; *p; p++)
+        if (!((*p >= '0' && *p <= '9') || (*p >= 'a' && *p <= 'f'))) return false;
+    return true;
+}
+}  // namespace
+
+void batch_clear_stale_temps(int drives) {
+    for (int d = 1; d <= drives; d++) {
+        char dir[32];
+        snprintf(dir, sizeof dir, "/mnt/net%d/song", d);
+        DIR* folder = plat_opendir(dir);
+        if (folder == nullptr) continue;
+        while (const dirent* e = readdir(folder)) {
+            if (!is_copy_temp(e->d_name)) continue;
+            char path[64];
+            snprintf(path, sizeof path, "%s/%s", dir, e->d_name);
+            if (plat_unlink(path) == 0) DPRINTF(1, "removed %s: a copy that never finished", path);
+        }
+        closedir(folder);
+    }
+}
+
