@@ -298,7 +298,7 @@ TEST(DiscModeMachineTest, DvdShowsSubtitlesAfterChapterJumps) {
         const size_t from = m.kvod.err().size();
         ASSERT_TRUE(d.mode_key(j.key));
         ASSERT_TRUE(d.logged_after(from, std::string("chapter: g_DVD_cur_cell = ") + j.cell + ",")) << m.kvod.err();
-        if (j.subtitle) EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-after-jump.png", subtitle_en)) << m.kvod.err();
+        if (j.subtitle) { EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-after-jump.png", subtitle_en)) << m.kvod.err(); }
         EXPECT_EQ(m.kvod.err().find("(log_cell_change)", from), std::string::npos) << m.kvod.err().substr(from);
     }
     ASSERT_TRUE(d.mode_key(76));

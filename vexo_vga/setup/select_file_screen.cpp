@@ -293,7 +293,7 @@ void select_file_display_name(const char* name, bool utf8_names, char* out) {
     }
     const int len = (int)strlen(text);
     if (len <= SHOWN_WHOLE) {
-        snprintf(out, SELECT_FILE_PATH, "%s", text);
+        snprintf(out, SELECT_FILE_PATH, "%.*s", len, text);
         return;
     }
     int keep = 0;
