@@ -47,7 +47,7 @@ void disc_mark(int e) {
 // The entry's cell: number red on white under the cursor, white otherwise, and its mark.
 void disc_cell(int e, bool cursor) {
     Record_Review_Org_Restore_OSD((short)disc_x(e), (short)(disc_y(e) - 2), 80, 35);
-    char number[8];
+    char number[12];
     snprintf(number, sizeof number, "%.3d", e + 1);
     tv_menu_literal(disc_x(e), disc_y(e), cursor ? RED : WHITE, cursor ? WHITE : BLACK, number);
     disc_mark(e);
@@ -343,7 +343,7 @@ void record_disc_page(int move) {
     Record_Review_Org_Restore_OSD(70, 81, 315, 300);
     tv_menu_literal(188, 55, WHITE, BLACK, record_source_name());
     DPRINTF(1, "preview_npage = %d, preview_tpage = %d, copy_icount = %d", preview_npage, preview_tpage, copy_icount);
-    char text[16];
+    char text[24];
     if (preview_tpage > 1) {
         snprintf(text, sizeof text, "%.2d/%.2d", preview_npage + 1, preview_tpage);
         tv_menu_literal(70, 83, YELLOW, BLACK, text);

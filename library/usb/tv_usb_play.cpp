@@ -37,7 +37,7 @@ long long g_bar_sec = -1;
 
 void tip(const char* text, int ms) {
     char buf[40];
-    snprintf(buf, sizeof buf, "%s", text);
+    snprintf(buf, sizeof buf, "%.*s", (int)sizeof buf - 1, text);  // the tip holds 39 bytes at most
     tv_usb_played_tip(1, buf, ms);
 }
 
@@ -81,7 +81,7 @@ void playing_name(int chars, char* out, size_t size) {
     file_get_path_shot_name(shortened, name, chars);
     char shown[ZAV_CONVERT_BUFFER];
     usb_get_play_path(shortened, shown);
-    snprintf(out, size, "%s", shown);
+    snprintf(out, size, "%.*s", chars, shown);  // shortened to chars bytes; GBK from UTF-8 is never longer
 }
 
 void hide_bar_post(STU_USB_DIR* p, unsigned char key) {

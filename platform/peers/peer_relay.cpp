@@ -135,6 +135,7 @@ bool PeerRelay::wait_bytes(size_t n, int timeout_ms) {
 
 PeerRelay::Bytes PeerRelay::frame(uint8_t cmd, const Bytes& payload) {
     Bytes b{0x04, 0x00, 0x8A, cmd};
+    b.reserve(b.size() + payload.size());  // else GCC 12 takes the insert for a write past the head
     b.insert(b.end(), payload.begin(), payload.end());
     return b;
 }

@@ -39,6 +39,7 @@ PeerTablet::~PeerTablet() {
 PeerTablet::Bytes PeerTablet::frame(uint8_t cmd, const Bytes& payload) {
     const size_t n = 4 + payload.size();
     Bytes d{(uint8_t)(n & 0xFF), (uint8_t)(n >> 8), 0x8A, cmd};
+    d.reserve(n);  // else GCC 12 takes the insert for a write past the head
     d.insert(d.end(), payload.begin(), payload.end());
     return d;
 }

@@ -139,7 +139,7 @@ TEST_F(EffectState, FinishedSlideTurnsThePageOnceWhenEveryFrameIsShown) {
         Render_3D_ES20();
         EXPECT_EQ(slide_direction.load(), -1);
         // The song list's and the chart list's turns of an empty list show no row.
-        if (mode != 1) EXPECT_EQ(VGA_SongCLimit, 0) << "mode " << mode;
+        if (mode != 1) { EXPECT_EQ(VGA_SongCLimit, 0) << "mode " << mode; }
     }
     std::string log = err.finish();
     EXPECT_EQ(g_SongName_Thread, 1);

@@ -1,6 +1,9 @@
 // Characters drawn by hand, point by point, as people write them with a finger on a pad: 40
 // common hanzi and the ten digits, by two or three writers each. Nothing here comes from the
 // pen strokes the dictionary is trained on; these are the writing the recogniser must read.
+// The dictionary was tuned on this set (the finger forms of 乙 了 八 were added for writings of
+// it that failed; its look-alike pairs are the failures it showed), so its rates are development
+// figures: the tests guard against a change that reads it worse, not how unseen writing is read.
 //
 // A writing is its strokes in order, separated by '|'; a stroke is x y pairs in a 100 x 100
 // box (y down), the places the finger passed, in the order it passed them. Writer A writes

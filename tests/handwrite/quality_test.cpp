@@ -64,41 +64,68 @@ protected:
     }
 };
 
+// What a sample is counted as: digits and hanzi, Latin letters, or punctuation (which the pads
+// never search; the rates take it with its group bit, as a caller that asks for it does).
+enum Kind { kDigitsAndHanzi, kLetters, kPunctuation, kKinds };
+Kind kind_of(const Sample& s) { return s.group == 0 || s.group >= 4 ? kDigitsAndHanzi : s.group == 3 ? kPunctuation : kLetters; }
+const char* const kKindNames[kKinds] = {"digits and hanzi", "letters", "punctuation"};
+
+struct Tally {
+    int top1[kKinds] = {}, top10[kKinds] = {}, count[kKinds] = {};
+    void add(Kind k, int rank) {
+        top1[k] += rank == 0;
+        top10[k] += rank >= 0 && rank < 10;
+        count[k]++;
+    }
+    double percent(const int* hits, Kind k) const { return 100.0 * hits[k] / count[k]; }
+};
+
 TEST_F(HandQuality, UndistortedWritingComesBackInTheFirstTen) {
     const int step[7] = {1, 1, 1, 1, 47, 43, 47};
     const std::vector<Sample> samples = pick(step);
     ASSERT_EQ(samples.size(), 300u);
-    // Digits and hanzi come first; a letter or symbol may yield first place to a more common
-    // look-alike (Ｉ to 工, ｚ to 乙), as the prior ranks them.
-    int top1[2] = {}, count[2] = {};
+    Tally t;
     for (const Sample& s : samples) {
         const int r = rank(s, hand_write(s.strokes, {0.0, 0}));
         EXPECT_TRUE(r >= 0 && r < 10) << std::hex << s.code << std::dec << " at " << r;
-        const int kind = s.group == 0 || s.group >= 4 ? 0 : 1;
-        top1[kind] += r == 0;
-        count[kind]++;
+        t.add(kind_of(s), r);
     }
-    RecordProperty("top1_percent", 100 * (top1[0] + top1[1]) / (int)samples.size());
-    EXPECT_GE(top1[0], count[0] * 97 / 100) << "top-1 of " << count[0] << " digits and hanzi";
-    EXPECT_GE(top1[1], count[1] * 3 / 4) << "top-1 of " << count[1] << " letters and symbols";
+    RecordProperty("top1_percent", 100 * (t.top1[0] + t.top1[1] + t.top1[2]) / (int)samples.size());
+    // A letter may yield first place to a digit or a more common hanzi it looks like (Ｏ to ０, Ｉ
+    // to 工, ｚ to 乙), as the prior ranks them, or to its other case (Ｖ and ｖ are one shape).
+    const double floor[kKinds] = {97.0, 80.0, 93.5};
+    for (int k = 0; k < kKinds; k++)
+        EXPECT_GE(t.percent(t.top1, (Kind)k), floor[k]) << "top-1 of " << t.count[k] << " " << kKindNames[k];
 }
 
-// The README quotes the builder's rates over all 9513 classes; this guards a spread of about 700.
+// The docs quote the builder's rates over all 9513 classes; this guards a spread of about 700.
 TEST_F(HandQuality, HeldOutWritingRates) {
     const int step[7] = {1, 1, 1, 1, 19, 15, 13};
     const std::vector<Sample> samples = pick(step);
     ASSERT_GT(samples.size(), 600u);
+    Tally t;
+    for (const Sample& s : samples) t.add(kind_of(s), rank(s, held_out(s)));
     int top1 = 0, top10 = 0;
-    for (const Sample& s : samples) {
-        const int r = rank(s, held_out(s));
-        top1 += r == 0;
-        top10 += r >= 0 && r < 10;
+    for (int k = 0; k < kKinds; k++) {
+        top1 += t.top1[k];
+        top10 += t.top10[k];
+        printf("held-out %s (%d): top-1 %.1f%%, top-10 %.1f%%\n", kKindNames[k], t.count[k], t.percent(t.top1, (Kind)k),
+               t.percent(t.top10, (Kind)k));
     }
     const double n = (double)samples.size();
     printf("held-out writing of %zu classes: top-1 %.1f%%, top-10 %.1f%%\n", samples.size(), 100 * top1 / n,
            100 * top10 / n);
     EXPECT_GE(100 * top10 / n, 88.0);
     EXPECT_GE(100 * top1 / n, 78.0);
+    struct Floor {
+        Kind kind;
+        double top1, top10;
+    };
+    const Floor floors[] = {{kDigitsAndHanzi, 88.0, 96.0}, {kLetters, 42.0, 75.0}, {kPunctuation, 77.4, 96.0}};
+    for (const Floor& f : floors) {
+        EXPECT_GE(t.percent(t.top1, f.kind), f.top1) << kKindNames[f.kind];
+        EXPECT_GE(t.percent(t.top10, f.kind), f.top10) << kKindNames[f.kind];
+    }
 }
 
 // 40 held-out characters, each framed green when it came first, yellow in the first ten, red

@@ -51,7 +51,7 @@ TEST(DataDiscMachineTest, TheDiscKeyBrowsesADataDiscAndLeavesItStoppedAndUnmount
         const std::string shot = tries == 0 ? png : m.tv.take();
         const TvPicture page(shot);
         menu = page.has(5, 5, 60, 60, is_white) && page.has(220, 80, 420, 128, is_yellow);
-        if (menu) EXPECT_EQ(plat_png_write(test_picture_path("kvod_data_disc_menu.png").c_str(), page.px.data(), page.w, page.h), 0);
+        if (menu) { EXPECT_EQ(plat_png_write(test_picture_path("kvod_data_disc_menu.png").c_str(), page.px.data(), page.w, page.h), 0); }
     }
     EXPECT_TRUE(menu) << "the USB media mode's menu" << m.kvod.err();
 

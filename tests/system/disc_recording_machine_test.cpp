@@ -141,10 +141,11 @@ public:
         for (int tries = 0; tries < 20 && !playing; tries++) {
             const TvPicture page(m.tv.take());
             playing = preview_playing(page);
-            if (playing || tries == 19)
+            if (playing || tries == 19) {
                 EXPECT_EQ(plat_png_write(test_picture_path("kvod_record_" + kind + "_review.png").c_str(), page.px.data(),
                                          page.w, page.h),
                           0);
+            }
         }
         EXPECT_TRUE(playing) << "the preview in the review page's hole";
     }

@@ -154,7 +154,7 @@ inline Spot colour_spot(const std::string& png, uint32_t argb, int l, int t, int
 struct Snapshots {
     KvodProcess& kvod;
     int n = 0;
-    std::string last;  // the last one taken (until's: the one it stopped at)
+    std::string last{};  // the last one taken (until's: the one it stopped at)
     // The next one; empty when it did not come.
     std::string take() {
         kvod.signal(SIGUSR1);

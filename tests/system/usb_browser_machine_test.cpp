@@ -81,7 +81,7 @@ TEST_F(UsbBrowserMachine, AStickOpensTheBrowserAndPulledGivesTheFoundPanel) {
     };
     // Nothing of the page below drawn over the browser's bottom row.
     const auto bottom_row_clean = [&](const std::string& png) {
-        if (!png.empty()) EXPECT_EQ(shown_at(png, kBottomX, kBottomY), kPageColour) << png;
+        if (!png.empty()) { EXPECT_EQ(shown_at(png, kBottomX, kBottomY), kPageColour) << png; }
     };
     ASSERT_TRUE(kvod.wait_for_log("switch to 3th vga", 30000)) << kvod.err();
     ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));

@@ -60,7 +60,7 @@ HandClasses hand_classes(const std::string& data_dir, const std::string& work_di
         const uint16_t code_c = h.codes[c];
         const size_t s = (size_t)(std::find(symbols.begin(), symbols.end(), code_c) - symbols.begin());
         if (s < symbols.size()) {
-            h.members[s < 10 ? 0 : s < 36 ? 1 : s < 62 ? 2 : 3].push_back((int)c);
+            h.members[hand_symbol_group(s)].push_back((int)c);
         } else if (c >= first_hanzi && !hand_gbk_to_utf8(code_c).empty()) {
             if (!hand_has_medians(data_dir, code_c))
                 throw std::runtime_error("hanzi-writer-data lacks " + hand_gbk_to_utf8(code_c));

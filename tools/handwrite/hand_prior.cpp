@@ -8,6 +8,10 @@
 namespace {
 constexpr double kDigitWeight = 1e5;   // as common as the hundred most common hanzi
 constexpr double kLetterWeight = 30;   // as rare as the rarer level-2 hanzi: a hanzi look-alike goes first
+// Punctuation is searched only when the caller asks for it by its group bit (the pads never do),
+// and then a prior would only put the digits and hanzi it resembles before what was asked for.
+constexpr double kPunctuationWeight = kDigitWeight;
+constexpr double kGroupWeight[4] = {kDigitWeight, kLetterWeight, kLetterWeight, kPunctuationWeight};
 }  // namespace
 
 std::unordered_map<uint16_t, double> hand_frequencies(const std::string& dictionary) {
@@ -29,10 +33,8 @@ std::unordered_map<uint16_t, double> hand_frequencies(const std::string& diction
         if (code == 0) continue;
         weight[code] += std::stod(line.substr(last + 1));
     }
-    for (uint16_t code : hand_symbol_codes()) {
-        const unsigned trail = code >> 8;
-        const bool digit = (code & 0xFF) == 0xA3 && trail >= 0xB0 && trail <= 0xB9;
-        weight[code] = digit ? kDigitWeight : kLetterWeight;
-    }
+    const std::vector<uint16_t>& symbols = hand_symbol_codes();
+    for (size_t s = 0; s < symbols.size(); s++)
+        weight[symbols[s]] = kGroupWeight[hand_symbol_group(s)];
     return weight;
 }

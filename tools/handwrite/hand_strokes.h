@@ -14,6 +14,8 @@ using HandStrokes = std::vector<HandStroke>;
 
 // The 93 classes of groups 1-4 (digits, capitals, small letters, punctuation), in group order.
 const std::vector<uint16_t>& hand_symbol_codes();
+// The group (0-3) of the index-th code of that table.
+int hand_symbol_group(size_t index);
 // Strokes of a code of that table; false for other codes.
 bool hand_symbol_strokes(uint16_t code, HandStrokes& out);
 // Strokes of a character from the package's folder; false when it has no file for it.

@@ -187,6 +187,8 @@ const std::vector<uint16_t>& hand_symbol_codes() {
     return codes;
 }
 
+int hand_symbol_group(size_t index) { return index < 10 ? 0 : index < 36 ? 1 : index < 62 ? 2 : 3; }
+
 bool hand_symbol_strokes(uint16_t code, HandStrokes& out) {
     for (const Symbol& s : kSymbols)
         if (s.code == code) {

@@ -45,7 +45,7 @@ void draw_volume(void) {
 }
 
 void draw_row_label(int row, bool chosen) {
-    char s[8];
+    char s[13];
     snprintf(s, sizeof s, "%.3d:", entry_of(sub_menu_nowpage, row) + 1);
     text(96, row_y(row), chosen, s);
 }

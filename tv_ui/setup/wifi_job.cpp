@@ -36,7 +36,7 @@ bool wait_unless_stopped(unsigned ms) {
 bool list_line(FILE* f, char* out, int n) {
     char buf[80];
     if (fgets(buf, sizeof buf, f) == nullptr) return false;
-    snprintf(out, (size_t)n, "%s", buf);
+    snprintf(out, (size_t)n, "%.*s", n - 1, buf);  // a longer line keeps what fits of it
     out[strcspn(out, "\n")] = '\0';
     return true;
 }

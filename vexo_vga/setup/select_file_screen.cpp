@@ -16,7 +16,7 @@
 namespace {
 constexpr long FUSE_MAGIC = 0x65735546;
 constexpr int SHOWN_WHOLE = 20, SHOWN_CUT = 17;
-constexpr unsigned PAGE_LABEL_BYTES = 16;
+constexpr unsigned PAGE_LABEL_BYTES = 24;
 
 // lstat of a machine path: a symbolic link is seen as one, never followed.
 int machine_lstat(const char* path, struct stat* st) {
@@ -293,7 +293,7 @@ void select_file_display_name(const char* name, bool utf8_names, char* out) {
     }
     const int len = (int)strlen(text);
     if (len <= SHOWN_WHOLE) {
-        snprintf(out, SELECT_FILE_PATH, "%s", text);
+        snprintf(out, SELECT_FILE_PATH, "%.*s", len, text);
         return;
     }
     int keep = 0;

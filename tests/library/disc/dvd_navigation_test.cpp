@@ -295,8 +295,8 @@ TEST_F(DvdNavigation, CellChanged) {
         EXPECT_EQ(g_DVD_cell_end_time, c.end);
         EXPECT_EQ(g_DVD_prev_sec, c.trick != 0 || (c.cd_flag == 1 && c.repeat == 1) ? 3u : 0u);
         EXPECT_EQ(CurrentSector, 4444u) << "the raw reader keeps its place";
-        if (c.cd_flag == 2) EXPECT_EQ(fed(), c.seeks ? 0 : 4096);
-        if (c.cd_flag == 1 && c.trick == 0 && c.repeat == 0) EXPECT_EQ(CurrentCell, c.to);
+        if (c.cd_flag == 2) { EXPECT_EQ(fed(), c.seeks ? 0 : 4096); }
+        if (c.cd_flag == 1 && c.trick == 0 && c.repeat == 0) { EXPECT_EQ(CurrentCell, c.to); }
     }
 }
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(DvdSubtitles, GatheringKeepsToTheDeclaredLengths) {
         feed(c.packs);
         EXPECT_EQ(spu_save_index, c.units);
         EXPECT_EQ(spu_read_size, 0u);
-        if (c.units > 0) EXPECT_EQ(spu_data[0].Stream_ID, c.stream);
+        if (c.units > 0) { EXPECT_EQ(spu_data[0].Stream_ID, c.stream); }
     }
 }
 

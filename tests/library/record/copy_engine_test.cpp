@@ -61,7 +61,7 @@ protected:
         return err.finish();
     }
     std::string song(int drive, int i, const char* ext) const {
-        char no[9];
+        char no[12];
         snprintf(no, sizeof no, "%08d", 500000 + i);
         return media_path(drive, no, ext);
     }

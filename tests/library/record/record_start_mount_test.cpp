@@ -80,7 +80,7 @@ TEST_F(RecordStartMount, StartMountsTheDiscReadOnlyAndGoesOnWithout) {
         press(START);
         EXPECT_EQ(mounts(), c.table);
         EXPECT_EQ(COPY_DISC_STATUS, 0) << "the choice page follows either way";
-        if (c.disc) EXPECT_EQ(root.read("/mnt/cdrom/mpegav/avseq01.dat"), "clip");
+        if (c.disc) { EXPECT_EQ(root.read("/mnt/cdrom/mpegav/avseq01.dat"), "clip"); }
     }
 }
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(TvPicture, JpegsAreReducedByTheDecoderAndPlacedByWholeSteps) {
         EXPECT_EQ(std::vector<int>({from.width, from.height}), std::vector<int>({c.from.width, c.from.height}));
         EXPECT_EQ(std::vector<int>({to.x, to.y, to.width, to.height}),
                   std::vector<int>({c.to.x, c.to.y, c.to.width, c.to.height}));
-        if (c.to.y > 0) EXPECT_EQ(osd(360, c.to.y - 1), 0xFF000000u);  // black around the picture
+        if (c.to.y > 0) { EXPECT_EQ(osd(360, c.to.y - 1), 0xFF000000u); }  // black around the picture
     }
 }
 
@@ -183,8 +183,8 @@ TEST_F(TvPicture, BmpsAreReducedWhileReadAndRefusedWhenTheirHeadersLie) {
         const std::string log = out.finish();
         NEXUS_Rect to{}, from{};
         EXPECT_EQ(picture_blit(g_surface_TV, &to, &from), c.result == 1);
-        if (c.shape.bits == 16) EXPECT_NE(log.find("bits err = 16"), std::string::npos);
-        if (std::string(c.what) == "101 wide") EXPECT_NE(log.find("len = 304,"), std::string::npos) << log;
+        if (c.shape.bits == 16) { EXPECT_NE(log.find("bits err = 16"), std::string::npos); }
+        if (std::string(c.what) == "101 wide") { EXPECT_NE(log.find("len = 304,"), std::string::npos) << log; }
         if (c.result == 0 || c.to.width == 0) continue;
         EXPECT_EQ(std::vector<int>({from.width, from.height}), std::vector<int>({c.from.width, c.from.height}));
         EXPECT_EQ(std::vector<int>({to.x, to.y, to.width, to.height}),

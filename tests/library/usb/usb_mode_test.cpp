@@ -183,7 +183,7 @@ TEST_F(UsbMode, TheSlideShowShowsEachPictureFiveSecondsAndPassesOverABrokenOne) 
     const uint32_t order[] = {0xFFFF0000u, 0xFF0000FFu, 0xFFFF0000u, 0xFF0000FFu};
     for (size_t i = 0; i < 4; i++) {
         EXPECT_EQ(pictures[i].second, order[i]) << i;
-        if (i > 0) EXPECT_NEAR((double)(pictures[i].first - pictures[i - 1].first), 5000, 20) << i;
+        if (i > 0) { EXPECT_NEAR((double)(pictures[i].first - pictures[i - 1].first), 5000, 20) << i; }
     }
     EXPECT_EQ(g_USB_Mode, 0);
 }

@@ -31,7 +31,7 @@ TEST(PadFuzzCorpus, RequestInputs) {
         std::ifstream f(e.path(), std::ios::binary);
         const std::string in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         const int got = pad_header_fuzz_one(reinterpret_cast<const uint8_t*>(in.data()), in.size());
-        if (received.count(name) != 0) EXPECT_EQ(got, received.at(name));
+        if (received.count(name) != 0) { EXPECT_EQ(got, received.at(name)); }
         n++;
     }
     EXPECT_GE(n, 15);

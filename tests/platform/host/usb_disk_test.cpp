@@ -170,7 +170,7 @@ TEST(UsbDisk, ReadsFailFromABadPlaceOn) {
         fclose(f);
         EXPECT_EQ(got, data.substr(0, c.read));
         EXPECT_EQ(failed, c.read < data.size());
-        if (failed) EXPECT_EQ(err, EIO);
+        if (failed) { EXPECT_EQ(err, EIO); }
         // The other file reads whole.
         FILE* o = plat_fopen("/mnt/net3/other.mpg", "rb");
         ASSERT_NE(o, nullptr);

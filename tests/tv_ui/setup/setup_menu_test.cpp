@@ -372,7 +372,7 @@ TEST_F(SetupMenu, BackAfterSingerEditingPutsTheBackupInPlace) {
         const bool missing = out.finish().find("Can't find /mnt/vod_tolm/singer_vexo_backup.txt") != std::string::npos;
         EXPECT_EQ(missing, c.backup == None);
         EXPECT_EQ(links.root.read(live), c.live_after);
-        if (c.backup == File) EXPECT_EQ(links.root.read(org), "edited");
+        if (c.backup == File) { EXPECT_EQ(links.root.read(org), "edited"); }
         EXPECT_EQ(Save_File, 0);
     }
     std::filesystem::remove_all(links.root.host(backup));

@@ -229,7 +229,7 @@ TEST_F(SongNumber, TheSmartDeleteMenuTakesDigits1To5) {
         EXPECT_EQ(SetupPageFlag, c.page);
         EXPECT_EQ(new_delete_flag, c.flag);
         EXPECT_EQ(new_delete_method, c.method);
-        if (c.key == '1') EXPECT_GT(count(80, 375, 640, 415, [](uint32_t p) { return p == kYellow; }), 0);
+        if (c.key == '1') { EXPECT_GT(count(80, 375, 640, 415, [](uint32_t p) { return p == kYellow; }), 0); }
     }
 }
 

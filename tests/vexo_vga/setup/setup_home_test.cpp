@@ -1,7 +1,7 @@
 // The setup home and its password change tab: the tab it opens on, the switches between tabs
 // with their memory report, pop data from a screen above, the checks of a new password and
 // the password file it writes.
-#include <regex>
+#include <string>
 #include <sys/stat.h>
 
 #include "core/log/vexo_debug.h"
@@ -11,6 +11,17 @@
 
 namespace {
 using namespace setup_layout;
+
+// Whether the log has "Memory size N Bytes", N a number without a leading 0. (Read by hand:
+// std::regex draws a false -Wmaybe-uninitialized from GCC 12 in the sanitizer build.)
+bool reports_memory_size(const std::string& log) {
+    for (size_t at = log.find("Memory size "); at != std::string::npos; at = log.find("Memory size ", at + 1)) {
+        const size_t digits = at + 12, end = log.find_first_not_of("0123456789", digits);
+        if (end != std::string::npos && end > digits && log[digits] != '0' && log.compare(end, 6, " Bytes") == 0)
+            return true;
+    }
+    return false;
+}
 
 class SetupHome : public SetupRig {
 protected:
@@ -55,7 +66,7 @@ TEST_F(SetupHome, ItOpensOnTheSystemSettingsAndReportsTheFreeMemory) {
     EXPECT_EQ(stack(), (std::vector<int>{1000}));
     EXPECT_EQ(home()->cur_sub_page, VGA_SETUP_SUB_SYS_SETUP);
     EXPECT_EQ(home()->sys_sub.head_tabbar.current_opt, 1);
-    EXPECT_TRUE(std::regex_search(log, std::regex("Memory size [1-9][0-9]* Bytes"))) << log;
+    EXPECT_TRUE(reports_memory_size(log)) << log;
 }
 
 TEST_F(SetupHome, ASwitchOfTabsEmptiesThePasswordFieldsAndReportsOnlyAChangedAmount) {

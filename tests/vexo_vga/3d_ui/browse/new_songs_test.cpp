@@ -156,7 +156,7 @@ TEST_F(NewSongPage, PassRefreshAndKeys) {
         EXPECT_STREQ(g_VGA_Spare_Input, c.refresh ? "" : "q") << c.what;
         EXPECT_EQ(Cloud_Show_Refresh_Flag, 0);
         EXPECT_EQ(Cloud_Go_To_Home_Flag, c.home) << c.what;
-        if (c.refresh) EXPECT_EQ(VGA_SongListCount, c.songs);
+        if (c.refresh) { EXPECT_EQ(VGA_SongListCount, c.songs); }
         g_keyflag = 0;
     }
 }

@@ -52,7 +52,7 @@ TEST_F(SingerControls, CategoriesChooseTheListFromItsFirstPage) {
         EXPECT_EQ(g_VGA_Current_Singer_Type, '1' + i);
         EXPECT_STREQ(g_VGA_Spare_Input, "");
         EXPECT_EQ(VGA_SingerListCount, count_of_category(i));
-        if (kSets[i] != nullptr) EXPECT_TRUE(lists_only(kSets[i]));
+        if (kSets[i] != nullptr) { EXPECT_TRUE(lists_only(kSets[i])); }
         EXPECT_EQ(VGA_SingerCurrent_Page, 0);
     }
 }
@@ -151,8 +151,8 @@ TEST_F(SingerControls, TypingAndTheBoxButtons) {
             tap(strcmp(c.action, "clear") == 0 ? clear_button() : backspace());
         }
         EXPECT_STREQ(g_VGA_Spare_Input, c.after);
-        if (c.count >= 0) EXPECT_EQ(VGA_SingerListCount, c.count);
-        if (c.page >= 0) EXPECT_EQ(VGA_SingerCurrent_Page, c.page);
+        if (c.count >= 0) { EXPECT_EQ(VGA_SingerListCount, c.count); }
+        if (c.page >= 0) { EXPECT_EQ(VGA_SingerCurrent_Page, c.page); }
     }
 }
 

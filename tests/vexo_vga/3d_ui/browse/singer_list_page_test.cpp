@@ -212,11 +212,11 @@ TEST_P(SingerSlide, ReleaseAfterTheMoves) {
     plat_graphics2d_record(false);
     EXPECT_EQ(VGA_SingerCurrent_Page, c.page);
     EXPECT_EQ(VEXO_CUR_PROC_MOUSE == VGA_3th_Singer_Song_Proc, c.opened);
-    if (c.opened) EXPECT_EQ(std::string(g_VGA_NSinger, 4), "S1" + std::to_string(c.tile < 10 ? 0 : 1) +
-                                                              std::to_string(c.tile % 10));
+    if (c.opened) { EXPECT_EQ(std::string(g_VGA_NSinger, 4), "S1" + std::to_string(c.tile < 10 ? 0 : 1) +
+                                                              std::to_string(c.tile % 10)); }
     EXPECT_EQ(g_save_mousex, -1);
     const int moved = std::abs(c.dx.back()) > 10 || c.dx.size() > 1;
-    if (!c.opened) EXPECT_EQ(singer.pic_click, -1);
+    if (!c.opened) { EXPECT_EQ(singer.pic_click, -1); }
     if (c.page == c.start_page && moved && c.singers > 12) {
         // Snapped back: the page drawn in place.
         ASSERT_FALSE(shifted.empty());
@@ -224,7 +224,7 @@ TEST_P(SingerSlide, ReleaseAfterTheMoves) {
         EXPECT_EQ(shifted.back().source_rect.x, 0);
         EXPECT_EQ(shifted.back().source_rect.width, 992);
     }
-    if (c.singers <= 12) EXPECT_TRUE(shifted.empty()) << "tiles never move";
+    if (c.singers <= 12) { EXPECT_TRUE(shifted.empty()) << "tiles never move"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(

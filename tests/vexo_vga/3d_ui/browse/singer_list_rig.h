@@ -83,7 +83,7 @@ protected:
         for (int i = 0; i < n; i++) {
             SINGERDATA s;
             memset(&s, ' ', sizeof s);
-            char sno[8];
+            char sno[13];
             snprintf(sno, sizeof sno, "%c%03d", kClasses[i % 18], i);
             memcpy(s.sno, sno, 4);
             const std::string name = name_of(i), initials = initials_of(i);

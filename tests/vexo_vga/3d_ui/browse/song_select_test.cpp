@@ -137,7 +137,7 @@ TEST_F(SongSelect, TheSingerNameOpensTheSingersSongs) {
         touch(EV_UP, c.tile, &song.singer_c);
         EXPECT_EQ(OrderSongCount, 1);
         EXPECT_EQ(VEXO_CUR_PROC_MOUSE == VGA_3th_Singer_Song_Proc, c.opens);
-        if (c.opens) EXPECT_EQ(std::string(g_VGA_NSinger).substr(0, 8), "singer2 ");
+        if (c.opens) { EXPECT_EQ(std::string(g_VGA_NSinger).substr(0, 8), "singer2 "); }
     }
     VEXO_CUR_PROC_MOUSE = nullptr;
     VEXO_ESC_PROC = nullptr;

@@ -70,7 +70,7 @@ TEST_F(SlideBoard, DragLengthAndAxisChooseTheFlip) {
         drag(400, 300, c.dx, c.dy);
         const bool flips = c.direction >= 0;
         EXPECT_EQ(frame_count != kIdle, flips);
-        if (flips) EXPECT_EQ(direction, c.direction);
+        if (flips) { EXPECT_EQ(direction, c.direction); }
         EXPECT_EQ(render_3d_on, flips ? 1 : 0);
         EXPECT_EQ(song.list_click, flips ? -1 : 4);
         EXPECT_EQ(singer.py_click_state, flips ? -1 : 2);

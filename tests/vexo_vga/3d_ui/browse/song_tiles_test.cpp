@@ -88,7 +88,7 @@ TEST_F(SongTiles, NameIsScaledToItsRectangleHeightAndSqueezedToItsWidth) {
         EXPECT_EQ(rs[0].output_rect.height, n.h);
         EXPECT_EQ(rs[1].source_rect.x, c.strip_w);
         EXPECT_EQ(rs[1].source_rect.width, 3 * 16);
-        if (c.drawn_w < n.w) EXPECT_TRUE(cleared(g_Slide_Current->surface, Rect{n.x + c.drawn_w, n.y, n.w - c.drawn_w, n.h}));
+        if (c.drawn_w < n.w) { EXPECT_TRUE(cleared(g_Slide_Current->surface, Rect{n.x + c.drawn_w, n.y, n.w - c.drawn_w, n.h})); }
     }
 }
 

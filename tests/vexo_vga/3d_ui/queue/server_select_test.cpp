@@ -61,7 +61,7 @@ TEST_F(ServerSelect, AppendAndPriorityPlaces) {
         Vexo_VGA_Server_Select_Song_3th(1, c.xmode);
         ASSERT_EQ(FtpDownSongCount, c.queued + 1) << c.queued << " " << c.xmode;
         EXPECT_EQ(std::string(g_Down_List[c.entry].SongNo, 8), "50000002") << c.queued << " " << c.xmode;
-        if (c.queued > 0) EXPECT_EQ(std::string(g_Down_List[0].SongNo, 8), "00000001");
+        if (c.queued > 0) { EXPECT_EQ(std::string(g_Down_List[0].SongNo, 8), "00000001"); }
         const std::vector<std::string> file = queue_file();
         ASSERT_EQ(file.size(), (size_t)c.queued + 1);
         EXPECT_EQ(file[c.entry].substr(0, 8), "50000002");
