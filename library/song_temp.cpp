@@ -72,7 +72,7 @@ void batch_clear_stale_temps(int drives) {
         while (const dirent* e = readdir(folder)) {
             if (!is_copy_temp(e->d_name)) continue;
             char path[64];
-            snprintf(path, sizeof path, "%s/%s", dir, e->d_name);
+            snprintf(path, sizeof path, "%s/%.10s", dir, e->d_name);  // a temporary name is 10 bytes
             if (plat_unlink(path) == 0) DPRINTF(1, "removed %s: a copy that never finished", path);
         }
         closedir(folder);
