@@ -17,7 +17,7 @@ std::atomic<char> g_song_play_status{1};
 std::atomic<uint32_t> g_handover_item{0};
 // Next-song thread writes them before status 3; the player reads them after.
 char g_play_path[256];
-char g_video_type;
+std::atomic<char> g_video_type;
 char g_song_type;
 char g_current_vocal_type;
 short g_wav_flag;

@@ -28,7 +28,9 @@ extern std::atomic<uint32_t> g_handover_item;
 // Hand-over values: written by the next-song thread before it stores status 3, read by the
 // player after it saw 3 (g_video_type is also rewritten by the player after a failed probe).
 extern char g_play_path[256];
-extern char g_video_type;           // 0 video, 1 filler/effect, 2 AVI/boot, 3 WMV, 4 MP3/WAV song, 5 PCM, 6 audio CD
+// 0 video, 1 filler/effect, 2 AVI/boot, 3 WMV, 4 MP3/WAV song, 5 PCM, 6 audio CD. Atomic: the
+// main thread's media pages read it while the next-song thread hands an item over.
+extern std::atomic<char> g_video_type;
 extern char g_song_type;            // SongType in upper case; '8' filler and effect, '9' boot video
 extern char g_current_vocal_type;   // 0 accompaniment on the first channel, 1 on the second
 extern short g_wav_flag;            // 1 when the song file found is a "wav"

@@ -182,6 +182,9 @@ TEST(DiscModeMachineTest, DvdSwitchesSubtitlesAndSeeksToATypedTime) {
     TvDemo& m = d.m;
     ASSERT_TRUE(m.idle());
     ASSERT_TRUE(d.enter_dvd()) << m.kvod.err();
+    // Paused at once: the disc plays from its start, and on a loaded host its first title (22 s)
+    // could end before the time is typed; the seek plays on.
+    ASSERT_TRUE(d.mode_key(89));
 
     size_t from = m.kvod.err().size();
     ASSERT_TRUE(d.mode_key(84));

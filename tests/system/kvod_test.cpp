@@ -53,9 +53,14 @@ TEST(Kvod, LogFileTakesTheDebugOutputAndTheTerminalKeepsTheReadyLine) {
     EXPECT_EQ(kvod.wait(), 0);
     const std::string log = read_host_file(kvod.scratch() + "/kvod.log"), err = kvod.err();
     EXPECT_TRUE(in_order(log, {"enter main loop", "catch signal signo = 15", "Cleanup", "EXIT"})) << log;
-    const size_t caught = log.find("catch signal signo = 15");  // an error-level line
-    ASSERT_NE(caught, std::string::npos);
-    EXPECT_EQ(log.substr(log.rfind('\n', caught) + 1, 8), "error: [") << log;
+    // A failure (no front panel on this root) is marked; an asked-for shutdown's trace, though
+    // of the same level, is no failure and is written plain.
+    const auto line_start = [&](const char* text) {
+        const size_t at = log.find(text);
+        return at == std::string::npos ? std::string("(missing)") : log.substr(log.rfind('\n', at) + 1, 8);
+    };
+    EXPECT_EQ(line_start("cannot open /dev/ttyS2"), "error: [") << log;
+    EXPECT_EQ(line_start("catch signal signo = 15"), "[shutdow") << log;
     EXPECT_EQ(log.find('\033'), std::string::npos);
     EXPECT_EQ(kvod.out(), "");
     // The host's word that it made the root, the ready line, and no debug line, not even an error.

@@ -796,12 +796,21 @@ TEST_F(WizardRun, ACancelledRunShowsItsNoticeAndTheSongsCopied) {
     clips(5, 64 * 131072);
     root.write("/mnt/net2/c2.mpg", std::string(256 * 131072, 'c'));  // long enough to be seen copying
     press('1');
-    const std::string third = stored(2);
+    const std::string second = stored(1), third = stored(2);
+    // The third clip is copied once the second has its name, into a temporary of the drive's
+    // song folder until it is whole.
+    const auto third_copying = [&] {
+        std::error_code ec;
+        if (!std::filesystem::exists(second, ec)) return false;
+        for (const auto& e : std::filesystem::directory_iterator(root.host("/mnt/net1/song"), ec))
+            if (e.path().filename().string().rfind("s-", 0) == 0 && std::filesystem::file_size(e.path(), ec) >= 131072 && !ec)
+                return true;
+        return false;
+    };
     std::atomic<bool> stop{false};
     std::thread presser([&] {
-        std::error_code ec;
         while (!stop) {
-            if (std::filesystem::file_size(third, ec) >= 131072 && !ec) {
+            if (third_copying()) {
                 proc_key1(0x97);
                 proc_key1(DEL);
                 return;
