@@ -212,8 +212,8 @@ void Proc_PlayerIR(void) {
             // Posted for an item that has ended (an order while the filler ran out): never for
             // this one, which may be the song just ordered.
             if (ir_key_item(KEY_STOP) != g_player_item.no) {
-                DPRINTF(2, "stop key for item %u dropped, item %u plays", (unsigned)ir_key_item(KEY_STOP),
-                        (unsigned)g_player_item.no);
+                DPRINTF_TRACE(2, "stop key for item %u dropped, item %u plays", (unsigned)ir_key_item(KEY_STOP),
+                              (unsigned)g_player_item.no);
                 break;
             }
             printf("************************* Key_Stop = %d ************************* \n", (int)key);
