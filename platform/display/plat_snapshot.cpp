@@ -29,6 +29,9 @@ void* writer(void*) {
     for (;;) {
         while (sem_wait(&g_request) != 0 && errno == EINTR) {
         }
+        // Once the teardown's picture is asked for, requests still waiting are dropped: a backlog
+        // of pictures asked for while the machine ran would hold the shutdown past its limit.
+        if (g_teardown_done.load()) continue;
         plat_snapshot_write();
     }
     return nullptr;

@@ -87,6 +87,9 @@ TEST(GuestLists, APublicPlaySongIsNoOrderOnTheBarNorOnTheOrderedPanel) {
         [&] { return m.kvod.err().find("g_play_path = /mnt/net1/song/1/23/12345.mpg", from) != std::string::npos; },
         30000))
         << m.kvod.err().substr(from);
+    // Paused while the panel is looked at: on a loaded host the pictures could outlast the clip.
+    constexpr uint8_t kPause = 0x59;
+    ASSERT_EQ(m.panel.send_remote_key(kPause), 0);
     PanelLook ordered;
     EXPECT_TRUE(m.snaps.until([](int) {},
                               [&](const std::string& png) {
@@ -95,6 +98,7 @@ TEST(GuestLists, APublicPlaySongIsNoOrderOnTheBarNorOnTheOrderedPanel) {
                                          ordered.badge != public_song.badge;
                               },
                               "guest_lists_panel_ordered.png"));
+    ASSERT_EQ(m.panel.send_remote_key(kPause), 0);
     // Its six seconds over, public play goes on: the song is no order again.
     ASSERT_TRUE(peer_wait_until(public_song_at(m.kvod.err().size()), 30000));
     PanelLook again;

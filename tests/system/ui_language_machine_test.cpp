@@ -191,7 +191,7 @@ void switch_languages(bool classic) {
             }
         }
         kvod.signal(SIGTERM);
-        EXPECT_EQ(kvod.wait(), 0);
+        EXPECT_EQ(kvod.wait(), 0) << kvod.err().substr(kvod.err().size() > 8000 ? kvod.err().size() - 8000 : 0);
         // Standard output (the classic pictures' readers name each file) reaches its file at the
         // end; the 3-D skin's readers name only the files they miss.
         const std::string said = kvod.out() + kvod.err();
