@@ -24,9 +24,14 @@ inline int colours_shown(const std::string& png, const std::vector<uint32_t>& co
 }
 
 // The 3-D main page's carousel at rest: its pictures are flat colours (tools/skin3d_gl.cpp), whole
-// cards of them (not the thin strips of a page turning in).
+// cards of them (not the thin strips of a page turning in). The idle page exchanges an icon's
+// picture for its second one, the same colour darkened, every few seconds: either counts.
 inline bool carousel_drawn(const std::string& png) {
-    static const std::vector<uint32_t> kFlat = {0xFFE03030, 0xFF30E030, 0xFF3030E0, 0xFFE0E030, 0xFFE030E0, 0xFF30E0E0};
+    static const std::vector<uint32_t> kFlat = [] {
+        std::vector<uint32_t> v = {0xFFE03030, 0xFF30E030, 0xFF3030E0, 0xFFE0E030, 0xFFE030E0, 0xFF30E0E0};
+        for (size_t i = 0, n = v.size(); i < n; i++) v.push_back(v[i] & 0xFF7F7F7F);
+        return v;
+    }();
     return colours_shown(png, kFlat, 30, 190, 1250, 480, 10000) >= 4;
 }
 // The 3-D skin's common bar, under every page of the skin: the tints of its buttons' faces
