@@ -14,7 +14,7 @@
 #include "gl/gl_3d.h"
 #include "library/add_song.h"
 #include "library/disc.h"
-#include "library/song_temp.h"
+#include "library/record/song_temp.h"
 #include "net/cloud/vexo_http_cloud_socket.h"
 #include "net/relay/wechat.h"
 #include "net/zav_thread_communication.h"

@@ -11,7 +11,7 @@
 #include "library/add_song.h"
 #include "library/disc/disc_reader.h"
 #include "library/disc/dvd_titles.h"
-#include "library/song_temp.h"
+#include "library/record/song_temp.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "library/song_temp.h"
+#include "library/record/song_temp.h"
 
 // Record sizes of the four lists.
 constexpr int BATCH_ADD_RECORD_5 = 65;   // "add_song.txt": a song_vexo.txt record

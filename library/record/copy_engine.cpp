@@ -11,7 +11,7 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "library/disc/dvd_titles.h"
-#include "library/song_temp.h"
+#include "library/record/song_temp.h"
 #include "library/record/batch_tv.h"
 #include "library/record/batch_tv_page.h"
 #include "library/record/record_list.h"

@@ -13,7 +13,7 @@
 #include "library/record/record_list.h"
 #include "library/record/copy_entry.h"
 #include "library/record/record_run.h"
-#include "library/song_temp.h"
+#include "library/record/song_temp.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/tv_osd.h"
 #include "playback/next_song_picks.h"

@@ -1,5 +1,5 @@
 // The temporary files of song copies: made, put in place, and cleared after a kill.
-#include "library/song_temp.h"
+#include "library/record/song_temp.h"
 
 #include <cerrno>
 #include <cstdio>
