@@ -53,7 +53,7 @@ void remove_stale_in(const char* dir, const char* base) {
         if (!is_temp_of(e->d_name, base)) continue;
         std::string full = std::string(dir) + (root ? "" : "/") + e->d_name;
         if (g_live_temps.count(full) == 0 && plat_unlink(full.c_str()) == 0)
-            DPRINTF(2, "removed stale %s", full.c_str());
+            DPRINTF(1, "removed stale %s", full.c_str());
     }
     closedir(d);
 }

@@ -110,6 +110,9 @@ void Vexo_Uart_Read_Datax(const char* filename, int line, int mode);
 // Puts a remote key taken from Box_IR back at the head of the queue: a key that must wait its
 // turn is taken again before the keys that came after it. Main thread.
 void vexo_uart_key_again(uint8_t code);
+// Whether the key now in Box_IR is one put back: it was logged when it came, and a key that
+// waits its turn is not logged again at every pass. Main thread.
+bool vexo_uart_key_taken_again(void);
 // Throws away every key typed so far: the one in Box_IR and those waiting for it. For a page or
 // a job that must not act on what was typed before it began. Main thread only.
 void vexo_uart_drop_keys(void);

@@ -51,11 +51,17 @@ void boot_step() {
 // the boot video ran (it waits at g_cur_point) and the song an effect video went before. In
 // public play the public songs themselves go through the list while first_play stays set, so
 // there the entry is held only when what played was no list entry (a guest's order during the
-// boot video).
+// boot video). After a mode's item the entry at g_cur_point is a song ordered while the mode
+// ran: it is the next item, and once it plays the list moves on as after any list song.
 void advance_list() {
     const bool hold = std::exchange(next_song_state.hold_current, false);
     const bool from_list = std::exchange(next_song_state.list_item_played, false);
+    const bool after_mode = std::exchange(next_song_state.mode_item_played, false);
     if (OrderSongCount == 0 || hold) return;
+    if (after_mode) {
+        first_play = 0;
+        return;
+    }
     if (first_play != 0 && (Multi_PublicPlayFlag != 1 || !from_list)) {
         first_play = 0;
         return;
@@ -174,10 +180,12 @@ bool pick() {
     OriginalF9_Flag = F9_Flag;
 
     if ((g_SetupFlag != 0 && g_Preview_Flag != 0) || next_song_disc_mode()) {
+        next_song_state.mode_item_played = true;
         next_song_pick_preview();
         return true;
     }
     if (g_USB_Mode != 0) {
+        next_song_state.mode_item_played = true;
         next_song_pick_usb_media();
         return true;
     }

@@ -78,3 +78,9 @@ bool handover_hold_next_item(void);
 void handover_hold_player(void);
 // Ends a hold so that the next pick plays what the tool prepared: 1 when held, else the stop key.
 void handover_release_player(void);
+
+// ---- The TV USB media mode ----
+// The USB disk gone (fewer than 2 drives counted): posts the stop key to Box_IR, which the mode's
+// loop reads and then sees the disk gone. At the end of a file, and when a file handed over
+// cannot start. Any thread.
+void usb_stop_when_no_disk(void);

@@ -46,7 +46,7 @@ void pick_setup_test_song() {
     }
     // The ten song types play as video here; a recorded-only type keeps its own.
     next_song_publish_path(file, ext < SONG_TYPE_COUNT ? 0 : video_type_of(song_file_types[ext]));
-    DPRINTF(2, " SetupPageFlag = 0x%02x *******************", SetupPageFlag);
+    DPRINTF_TRACE(2, " SetupPageFlag = 0x%02x *******************", SetupPageFlag);
 }
 
 void pick_recording_preview() {
@@ -113,8 +113,10 @@ void next_song_pick_usb_media(void) {
     for (size_t i = from; i < length; i++) tmp[i - from] = (char)tolower((unsigned char)name[i]);
     DPRINTF(1, "g_USB_file_list[%d] = %.*s, tmp = %s, g_USB_Mode = %d\n", index, (int)length, name, tmp, g_USB_Mode.load());
     if (g_MountCount < 2 && g_DVD_Mode == 0) {
-        // The USB disk is gone; the end-of-stream callback has posted the stop key that leaves the mode.
+        // The USB disk is gone. The file cannot start, so no end of it will come: the stop key is
+        // posted here, as at a file's end, and the mode's loop leaves.
         DPRINTF_TRACE(2, "g_USB_Mode = %d ==> Key_Stop", g_USB_Mode.load());
+        usb_stop_when_no_disk();
         BKNI_Sleep(1000);
     }
     const std::string_view suffix(tmp);

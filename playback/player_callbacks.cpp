@@ -17,6 +17,7 @@ constexpr uint8_t KEY_STOP = 25, KEY_REPLAY = 27;
 void set_event(void* context) {
     if (context != nullptr) BKNI_SetEvent(static_cast<BKNI_EventHandle>(context));
 }
+}  // namespace
 
 // The USB media mode needs a second drive to go on with its file list.
 void usb_stop_when_no_disk(void) {
@@ -27,7 +28,6 @@ void usb_stop_when_no_disk(void) {
         DPRINTF(1, "g_USB_Mode = %d ==> Key_Stop", g_USB_Mode.load());
     }
 }
-}  // namespace
 
 void first_pts(void* context, int) {
     NEXUS_VideoDecoderStatus status{};

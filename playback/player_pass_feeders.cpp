@@ -19,7 +19,6 @@ constexpr int FEED_WAIT_MS = 100;
 constexpr uint32_t VANISHED_PLAY_SEC = 864000;
 constexpr long WAV_HEADER = 44;
 constexpr uint32_t MIN_VOB = 2097152;
-constexpr uint8_t KEY_VOB_ERROR = 215;
 const char* const CDROM = "/mnt/cdrom";
 const char* const VIDEO_TS = "video_ts";
 
@@ -43,7 +42,7 @@ void vob_path(int n, char* path, size_t size) {
 void next_vob(size_t asked, size_t got) {
     char path[256];
     vob_path(vob_no, path, sizeof path);
-    struct stat st;
+    struct stat st {};
     if (plat_stat(path, &st) != 0) perror("stat ERROR ==> ");
     if (st.st_size == (off_t)read_byte) {
         int old_flag = strvob[vob_no].vobflag;
@@ -70,7 +69,7 @@ void next_vob(size_t asked, size_t got) {
     } else {
         DPRINTF_TRACE(2, "unknow error ==> n = %d, buffer_size = %d, strvob[%d].size = %d, fname = %s, vob_num = %d",
                 (int)got, (int)asked, vob_no, (int)strvob[vob_no].size, strvob[vob_no].fname, vob_num);
-        g_ir_key_received = KEY_VOB_ERROR;
+        disc_mode_read_failed(false);  // the disc mode ends (key 215), logged with why
     }
     read_byte = 0;
 }
@@ -125,6 +124,10 @@ void FillDataForPlaypump(void) {
     }
     NEXUS_Error rc = NEXUS_Playpump_WriteComplete(playpump, 0, got);
     if (rc != NEXUS_SUCCESS) DPRINTF(2, "rc = %d, played %d bytes", (int)rc, (int)got);
+    if (g_DVD_Mode == 1 && CD_Flag == 1) {
+        reader == 0 ? disc_mode_read_failed() : disc_mode_read_ok();
+        return;
+    }
     if (g_DVD_Mode == 1 && CD_Flag == 2 && got < size) {
         next_vob(size, got);
     } else if (g_DVD_Mode == 0 && CD_Flag == 2 && (read_byte >= cdrom_song_end_addr || got < size)) {
@@ -151,6 +154,7 @@ void FillDataForAudioPlayback(void) {
     void* buffer = nullptr;
     size_t size = 0;
     size_t got = 0;
+    bool disc_read = true;  // a raw read of the disc in the drive failed when false
     if (!g_pcm_draining) {
         if (NEXUS_AudioPlayback_GetBuffer(audioPlayback, &buffer, &size) != NEXUS_SUCCESS) {
             printf("Error getting playback buffer\n");
@@ -165,11 +169,15 @@ void FillDataForAudioPlayback(void) {
         }
         if (disc_mode()) {
             unsigned copied = 0;
-            copy_disc(static_cast<char*>(buffer), (unsigned)size, &copied);
+            disc_read = copy_disc(static_cast<char*>(buffer), (unsigned)size, &copied) != 0;
             got = copied;
         } else if (file_wav != nullptr) {
             got = fread(buffer, 1, size, file_wav);
         }
+    }
+    if (got == 0 && !disc_read) {
+        disc_mode_read_failed();  // the data ran out by a failed read, not at the CD's end
+        return;
     }
     if (got == 0) {
         if (!disc_mode() && !plat_exists(g_play_path)) {
@@ -202,6 +210,7 @@ void FillDataForAudioPlayback(void) {
         if ((g_DVD_Mode == 1 && seconds >= g_DVD_TotalSec) || (g_DVD_Mode == 0 && seconds >= g_SongTotalSec))
             WAV_total_read_size = 0;
     }
+    if (disc_mode()) disc_read ? disc_mode_read_ok() : disc_mode_read_failed();
 }
 
 void FillDataForAudioPlayback_Second(void) {
@@ -232,6 +241,9 @@ void FillDataForAudioPlayback_Second(void) {
         g_file_effect = nullptr;
         return;
     }
-    if (got < size) DPRINTF(2, "read_size = %d, bufferSize = %d, BERR_SUCCESS = %d, errCode = %d", (int)got, (int)size, 0, 0);
+    // A short read is the file's last piece; only a read error is a failure.
+    if (got < size)
+        DPRINTF(ferror(g_file_effect) ? 2 : 3, "read_size = %d, bufferSize = %d, BERR_SUCCESS = %d, errCode = %d", (int)got,
+                (int)size, 0, 0);
     if (NEXUS_AudioPlayback_WriteComplete(audioPlayback2, got) != NEXUS_SUCCESS) printf("Error committing playback buffer\n");
 }

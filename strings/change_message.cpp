@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/setup.h"
+#include "strings/setting_unsaved_strings.h"
 #include "strings/vexo_all_strings.h"
 
 namespace {
@@ -66,6 +67,7 @@ void Change_Message(void) {
     SWITCH(InputNewPassWordMsg);
     SWITCH(save_failmsg);
     SWITCH(save_sucessmsg);
+    SWITCH(setting_unsaved_msg);
     SWITCH(ErrorPwd);
     SWITCH(Add_Del_SongMenu);
     SWITCH(SongInformationMenu);

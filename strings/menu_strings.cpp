@@ -30,7 +30,7 @@ StringSource<19> eMainMenu1 = {
     "4.Feature",  // 3
     "5.Dance",  // 4
     "6.Stroke",  // 5
-    "7.OneNight",  // 6
+    "7.Favorites",  // 6
     "8.New Song",  // 7
     "9.Pop Song",  // 8
     "0.Beverage",  // 9

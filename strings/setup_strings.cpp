@@ -1,4 +1,5 @@
 // Texts of the setup menus, the touch-screen setup pages and the song-library tools.
+#include "strings/setting_unsaved_strings.h"
 #include "strings/vexo_all_strings.h"
 
 StringSource<7> cPassWord_Setup_Menu = {
@@ -32,6 +33,12 @@ StringTable<1> save_failmsg;
 StringSource<1> csave_sucessmsg = {"密码保存成功"};
 StringSource<1> esave_sucessmsg = {"Success"};
 StringTable<1> save_sucessmsg;
+
+// A setting or password change that did not reach its file: 0 the data disk is full, 1 another
+// write failure.
+StringSource<2> csetting_unsaved_msg = {"硬盘空间不足，未保存", "写入失败，未保存"};
+StringSource<2> esetting_unsaved_msg = {"Not saved: disk full", "Not saved: I/O error"};
+StringTable<2> setting_unsaved_msg;
 
 StringSource<1> cErrorPwd = {"密码输入错误"};
 StringSource<1> eErrorPwd = {"Error!!"};
@@ -435,7 +442,7 @@ StringSource<32> cProgram_update = {
     "%d 条指令失败!",  // 28
     "已完成 %d 条指令，%d 条失败",  // 29
     "闪存写入失败，其后的指令未执行",  // 30
-    "",  // 31: unused
+    "映像不完整未写入，其后指令未执行",  // 31
 };
 StringSource<32> eProgram_update = {
     "*:Update Program",  // 0
@@ -469,7 +476,7 @@ StringSource<32> eProgram_update = {
     "%d lines failed!",  // 28
     "Lines done %d, failed %d",  // 29
     "Flash failed: rest not run",  // 30
-    "",  // 31: unused
+    "Image cut short, rest not run",  // 31
 };
 StringTable<32> Program_update;
 
@@ -639,7 +646,7 @@ StringSource<80> eAdd_Song = {
 };
 StringTable<80> Add_Song;
 
-StringSource<25> cADDSONG_MSG = {
+StringSource<28> cADDSONG_MSG = {
     "硬盘空间不够",  // 0
     "硬盘读取失败",  // 1
     "硬盘剩余空间",  // 2
@@ -665,8 +672,11 @@ StringSource<25> cADDSONG_MSG = {
     "此歌曲大小：",  // 22
     "加入 %d 首，失败 %d 首",  // 23
     "跳过 %d 首：已在歌库 %d 首，无歌曲文件 %d 首",  // 24
+    "已在歌库，跳过 %d 首",  // 25
+    "无歌曲文件，跳过 %d 首",  // 26
+    "其中 %d 首存入歌单所在的盘",  // 27
 };
-StringSource<25> eADDSONG_MSG = {
+StringSource<28> eADDSONG_MSG = {
     "HDD Avaliable too less",  // 0
     "Read HDD fail ",  // 1
     "HDD left space",  // 2
@@ -692,22 +702,29 @@ StringSource<25> eADDSONG_MSG = {
     "Song Size：",  // 22
     "Added %d, failed %d",  // 23
     "Skipped %d: %d in the library, %d without a file",  // 24
+    "In the library, skipped: %d",  // 25
+    "Without a file, skipped: %d",  // 26
+    "%d on the list's own disk",  // 27
 };
-StringTable<25> ADDSONG_MSG;
+StringTable<28> ADDSONG_MSG;
 
-StringSource<4> cDELSONG_MSG = {
+StringSource<6> cDELSONG_MSG = {
     "删除成功",
     "删除失败",
     "歌单共 %d 首，其中 %d 首在歌库中，确定删除吗？",
     "已删除 %d 首，%d 首不在歌库中",
+    "歌单共 %d 首，其中 %d 首在歌库中",
+    "确定删除吗？",
 };
-StringSource<4> eDELSONG_MSG = {
+StringSource<6> eDELSONG_MSG = {
     "Del Success",
     "Del fail",
     "%d songs listed, %d in the library: delete them?",
     "Deleted %d, %d not in the library",
+    "Listed %d, in the library %d",
+    "Delete them?",
 };
-StringTable<4> DELSONG_MSG;
+StringTable<6> DELSONG_MSG;
 
 StringSource<3> cDELSONGString = {
     "批量USB删歌",
@@ -749,21 +766,23 @@ StringSource<6> eDelSongSureMsg = {
 };
 StringTable<6> DelSongSureMsg;
 
-StringSource<5> cProcess_Msg = {
+StringSource<6> cProcess_Msg = {
     "打开歌单失败",
     "打开USB歌单失败,请确认",
     "USB程序更新成功",
     "程序更新失败!",
     "程序更新成功",
+    "光盘上没有歌单",
 };
-StringSource<5> eProcess_Msg = {
+StringSource<6> eProcess_Msg = {
     "Open Songlist fail",
     "Open USB Songlist fail,Check...",
     "Success update USB Program",
     "Fail update Program ",
     "Success update Program",
+    "No list on the disc",
 };
-StringTable<5> Process_Msg;
+StringTable<6> Process_Msg;
 
 StringSource<5> cRECORD_INPUT = {
     "[拼音]",

@@ -274,11 +274,11 @@ extern StringSource<32> cProgram_update, eProgram_update;
 extern StringTable<80> Add_Song;
 extern StringSource<80> cAdd_Song, eAdd_Song;
 // Song adding messages.
-extern StringTable<25> ADDSONG_MSG;
-extern StringSource<25> cADDSONG_MSG, eADDSONG_MSG;
+extern StringTable<28> ADDSONG_MSG;
+extern StringSource<28> cADDSONG_MSG, eADDSONG_MSG;
 // Delete result.
-extern StringTable<4> DELSONG_MSG;
-extern StringSource<4> cDELSONG_MSG, eDELSONG_MSG;
+extern StringTable<6> DELSONG_MSG;
+extern StringSource<6> cDELSONG_MSG, eDELSONG_MSG;
 // Batch delete labels.
 extern StringTable<3> DELSONGString;
 extern StringSource<3> cDELSONGString, eDELSONGString;
@@ -289,8 +289,8 @@ extern StringSource<2> cDelAllSongMsg, eDelAllSongMsg;
 extern StringTable<6> DelSongSureMsg;
 extern StringSource<6> cDelSongSureMsg, eDelSongSureMsg;
 // Song list and USB update messages.
-extern StringTable<5> Process_Msg;
-extern StringSource<5> cProcess_Msg, eProcess_Msg;
+extern StringTable<6> Process_Msg;
+extern StringSource<6> cProcess_Msg, eProcess_Msg;
 // Input-method labels of the recording tool.
 extern StringTable<5> RECORD_INPUT;
 extern StringSource<5> cRECORD_INPUT, eRECORD_INPUT;

@@ -278,13 +278,15 @@ void skin_pictures(const Writer& w, const std::string& dir, int n) {
     others.caption(w.font, "×", 774, 5, 44, 36, 30, 0xFFFFFFFF);
     others.write_raw(dir + "others.pcx");
 
-    // The base picture: opaque above, a soft glow below that the reader clears where faint.
+    // The base picture: a soft glow in its upper half that fades out before the middle row. The
+    // reader clears the faint pixels of the lower half, which would cut a glow there into a
+    // hard-edged shape behind the main page's items: the lower half stays clear.
     Canvas base(606, 225);
     for (int y = 0; y < 225; y++)
         for (int x = 0; x < 606; x++) {
-            double dx = (x - 303) / 303.0, dy = (y - 112) / 112.0;
-            double d = std::sqrt(dx * dx + dy * dy);
-            int a = d >= 1 ? 0 : (int)(255 * (1 - d * d));
+            const double dx = (x - 303) / 303.0, dy = (y - 112) / 112.0;
+            const double d = std::sqrt(dx * dx + dy * dy), fade = std::clamp((112 - y) / 40.0, 0.0, 1.0);
+            const int a = d >= 1 ? 0 : (int)(255 * (1 - d * d) * fade);
             base.at(x, y) = (Argb)a << 24 | (skin_tint(n) & 0xFFFFFF);
         }
     base.write_raw(dir + "common/base.png");

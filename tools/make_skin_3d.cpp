@@ -72,20 +72,12 @@ void ordered_button(Gen& g, bool hili) {
 // The cloud song page's eleven categories: one row of labelled buttons.
 constexpr int kCloudRowX = 100, kCloudButtonW = 84, kCloudButtonStep = 88, kCloudRowW = 2 + 11 * kCloudButtonStep;
 void cloud_categories(Gen& g) {
-    static Words kCategories[11] = {
-        {"新歌", "新歌", "New Song", "Neu"},        {"国语", "國語", "Chinese", "Chinesisch"},
-        {"粤语", "粵語", "Cantonese", "Kantonesisch"}, {"闽南语", "閩南語", "Hokkien", "Hokkien"},
-        {"英语", "英語", "English", "Englisch"},    {"日语", "日語", "Japanese", "Japanisch"},
-        {"韩语", "韓語", "Korean", "Koreanisch"},    {"舞曲", "舞曲", "Dance", "Tanz"},
-        {"电影", "电影", "Film", "Film"},            {"其它", "其它", "Other", "Andere"},
-        {"全部", "全部", "All", "Alle"},
-    };
     Canvas row(kCloudRowW, 44);
     row.rounded(0, 0, kCloudRowW, 44, 6, 0xFF181818);
     for (int i = 0; i < 11; i++) {
         const int x = 2 + kCloudButtonStep * i;
         row.rounded(x, 2, kCloudButtonW, 40, 6, kTints[i % 6]);
-        row.caption(g.font, g.t(kCategories[i]), x + 2, 3, kCloudButtonW - 4, 38, 18, 0xFFFFFFFF);
+        row.caption(g.font, g.t(kCloudCategories[i]), x + 2, 3, kCloudButtonW - 4, 38, 18, 0xFFFFFFFF);
     }
     std::string bytes;
     row.append_raw(&bytes);
@@ -277,14 +269,11 @@ void shell(const Font& f, const std::string& root) {
     for (const char* name : {"main_cate.pcx", "main_cate_cloud.pcx"}) {
         const bool cloud = name[9] == '_';
         emit(f, root, kPlain, name, [&](Gen& g) {
-            Words tabs[4] = {{"主页", "主頁", "Home", "Start"},
-                             {"精选", "精選", "Picks", "Auswahl"},
-                             {"特色", "特色", "Specials", "Spezial"},
-                             {"云端", "雲端", "Cloud", "Cloud"}};
             int first = cloud ? 3 : 0, count = cloud ? 1 : 3;
             // Below the carousel's frame: the renderer redraws the band from y 60 to 470 every frame.
             for (int i = first; i < first + count; i++) g.w.line({160 + 200 * i, 505, 180, 48});
-            for (int i = first; i < first + count; i++) g.pic(180, 48, g.t(tabs[i]), i).pic(180, 48, g.t(tabs[i]), i, true);
+            for (int i = first; i < first + count; i++)
+                g.pic(180, 48, g.t(kMainTabs[i]), i).pic(180, 48, g.t(kMainTabs[i]), i, true);
         });
     }
     // The preview window's frame: a rim round a see-through middle where the 400x225 window

@@ -433,13 +433,15 @@ void specials(const Font& f, const std::string& root) {
     fancier(f, root);
     emit(f, root, kGerman, "search_icon.pcx", [](Gen& g) {
         // Top right, above the language tabs, clear of every search panel and right of the
-        // scrolling strip, which ends at x 758 (the bar is drawn 45 rows lower and shorter).
-        g.w.line({760, 0, 514, 100});
-        rect_lines(g, 4, [](int i) { return std::vector<int>{766 + 126 * i, 52, 122, 42, 766 + 126 * i, 52, 122, 42}; });
-        g.pic(514, 100, "", 5);
+        // scrolling strip, which ends at x 758 (the bar is drawn 45 rows lower and shorter: from
+        // y 45 to 90). It ends where the ordered-songs panel (from y 90) begins, so the panel
+        // opened over a list page meets the bar's edge and cuts no tab.
+        g.w.line({760, 0, 514, 90});
+        rect_lines(g, 4, [](int i) { return std::vector<int>{766 + 126 * i, 47, 122, 40, 766 + 126 * i, 47, 122, 40}; });
+        g.pic(514, 90, "", 5);
         // The tabs name their methods.
         for (int s = 0; s < 2; s++)
-            for (int i = 0; i < 4; i++) g.pic(122, 42, g.t(kSearchMethods[i]), i, s == 1);
+            for (int i = 0; i < 4; i++) g.pic(122, 40, g.t(kSearchMethods[i]), i, s == 1);
     });
 }
 

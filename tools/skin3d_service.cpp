@@ -140,8 +140,9 @@ void download_pack(Gen& g) {
     Canvas link(LINK[2], LINK[3]);
     link.rounded(0, 0, LINK[2], LINK[3], 16, 0xFF203048);
     link.frame(4, 4, LINK[2] - 8, LINK[3] - 8, 2, 0xFF60C0E0);
-    link.caption(g.font, g.t(kScan), 0, 8, LINK[2], 36, 26, 0xFFFFFFFF);
-    link.fill(164, 32, 158, 158, 0xFFFFFFFF);  // the pairing code goes at (181, 49), in a quiet zone
+    // The title above the quiet zone round the pairing code (at (181, 49)), which would cut it.
+    link.caption(g.font, g.t(kScan), 0, 4, LINK[2], 30, 24, 0xFFFFFFFF);
+    link.fill(168, 36, 150, 150, 0xFFFFFFFF);
     link.caption(g.font, g.t(kPairing), 0, 200, LINK[2], 30, 22, 0xFFC0D0E0);
     page_picture(g, link);
 }

@@ -148,6 +148,21 @@ inline const char* const kSpecialCategories[20][4] = {
     {"革命歌曲", "革命歌曲", "Revolution", "Revolution"}, {"热舞串烧", "熱舞串燒", "Dance songs", "Tanzmix"},
     {"歌名歌曲", "歌名歌曲", "Song", "Alle Lieder"},      {"男人客栈", "男人客棧", "Men's Love", "Sänger"}};
 
+// The main page's tabs: home, picks, the HD songs page (its title) and the cloud page.
+inline const char* const kMainTabs[4][4] = {{"主页", "主頁", "Home", "Start"},
+                                            {"精选", "精選", "Picks", "Auswahl"},
+                                            {"高清点歌", "高清點歌", "HD Song", "HD-Lieder"},
+                                            {"云端", "雲端", "Cloud", "Cloud"}};
+
+// The cloud song page's eleven categories.
+inline const char* const kCloudCategories[11][4] = {
+    {"新歌", "新歌", "New Song", "Neu"},        {"国语", "國語", "Chinese", "Chinesisch"},
+    {"粤语", "粵語", "Cantonese", "Kantonesisch"}, {"闽南语", "閩南語", "Hokkien", "Hokkien"},
+    {"英语", "英語", "English", "Englisch"},    {"日语", "日語", "Japanese", "Japanisch"},
+    {"韩语", "韓語", "Korean", "Koreanisch"},    {"舞曲", "舞曲", "Dance", "Tanz"},
+    {"电影", "電影", "Film", "Film"},            {"其它", "其它", "Other", "Andere"},
+    {"全部", "全部", "All", "Alle"}};
+
 // The main page's second tab, its three cards in icon order (the titles of the lists they open).
 inline const char* const kFeaturedCards[3][4] = {{"我是歌手", "我是歌手", "I'm Singer", "Ich bin Sänger"},
                                                  {"中国好声音", "中國好聲音", "CN Voice", "CN Voice"},

@@ -177,7 +177,8 @@ void password_tab(const Font& f, const std::string& dir) {
     write_file(dir + "password.pcx", w.bytes());
 }
 
-// An off/on switch at sw: "关" with the knob left, "开" with it right, each half a hit area.
+// An off/on switch at sw: "关" with the knob left, "开" with it right. A tap anywhere on it turns
+// it over (both states' hit areas are the whole switch), as does sliding the knob across.
 void on_off_switch(ws::Writer& w, const Font& f, const Area& sw) {
     Canvas off(sw.w, sw.h), on(sw.w, sw.h);
     off.rounded(0, 0, sw.w, sw.h, 26, 0xFF546E7A);
@@ -186,8 +187,7 @@ void on_off_switch(ws::Writer& w, const Font& f, const Area& sw) {
     on.rounded(0, 0, sw.w, sw.h, 26, kGo);
     on.caption(f, "开", 10, 6, sw.w / 2 - 20, sw.h - 12, 26, kText);
     on.disc(sw.w - 28, sw.h / 2, 22, 0xFFECEFF1);
-    w.switch_(paint(off), paint(on), box(sw), ws::Box{sw.x, sw.y, sw.w / 2, sw.h},
-              ws::Box{sw.x + sw.w / 2, sw.y, sw.w / 2, sw.h});
+    w.switch_(paint(off), paint(on), box(sw), box(sw), box(sw));
 }
 
 void add_del_song_tab(const Font& f, const std::string& dir) {

@@ -21,7 +21,7 @@ void caption_left(Canvas& c, const Font& f, const std::string& text, int x, int 
 // A label's place: a darker strip behind it.
 void label_strip(Canvas& c, const Area& a) { c.fill(a.x - 6, a.y - 4, a.w + 12, a.h + 8, 0x60000000); }
 
-// An on/off switch: left half off, right half on.
+// An on/off switch, the knob left when off and right when on; a tap anywhere on it turns it over.
 void switch_record(ws::Writer& w, const Font& f, const Area& a) {
     Canvas off(a.w, a.h), on(a.w, a.h);
     off.rounded(0, 0, a.w, a.h, a.h / 2, 0xFF546E7A);
@@ -30,7 +30,7 @@ void switch_record(ws::Writer& w, const Font& f, const Area& a) {
     on.rounded(0, 0, a.w, a.h, a.h / 2, kGo);
     on.caption(f, "开", 10, 4, a.w / 2 - 10, a.h - 8, 24, kText);
     on.disc(a.w - a.h / 2, a.h / 2, a.h / 2 - 4, 0xFFECEFF1);
-    w.switch_(paint(off), paint(on), box(a), ws::Box{a.x, a.y, a.w / 2, a.h}, ws::Box{a.x + a.w / 2, a.y, a.w / 2, a.h});
+    w.switch_(paint(off), paint(on), box(a), box(a), box(a));
 }
 
 // A choice row: the options' faces in the background, their lit looks as records.

@@ -15,6 +15,7 @@
 #include "net/cloud/vexo_http_cloud_socket.h"
 #include "net/pad/pad_service.h"
 #include "net/relay/wechat.h"
+#include "net/tablet/palm.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "playback/vexo_player_tv.h"
@@ -47,6 +48,8 @@ constexpr unsigned kRendererStopMs = 4000;
 constexpr unsigned kWechatStopMs = 3000;
 // The pad service wakes at once; a file write in progress ends with its piece.
 constexpr unsigned kPadStopMs = 3000;
+// The tablet service's reader wakes at once; a batch of datagrams takes microseconds.
+constexpr unsigned kPalmReaderStopMs = 1000;
 
 struct Saved {
     int signo;
@@ -122,7 +125,7 @@ namespace {
 bool stop_table_readers() {
     // The render thread takes its textures from the page surfaces through the blitter and hands
     // its frames to the compositor; it goes before anything it reads.
-    bool renderer = gl_renderer_stop(kRendererStopMs);
+    bool renderer = gl_renderer_stop_at_exit(kRendererStopMs);
     // The WeChat client draws its picture, refreshes the marquee and reads the play list.
     bool wechat = wechat_thread_stop(kWechatStopMs);
     if (!wechat) DPRINTF(2, "the WeChat client did not stop");
@@ -170,6 +173,8 @@ void Cleanup(void) {
     bool stopped = stop_table_readers();
     // The pad file service reads and writes the data directory's files.
     if (!out_single_inpad_service(kPadStopMs)) DPRINTF(2, "the pad file service did not stop");
+    // The tablet service's reader fills the requests' backlog from the socket, nothing else.
+    if (!palm_reader_stop(kPalmReaderStopMs)) DPRINTF(2, "the tablet service's reader did not stop");
     // The Wi-Fi link job runs commands and writes the network files; it ends between networks.
     if (!wifi_link_job_stop(5000)) DPRINTF(2, "the Wi-Fi link job did not stop");
 
@@ -249,5 +254,11 @@ void Cleanup(void) {
     NEXUS_Platform_Uninit();
     DPRINTF(1, "EXIT");
     fflush(stdout);
+    // A render thread left inside Mesa's set-up must not meet the libraries' exit handlers
+    // (Mesa's and LLVM's own clean-up): the process ends without them, its files flushed.
+    if (gl_renderer_left_running()) {
+        fflush(nullptr);
+        quick_exit(g_exit_status);
+    }
     exit(g_exit_status);
 }

@@ -59,6 +59,23 @@ struct Area {
 
 void show_progress(int percent, void*) { show_percent(percent); }
 
+// An image format that carries its length: the magic at offset 0, and where the length
+// stands (its width and byte order) and what it leaves out (a header before the counted part).
+struct SizedFormat {
+    const char* magic;
+    size_t magic_len;
+    size_t size_at;
+    size_t size_bytes;
+    bool big_endian;
+    long long header;
+};
+constexpr SizedFormat kSizedFormats[] = {
+    {"-rom1fs-", 8, 8, 4, true, 0},              // romfs: the whole file system
+    {"\x27\x05\x19\x56", 4, 12, 4, true, 64},  // U-Boot legacy image: the data after its header
+    {"\x45\x3d\xcd\x28", 4, 4, 4, false, 0},   // cramfs: the whole file system
+    {"hsqs", 4, 40, 8, false, 0},                // squashfs: the bytes used
+};
+
 int update_image(const char* file_name, const Area& area) {
     int fd = open_flash();
     if (fd < 0) return -1;
@@ -77,6 +94,13 @@ int update_image(const char* file_name, const Area& area) {
         plat_flash_close(fd);
         return -1;
     }
+    const long long declared = flash_image_declared_size(image);
+    if (declared > size) {
+        DPRINTF(2, "flash image %s cut short: %ld of %lld bytes, not written", file_name, size, declared);
+        fclose(image);
+        plat_flash_close(fd);
+        return FLASH_IMAGE_CUT_SHORT;
+    }
     const char* title = setup_umsg[23] != nullptr ? setup_umsg[23] : "";
     show_str32((uint16_t)(360 - 8 * (int)strlen(title)), 179, 0xFFFFFFFF, kProgressColor, title);
     int result = flash_write_blocks(fd, image, size, area.start, show_progress, nullptr, -1);
@@ -86,6 +110,24 @@ int update_image(const char* file_name, const Area& area) {
     return result;
 }
 }  // namespace
+
+long long flash_image_declared_size(FILE* image) {
+    const long at = ftell(image);
+    unsigned char head[48] = {};
+    const size_t got = fseek(image, 0, SEEK_SET) == 0 ? fread(head, 1, sizeof head, image) : 0;
+    if (at >= 0) fseek(image, at, SEEK_SET);
+    for (const SizedFormat& f : kSizedFormats) {
+        if (got < f.size_at + f.size_bytes || memcmp(head, f.magic, f.magic_len) != 0) continue;
+        unsigned long long n = 0;
+        for (size_t i = 0; i < f.size_bytes; i++) {
+            const size_t byte = f.big_endian ? f.size_at + i : f.size_at + f.size_bytes - 1 - i;
+            n = n << 8 | head[byte];
+        }
+        // A length past any flash area is a damaged header: still more than the file holds.
+        return n > (1ull << 40) ? (1ll << 40) : (long long)n + f.header;
+    }
+    return -1;
+}
 
 int flash_write_blocks(int fd, FILE* image, long size, uint32_t address, void (*progress)(int, void*), void* para,
                        int last_percent) {

@@ -14,10 +14,16 @@ void Flash_MAC_get(unsigned char* buf);
 // Reads the driver's version text into BCM_Driver_VER and prints it.
 void Get_BCM_Driver_VER(void);
 // Write an image file into its flash area with a percentage on the TV: 0 when written, -1 when
-// the device or file cannot be opened, the file does not fit its area, or a flash step failed.
+// the device or file cannot be opened, the file does not fit its area, or a flash step failed,
+// FLASH_IMAGE_CUT_SHORT (nothing written) when the image's own header gives it more bytes than
+// the file holds.
 int Flash_kernel_update(char* file_name);
 int Flash_Logo_update(char* file_name);
 int Flash_CFE_update(char* file_name);
+constexpr int FLASH_IMAGE_CUT_SHORT = -2;
+// The length an image's own header gives it (romfs, U-Boot legacy, cramfs and squashfs images
+// carry their size), or -1 when the image has no header of these. The file position is kept.
+long long flash_image_declared_size(FILE* image);
 // The block writer of every image update: from address on, an erase before every 64 KiB and
 // 256-byte program blocks (the last one filled up with 0xFF) until size bytes of image are
 // written. After each full block progress (may be null) gets the per cent done whenever it

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "core/serial/uart_link.h"
 #include "core/log/vexo_debug.h"
@@ -42,8 +43,11 @@ struct KeyQueue {
     static constexpr unsigned kSize = 16;
     uint8_t key[kSize];
     unsigned head, count;
+    bool head_again;  // the key at the head was put back by vexo_uart_key_again
 };
 KeyQueue g_keys;
+// The key in Box_IR was put back and taken again: it was logged when it first came. Main thread.
+bool g_box_ir_again;
 
 void queue_key(uint8_t code) {
     if (g_keys.count == KeyQueue::kSize) {
@@ -64,12 +68,14 @@ void queue_wall_key(uint8_t wall) {
     }
 }
 
-uint8_t take_queued_key() {
+uint8_t take_queued_key(bool* again) {
     std::lock_guard<std::mutex> lk(g_snapshot_lock);
+    *again = false;
     if (g_keys.count == 0) return 0;
     const uint8_t code = g_keys.key[g_keys.head];
     g_keys.head = (g_keys.head + 1) % KeyQueue::kSize;
     g_keys.count--;
+    *again = std::exchange(g_keys.head_again, false);
     return code;
 }
 std::atomic<uint32_t> g_identity_count{0};  // raised after g_identity is stored
@@ -213,8 +219,10 @@ void vexo_uart_drop_keys(void) {
     {
         std::lock_guard<std::mutex> lk(g_snapshot_lock);
         g_keys.count = 0;
+        g_keys.head_again = false;
     }
     Box_IR = 0;
+    g_box_ir_again = false;
 }
 
 unsigned vexo_uart_keys_waiting(void) {
@@ -231,7 +239,10 @@ void vexo_uart_key_again(uint8_t code) {
     g_keys.head = (g_keys.head + KeyQueue::kSize - 1) % KeyQueue::kSize;
     g_keys.key[g_keys.head] = code;
     g_keys.count++;
+    g_keys.head_again = true;
 }
+
+bool vexo_uart_key_taken_again(void) { return g_box_ir_again; }
 
 uint32_t vexo_pic_identity_count(void) { return g_identity_count.load(std::memory_order_acquire); }
 
@@ -315,8 +326,8 @@ void Vexo_Uart_Read_Datax(const char*, int, int mode) {
     }
     Box_Wall_Borad = t.Box_Wall_Borad;
     if (Box_IR == 0) {
-        Box_IR = take_queued_key();
-        if (Box_IR != 0) DPRINTF(3, "Box_IR = 0x%02x", Box_IR);
+        Box_IR = take_queued_key(&g_box_ir_again);
+        if (Box_IR != 0 && !g_box_ir_again) DPRINTF(3, "Box_IR = 0x%02x", Box_IR);
     }
     Box_Fire = t.Box_Fire;
     memcpy(Box_Study_Data, t.Box_Study_Data, sizeof Box_Study_Data);

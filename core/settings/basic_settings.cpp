@@ -5,11 +5,13 @@
 
 #include "core/safe_file.h"
 #include "core/settings/setting_replace.h"
+#include "core/settings/settings_store.h"
 #include "core/setup.h"
 #include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
+#include "strings/setting_unsaved_strings.h"
 
 namespace {
 void basic_path(char* out, size_t n) { snprintf(out, n, "%s/basicsetting%s.dat", "/mnt/vod_tolm", SN); }
@@ -120,16 +122,29 @@ void Read_BasicSetting(void) {
     if (got < sizeof rec) Save_BasicSetting();
 }
 
-void Save_BasicSetting(void) {
+void Save_BasicSetting(void) { basic_setting_store(); }
+
+int basic_setting_store(void) {
     char path[96];
     basic_path(path, sizeof path);
     SYSTME_BASICSETTING rec = g_basic_setting;
     rec.Audio_EffectFlag = '0';  // stored off; memory keeps the run-time value
     if (safe_replace_file(path, &rec, sizeof rec) != SAFE_FILE_OK) {
         DPRINTF(2, "write %s fail !!", path);
-        return;
+        return -1;
     }
     sync();
+    return 0;
+}
+
+const char* setting_unsaved_text(void) {
+    // Less than this free on the data disk counts as full: a settings file and its temporary
+    // need a few blocks.
+    constexpr unsigned long long FULL_BELOW_BYTES = 64 * 1024;
+    struct statfs st;
+    const bool full = plat_statfs("/mnt/vod_tolm", &st) == 0 &&
+                      (unsigned long long)st.f_bavail * (unsigned long long)st.f_bsize < FULL_BELOW_BYTES;
+    return setting_unsaved_msg[full ? 0 : 1];
 }
 
 void Create_DefaultBasicSetting(void) {

@@ -1,10 +1,13 @@
 // The render thread: start and stop, EGL and GL set-up, the frame loop and drawing one object.
 #include <sched.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/log/vexo_debug.h"
+#include "gl/gl_3d.h"
 #include "gl/render/gl_window.h"
 #include "gl/render_mode.h"
 #include "platform/host/plat_clock.h"
@@ -26,6 +29,31 @@ std::atomic<unsigned> g_passes{0};       // loop passes finished by the render t
 // The idle render thread's wait (waiter: the render thread; wakers: gl_render_wake).
 PlatIdleEvent g_render_idle;
 constexpr unsigned kIdleWaitMs = 100;
+
+// Where the render thread's GL set-up stands. Software GL under the sanitizers can spend
+// seconds inside one Mesa call (the driver's start, a context, a shader); a stop meanwhile
+// cannot interrupt it. Such a call reads nothing of the program's, so the exit's stop may leave
+// the thread to it: the thread then touches nothing of the program's again. Written by the
+// render thread (in and out of a call) and by that stop (left), with compare-and-swap.
+enum : int { kSetupOwn = 0, kSetupInMesa = 1, kSetupLeft = 2 };
+std::atomic<int> g_setup_step{kSetupOwn};
+bool g_left_running = false;  // main thread: the exit's stop left the thread inside Mesa
+
+// One step of the render thread's set-up that calls only into Mesa. interruptible: the render
+// thread's own set-up, which a stop ends between steps (false: the stop came before the step,
+// or left the thread during it); otherwise (benchmarks, tests) the step just runs.
+template <typename Step>
+bool mesa_step(bool interruptible, Step step) {
+    if (!interruptible) {
+        step();
+        return true;
+    }
+    if (run_3d_flag != 1) return false;
+    g_setup_step = kSetupInMesa;
+    step();
+    int in = kSetupInMesa;
+    return g_setup_step.compare_exchange_strong(in, kSetupOwn);
+}
 
 // Each line padded with blanks to 31 characters and a line feed: 512 characters.
 const char kVertexShader[] =
@@ -106,11 +134,13 @@ void gl_draw_frame(ThreedWindowThread* window) {
     if (main_3d_switching_flag == 1) main_3d_switching_flag = 0;
 }
 
-int InitEGL(NativeWindowType egl_win) {
-    EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
+namespace {
+// The display initialised and the configuration chosen (Mesa only).
+bool egl_display_config(EGLDisplay* display, EGLConfig* config) {
+    *display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (*display == EGL_NO_DISPLAY || !eglInitialize(*display, nullptr, nullptr)) {
         printf("eglInitialize() failed");
-        return 0;
+        return false;
     }
     const EGLint attributes[] = {EGL_RED_SIZE,        8,
                                  EGL_GREEN_SIZE,      8,
@@ -124,42 +154,85 @@ int InitEGL(NativeWindowType egl_win) {
                                  EGL_SAMPLES,         4,
                                  EGL_NONE};
     EGLint n = 0;
-    if (!eglGetConfigs(display, nullptr, 0, &n)) {
+    if (!eglGetConfigs(*display, nullptr, 0, &n)) {
         printf("eglGetConfigs() failed");
-        return 0;
+        return false;
     }
     std::vector<EGLConfig> list((size_t)(n > 0 ? n : 1));
-    if (!eglChooseConfig(display, attributes, list.data(), n, &n) || n <= 0) {
+    if (!eglChooseConfig(*display, attributes, list.data(), n, &n) || n <= 0) {
         printf("eglChooseConfig() failed");
-        return 0;
+        return false;
     }
     // The first chosen configuration with 8-bit red, green and blue; else the first of all.
-    EGLConfig config = list[0];
+    *config = list[0];
     for (EGLint i = 0; i < n; i++) {
         EGLint r = 0, g = 0, b = 0;
-        eglGetConfigAttrib(display, list[(size_t)i], EGL_RED_SIZE, &r);
-        eglGetConfigAttrib(display, list[(size_t)i], EGL_GREEN_SIZE, &g);
-        eglGetConfigAttrib(display, list[(size_t)i], EGL_BLUE_SIZE, &b);
+        eglGetConfigAttrib(*display, list[(size_t)i], EGL_RED_SIZE, &r);
+        eglGetConfigAttrib(*display, list[(size_t)i], EGL_GREEN_SIZE, &g);
+        eglGetConfigAttrib(*display, list[(size_t)i], EGL_BLUE_SIZE, &b);
         if (r == 8 && g == 8 && b == 8) {
-            config = list[(size_t)i];
+            *config = list[(size_t)i];
             break;
         }
     }
+    return true;
+}
+
+// The context made current on the surface (Mesa only).
+bool egl_context(EGLDisplay display, EGLConfig config, EGLSurface surface) {
+    const EGLint context_attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, context_attributes);
+    if (context == EGL_NO_CONTEXT) {
+        printf("eglCreateContext() failed");
+        return false;
+    }
+    eglMakeCurrent(display, surface, surface, context);
+    eglSwapInterval(display, 1);
+    return true;
+}
+
+// InitEGL in steps; interruptible as mesa_step.
+int init_egl(NativeWindowType egl_win, bool interruptible) {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
+    bool ok = false;
+    if (!mesa_step(interruptible, [&] { ok = egl_display_config(&display, &config); }) || !ok) return 0;
+    // The window surface takes display buffers of the program's own: not while a stop is asked.
+    if (interruptible && run_3d_flag != 1) return 0;
     EGLSurface surface = eglCreateWindowSurface(display, config, egl_win, nullptr);
     if (surface == EGL_NO_SURFACE) {
         printf("eglCreateWindowSurface() failed\n");
         return 0;
     }
-    const EGLint context_attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, context_attributes);
-    if (context == EGL_NO_CONTEXT) {
-        printf("eglCreateContext() failed");
-        return 0;
-    }
-    eglMakeCurrent(display, surface, surface, context);
-    eglSwapInterval(display, 1);
+    if (!mesa_step(interruptible, [&] { ok = egl_context(display, config, surface); }) || !ok) return 0;
     return 1;
 }
+
+// gl_window_begin; interruptible as mesa_step.
+bool window_begin(ThreedWindowThread* window, bool interruptible) {
+    NXPL_NativeWindowInfo info{};
+    info.width = 1280;
+    info.height = 720;
+    window->native_window = NXPL_CreateNativeWindow(&info);
+    bool ready = init_egl(reinterpret_cast<NativeWindowType>(window->native_window), interruptible) == 1;
+    if (ready) {
+        ready = mesa_step(interruptible, [&] { InitGLState(window); }) && window->program_object != 0;
+    }
+    if (ready) {
+        glViewport(0, 0, 1280, 720);
+        esPerspective(&window->projection_matrix, 90.0f, 1280.0f / 720.0f, 1.0f, 5000.0f);
+        esMatrixLoadIdentity(&window->modelview_matrix);
+        esTranslate(&window->modelview_matrix, 0.0f, 0.0f, -360.0f);
+        esScale(&window->modelview_matrix, 1.0f, 1.0f, 1.0f);
+    } else if (!interruptible || run_3d_flag == 1) {
+        // Without a context or a program nothing can be drawn: the loop only idles.
+        DPRINTF(1, "the 3-D renderer has no GL context; it draws nothing");
+    }
+    return ready;
+}
+}  // namespace
+
+int InitEGL(NativeWindowType egl_win) { return init_egl(egl_win, false); }
 
 void InitGLState(ThreedWindowThread* window) {
     glClearDepthf(1.0f);
@@ -216,28 +289,7 @@ void DrawObject(ThreedWindowThread* window, GLAPP_Object* pObject, int texture_o
     sched_yield();  // the main thread gets the processor during long effects
 }
 
-bool gl_window_begin(ThreedWindowThread* window) {
-    NXPL_NativeWindowInfo info{};
-    info.width = 1280;
-    info.height = 720;
-    window->native_window = NXPL_CreateNativeWindow(&info);
-    bool ready = InitEGL(reinterpret_cast<NativeWindowType>(window->native_window)) == 1;
-    if (ready) {
-        InitGLState(window);
-        ready = window->program_object != 0;
-    }
-    if (ready) {
-        glViewport(0, 0, 1280, 720);
-        esPerspective(&window->projection_matrix, 90.0f, 1280.0f / 720.0f, 1.0f, 5000.0f);
-        esMatrixLoadIdentity(&window->modelview_matrix);
-        esTranslate(&window->modelview_matrix, 0.0f, 0.0f, -360.0f);
-        esScale(&window->modelview_matrix, 1.0f, 1.0f, 1.0f);
-    } else {
-        // Without a context or a program nothing can be drawn: the loop only idles.
-        DPRINTF(1, "the 3-D renderer has no GL context; it draws nothing");
-    }
-    return ready;
-}
+bool gl_window_begin(ThreedWindowThread* window) { return window_begin(window, false); }
 
 void gl_window_end(ThreedWindowThread* window) { release_gl(window); }
 
@@ -251,7 +303,13 @@ void* Run3D(void* p) {
         if (render_3d_on == 1 && g_pip_status != 2) {
             if (!tried) {
                 tried = true;
-                ready = gl_window_begin(window);
+                ready = window_begin(window, true);
+                // Left inside Mesa by the exit's stop: the program is ending and frees what a
+                // teardown would touch; only the done mark is written.
+                if (g_setup_step == kSetupLeft) {
+                    g_thread_done = true;
+                    return nullptr;
+                }
             }
             if (ready && run_3d_flag == 1) gl_draw_frame(window);
         }
@@ -270,11 +328,25 @@ void* Run3D(void* p) {
     return nullptr;
 }
 
+namespace {
+// A thread that a stop did not wait for (left inside Mesa, or late) and that has ended since:
+// joined and its registration ended, so that the renderer can start again.
+void reclaim_ended_thread() {
+    if (!g_started || !g_thread_done) return;
+    pthread_join(windowThread[0].thread, nullptr);
+    g_started = false;
+    g_left_running = false;
+    g_setup_step = kSetupOwn;
+    gl_platform_end();
+}
+}  // namespace
+
 int init_OpenGL_ES20(int mode) {
     if (mode != 0) {
         gl_renderer_stop(1000);
         return 0;
     }
+    reclaim_ended_thread();
     if (g_started) return 0;
     gl_platform_begin();
     run_3d_flag = 1;
@@ -293,21 +365,39 @@ unsigned gl_render_passes(void) { return g_passes.load(); }
 
 void gl_render_wake(void) { g_render_idle.wake(); }
 
-bool gl_renderer_stop(unsigned limit_ms) {
+namespace {
+bool renderer_stop(unsigned limit_ms, bool at_exit) {
+    reclaim_ended_thread();
     if (!g_started) return true;
+    if (g_left_running) return true;
     run_3d_flag = 0;
     gl_render_wake();
     const uint64_t until = plat_clock_ms() + limit_ms;
     while (!g_thread_done && plat_clock_ms() < until) BKNI_Sleep(1);
     if (!g_thread_done) {
+        int in = kSetupInMesa;
+        if (at_exit && g_setup_step.compare_exchange_strong(in, kSetupLeft)) {
+            g_left_running = true;
+            DPRINTF(1, "the 3-D render thread is still in its GL set-up after %u ms: left to end with the process",
+                    limit_ms);
+            return true;
+        }
         DPRINTF(2, "the 3-D render thread did not stop within %u ms", limit_ms);
         return false;
     }
     pthread_join(windowThread[0].thread, nullptr);
     g_started = false;
+    g_setup_step = kSetupOwn;
     gl_platform_end();
     return true;
 }
+}  // namespace
+
+bool gl_renderer_stop(unsigned limit_ms) { return renderer_stop(limit_ms, false); }
+
+bool gl_renderer_stop_at_exit(unsigned limit_ms) { return renderer_stop(limit_ms, true); }
+
+bool gl_renderer_left_running(void) { return g_left_running; }
 
 void gl_platform_begin(void) {
     memset(static_cast<void*>(windowThread), 0, sizeof windowThread);

@@ -316,6 +316,8 @@ void MTDelete_Execute_List(void) {
     delete_text(248, 280, setup_umsg[14], YELLOW);
     snprintf(CMD, sizeof CMD, msg_row(30), (int)delete_list_select);
     tv_menu_text(delete_centre_x(CMD), 195, BLUE, WHITE, CMD);
+    // The deletion is over: the warning not to switch off goes, the count line says it is done.
+    delete_count_line(-1, CMD);
     Shwo_TVContentOnHDSurface();
     delete_wait_key({KEY_BACK});
     MTDelete_Run_Process_Menu(1);

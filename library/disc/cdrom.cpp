@@ -161,6 +161,18 @@ bool mounted_at(const char* point, bool* table_read) {
     return found;
 }
 
+// True when the machine's mount table lists device mounted exactly at point.
+bool drive_mounted_at(const char* device, const char* point) {
+    FILE* f = plat_fopen("/proc/mounts", "r");
+    if (f == nullptr) return false;
+    char line[512], dev[256], dir[256];
+    bool found = false;
+    while (!found && fgets(line, sizeof line, f) != nullptr)
+        found = sscanf(line, "%255s %255s", dev, dir) == 2 && strcmp(dev, device) == 0 && strcmp(dir, point) == 0;
+    fclose(f);
+    return found;
+}
+
 void force_unmount(const char* why) {
     const int rc = plat_umount2(CDROM_MOUNT_POINT, MNT_FORCE);
     DPRINTF(1, "buffer = [%s], rc = %d", why, rc);
@@ -172,8 +184,17 @@ void force_unmount(const char* why) {
 }  // namespace
 
 int mount_cdrom(void) {
-    return plat_mount_call(cdrom_device_path, CDROM_MOUNT_POINT, "iso9660", MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC,
-                           "");
+    if (plat_mount_call(cdrom_device_path, CDROM_MOUNT_POINT, "iso9660", MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                        "") == 0)
+        return 0;
+    const int why = errno;
+    // The drive's disc mounted there before (a second look at the same disc) is what was asked for.
+    if (why == EBUSY && drive_mounted_at(cdrom_device_path, CDROM_MOUNT_POINT)) {
+        DPRINTF(1, "%s already mounted on %s", cdrom_device_path, CDROM_MOUNT_POINT);
+        return 0;
+    }
+    errno = why;
+    return -1;
 }
 
 void Check_DVDROM(void) {

@@ -13,6 +13,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/settings/side_settings.h"
 #include "core/setup.h"
+#include "core/vexo_uart.h"
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "library/disc/disc_reader.h"
@@ -31,6 +32,7 @@
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd_font.h"
+#include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/setup/setup_frame.h"
 #include "tv_ui/tv_osd.h"
@@ -39,7 +41,12 @@
 namespace {
 constexpr uint32_t RED = 0xFFFF0000, OPAQUE_BLACK = 0xFF000000;
 constexpr unsigned char KEY_PAUSE = 89, KEY_LEAVE = 127, KEY_EJECT = 88;
-constexpr unsigned char KEY_EJECT_BUTTON = 210;
+constexpr unsigned char KEY_EJECT_BUTTON = 210, KEY_DISC_END = 215;
+
+// Raw reads of the playing disc that failed in a row, and whether the mode's end was logged for
+// them: player thread only (the feeders and the leave).
+int g_read_failures;
+bool g_read_end_logged;
 
 // A centred banner over a saved copy of its area (the reading and leaving messages).
 struct Banner {
@@ -98,8 +105,10 @@ void end_entry_hold(void) {
     g_song_play_status.compare_exchange_strong(held, 0);
 }
 
+// Public play takes over again as the disc is left, unless a guest ordered a song while the disc
+// played: that song is next, and plays as the guest's order.
 void restart_public_play(void) {
-    if (Multi_PublicPlayFlag == 1) F9_Flag = 1;
+    if (Multi_PublicPlayFlag == 1 && OrderSongCount == 0) F9_Flag = 1;
     if (tmp_Multi_PublicPlayFlag == Multi_PublicPlayFlag) return;
     if (tmp_Multi_PublicPlayFlag == 0 && Multi_PublicPlayFlag == 1) {
         PublicPlay_Order = public_play_start();
@@ -149,6 +158,12 @@ int DVD_Mode_Entry(void) {
         start_on_track();
     else
         start_on_cell();
+    // Keys typed while the disc was read (the disc key pressed again) are dropped before the
+    // disc plays; a key typed once it plays is the mode's, also while the entry ends.
+    for (int i = 0; i < 3; i++) {
+        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
+        vexo_uart_drop_keys();
+    }
     g_DVD_Mode = 1;
     // The item that ran when the hold began ends with the leave key; one that ended meanwhile
     // left the player waiting for the hold to end, and it then asks for the next item itself.
@@ -199,7 +214,32 @@ void disc_end_trick(void) {
         MTBox(100, 250, 244, 298, 0);
 }
 
+void disc_mode_read_ok(void) {
+    g_read_failures = 0;
+    g_read_end_logged = false;
+}
+
+void disc_mode_read_failed(bool retry) {
+    const int status = cdrom_disc_status(cdrom_device_path);
+    const bool gone = status == -1 || status == CDS_NO_DISC || status == CDS_TRAY_OPEN;
+    if (!gone && retry && ++g_read_failures < DISC_READ_TRIES) {
+        BKNI_Sleep(DISC_READ_RETRY_MS);
+        return;
+    }
+    if (!g_read_end_logged) {
+        if (gone)
+            DPRINTF(1, "the disc is gone from the drive (status %d): the disc mode ends", status);
+        else
+            DPRINTF(1, "the disc can't be read (%d tries): the disc mode ends", retry ? DISC_READ_TRIES : 1);
+        g_read_end_logged = true;
+    }
+    // A guest's key waiting in the slot goes first; the next failed read posts the end again.
+    uint8_t none = 0;
+    if (!g_ir_key_received.compare_exchange_strong(none, KEY_DISC_END)) BKNI_Sleep(DISC_READ_RETRY_MS);
+}
+
 void disc_mode_leave(unsigned char key) {
+    disc_mode_read_ok();  // the next disc counts its own failures
     Player_Pause();
     // Only the front panel fades: g_BBEVolume stays for the next item's fade-in.
     if (g_BBEVolume != 0) disc_fade(g_BBEVolume, 0);

@@ -35,6 +35,15 @@ int open_disc(void);
 // playback mode, the reader moved to another track), 2 the track's last sector was delivered
 // (outside that mode), 0 a raw read failed. *bytesread is the count placed in buffer.
 int copy_disc(char* buffer, unsigned int size, unsigned int* bytesread);
+// The disc playback mode's answer to a failed read of the playing disc (player thread): it is
+// tried again after a pause, never at once; the disc gone from the drive (no disc, the tray open,
+// no drive answer), a read still failing after DISC_READ_TRIES tries, or any failure when retry
+// is false, ends the mode as the disc's own end does (the leave key 215), with one log line
+// that says why. A read that went through starts the count again.
+constexpr int DISC_READ_TRIES = 5;
+constexpr unsigned DISC_READ_RETRY_MS = 200;
+void disc_mode_read_failed(bool retry = true);
+void disc_mode_read_ok(void);
 // Copies source-list item copy_cell (a video CD track) into file_path with progress bar and
 // cancel key: 1 when it completed or was cancelled (COPY_DISC_STATUS 4), 0 when the file cannot
 // be created or the copy did not complete.

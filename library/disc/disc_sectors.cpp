@@ -141,6 +141,7 @@ int save_disc(int copy_cell, char* file_path) {
     int result = 0;
     disc_recording = 1;
     g_bar_drawn = 0;
+    vexo_uart_drop_keys();  // a Delete typed before the track's copy began cancels nothing
     for (;;) {
         Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
         const uint8_t key = Box_IR;

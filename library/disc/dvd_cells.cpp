@@ -171,6 +171,7 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
     uint32_t done = 0, drawn = 0;
     bool cancelled = false;
     unsigned char sector[SECTOR];
+    vexo_uart_drop_keys();  // a Delete typed before the cell's copy began cancels nothing
     while (remaining > 0) {
         Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
         const uint8_t key = Box_IR;

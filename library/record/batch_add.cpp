@@ -63,6 +63,8 @@ struct AddJob {
     int64_t left_kb = 0;
     int filed_new = 0;  // songs filed that were not in the catalogue
     bool cancelled = false;
+    // What the batch did with the records, said at its end.
+    int added = 0, failed = 0, skipped_present = 0, skipped_missing = 0;
 };
 
 int64_t free_megabytes(int drive) {
@@ -298,6 +300,7 @@ Step file_song(AddJob& job, AddItem& item, int index, const char* tmp, const cha
     if (plat_rename(tmp, dst) != 0) {
         plat_unlink(tmp);
         copy_line(290, ADDSONG_MSG[14], 1000);
+        job.failed++;
         return Step::Next;
     }
     if (replaced) {
@@ -314,18 +317,37 @@ Step file_song(AddJob& job, AddItem& item, int index, const char* tmp, const cha
         DeletionTurn turn(g_deletion_lock);
         written = batch_record_song(job.drive, record, job.size);
     }
-    if (written != 0) DPRINTF(2, "records of %.8s not all written", item.no);
+    if (written != 0) {
+        DPRINTF(2, "records of %.8s not all written", item.no);
+        job.failed++;
+    } else {
+        job.added++;
+    }
     g_song_change = 1;
     return Step::Next;
 }
 
+// A record that is not copied: counted for the end of the batch. True when it is copied.
+bool tally_passed_over(AddJob& job, const AddItem& item) {
+    if (item.no[0] == '\0') job.failed++;  // not all digits: nothing of it is touched
+    else if (!takes_part(job, item)) job.skipped_present++;
+    else if (item.stored[0] == '\0') job.skipped_missing++;
+    else return true;
+    return false;
+}
+
 Step copy_one(AddJob& job, int index, bool& quiet_run) {
     AddItem& item = job.items[(size_t)index];
-    if (!takes_part(job, item)) return Step::Next;
+    if (!takes_part(job, item)) {
+        tally_passed_over(job, item);
+        return Step::Next;
+    }
     char src[256];
     snprintf(src, sizeof src, "%s/%s", job.dir.c_str(), item.disk_name.c_str());
     struct stat st;
     if (item.stored[0] == '\0' || plat_stat(src, &st) != 0) {
+        if (item.stored[0] == '\0') job.skipped_missing++;
+        else job.failed++;
         if (!quiet_run) {
             MTBox(80, 220, 640, 330, SETUP_PANEL);
             char text[64];
@@ -344,6 +366,7 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
     char dst[256];
     if (batch_song_destination(job.drive, item.no, ext, dst) != 0) {
         copy_line(290, ADDSONG_MSG[14], 500);
+        job.failed++;
         return Step::Next;
     }
     MTBox(BAR_X, 355, BAR_X + BAR_W, 367, SETUP_WHITE);
@@ -357,17 +380,20 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
         if (g_MountCount < 2) {
             batch_text(125, 175, SETUP_RED, SETUP_WHITE, Program_update[7]);
             BKNI_Sleep(500);
+            job.failed++;
             return Step::Next;
         }
     }
     if (plat_access(src, R_OK) != 0) {
         copy_line(285, ADDSONG_MSG[12], 500);
+        job.failed++;
         return Step::Next;
     }
     char tmp[256];
     if (batch_temp_file(job.drive, tmp) != 0) {
         DPRINTF(2, "name = %s", tmp);
         copy_line(285, ADDSONG_MSG[13], 500);
+        job.failed++;
         return Step::Next;
     }
     CopyWatch watch{&job, item.size / BATCH_TV_CHUNK, 0, 0, plat_clock_ms()};
@@ -385,6 +411,7 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
         copy_line(290, result == BATCH_COPY_WRITE_FAILED ? ADDSONG_MSG[13] : ADDSONG_MSG[12], 1000);
         copy_line(290, ADDSONG_MSG[14], 1000);
         sync();
+        job.failed++;
         return Step::Next;
     }
     return file_song(job, item, index, tmp, dst);
@@ -409,6 +436,19 @@ void copy_all(AddJob& job) {
         if (copy_one(job, i, quiet_run) == Step::Stop) break;
     }
     TV_FillSurface(0, 415, 720, 32, SETUP_BLACK);
+}
+
+// The end of a batch that went through its list: what was added, failed and skipped, until the
+// operator leaves.
+void show_counts(const AddJob& job) {
+    char lines[3][96];
+    snprintf(lines[0], sizeof lines[0], ADDSONG_MSG[23], job.added, job.failed);
+    snprintf(lines[1], sizeof lines[1], ADDSONG_MSG[25], job.skipped_present);
+    snprintf(lines[2], sizeof lines[2], ADDSONG_MSG[26], job.skipped_missing);
+    DPRINTF(1, "batch add from %s ended: %d added, %d skipped as in the library, %d skipped without a file, %d failed",
+            job.dir.c_str(), job.added, job.skipped_present, job.skipped_missing, job.failed);
+    const char* const shown[3] = {lines[0], lines[1], lines[2]};
+    batch_result_page(Add_Del_SongMenu[1], shown, 3);
 }
 
 void run_add(AddJob& job) {
@@ -436,6 +476,8 @@ void run_add(AddJob& job) {
         batch_text_centred(225, SETUP_RED, SETUP_WHITE, msg[14]);
         Shwo_TVContentOnHDSurface();
         BKNI_Sleep(1000);
+        for (const AddItem& item : job.items) tally_passed_over(job, item);
+        show_counts(job);
         return;
     }
     const int64_t need = (int64_t)(job.total >> 20);
@@ -462,6 +504,7 @@ void run_add(AddJob& job) {
         batch_text_centred(225, SETUP_RED, SETUP_WHITE, msg[14]);
         BKNI_Sleep(500);
     }
+    show_counts(job);
 }
 }  // namespace
 
@@ -482,8 +525,7 @@ void Proc_DVDAddSong(void) {
     snprintf(path, sizeof path, "%s/%s", DISC_ROOT, "add_song_8.txt");
     if (!plat_exists(path)) snprintf(path, sizeof path, "%s/%s", DISC_ROOT, "add_song.txt");
     if (!plat_exists(path)) {
-        DPRINTF(1, "txt_path = [%s] not found", path);
-        batch_notice(80, 225, 640, 260, 225, Process_Msg[0], 1000);
+        batch_disc_without_list(path);
         return;
     }
     BatchAddSong_Analysis(0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,37 @@ void remove_group(std::vector<SONGDATA>& group, int len) {
     }
 }
 
+// The distinct numbers of the list and those of them in the catalogue; false when the list does
+// not open.
+bool count_list(const char* path, int len, int& listed, int& held) {
+    FILE* f = plat_fopen(path, "rb");
+    if (f == nullptr) return false;
+    std::set<std::string> all, in_catalogue;
+    BatchDeleteSteps steps;
+    steps.listed = [&](const char* no) {
+        all.insert(no);
+        if (g_SongData != nullptr && search_song_by_no(g_SongData, (int)g_local_song_cnt, no) >= 0) in_catalogue.insert(no);
+        return false;  // counted only
+    };
+    steps.found = [](int, const char*) {};
+    steps.group = [](std::vector<SONGDATA>&) {};
+    batch_delete_groups(f, len, steps);
+    fclose(f);
+    listed = (int)all.size();
+    held = (int)in_catalogue.size();
+    return true;
+}
+
+// Asked before anything goes: how many are listed and how many of them are in the library.
+bool delete_agreed(int listed, int held) {
+    char counts[96];
+    snprintf(counts, sizeof counts, DELSONG_MSG[4], listed, held);
+    const char* const lines[2] = {counts, DELSONG_MSG[5]};
+    DPRINTF(1, "batch delete asks: %d listed, %d in the library", listed, held);
+    const bool yes = batch_question_page(Add_Del_SongMenu[3], lines, 2);
+    DPRINTF(1, "batch delete %s", yes ? "agreed" : "not agreed");
+    return yes;
+}
 }  // namespace
 
 int ReadDelSongTxt(const char* delsongtxt_path, int song_no_length) {
@@ -120,6 +152,16 @@ void BatchDeleteSong_Analysis(char source_hdd) {
     batch_panel_title(Add_Del_SongMenu[3]);
     Shwo_TVContentOnHDSurface();
     DPRINTF(1, "source_path:%s,song_no_length:%d", path, len);
+    int listed = 0, held = 0;
+    const bool opened = count_list(path, len, listed, held);
+    if (opened && held > 0 && !delete_agreed(listed, held)) {
+        Show_AddDelSong_Menu();
+        return;
+    }
+    if (opened && held > 0) {
+        batch_panel_title(Add_Del_SongMenu[3]);
+        Shwo_TVContentOnHDSurface();
+    }
     const int result = ReadDelSongTxt(path, len);
     if (result == 0) {
         batch_notice(80, 225, 640, 260, 225, Process_Msg[0], 1000);
@@ -138,6 +180,13 @@ void BatchDeleteSong_Analysis(char source_hdd) {
     if (result == 1) {
         Close_FNT();
         Open_FNT();
+        // What went and what was not there, until the operator leaves.
+        const int absent = std::max(0, listed - batch_deleted_songs);
+        char text[96];
+        snprintf(text, sizeof text, DELSONG_MSG[3], batch_deleted_songs, absent);
+        DPRINTF(1, "batch delete of %s ended: %d deleted, %d not in the library", path, batch_deleted_songs, absent);
+        const char* const lines[1] = {text};
+        batch_result_page(Add_Del_SongMenu[3], lines, 1);
     }
     Show_AddDelSong_Menu();
 }
@@ -147,8 +196,7 @@ void Proc_DVDDelSong(void) {
     char path[64];
     choose_list(DISC_ROOT, path, sizeof path);
     if (!plat_exists(path)) {
-        DPRINTF(1, "txt_path = [%s] not found", path);
-        batch_notice(80, 225, 640, 260, 225, Process_Msg[0], 1000);
+        batch_disc_without_list(path);
         return;
     }
     BatchDeleteSong_Analysis(0);

@@ -22,3 +22,16 @@ uint8_t batch_poll_key(void);
 const char* batch_title_of(const char* row);
 // The panel and a title centred at y 85.
 void batch_panel_title(const char* row);
+// How long the result page stands and the question waits without a key.
+constexpr uint64_t BATCH_RESULT_MS = 60000, BATCH_QUESTION_MS = 30000;
+// A page that says how a batch ended: the panel, the title (a setup item, its "*:" left out) and
+// up to three lines centred from y 175, 45 pixels apart, in the 32-pixel font; the hint to leave.
+// It stays until [Back] or [Enter], a minute at most.
+void batch_result_page(const char* title_row, const char* const* lines, int count);
+// The disc step of the batch add or delete (it follows the USB disk's) found no list on the
+// disc: said for a second in words of its own, so it is not read as the USB batch's failure,
+// then the add and delete songs page is drawn again whole.
+void batch_disc_without_list(const char* path);
+// The same page asking: the hint says [Enter] goes on and [Back] does not. True on [Enter];
+// false on [Back] and after 30 s without an answer.
+bool batch_question_page(const char* title_row, const char* const* lines, int count);

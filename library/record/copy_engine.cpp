@@ -126,7 +126,8 @@ void no_room_notice(long long total_kb) {
 struct Run {
     void* buffer = nullptr;
     long long left_kb = 0;       // KiB of the run not yet read
-    long long copied_bytes = 0;  // of the songs recorded whole
+    long long copied_bytes = 0;   // of the songs recorded whole
+    long long written_bytes = 0;  // every song's, those that failed or were cancelled too
 };
 
 long long file_bytes(const char* path) {
@@ -163,6 +164,12 @@ void status_line(const Run& run, long long song_bytes, uint64_t song_start) {
     batch_speed_text(speed, run.left_kb, text, sizeof text);
     TV_FillSurface(60, 282, 620, 32, SETUP_BLUE);
     batch_text(60, 282, SETUP_WHITE, SETUP_BLUE, text, false);
+    Shwo_TVContentOnHDSurface();
+}
+
+// A run that stops for want of room has no time left to tell: the line goes blank.
+void status_line_clear(void) {
+    TV_FillSurface(60, 282, 620, 32, SETUP_BLUE);
     Shwo_TVContentOnHDSurface();
 }
 
@@ -222,10 +229,12 @@ Copied copy_usb_file(Run& run, int i, const char* path) {
         song_bytes += (long long)got;
         if (fwrite(block, 1, got, out) != got) {
             remove_song_file(path);
+            status_line_clear();
             notice_at(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
             result = Copied::Failed;
             break;
         }
+        run.written_bytes += (long long)got;
         blocks++;
         bar.advance(blocks);
         if (blocks % COPY_STATUS_BLOCKS == 0) status_line(run, song_bytes, song_start);
@@ -271,6 +280,7 @@ Copied copy_one(Run& run, int i) {
         result = copy_usb_file(run, i, tmp);
     } else {
         const int saved = save_disc(i, tmp);
+        run.written_bytes += file_bytes(tmp);
         result = COPY_DISC_STATUS == 4 ? Copied::Cancelled : saved == 0 ? Copied::Failed : Copied::Done;
         if (result == Copied::Failed) {
             remove_song_file(tmp);
@@ -303,6 +313,8 @@ bool lower_estimate(int i) {
     copy_disc_now_hd_size -= CD_Flag == 2 ? 250 : usb_copy_flag != 0 ? (int)(cdfsize[i] / MB) : 50;
     if (copy_disc_now_hd_size > COPY_RESERVE_MB) return true;
     clear_marks(i + 1);
+    record_run_note = Add_Song[40];
+    status_line_clear();
     notice_at(188, 234, 430, 274, 213, 239, Add_Song[40], 1000);
     return false;
 }
@@ -322,7 +334,7 @@ void copy_entries(Run& run) {
                 notice_at(240, 130, 418, 170, 265, 135, Add_Song[35], 1000);
                 continue;
             }
-            if (COPY_DISC_STATUS != 4) run.copied_bytes += cdfsize[i];
+            if (COPY_DISC_STATUS != 4) run.copied_bytes += cdfsize[i], run.written_bytes += cdfsize[i];
         } else {
             const Copied c = copy_one(run, i);
             if (c == Copied::Cancelled) break;
@@ -352,6 +364,7 @@ void MTCopy_Source_File(void) {
     Run run;
     allocate(run);
     DPRINTF(1, "buff_size = %d", COPY_BLOCK_BYTES);
+    record_run_note = nullptr;
     if (usb_copy_flag == 0) {
         if (CD_Flag == 2) {
             MTRecordDVD_Start_Read();
@@ -359,6 +372,7 @@ void MTCopy_Source_File(void) {
             MTBox(220, 214, 398, 254, SETUP_RED);
             batch_text(245, 219, SETUP_WHITE, SETUP_BLACK, Add_Song[35], false);
             Shwo_TVContentOnHDSurface();
+            record_run_note = Add_Song[35];
             close_disc();
             if (run.buffer != nullptr) NEXUS_Memory_Free(run.buffer);
             return;
@@ -370,6 +384,7 @@ void MTCopy_Source_File(void) {
     run.left_kb = total_kb;
     if (!choose_target(total_kb)) {
         no_room_notice(total_kb);
+        record_run_note = Add_Song[40];
         close_sources();
         if (run.buffer != nullptr) NEXUS_Memory_Free(run.buffer);
         return;
@@ -378,11 +393,11 @@ void MTCopy_Source_File(void) {
     copy_entries(run);
     close_sources();
     if (run.buffer != nullptr) NEXUS_Memory_Free(run.buffer);
-    uint64_t ms = plat_clock_ms() - start;
-    if (ms < 1000) ms = 1000;
-    // What was recorded: the run's size estimate is 0 for a video CD, whose tracks are measured
-    // only as they are read.
-    const long long copied_kb = run.copied_bytes / 1024;
-    DPRINTF(1, "total %lld KB in %llu ms, %lld KB/s", copied_kb, (unsigned long long)ms,
-            copied_kb * 1000 / (long long)ms);
+    const uint64_t ms = plat_clock_ms() - start;
+    // What was written (the songs that failed or were cancelled too) in the time it took, and
+    // what of it was kept as songs; the run's size estimate is 0 for a video CD, whose tracks
+    // are measured only as they are read.
+    const long long written_kb = run.written_bytes / 1024;
+    DPRINTF(1, "total %lld KB in %llu ms, %lld KB/s, %lld KB kept", written_kb, (unsigned long long)ms,
+            written_kb * 1000 / (long long)(ms > 0 ? ms : 1), run.copied_bytes / 1024);
 }

@@ -133,14 +133,28 @@ void number_notice(const char* message, int x2, int save_w) {
     record_notice(record_x(313), 277, record_x(x2), 314, save_w, record_x(323), 280, message, record_layout->notice_ms);
 }
 
-// [Enter] or down takes the number: 8 digits (or 5 where the layout allows it).
-bool number_complete(void) {
-    return Enter_Count >= NUMBER_SIZE || (record_layout->short_numbers && Enter_Count == 5);
+// [Enter] or down takes the number: 8 digits, 5 where the layout takes short numbers as they
+// are, and elsewhere 5 to 7 filled out to eight with leading zeros as the remote's order entry
+// does (the prompt shows the range in six digits).
+bool number_complete(SONGDATA& e) {
+    const uint32_t typed = Enter_Count;
+    if (typed >= NUMBER_SIZE) return true;
+    if (record_layout->short_numbers) return typed == 5;
+    if (typed < 5) return false;
+    memmove(e.SongNo + NUMBER_SIZE - typed, e.SongNo, typed);
+    memset(e.SongNo, '0', NUMBER_SIZE - typed);
+    Enter_Count = NUMBER_SIZE;
+    Proc_DetailRecord_Show_Input(1);
+    return true;
 }
 
 void number_key(SONGDATA& e, unsigned char key) {
     if (key >= '0' && key <= '9') {
-        if (Enter_Count >= NUMBER_SIZE) return;
+        // A whole number (the automatic one the page offers) gives way to the one typed over it.
+        if (Enter_Count >= NUMBER_SIZE) {
+            memset(e.SongNo, 0, NUMBER_SIZE);
+            Enter_Count = 0;
+        }
         e.SongNo[Enter_Count] = (char)key;
         Enter_Count = Enter_Count + 1;
         Proc_DetailRecord_Show_Input(1);
@@ -150,7 +164,7 @@ void number_key(SONGDATA& e, unsigned char key) {
         e.SongNo[Enter_Count] = '\0';
         Proc_DetailRecord_Show_Input(1);
     } else if (key == RECORD_KEY_DOWN || key == RECORD_KEY_ENTER) {
-        if (!number_complete()) return;
+        if (!number_complete(e)) return;
         switch (MTCopy_Check_SongNo()) {
             case 0:
                 e.LF[0] = 'A';

@@ -10,6 +10,9 @@ extern int copy_icount;        // index of the last entry in use
 extern int songinfo_page;      // detail page: the entry edited; summary: the page shown
 extern int songinfo_tpage;     // summary pages
 extern int songinfo_copysong;  // songs entered into the catalogue in this run
+// Why the last run stopped before a song or was refused (a text of Add_Song), or null: the
+// summary says it when the run entered no song. Main thread only.
+extern const char* record_run_note;
 // CMD (library/delete_tool.h) is the pages' scratch text.
 extern long long cdfsize[COPYDATA_ROWS];  // bytes of each listed source file
 // The target drive: "/mnt/net%d" with now_get_up_hdd_no while now_copy_to_up_hdd is 1, else

@@ -21,6 +21,7 @@ int copy_icount = -1;  // no list yet
 int songinfo_page;
 int songinfo_tpage;
 int songinfo_copysong;
+const char* record_run_note;
 long long cdfsize[COPYDATA_ROWS];
 int copy_disc_now_hd_size;
 int now_copy_to_up_hdd;

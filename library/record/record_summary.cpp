@@ -77,7 +77,10 @@ void MTCopy_Show_SongInfo(int info_page) {
     white(460, 113, text);
     snprintf(text, sizeof text, "%d", songinfo_tpage == 0 ? 1 : songinfo_tpage);
     white(583, 113, text);
-    if (songinfo_copysong != 0) {
+    if (songinfo_copysong == 0 && record_run_note != nullptr) {
+        // Nothing was entered: the page says why rather than stand empty.
+        white(75, 176, record_run_note);
+    } else if (songinfo_copysong != 0) {
         int skip = ROWS * info_page, row = 0;
         for (int i = 0; i <= copy_icount && i < COPYDATA_ROWS && row < ROWS; i++) {
             SONGDATA& e = COPYDATA[i];

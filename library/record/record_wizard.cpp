@@ -130,6 +130,7 @@ void copy_run(bool detail) {
     symbol_count = count - 1;
     MTCopy_Source_File();
     if (COPY_DISC_STATUS == 4) {
+        record_run_note = Add_Song[21];
         MTBox(220, 214, 458, 254, RED);
         tv_menu_text(245, 219, WHITE, BLACK, Add_Song[21]);
         Shwo_TVContentOnHDSurface();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,19 +38,37 @@ int batch_temp_file(int drive, char* tmp) {
     return -1;
 }
 
-int batch_put_in_place(const char* tmp, const char* dst) {
-    const char* dot = strrchr(dst, '/') != nullptr ? strrchr(dst, '.') : nullptr;
-    if (dot != nullptr && dot > strrchr(dst, '/')) {
-        char match[PATH_BYTES];
-        snprintf(match, sizeof match, "%.*s.", (int)(dot - dst), dst);
-        delete_match_file(match);
+namespace {
+// Removes the song's files under dst's name with another extension ("<name>.*" but dst itself).
+void remove_other_extensions(const char* dst) {
+    const char* slash = strrchr(dst, '/');
+    const char* dot = slash != nullptr ? strrchr(slash, '.') : nullptr;
+    if (dot == nullptr) return;
+    const std::string dir(dst, (size_t)(slash - dst));
+    const std::string stem(slash + 1, (size_t)(dot - slash));  // with its dot
+    DIR* d = plat_opendir(dir.c_str());
+    if (d == nullptr) return;
+    while (const dirent* e = readdir(d)) {
+        if (strncmp(e->d_name, stem.c_str(), stem.size()) != 0 || strcmp(e->d_name, slash + 1) == 0) continue;
+        const std::string full = dir + "/" + e->d_name;
+        struct stat st;
+        if (plat_stat(full.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) plat_remove(full.c_str());
     }
+    closedir(d);
+}
+}  // namespace
+
+int batch_put_in_place(const char* tmp, const char* dst) {
+    // The copy is on the disk before it takes the name; the rename replaces a file of the same
+    // name at once, so at every moment the song has its old file or its new one.
     sync();
     if (plat_rename(tmp, dst) != 0) {
         DPRINTF(2, "can't put %s in place as %s", tmp, dst);
         plat_unlink(tmp);
         return -1;
     }
+    sync();
+    remove_other_extensions(dst);
     sync();
     return 0;
 }

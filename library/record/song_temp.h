@@ -7,9 +7,9 @@
 // Creates an empty file of a unique name "s-..." in "/mnt/net<drive>/song/" and puts its
 // path into tmp (256 bytes): 0, or -1.
 int batch_temp_file(int drive, char* tmp);
-// Puts a whole copy in place: the song's old files (every file named as dst up to its last dot,
-// with any extension) go, then tmp is renamed to dst. 0, or -1 when the rename failed (tmp is
-// then removed and the old files are gone).
+// Puts a whole copy in place: tmp is renamed to dst (over an old file of that name), then the
+// song's files of other extensions (named as dst up to its last dot) go. 0, or -1 when the
+// rename failed (tmp is then removed and the old files stay).
 int batch_put_in_place(const char* tmp, const char* dst);
 // Removes the temporaries ("s-" and eight hex digits) that copies killed before their rename
 // left in the song folder of drives 1 to drives: at start-up, before any copy runs.

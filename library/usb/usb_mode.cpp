@@ -8,6 +8,7 @@
 
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "core/vexo_main.h"
 #include "core/vexo_uart.h"
 #include "library/disc.h"
 #include "library/usb/tv_jpeg.h"
@@ -22,6 +23,7 @@
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd/banners.h"
+#include "tv_ui/osd/drive_timer.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/remote/key_injection.h"
@@ -43,6 +45,7 @@ struct UsbModeRun {
     bool playing = false;  // a USB file was handed to the player
     bool leave = false;
     uint8_t last_key = 0;
+    uint32_t key_item = 0;   // the player's item when the key in hand was read (0 between items)
     uint64_t shown_ms = 0;   // when the picture on show appeared
     long long last_sec = -1;  // the play second last drawn
 };
@@ -64,25 +67,38 @@ uint8_t translate(uint8_t code) {
     }
 }
 
+// True (logged) when the drive count has fallen below two: the stick has left.
+bool stick_gone(void) {
+    if (g_DVD_Mode == 1) return false;
+    Get_MountCount(0);
+    if (g_MountCount >= 2) return false;
+    DPRINTF(1, "the USB disk is gone: the USB media mode ends");
+    return true;
+}
+
 // One poll of the serial input: the key taken (0 none); gone is set when the stick has left.
 uint8_t read_key(bool* gone) {
     Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
     if (Box_IR == 0) return 0;
     const uint8_t key = translate(Box_IR);
     Box_IR = 0;
-    if (g_DVD_Mode != 1) {
-        Get_MountCount(0);
-        if (g_MountCount < 2) *gone = true;
-    }
+    if (stick_gone()) *gone = true;
     return key;
 }
 
 int text_bytes(const char* text) { return text != nullptr ? (int)strlen(text) : 0; }
 
 // Waits for the player to run what it was handed; false (logged) after USB_MODE_PLAYER_WAIT_MS.
-bool wait_player_running(const char* what) {
+// With gone given, the drives are checked meanwhile: a file handed over as the stick is pulled
+// never starts, and the player asks for it again and again until the mode sees the stick gone
+// (false, gone set).
+bool wait_player_running(const char* what, bool* gone = nullptr) {
     const uint64_t until = plat_clock_ms() + USB_MODE_PLAYER_WAIT_MS;
     while (g_song_play_status != 0) {
+        if (gone != nullptr && tv_drive_check() && stick_gone()) {
+            *gone = true;
+            return false;
+        }
         if (plat_clock_ms() >= until) {
             DPRINTF(1, "the player did not run %s within %u ms", what, USB_MODE_PLAYER_WAIT_MS);
             return false;
@@ -126,44 +142,72 @@ void draw_menu(void) {
 bool choose_mode(void) {
     g_USB_Mode = 0;
     for (;;) {
+        tv_drive_check();  // the main loop's timers wait for the mode: the count must follow a pull
         bool gone = false;
         const uint8_t key = read_key(&gone);
         if (key >= '1' && key <= '4') {
             g_USB_Mode = key - '0';
             return true;
         }
-        if (key == 64 || key == 148) return false;
+        if (key == 64 || key == 148 || vexo_shutdown_requested()) return false;
         if (gone) return true;
         BKNI_Sleep(1);
     }
 }
 
-// Hands the list's file to the player through the next-song thread.
-bool start_playback(UsbModeRun& run) {
+// Hands the list's file to the player through the next-song thread. A guest's key names the
+// item it was meant for (ended): when that item ended by itself meanwhile, the list has moved on
+// to this file already and nothing more is ended.
+bool start_playback(UsbModeRun& run, uint32_t ended = 0) {
     g_song_play_status = 2;
-    SendIR(KEY_NEXT);
+    if (ended == 0) {
+        SendIR(KEY_NEXT);
+    } else if (!SendIR_For(KEY_NEXT, ended) && player_running_item() != 0) {
+        g_song_play_status = 0;  // the next file runs already: its start was before the 2
+    }
     // A handed-over file counts as playing even when the player is late: leaving must stop it.
     run.playing = true;
-    if (!wait_player_running("the USB file")) return false;
+    bool gone = false;
+    if (!wait_player_running("the USB file", &gone)) {
+        run.leave = gone;
+        return false;
+    }
     BKNI_Sleep(500);
     clean_screen = 1;
     return true;
 }
 
 // Modes 1 and 3: the next playable file from file_index on, started; false when none plays.
-bool play_next_found(UsbModeRun& run) {
+// ended: the item a guest's key was meant to end (0: whatever runs). True, with run.leave set,
+// when the stick left meanwhile: the mode ends for that reason, not for an empty list.
+bool play_next_found(UsbModeRun& run, uint32_t ended = 0) {
     for (int tries = 0; tries < g_USB_file_count; tries++) {
         run.viewing = SearchAvailableFile();
         if (run.viewing == 0) return false;
-        if (start_playback(run)) return true;
+        if (start_playback(run, ended) || run.leave) return true;
+        ended = 0;  // that one never started: the next try ends whatever runs
         file_index = (file_index + 1) % g_USB_file_count;  // this one never started
     }
     return false;
 }
 
-// The next file of the mode after a key 25 or at the start: false when nothing is left.
-bool advance(UsbModeRun& run) {
-    if (g_USB_Mode == 1 || g_USB_Mode == 3) return play_next_found(run);
+// A next key read while the file it was meant for ended by itself (or between two files): the
+// list has moved on to the next file already, and the key would skip that one too.
+bool key_for_ended_file(const UsbModeRun& run) {
+    const uint32_t now = player_running_item();
+    if (run.key_item != 0 && run.key_item == now) return false;
+    DPRINTF(1, "next key for item %u dropped: that file ended, item %u plays", (unsigned)run.key_item, (unsigned)now);
+    return true;
+}
+
+// The next file of the mode after a key 25 or at the start: false when nothing is left. A
+// guest's key acts on the file it was read for only.
+bool advance(UsbModeRun& run, bool guest_key = false) {
+    if (g_USB_Mode == 1 || g_USB_Mode == 3) {
+        if (!guest_key || !run.playing) return play_next_found(run);
+        if (key_for_ended_file(run)) return true;
+        return play_next_found(run, run.key_item);
+    }
     if (g_USB_Mode == 2) {
         run.viewing = SearchAvailableFile();
         run.shown_ms = plat_clock_ms();
@@ -240,7 +284,7 @@ void open_picked(UsbModeRun& run) {
         }
     } else if (Media_Probe(entry) != 0 && (playable_music(tmp) || has_video())) {
         run.viewing = 2;
-        if (start_playback(run)) return;
+        if (start_playback(run) || run.leave) return;
         run.viewing = 0;
     }
     DPRINTF(1, "g_USB_file_list[%d] = %s, tmp = %s\n", index, entry, tmp);
@@ -389,14 +433,17 @@ void list_key(UsbModeRun& run, uint8_t key) {
     }
 }
 
-void act_on_key(UsbModeRun& run, uint8_t key) {
+void act_on_key(UsbModeRun& run, uint8_t key, bool guest) {
     const bool v = run.viewing == 1 && g_USB_Mode != 2;
     const bool l = g_USB_Mode == 4 && run.viewing == 0;
     switch (key) {
     case 25: case 150:
         JOBStep1 = 0;
         JOBFlag1 = 0;
-        if (g_USB_Mode != 4 && !advance(run)) run.leave = true;
+        if (g_USB_Mode != 4 && !advance(run, guest)) {
+            DPRINTF(1, "nothing left to play on the USB disk: the USB media mode ends");
+            run.leave = true;
+        }
         return;
     case 64: case 148: back_key(run, key); return;
     default: break;
@@ -447,15 +494,20 @@ void one_pass(UsbModeRun& run) {
         return;
     }
     MTCheck_Job();
+    tv_drive_check();  // the main loop's timers wait for the mode: the count must follow a pull
     bool gone = false;
     uint8_t key = read_key(&gone);
-    if (key != 0) run.last_key = key;
+    const bool guest = key != 0;
+    if (key != 0) {
+        run.last_key = key;
+        run.key_item = player_running_item();
+    }
     if (gone) {
         run.leave = true;
         return;
     }
     if (g_USB_Mode == 2 && run.viewing == 1 && plat_clock_ms() - run.shown_ms > SLIDE_MS) key = KEY_NEXT;
-    if (key != 0) act_on_key(run, key);
+    if (key != 0) act_on_key(run, key, guest);
     BKNI_Sleep(1);
     if ((g_video_type == 4 || g_video_type == 5) && !g_paused_flag && g_song_play_status == 0 && run.playing) {
         const long long sec = g_SongPlaySec;
@@ -506,7 +558,8 @@ void Proc_USBMode(const char* usb_path) {
     if (choose_mode()) {
         if (!scan(run)) show_no_file();
         else
-            while (!run.leave) one_pass(run);
+            while (!run.leave && !vexo_shutdown_requested()) one_pass(run);
     }
-    leave(run);
+    // A shutdown ends the mode at once: the player is stopped by the shutdown, not handed a song.
+    if (!vexo_shutdown_requested()) leave(run);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/log/vexo_debug.h"
 #include "net/cloud/cloud_transfer.h"
 #include "net/cloud/ftp_thread.h"
 #include "net/ftp_server.h"
@@ -28,7 +29,7 @@ void follow_pause_wish(myprogress* ctx, uint64_t now_ms) {
     if (want == ctx->paused) return;
     const CURLcode rc = curl_easy_pause(ctx->curl, want ? CURLPAUSE_RECV : CURLPAUSE_CONT);
     if (rc != CURLE_OK) {
-        fprintf(stderr, "curl_easy_pause() failed: %s\n", curl_easy_strerror(rc));
+        DPRINTF(2, "curl_easy_pause() failed: %s", curl_easy_strerror(rc));
         return;
     }
     ctx->paused = want;
@@ -56,7 +57,7 @@ CURLcode check_complete(CURL* curl, FILE* fp) {
     else if (declared >= 0 && received != declared) rc = CURLE_PARTIAL_FILE;
     else if (fflush(fp) != 0) rc = CURLE_WRITE_ERROR;
     if (rc != CURLE_OK)
-        fprintf(stderr, "curl_file_download: %s (status %ld, %lld of %lld bytes)\n", curl_easy_strerror(rc), status,
+        DPRINTF(2, "curl_file_download: %s (status %ld, %lld of %lld bytes)", curl_easy_strerror(rc), status,
                 (long long)received, (long long)declared);
     return rc;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/log/vexo_debug.h"
 #include "platform/host/plat_clock.h"
 
 namespace {
@@ -64,7 +65,9 @@ CURLcode perform(CURL* curl, const myprogress* ctx) {
     CURLcode rc = curl_easy_perform(curl);
     g_running--;
     if (rc == CURLE_ABORTED_BY_CALLBACK && ctx->timed_out) rc = CURLE_OPERATION_TIMEDOUT;
-    if (rc != CURLE_OK) fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(rc));
+    // A transfer stopped on request (a cancel, the shutdown) has not failed.
+    if (rc == CURLE_ABORTED_BY_CALLBACK) DPRINTF(1, "curl_easy_perform() stopped: %s", curl_easy_strerror(rc));
+    else if (rc != CURLE_OK) DPRINTF(2, "curl_easy_perform() failed: %s", curl_easy_strerror(rc));
     return rc;
 }
 

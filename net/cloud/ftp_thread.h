@@ -43,6 +43,12 @@ int ftp_down_list_load(void);
 void ftp_thread_pass(void);
 // The song step of the loop for entry 0 of the queue.
 void ftp_song_step(void);
+// Song tries that failed in a row (a song stored or refused ends the run). The download thread
+// only (tests: before it runs).
+extern int cloud_song_failures;
+// The wait after the n-th failed try in a row: 5 s, doubled at each further failure, at most
+// 5 minutes, so a song the service cannot give is not asked for every few seconds.
+unsigned cloud_song_retry_ms(int failures);
 
 // ---- Songs.
 // The song's place on a disk ("song/12/34/56/12345678" or "song/1/23/12345") into path (n

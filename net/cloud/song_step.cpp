@@ -16,7 +16,10 @@
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 
+int cloud_song_failures;
+
 namespace {
+constexpr unsigned kRetryFirstMs = 5000, kRetryMostMs = 5 * 60 * 1000;
 const char kQueueFile[] = CLOUD_DATA_DIR "/vexo_download_list.txt";
 const char kDiffFile[] = CLOUD_DATA_DIR "/song_vexo_diff_app.txt";
 
@@ -163,6 +166,12 @@ int cloud_download_song(const char* songno) {
     return result;
 }
 
+unsigned cloud_song_retry_ms(int failures) {
+    unsigned ms = kRetryFirstMs;
+    for (int n = 1; n < failures && ms < kRetryMostMs; n++) ms *= 2;
+    return ms < kRetryMostMs ? ms : kRetryMostMs;
+}
+
 void ftp_song_step(void) {
     char songno[9];
     {
@@ -175,6 +184,7 @@ void ftp_song_step(void) {
     const int result = cloud_download_song(songno);
     // The queue page says when a song's last try failed; it is tried again in its turn.
     cloud_song_failed(songno, result != 0 && result != CLOUD_SONG_REFUSED && Ftp_Del_First_Song.load() == 0);
+    if (result == 0 || result == CLOUD_SONG_REFUSED) cloud_song_failures = 0;
     if (result == 0) {
         SONGDATA song;
         if (queue_drop_head(songno, &song)) {
@@ -202,7 +212,13 @@ void ftp_song_step(void) {
     } else {
         queue_to_tail(songno);
         Ftp_Palm_DownLoad_Flag = 1;
+        cloud_song_failures++;
+        DPRINTF(2, "cloud song %s failed (%d in a row): tried again in %u s", songno, cloud_song_failures,
+                cloud_song_retry_ms(cloud_song_failures) / 1000);
+        ftp_downloading_mesg_clear();
+        ftp_sleep_ms(cloud_song_retry_ms(cloud_song_failures));
+        return;
     }
     ftp_downloading_mesg_clear();
-    ftp_sleep_ms(5000);
+    ftp_sleep_ms(kRetryFirstMs);
 }

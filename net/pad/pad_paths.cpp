@@ -96,6 +96,8 @@ bool pad_file_path(const char* field, PadUse use, char* out, size_t size) {
     const size_t len = strnlen(field, PAD_NAME_SIZE);
     if (len == 0 || len == PAD_NAME_SIZE) return false;  // no terminator within the field
     std::string name(field, len);
+    for (const unsigned char c : name)
+        if (c < 0x20 || c == 0x7F) return false;  // a newline or other control byte: no file has one
     const std::string dir_prefix = std::string(DATA_DIR) + "/";
     if (name[0] == '/') {
         if (name.compare(0, dir_prefix.size(), dir_prefix) != 0) return false;
@@ -123,24 +125,28 @@ bool pad_file_path(const char* field, PadUse use, char* out, size_t size) {
     return true;
 }
 
-long long pad_store_allowance(const char* machine_path, bool append) {
-    const long long own = size_of(machine_path);
-    long long files = 0, bytes = 0;
+PadFolderUse pad_folder_use() {
+    PadFolderUse use;
     if (DIR* d = plat_opendir(PAD_FOLDER)) {
         while (const dirent* e = readdir(d)) {
-            const std::string path = std::string(PAD_FOLDER) + "/" + e->d_name;
-            const long long n = size_of(path.c_str());
+            if (e->d_name[0] == '.') continue;  // a write's temporary, not a pad's file
+            const long long n = size_of((std::string(PAD_FOLDER) + "/" + e->d_name).c_str());
             if (n < 0) continue;
-            files++;
-            bytes += n;
+            use.files++;
+            use.bytes += n;
         }
         closedir(d);
     }
-    if (own < 0 && files >= PAD_FOLDER_FILES) return -1;
-    const long long kept = append && own > 0 ? own : 0;  // what stays of the file
-    const long long others = bytes - (own > 0 ? own : 0);
-    const long long by_file = PAD_FILE_MAX - kept;
-    const long long by_folder = PAD_FOLDER_MAX - others - kept;
-    const long long allowed = by_file < by_folder ? by_file : by_folder;
-    return allowed > 0 ? allowed : 0;
+    return use;
+}
+
+bool pad_unfinished_name(const char* name) {
+    // ".<name>.<slot>.part"
+    const size_t n = strlen(name);
+    const size_t tail = strlen(".part");
+    if (name[0] != '.' || n < 1 + 1 + 2 + tail || strcmp(name + n - tail, ".part") != 0) return false;
+    size_t i = n - tail;
+    const size_t digits_end = i;
+    while (i > 1 && name[i - 1] >= '0' && name[i - 1] <= '9') i--;
+    return i < digits_end && i > 2 && name[i - 1] == '.';
 }

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -42,22 +44,38 @@ Recv_File_Cmd recv_file_cmd;
 
 enum class State { free, header, sending, receiving };
 
-// An upload in progress. A write is stored under a hidden name of its slot beside its file and
-// takes the name at its end, so a refused one leaves the old file as it was; an append that is refused is
-// cut back to where it started.
+// An upload in progress, made whole in a temporary of its slot in the pads' folder (an append's
+// begins as a copy of the file) that takes the file's name only when the upload ended in order.
+// Every name is opened from the folder's own descriptor without following a link, so the file
+// written is the one checked.
 struct Upload {
-    char path[PATH_SIZE];
-    char part[PATH_SIZE + 16];
-    bool append;
-    bool existed;     // the appended file was there before
-    long long start;  // the appended file's size before it
-    long long allowed, received;
+    char path[PATH_SIZE];           // the file's machine path, for the log
+    const char* name = nullptr;     // its name in the folder (inside path)
+    char part[PAD_NAME_SIZE + 16];  // the temporary's name there
+    int dir = -1, fd = -1;          // the folder; the temporary
+    bool append = false;
+    bool new_file = false;     // no such file when it began
+    long long announced = -1;  // the data's bytes as cmd_length says them, -1 not said
+    long long kept = 0;        // the appended file's bytes, which stay
+    long long received = 0;
+    long long claim() const { return received > announced ? received : announced; }
 };
+
+// The uploads in progress against the folder's bounds (the serving thread only): the stored
+// files as last counted (at each upload's start and end; only uploads change the folder) and
+// what the uploads claim on top: their bytes each, and the new names among them.
+struct InFlight {
+    PadFolderUse stored;
+    long long claimed = 0;
+    int new_files = 0;
+};
+InFlight g_in_flight;
 
 // A client slot: the serving thread only.
 struct Slot {
     State state = State::free;
     int fd = -1;
+    uint32_t address = 0;  // the client's, network byte order
     uint64_t opened_ms = 0, moved_ms = 0;  // accepted; a byte last went in or out
     unsigned char raw[sizeof(Send_Read_File_Cmd)];
     int got = 0;  // header bytes so far
@@ -69,17 +87,12 @@ using Slots = Slot[SLOTS];  // slot 0 unused: the listening socket is its own
 
 int32_t le32(const unsigned char* p) { return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24); }
 
-void open_slot(Slot& s, int fd) {
+void open_slot(Slot& s, int fd, uint32_t address) {
     s = Slot{};
     s.state = State::header;
     s.fd = fd;
+    s.address = address;
     s.opened_ms = s.moved_ms = plat_clock_ms();
-}
-
-void free_slot(Slot& s) {
-    if (s.file != nullptr) fclose(s.file);
-    if (s.fd >= 0) close(s.fd);
-    s = Slot{};
 }
 
 // An upload that was not stored ends with a reset instead of the orderly close of a stored one,
@@ -87,6 +100,28 @@ void free_slot(Slot& s) {
 void reset_on_close(int fd) {
     const linger abort{1, 0};
     setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+}
+
+void drop_upload(Slot& s);
+
+// A slot freed in the middle of an upload cuts it: the upload changes nothing.
+void free_slot(Slot& s) {
+    if (s.state == State::receiving) {
+        reset_on_close(s.fd);
+        drop_upload(s);
+    }
+    if (s.file != nullptr) fclose(s.file);
+    if (s.fd >= 0) close(s.fd);
+    s = Slot{};
+}
+
+// The request's name for the log: a control byte (refused anyway) would split its line.
+const char* shown(const char* field) {
+    static char out[PAD_NAME_SIZE];  // the serving thread only
+    size_t i = 0;
+    for (; i + 1 < sizeof out && field[i] != '\0'; i++) out[i] = (unsigned char)field[i] < 0x20 || field[i] == 0x7F ? '?' : field[i];
+    out[i] = '\0';
+    return out;
 }
 
 void refuse(Slot& s) {
@@ -98,7 +133,7 @@ void refuse(Slot& s) {
 void start_read(Slot& s) {
     char path[PATH_SIZE];
     if (!pad_file_path(send_file_cmd.filename, PadUse::read, path, sizeof path)) {
-        DPRINTF(2, "pad read refused: %.255s", send_file_cmd.filename);
+        DPRINTF(2, "pad read refused: %.255s", shown(send_file_cmd.filename));
         free_slot(s);
         return;
     }
@@ -120,68 +155,168 @@ void start_read(Slot& s) {
     DPRINTF(4, "Open file %s, seek %d, read %lld Bytes", path, (int)send_file_cmd.offset, s.to_read);
 }
 
-// The upload's end, whole or cut off by its client: the file is kept and synced, the connection
-// closed in order.
-void finish_upload(Slot& s) {
-    fclose(s.file);
-    s.file = nullptr;
-    if (!s.up.append && plat_rename(s.up.part, s.up.path) != 0) {
-        perror("rename");
-        plat_remove(s.up.part);
+// Releases what the upload held: its claim on the bounds, its temporary when it is not kept,
+// and the folder's descriptor; the stored files are counted again.
+void release_upload(Upload& up, bool keep_part) {
+    g_in_flight.claimed -= up.claim();
+    if (up.new_file) g_in_flight.new_files--;
+    if (up.fd >= 0) close(up.fd);
+    if (up.dir >= 0) {
+        if (!keep_part && up.part[0] != '\0') unlinkat(up.dir, up.part, 0);
+        close(up.dir);
     }
+    up = Upload{};
+    g_in_flight.stored = pad_folder_use();
+}
+
+// An upload cut short or refused: the file stays as it was and the temporary goes.
+void drop_upload(Slot& s) {
+    s.state = State::header;  // free_slot must not come back here
+    release_upload(s.up, false);
+}
+
+// The upload ended in order: its temporary, synced, takes the file's name; the connection is
+// closed in order. Cut short of what its header announced, it changes nothing.
+void finish_upload(Slot& s) {
+    Upload& up = s.up;
+    if (up.announced >= 0 && up.received < up.announced) {
+        DPRINTF(2, "pad upload cut short: %s (%lld of %lld bytes), the file is as it was", up.path, up.received,
+                up.announced);
+        refuse(s);
+        return;
+    }
+    const bool synced = fsync(up.fd) == 0;
+    if (!synced || renameat(up.dir, up.part, up.dir, up.name) != 0) {
+        perror(synced ? "rename" : "fsync");
+        refuse(s);
+        return;
+    }
+    up.part[0] = '\0';
+    release_upload(up, true);
+    s.state = State::header;
     sync();
     free_slot(s);
 }
 
-// An upload over its allowance: nothing of it stays.
-void refuse_upload(Slot& s) {
-    fclose(s.file);
-    s.file = nullptr;
-    if (s.up.append && s.up.existed)
-        plat_truncate(s.up.path, s.up.start);
-    else
-        plat_remove(s.up.append ? s.up.path : s.up.part);
-    DPRINTF(2, "pad upload refused: %s would be over its bounds", s.up.path);
-    refuse(s);
+// The pads' folder itself, not a link in its place (no mode: nothing is created).
+int open_folder() { return plat_open(PAD_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, 0); }
+
+// True when the upload may hold total data bytes: its file within PAD_FILE_MAX, the folder with
+// every upload in progress within PAD_FOLDER_MAX.
+bool fits(const Upload& up, long long total) {
+    const long long claim = total > up.announced ? total : up.announced;
+    if (up.kept + claim > PAD_FILE_MAX) return false;
+    struct stat st;
+    const long long now_own = fstatat(up.dir, up.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
+    const long long others = g_in_flight.claimed - up.claim();
+    return g_in_flight.stored.bytes - now_own + up.kept + claim + others <= PAD_FOLDER_MAX;
 }
 
-// Stores n received bytes; false when they were over the allowance and the upload was refused.
-bool store(Slot& s, const void* bytes, size_t n) {
-    if (s.up.received + (long long)n > s.up.allowed) {
-        refuse_upload(s);
-        return false;
+bool write_all(int fd, const void* bytes, size_t n) {
+    for (size_t done = 0; done < n;) {
+        const ssize_t w = write(fd, (const char*)bytes + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        done += (size_t)w;
     }
-    fwrite(bytes, 1, n, s.file);
-    s.up.received += (long long)n;
     return true;
 }
 
-// A write or append of slot i: refused at once unless a pad may store the name; the bytes the
-// header's read brought beyond it are the first of the data.
+// Stores n received bytes; false when the upload was refused (over its bounds) or cut.
+bool store(Slot& s, const void* bytes, size_t n) {
+    Upload& up = s.up;
+    if (!fits(up, up.received + (long long)n)) {
+        DPRINTF(2, "pad upload refused: %s would be over its bounds", up.path);
+        refuse(s);
+        return false;
+    }
+    if (!write_all(up.fd, bytes, n)) {
+        perror("write");
+        refuse(s);
+        return false;
+    }
+    const long long before = up.claim();
+    up.received += (long long)n;
+    g_in_flight.claimed += up.claim() - before;
+    return true;
+}
+
+// The temporary of the upload, made new (a name left there, or a link planted there, is taken
+// away, never followed), an append's holding the file's bytes first; false when it cannot be.
+bool make_part(Upload& up) {
+    for (int tries = 0; tries < 2; tries++) {
+        up.fd = openat(up.dir, up.part, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (up.fd >= 0 || errno != EEXIST) break;
+        unlinkat(up.dir, up.part, 0);
+    }
+    if (up.fd < 0) return false;
+    if (!up.append) return true;
+    const int old = openat(up.dir, up.name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (old < 0) return errno == ENOENT;
+    struct stat st;
+    bool ok = fstat(old, &st) == 0 && S_ISREG(st.st_mode);
+    char chunk[64 * 1024];
+    for (ssize_t got; ok && (got = read(old, chunk, sizeof chunk)) != 0;) ok = got > 0 && write_all(up.fd, chunk, (size_t)got);
+    close(old);
+    return ok;
+}
+
+// Temporaries in the pads' folder that a killed machine left: never finished, so they go.
+void clear_unfinished() {
+    const int dir = open_folder();
+    if (dir < 0) return;
+    DIR* d = fdopendir(dir);
+    if (d == nullptr) {
+        close(dir);
+        return;
+    }
+    while (const dirent* e = readdir(d)) {
+        if (!pad_unfinished_name(e->d_name)) continue;
+        struct stat st;
+        const long long size = fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? (long long)st.st_size : 0;
+        if (unlinkat(dir, e->d_name, 0) == 0)
+            DPRINTF(4, "pad upload left unfinished cleared: %s/%s (%lld bytes)", PAD_FOLDER, shown(e->d_name), size);
+    }
+    closedir(d);
+}
+
+// A write or append of slot i: refused at once unless a pad may store the name and what its
+// header announces fits; the bytes the header's read brought beyond it are the first of the data.
 void start_upload(Slot& s, int i, int n) {
     memcpy(&recv_file_cmd, s.raw, sizeof recv_file_cmd);
-    printf("recv_file_cmd.file_name : %.255s ; %d\n", recv_file_cmd.filename, (int)recv_file_cmd.cmd_length);
+    printf("recv_file_cmd.file_name : %.255s ; %d\n", shown(recv_file_cmd.filename), (int)recv_file_cmd.cmd_length);
     Upload& up = s.up;
     up.append = recv_file_cmd.cmd == PAD_CMD_APPEND;
+    const int32_t length = recv_file_cmd.cmd_length;
+    up.announced = length > (int32_t)sizeof(Recv_File_Cmd) ? (long long)length - (long long)sizeof(Recv_File_Cmd) : -1;
     if (!pad_file_path(recv_file_cmd.filename, PadUse::store, up.path, sizeof up.path) ||
-        (up.allowed = pad_store_allowance(up.path, up.append)) < 0) {
-        DPRINTF(2, "pad write refused: %.255s", recv_file_cmd.filename);
+        (up.dir = open_folder()) < 0) {
+        DPRINTF(2, "pad write refused: %.255s", shown(recv_file_cmd.filename));
         refuse(s);
         return;
     }
-    const char* base = strrchr(up.path, '/') + 1;
-    snprintf(up.part, sizeof up.part, "%s/.%s.%d.part", PAD_FOLDER, base, i);
+    up.name = strrchr(up.path, '/') + 1;
+    snprintf(up.part, sizeof up.part, ".%s.%d.part", up.name, i);
     struct stat st;
-    up.existed = up.append && plat_stat(up.path, &st) == 0;
-    up.start = up.existed ? (long long)st.st_size : 0;
-    s.file = plat_fopen(up.append ? up.path : up.part, up.append ? "a+" : "w");
-    if (s.file == nullptr) {
-        perror("fopen");
+    const bool exists = fstatat(up.dir, up.name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    up.kept = up.append && exists && S_ISREG(st.st_mode) ? (long long)st.st_size : 0;
+    up.new_file = !exists;
+    g_in_flight.stored = pad_folder_use();
+    g_in_flight.claimed += up.claim();
+    if (up.new_file) g_in_flight.new_files++;
+    s.state = State::receiving;  // from here every end goes through free_slot or finish_upload
+    const bool room = !up.new_file || g_in_flight.stored.files + g_in_flight.new_files <= PAD_FOLDER_FILES;
+    if (!room || !fits(up, up.announced > 0 ? up.announced : 0)) {
+        DPRINTF(2, "pad upload refused: %s would be over its bounds", up.path);
         refuse(s);
         return;
     }
-    s.state = State::receiving;
-    if (recv_file_cmd.cmd_length == (int32_t)sizeof(Recv_File_Cmd)) {  // no data follows
+    if (!make_part(up)) {
+        perror("open");
+        refuse(s);
+        return;
+    }
+    if (length == (int32_t)sizeof(Recv_File_Cmd)) {  // no data follows
         finish_upload(s);
         return;
     }
@@ -213,7 +348,7 @@ void take_header(Slot& s, int i) {
     s.got = 0;
     memset(&send_file_cmd, 0, sizeof send_file_cmd);
     memcpy(&send_file_cmd, s.raw, (size_t)n);
-    printf("recevied data length : %d, data: %.255s\n", n, send_file_cmd.filename);
+    printf("recevied data length : %d, data: %.255s\n", n, shown(send_file_cmd.filename));
     if (send_file_cmd.cmd == PAD_CMD_READ)
         start_read(s);
     else if (send_file_cmd.cmd == PAD_CMD_WRITE || send_file_cmd.cmd == PAD_CMD_APPEND)
@@ -242,12 +377,17 @@ void send_chunk(Slot& s) {
     if ((size_t)sent < got) fseek(s.file, -(long)(got - (size_t)sent), SEEK_CUR);
 }
 
-// A piece of an upload; the client's close ends it (a failed receive too: what came is kept).
+// A piece of an upload; the client's close ends it in order, a failed receive (a reset) cuts it.
 void receive_piece(Slot& s) {
     char piece[PAD_CHUNK];
     const ssize_t got = recv(s.fd, piece, sizeof piece, MSG_DONTWAIT);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
-    if (got <= 0) {
+    if (got < 0) {
+        DPRINTF(2, "pad upload cut (%s): %s is as it was", strerror(errno), s.up.path);
+        refuse(s);
+        return;
+    }
+    if (got == 0) {
         finish_upload(s);
         return;
     }
@@ -271,7 +411,9 @@ uint64_t due(const Slot& s) {
     case State::sending: return s.moved_ms + PAD_SEND_STALL_MS;
     case State::receiving: {
         const uint64_t stall = s.moved_ms + PAD_STALL_MS, end = s.opened_ms + PAD_UPLOAD_DEADLINE_MS;
-        return stall < end ? stall : end;
+        const uint64_t slow = s.opened_ms + PAD_UPLOAD_GRACE_MS + (uint64_t)(s.up.received * 1000 / PAD_UPLOAD_LEAST_RATE);
+        const uint64_t first = stall < end ? stall : end;
+        return slow < first ? slow : first;
     }
     case State::free: break;
     }
@@ -279,7 +421,7 @@ uint64_t due(const Slot& s) {
 }
 
 // Drops the slot when its time is up: a request not whole in time, a read its client stopped
-// taking, an upload that stalled or ran too long (what came of it is kept).
+// taking, an upload that stalled or ran too long (cut: it changes nothing).
 void expire(Slot& s, uint64_t now) {
     if (s.state == State::free || now < due(s)) return;
     switch (s.state) {
@@ -292,8 +434,8 @@ void expire(Slot& s, uint64_t now) {
         free_slot(s);
         break;
     case State::receiving:
-        DPRINTF(2, "pad upload stalled or too slow: %s closed", s.up.path);
-        finish_upload(s);
+        DPRINTF(2, "pad upload stalled or too slow: %s cut, the file is as it was", s.up.path);
+        refuse(s);
         break;
     case State::free: break;
     }
@@ -311,36 +453,66 @@ unsigned wait_ms(const Slot* slots, int n, uint64_t now) {
 
 short events_of(const Slot& s) { return s.state == State::sending ? POLLOUT : POLLIN; }
 
-// A new connection into the first free slot (there is one); closed at once when its address
-// may not be served.
-void accept_client(int listen_fd, Slots& s) {
-    sockaddr_in from{};
-    socklen_t len = sizeof from;
-    const int fd = accept(listen_fd, (sockaddr*)&from, &len);
-    if (fd < 0) {
-        perror("accept");
-        return;
-    }
-    if (!palm_pairing_serves(from.sin_addr.s_addr)) {
-        DPRINTF(2, "pad connection from an unpaired address closed");
-        close(fd);
-        return;
-    }
-    for (int i = 1; i < SLOTS; i++) {
-        if (s[i].state == State::free) {
-            open_slot(s[i], fd);
-            printf("a new sock arrive : %d\n", fd);
-            return;
+// Connections closed for an address's share, told at most every 10 s while it goes on. The
+// serving thread only.
+unsigned g_turned_away;
+uint64_t g_turned_away_told_ms;
+
+void tell_turned_away(int n) {
+    g_turned_away += (unsigned)n;
+    const uint64_t now = plat_clock_ms();
+    if (g_turned_away == 0 || (g_turned_away_told_ms != 0 && now - g_turned_away_told_ms < 10000)) return;
+    DPRINTF(2, "pad connections closed, their address holding %d slots already: %u", PAD_ADDRESS_SLOTS, g_turned_away);
+    g_turned_away = 0;
+    g_turned_away_told_ms = now;
+}
+
+int slots_of(const Slots& s, uint32_t address) {
+    int n = 0;
+    for (int i = 1; i < SLOTS; i++) n += s[i].state != State::free && s[i].address == address;
+    return n;
+}
+
+// Connections that wait, into free slots while there are some: each closed at once when its
+// address may not be served or already holds its share of the slots, so the queue never fills
+// with one host's connections.
+void accept_clients(int listen_fd, Slots& s) {
+    int turned_away = 0;
+    for (;;) {
+        int free_at = 0;
+        for (int i = SLOTS - 1; i >= 1; i--)
+            if (s[i].state == State::free) free_at = i;
+        if (free_at == 0) break;
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        const int fd = accept4(listen_fd, (sockaddr*)&from, &len, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) perror("accept");
+            break;
         }
+        if (!palm_pairing_serves(from.sin_addr.s_addr)) {
+            DPRINTF(2, "pad connection from an unpaired address closed");
+            close(fd);
+            continue;
+        }
+        if (slots_of(s, from.sin_addr.s_addr) >= PAD_ADDRESS_SLOTS) {
+            turned_away++;
+            reset_on_close(fd);
+            close(fd);
+            continue;
+        }
+        open_slot(s[free_at], fd, from.sin_addr.s_addr);
+        printf("a new sock arrive : %d\n", fd);
     }
-    close(fd);
+    tell_turned_away(turned_away);
 }
 }  // namespace
 
 void in_single_inpad_service(int port) {
     if (g_running) return;
     if (g_wake_fd < 0) g_wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    sockFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    clear_unfinished();
+    sockFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (sockFd < 0) {
         perror("socket");
         return;
@@ -355,7 +527,7 @@ void in_single_inpad_service(int port) {
         sockFd = -1;
         return;
     }
-    if (listen(sockFd, 5) < 0) {
+    if (listen(sockFd, PAD_LISTEN_BACKLOG) < 0) {
         perror("listen");
         close(sockFd);
         sockFd = -1;
@@ -416,25 +588,19 @@ void* do_work(void* arg) {
         for (unsigned k = 0; k < n; k++) {
             if (p[k].revents == 0) continue;
             if (slot_of[k] == 0)
-                accept_client(listen_fd, s);
+                accept_clients(listen_fd, s);
             else
                 move(s[slot_of[k]], slot_of[k]);
         }
     }
-    for (int i = 1; i < SLOTS; i++) {
-        if (s[i].state == State::receiving) {
-            finish_upload(s[i]);  // what came is kept, as when its client stops
-        } else {
-            free_slot(s[i]);
-        }
-    }
+    for (int i = 1; i < SLOTS; i++) free_slot(s[i]);  // an upload in progress is cut
     close(listen_fd);
     return nullptr;
 }
 
 void pad_serve_connection(int fd) {
     Slot s[2];
-    open_slot(s[1], fd);
+    open_slot(s[1], fd, 0);
     runflag = 1;
     while (s[1].state != State::free) {
         const uint64_t now = plat_clock_ms();

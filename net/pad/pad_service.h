@@ -8,9 +8,11 @@
 // each of the five slots moves a piece at a time as its socket is ready (a header gathered,
 // a chunk sent, a piece of an upload stored), so a slow client holds only its own slot, and a
 // client that keeps it without moving a byte, or without finishing its request in time, is
-// dropped. While every slot is busy a new connection waits to be accepted. What a pad may read
-// and store is pad_file_path's rule; with tablet pairing required only paired addresses are
-// served.
+// dropped. While every slot is busy a new connection waits to be accepted. One address holds at
+// most PAD_ADDRESS_SLOTS slots (a connection beyond them is reset at once) and an upload must
+// keep a least rate, so one host on the room's network cannot keep a tablet from its lists.
+// What a pad may read and store is pad_file_path's rule; with tablet pairing required only
+// paired addresses are served.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -21,16 +23,31 @@ constexpr int PAD_SERVICE_PORT = 7779;
 constexpr int PAD_CMD_READ = 10000, PAD_CMD_WRITE = 10004, PAD_CMD_APPEND = 10007;
 constexpr int PAD_NAME_SIZE = 256;
 constexpr int PAD_CLIENT_SLOTS = 5;  // slots 1..5; slot 0 is the listening socket
+constexpr int PAD_ADDRESS_SLOTS = 2;  // the slots one address may hold
+constexpr int PAD_LISTEN_BACKLOG = 128;  // connections waiting to be accepted
+// An upload must have brought PAD_UPLOAD_LEAST_RATE bytes for every second of its age beyond
+// PAD_UPLOAD_GRACE_MS (a trickle of a byte now and then is dropped within a few seconds; what
+// came earlier pays for a pause of the tablet's Wi-Fi later).
+constexpr unsigned PAD_UPLOAD_GRACE_MS = 4000;
+constexpr long long PAD_UPLOAD_LEAST_RATE = 1024;
 constexpr int PAD_CHUNK = 4096;
 constexpr unsigned PAD_IDLE_WAIT_MS = 4000;       // the loop's wait when nothing is due
 constexpr unsigned PAD_REQUEST_DEADLINE_MS = 2000;  // from the connection to its whole header
-constexpr unsigned PAD_STALL_MS = 2000;            // an upload that stops sending
+// An upload that stops sending. A tablet's Wi-Fi pauses for seconds as a matter of course
+// (power saving, roaming, a few lost frames each resent after a doubled wait): 10 s lets such a
+// pause pass and still frees the slot of a client that went away soon.
+constexpr unsigned PAD_STALL_MS = 10000;
 constexpr unsigned PAD_SEND_STALL_MS = 3000;       // a read whose client takes nothing
 constexpr unsigned PAD_UPLOAD_DEADLINE_MS = 60000;  // from the connection to the upload's end
 
 // What pads may store: files in the pads' folder of the data directory, each at most
-// PAD_FILE_MAX bytes, at most PAD_FOLDER_FILES of them and PAD_FOLDER_MAX bytes together (each
-// upload running beside others may add up to its own allowance on top).
+// PAD_FILE_MAX bytes, at most PAD_FOLDER_FILES of them and PAD_FOLDER_MAX bytes together,
+// uploads in progress counted in (each with what it announced or what came, the larger).
+// A write or append is made whole in a temporary ".<name>.<slot>.part" of the folder and takes
+// the file's name only when it ended in order: its client closed after all its data (all that
+// cmd_length announced). An upload cut short (a stall, the deadline, a reset, a short one, the
+// service stopping) changes nothing and its temporary goes; temporaries a killed machine left
+// are cleared at start.
 constexpr const char* PAD_FOLDER = "/mnt/vod_tolm/pad";
 constexpr long long PAD_FILE_MAX = 8ll << 20;
 constexpr long long PAD_FOLDER_MAX = 32ll << 20;
@@ -48,7 +65,7 @@ static_assert(sizeof(Send_Read_File_Cmd) == 272);
 
 // The header of a write or append (264 bytes); the data follows until the client closes.
 struct Recv_File_Cmd {
-    int32_t cmd_length;  // 264: no data follows
+    int32_t cmd_length;  // 264: no data follows; above: 264 + the data's bytes; below: not said
     int32_t cmd;
     char filename[PAD_NAME_SIZE];
 };
@@ -83,6 +100,11 @@ enum class PadUse { read, store };
 // name and for where it really leads. A stored file may be missing; its folder may not. false
 // when the name is refused.
 bool pad_file_path(const char* field, PadUse use, char* out, size_t size);
-// The bytes an upload to the path (one pad_file_path gave for storing) may bring, within the
-// file's and the folder's bounds; -1 when it would be a file too many.
-long long pad_store_allowance(const char* machine_path, bool append);
+// The pads' stored files as they stand: how many and their bytes. Hidden names (a write's
+// temporary, or one a killed machine left) are no pad's files and count for nothing.
+struct PadFolderUse {
+    long long files = 0, bytes = 0;
+};
+PadFolderUse pad_folder_use();
+// True for a name of the pads' folder that is a write's temporary (".<name>.<slot>.part").
+bool pad_unfinished_name(const char* name);

@@ -3,8 +3,12 @@
 // A tablet on the local network sends one UDP datagram a request to port 7603; the machine
 // answers from port 12345 to port 7013 of the sender. `palm` runs on the main thread, once in
 // every pass of the main loop (never while a touch setup stack is open); it has no thread of its
-// own. A pass first reads what has arrived (up to PALM_PASS_READS datagrams) into each sender's
-// backlog, then serves up to PALM_PASS_SHARE of every sender's waiting requests, the senders that
+// own for the requests themselves. A thread of the service, its reader, keeps the socket drained
+// into the senders' backlogs whatever the main loop's pace, a batch of datagrams a call, so a
+// host that floods the port at a wire's rate is dropped as it comes instead of overflowing the
+// socket over a tablet's request (a sender over PALM_FLOOD_RATE is then dropped by the socket's
+// filter in the kernel for a while), and it wakes the main loop when a request was kept. A pass
+// then serves up to PALM_PASS_SHARE of every sender's waiting requests, the senders that
 // sent least in the last second or two first (a tablet that asks now and then before a host that
 // floods), until PALM_PASS_SERVED are served or the pass has spent PALM_PASS_BUDGET_MS on them
 // (at least one); what is left waits for the next pass. Only a flood is cut off: a sender's
@@ -18,6 +22,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <netinet/in.h>
 
 // ---- The request service (main thread) ----
@@ -26,7 +31,13 @@ constexpr int PALM_REPLY_PORT = 7013;
 constexpr int PALM_SEND_PORT = 12345;
 constexpr int PALM_RECV_SIZE = 1024;
 constexpr int PALM_ACK_SIZE = 8192;
-constexpr int PALM_PASS_READS = 1024;
+constexpr int PALM_PASS_READS = 16384;
+constexpr int PALM_READ_BATCH = 64;  // datagrams a receive call takes
+// A sender that sends PALM_FLOOD_RATE datagrams within a second (a tablet sends a few) floods:
+// the socket drops what it sends for PALM_FLOOD_BLOCK_MS; PALM_FLOOD_BLOCKED such senders at once.
+constexpr unsigned PALM_FLOOD_RATE = 5000;
+constexpr unsigned PALM_FLOOD_BLOCK_MS = 5000;
+constexpr int PALM_FLOOD_BLOCKED = 8;
 constexpr int PALM_PASS_SHARE = 2;
 constexpr int PALM_PASS_SERVED = 64;
 constexpr unsigned PALM_PASS_BUDGET_MS = 50;
@@ -35,7 +46,7 @@ constexpr int PALM_BACKLOG = 256;
 constexpr int PALM_SENDERS = 256;  // senders remembered, with what they sent lately
 // The receive buffer asked of the socket: a pass of the main loop that takes a few hundred
 // milliseconds under a room's burst of datagrams must not overflow it.
-constexpr int PALM_RECV_BUFFER = 1 << 20;
+constexpr int PALM_RECV_BUFFER = 4 << 20;
 
 // The receiving socket, opened by the first call of palm (-1 until then, or when that failed).
 // Main thread only.
@@ -66,7 +77,8 @@ public:
     // first (then the one served longest ago, then the one whose oldest request waited
     // longest), PALM_PASS_SERVED in all and no more once PALM_PASS_BUDGET_MS passed. The count
     // served.
-    int serve();
+    // With a guard, it is held but while a request is carried out (another thread keeps).
+    int serve(std::mutex* guard = nullptr);
     int waiting() const { return PALM_BACKLOG - free_count_; }
     // Senders with requests waiting.
     int senders() const;
@@ -109,6 +121,15 @@ private:
     uint64_t next_order_ = 0, pass_ = 0;
     int dropped_ = 0;
 };
+
+// Reads what has arrived on fd, PALM_READ_BATCH datagrams a call, into the backlog (under guard
+// when there is one), until nothing more is there or PALM_PASS_READS were read; the count kept.
+// A flooding sender's datagrams cost little more than their reading: keep drops them once its
+// backlog is full. One thread at a time: the reader, or the main thread while none runs.
+// watch (may be null) sees each batch's senders first.
+int palm_drain(int fd, PalmBacklog& backlog, std::mutex* guard, void (*watch)(int fd, const sockaddr_in* from, int n));
+// Stops the reader thread (Cleanup) within timeout_ms; true when it ended or never ran.
+bool palm_reader_stop(unsigned timeout_ms);
 
 int get_status_palm(int mode);
 unsigned int palm_get_file_size(unsigned char fileNo);
@@ -159,5 +180,7 @@ bool palm_is_paired(uint32_t sender);
 bool palm_pairing_serves(uint32_t sender);
 // Command 13: 1 right, 0 wrong. Unchecked 0 for a sender with five failures within a minute,
 // and for every sender for a while once all of them together failed ten times within a minute
-// (a minute, doubled with each such burst up to an hour; one log line a burst).
+// (a minute, doubled with each such burst up to an hour; one log line a burst), thirty times
+// within an hour or a hundred times within a day (until the failure that filled the window
+// leaves it; one log line each time).
 int palm_check_password(char* password, uint32_t sender);

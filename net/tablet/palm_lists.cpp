@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sys/stat.h>
 
+#include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "net/ftp_server.h"
 #include "net/tablet/palm.h"
@@ -41,7 +42,11 @@ bool listed(const unsigned char* buffer, int n, const char* no) {
 int read_chart(const char* path, unsigned char* buffer, int n, bool skip_listed) {
     FILE* f = plat_fopen(path, "rb");
     if (f == nullptr) {
-        fprintf(stderr, "[%s,%d %s]%s\n", __FILE_NAME__, __LINE__, path, strerror(errno));
+        // A drive without this chart (a USB stick has none) adds nothing; that is no failure.
+        if (errno == ENOENT)
+            DPRINTF(3, "%s: no chart on this drive", path);
+        else
+            DPRINTF(2, "%s: %s", path, strerror(errno));
         return n;
     }
     char line[256];
@@ -50,7 +55,7 @@ int read_chart(const char* path, unsigned char* buffer, int n, bool skip_listed)
         if (skip_listed && listed(buffer, n, line)) continue;
         memcpy(buffer + 8 * n++, line, 8);
     }
-    if (ferror(f)) fprintf(stderr, "[%s,%d]%s\n", __FILE_NAME__, __LINE__, strerror(errno));
+    if (ferror(f)) DPRINTF(2, "%s: %s", path, strerror(errno));
     fclose(f);
     return n;
 }

@@ -4,10 +4,13 @@
 // typed the code that command 11 showed on the TV, within ten minutes; the sixteen most recent
 // tablets stay paired. Without it every sender is served, as tablet applications that never
 // pair expect. Either way the code comes from the machine's random source. The setup password
-// is guarded twice: a sender that failed five times within a minute gets "wrong" without a
-// check, and so does every sender once all of them together failed ten times within a minute,
-// for a pause that doubles with each such burst (one minute up to an hour) and falls back after
-// an hour without one: guessing from many addresses gets no further than from one.
+// is guarded three ways: a sender that failed five times within a minute gets "wrong" without a
+// check; so does every sender once all of them together failed ten times within a minute, for a
+// pause that doubles with each such burst (one minute up to an hour) and falls back after an
+// hour without one; and all of them together get no more than thirty failures checked within
+// any hour and a hundred within any day, so guessing from many addresses gets no further than
+// from one, and six digits guessed at the most the day allows take about 14 years on average.
+// The remote's and the touch screen's setup never pass through here: they are never paused.
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -40,6 +43,9 @@ constexpr int MACHINE_TRIES = 10;
 constexpr uint64_t PAUSE_FIRST_MS = 60 * 1000;
 constexpr uint64_t PAUSE_LONGEST_MS = 60 * 60 * 1000;
 constexpr uint64_t PAUSE_FORGOTTEN_MS = 60 * 60 * 1000;  // after a quiet hour the pause is short again
+// The long windows: failures of all senders together checked within any hour and any day.
+constexpr uint64_t HOUR_MS = 60 * 60 * 1000, DAY_MS = 24 * HOUR_MS;
+constexpr int HOUR_TRIES = 30, DAY_TRIES = 100;
 
 // The paired addresses: written by the main thread, read by the pad file service too; both
 // under g_paired_mutex (a leaf: nothing else is taken while it is held).
@@ -74,6 +80,15 @@ struct MachineGuard {
     uint64_t pause_ms;  // the last pause's length, 0 before the first
 };
 MachineGuard g_machine;
+
+// The last DAY_TRIES failures of all senders, oldest first, and whether the window that keeps
+// checks closed now was told.
+struct LongWindows {
+    uint64_t at[DAY_TRIES];
+    int count;
+    bool told_hour, told_day;
+};
+LongWindows g_long;
 
 void pair(uint32_t sender) {
     std::lock_guard<std::mutex> lock(g_paired_mutex);
@@ -123,6 +138,43 @@ void note_machine_failure(uint64_t now) {
             MACHINE_TRIES, (unsigned)(m.pause_ms / 1000));
 }
 
+// Until when a long window keeps every check closed (0: open): the failure that filled it must
+// leave it first.
+uint64_t long_window_closed_until(uint64_t now) {
+    const LongWindows& w = g_long;
+    uint64_t until = 0;
+    if (w.count >= HOUR_TRIES && now - w.at[w.count - HOUR_TRIES] < HOUR_MS) until = w.at[w.count - HOUR_TRIES] + HOUR_MS;
+    if (w.count == DAY_TRIES && now - w.at[0] < DAY_MS && w.at[0] + DAY_MS > until) until = w.at[0] + DAY_MS;
+    return until;
+}
+
+// Closed by a long window; told once each time one closes.
+bool long_window_closed(uint64_t now) {
+    LongWindows& w = g_long;
+    const uint64_t until = long_window_closed_until(now);
+    if (until == 0) {
+        w.told_hour = w.told_day = false;
+        return false;
+    }
+    const bool day = w.count == DAY_TRIES && until == w.at[0] + DAY_MS;
+    bool& told = day ? w.told_day : w.told_hour;
+    if (!told) {
+        told = true;
+        DPRINTF(1, "setup password: %d wrong tries from the network within %s; no password is checked for %u s",
+                day ? DAY_TRIES : HOUR_TRIES, day ? "a day" : "an hour", (unsigned)((until - now + 999) / 1000));
+    }
+    return true;
+}
+
+void note_long_failure(uint64_t now) {
+    LongWindows& w = g_long;
+    if (w.count == DAY_TRIES) {
+        memmove(&w.at[0], &w.at[1], sizeof w.at[0] * (DAY_TRIES - 1));
+        w.count--;
+    }
+    w.at[w.count++] = now;
+}
+
 void note_failure(uint32_t sender, uint64_t now) {
     Failures* f = failures_of(sender, true);
     if (f->count == PASSWORD_TRIES) {
@@ -145,6 +197,7 @@ void palm_pairing_reset(void) {
     g_wrong_codes = 0;
     g_failure_slots = 0;
     g_machine = MachineGuard{};
+    g_long = LongWindows{};
 }
 
 void palm_new_code(bool shown) {
@@ -194,11 +247,12 @@ int get_soundctl_password(char* password) {
 
 int palm_check_password(char* password, uint32_t sender) {
     const uint64_t now = plat_clock_ms();
-    if (machine_paused(now) || locked_out(sender, now)) return 0;
+    if (machine_paused(now) || long_window_closed(now) || locked_out(sender, now)) return 0;
     const int right = get_soundctl_password(password);
     if (right == 0) {
         note_failure(sender, now);
         note_machine_failure(now);
+        note_long_failure(now);
     }
     return right;
 }

@@ -5,15 +5,21 @@
 // big-endian.
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <mutex>
 #include <netinet/in.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "core/log/vexo_debug.h"
+#include "core/vexo_main.h"
 #include "core/vexo_uart.h"
 #include "net/ftp_server.h"
 #include "net/tablet/palm.h"
@@ -21,6 +27,8 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_net.h"
+#include "platform/host/plat_thread.h"
+#include "platform/host/plat_wake.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/play_list.h"
@@ -272,6 +280,36 @@ void size_receive_buffer(int fd) {
 }
 }  // namespace
 
+int palm_drain(int fd, PalmBacklog& backlog, std::mutex* guard, void (*watch)(int, const sockaddr_in*, int)) {
+    // The batch's buffers: one draining thread at a time (about 70 KB, off the stack).
+    static unsigned char buffers[PALM_READ_BATCH][PALM_RECV_SIZE];
+    static sockaddr_in from[PALM_READ_BATCH];
+    static iovec iov[PALM_READ_BATCH];
+    static mmsghdr msgs[PALM_READ_BATCH];
+    int read = 0, kept = 0;
+    while (read < PALM_PASS_READS) {
+        for (int i = 0; i < PALM_READ_BATCH; i++) {
+            iov[i] = {buffers[i], PALM_RECV_SIZE};
+            msgs[i] = {};
+            msgs[i].msg_hdr.msg_name = &from[i];
+            msgs[i].msg_hdr.msg_namelen = sizeof from[i];
+            msgs[i].msg_hdr.msg_iov = &iov[i];
+            msgs[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int n = recvmmsg(fd, msgs, PALM_READ_BATCH, MSG_DONTWAIT, nullptr);
+        if (n <= 0) break;  // nothing more has arrived
+        if (watch != nullptr) watch(fd, from, n);
+        {
+            std::unique_lock<std::mutex> lock;
+            if (guard != nullptr) lock = std::unique_lock<std::mutex>(*guard);
+            for (int i = 0; i < n; i++) kept += backlog.keep(buffers[i], (int)msgs[i].msg_len, from[i]);
+        }
+        read += n;
+        if (n < PALM_READ_BATCH) break;
+    }
+    return kept;
+}
+
 void PalmBacklog::clear() {
     free_count_ = PALM_BACKLOG;
     for (int i = 0; i < PALM_BACKLOG; i++) free_[i] = PALM_BACKLOG - 1 - i;
@@ -357,7 +395,9 @@ bool PalmBacklog::keep(const unsigned char* buffer, int count, const struct sock
     return true;
 }
 
-int PalmBacklog::serve() {
+int PalmBacklog::serve(std::mutex* guard) {
+    std::unique_lock<std::mutex> lock;
+    if (guard != nullptr) lock = std::unique_lock<std::mutex>(*guard);
     pass_++;
     int order[PALM_SENDERS];
     int n = 0;
@@ -378,14 +418,157 @@ int PalmBacklog::serve() {
             Sender& s = sender_[order[k]];
             if (s.count == 0) continue;
             s.served = pass_;
-            // The place is given back before the request is carried out: nothing is kept
-            // while it runs, so it stays as it is.
-            Request& r = request_[take(s, true)];
+            // Carried out from a copy, its place given back and the guard let go meanwhile:
+            // the reader goes on filling the backlog while a request runs.
+            Request r = request_[take(s, true)];
+            if (guard != nullptr) lock.unlock();
             proc_data_palm(r.data, r.count, &r.from);
+            if (guard != nullptr) lock.lock();
             served++;
         }
     }
     return served;
+}
+
+namespace {
+// The requests waiting: kept by the reader (or by the main thread itself while no reader runs),
+// served by the main thread; under g_backlog_mutex (a leaf: nothing else is taken while it is
+// held).
+std::mutex g_backlog_mutex;
+PalmBacklog g_backlog;
+
+// The reader thread: started by the first call of palm, stopped by palm_reader_stop (Cleanup).
+// The wake descriptor lives as long as the process.
+std::atomic<bool> g_reader_running{false}, g_reader_stopping{false};
+pthread_t g_reader;
+int g_reader_wake = -1;
+
+// The senders that flood, their datagrams dropped by the socket's filter in the kernel before
+// they are queued, so that they cost the machine nothing more while the block lasts; what the
+// others sent lately. The reader only.
+struct FloodGuard {
+    struct Count {
+        uint32_t address;
+        unsigned sent;
+    };
+    Count counts[PALM_SENDERS];
+    int count_n = 0;
+    uint64_t second = 0;
+    uint32_t blocked[PALM_FLOOD_BLOCKED];
+    uint64_t blocked_until_ms[PALM_FLOOD_BLOCKED];
+    int blocked_n = 0;
+};
+FloodGuard g_flood;
+
+// The socket's filter: the blocked senders' datagrams dropped, the others taken.
+void filter_blocked(int fd, const FloodGuard& g) {
+    if (g.blocked_n == 0) {
+        setsockopt(fd, SOL_SOCKET, SO_DETACH_FILTER, nullptr, 0);
+        return;
+    }
+    sock_filter code[PALM_FLOOD_BLOCKED + 3];
+    int n = 0;
+    code[n++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, (uint32_t)SKF_NET_OFF + 12);  // the IPv4 source
+    for (int i = 0; i < g.blocked_n; i++)
+        code[n++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ntohl(g.blocked[i]), (uint8_t)(g.blocked_n - i), 0);
+    code[n++] = BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFFu);
+    code[n++] = BPF_STMT(BPF_RET | BPF_K, 0);
+    const sock_fprog prog{(unsigned short)n, code};
+    if (setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &prog, sizeof prog) != 0) report(__FUNCTION__, __LINE__);
+}
+
+// Counts what the senders sent in this second (the batch's datagrams, before they are kept or
+// dropped); a sender over PALM_FLOOD_RATE is blocked for PALM_FLOOD_BLOCK_MS. Blocks that ran out
+// are lifted: a sender still flooding is blocked again within its first PALM_FLOOD_RATE.
+void watch_floods(int fd, const sockaddr_in* from, int n) {
+    FloodGuard& g = g_flood;
+    const uint64_t now = plat_clock_ms();
+    bool changed = false;
+    for (int i = 0; i < g.blocked_n;) {
+        if (now < g.blocked_until_ms[i]) {
+            i++;
+            continue;
+        }
+        g.blocked[i] = g.blocked[g.blocked_n - 1];
+        g.blocked_until_ms[i] = g.blocked_until_ms[--g.blocked_n];
+        changed = true;
+    }
+    if (now / 1000 != g.second) {
+        g.second = now / 1000;
+        g.count_n = 0;
+    }
+    for (int i = 0; i < n; i++) {
+        const uint32_t a = from[i].sin_addr.s_addr;
+        FloodGuard::Count* c = nullptr;
+        for (int k = 0; k < g.count_n && c == nullptr; k++)
+            if (g.counts[k].address == a) c = &g.counts[k];
+        if (c == nullptr) {
+            if (g.count_n == PALM_SENDERS) continue;  // so many senders: their backlogs bound them
+            c = &g.counts[g.count_n++];
+            *c = {a, 0};
+        }
+        if (++c->sent != PALM_FLOOD_RATE) continue;
+        int at = 0;  // the block that ends first gives way when all are taken
+        if (g.blocked_n < PALM_FLOOD_BLOCKED) {
+            at = g.blocked_n++;
+        } else {
+            for (int k = 1; k < PALM_FLOOD_BLOCKED; k++)
+                if (g.blocked_until_ms[k] < g.blocked_until_ms[at]) at = k;
+        }
+        g.blocked[at] = a;
+        g.blocked_until_ms[at] = now + PALM_FLOOD_BLOCK_MS;
+        changed = true;
+        char text[INET_ADDRSTRLEN] = "?";
+        inet_ntop(AF_INET, &from[i].sin_addr, text, sizeof text);
+        DPRINTF(2, "tablet service: %s sent %u datagrams within a second; what it sends is dropped for %u s", text,
+                PALM_FLOOD_RATE, PALM_FLOOD_BLOCK_MS / 1000);
+    }
+    if (changed) filter_blocked(fd, g);
+}
+
+void* palm_reader(void*) {
+    while (!g_reader_stopping) {
+        pollfd p[2] = {{socket_receive_palm, POLLIN, 0}, {g_reader_wake, POLLIN, 0}};
+        if (plat_net_poll(p, 2, 1000) < 0) {
+            report(__FUNCTION__, __LINE__);
+            break;
+        }
+        if (g_reader_stopping) break;
+        // The main loop waits long while nothing happens: a request kept wakes it.
+        if (palm_drain(socket_receive_palm, g_backlog, &g_backlog_mutex, watch_floods) > 0) plat_main_wake();
+    }
+    return nullptr;
+}
+
+void palm_reader_start() {
+    if (g_reader_wake < 0) g_reader_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (g_reader_wake < 0) {
+        report(__FUNCTION__, __LINE__);
+        return;
+    }
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    const int err = plat_thread_create(&g_reader, &attr, palm_reader, nullptr);
+    pthread_attr_destroy(&attr);
+    if (err != 0) {
+        DPRINTF(2, "tablet service: no reader thread (%d); the main loop reads the requests", err);
+        return;
+    }
+    g_reader_running = true;
+}
+}  // namespace
+
+bool palm_reader_stop(unsigned timeout_ms) {
+    if (!g_reader_running) return true;
+    g_reader_stopping = true;
+    const uint64_t one = 1;
+    if (write(g_reader_wake, &one, sizeof one) < 0) report(__FUNCTION__, __LINE__);
+    if (!vexo_join_thread(g_reader, timeout_ms)) {
+        DPRINTF(2, "the tablet service's reader did not stop within %u ms", timeout_ms);
+        return false;
+    }
+    g_reader_running = false;
+    return true;
 }
 
 void palm(void) {
@@ -393,6 +576,7 @@ void palm(void) {
     if (!opened) {
         opened = true;
         init_udp_sock_palm();
+        if (socket_receive_palm >= 0) palm_reader_start();
     }
     receive_udp_data_palm();
 }
@@ -426,21 +610,16 @@ void init_udp_sock_palm(void) {
 
 void receive_udp_data_palm(void) {
     if (socket_receive_palm >= 0) {
-        static PalmBacklog backlog;  // main thread only
-        for (int i = 0; i < PALM_PASS_READS; i++) {
-            unsigned char buffer[PALM_RECV_SIZE];
-            memset(buffer, 0, sizeof buffer);
-            sockaddr_in from;
-            socklen_t len = sizeof from;
-            memset(&from, 0, sizeof from);
-            const ssize_t n = recvfrom(socket_receive_palm, buffer, sizeof buffer, MSG_DONTWAIT, (sockaddr*)&from, &len);
-            if (n < 0) break;  // nothing more has arrived
-            backlog.keep(buffer, (int)n, from);
-        }
+        if (!g_reader_running) palm_drain(socket_receive_palm, g_backlog, nullptr, nullptr);
         // Served once the reading is done: what a tablet sends on a reply waits for the next pass.
-        backlog.serve();
+        g_backlog.serve(&g_backlog_mutex);
         palm_queue_save();
-        report_dropped(backlog.take_dropped());
+        int dropped;
+        {
+            std::lock_guard<std::mutex> lock(g_backlog_mutex);
+            dropped = g_backlog.take_dropped();
+        }
+        report_dropped(dropped);
     }
     plat_sleep_us(100);
 }

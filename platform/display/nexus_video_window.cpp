@@ -131,6 +131,18 @@ int plat_input_show_picture(NEXUS_VideoInput input, const std::shared_ptr<PlatVi
     return shown;
 }
 
+void plat_input_clear_picture(NEXUS_VideoInput input) {
+    if (input == nullptr) return;
+    std::lock_guard<std::mutex> lk(plat_display_mutex());
+    for (unsigned i = 0; i < NEXUS_NUM_DISPLAYS; i++) {
+        NEXUS_Display* d = plat_display_at_locked(i);
+        if (d == nullptr) continue;
+        for (NEXUS_VideoWindow* w : d->windows)
+            if (w != nullptr && std::find(w->inputs.begin(), w->inputs.end(), input) != w->inputs.end())
+                show_locked(w, nullptr);
+    }
+}
+
 void NEXUS_VideoInput_Shutdown(NEXUS_VideoInput input) {
     if (input == nullptr) return;
     std::lock_guard<std::mutex> lk(plat_display_mutex());

@@ -50,6 +50,9 @@ void plat_window_show_frame(NEXUS_VideoWindowHandle window, const uint32_t* argb
 // Shows a decoder's picture in every window that has the input added, sharing it (nothing is
 // converted or copied); returns the number of windows. Any thread.
 int plat_input_show_picture(NEXUS_VideoInput input, const std::shared_ptr<PlatVideoPicture>& picture);
+// Takes the picture off every window that has the input added (the inputs stay): a stopped
+// decoder leaves its windows black, as the board mutes the video at a stop. Any thread.
+void plat_input_clear_picture(NEXUS_VideoInput input);
 // The picture a window shows now (null when none); read its pixels through it.
 std::shared_ptr<PlatVideoPicture> plat_window_picture(NEXUS_VideoWindowHandle window);
 // Number of inputs added to the window (0 for null).

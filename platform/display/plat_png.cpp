@@ -15,6 +15,9 @@ int plat_png_write(const char* host_path, const uint32_t* argb, int width, int h
     image.width = (png_uint_32)width;
     image.height = (png_uint_32)height;
     image.format = PNG_FORMAT_BGRA;
+    // Quick compression: a picture of the screens is written on every snapshot request, and
+    // libpng's default (its best) costs five times the processor time for files a third the size.
+    image.flags |= PNG_IMAGE_FLAG_FAST;
     int ok = png_image_write_to_file(&image, host_path, 0, argb, width * 4, nullptr);
     png_image_free(&image);
     return ok ? 0 : -1;

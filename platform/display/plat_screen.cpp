@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <vector>
 
 #include "platform/display/graphics2d_pixel.h"
 #include "platform/display/nexus_display_impl.h"
@@ -18,6 +20,17 @@ struct Layer {
     NEXUS_Rect from;    // part of the picture shown
     NEXUS_Rect to;      // where on the screen
     uint32_t alpha;
+};
+
+// What a screen shows, taken under the locks in the time of a copy and composed after them: the
+// composition (every layer scaled to the screen's size) takes a quarter of a second on a slow
+// host, and the drawers waiting on those locks (the marquee's every step) would stall as long.
+struct Frame {
+    int width = 0, height = 0;
+    uint32_t background = 0;
+    std::vector<Layer> layers;  // pixels point into videos and graphics
+    std::vector<std::shared_ptr<PlatVideoPicture>> videos;  // kept alive until composed
+    std::vector<uint32_t> graphics;                        // the framebuffer, copied
 };
 
 NEXUS_Rect whole_or(NEXUS_Rect r, int width, int height) {
@@ -45,34 +58,43 @@ void draw(const Layer& l, PlatPicture* out) {
     }
 }
 
-bool compose_locked(NEXUS_Display* d, PlatPicture* out) {
-    int w = 0, h = 0;
-    plat_video_format_size(d->settings.format, &w, &h);
-    if (w == 0) return false;
-    out->width = w;
-    out->height = h;
-    out->pixels.assign((size_t)w * h, d->settings.background | 0xFF000000u);
-
-    std::vector<Layer> layers;
+// The display's layers: its windows' pictures by reference (a decoder replaces a window's
+// picture, never changes one), its framebuffer by copy. False when the format has no size.
+bool take_locked(NEXUS_Display* d, Frame* f) {
+    plat_video_format_size(d->settings.format, &f->width, &f->height);
+    if (f->width == 0) return false;
+    f->background = d->settings.background | 0xFF000000u;
     for (NEXUS_VideoWindow* win : d->windows) {
         if (win == nullptr || !win->settings.visible || win->picture == nullptr) continue;
-        const uint32_t* pixels = win->picture->pixels();  // converted here, once, if no one has yet
-        if (pixels == nullptr) continue;
+        f->videos.push_back(win->picture);
         int fw = win->picture->width(), fh = win->picture->height();
-        layers.push_back({win->settings.zorder, 0, pixels, fw, fh, NEXUS_Rect{0, 0, (uint16_t)fw, (uint16_t)fh},
-                          whole_or(win->settings.position, w, h), win->settings.alpha});
+        f->layers.push_back({win->settings.zorder, 0, nullptr, fw, fh, NEXUS_Rect{0, 0, (uint16_t)fw, (uint16_t)fh},
+                             whole_or(win->settings.position, f->width, f->height), win->settings.alpha});
     }
     NEXUS_Surface* fb = d->framebuffer;
     if (d->graphics.enabled && fb != nullptr && fb->create.pixelFormat == NEXUS_PixelFormat_eA8_R8_G8_B8) {
         int fw = fb->create.width, fh = fb->create.height;
-        layers.push_back({d->graphics.zorder, 1, fb->pixels, fw, fh, whole_or(d->graphics.clip, fw, fh),
-                          whole_or(d->graphics.position, w, h), d->graphics.alpha});
+        f->graphics.assign(fb->pixels, fb->pixels + (size_t)fw * fh);
+        f->layers.push_back({d->graphics.zorder, 1, f->graphics.data(), fw, fh, whole_or(d->graphics.clip, fw, fh),
+                             whole_or(d->graphics.position, f->width, f->height), d->graphics.alpha});
     }
-    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
+    return true;
+}
+
+// Lays the layers taken over the background; no lock held.
+void compose(Frame& f, PlatPicture* out) {
+    out->width = f.width;
+    out->height = f.height;
+    out->pixels.assign((size_t)f.width * f.height, f.background);
+    size_t video = 0;
+    for (Layer& l : f.layers) {
+        if (l.kind == 0) l.pixels = f.videos[video++]->pixels();  // converted here, once, if no one has yet
+    }
+    std::stable_sort(f.layers.begin(), f.layers.end(), [](const Layer& a, const Layer& b) {
         return a.zorder != b.zorder ? a.zorder < b.zorder : a.kind < b.kind;
     });
-    for (const Layer& l : layers) draw(l, out);
-    return true;
+    for (const Layer& l : f.layers)
+        if (l.pixels != nullptr) draw(l, out);
 }
 
 NEXUS_Display* screen_display_locked(PlatScreen screen) {
@@ -110,19 +132,26 @@ void plat_screen_set_draw_lock(PlatScreen screen, const PlatDrawLock* guard) {
 
 bool plat_screen_picture(PlatScreen screen, PlatPicture* out) {
     const PlatDrawLock* guard = g_draw_lock[screen == PlatScreen::tv ? 0 : 1].load();
+    Frame f;
     if (guard != nullptr) guard->lock();
-    bool made;
+    bool taken;
     {
         std::lock_guard<std::mutex> lk(plat_display_mutex());
         NEXUS_Display* d = screen_display_locked(screen);
-        made = d != nullptr && compose_locked(d, out);
+        taken = d != nullptr && take_locked(d, &f);
     }
     if (guard != nullptr) guard->unlock();
-    return made;
+    if (taken) compose(f, out);
+    return taken;
 }
 
 bool plat_display_picture(NEXUS_DisplayHandle display, PlatPicture* out) {
     if (display == nullptr) return false;
-    std::lock_guard<std::mutex> lk(plat_display_mutex());
-    return compose_locked(display, out);
+    Frame f;
+    {
+        std::lock_guard<std::mutex> lk(plat_display_mutex());
+        if (!take_locked(display, &f)) return false;
+    }
+    compose(f, out);
+    return true;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
 
 namespace {
 constexpr int kBuffers = 3;
@@ -36,6 +37,8 @@ NXPL_CompositingData g_data{};
 std::vector<Window*> g_windows;
 
 std::atomic<bool> g_fail{false};
+std::atomic<unsigned> g_start_delay_ms{0};  // tests set it; the render thread reads it
+std::atomic<unsigned> g_display_asks{0};
 std::atomic<unsigned> g_frames{0};
 
 void buffer_on_display(void* context) {
@@ -80,6 +83,8 @@ void destroy_window(Window* w, CompWindowUndisplayFunc undisplay) {
 }  // namespace
 
 void plat_egl_set_fail(bool fail) { g_fail.store(fail); }
+void plat_egl_set_start_delay(unsigned ms) { g_start_delay_ms.store(ms); }
+unsigned plat_egl_display_asks(void) { return g_display_asks.load(); }
 unsigned plat_egl_frames(void) { return g_frames.load(); }
 int plat_egl_buffers_out(void) {
     std::lock_guard<std::mutex> lk(g_lock);
@@ -137,6 +142,8 @@ void NXPL_DestroyNativeWindow(void* window) {
 }
 
 EGLDisplay plat_eglGetDisplay(EGLNativeDisplayType display_id) {
+    g_display_asks.fetch_add(1);
+    if (const unsigned delay = g_start_delay_ms.load(); delay != 0) plat_real_sleep_ms(delay);
     if (g_fail.load()) return EGL_NO_DISPLAY;
     if (display_id != EGL_DEFAULT_DISPLAY) return eglGetDisplay(display_id);
     // Mesa's own default display needs X; the board's default is the offscreen one.

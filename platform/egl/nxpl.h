@@ -67,6 +67,10 @@ EGLBoolean plat_eglSwapBuffers(EGLDisplay dpy, EGLSurface surface);
 // --- host stand-in controls, for tests ---
 // While on, eglGetDisplay gives EGL_NO_DISPLAY (the first EGL step fails).
 void plat_egl_set_fail(bool fail);
+// While not 0, eglGetDisplay takes that long (real time) before it answers: the driver's slow
+// start under software GL on a loaded host. The count of eglGetDisplay calls so far.
+void plat_egl_set_start_delay(unsigned ms);
+unsigned plat_egl_display_asks(void);
 // Frames handed over since start, and display buffers currently out.
 unsigned plat_egl_frames(void);
 int plat_egl_buffers_out(void);

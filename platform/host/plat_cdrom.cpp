@@ -621,9 +621,30 @@ PlatCdromState plat_cdrom_state(unsigned minor) {
     return read_state(minor);
 }
 
+namespace {
+// A disc taken out (or its tray opened) while it is mounted: the mount stays, as the kernel keeps
+// it until it is unmounted, but nothing on it can be read any more. Its files are emptied, so a
+// reader that had one open gets no more data.
+void mounted_disc_lost(unsigned minor) {
+    for (const std::string& point : plat_mount_points_of(("/dev/sr" + std::to_string(minor)).c_str())) {
+        char host[PATH_MAX];
+        if (plat_map_path(point.c_str(), host, sizeof host) != 0) continue;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(host, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file(ec)) fs::resize_file(it->path(), 0, ec);
+    }
+}
+}  // namespace
+
 int plat_cdrom_set_state(const PlatCdromState& state, unsigned minor) {
     std::lock_guard<std::mutex> hold(g_state_lock);
-    return write_state(state, minor);
+    const PlatCdromState before = read_state(minor);
+    // The drive answers for the new state before the files read nothing: a reader that finds its
+    // file short and asks the drive learns that the disc is gone.
+    if (write_state(state, minor) != 0) return -1;
+    if (drive_status(before) == CDS_DISC_OK && (drive_status(state) != CDS_DISC_OK || state.disc != before.disc))
+        mounted_disc_lost(minor);
+    return 0;
 }
 
 std::vector<std::string> plat_cdrom_log(unsigned minor) {

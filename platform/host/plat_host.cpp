@@ -39,6 +39,9 @@ const char kUsage[] =
     "  --log FILE           write the debug output and standard output to FILE (appended, plain\n"
     "                       UTF-8, error lines marked \"error: \"); the terminal keeps the host's\n"
     "                       warnings and the ready line\n"
+    "  --disk-space POINT:FREE_MB:TOTAL_MB\n"
+    "                       the drive mounted at POINT (e.g. /mnt/net1) reports these sizes and\n"
+    "                       refuses writes past them, as a disk of that size would (repeatable)\n"
     "  --help               show this help\n";
 
 void* run_for_timer(void*) {
@@ -142,6 +145,15 @@ int plat_host_init(int argc, char** argv) {
             long s = strtol(v, &end, 10);
             if (*v == '\0' || *end != '\0' || s <= 0 || s > 86400 * 365) bad("bad seconds", v);
             g_run_for_s = (unsigned)s;
+        } else if (strcmp(a, "--disk-space") == 0) {
+            const char* v = value();
+            char point[64];
+            unsigned long long free_mb = 0, total_mb = 0;
+            char tail = 0;
+            if (sscanf(v, "%63[^:]:%llu:%llu%c", point, &free_mb, &total_mb, &tail) != 3 || point[0] != '/' ||
+                free_mb > total_mb || total_mb > (1ull << 40))
+                bad("bad disk space", v);
+            plat_mount_set_space(point, free_mb << 20, total_mb << 20);
         } else {
             bad("unknown option", a);
         }
@@ -161,6 +173,7 @@ int plat_host_init(int argc, char** argv) {
     plat_random_fix_from_root();
     if (plat_cmdserver_start() != 0) fprintf(plat_console(), "kvod: command server not started\n");
     atexit(plat_cmdserver_stop);
+    at_quick_exit(plat_cmdserver_stop);  // an exit that leaves a thread inside a library
     if (g_run_for_s) {
         pthread_t t;
         if (pthread_create(&t, nullptr, run_for_timer, nullptr) == 0) pthread_detach(t);

@@ -215,6 +215,14 @@ std::vector<std::string> plat_mount_table_forget(const char* type) {
     return dirs;
 }
 
+std::vector<std::string> plat_mount_points_of(const char* device) {
+    std::lock_guard<std::mutex> lk(g_table_lock);
+    std::vector<std::string> points;
+    for (const Entry& e : read_table())
+        if (e.device == device) points.push_back(e.dir);
+    return points;
+}
+
 int plat_umount(const char* target) {
     if (target == nullptr || unmount(target) != 0) {
         errno = EINVAL;

@@ -22,6 +22,9 @@ int plat_mount_table_add(const char* device, const char* dir, const char* type, 
 // Drops every entry of the file system type from the table; the mount points they named.
 std::vector<std::string> plat_mount_table_forget(const char* type);
 
+// The mount points (machine paths) the table lists for device ("/dev/sr0"), oldest first.
+std::vector<std::string> plat_mount_points_of(const char* device);
+
 // The umount system call: takes the newest mount of target (mount point or device) off the
 // table. 0, or -1 with errno EINVAL when it is not mounted.
 int plat_umount(const char* target);

@@ -10,8 +10,11 @@
 
 // Lists partition name (letters and digits, e.g. "sdc1") with file system "vfat" or "ntfs".
 // 0, or -1 for a bad name or file system or when the files cannot be written. Plugging a name
-// that is listed already only rewrites its node.
+// that is listed already only rewrites its node. A stick pulled with its files (below) gets
+// them back.
 int usb_disk_plug(const std::string& root, const std::string& name, const std::string& file_system);
-// Takes partition name off the list and removes its node. 0, or -1 when the files cannot be
-// written; a name that is not listed is no fault.
+// Takes partition name off the list and removes its node, and as a real pull does, takes the
+// files under its mount point (from the machine's "/etc/mtab") away to "/var/usb/NAME", which
+// the system never reads; plugging the name again puts them back where they were. 0, or -1
+// when the files cannot be written or moved; a name that is not listed is no fault.
 int usb_disk_unplug(const std::string& root, const std::string& name);

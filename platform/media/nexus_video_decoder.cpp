@@ -1,3 +1,4 @@
+#include "platform/display/nexus_video_window.h"
 #include "platform/media/media_callbacks.h"
 #include "platform/media/media_trace.h"
 #include "platform/media/nexus_media_impl.h"
@@ -76,6 +77,9 @@ void NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle decoder) {
     decoder->worker.stop();
     media_callback_cancel(decoder);
     decoder->pipeline.reset();
+    // The board mutes the video at a stop: an item that starts no video (music) shows black, not
+    // the last picture of the item before it.
+    plat_input_clear_picture(&decoder->connector);
 }
 
 void NEXUS_VideoDecoder_Flush(NEXUS_VideoDecoderHandle decoder) {

@@ -75,6 +75,7 @@ void NEXUS_VideoDecoder_GetDefaultStartSettings(NEXUS_VideoDecoderStartSettings*
 // Fails when already started or without a PID channel.
 NEXUS_Error NEXUS_VideoDecoder_Start(NEXUS_VideoDecoderHandle decoder,
                                      const NEXUS_VideoDecoderStartSettings* settings);
+// The windows it feeds show no picture (black) until a picture after the next start.
 void NEXUS_VideoDecoder_Stop(NEXUS_VideoDecoderHandle decoder);
 // Drops the data not yet shown; the status's pts is 0 until a picture of the data after it shows.
 void NEXUS_VideoDecoder_Flush(NEXUS_VideoDecoderHandle decoder);

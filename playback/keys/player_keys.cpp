@@ -167,7 +167,7 @@ void disc_mode_key(unsigned char key) {
     const unsigned char left = g_ir_key_received;
     if (left == KEY_EJECT || left == KEY_LEAVE_DISC) stop_flag = 1;
     // The eject key stays posted for the tear-down, which ejects the disc.
-    if (left != KEY_EJECT) ir_key_clear();
+    if (left != KEY_EJECT) ir_key_taken(left);
 }
 
 // A key named for another item (posted for one that has ended) is dropped. The stop key keeps
@@ -185,12 +185,12 @@ void Proc_PlayerIR(void) {
     const unsigned char key = g_ir_key_received;
     DPRINTF(3, "g_ir_key_received = 0x%02x *********************************", key);
     if (meant_for_another_item(key)) {
-        ir_key_clear();
+        ir_key_taken(key);
         return;
     }
     if (key == KEY_PREVIEW) {
         Change_PreviewSong();
-        ir_key_clear();
+        ir_key_taken(key);
         return;
     }
     if (g_DVD_Mode == 1 && g_USB_Mode == 0) {
@@ -200,7 +200,7 @@ void Proc_PlayerIR(void) {
     if (key == KEY_SCENE) {
         printf("************************* g_SceneMode = %d ************************* \n", (int)g_SceneMode);
         stop_flag = 2;
-        ir_key_clear();
+        ir_key_taken(key);
         return;
     }
     if (!dropped(key)) {
@@ -225,5 +225,5 @@ void Proc_PlayerIR(void) {
         default: break;
         }
     }
-    ir_key_clear();
+    ir_key_taken(key);
 }

@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "gl/gl_3d.h"
+#include "platform/host/plat_clock.h"
+
 
 class PageTurn : public GlRig {};
 
@@ -65,4 +68,46 @@ TEST_F(NoEgl, TheThreadIdlesAndStillStops) {
     start_effect(10, 0);
     EXPECT_FALSE(wait_real([&] { return plat_egl_frames() != before; }, 60));
     EXPECT_EQ(render_3d_on, 1);
+}
+
+// The driver's start outlasting a stop (software GL on a loaded host takes seconds inside one
+// Mesa call, which nothing can interrupt).
+class SlowDriverStart : public GlRig {
+protected:
+    static constexpr unsigned kStartMs = 1500;
+    void TearDown() override {
+        plat_egl_set_start_delay(0);
+        GlRig::TearDown();
+    }
+    // A frame asked for: the thread begins its set-up and sits in the driver's start.
+    static void into_the_start() {
+        plat_egl_set_start_delay(kStartMs);
+        const unsigned asks = plat_egl_display_asks();
+        start_effect(10, 0);
+        ASSERT_TRUE(wait_real([&] { return plat_egl_display_asks() != asks; }, 10000));
+    }
+};
+
+// The exit does not wait for it: the thread is left to the call (it reads nothing the exit
+// frees), and once the call returns it draws nothing and ends; the renderer can start again.
+TEST_F(SlowDriverStart, TheExitsStopLeavesTheThreadInTheCallAndItEndsWithoutDrawing) {
+    const unsigned frames = plat_egl_frames();
+    into_the_start();
+    const uint64_t asked = plat_real_ms();
+    EXPECT_TRUE(gl_renderer_stop_at_exit(100));
+    EXPECT_LT(plat_real_ms() - asked, (uint64_t)kStartMs);
+    EXPECT_TRUE(gl_renderer_left_running());
+    // The thread ends on its own once the call returns; the stop after it joins it.
+    plat_egl_set_start_delay(0);
+    EXPECT_TRUE(wait_real(
+        [] {
+            gl_renderer_stop(0);
+            return !gl_renderer_left_running();
+        },
+        10000));
+    EXPECT_EQ(plat_egl_frames(), frames);
+    // Started again, it draws.
+    init_OpenGL_ES20(0);
+    start_effect(10, 0);
+    EXPECT_TRUE(wait_real([&] { drain(); return plat_egl_frames() != frames; }, 30000));
 }

@@ -495,6 +495,45 @@ TEST_F(NextSong, UsbMediaModeTypesByExtension) {
     EXPECT_STREQ(g_play_path, "/mnt/net2/page2.avi");
 }
 
+// A song ordered while a mode's items play (the disc, the USB media mode's files) is not taken
+// for the song that played: it waits at the head of the list, plays once the mode is left, and
+// the list moves on after it.
+TEST_F(NextSong, AnOrderMadeWhileAModePlaysWaitsForTheModeToEnd) {
+    const struct {
+        const char* name;
+        char dvd;
+        int usb;
+    } modes[] = {{"disc", 1, 0}, {"usb media", 0, 1}};
+    put_media(1, "00012345", "mpg");
+    drives(2);
+    snprintf(g_USB_file_list[0], sizeof g_USB_file_list[0], "/mnt/net2/a.mpg");
+    file_index = 0;
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
+        F9_Flag = 1;
+        ASSERT_EQ(request(), 3);
+        ASSERT_EQ(g_play_path, FILLER);
+        g_DVD_Mode = m.dvd;
+        g_USB_Mode = m.usb;
+        strcpy(g_play_path, "/mnt/cdrom/mpegav/avseq01.dat");  // the disc code's path
+        ASSERT_EQ(request(), 3);  // the mode's first item
+        order(song("00012345"));
+        F9_Flag = 0;
+        ASSERT_EQ(request(), 3);  // the order's stop key, or the mode's next item
+        ASSERT_EQ(request(), 3);
+        EXPECT_EQ((int)OrderSongCount, 1);
+        g_DVD_Mode = 0;
+        g_USB_Mode = 0;
+        EXPECT_EQ(request(), 3);
+        EXPECT_EQ(g_play_path, media_path(1, "00012345", "mpg"));
+        EXPECT_EQ((int)OrderSongCount, 1);
+        EXPECT_EQ(played(PlayedSong_Count - 1), "00012345");
+        EXPECT_EQ(request(), 3);  // played once: the filler follows
+        EXPECT_EQ(g_play_path, FILLER);
+        EXPECT_EQ((int)OrderSongCount, 0);
+    }
+}
+
 TEST(NextSongThread, HandsOverWithinAPollPeriod) {
     // Real clock: the player side asks, the thread answers within its 10 ms period.
     TestRoot root;

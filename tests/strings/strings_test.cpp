@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/setup.h"
+#include "strings/setting_unsaved_strings.h"
 #include "strings/vexo_all_strings.h"
 
 namespace {
@@ -69,6 +70,7 @@ const std::vector<Table> kTables = {
     TABLE(InputNewPassWordMsg, 1),
     TABLE(save_failmsg, 1),
     TABLE(save_sucessmsg, 1),
+    TABLE(setting_unsaved_msg, 2),
     TABLE(ErrorPwd, 1),
     TABLE(Add_Del_SongMenu, 5),
     TABLE(SongInformationMenu, 5),
@@ -100,12 +102,12 @@ const std::vector<Table> kTables = {
     TABLE(modify_string, 2),
     TABLE(Program_update, 32),
     TABLE(Add_Song, 80),
-    TABLE(ADDSONG_MSG, 25),
-    TABLE(DELSONG_MSG, 4),
+    TABLE(ADDSONG_MSG, 28),
+    TABLE(DELSONG_MSG, 6),
     TABLE(DELSONGString, 3),
     TABLE(DelAllSongMsg, 2),
     TABLE(DelSongSureMsg, 6),
-    TABLE(Process_Msg, 5),
+    TABLE(Process_Msg, 6),
     TABLE(RECORD_INPUT, 5),
     TABLE(Record_TONE, 4),
     TABLE(TOP_3th, 12),
@@ -125,7 +127,7 @@ std::vector<const char*> active_rows() {
 }
 
 TEST(StringTables, EveryTableHasItsRowCountAndBothSourcesHaveTextInEveryRow) {
-    EXPECT_EQ(kTables.size(), 81u);  // TypeMessage, a table of records, is checked on its own
+    EXPECT_EQ(kTables.size(), 82u);  // TypeMessage, a table of records, is checked on its own
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.active_rows, t.expected_rows);
@@ -180,7 +182,8 @@ TEST(StringTables, TextsAreTheirExactGbkBytes) {
         {"%.3d kept", cSMARTDELETESONG_MSG[5],
          "\xD1\xA1\xC8\xA1%.3d\xB1\xCA,\xB4\xD3\xD1\xA1\xC8\xA1\xC1\xD0\xB1\xED\xD6\xD0\xD2\xC6\xB3\xFD"},
         {"%s kept", eProgram_update[9], "Rename %s fail!"},
-        {"traditional character", cUSBMODE_MSG[5], "4.\xC4\xBF\xE4\x9B\xC4\xA3\xCA\xBD"},
+        {"simplified directory mode", cUSBMODE_MSG[5], "4.\xC4\xBF\xC2\xBC\xC4\xA3\xCA\xBD"},
+        {"favourites in English", eMainMenu1[6], "7.Favorites"},
         {"box-drawing dash", eAdd_Song[54], "NO. Scope\xA3\xBA" "500000 \xA9\xA4 533333"},
         {"lenticular brackets", esetup_umsg[29], "VUV Remote\xA1\xBE" "Arrow\xA1\xBF\xA3\xBASelect "},
         {"circled digit", TV_NUMBER[0], "\xA2\xD9 "},

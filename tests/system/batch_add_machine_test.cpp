@@ -55,10 +55,8 @@ void write(const std::string& root, const std::string& path, const std::string& 
     fclose(f);
 }
 
-TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
-    const std::string root = root_with_3d_skin();
-    ASSERT_TRUE(make_touch_fonts(root));
-    // Drive 1 the song drive, drive 2 a USB disk (no song list) with the add list and its songs.
+// Drive 1 the song drive, drive 2 a USB disk (no song list); the data directory's list.
+void song_drive_and_stick(const std::string& root) {
     write(root, "/proc/partitions",
           "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n"
           "   8       16   15000000 sdb\n   8       17   14999000 sdb1\n");
@@ -66,27 +64,29 @@ TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
     write(root, "/etc/mtab", mtab);
     write(root, "/proc/mounts", mtab);
     write(root, "/tmp/mount_count", "2");
-    // Drive 1's lists: the data directory, which the machine also names "/mnt/net1/vod_tolm".
     write(root, "/mnt/vod_tolm/song_vexo.txt", "");
+}
+
+TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
+    const std::string root = root_with_3d_skin();
+    ASSERT_TRUE(make_touch_fonts(root));
+    // Drive 1 the song drive, drive 2 a USB disk (no song list) with the add list and its songs.
+    // Drive 1's lists: the data directory, which the machine also names "/mnt/net1/vod_tolm".
+    song_drive_and_stick(root);
     // 13005's media file is missing: it is skipped, and the end of the batch says so.
     write(root, "/mnt/net2/add_song.txt", add_record("12345") + add_record("13005") + add_record("12346"));
     fs::create_directories(root + "/mnt/net2");
     fs::copy_file(media_path("mpeg2_ps.mpg"), root + "/mnt/net2/12345.mpg");
     fs::copy_file(media_path("mpeg2_ps.mpg"), root + "/mnt/net2/12346.MPG");
 
-    PeerPanel panel(root);
-    ASSERT_EQ(panel.start(), 0);
-    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
-    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
-    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
+    ThreeDMachine m(root);
+    ASSERT_TRUE(m.ready()) << m.stop("not ready");
+    PeerPanel& panel = m.panel;
+    KvodProcess& kvod = m.kvod;
     Snapshots snaps{kvod};
-    const auto stop = [&](const char* what) {
-        kvod.signal(SIGTERM);
-        kvod.wait();
-        return std::string(what) + "; " + kvod.scratch() + "\n" + kvod.err().substr(0, 20000);
-    };
+    const auto stop = [&](const std::string& what) { return m.stop(what); };
     const std::string missing = open_touch_setup_home(panel, snaps, "machine-batch");
-    ASSERT_EQ(missing, "") << stop(missing.c_str());
+    ASSERT_EQ(missing, "") << stop(missing);
     tap(panel, tab_option(2).cx(), tab_option(2).cy());
     ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return face_at(png, kBatchAdd, kKeyFace); },
                             "machine-batch-tab.png", 10))
@@ -133,6 +133,70 @@ TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
     ASSERT_TRUE(keys_taken(panel, kvod, {"1", "2", "3", "4", "5", "ok"})) << stop("a key never taken");
     EXPECT_TRUE(kvod.wait_for_log("(player_build_chain): g_play_path = /mnt/net1/song/1/23/12345.mpg", 30000))
         << stop("the added song never played");
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    fs::remove_all(root);
+}
+}  // namespace
+
+namespace {
+// The song drive has 2049 MB free: more than a batch starts with, too little for a 3 MB song and
+// the 2 GiB a drive keeps. The songs of the stick's list go onto the stick itself, and the end
+// of the batch says so. The stick now holds a song list of its own; batch add still opens the
+// chooser on it.
+TEST(BatchAddMachine, SongsThatWentOntoTheListsOwnDiskAreSaidAndTheDiskIsStillOffered) {
+    const std::string root = root_with_3d_skin();
+    ASSERT_TRUE(make_touch_fonts(root));
+    song_drive_and_stick(root);
+    const std::string song(3u << 20, '\x5a');
+    write(root, "/mnt/net2/add_song.txt", add_record("12345") + add_record("12346"));
+    write(root, "/mnt/net2/12345.mpg", song);
+    write(root, "/mnt/net2/12346.mpg", song);
+
+    ThreeDMachine m(root, {"--disk-space", "/mnt/net1:2049:100000"});
+    ASSERT_TRUE(m.ready()) << m.stop("not ready");
+    PeerPanel& panel = m.panel;
+    KvodProcess& kvod = m.kvod;
+    Snapshots snaps{kvod};
+    const auto stop = [&](const std::string& what) { return m.stop(what); };
+    const std::string missing = open_touch_setup_home(panel, snaps, "machine-own-disk");
+    ASSERT_EQ(missing, "") << stop(missing);
+    tap(panel, tab_option(2).cx(), tab_option(2).cy());
+    const auto on_tab = [](const std::string& png) { return face_at(png, kBatchAdd, kKeyFace); };
+    const auto on_chooser = [](const std::string& png) { return face_at(png, kChooserPrev, kKeyFace); };
+    ASSERT_TRUE(snaps.until([](int) {}, on_tab, "machine-own-disk-tab.png", 10)) << stop("no add and delete songs tab");
+    // Batch add, the disk, its list, confirm.
+    const auto pick_list = [&](const char* name) {
+        tap(panel, kBatchAdd.cx(), kBatchAdd.cy());
+        ASSERT_TRUE(snaps.until([](int) {}, on_chooser, name, 10)) << stop("no file chooser");
+        tap(panel, chooser_row(0).cx(), chooser_row(0).cy());
+        ASSERT_TRUE(snaps.until([](int) {}, [](const std::string&) { return true; }, "machine-own-disk-usb.png", 2));
+        tap(panel, chooser_row(0).cx(), chooser_row(0).cy());
+        ASSERT_TRUE(snaps.until([](int) {}, [](const std::string&) { return true; }, "machine-own-disk-picked.png", 2));
+        tap(panel, kChooserConfirm.cx(), kChooserConfirm.cy());
+    };
+    ASSERT_NO_FATAL_FAILURE(pick_list("machine-own-disk-chooser.png"));
+    ASSERT_TRUE(kvod.wait_for_log("batch add of /mnt/net2/add_song.txt ended: 2 added, 0 skipped as in the library, "
+                                  "0 skipped without a file, 0 failed",
+                                  60000))
+        << stop("the batch did not end");
+    EXPECT_TRUE(kvod.wait_for_log("2 of them on the list's own drive", 5000)) << stop("where they went is not said");
+    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return text_in(png, kBatchSpeed); },
+                            "machine-own-disk-done.png", 10))
+        << stop("no result");
+    EXPECT_EQ(read_host_file(root + "/mnt/net2/song/1/23/12345.mpg"), song);
+    EXPECT_EQ(read_host_file(root + "/mnt/net2/vod_tolm/song_vexo.txt"), add_record("12345") + add_record("12346"));
+    EXPECT_FALSE(fs::exists(root + "/mnt/net1/song/1/23/12345.mpg"));
+    tap(panel, kBatchBack.cx(), kBatchBack.cy());
+    ASSERT_TRUE(snaps.until([](int) {}, on_tab, "machine-own-disk-tab-again.png", 10)) << stop("back did not leave");
+    // The disk holds a song list now; batch add still opens the chooser on it.
+    tap(panel, kBatchAdd.cx(), kBatchAdd.cy());
+    ASSERT_TRUE(snaps.until([](int) {}, on_chooser, "machine-own-disk-chooser-again.png", 10))
+        << stop("no file chooser for the disk that took songs");
+    tap(panel, chooser_row(0).cx(), chooser_row(0).cy());  // *:DISC0: the disk's folders and its list
+    ASSERT_TRUE(snaps.until([](int) {}, [](const std::string&) { return true; }, "machine-own-disk-usb-again.png", 2));
+    tap(panel, kChooserBack.cx(), kChooserBack.cy());
+    ASSERT_TRUE(snaps.until([](int) {}, on_tab, "machine-own-disk-tab-at-last.png", 10)) << stop("back did not leave");
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     fs::remove_all(root);

@@ -2,8 +2,11 @@
 // the remote, a USB stick and the optical drive: "Data Disc Add" walks the directory chooser to a
 // folder of the stick and starts; the songs of its add list are copied to the song drive
 // byte for byte, filed under their numbers and listed, and a guest orders one by number: it
-// plays. "Delete by Data" with the folder's deletion list takes them off the drive and out of
-// the lists. With the stick gone and a disc in the drive, "Data Disc Add" adds from the disc.
+// plays. "Delete by Data" with the folder's deletion list asks first, then takes them off the
+// drive and out of the lists. Each batch ends on what it added, skipped or deleted until [Back],
+// and the page comes back whole. With the stick gone and a disc in the drive, "Data Disc Add"
+// adds from the disc; with the stick back, the disc step that follows its chooser says the disc
+// has no deletion list in words of its own, and the page comes back whole.
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -21,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kFolder = "/mnt/net2/songs";     // on the stick, once plugged
 constexpr const char* kDiscImage = "/disc-image";      // the disc's folder, in the machine root
+constexpr const char* kDiscStep = "txt_path = [/mnt/cdrom/";  // the disc step found no list
 constexpr size_t kBigBytes = 32u << 20;                // two hundred and fifty-six copy chunks
 constexpr size_t kSmallBytes = 3u << 20;
 // The stick's songs: a big file under an upper-case suffix, a clip, and a smaller file.
@@ -96,6 +100,27 @@ bool add_del_item(TvDemo& m, int n) {
     return m.tv.shows(chosen(n));
 }
 
+// The add and delete songs page back whole, its cursor on item n: no red left of a notice over
+// its items.
+bool page_whole(TvDemo& m, int n) {
+    return m.tv.shows([n](const TvPicture& page) { return chosen(n)(page) && !page.has(80, 140, 640, 410, is_red); });
+}
+
+// A batch's last page: it stays until [Back], then the page comes back whole.
+void leave_result(TvDemo& m, const std::string& ended, const std::string& picture, int item) {
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged(ended); }, 60000)) << m.kvod.err();
+    // Blue lines from y 175 and the yellow hint, no item of the page below them.
+    const auto result = [](const TvPicture& page) {
+        return page.has(100, 175, 620, 215, is_blue) && !page.has(100, 320, 620, 410, is_white) &&
+               page.has(100, 420, 620, 452, is_yellow);
+    };
+    ASSERT_TRUE(m.tv.shows(result)) << m.kvod.err();
+    keep(TvPicture(m.tv.take()), picture);
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "back")) << m.kvod.err();
+    ASSERT_TRUE(page_whole(m, item)) << m.kvod.err();
+    keep(TvPicture(m.tv.take()), picture.substr(0, picture.size() - 4) + "_page.png");
+}
+
 // Out of the setup menu to the guest's pages.
 bool leave_setup(TvDemo& m) {
     const size_t from = m.kvod.err().size();
@@ -130,10 +155,12 @@ TEST(KvodBatchLists, SongsAddedFromAStickAndADiscAndDeletedByTheStickList) {
     keep(TvPicture(m.tv.take()), "kvod_batch_overwrite_question.png");
     ASSERT_TRUE(press_read(m.peer, m.kvod, "delete")) << m.kvod.err();
 
-    // Filed byte for byte under their numbers, listed, and loaded into the catalogue.
+    // Filed byte for byte under their numbers, listed, and loaded into the catalogue; the last
+    // page counts them and the one kept.
+    ASSERT_NO_FATAL_FAILURE(leave_result(m, "batch add from /mnt/net2/songs ended: 3 added, 1 skipped as in the library, 0 skipped without a "
+                    "file, 0 failed", "kvod_batch_add_result.png", 2));
     ASSERT_TRUE(peer_wait_until([&] { return m.root.read(table).find(kStickSongs[2]) != std::string::npos; }, 60000))
         << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows(chosen(2))) << m.kvod.err();
     EXPECT_EQ(m.root.read(stored(kStickSongs[0], "mpg")), pattern(kBigBytes, 1));
     EXPECT_EQ(m.root.read(stored(kStickSongs[1], "mpg")), read_host_file(media_path("mpeg2_ps.mpg")));
     EXPECT_EQ(m.root.read(stored(kStickSongs[2], "avi")), pattern(kSmallBytes, 3));
@@ -156,14 +183,34 @@ TEST(KvodBatchLists, SongsAddedFromAStickAndADiscAndDeletedByTheStickList) {
     ASSERT_TRUE(peer_wait_until([&] { return m.kvod.err().find(kTvIdle, played) != std::string::npos; }, 60000))
         << m.kvod.err();
 
-    // "Delete by Data" with the folder's deletion list (one number listed twice).
+    // "Delete by Data" with the folder's deletion list (one number listed twice): it asks first;
+    // [Back] deletes nothing.
     ASSERT_TRUE(add_del_item(m, 4)) << m.kvod.err();
+    const auto to_question = [&] {
+        ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
+        ASSERT_TRUE(m.tv.shows(chooser)) << m.kvod.err();
+        ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
+        ASSERT_TRUE(m.tv.shows(chooser)) << m.kvod.err();
+        const size_t asked = count_of(m.kvod.err(), "batch delete asks: 3 listed, 3 in the library");
+        ASSERT_TRUE(press_read(m.peer, m.kvod, "pause")) << m.kvod.err();
+        ASSERT_TRUE(peer_wait_until(
+            [&] { return count_of(m.kvod.err(), "batch delete asks: 3 listed, 3 in the library") > asked; }, 30000))
+            << m.kvod.err();
+        const auto question = [](const TvPicture& page) {
+            return page.has(100, 175, 620, 215, is_blue) && page.has(100, 222, 620, 250, is_blue) &&
+                   !page.has(100, 320, 620, 410, is_white) && page.has(100, 420, 620, 452, is_yellow);
+        };
+        ASSERT_TRUE(m.tv.shows(question)) << m.kvod.err();
+    };
+    ASSERT_NO_FATAL_FAILURE(to_question());
+    keep(TvPicture(m.tv.take()), "kvod_batch_delete_question.png");
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "back")) << m.kvod.err();
+    ASSERT_TRUE(page_whole(m, 4)) << m.kvod.err();
+    for (const char* no : kStickSongs) EXPECT_TRUE(listed(m.root, list8, no)) << no;
+    EXPECT_TRUE(m.root.exists(stored(kStickSongs[0], "mpg")));
+    // Asked again and [Enter]: they go.
+    ASSERT_NO_FATAL_FAILURE(to_question());
     ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows(chooser)) << m.kvod.err();
-    ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows(chooser)) << m.kvod.err();
-    keep(TvPicture(m.tv.take()), "kvod_batch_delete_chooser.png");
-    ASSERT_TRUE(press_read(m.peer, m.kvod, "pause")) << m.kvod.err();
     // Each number found and its deletion, then the count for a second: a picture while they show,
     // when the host is quick enough to catch one.
     const auto counted = [](const TvPicture& page) {
@@ -176,7 +223,8 @@ TEST(KvodBatchLists, SongsAddedFromAStickAndADiscAndDeletedByTheStickList) {
         break;
     }
     ASSERT_TRUE(peer_wait_until([&] { return !listed(m.root, list8, kStickSongs[2]); }, 60000)) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows(chosen(4))) << m.kvod.err();
+    ASSERT_NO_FATAL_FAILURE(leave_result(m, "batch delete of /mnt/net2/songs/del_song_8.txt ended: 3 deleted, 0 not in the library",
+                 "kvod_batch_delete_result.png", 4));
     for (const char* no : kStickSongs) {
         EXPECT_FALSE(listed(m.root, list8, no)) << no;
         EXPECT_EQ(m.root.read("/mnt/net1/vod_tolm/NewAddSong_8.txt").find(no), std::string::npos) << no;
@@ -196,7 +244,28 @@ TEST(KvodBatchLists, SongsAddedFromAStickAndADiscAndDeletedByTheStickList) {
     ASSERT_TRUE(add_del_item(m, 2)) << m.kvod.err();
     ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return listed(m.root, list8, kDiscSong); }, 60000)) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows(chosen(2))) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until(
+        [&] { return m.logged("batch add from /mnt/cdrom ended: 1 added, 0 skipped as in the library"); }, 60000))
+        << m.kvod.err();
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "back")) << m.kvod.err();
+    ASSERT_TRUE(page_whole(m, 2)) << m.kvod.err();
+
+    // The stick back: "Delete by Data", its chooser left with [Back]; the disc step then finds no
+    // deletion list on the disc, says so as the disc's, and the page comes back whole.
+    ASSERT_TRUE(plug_stick(m)) << m.kvod.err();
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "down down ok")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chooser)) << m.kvod.err();
+    const size_t disc_steps = count_of(m.kvod.err(), kDiscStep);
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "back")) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return count_of(m.kvod.err(), kDiscStep) > disc_steps; }, 30000)) << m.kvod.err();
+    for (int tries = 0; tries < 10; tries++) {
+        const TvPicture page(m.tv.take());
+        if (!page.has(80, 225, 640, 275, is_red) || !page.has(100, 226, 620, 274, is_white)) continue;
+        keep(page, "kvod_batch_disc_without_list.png");
+        break;
+    }
+    ASSERT_TRUE(page_whole(m, 4)) << m.kvod.err();
+    keep(TvPicture(m.tv.take()), "kvod_batch_disc_without_list_after.png");
     EXPECT_EQ(m.root.read(stored(kDiscSong, "mpg")), read_host_file(media_path("mpeg2_ps.mpg")));
     EXPECT_TRUE(peer_wait_until([&] { return m.root.read(table).find(kDiscSong) != std::string::npos; }, 30000));
     EXPECT_EQ(m.stop(), 0);

@@ -133,6 +133,12 @@ TEST(ThreeDCaptions, TheSpecialPagesBubblesLeaveItsButtonsAndItsGridNamesTheCate
     ThreeDDemo m;
     ASSERT_TRUE(m.ready()) << m.kvod.err();
     ASSERT_TRUE(m.tap_until(kSpecialIconX, kSpecialIconY, "index = 1 ===")) << m.kvod.err().substr(0, 20000);
+    // The page is drawn a moment after it is logged; from then on no bubble covers its buttons.
+    ASSERT_TRUE(m.shown_within_deadline(
+        [](const std::string& png) {
+            return shown_at(png, kBackX - 30, kBackY - 10) == kTints[1] && shown_at(png, kLayoutX - 50, kLayoutY - 10) == kTints[5];
+        },
+        "three_d_special_page.png"));
     for (int i = 0; i < 20; i++) {
         const std::string png = m.snaps.take();
         ASSERT_FALSE(png.empty());
@@ -193,6 +199,9 @@ TEST(ThreeDCaptions, TheOrderedPanelShowsItsPartsAndNoButtonStaysLitAfterATap) {
     for (const char* no : {"1", "2", "3", "4"})
         ASSERT_TRUE(remote_keys(m, std::string("2 0 0 0 0 0 0 ") + no + " ok")) << m.kvod.err().substr(0, 20000);
     ASSERT_TRUE(m.demo_song_plays(0));
+    // Paused while the panel is looked at: on a loaded host the pictures can outlast the songs,
+    // and with fewer than three songs left the random button has nothing to shuffle.
+    ASSERT_TRUE(remote_keys(m, "pause"));
     // The bar's video button opens the panel in its video view and is drawn normal again.
     ASSERT_TRUE(m.tap_until(kVideoButtonX, kBarY, "order_song.state = 2"));
     EXPECT_TRUE(m.shown_within_deadline([](const std::string& png) { return shown_at(png, 16, 660) == kTints[0]; },

@@ -136,6 +136,52 @@ TEST(DemoRoot, BothSkinsInEveryLanguageFitASmallCiDiskAndEveryRepeatedPictureIsO
     EXPECT_EQ(separate_copies(demo_root() + "/mnt/vod_tolm/vexo"), std::vector<std::string>{});
 }
 
+// The recording tools' pages in every UI language hold what the tools write on them: the detail
+// page's panel is dark under the values written in white and yellow, and its song counter at
+// y 52 (32 high) stands inside the header band; the status pages' panel takes the speed line
+// (x 60 to 680 at y 282) and names the unit of the free space; the recorded songs' page names
+// its keys in its hint bar. Pictures are 640 wide on the 720-wide TV.
+TEST(DemoRoot, TheRecordingPagesHoldWhatTheToolsWriteThere) {
+    const auto picture = [](const std::string& name) {
+        return read_host_file(demo_root() + "/mnt/net1/vod_tolm/record/" + name + ".pd");
+    };
+    const auto at = [](const std::string& p, int tv_x, int y) {
+        uint32_t v = 0;
+        memcpy(&v, p.data() + ((size_t)y * 640 + (size_t)(tv_x * 8 / 9)) * 4, 4);
+        return v;
+    };
+    const auto bright = [](uint32_t p) { return (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) > 600; };
+    const auto inked = [&](const std::string& p, int x0, int y0, int x1, int y1, uint32_t ground) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) n += at(p, x, y) != ground;
+        return n;
+    };
+    constexpr uint32_t kBand = 0xFF283C82;
+    for (const char* suffix : {"", "_e", "_cht"}) {
+        SCOPED_TRACE(suffix);
+        const std::string detail = picture(std::string("detail_input") + suffix);
+        ASSERT_EQ(detail.size(), 640u * 480 * 4);
+        EXPECT_FALSE(bright(at(detail, 300, 140))) << "behind the number";
+        EXPECT_FALSE(bright(at(detail, 400, 300))) << "behind the prompts";
+        for (int y : {51, 86}) EXPECT_EQ(at(detail, 117, y), kBand) << y;
+        for (const char* status : {"fast_status", "detail_status"}) {
+            const std::string page = picture(status + std::string(suffix));
+            ASSERT_EQ(page.size(), 640u * 480 * 4) << status;
+            const uint32_t panel = at(page, 300, 298);
+            EXPECT_EQ(at(page, 60, 298), panel) << status;
+            EXPECT_EQ(at(page, 679, 298), panel) << status;
+            EXPECT_GT(inked(page, 416, 370, 450, 394, panel), 0) << status << ": the free space's unit";
+        }
+        const std::string list = picture(std::string("record_list") + suffix);
+        ASSERT_EQ(list.size(), 640u * 480 * 4);
+        int hint = 0;
+        for (int y = 444; y < 466; y++)
+            for (int x = 40; x < 400; x++) hint += bright(at(list, x, y));
+        EXPECT_GT(hint, 0) << "the recorded songs' keys";
+    }
+}
+
 // The demo's names and the pages' titles draw in every font of the Chinese and English interfaces.
 TEST(DemoRoot, EveryNameOfTheCatalogueAndEveryPageTitleDrawsInTheFonts) {
     std::vector<std::string> chinese, korean;

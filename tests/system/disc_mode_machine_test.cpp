@@ -13,6 +13,9 @@
 
 namespace {
 constexpr int kDiscKey = 215;
+// How soon the disc mode takes a key on a loaded host: the key before may still be handled
+// (a seek, the TV picture mirrored), but no key waits for a second press.
+constexpr int kKeyAnswerMs = 3000;
 
 // Minute-long public-play songs: the mode is entered while a song plays (the demo's two-second
 // songs would end and hand the next one over while the disc is being read).
@@ -46,18 +49,18 @@ public:
     explicit DiscModeMachine(void (*prepare)(const TestRoot&)) : m(false, "fnt32chs.txt fnt48chs.txt", prepare) {}
     TvDemo m;
 
-    // A key of the mode, sent until the player's handler logs it.
+    // A key of the mode, sent once: the player's handler logs it within kKeyAnswerMs, also when
+    // it comes while the player still handles the key before (a guest never presses it again).
     bool mode_key(int code) {
         const std::string seen = "Proc_DVDModeIR: IR_KEY = " + std::to_string(code) + ",";
         const size_t before = count_of(m.kvod.err(), seen);
-        for (int attempt = 0; attempt < 3; attempt++) {
-            char key[16];
-            snprintf(key, sizeof key, "keys 0x%02x", code);  // by code: "2" would name the digit
-            m.peer.say(key);
-            if (peer_wait_until([&] { return count_of(m.kvod.err(), seen) > before; }, 10000)) return true;
-        }
+        char key[16];
+        snprintf(key, sizeof key, "keys 0x%02x", code);  // by code: "2" would name the digit
+        m.peer.say(key);
+        if (peer_wait_until([&] { return count_of(m.kvod.err(), seen) > before; }, kKeyAnswerMs)) return true;
         const std::string err = m.kvod.err();
-        ADD_FAILURE() << "key " << code << " never reached the disc mode\n" << err.substr(err.size() > 12000 ? err.size() - 12000 : 0);
+        ADD_FAILURE() << "key " << code << " not taken by the disc mode within " << kKeyAnswerMs << " ms\n"
+                      << err.substr(err.size() > 12000 ? err.size() - 12000 : 0);
         return false;
     }
     // Pictures until one shows what a key drew; kept under name.

@@ -149,7 +149,9 @@ public:
         }
         EXPECT_TRUE(playing) << "the preview in the review page's hole";
     }
-    // Entries 1 and 2 chosen, [Start], fast recording, [Start]: the summary.
+    // Entries 1 and 2 chosen, [Start], fast recording, [Start] with a [Delete] typed right behind
+    // it: the copy begins after the Delete came, and what was typed before it cancels nothing;
+    // the summary.
     void record_two(const std::string& kind) {
         ASSERT_TRUE(keys("ok down ok pause")) << m.kvod.err();
         ASSERT_TRUE(keys("1")) << m.kvod.err();
@@ -165,8 +167,9 @@ public:
         EXPECT_TRUE(fast.has(236, 166, 336, 188, caption_ink)) << "count caption";
         EXPECT_TRUE(fast.has(160, 366, 278, 388, caption_ink)) << "free space caption";
         EXPECT_TRUE(fast.has(414, 366, 450, 388, caption_ink)) << "size unit";
-        ASSERT_TRUE(keys("pause")) << m.kvod.err();
+        m.peer.say("raw-box 0x97 0x59 0x97 0x55");
         ASSERT_TRUE(logged("add_songcount = ")) << m.kvod.err();
+        EXPECT_FALSE(m.logged("DISC get delete key"));
         keep(m.tv, "kvod_record_" + kind + "_summary.png");
     }
     // [Back]: the drive stopped, its mount taken off; out of the setup, the first new number plays.

@@ -1,10 +1,12 @@
 // An evening on a new demo machine, on each skin, with the README's commands through kvod-peer:
-// a song by number, the disc (a video CD left with back, a DVD left with the disc key), a USB
-// stick (two videos, a picture, a tune), the TV setup with a change of language, the touch
-// setup and the skin switch. After every step both screens are looked at: a song or a disc
-// moves on the TV, each mode shows its own picture, and within seconds of leaving a mode the
-// touch screen shows a page again (not black, not the full-screen video, not the TV's "saving"
-// notice) without a tap.
+// a song by number, the disc (a video CD left with back, a DVD left with the disc key), a song
+// ordered from a tablet while the video CD plays and the disc then taken out, a USB stick (two
+// videos, a picture, a tune, then pulled while its videos play), the setup key on the idle
+// page, the TV setup with a change of language, the touch setup and the skin switch. After
+// every step both screens are looked at as a guest would: a song or a disc moves on the TV (much
+// of the picture changes, not a label over a frozen frame), each mode shows its own picture,
+// and within 5 s of leaving a mode the touch screen shows a page again (not black, not the
+// full-screen video, not the TV's "saving" notice) without a tap.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -16,8 +18,10 @@
 #include <vector>
 
 #include "platform/display/plat_png.h"
+#include "platform/host/plat_clock.h"
 #include "support/test_media.h"
 #include "support/test_pictures.h"
+#include "system/both_screens.h"
 #include "system/kvod_process.h"
 #include "system/main_page_seen.h"
 #include "system/peer_tool.h"
@@ -34,32 +38,14 @@ constexpr int kDiscKey = 215;
 const std::string kOrderedTaken = ", F9_Flag = 0, OrderSongCount = ";
 const std::string kPublicTaken = ", F9_Flag = 1, OrderSongCount = ";
 
-// Pictures of both screens from one SIGUSR1.
-struct Shot {
-    std::string tv, touch;
-};
-
-bool differs(const std::string& a, const std::string& b) {
-    const TvPicture pa(a), pb(b);
-    // The middle of the picture: a marquee or a clock at its edges is not the video.
-    for (int y = 120; y < 380; y += 4)
-        for (int x = 100; x < 620; x += 4)
-            if (pa.at(x, y) != pb.at(x, y)) return true;
-    return false;
-}
-
-void keep(const std::string& png, const std::string& name) {
-    std::error_code ec;
-    fs::copy_file(png, test_picture_path(name), fs::copy_options::overwrite_existing, ec);
-}
-
 // The demo machine on a copy of the test run's demo root with its optical drive; the stick's
 // files where the peer plugs it. All its waits are on what the machine logs or shows.
 class Evening {
 public:
     explicit Evening(bool classic)
         : classic_(classic), demo_(classic), peer(demo_.root, {"--drive"}),
-          kvod({"--root", demo_.root, "--snapshot-dir", "snaps"}) {}
+          kvod({"--root", demo_.root, "--snapshot-dir", "snaps"}),
+          screens(kvod, "evening-" + skin() + "-") {}
     bool classic() const { return classic_; }
     const std::string& root() const { return demo_.root; }
     std::string skin() const { return classic_ ? "classic" : "3d"; }
@@ -77,64 +63,18 @@ public:
     bool wait_log(size_t from, const std::string& text, int ms = 30000) const {
         return peer_wait_until([&] { return logged_after(from, text); }, ms);
     }
-    Shot take() {
-        kvod.signal(SIGUSR1);
-        ++shots_;
-        char tv[32], touch[32];
-        snprintf(tv, sizeof tv, "/snaps/tv-%04d.png", shots_);
-        snprintf(touch, sizeof touch, "/snaps/touch-%04d.png", shots_);
-        Shot s{kvod.scratch() + tv, kvod.scratch() + touch};
-        if (!wait_for_file(s.tv, 10000) || !wait_for_file(s.touch, 10000)) return {};
-        return s;
+    Shot take() { return screens.take(); }
+    bool tv_moves(const std::string& name) { return screens.tv_moves(name); }
+    bool tv_shows(const std::string& name, const std::function<bool(const TvPicture&)>& seen) {
+        return screens.tv_shows(name, seen);
     }
-    // Two TV pictures at least a second apart differ: the video runs (a few tries, a slow
-    // start of its decoding allowed for).
-    bool tv_moves(const std::string& name) {
-        for (int tries = 0; tries < 8; tries++) {
-            const Shot a = take();
-            usleep(1100000);
-            const Shot b = take();
-            if (a.tv.empty() || b.tv.empty()) return false;
-            if (differs(a.tv, b.tv)) {
-                keep(b.tv, "evening-" + skin() + "-" + name + "-tv.png");
-                return true;
-            }
-        }
-        return false;
-    }
-    // TV pictures until one shows what seen looks for; kept as name.
-    template <class Seen>
-    bool tv_shows(const std::string& name, Seen&& seen, int tries = 20) {
-        for (int k = 0; k < tries; k++) {
-            const Shot s = take();
-            if (s.tv.empty()) return false;
-            if (seen(TvPicture(s.tv))) {
-                keep(s.tv, "evening-" + skin() + "-" + name + "-tv.png");
-                return true;
-            }
-        }
-        return false;
-    }
-    // Touch pictures until one shows what seen looks for, for up to ms of real time; kept as
-    // name (the last one taken when none did).
     bool touch_shows(const std::string& name, const std::function<bool(const std::string&)>& seen, int ms = 60000) {
-        std::string last;
-        for (const uint64_t start = plat_real_ms(); plat_real_ms() - start < (uint64_t)ms;) {
-            const Shot s = take();
-            if (s.touch.empty()) return false;
-            last = s.touch;
-            if (seen(s.touch)) {
-                keep(s.touch, "evening-" + skin() + "-" + name + "-touch.png");
-                return true;
-            }
-        }
-        keep(last, "evening-" + skin() + "-" + name + "-not-touch.png");
-        return false;
+        return screens.touch_shows(name, seen, ms);
     }
-    // A page of the skin on the touch screen, without a tap: after leaving a mode. The classic
-    // skin's main page; a page of the 3-D skin with its bar (the main page, or the USB browser
-    // its main page opens when it sees a stick).
-    bool page_shown(const std::string& name) { return touch_shows(name, classic_ ? items_drawn : bar_drawn); }
+    // A page of the skin on the touch screen within 5 s, without a tap: after leaving a mode, as
+    // a guest would wait. The classic skin's main page; a page of the 3-D skin with its bar (the
+    // main page, or the USB browser its main page opens when it sees a stick).
+    bool page_shown(const std::string& name) { return touch_shows(name, classic_ ? items_drawn : bar_drawn, 5000); }
     // A finger through the FIFO, held as a finger is.
     void tap(int x, int y) {
         const std::string at = std::to_string(x) + " " + std::to_string(y);
@@ -150,9 +90,7 @@ private:
 public:
     PeerTool peer;
     KvodProcess kvod;
-
-private:
-    int shots_ = 0;
+    BothScreens screens;
 };
 
 // A song by number plays; the public play comes back after it.
@@ -183,6 +121,38 @@ void disc(Evening& e, const char* image, int cd_flag, const std::string& leave) 
     EXPECT_TRUE(e.page_shown(std::string(image) + "-left"));
 }
 
+// A song ordered from a tablet while the video CD plays, then the disc taken out of the drive:
+// the disc mode ends by itself as at the disc's end, the page comes back, and the tablet's song
+// plays once the disc has gone.
+void order_then_eject(Evening& e) {
+    e.peer.say("disc insert " + std::string(KVOD_TEST_DISCS) + "/vcd.cue");
+    size_t from = e.log_size();
+    ASSERT_TRUE(press(e.peer, e.kvod, "disc", kDiscKey));
+    ASSERT_TRUE(e.wait_log(from, "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag")) << e.kvod.err().substr(from);
+    EXPECT_TRUE(e.tv_moves("vcd-before-the-order")) << e.kvod.err().substr(from);
+    from = e.log_size();
+    const size_t said = e.peer.log().size();
+    e.peer.say("tablet order 12345");
+    ASSERT_TRUE(peer_wait_until([&] { return e.peer.log().find("done: tablet order 12345", said) != std::string::npos; },
+                                15000))
+        << e.peer.log().substr(said);
+    ASSERT_EQ(e.peer.log().find("tablet reply: none", said), std::string::npos) << "the tablet heard nothing";
+    EXPECT_TRUE(e.tv_moves("vcd-after-the-order")) << "the disc plays on: " << e.kvod.err().substr(from);
+    from = e.log_size();
+    e.peer.say("disc eject");
+    ASSERT_TRUE(e.wait_log(from, "g_DVD_Mode = 0, CD_Flag", 15000)) << e.kvod.err().substr(from);
+    EXPECT_TRUE(e.page_shown("vcd-ejected-left"));
+    ASSERT_TRUE(e.wait_log(from, "g_play_path = /mnt/net1/song/1/23/12345.mpg")) << e.kvod.err().substr(from);
+    // As the guest's order, not as public play (whose label the TV would show over it).
+    const std::string item = "path = /mnt/net1/song/1/23/12345.mpg, ";
+    const size_t at = e.kvod.err().find(item, from);
+    ASSERT_NE(at, std::string::npos) << e.kvod.err().substr(from);
+    EXPECT_EQ(e.kvod.err().find(", F9_Flag = 0, OrderSongCount = ", at), e.kvod.err().find(", F9_Flag = ", at))
+        << e.kvod.err().substr(at, 400);
+    EXPECT_TRUE(e.tv_moves("ordered-during-the-disc"));
+    ASSERT_TRUE(e.wait_log(from, kPublicTaken, 60000)) << e.kvod.err().substr(from);
+}
+
 void songs_and_discs(bool classic) {
     Evening e(classic);
     ASSERT_TRUE(e.idle()) << e.kvod.err();
@@ -190,6 +160,7 @@ void songs_and_discs(bool classic) {
     song_by_number(e);
     disc(e, "vcd.cue", 1, "back");
     disc(e, "dvd.iso", 2, "disc");
+    order_then_eject(e);
     e.kvod.signal(SIGTERM);
     EXPECT_EQ(e.kvod.wait(), 0);
 }
@@ -254,14 +225,31 @@ void stick(Evening& e) {
     ASSERT_TRUE(keys("back")) << e.kvod.err().substr(from);
     ASSERT_TRUE(left(from, 3)) << e.kvod.err().substr(from);
     EXPECT_TRUE(e.page_shown("stick-tune-left"));
+
+    // The videos again, and the stick pulled while they play (kvod-peer takes its files away):
+    // the mode ends by itself at the end of the video, and the songs and the page come back.
+    from = e.log_size();
+    ASSERT_TRUE(keys("usb 1")) << e.kvod.err().substr(from);
+    ASSERT_TRUE(e.wait_log(from, "g_USB_file_list[0] = /mnt/net2/a.mpg, tmp = .mpg, g_USB_Mode = 1"));
+    from = e.log_size();
+    e.peer.say("disk unplug sdc1");
+    ASSERT_TRUE(e.wait_log(from, "the USB disk is gone: the USB media mode ends")) << e.kvod.err().substr(from);
+    EXPECT_TRUE(e.page_shown("stick-pulled-left"));
+    EXPECT_TRUE(e.wait_log(from, "(player_build_chain): g_play_path = /mnt/net1/song/")) << e.kvod.err().substr(from);
+    EXPECT_TRUE(e.tv_moves("stick-pulled-left"));
 }
 
-// The TV setup opens with the README's line (on the 3-D skin the setup key waits while the main
-// page turns), English is chosen on the basic settings and the setup left: the touch screen is
-// made anew in English and a page shows.
+// The TV setup opens with the README's line: the setup key on the idle page shows the password
+// page within a second and a half (on the 3-D skin the carousel's icon switch gives way to it).
+// English is chosen on the basic settings and the setup left: the touch screen is made anew in
+// English and a page shows.
 void tv_setup_language(Evening& e) {
     const size_t from = e.log_size();
-    ASSERT_TRUE(press_names(e.peer, e.kvod, "setup 5 9 2 0 1 8 ok")) << e.kvod.err().substr(from);
+    const uint64_t pressed = plat_real_ms();
+    e.peer.say("keys setup");
+    ASSERT_TRUE(e.wait_log(from, "Key_Pause, g_paused_flag = 1", 15000)) << e.kvod.err().substr(from);
+    EXPECT_LE(plat_real_ms() - pressed, 1500u) << "the password page came late";
+    ASSERT_TRUE(press_names(e.peer, e.kvod, "5 9 2 0 1 8 ok")) << e.kvod.err().substr(from);
     ASSERT_TRUE(press_names(e.peer, e.kvod, "down down down ok right back back")) << e.kvod.err().substr(from);
     ASSERT_TRUE(e.wait_log(from, "g_SetupData.Language = 50,")) << e.kvod.err().substr(from);
     EXPECT_EQ(e.kvod.err().find("Can't find song 00592018", from), std::string::npos) << "the password went nowhere else";

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sstream>
@@ -125,8 +126,11 @@ TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
               code);
 
     // Again on the same root, stopped from outside: kvod shuts down and the peer goes with it; the
-    // count is of this run's lines, appended to the log.
+    // count is of this run's lines, appended to the log. A settings file's temporary that a kill
+    // left is cleared as the machine starts, which is no failure.
     const size_t logged_before = log.size();
+    const std::string stale = root + "/mnt/vod_tolm/basicsetting123456789.dat.tmp4242";
+    std::ofstream(stale) << "left by a kill";
     run = start_run({"--root", root}, out);
     ASSERT_GT(run, 0);
     ASSERT_TRUE(peer_wait_until([&] { return read_host_file(out).find("ready: ") != std::string::npos; },
@@ -136,6 +140,8 @@ TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     EXPECT_EQ(finish(run), 0) << read_host_file(out);
     const std::string again = read_host_file(root + "/var/log/kvod.log").substr(logged_before);
     EXPECT_EQ(error_lines(again), std::vector<std::string>{});
+    EXPECT_NE(again.find("removed stale /mnt/vod_tolm/basicsetting123456789.dat.tmp4242"), std::string::npos) << again;
+    EXPECT_FALSE(fs::exists(stale));
     EXPECT_NE(read_host_file(out).find("kvod: ended normally (status 0); 0 error lines in its log "), std::string::npos)
         << read_host_file(out);
     EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0002.png"));  // kvod's own shutdown picture

@@ -16,22 +16,12 @@
 #include "platform/peers/peer_panel.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
+#include "system/skin_captions.h"
 #include "system/three_d_demo.h"
 #include "system/touch_peer.h"
 #include "tools/skin_layout.h"
 
 namespace {
-// The pixels of a w x h rectangle at (x, y) of a snapshot, row by row; empty when the file is
-// not one.
-std::vector<uint32_t> pixels(const std::string& png, int x, int y, int w, int h) {
-    int pw = 0, ph = 0;
-    std::vector<uint32_t> px, out;
-    if (plat_png_read(png.c_str(), &pw, &ph, &px) != 0 || pw != 1280 || ph != 720) return out;
-    for (int j = y; j < y + h; j++)
-        for (int i = x; i < x + w; i++) out.push_back(px[(size_t)j * 1280 + i]);
-    return out;
-}
-
 // ---- the 3-D skin ----
 // The bar's ordered-songs button (110 wide from x 868) with its badge box, the spot of its face
 // below its label; the ordered-songs panel (from (780, 90)): a spot of its header's plate, the
@@ -41,6 +31,10 @@ constexpr int kOrderedFaceX = 868 + 20, kOrderedFaceY = 652 + 52;
 constexpr uint32_t kOrderedFace = 0xFFB0552F;
 constexpr int kBadgeX = 868 + 78, kBadgeY = 652 + 14, kBadge = 24;
 constexpr int kPanelSpotX = 780 + 300, kPanelSpotY = 90 + 85;
+// Just inside the panel's left edge: its plate shows there only once the panel has slid in all
+// the way (a frame of the slide shows the page's background there, and its left edge over the
+// rows' numbers).
+constexpr int kPanelInX = 780 + 10;
 constexpr uint32_t kPanelPlate = 0xFF283C58;
 constexpr int kTitleX = 780 + 123, kTitleY = 90 + 32, kTitleW = 250, kTitleH = 28;
 constexpr int kNumberX = 795, kNumberY = 230 + 15, kNumberW = 24, kNumberH = 20;
@@ -62,7 +56,7 @@ TEST(GuestLists, APublicPlaySongIsNoOrderOnTheBarNorOnTheOrderedPanel) {
     };
     ASSERT_TRUE(m.snaps.until([](int) {}, button_drawn, "guest_lists_bar.png", 20)) << "the ordered-songs button shows";
     const auto panel_open = [](const std::string& png) {
-        return shown_at(png, kPanelSpotX, kPanelSpotY) == kPanelPlate;
+        return shown_at(png, kPanelSpotX, kPanelSpotY) == kPanelPlate && shown_at(png, kPanelInX, kPanelSpotY) == kPanelPlate;
     };
     // A public-play song plays (before it, the public-play picture shows and the list is empty).
     const auto public_song_at = [&](size_t at) {
@@ -73,7 +67,15 @@ TEST(GuestLists, APublicPlaySongIsNoOrderOnTheBarNorOnTheOrderedPanel) {
         const std::vector<uint32_t> number = pixels(png, kNumberX, kNumberY, kNumberW, kNumberH);
         return !number.empty() && std::any_of(number.begin(), number.end(), [&](uint32_t p) { return p != number[0]; });
     };
-    ASSERT_TRUE(m.snaps.until([&](int k) { if (k % 4 == 0) tap(m.panel, kOrderedX, kBarY); },
+    // The bar's button again only while the panel has not opened and no tap of it waits for the
+    // main page's turn to end: the button closes an open panel.
+    const auto may_tap_again = [&] {
+        const std::string log = m.kvod.err();
+        if (log.find("(vga_3th_read_order_icon): Reading Picture") != std::string::npos) return false;
+        const size_t kept = log.rfind("bar tap 13 kept");
+        return kept == std::string::npos || log.find("bar tap 13 dropped", kept) != std::string::npos;
+    };
+    ASSERT_TRUE(m.snaps.until([&](int k) { if (k % 4 == 0 && may_tap_again()) tap(m.panel, kOrderedX, kBarY); },
                               [&](const std::string& png) { return panel_open(png) && row_written(png); },
                               "guest_lists_panel_public.png"));
     // (The pointer stays on the bar's button, at the badge's foot: the same in every snapshot.)
@@ -99,13 +101,15 @@ TEST(GuestLists, APublicPlaySongIsNoOrderOnTheBarNorOnTheOrderedPanel) {
                               },
                               "guest_lists_panel_ordered.png"));
     ASSERT_EQ(m.panel.send_remote_key(kPause), 0);
-    // Its six seconds over, public play goes on: the song is no order again.
+    // Its six seconds over, public play goes on: the song is no order again. (Between the two
+    // the panel shows the public-play picture over an empty list for a moment, and it takes the
+    // new song on a later pass than the one that starts it: the row is waited for.)
     ASSERT_TRUE(peer_wait_until(public_song_at(m.kvod.err().size()), 30000));
     PanelLook again;
     EXPECT_TRUE(m.snaps.until([](int) {},
                               [&](const std::string& png) {
                                   again = panel_look(png);
-                                  return panel_open(png) && again.title != ordered.title &&
+                                  return panel_open(png) && row_written(png) && again.title != ordered.title &&
                                          again.number != ordered.number;
                               },
                               "guest_lists_panel_public_again.png"))
@@ -181,23 +185,7 @@ constexpr int kMoreX = 808, kOrderedPageX = 695, kClassicBarY = 643;
 constexpr int kServiceX = 295, kCallX = 314, kIconY = 475, kCloseX = 948, kCloseY = 441;
 constexpr int kTipX = 300, kTipY = 380, kPlateSpotX = 610, kPlateSpotY = 385;
 constexpr uint32_t kStripFace = 0xFF2E3C44;
-// The ordered page's played-songs button and its face; its first row and the row's delete
-// button's place, left of it, and the button's face.
-constexpr int kPlayedX = 532, kPlayedY = 78, kPlayedW = 85, kPlayedH = 32;
-constexpr uint32_t kPlayedFace = 0xFF6A7D32;
-constexpr int kRowX = 120, kRowY = 125, kDeleteX = 50, kDeleteY = 117, kDeleteSide = 40;
-constexpr uint32_t kDeleteFace = 0xFF607D32;
-
-int near_colour(const std::string& png, int x, int y, int w, int h, uint32_t colour) {
-    int n = 0;
-    for (uint32_t p : pixels(png, x, y, w, h)) {
-        bool near = true;
-        for (int shift = 0; shift < 24; shift += 8)
-            near = near && std::abs((int)(p >> shift & 0xFF) - (int)(colour >> shift & 0xFF)) < 12;
-        n += near;
-    }
-    return n;
-}
+using namespace classic_ordered;
 
 int yellow_in(const std::string& png, int x, int y, int w, int h) {
     int n = 0;
@@ -246,7 +234,7 @@ TEST(GuestLists, TheClassicCarouselTurnsAndItsOrderedPageAndStaffCallSpeakPlainl
     EXPECT_TRUE(snaps.until([](int) {},
                             [](const std::string& png) {
                                 const bool written = pixels(png, kRowX, kRowY, 200, 32) !=
-                                                     pixels(png, kRowX, kRowY + 47, 200, 32);
+                                                     pixels(png, kRowX, kRowY + kRowStep, 200, 32);
                                 const int face = near_colour(png, kDeleteX, kDeleteY, kDeleteSide, kDeleteSide,
                                                              kDeleteFace);
                                 const bool page = near_colour(png, kPlayedX, kPlayedY, kPlayedW, kPlayedH,

@@ -1,6 +1,7 @@
 #include "system/kvod_process.h"
 
 #include "platform/display/plat_png.h"
+#include "platform/peers/peer_common.h"
 
 #include <chrono>
 #include <csignal>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -29,9 +31,7 @@ std::string kvod_binary() { return KVOD_BINARY; }
 }
 
 bool wait_for_file(const std::string& path, int timeout_ms) {
-    for (int waited = 0; waited < timeout_ms && !std::filesystem::exists(path); waited += 50)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return std::filesystem::exists(path);
+    return peer_wait_until([&] { return std::filesystem::exists(path); }, timeout_ms);
 }
 
 KvodProcess::KvodProcess(const std::vector<std::string>& args) : KvodProcess(kvod_binary(), args) {}
@@ -77,11 +77,29 @@ KvodProcess::KvodProcess(const std::string& binary, const std::vector<std::strin
     posix_spawn_file_actions_destroy(&fa);
 }
 
+// With KVOD_KEEP_FAILED=DIR, a failed test's kvod log and snapshots are kept in a new folder of
+// DIR named for the test (the run's scratch files go with it otherwise).
+static void keep_if_failed(const std::string& scratch) {
+    const char* dir = getenv("KVOD_KEEP_FAILED");
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (dir == nullptr || info == nullptr || (!info->result()->Failed() && getenv("KVOD_KEEP_ALL") == nullptr)) return;
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    const std::string to = std::string(dir) + "/" + name + "-" + fs::path(scratch).filename().string();
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    fs::copy(scratch + ".err", to + "/kvod.err", ec);
+    fs::copy(scratch + ".out", to + "/kvod.out", ec);
+    fs::copy(scratch + "/snaps", to + "/snaps", fs::copy_options::recursive, ec);
+}
+
 KvodProcess::~KvodProcess() {
     if (pid_ > 0 && status_ < 0) {
         kill(pid_, SIGKILL);
         wait();
     }
+    keep_if_failed(scratch_);
     std::error_code ec;
     fs::remove_all(scratch_, ec);
     fs::remove(scratch_ + ".out", ec);
@@ -109,12 +127,7 @@ int KvodProcess::wait() {
 }
 
 bool KvodProcess::wait_for_log(const std::string& text, int timeout_ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (err().find(text) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return peer_wait_until([&] { return err().find(text) != std::string::npos; }, timeout_ms);
 }
 
 // Only a process not yet reaped: once waited for, its number may already be another's (pids are
@@ -155,7 +168,17 @@ std::vector<std::pair<int, double>> KvodProcess::thread_cpu_seconds() const {
 }
 
 std::string KvodProcess::out() const { return read_host_file(scratch_ + ".out"); }
-std::string KvodProcess::err() const { return read_host_file(scratch_ + ".err"); }
+std::string KvodProcess::err() const {
+    std::lock_guard<std::mutex> hold(err_lock_);
+    const int fd = open((scratch_ + ".err").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return err_read_;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && (size_t)st.st_size < err_read_.size()) err_read_.clear();  // not the same file
+    char buf[1 << 16];
+    for (ssize_t n; (n = pread(fd, buf, sizeof buf, (off_t)err_read_.size())) > 0;) err_read_.append(buf, (size_t)n);
+    close(fd);
+    return err_read_;
+}
 
 bool shows_a_picture(const std::string& png) {
     int w = 0, h = 0;

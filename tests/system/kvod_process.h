@@ -2,6 +2,7 @@
 #pragma once
 #include "support/test_root.h"
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <sys/resource.h>
@@ -30,6 +31,8 @@ public:
     std::vector<std::string> written_outside() const;
 
     std::string out() const;
+    // What the process wrote on stderr so far. The file only grows: each call reads only what
+    // came since the one before, so a wait that looks at the log often stays cheap.
     std::string err() const;
     const std::string& scratch() const { return scratch_; }
     const struct rusage& usage() const { return usage_; }
@@ -39,6 +42,8 @@ private:
     pid_t pid_ = -1;
     int status_ = -1;
     struct rusage usage_ {};
+    mutable std::mutex err_lock_;  // guards err_read_: a test may read the log from two threads
+    mutable std::string err_read_;
 };
 
 std::string kvod_binary();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/peers/remote_keys.h"
 #include "support/test_pictures.h"
@@ -170,11 +171,32 @@ TEST(KvodListDelete, PickedSongsAreDeletedExportedToTheStickAndRemembered) {
     ASSERT_TRUE(keys(m, "back")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows(process)) << m.kvod.err();
 
-    // '2' deletes: [Start], then [Back] on the finish text.
+    // '2' deletes: [Start], then [Back] on the finish text. The count line's warning not to
+    // switch off stands while it asks, and goes once the deletion is over.
     ASSERT_TRUE(keys(m, "2")) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(141, 126, 579, 135, is_black); })) << m.kvod.err();
+    // The count line's words: where its white strokes are (the video may show through the rest).
+    const auto white = [](uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) > 0xE0; };
+    const auto count_line = [&](const TvPicture& page) {
+        std::vector<bool> words;
+        for (int y = 336; y < 374; y++)
+            for (int x = 82; x < 638; x++) words.push_back(white(page.at(x, y)));
+        return words;
+    };
+    // The question drawn whole: the box, the count line's white words on red, the hint.
+    std::vector<bool> asking;
+    ASSERT_TRUE(m.tv.shows([&](const TvPicture& page) {
+        const bool whole = page.has(141, 126, 579, 135, is_black) && page.has(80, 340, 640, 370, is_red) &&
+                           page.has(264, 341, 460, 369, white) && page.has(80, 380, 640, 410, is_yellow);
+        if (whole) asking = count_line(page);
+        return whole;
+    })) << m.kvod.err();
     ASSERT_TRUE(keys(m, "pause")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return m.logged("media of 3 picked songs deleted"); }, 10000)) << m.kvod.err();
+    EXPECT_TRUE(m.tv.shows([&](const TvPicture& page) {
+        return page.has(141, 182, 579, 190, is_black) && page.has(80, 340, 640, 370, is_red) &&
+               count_line(page) != asking;
+    })) << "the warning not to switch off stayed";
+    keep(m.tv, "kvod_list_delete_done.png");
     EXPECT_EQ(numbers(m.root, 1), before);  // the lists wait for the end
     ASSERT_TRUE(keys(m, "back")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows(process)) << m.kvod.err();

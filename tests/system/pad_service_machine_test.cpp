@@ -1,14 +1,23 @@
 // The pad file service of the demo machine as a host on the room's network meets it: it reads the
 // tablet's lists but none of the machine's secrets or settings, stores files only in the pads'
-// folder and only up to their bounds, and silent or slow clients do not shut it for a tablet.
+// folder and only up to their bounds, and silent or slow clients, or one host's many, do not
+// shut it for a tablet. A write takes the file's place only when it ended in order, never
+// through a link.
 #include <gtest/gtest.h>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "net/pad/pad_service.h"
 #include "net/tablet/palm.h"
@@ -38,18 +47,25 @@ protected:
         root.write(PLAT_RANDOM_FIXED_FILE, "0x00012340\n");  // pairing code 04321
         root.write(DIR + "wpa_supplicant.conf", "network={\n ssid=\"room\"\n psk=\"wifi-secret-1\"\n}\n");
         root.write(DIR + "netpasswd", "room wifi-secret-2\n");
-        kvod = std::make_unique<KvodProcess>(std::vector<std::string>{"--root", root.dir()});
-        ASSERT_TRUE(kvod->wait_for_log("pad file service on port 7779", 60000)) << kvod->err();
+        ASSERT_NO_FATAL_FAILURE(start_machine());
         // An operator set the setup password (the machine's serial number names the file).
         const std::string basic = settings_file("basicsetting");
         serial = basic.substr(12, basic.size() - 12 - 4);
         root.write(DIR + "password" + serial + ".dat", "314159");
+    }
+    // Starts kvod on the root and waits until its pad and tablet services listen; the tablet's
+    // address is paired where tablets must pair.
+    void start_machine() {
+        kvod = std::make_unique<KvodProcess>(std::vector<std::string>{"--root", root.dir()});
+        ASSERT_TRUE(kvod->wait_for_log("pad file service on port 7779", 60000)) << kvod->err();
         ASSERT_TRUE(peer_wait_until([&] { return kvod->out().find("Bind 7603 Sussess") != std::string::npos; }, 60000));
-        if (palm_pairing_required()) {
-            PeerTablet tablet(root.dir());
-            ASSERT_EQ(tablet.request(11), (PeerTablet::Bytes{0x04, 0x00, 0x8B, 11}));
-            ASSERT_EQ(tablet.request(12, {'0', '4', '3', '2', '1'}), (PeerTablet::Bytes{0x05, 0x00, 0x8B, 12, 1}));
-        }
+        pair(PLAT_NET_TABLET_HOST);
+    }
+    void pair(int host) {
+        if (!palm_pairing_required()) return;
+        PeerTablet tablet(root.dir(), host);
+        ASSERT_EQ(tablet.request(11), (PeerTablet::Bytes{0x04, 0x00, 0x8B, 11}));
+        ASSERT_EQ(tablet.request(12, {'0', '4', '3', '2', '1'}), (PeerTablet::Bytes{0x05, 0x00, 0x8B, 12, 1}));
     }
     void TearDown() override {
         kvod->signal(SIGTERM);
@@ -61,6 +77,47 @@ protected:
         for (const auto& e : fs::directory_iterator(root.host(DIR)))
             if (e.path().filename().string().rfind(prefix, 0) == 0) return e.path().filename().string();
         return prefix;
+    }
+
+    // The names in the pads' folder that are writes' temporaries.
+    std::vector<std::string> temporaries() const {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(root.host(DIR + "pad"), ec)) {
+            const std::string name = e.path().filename().string();
+            if (name[0] == '.' && name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0) found.push_back(name);
+        }
+        return found;
+    }
+    // The largest of the file and the temporaries of its name: how far an upload of it has come.
+    long long progress(const std::string& name, bool with_file) const {
+        long long most = 0;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(root.host(DIR + "pad"), ec)) {
+            const std::string n = e.path().filename().string();
+            if ((with_file && n == name) || n.rfind("." + name + ".", 0) == 0)
+                most = std::max(most, (long long)fs::file_size(e.path(), ec));
+        }
+        return most;
+    }
+    // A connection that sent an upload's header (cmd_length as given) and data, or -1.
+    static int begin_upload(const PeerPad& from, int32_t cmd, const std::string& name, int32_t cmd_length, const Bytes& data) {
+        const int fd = from.connect_service();
+        if (fd < 0) return -1;
+        Bytes all = PeerPad::store_header(cmd, name, cmd_length);
+        all.insert(all.end(), data.begin(), data.end());
+        if (!PeerPad::send_all(fd, all)) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    // Waits until the machine's side took every byte sent on fd (none waits in the queue).
+    static bool taken(int fd) {
+        return peer_wait_until([&] {
+            int queued = -1;
+            return ioctl(fd, TIOCOUTQ, &queued) == 0 && queued == 0;
+        }, 20000);
     }
 
     TestRoot root;
@@ -109,18 +166,18 @@ TEST_F(PadServiceMachine, AHostReadsOnlyThePadsFilesAndStoresOnlyInTheirFolder) 
     EXPECT_EQ(text_of(pad.read("pad/notes.txt", 0, 0)), "a pad's notes");
 }
 
-// Five connections that say nothing and one that sends its header a byte every half second:
-// the tablet's read is answered within a second or two all the same, and the silent ones are
-// dropped.
+// Five connections that say nothing and one that sends its header a byte every half second,
+// each from another host of the room's network: the tablet's read is answered within a second
+// or two all the same, and the silent ones are dropped.
 TEST_F(PadServiceMachine, SilentAndSlowClientsDoNotShutTheServiceForATablet) {
     const Bytes request = PeerPad::read_request("pad_song_vexo.txt", 0, 0);
-    const int slow = pad.connect_service();
+    const int slow = PeerPad(root.dir(), 20).connect_service();
     ASSERT_GE(slow, 0);
     std::thread trickle([&] {
         for (size_t i = 0; i < request.size() && send(slow, &request[i], 1, MSG_NOSIGNAL) == 1; i++) usleep(500000);
     });
     int idle[PAD_CLIENT_SLOTS];
-    for (int& fd : idle) ASSERT_GE(fd = pad.connect_service(), 0);
+    for (int i = 0; i < PAD_CLIENT_SLOTS; i++) ASSERT_GE(idle[i] = PeerPad(root.dir(), 21 + i).connect_service(), 0);
     const size_t expected = root.read(DIR + "pad_song_vexo.txt").size();
     long long worst_ms = 0;
     for (int i = 0; i < 3; i++) {
@@ -139,4 +196,342 @@ TEST_F(PadServiceMachine, SilentAndSlowClientsDoNotShutTheServiceForATablet) {
     EXPECT_TRUE(PeerPad::closed_by_machine(slow, 5000));
     trickle.join();
     close(slow);
+}
+
+namespace {
+Bytes pattern(size_t n, unsigned seed) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; i++) b[i] = (uint8_t)(i * 31 + i / 4093 + seed);
+    return b;
+}
+
+void reset(int fd) {
+    const linger abort{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    close(fd);
+}
+}  // namespace
+
+// A write or append replaces or extends the file only when it ended in order: the pad closed
+// after all its data. A stall, a reset or a close before all that cmd_length announced (264 plus
+// the data's bytes) leaves the file as it was and no temporary behind; a pause of a few seconds,
+// as a tablet's Wi-Fi makes, is no stall.
+TEST_F(PadServiceMachine, AWriteTakesTheFilesPlaceOnlyWhenItEndedInOrder) {
+    const Bytes old = pattern(5000000, 1), part = pattern(1000000, 2);
+    ASSERT_EQ(pad.store(PAD_CMD_WRITE, "pad/doc.txt", old, 20000), PeerPad::Stored);
+    ASSERT_EQ(root.read(DIR + "pad/doc.txt"), text_of(old));
+    enum Cut { stall, reset_after_data, short_of_announced };
+    struct Case {
+        const char* what;
+        int32_t cmd;
+        int32_t cmd_length;  // as the pad sends it
+        Cut cut;
+    } cases[] = {
+        {"a write that falls silent", PAD_CMD_WRITE, 0, stall},
+        {"a write reset after its data", PAD_CMD_WRITE, 0, reset_after_data},
+        {"a write of 2 MB announced closing after 1 MB", PAD_CMD_WRITE, 264 + 2000000, short_of_announced},
+        {"an append reset after its data", PAD_CMD_APPEND, 0, reset_after_data},
+        {"an append of 2 MB announced closing after 1 MB", PAD_CMD_APPEND, 264 + 2000000, short_of_announced},
+    };
+    for (const Case& c : cases) {
+        root.write(DIR + "pad/doc.txt", text_of(old));  // as stored, whatever an earlier case did
+        const auto t0 = Clock::now();
+        const int fd = begin_upload(pad, c.cmd, "pad/doc.txt", c.cmd_length, part);
+        ASSERT_GE(fd, 0) << c.what;
+        const bool append = c.cmd == PAD_CMD_APPEND;
+        ASSERT_TRUE(peer_wait_until([&] { return progress("doc.txt", append) >= (append ? 5000000 : 0) + 900000; }, 20000))
+            << c.what;  // most of the data on the machine
+        bool closed = false;
+        switch (c.cut) {
+        case stall:
+            EXPECT_TRUE(PeerPad::closed_by_machine(fd, PAD_STALL_MS + 5000)) << c.what;
+            close(fd);
+            break;
+        case reset_after_data: reset(fd); break;
+        case short_of_announced:
+            shutdown(fd, SHUT_WR);
+            PeerPad::receive_to_close(fd, 10000, &closed);
+            EXPECT_TRUE(closed) << c.what;
+            close(fd);
+            break;
+        }
+        EXPECT_TRUE(peer_wait_until([&] { return temporaries().empty(); }, 10000)) << c.what;
+        EXPECT_TRUE(root.read(DIR + "pad/doc.txt") == text_of(old))
+            << c.what << ": " << root.read(DIR + "pad/doc.txt").size() << " bytes";
+        printf("%s: cut after %lld ms\n", c.what,
+               (long long)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
+    }
+
+    // A write that pauses 3 s halfway, and an append whose length is not announced, are stored whole.
+    const int fd = begin_upload(pad, PAD_CMD_WRITE, "pad/doc.txt", 264 + 2000000, part);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(taken(fd));
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the pad's pause
+    ASSERT_TRUE(PeerPad::send_all(fd, part)) << "the machine dropped a write that paused 3 s";
+    shutdown(fd, SHUT_WR);
+    bool closed = false;
+    EXPECT_TRUE(PeerPad::receive_to_close(fd, 10000, &closed).empty());
+    EXPECT_TRUE(closed);
+    close(fd);
+    EXPECT_EQ(root.read(DIR + "pad/doc.txt"), text_of(part) + text_of(part));
+    const int more = begin_upload(pad, PAD_CMD_APPEND, "pad/doc.txt", 0, bytes_of("tail"));
+    ASSERT_GE(more, 0);
+    shutdown(more, SHUT_WR);
+    EXPECT_TRUE(PeerPad::closed_by_machine(more, 10000));
+    close(more);
+    EXPECT_EQ(root.read(DIR + "pad/doc.txt"), text_of(part) + text_of(part) + "tail");
+    EXPECT_TRUE(temporaries().empty());
+}
+
+// A machine killed during a write leaves the file as it was; its next start clears the
+// temporary and says so in its log (no error). A temporary never counts against the bounds.
+TEST_F(PadServiceMachine, TemporariesOfAKilledMachineAreClearedAndNeverCount) {
+    const Bytes old = pattern(3000000, 3);
+    ASSERT_EQ(pad.store(PAD_CMD_WRITE, "pad/doc.txt", old, 20000), PeerPad::Stored);
+    root.write(DIR + "pad/.left.bin.3.part", std::string(30u << 20, 'L'));  // left by an earlier kill
+    EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/eight.bin", pattern(8u << 20, 4), 30000), PeerPad::Stored)
+        << "a temporary counted against the bounds";
+
+    const int fd = begin_upload(pad, PAD_CMD_WRITE, "pad/doc.txt", 264 + 2000000, pattern(1000000, 5));
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(peer_wait_until([&] { return progress("doc.txt", false) >= 900000; }, 20000));
+    kvod->signal(SIGKILL);
+    kvod->wait();
+    close(fd);
+    EXPECT_EQ(root.read(DIR + "pad/doc.txt"), text_of(old));
+    ASSERT_EQ(temporaries().size(), 2u);
+
+    ASSERT_NO_FATAL_FAILURE(start_machine());
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    const std::string log = kvod->err();
+    for (const std::string name : {".doc.txt.", ".left.bin.3.part"}) {
+        const size_t at = log.find("pad upload left unfinished cleared: /mnt/vod_tolm/pad/" + name);
+        ASSERT_NE(at, std::string::npos) << name << "\n" << log;
+        const size_t from = log.rfind('\n', at) + 1;
+        EXPECT_EQ(log.substr(from, log.find('\n', at) - from).find("\33[0;31m"), std::string::npos) << "logged as an error";
+    }
+    EXPECT_EQ(root.read(DIR + "pad/doc.txt"), text_of(old));
+    EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/doc.txt", bytes_of("new"), 10000), PeerPad::Stored);
+    EXPECT_EQ(root.read(DIR + "pad/doc.txt"), "new");
+}
+
+// Links planted at the temporaries' names of a write (to the setup password, and one that
+// climbs past the root) are never followed: the password stays, nothing is made at the top.
+TEST_F(PadServiceMachine, ALinkAtAWritesTemporaryIsNeverFollowed) {
+    const std::string password = DIR + "password" + serial + ".dat";
+    ASSERT_EQ(root.read(password), "314159");
+    fs::create_directories(root.host(DIR + "pad"));
+    const auto plant = [&] {
+        for (int slot = 1; slot <= PAD_CLIENT_SLOTS; slot++) {
+            const std::string at = DIR + "pad/.victim.bin." + std::to_string(slot) + ".part";
+            const std::string climbs = DIR + "pad/.far.bin." + std::to_string(slot) + ".part";
+            fs::remove(root.host(at));
+            fs::remove(root.host(climbs));
+            fs::create_symlink("../password" + serial + ".dat", root.host(at));
+            fs::create_symlink("../../../../../../../../../top.dat", root.host(climbs));
+        }
+    };
+    fs::create_symlink("../password" + serial + ".dat", root.host(DIR + "pad/linked.bin"));
+    struct Case {
+        int32_t cmd;
+        const char* name;
+        PeerPad::StoreResult told;
+    } cases[] = {
+        {PAD_CMD_WRITE, "pad/victim.bin", PeerPad::Stored},
+        {PAD_CMD_APPEND, "pad/victim.bin", PeerPad::Stored},
+        {PAD_CMD_WRITE, "pad/far.bin", PeerPad::Stored},
+        {PAD_CMD_APPEND, "pad/linked.bin", PeerPad::Refused},
+        {PAD_CMD_WRITE, "pad/linked.bin", PeerPad::Refused},
+    };
+    std::string victim;
+    for (const Case& c : cases) {
+        plant();
+        EXPECT_EQ(pad.store(c.cmd, c.name, bytes_of("777777")), c.told) << c.name;
+        EXPECT_EQ(root.read(password), "314159") << c.cmd << " " << c.name;
+        EXPECT_FALSE(root.exists("/top.dat")) << c.name;
+        if (std::string(c.name) == "pad/victim.bin") victim = c.cmd == PAD_CMD_WRITE ? "777777" : victim + "777777";
+    }
+    EXPECT_EQ(root.read(DIR + "pad/victim.bin"), victim);
+    EXPECT_EQ(root.read(DIR + "pad/far.bin"), "777777");
+    // The setup password is the operator's still.
+    PeerTablet tablet(root.dir());
+    EXPECT_EQ(tablet.request(13, {'7', '7', '7', '7', '7', '7'}), (PeerTablet::Bytes{0x05, 0x00, 0x8B, 13, 0}));
+    EXPECT_EQ(tablet.request(13, {'3', '1', '4', '1', '5', '9'}), (PeerTablet::Bytes{0x05, 0x00, 0x8B, 13, 1}));
+}
+
+// Five 8 MB writes at once, from four addresses, announced or not: what they store stays within
+// the folder's 32 MB. Names with control bytes are refused.
+TEST_F(PadServiceMachine, ParallelWritesStayWithinTheBoundsAndOddNamesAreRefused) {
+    const int hosts[] = {PLAT_NET_TABLET_HOST, PLAT_NET_PAD_HOST, PLAT_NET_PAD2_HOST, PLAT_NET_TABLET2_HOST,
+                         PLAT_NET_PAD_HOST};
+    for (int host : {PLAT_NET_PAD_HOST, PLAT_NET_PAD2_HOST, PLAT_NET_TABLET2_HOST}) ASSERT_NO_FATAL_FAILURE(pair(host));
+    const Bytes data = pattern((size_t)PAD_FILE_MAX, 6);
+    for (const bool announced : {true, false}) {
+        fs::remove_all(root.host(DIR + "pad"));
+        int fd[5];
+        for (int i = 0; i < 5; i++) {  // every header first, then the data side by side
+            fd[i] = begin_upload(PeerPad(root.dir(), hosts[i]), PAD_CMD_WRITE, "pad/p" + std::to_string(i) + ".bin",
+                                 announced ? 264 + (int32_t)data.size() : 0, {});
+            ASSERT_GE(fd[i], 0);
+        }
+        std::vector<std::thread> senders;
+        PeerPad::StoreResult told[5];
+        for (int i = 0; i < 5; i++)
+            senders.emplace_back([&, i] {
+                told[i] = PeerPad::Refused;  // reset while its data went out
+                if (!PeerPad::send_all(fd[i], data)) return;
+                shutdown(fd[i], SHUT_WR);
+                uint8_t b;
+                const ssize_t n = recv(fd[i], &b, 1, 0);
+                told[i] = n == 0 ? PeerPad::Stored : PeerPad::Refused;
+            });
+        for (auto& t : senders) t.join();
+        long long total = 0;
+        int stored = 0;
+        for (int i = 0; i < 5; i++) {
+            close(fd[i]);
+            const std::string name = DIR + "pad/p" + std::to_string(i) + ".bin";
+            if (told[i] == PeerPad::Stored) {
+                stored++;
+                EXPECT_EQ(root.read(name).size(), data.size()) << i;
+            } else {
+                EXPECT_FALSE(root.exists(name)) << i;
+            }
+            if (root.exists(name)) total += (long long)root.read(name).size();
+        }
+        printf("five writes at once, %s: %d stored, %lld bytes\n", announced ? "announced" : "not announced", stored, total);
+        EXPECT_LE(total, PAD_FOLDER_MAX) << announced;
+        EXPECT_GE(stored, 3) << announced;
+        EXPECT_TRUE(peer_wait_until([&] { return temporaries().empty(); }, 5000));
+    }
+
+    fs::remove_all(root.host(DIR + "pad"));  // room for them
+    for (const std::string& name : {std::string("pad/two\nlines.txt"), std::string("pad/tab\there"), std::string("pad/\x01start"),
+                                   std::string("pad/del\x7f"), std::string("pad/cr\r")}) {
+        EXPECT_EQ(pad.store(PAD_CMD_WRITE, name, bytes_of("odd")), PeerPad::Refused) << name;
+        EXPECT_FALSE(root.exists(DIR + name)) << name;
+    }
+}
+
+namespace {
+// One host of the room's network (the root's host 9) keeping count connections to the pad
+// service: each as soon as the machine drops it is opened again and does what start does with
+// it, and tick every 20 ms while it lasts. Runs on its own thread until the object goes.
+class HostConnections {
+public:
+    HostConnections(const std::string& root, int count, std::function<void(int fd)> start, std::function<void(int fd)> tick)
+        : pad_(root, 9), start_(std::move(start)), tick_(std::move(tick)) {
+        thread_ = std::thread([this, count] { run(count); });
+    }
+    ~HostConnections() {
+        stop_ = true;
+        thread_.join();
+    }
+    // The longest a connection of the host has been open so far (dropped or not), in ms.
+    long long longest_ms() const { return longest_ms_; }
+    int opened() const { return opened_; }
+    int dropped() const { return dropped_; }
+
+private:
+    struct Conn {
+        int fd = -1;
+        Clock::time_point since;
+    };
+    void open(Conn& c) {
+        c.fd = pad_.connect_service();
+        c.since = Clock::now();
+        if (c.fd >= 0) {
+            opened_++;
+            start_(c.fd);
+        }
+    }
+    void run(int count) {
+        std::vector<Conn> conns((size_t)count);
+        for (Conn& c : conns) open(c);
+        while (!stop_) {
+            for (Conn& c : conns) {
+                if (c.fd < 0) {
+                    open(c);
+                    continue;
+                }
+                const long long lived = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - c.since).count();
+                longest_ms_ = std::max(longest_ms_.load(), lived);
+                pollfd p{c.fd, POLLIN, 0};
+                if (poll(&p, 1, 0) == 1) {  // the machine closed it (a request of ours gets no answer)
+                    dropped_++;
+                    close(c.fd);
+                    open(c);
+                    continue;
+                }
+                tick_(c.fd);
+            }
+            usleep(20000);
+        }
+        for (Conn& c : conns)
+            if (c.fd >= 0) close(c.fd);
+    }
+
+    PeerPad pad_;
+    std::function<void(int fd)> start_, tick_;
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> longest_ms_{0};
+    std::atomic<int> opened_{0}, dropped_{0};
+    std::thread thread_;
+};
+}  // namespace
+
+// Whatever one host does with its connections, a tablet's read of its song list is served within
+// two seconds: thirty connections that say nothing, opened again as each is dropped, or five
+// uploads that send a byte every second and a half. The host holds two slots at most, and a
+// trickling upload is dropped within a few seconds.
+TEST_F(PadServiceMachine, WhateverOneHostDoesATabletsReadIsServedWithinTwoSeconds) {
+    const size_t expected = root.read(DIR + "pad_song_vexo.txt").size();
+    const Bytes header = PeerPad::store_header(PAD_CMD_WRITE, "pad/trickle.bin", 264 + 100);
+    // Per connection: when its last byte went out (the trickle's pace).
+    std::mutex paced_mutex;
+    std::map<int, Clock::time_point> paced;
+    struct Case {
+        const char* name;
+        int connections;
+        std::function<void(int)> start, tick;
+        long long longest_ms;  // a connection of the host lives no longer
+    } cases[] = {
+        {"thirty silent connections", 30, [](int) {}, [](int) {}, PAD_REQUEST_DEADLINE_MS + 1000},
+        {"five trickling uploads", 5,
+         [&](int fd) {
+             PeerPad::send_all(fd, header);
+             std::lock_guard<std::mutex> lock(paced_mutex);
+             paced[fd] = Clock::now();
+         },
+         [&](int fd) {
+             std::lock_guard<std::mutex> lock(paced_mutex);
+             if (Clock::now() - paced[fd] < std::chrono::milliseconds(1500)) return;
+             paced[fd] = Clock::now();
+             send(fd, "x", 1, MSG_NOSIGNAL);
+         },
+         PAD_UPLOAD_GRACE_MS + 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long long worst_ms = 0, longest_ms = 0;
+        int opened = 0;
+        {
+            HostConnections host(root.dir(), c.connections, c.start, c.tick);
+            for (int i = 0; i < 6; i++) {
+                usleep(1000000);  // the tablet's pace: the host's connections churn meanwhile
+                const auto t0 = Clock::now();
+                bool closed = false;
+                EXPECT_EQ(pad.read("pad_song_vexo.txt", 0, 0, &closed, 20000).size(), expected) << i;
+                EXPECT_TRUE(closed);
+                worst_ms = std::max(worst_ms, (long long)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
+            }
+            EXPECT_TRUE(peer_wait_until([&] { return host.dropped() >= c.connections; }, 20000));
+            longest_ms = host.longest_ms();
+            opened = host.opened();
+        }
+        printf("%s: %d connections of the host opened, the longest lived %lld ms; the tablet's reads took %lld ms at most\n",
+               c.name, opened, longest_ms, worst_ms);
+        EXPECT_LT(worst_ms, 2000);
+        EXPECT_LT(longest_ms, c.longest_ms);
+    }
 }

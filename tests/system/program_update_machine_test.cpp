@@ -204,6 +204,35 @@ TEST(KvodProgramUpdate, AFailedFlashWriteStopsTheRunOnAResultPageTheOperatorLeav
     EXPECT_EQ(m.stop(), 0) << m.kvod.err();
 }
 
+// A stick whose kernel image was cut short in copying: a romfs image whose header gives 65 536
+// bytes, of which the file holds 40 000. Nothing of it reaches the flash, and the result page says
+// that the image was cut short, not that a flash write failed.
+void prepare_cut_image(const TestRoot& root) {
+    prepare(root);
+    std::filesystem::remove_all(root.host("/mnt/net2"));
+    root.write("/mnt/net2/sD83_inst.txt", "update romfs romfs.img Kernel\n");
+    std::string romfs = kernel_image();
+    romfs.resize(40000, 'r');
+    romfs.replace(0, 12, std::string("-rom1fs-\x00\x01\x00\x00", 12));
+    root.write("/mnt/net2/romfs.img", romfs);
+}
+
+TEST(KvodProgramUpdate, AnImageCutShortIsRefusedBeforeTheFlashAndTheResultPageSaysSo) {
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt", prepare_cut_image);
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(open_update_page(m)) << m.kvod.err();
+    ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
+    ASSERT_TRUE(keys(m, "pause")) << m.kvod.err();
+    ASSERT_TRUE(m.kvod.wait_for_log("update from the drive stopped: 0 of 1 lines done, 1 failed", 20000)) << m.kvod.err();
+    EXPECT_NE(m.kvod.err().find("romfs.img cut short: 40000 of 65536 bytes, not written"), std::string::npos) << m.kvod.err();
+    EXPECT_NE(flash_at(m.root, 0x190000, 8), "-rom1fs-") << "nothing of the image reaches the flash";
+    const auto result = [](const TvPicture& p) {
+        return p.has(250, 143, 470, 175, is_red) && p.has(120, 179, 600, 211, is_red) && p.has(248, 379, 400, 411, is_red);
+    };
+    EXPECT_TRUE(keep(m.tv, "kvod_update_image_cut.png", result)) << m.kvod.err();
+    EXPECT_EQ(m.stop(), 0) << m.kvod.err();
+}
+
 // ---- The cloud's update.
 // The program the service manager starts is the machine's own "/mnt/prog_tolm/vod_app". The
 // build's programs are too big to pack, so each release's vod_app here is a launcher that names

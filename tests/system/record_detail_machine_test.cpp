@@ -1,6 +1,7 @@
 // The whole machine records a clip from a USB stick through the detail input page, with the
-// remote: a number typed, the tone, a name by pinyin "zhong" from the candidate list, a singer in
-// ABC, the selectors stepped through to the end; the run, the summary, and the typed number plays.
+// remote: a short number typed over the automatic one, the tone, a name by pinyin "zhong" from
+// the candidate list, a singer in ABC, the selectors stepped through to the end; the run, the
+// summary, and the typed number plays.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,10 +67,10 @@ TEST(KvodRecordDetail, AClipRecordedWithTypedFieldsPlaysUnderItsNumber) {
     ASSERT_TRUE(logged("g_play_path = /mnt/net2/clips/")) << m.kvod.err();
     ASSERT_TRUE(keys("ok pause")) << m.kvod.err();
     keep_both(m.tv, "record_detail_choice");
-    // '2': the detail page; the number typed over the automatic one, the tone.
+    // '2': the detail page; the number typed over the automatic one in the six digits of the
+    // prompt's range (a slip put right with Delete), taken as 00512345; the tone.
     ASSERT_TRUE(keys("2")) << m.kvod.err();
-    ASSERT_TRUE(keys("delete delete delete delete delete delete delete delete")) << m.kvod.err();
-    ASSERT_TRUE(keys("0 0 5 1 2 3 4 5 down 1 down")) << m.kvod.err();
+    ASSERT_TRUE(keys("5 1 2 3 4 9 delete 5 down 1 down")) << m.kvod.err();
     // The name (the demo's Chinese menus start it in pinyin): emptied, "zhong", the candidates.
     ASSERT_TRUE(keys("delete delete delete delete")) << m.kvod.err();
     ASSERT_TRUE(letter('9', 4) && letter('4', 2) && letter('6', 3) && letter('6', 2) && letter('4', 1)) << m.kvod.err();

@@ -26,7 +26,7 @@ constexpr int kServiceX = 736 + 31, kServiceY = 652 + 31;
 constexpr int kQrIconX = 701 + 58, kQrIconY = 348 + 50;
 constexpr int kPanelX = 292 + 30, kPanelY = 160 + 150;
 constexpr uint32_t kPanelColour = 0xFF182438;
-constexpr int kQrPageX = 292 + 104 + 166, kQrPageY = 160 + 10 + 34;
+constexpr int kQrPageX = 292 + 104 + 170, kQrPageY = 160 + 10 + 38;
 // The blessing icon (row 2) and a spot of the blessing page's writing pad.
 constexpr int kBlessingIconX = 579 + 58, kBlessingIconY = 224 + 50;
 constexpr int kPadX = 312 + 255, kPadY = 100 + 370;

@@ -1,6 +1,8 @@
 // What a guest reads on the generated skins, checked in a snapshot: the white pixels a caption
 // has where the skin generator draws it (the same typeface and size), and where a colour stands.
 #pragma once
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,38 @@ inline std::vector<uint32_t> snapshot_pixels(const std::string& png) {
     if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return {};
     return px;
 }
+
+// The pixels of a w x h rectangle at (x, y) of a 1280 x 720 snapshot, row by row; empty when the
+// file is not one.
+inline std::vector<uint32_t> pixels(const std::string& png, int x, int y, int w, int h) {
+    const std::vector<uint32_t> px = snapshot_pixels(png);
+    std::vector<uint32_t> out;
+    if (px.empty()) return out;
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++) out.push_back(px[(size_t)j * 1280 + i]);
+    return out;
+}
+
+// How many pixels of that rectangle are within 12 of colour in each of red, green and blue.
+inline int near_colour(const std::string& png, int x, int y, int w, int h, uint32_t colour) {
+    int n = 0;
+    for (uint32_t p : pixels(png, x, y, w, h)) {
+        bool near = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            near = near && std::abs((int)(p >> shift & 0xFF) - (int)(colour >> shift & 0xFF)) < 12;
+        n += near;
+    }
+    return n;
+}
+
+// The classic skin's ordered page: its played-songs button and its face; its first row, the
+// rows' step, and the row's delete button's place, left of it, and the button's face.
+namespace classic_ordered {
+constexpr int kPlayedX = 532, kPlayedY = 78, kPlayedW = 85, kPlayedH = 32;
+constexpr uint32_t kPlayedFace = 0xFF6A7D32;
+constexpr int kRowX = 120, kRowY = 125, kRowStep = 47, kDeleteX = 50, kDeleteY = 117, kDeleteSide = 40;
+constexpr uint32_t kDeleteFace = 0xFF607D32;
+}  // namespace classic_ordered
 
 // Whether the snapshot shows the white caption text, drawn as the generator draws it (centred in
 // the w x h box at (x, y) of the screen, at most size pixels high, shrunk to fit): every pixel

@@ -178,4 +178,71 @@ TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
     EXPECT_EQ(m.root.read("/mnt/vod_tolm/collection/love77777_8.txt").size(), 2u * 68);
     EXPECT_EQ(m.stop(), 0);
 }
+
+// The byte at offset in the five-digit list record of the song (65-byte records), or -1 when
+// the list has no such song.
+int short_record_byte(const std::string& list, const std::string& no, size_t offset) {
+    for (size_t at = 0; at + 65 <= list.size(); at += 65)
+        if (list.compare(at, 5, no) == 0) return (unsigned char)list[at + offset];
+    return -1;
+}
+
+// Five digits and OK, as the remote orders a five-digit song, on each page that takes a song's
+// number: the volume page finds the song, the number page asks to delete it, the editor opens.
+TEST(KvodSongNumberPages, FiveDigitsAndOkAreTakenAsTheOrderEntryTakesThem) {
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt");
+    ASSERT_TRUE(m.idle());
+    const auto keys = [&](const std::string& names) { return press_read(m.peer, m.kvod, names); };
+    const auto chosen = [](int n) {
+        return [n](const TvPicture& page) { return page.has(140, 140 + 55 * (n - 1), 640, 188 + 55 * (n - 1), is_blue); };
+    };
+    const auto box = [](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); };
+    const std::string list = "/mnt/vod_tolm/song_vexo.txt";
+    ASSERT_EQ(short_record_byte(m.root.read(list), "10001", 60), ' ');
+
+    ASSERT_TRUE(keys("setup")) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged("Key_Pause, g_paused_flag = 1"); }, 10000)) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(90, 90, 110, 110, is_panel); }));
+    ASSERT_TRUE(keys("5 9 2 0 1 8 ok")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chosen(1))) << m.kvod.err();
+    // The volume page: 10001 and OK choose the song's volume row (100: none of its own).
+    ASSERT_TRUE(keys("down down ok")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chosen(1))) << m.kvod.err();
+    ASSERT_TRUE(keys("ok")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(430, 170, 500, 185, is_white); })) << m.kvod.err();
+    ASSERT_TRUE(keys("1 0 0 0 1 ok")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) {
+        return page.has(140, 195, 300, 243, is_blue) && page.has(310, 195, 380, 243, is_white);
+    })) << m.kvod.err();
+    keep(m.tv, "kvod_song_volume_five_digits.png");
+    ASSERT_TRUE(keys("left ok")) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return short_record_byte(m.root.read(list), "10001", 60) == 95; }, 10000))
+        << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) {
+        return page.has(140, 135, 300, 183, is_blue) && !page.has(310, 195, 380, 243, is_white);
+    })) << m.kvod.err();
+
+    // The number page of the smart delete: 10002 and OK ask to delete it; Back keeps it.
+    ASSERT_TRUE(keys("back")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chosen(1))) << m.kvod.err();
+    ASSERT_TRUE(keys("back")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chosen(3))) << m.kvod.err();
+    ASSERT_TRUE(keys("up")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chosen(2))) << m.kvod.err();
+    ASSERT_TRUE(keys("ok")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
+    ASSERT_TRUE(keys("down")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chosen(3))) << m.kvod.err();
+    ASSERT_TRUE(keys("ok")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return !page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
+    ASSERT_TRUE(keys("5")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(box)) << m.kvod.err();
+    ASSERT_TRUE(keys("1 0 0 0 2 ok")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([&](const TvPicture& page) { return !box(page); })) << m.kvod.err();
+    keep(m.tv, "kvod_delete_confirm_five_digits.png");
+    ASSERT_TRUE(keys("back")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(box)) << m.kvod.err();
+    EXPECT_NE(short_record_byte(m.root.read(list), "10002", 0), -1);
+    EXPECT_EQ(m.stop(), 0);
+}
 }  // namespace

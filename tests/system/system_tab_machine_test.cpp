@@ -1,7 +1,7 @@
 // The whole machine on the generated 3-D skin with the touch panel played by the peer: an
 // operator opens the touch setup, switches the UI to English, changes the serial peripheral
 // through its dialog, calibrates the panel with the four targets and goes back; the touches
-// after that land where the panel is touched.
+// after that land where the panel is touched. A tap on a switch turns it over.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -40,17 +40,12 @@ bool tab_shown(const std::string& png) {
 TEST(SystemTabMachine, EnglishPeripheralAndCalibrationThenTouchesLandWhereAimed) {
     const std::string root = root_with_3d_skin();
     ASSERT_TRUE(make_touch_fonts(root));
-    PeerPanel panel(root);
-    ASSERT_EQ(panel.start(), 0);
-    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
-    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
-    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
+    ThreeDMachine m(root);
+    ASSERT_TRUE(m.ready()) << m.stop("not ready");
+    PeerPanel& panel = m.panel;
+    KvodProcess& kvod = m.kvod;
     Snapshots snaps{kvod};
-    const auto stop = [&](const std::string& what) {
-        kvod.signal(SIGTERM);
-        kvod.wait();
-        return what + "; " + kvod.scratch() + "\n" + kvod.err().substr(0, 20000);
-    };
+    const auto stop = [&](const std::string& what) { return m.stop(what); };
     const std::string missing = open_touch_setup_home(panel, snaps, "machine-system");
     ASSERT_EQ(missing, "") << stop(missing);
     // A press, and the release 300 ms later, at the middle of a.
@@ -123,6 +118,41 @@ TEST(SystemTabMachine, EnglishPeripheralAndCalibrationThenTouchesLandWhereAimed)
         if (c.opens) {
             ASSERT_TRUE(tap_at(kBack));
             ASSERT_TRUE(snaps.until([](int) {}, tab_shown, "machine-system-again.png", 10));
+        }
+    }
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    fs::remove_all(root);
+}
+
+// Each of the tab's switches turns over at a tap on its knob, and back at the next: a guest taps
+// the switch where it is drawn, not the half it would slide to.
+TEST(SystemTabMachine, ATapOnASwitchsKnobTurnsItOver) {
+    constexpr uint32_t kOffFace = 0xFF546E7A, kOnFace = kGoFace;
+    const std::string root = root_with_3d_skin();
+    ASSERT_TRUE(make_touch_fonts(root));
+    ThreeDMachine m(root);
+    ASSERT_TRUE(m.ready()) << m.stop("not ready");
+    PeerPanel& panel = m.panel;
+    KvodProcess& kvod = m.kvod;
+    Snapshots snaps{kvod};
+    const auto stop = [&](const std::string& what) { return m.stop(what); };
+    const std::string missing = open_touch_setup_home(panel, snaps, "machine-switch");
+    ASSERT_EQ(missing, "") << stop(missing);
+    // The switch's face at the middle of its top edge, clear of the knob and the caption.
+    const auto face = [](const std::string& png, const Area& a) { return shown_at(png, a.cx(), a.y + 2); };
+    for (int i : {2, 0}) {  // the next-song hint, the singer pictures
+        SCOPED_TRACE(i);
+        const Area sw = sys_switch(i);
+        for (int turn = 0; turn < 2; turn++) {
+            const uint32_t before = face(snaps.take(), sw);
+            ASSERT_TRUE(before == kOffFace || before == kOnFace) << std::hex << before << " " << snaps.last;
+            const bool on = before == kOnFace;
+            // The knob: left while off, right while on.
+            tap(panel, on ? sw.x + sw.w - sw.h / 2 : sw.x + sw.h / 2, sw.cy());
+            EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return face(png, sw) == (on ? kOffFace : kOnFace); },
+                                    "machine-switch-turned.png"))
+                << "turn " << turn << " from " << (on ? "on" : "off") << " " << snaps.last;
         }
     }
     kvod.signal(SIGTERM);

@@ -3,8 +3,9 @@
 // while a tablet asks what the machine is as its application does (again every half second until
 // it is answered): the tablet is answered within seconds of the flood. A hundred hosts flood it
 // at a room network's rate with orders the cloud cannot take, garbage and requests that cost the
-// machine time: a tablet's every question is answered within a second and its order taken. The machine lives on without a
-// sanitizer report and shuts down cleanly.
+// machine time: a tablet's every question is answered within a second and its order taken; so it
+// is beside one host flooding at a wire's rate. The machine lives on without a sanitizer report
+// and shuts down cleanly.
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <netinet/in.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/socket.h>
@@ -131,6 +133,35 @@ private:
     std::vector<int> fds_;
 };
 
+// A room of the demo's songs (pairing code 04321) with the panel, a paired tablet and `count`
+// flooding hosts of its network, where the machine is started: start() returns once its tablet
+// service is bound and the first song plays.
+struct FloodedRoom {
+    TestRoot root;
+    PeerPanel panel{root.dir()};
+    PeerTablet tablet{root.dir()};
+    FloodHosts hosts;
+    std::optional<KvodProcess> kvod;
+    explicit FloodedRoom(int count) : hosts(root.dir(), count), count_(count) {}
+    void start() {
+        ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
+        root.write(PLAT_RANDOM_FIXED_FILE, "0x00012340\n");
+        ASSERT_EQ(panel.start(), 0);
+        ASSERT_TRUE(tablet.ok());
+        ASSERT_EQ(hosts.count(), (size_t)count_);
+        kvod.emplace(std::vector<std::string>{"--root", root.dir()});
+        ASSERT_TRUE(peer_wait_until([&] { return kvod->out().find("Bind 7603 Sussess") != std::string::npos; }, 60000));
+        ASSERT_TRUE(kvod->wait_for_log("(player_build_chain): g_play_path = /mnt/net1/song/1/20/1200", 60000));
+        if (palm_pairing_required()) {
+            ASSERT_EQ(tablet.request(11), (Bytes{0x04, 0x00, 0x8B, 11}));
+            ASSERT_EQ(tablet.request(12, {'0', '4', '3', '2', '1'}), (Bytes{0x05, 0x00, 0x8B, 12, 1}));
+        }
+    }
+
+private:
+    int count_;
+};
+
 // What the flooding hosts send, in turn: two download-queue orders (command 14) of songs the
 // cloud does not offer, bytes of no frame, and a request that costs the machine time without
 // changing what plays (the status, the lists and charts, a microphone step).
@@ -148,22 +179,12 @@ Bytes flood_datagram(std::mt19937& rng, int i) {
 }  // namespace
 
 TEST(TabletFloodMachine, AHundredHostsFloodAndATabletIsAnsweredWithinASecond) {
-    TestRoot root;
-    ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
-    root.write(PLAT_RANDOM_FIXED_FILE, "0x00012340\n");  // pairing code 04321
-    PeerPanel panel(root.dir());
-    ASSERT_EQ(panel.start(), 0);
-    PeerTablet tablet(root.dir());
-    ASSERT_TRUE(tablet.ok());
-    FloodHosts hosts(root.dir(), 100);
-    ASSERT_EQ(hosts.count(), 100u);
-    KvodProcess kvod({"--root", root.dir()});
-    ASSERT_TRUE(peer_wait_until([&] { return kvod.out().find("Bind 7603 Sussess") != std::string::npos; }, 60000));
-    ASSERT_TRUE(kvod.wait_for_log("(player_build_chain): g_play_path = /mnt/net1/song/1/20/1200", 60000));
-    if (palm_pairing_required()) {  // the flooding hosts are not paired
-        ASSERT_EQ(tablet.request(11), (Bytes{0x04, 0x00, 0x8B, 11}));
-        ASSERT_EQ(tablet.request(12, {'0', '4', '3', '2', '1'}), (Bytes{0x05, 0x00, 0x8B, 12, 1}));
-    }
+    FloodedRoom room(100);  // the flooding hosts are not paired
+    ASSERT_NO_FATAL_FAILURE(room.start());
+    const TestRoot& root = room.root;
+    PeerTablet& tablet = room.tablet;
+    FloodHosts& hosts = room.hosts;
+    KvodProcess& kvod = *room.kvod;
     const std::string queue_file = root.host("/mnt/vod_tolm/vexo_download_list.txt");
     const auto queue_written = [&] {
         std::error_code ec;
@@ -212,6 +233,66 @@ TEST(TabletFloodMachine, AHundredHostsFloodAndATabletIsAnsweredWithinASecond) {
     for (size_t at = 4; at + 8 <= list.size(); at += 8) listed = listed || std::string(list.begin() + at, list.begin() + at + 8) == "00012345";
     EXPECT_TRUE(listed) << "the tablet's order is not in the ordered list";
     EXPECT_EQ(queue_written(), queue_before) << "the flood's orders were written to the queue's file";
+
+    EXPECT_TRUE(no_fault_in(kvod.err()));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    EXPECT_TRUE(in_order(kvod.err(), {"catch signal signo = 15", "Cleanup", "EXIT"}));
+}
+
+// One host floods the tablet service at a 100 Mbit wire's rate, about 150 000 small datagrams a
+// second (queries that would each be answered, and bytes of no frame), for eight seconds: a tablet
+// beside it is answered every time it asks what the machine is, and its orders are taken, each
+// within a second.
+TEST(TabletFloodMachine, OneHostAtTheWiresRateAndATabletIsAnswered) {
+    FloodedRoom room(1);  // the flooding host is paired too: the worst case
+    ASSERT_NO_FATAL_FAILURE(room.start());
+    PeerTablet& tablet = room.tablet;
+    FloodHosts& host = room.hosts;
+    KvodProcess& kvod = *room.kvod;
+
+    // 150 datagrams every millisecond, sent in batches.
+    constexpr int kFloodMs = 8000, kPerMs = 150;
+    std::atomic<bool> flooding{true};
+    std::atomic<long long> sent{0};
+    std::thread flood([&] {
+        const Bytes query = PeerTablet::frame(248), junk = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+        const auto t0 = Clock::now();
+        auto next = t0;
+        for (int ms = 0; ms < kFloodMs; ms++) {
+            for (int i = 0; i < kPerMs; i++, sent++) host.send(0, i % 2 == 0 ? query : junk);
+            next += std::chrono::milliseconds(1);
+            std::this_thread::sleep_until(next);  // the flood's pace
+        }
+        flooding = false;
+    });
+    const auto started = Clock::now();
+    long long worst = 0;
+    int asked = 0, unanswered = 0, orders = 0, taken = 0;
+    while (flooding) {
+        const auto t0 = Clock::now();
+        tablet.send(PeerTablet::frame(248));
+        if (answered_248(tablet, 1000)) {
+            worst = std::max(worst, (long long)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
+        } else {
+            unanswered++;
+        }
+        asked++;
+        if (asked % 4 == 2) {
+            orders++;
+            tablet.drain();
+            taken += tablet.request(242, {1, '0', '0', '0', '1', '2', '3', '4', '5'}, 1000) == Bytes{0x05, 0x00, 0x8B, 0xF7, 0x00};
+        }
+    }
+    flood.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    printf("one host flooded %lld datagrams in %.1f s (%.0f a second); the tablet asked %d times, %d unanswered within a "
+           "second, the slowest answer %lld ms; %d of %d orders taken\n",
+           sent.load(), seconds, sent.load() / seconds, asked, unanswered, worst, taken, orders);
+    EXPECT_GT(sent.load() / seconds, 100000.0) << "the flood did not reach the wire's rate on this host";
+    EXPECT_GE(asked, 6);
+    EXPECT_EQ(unanswered, 0) << tail_of(kvod.err());
+    EXPECT_EQ(taken, orders);
 
     EXPECT_TRUE(no_fault_in(kvod.err()));
     kvod.signal(SIGTERM);

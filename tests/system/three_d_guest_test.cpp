@@ -95,9 +95,9 @@ TEST(ThreeDGuests, AHeartWithNobodyLoggedInLogsTheMemberInAndSavesTheSongOrderin
     const size_t from = m.kvod.out().size();
     ten_keys::type(m.panel, "88888");
     tap(m.panel, ten_keys::kOkX, ten_keys::kOkY);
-    EXPECT_TRUE(peer_wait_until([&] { return m.root.read(favourites).find(hearted) != std::string::npos; }, 20000))
-        << m.kvod.err().substr(0, 20000);
-    // The tip saying it is saved stands at the end of the title row, not over the first tile.
+    // The tip saying it is saved stands at the end of the title row, not over the first tile. It
+    // shows for three seconds from the song's saving: the pictures are taken from the OK key on
+    // (a picture asked for once the saved file is seen comes seconds later on a loaded host).
     EXPECT_TRUE(m.snaps.until([](int) {},
                               [](const std::string& png) {
                                   const std::vector<bool> tip = letters_at(png, 400, 76, 290, 24);
@@ -105,6 +105,8 @@ TEST(ThreeDGuests, AHeartWithNobodyLoggedInLogsTheMemberInAndSavesTheSongOrderin
                               },
                               "three_d_guest_logged_in.png", 10));
     EXPECT_TRUE(first_tile(m.snaps.last) == tile);
+    EXPECT_TRUE(peer_wait_until([&] { return m.root.read(favourites).find(hearted) != std::string::npos; }, 20000))
+        << m.kvod.err().substr(0, 20000);
     // The bar's home button released after the OK key: by then the OK key's release has been
     // taken too, and it ordered no tile below.
     const size_t err_from = m.kvod.err().size();

@@ -75,12 +75,26 @@ inline bool make_touch_fonts(const std::string& root, const std::string& files =
 // in, when the bar takes presses.
 struct ThreeDMachine {
     std::string root;
-    explicit ThreeDMachine(std::string machine_root = root_with_3d_skin()) : root(std::move(machine_root)) {}
+    std::vector<std::string> args;
+    // more_args: kvod's options beyond the root and the snapshot folder.
+    explicit ThreeDMachine(std::string machine_root = root_with_3d_skin(), std::vector<std::string> more_args = {})
+        : root(std::move(machine_root)), args(with_root(root, std::move(more_args))) {}
     PeerPanel panel{root};
     int panel_status = panel.start();
-    KvodProcess kvod{{"--root", root, "--snapshot-dir", "snaps"}};
+    KvodProcess kvod{args};
     bool ready() {
         return panel_status == 0 && kvod.wait_for_log("enter main loop", 30000) && kvod.wait_for_log("render_mode=10", 30000);
+    }
+    static std::vector<std::string> with_root(const std::string& root, std::vector<std::string> more) {
+        more.insert(more.begin(), {"--root", root, "--snapshot-dir", "snaps"});
+        return more;
+    }
+    // Stops the machine and says what went wrong with its scratch folder and the head of its log:
+    // the message of an assertion that ends the test.
+    std::string stop(const std::string& what) {
+        kvod.signal(SIGTERM);
+        kvod.wait();
+        return what + "; " + kvod.scratch() + "\n" + kvod.err().substr(0, 20000);
     }
 };
 

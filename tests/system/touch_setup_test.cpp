@@ -52,17 +52,12 @@ TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHom
     const std::string root = root_with_3d_skin();
     // The touch font, so that the screens' labels and messages show.
     ASSERT_TRUE(make_touch_fonts(root));
-    PeerPanel panel(root);
-    ASSERT_EQ(panel.start(), 0);
-    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
-    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 30000));
-    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000));
+    ThreeDMachine m(root);
+    ASSERT_TRUE(m.ready()) << m.stop("not ready");
+    PeerPanel& panel = m.panel;
+    KvodProcess& kvod = m.kvod;
     Snapshots snaps{kvod};
-    const auto stop = [&](const char* what) {
-        kvod.signal(SIGTERM);
-        kvod.wait();
-        return std::string(what) + "; " + kvod.scratch() + "\n" + kvod.err().substr(0, 20000);
-    };
+    const auto stop = [&](const std::string& what) { return m.stop(what); };
     // The page at rest before setup, where the setup screens will lie: the carousel drawn (its
     // middle card over the black of the start) and still.
     std::vector<uint32_t> page, last;
@@ -78,7 +73,7 @@ TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHom
         << stop("the page did not settle");
     const std::string page_png = snaps.last;
     const std::string missing = open_touch_setup_home(panel, snaps, "machine-setup");
-    ASSERT_EQ(missing, "") << stop(missing.c_str());
+    ASSERT_EQ(missing, "") << stop(missing);
     const std::string home = snaps.take();
     EXPECT_LT(alike(covered(home), page), 0.5) << "setup covers the page";
     // The setup keeps above the common bar (and below the strip).

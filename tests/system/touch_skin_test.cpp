@@ -1,6 +1,8 @@
 // The whole machine on the generated classic skin: what the touch screen shows after start-up.
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -57,6 +59,26 @@ bool drawn_by_page(int x, int y) {
                                          << " elsewhere (last at " << ox << "," << oy << ")";
 }
 
+// Takes snapshots until the still path's five item discs stand where they stood in the picture
+// before (the middle of each disc's colour, which its turning shade moves by a few pixels); keeps
+// that one as name. discs: where each stands.
+bool still_path_shown(Snapshots& snaps, const char* name, std::vector<Spot>& discs) {
+    discs.clear();
+    return snaps.until([](int) {},
+                       [&](const std::string& png) {
+                           std::vector<Spot> now;
+                           for (int k = 0; k < 5; k++)
+                               now.push_back(colour_spot(png, skin::item_colour(k), 340, 230, 980, 540));
+                           bool still = discs.size() == now.size();
+                           for (size_t k = 0; k < now.size() && still; k++)
+                               still = now[k].shown && std::abs(now[k].x - discs[k].x) <= 4 &&
+                                       std::abs(now[k].y - discs[k].y) <= 4;
+                           discs = now;
+                           return still;
+                       },
+                       name);
+}
+
 TEST(TouchSkin, AfterStartUpTheTouchScreenShowsTheMainPageBackgroundWithTheCursor) {
     std::string root = root_with_classic_skins();
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
@@ -100,26 +122,9 @@ TEST(TouchSkin, TheStillPathShowsEveryCaptionAndTheModeButtonSaysWhatItDoes) {
     // button, which leaves the cursor off its caption.
     for (int i = 0; i < 2; i++) ASSERT_TRUE(finger_tap(panel, kvod, 1220, 45));
     ASSERT_TRUE(finger_tap(panel, kvod, 1100, 160));
-    // Where each item's disc stands (the middle of its colour, which its turning shade moves by a
-    // few pixels), once two pictures agree.
-    const auto discs = [](const std::string& png) {
-        std::vector<Spot> out;
-        for (int k = 0; k < 5; k++) out.push_back(colour_spot(png, skin::item_colour(k), 340, 230, 980, 540));
-        return out;
-    };
     Snapshots snaps{kvod};
     std::vector<Spot> before;
-    ASSERT_TRUE(snaps.until([](int) {},
-                            [&](const std::string& png) {
-                                const std::vector<Spot> now = discs(png);
-                                bool still = before.size() == now.size();
-                                for (size_t k = 0; k < now.size() && still; k++)
-                                    still = now[k].shown && std::abs(now[k].x - before[k].x) <= 4 &&
-                                            std::abs(now[k].y - before[k].y) <= 4;
-                                before = now;
-                                return still;
-                            },
-                            "classic_still_path.png"));
+    ASSERT_TRUE(still_path_shown(snaps, "classic_still_path.png", before));
     const std::string png = snaps.last;
     int w = 0, h = 0;
     std::vector<uint32_t> px;
@@ -135,6 +140,68 @@ TEST(TouchSkin, TheStillPathShowsEveryCaptionAndTheModeButtonSaysWhatItDoes) {
     }
     EXPECT_TRUE(caption_shown(png, 1174, 3, 92, 84, 28, skin::kMainModeButton[0]));
     EXPECT_EQ(shown_at(png, 118, 28), shown_at(png, 300, 28));  // the corner is the plain background
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    fs::remove_all(root);
+}
+
+// The skin byte of the machine's settings record ("setup<SN>.dat", 20 bytes) set to skin; false
+// without one.
+bool store_skin(const std::string& root, unsigned char skin) {
+    for (const auto& e : fs::directory_iterator(root + "/mnt/vod_tolm")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("setup", 0) != 0 || name == "setup.dat" || e.path().extension() != ".dat" ||
+            fs::file_size(e.path()) != 20)
+            continue;
+        std::string record = read_host_file(e.path().string());
+        record[7] = (char)skin;
+        FILE* f = fopen(e.path().c_str(), "wb");
+        if (f == nullptr) return false;
+        const bool written = fwrite(record.data(), 1, record.size(), f) == record.size();
+        return fclose(f) == 0 && written;
+    }
+    return false;
+}
+
+// The second classic skin's main page with its path standing still: below the middle of the
+// carousel's base picture (606 x 225 at (348, 327)), away from the items and their captions,
+// the screen is the skin's own background; no part of the base stands there as a lighter shape.
+TEST(TouchSkin, TheSecondSkinsStillPathHasNoShapeBehindItsItems) {
+    const std::string root = root_with_classic_skins();
+    // The panel gives the machine its serial number, which names its settings record.
+    PeerPanel panel(root);
+    ASSERT_EQ(panel.start(), 0);
+    {
+        KvodProcess first({"--root", root});
+        ASSERT_TRUE(first.wait_for_log("enter main loop", 20000));
+        first.signal(SIGTERM);
+        ASSERT_EQ(first.wait(), 0);
+    }
+    ASSERT_TRUE(store_skin(root, 1));
+    KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    for (int i = 0; i < 2; i++) ASSERT_TRUE(finger_tap(panel, kvod, 1220, 45));
+    ASSERT_TRUE(finger_tap(panel, kvod, 1100, 160));
+    const std::string page = read_host_file(std::string(KVOD_TEST_SKIN) + "/img2/one.pcx");
+    ASSERT_EQ(page.size(), 1280u * 720u * 4u);
+    const auto* background = reinterpret_cast<const uint32_t*>(page.data());
+    Snapshots snaps{kvod};
+    std::vector<Spot> before;
+    ASSERT_TRUE(still_path_shown(snaps, "classic_second_skin_still_path.png", before));
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    ASSERT_EQ(plat_png_read(snaps.last.c_str(), &w, &h, &px), 0);
+    int differ = 0, fx = -1, fy = -1;
+    for (int y = 327 + 113; y < 327 + 225; y++)
+        for (int x = 348; x < 348 + 606; x++) {
+            bool near_item = false;
+            for (const Spot& s : before) near_item = near_item || (std::abs(x - s.x) < 95 && y > s.y - 70 && y < s.y + 110);
+            const size_t i = (size_t)y * 1280 + x;
+            if (near_item || (px[i] & 0xFFFFFF) == (background[i] & 0xFFFFFF)) continue;
+            differ++;
+            fx = x, fy = y;
+        }
+    EXPECT_EQ(differ, 0) << "last at " << fx << "," << fy << " in " << snaps.last;
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     fs::remove_all(root);

@@ -82,6 +82,18 @@ struct TvPicture {
         return false;
     }
 };
+// The share (0 to 1) of the middle of two TV pictures that differs, on a 4-pixel grid: a video
+// that runs changes much of it; a label, a banner or a clock over a frozen frame, little.
+inline double tv_changed_share(const TvPicture& a, const TvPicture& b) {
+    int changed = 0, all = 0;
+    for (int y = 120; y < 380; y += 4)
+        for (int x = 100; x < 620; x += 4, all++) changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
+    return (double)changed / all;
+}
+// Two pictures taken a second apart show a running video: over a quarter of their middle differs
+// (the demo's songs and the test discs change from 0.6 to all of it in a second; a label across
+// the middle changes about a tenth).
+inline bool tv_moved(const TvPicture& a, const TvPicture& b) { return tv_changed_share(a, b) > 0.25; }
 inline int tv_channel(uint32_t argb, int shift) { return (int)((argb >> shift) & 0xFF); }
 inline bool is_gold(uint32_t p) { return tv_channel(p, 16) > 0xC0 && tv_channel(p, 8) > 0x80 && tv_channel(p, 0) < 0x70; }
 inline bool is_blue(uint32_t p) { return tv_channel(p, 0) > 0xC0 && tv_channel(p, 8) < 0x40 && tv_channel(p, 16) < 0x40; }

@@ -3,6 +3,7 @@
 // and a song picked from it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "support/test_media.h"
@@ -14,6 +15,7 @@
 namespace {
 bool is_white(uint32_t p) { return tv_channel(p, 16) > 0xF0 && tv_channel(p, 8) > 0xF0 && tv_channel(p, 0) > 0xF0; }
 bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) < 0x40; }
+bool is_lit(uint32_t p) { return tv_channel(p, 16) > 0x20 || tv_channel(p, 8) > 0x20 || tv_channel(p, 0) > 0x20; }
 bool is_selected(uint32_t p) {
     return tv_channel(p, 16) < 0x20 && std::abs(tv_channel(p, 8) - 0x80) < 0x20 && std::abs(tv_channel(p, 0) - 0xC0) < 0x20;
 }
@@ -83,6 +85,37 @@ TEST(KvodUsbMedia, TheMenuTheSlideShowAClipAndASongPickedFromTheList) {
     ASSERT_TRUE(peer_wait_until([&] { return m.logged("g_play_path = /mnt/net2/music/a.mp3"); }, 15000)) << m.kvod.err();
     ASSERT_TRUE(keys("back")) << m.kvod.err();
     ASSERT_TRUE(left(4)) << m.kvod.err();
+    EXPECT_EQ(m.stop(), 0) << m.kvod.err();
+}
+
+// The music mode's screen is its two lines on black: nothing of the song it paused stays behind
+// them, above, below or beside them.
+TEST(KvodUsbMedia, MusicShowsItsLinesOnBlackNotTheFrozenSong) {
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt", stick);
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(plug_stick(m)) << m.kvod.err();
+    const auto keys = [&](const std::string& names) { return press_read(m.peer, m.kvod, names); };
+    // The song's picture lights the TV where the music mode's lines are not.
+    const auto song = [](const TvPicture& page) { return page.has(0, 300, 720, 480, is_lit); };
+    ASSERT_TRUE(m.tv.shows(song)) << m.kvod.err();
+
+    ASSERT_TRUE(keys("usb 3")) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged("g_play_path = /mnt/net2/music/a.mp3"); }, 15000)) << m.kvod.err();
+    // The name and the time over their black boxes (the menu and the scan before are white).
+    const auto lines = [](const TvPicture& page) {
+        return !is_lit(page.at(236, 140)) && !is_lit(page.at(266, 240)) && page.has(250, 124, 470, 156, is_white) &&
+               page.has(270, 224, 450, 256, is_white);
+    };
+    ASSERT_TRUE(m.tv.shows(lines)) << m.kvod.err();
+    const TvPicture music(m.tv.take());
+    EXPECT_EQ(plat_png_write(test_picture_path("kvod_usb_music.png").c_str(), music.px.data(), music.w, music.h), 0);
+    EXPECT_TRUE(lines(music));
+    // The name's last character is whole: no banner's time-out cut its top off.
+    EXPECT_TRUE(music.has(466, 121, 482, 138, is_white));
+    for (const auto& [x0, y0, x1, y1] : {std::array{0, 0, 720, 110}, {0, 270, 720, 480}, {0, 110, 150, 270}, {570, 110, 720, 270}})
+        EXPECT_FALSE(music.has(x0, y0, x1, y1, is_lit)) << x0 << "," << y0 << " to " << x1 << "," << y1;
+    ASSERT_TRUE(keys("back")) << m.kvod.err();
+    EXPECT_TRUE(peer_wait_until([&] { return m.logged("IR_KEY = 0x40, g_USB_Mode = 3"); }, 10000)) << m.kvod.err();
     EXPECT_EQ(m.stop(), 0) << m.kvod.err();
 }
 }  // namespace

@@ -52,11 +52,7 @@ TEST(WifiTouchMachine, TheOperatorJoinsHomeFromTheSystemTabAndTheNextStartReconn
         ThreeDMachine m(root.dir());
         ASSERT_TRUE(m.ready()) << m.kvod.err();
         Snapshots snaps{m.kvod};
-        const auto stop = [&](const std::string& what) {
-            m.kvod.signal(SIGTERM);
-            m.kvod.wait();
-            return what + "; " + m.kvod.scratch() + "\n" + m.kvod.err().substr(0, 20000);
-        };
+        const auto stop = [&](const std::string& what) { return m.stop(what); };
         const std::string missing = open_touch_setup_home(m.panel, snaps, "machine-wifi");
         ASSERT_EQ(missing, "") << stop(missing);
         // The tab: its language row's second option (not the language in force) in the key face.

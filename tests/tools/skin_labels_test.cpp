@@ -94,3 +94,23 @@ TEST(SkinLabels, ThreeDTabsCategoriesAndCardsSayTheTitlesOfWhatTheyOpen) {
             EXPECT_EQ(skin::kFeaturedCards[i][lang], utf8(facier_string[7 + i][lang])) << "card " << i;
     }
 }
+
+// The main page's third tab opens the HD songs page and says its title; every traditional word
+// of the main tabs and the cloud categories is in traditional characters (BIG5 has no
+// simplified-only one such as 电).
+bool in_big5(const std::string& utf8_text) {
+    iconv_t cd = iconv_open("BIG5", "UTF-8");
+    std::string in(utf8_text), out(in.size() * 2 + 4, '\0');
+    char* i = in.data();
+    char* o = out.data();
+    size_t il = in.size(), ol = out.size();
+    const bool converted = iconv(cd, &i, &il, &o, &ol) != (size_t)-1;
+    iconv_close(cd);
+    return converted;
+}
+TEST(SkinLabels, ThreeDMainTabsNameTheirPagesAndTheTraditionalWordsAreTraditional) {
+    for (int lang : {0, 2}) EXPECT_EQ(skin::kMainTabs[2][lang], utf8(facier_string[6][lang]));
+    for (const auto& words : skin::kMainTabs) EXPECT_TRUE(in_big5(words[1])) << words[1];
+    for (const auto& words : skin::kCloudCategories) EXPECT_TRUE(in_big5(words[1])) << words[1];
+    EXPECT_FALSE(in_big5("电影"));
+}

@@ -114,5 +114,9 @@ void MTCheck_Job(void) {
         if (!usb) Start_Marquee();
     }
     if (hold) return;  // the BBE page is up: this pass ends here
+    // The TV USB media mode arms no effect banner and draws over the one before it: that
+    // banner's time-out waits until the mode leaves, or it would cut a strip out of the mode's
+    // lines and start the marquee over them.
+    if (g_USB_Mode >= 1 && g_USB_Mode <= 4) return;
     effect_job(now);
 }

@@ -12,6 +12,7 @@
 #include "tv_ui/remote/number_entry.h"
 #include "tv_ui/osd/banner_draw.h"
 #include "tv_ui/osd/banners.h"
+#include "tv_ui/osd/drive_timer.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd/multitap.h"
 #include "tv_ui/osd_font.h"
@@ -148,6 +149,8 @@ void tv_list_note_shown(void) {
     const int64_t now = (int64_t)tv_clock_ms();
     TVSelectSongTime = now != 0 ? now : 1;  // 0 means no note
 }
+
+bool tv_drive_check(void) { return drive_check(tv_clock_ms32()); }
 
 void MTCheck_Timer(void) {
     const uint32_t now = tv_clock_ms32();

@@ -120,6 +120,14 @@ void ir_key_clear(void) {
     g_ir_key_received = 0;
 }
 
+void ir_key_taken(unsigned char key) {
+    uint8_t held = key;
+    // A newer post came while the player handled this key: it stays for the next pass.
+    if (!g_ir_key_received.compare_exchange_strong(held, 0)) return;
+    uint64_t named = g_ir_key_for.load();
+    if ((named & 0xFF) == key) g_ir_key_for.compare_exchange_strong(named, 0);
+}
+
 void ir_key_withdraw_for(uint32_t item) {
     uint8_t key = g_ir_key_received;
     // The eject key stays for the tear-down, which ejects the disc.

@@ -26,6 +26,9 @@ uint32_t player_running_item(void);
 // key left for an item that ends (logged).
 uint32_t ir_key_item(unsigned char IR_KEY);
 void ir_key_clear(void);
+// The slot emptied of the key the player took (and its name), unless a newer key has been
+// posted since: that one is the next pass's.
+void ir_key_taken(unsigned char key);
 void ir_key_withdraw_for(uint32_t item);
 // The stop key (25) ends only the item it was posted for; a stop key left over when that item
 // has ended is dropped by the next one, so it can never cut an item that starts later (a song

@@ -182,13 +182,7 @@ void order_key(uint8_t key) {
     bool start_now = false;
     if (Enter_Count >= 5 && OrderSongCount < SONG_LIMIT) {
         if (special_play(key, running)) return;
-        if (Enter_Count < 8) {
-            char padded[9];
-            memset(padded, '0', 8);
-            memcpy(padded + 8 - Enter_Count, Enter_NO, Enter_Count);
-            padded[8] = '\0';
-            memcpy(Enter_NO, padded, sizeof padded);
-        }
+        number_entry_fill_short();
         const int rt = MTSearch_Song(Enter_NO, key == KEY_INSERT ? 1 : 0);
         if (rt != 1) {
             number_entry_clear();
@@ -209,6 +203,19 @@ void order_key(uint8_t key) {
     number_entry_clear();
 }
 }  // namespace
+
+bool number_entry_fill_short(void) {
+    const uint32_t typed = Enter_Count;
+    if (typed >= 5 && typed < 8) {
+        char padded[9];
+        memset(padded, '0', 8);
+        memcpy(padded + 8 - typed, Enter_NO, typed);
+        padded[8] = '\0';
+        memcpy(Enter_NO, padded, sizeof padded);
+        Enter_Count = 8;
+    }
+    return Enter_Count == 8;
+}
 
 void number_entry_clear(void) {
     Enter_Count = 0;

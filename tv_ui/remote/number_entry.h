@@ -19,6 +19,9 @@ constexpr const char* PUBLIC_PLAY_NO = "99999";
 
 // Takes keys 21, 48 to 57, 81 and 85 of the plain song screen.
 void Proc_NOInput(unsigned char IR_KEY);
+// A short number (5 to 7 digits typed) filled out to eight with leading zeros, as OK orders it.
+// True when the entry now holds eight digits.
+bool number_entry_fill_short(void);
 // Empties the entry (Enter_Count, Enter_NO, SongNOInputted).
 void number_entry_clear(void);
 // The setup pages' song number as it is typed, with a '_' for every digit still wanted, so the

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/log/vexo_debug.h"
+#include "core/boot/main_loop_wait.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
@@ -35,6 +36,10 @@ namespace {
 constexpr uint32_t EJECT_REGISTER = 0x406644;
 constexpr uint32_t EJECT_RELEASED_BIT = 1u << 25;
 constexpr uint8_t KEY_EJECT_BUTTON = 210;
+// What the disc mode's handler leaves in the player's slot when the mode ends: eject, leave.
+constexpr uint8_t KEY_EJECT = 88, KEY_LEAVE_DISC = 127;
+// How soon a disc mode key waiting for the player's slot looks at it again.
+constexpr unsigned DISC_KEY_LOOK_MS = 5;
 
 // A failed register read is taken as "released": Read_REG answers 0 then, which would read
 // as the button held and eject on every idle pass.
@@ -130,6 +135,58 @@ void next_key(void) {
     }
 }
 
+// Main thread only: the key at the head of the key queue waits for the disc mode's slot, since
+// g_disc_key_waits_since.
+bool g_disc_key_waiting;
+uint64_t g_disc_key_waits_since;
+
+// Ends a disc mode key's wait: that key and the keys typed behind it were meant for the mode.
+void drop_disc_keys(const char* why) {
+    DPRINTF(2, "disc mode keys dropped: %s", why);
+    g_disc_key_waiting = false;
+    vexo_uart_drop_keys();
+}
+
+// The disc mode's keys go to the player one at a time through its slot. A key typed while the
+// player still handles the one before (a time typed digit by digit, a key right after OK) waits
+// its turn at the head of the key queue, the keys typed after it behind it, and is posted once
+// the slot is free. They are dropped when the mode is ending (the slot holds the leave or eject
+// code) or the player kept the slot for longer than PROC_IR_PLAYER_WAIT_MS.
+void disc_mode_post(uint8_t key) {
+    uint8_t held = 0;
+    if (g_ir_key_received.compare_exchange_strong(held, key)) {
+        g_disc_key_waiting = false;
+        player_wake();
+        return;
+    }
+    const uint64_t now = plat_clock_ms();
+    if (!g_disc_key_waiting) {
+        g_disc_key_waiting = true;
+        g_disc_key_waits_since = now;
+    }
+    if (held == KEY_EJECT || held == KEY_LEAVE_DISC) {
+        drop_disc_keys("the mode ends");
+    } else if (now - g_disc_key_waits_since >= PROC_IR_PLAYER_WAIT_MS) {
+        drop_disc_keys("the player kept its key slot");
+    } else {
+        vexo_uart_key_again(key);
+        vexo_main_loop_due_in(DISC_KEY_LOOK_MS);
+    }
+}
+
+// Keys that waited for the disc mode's slot while the mode ended are dropped rather than acting
+// on the song screen. True when they were.
+bool disc_keys_outlived_their_mode(bool disc_mode) {
+    if (!g_disc_key_waiting) return false;
+    if (!vexo_uart_key_taken_again()) {
+        g_disc_key_waiting = false;  // the waiting keys were thrown away: this one is new
+        return false;
+    }
+    if (disc_mode) return false;
+    drop_disc_keys("the mode has ended");
+    return true;
+}
+
 void act_on_key(uint8_t key) {
     switch (key) {
     case 2: case 3:
@@ -211,17 +268,18 @@ void vexo_proc_ir(void) {
         }
         return;
     }
-    DPRINTF(1, "g_SetupFlag = 0x%x, TVMenu = %d, IR_KEY = 0x%02x, Multi_PublicPlayFlag = %d, copy_disc_flag = %d",
-            (unsigned)(uint8_t)g_SetupFlag, (int)TVMenu, key, (int)Multi_PublicPlayFlag, copy_disc_flag);
+    // A key that waits its turn comes back at every pass; it was logged when it came.
+    if (!vexo_uart_key_taken_again())
+        DPRINTF(1, "g_SetupFlag = 0x%x, TVMenu = %d, IR_KEY = 0x%02x, Multi_PublicPlayFlag = %d, copy_disc_flag = %d",
+                (unsigned)(uint8_t)g_SetupFlag, (int)TVMenu, key, (int)Multi_PublicPlayFlag, copy_disc_flag);
     if (full_screen_mode) {
         tv_ir_ui.proc((char)key);
         return;
     }
-    if (g_N_Cdrom == 0 && g_DVD_Mode == 1) {
-        uint8_t free_slot = 0;
-        // A key posted earlier and not yet taken wins; this one is dropped.
-        g_ir_key_received.compare_exchange_strong(free_slot, key);
-        player_wake();
+    const bool disc_mode = g_N_Cdrom == 0 && g_DVD_Mode == 1;
+    if (disc_keys_outlived_their_mode(disc_mode)) return;
+    if (disc_mode) {
+        disc_mode_post(key);
         return;
     }
     if (copy_disc_flag != 0 || usb_copy_flag != 0) {

@@ -39,8 +39,14 @@ constexpr uint64_t SETUP_KEY_WAIT_MS = 10000;
 bool g_setup_key_waiting;
 uint64_t g_setup_key_waits_since;
 
+// The main page's idle icon switch gives way to a key that changes the mode: the icon gets its
+// picture back and the renderer ends the frame it is in.
+void stop_icon_switch(void) {
+    if (g_SetupData.VGA_BG == 2 && main_3th.req_icon_switch_index >= 0) vga_3th_main_cancel_switch();
+}
+
 // The 3-D skin is busy: drawing with a small video window, or switching a main-page icon.
-// The setup key waits for it; the disc and USB keys stop it.
+// The setup key waits for it (after stopping the icon switch, as the disc and USB keys do).
 bool skin_busy(void) {
     if (render_3d_on == 1 && g_pip_status != 2) return true;
     return g_SetupData.VGA_BG == 2 && main_3th.req_icon_switch_index >= 0;
@@ -51,6 +57,7 @@ bool skin_busy(void) {
 // entry, and it is taken again on a later pass. True while it waits (or when a skin busy for
 // longer than SETUP_KEY_WAIT_MS made it drop).
 bool setup_key_waits(void) {
+    stop_icon_switch();
     if (!skin_busy()) {
         g_setup_key_waiting = false;
         return false;
@@ -75,12 +82,6 @@ bool player_took_key(void) { return g_ir_key_received == 0; }
 bool player_paused(void) { return g_paused_flag; }
 bool restart_done(void) { return song_restart != 1; }
 
-void drop_pending_keys(void) {
-    for (int i = 0; i < 3; i++) {
-        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
-        vexo_uart_drop_keys();
-    }
-}
 
 // Disc playback from the password page or after no USB disk was found.
 void enter_disc(void) {
@@ -94,7 +95,6 @@ void enter_disc(void) {
         Stop_Marquee();
         Shwo_TVContentOnHDSurface();
         TV_FillSurface(0, 0, 720, 480, 0);
-        drop_pending_keys();
         return;
     }
     DPRINTF(1, "rt = %d, MOUNT_CDROM_PATH = %s *******************", rt, CDROM_PATH);
@@ -187,7 +187,7 @@ void proc_ir_setup_key(void) {
 void proc_ir_media_key(uint8_t key) {
     // The 3-D skin's animations give way: an icon switch is cancelled, and the video filling
     // the touch screen below stops the renderer's frames, as the idle full screen does.
-    if (g_SetupData.VGA_BG == 2 && main_3th.req_icon_switch_index >= 0) vga_3th_main_cancel_switch();
+    stop_icon_switch();
     vga_screen_lent_to_tv();
     if (g_pip_status != 2) {
         g_pip_mode_back = g_pip_status.load();

@@ -24,6 +24,8 @@
 
 namespace {
 constexpr int KEY_START = 89, KEY_BACK_64 = 64;
+// The run stopped at a flash image refused as cut short (not at a failed flash step). Main thread.
+bool g_image_cut = false;
 
 void clear_box() { MTBox(80, 133, 640, 415, SETUP_PANEL); }
 void normal(int x, int y, const char* text) { setup_text32(x, y, SETUP_WHITE, SETUP_PANEL, text); }
@@ -110,8 +112,11 @@ bool run_instruction(const update_inst_stru& in, const char* dir, update_inst_ac
             snprintf(image, sizeof image, "%s%s", dir, in.dst_path);
             // The image path is the instruction's own: it must stay on the drive.
             const bool on_drive = in.dst_path[0] != '\0' && strstr(in.dst_path, "..") == nullptr;
-            if (on_drive && flash_type(kind, image) == 0) return true;
-            if (on_drive) update_inst_fail(a, "flash image %s not written", image);
+            const int written = on_drive ? flash_type(kind, image) : -1;
+            if (written == 0) return true;
+            g_image_cut = written == FLASH_IMAGE_CUT_SHORT;
+            if (g_image_cut) update_inst_fail(a, "flash image %s cut short: not written", image);
+            else if (on_drive) update_inst_fail(a, "flash image %s not written", image);
             else update_inst_fail(a, "flash image \"%s\" refused: not on the drive", in.dst_path);
             result(true, Program_update[10], nullptr, in.desc);
             pause_ms(1000);
@@ -216,7 +221,8 @@ void show_result(const update_inst_account& a, RunEnd end) {
     char text[96];
     update_inst_summary(&a, text, sizeof text);
     a.failed != 0 ? alert(centred(text), 143, text) : normal(centred(text), 143, text);
-    if (end == RunEnd::FlashFailed) alert(centred(Program_update[30]), 179, Program_update[30]);
+    const char* stop = Program_update[g_image_cut ? 31 : 30];
+    if (end == RunEnd::FlashFailed) alert(centred(stop), 179, stop);
     if (end == RunEnd::DriveGone) alert(centred(setup_umsg[13]), 179, setup_umsg[13]);
 }
 }  // namespace
@@ -269,6 +275,7 @@ void Update_FromUsb(void) {
     if (fp == nullptr) return no_drive();
     update_inst_account account;
     update_inst_account_start(&account);
+    g_image_cut = false;
     const RunEnd end = run_file(fp, dir, &account);
     fclose(fp);
     show_result(account, end);

@@ -13,6 +13,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/serial/vexo_rtc.h"
 #include "core/settings/side_settings.h"
+#include "core/settings/settings_store.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
@@ -79,8 +80,18 @@ void discard_singer_edits(void) {
     Show_SingerInfo_Menu();
 }
 
+// The basic settings could not be written: a red notice for a second says so (the file keeps
+// its old values).
+void unsaved_notice(void) {
+    const char* text = setting_unsaved_text();
+    MTBox(80, 245, 640, 295, SETUP_RED);
+    setup_text48(360 - 12 * (int)strlen(text), 245, SETUP_WHITE, SETUP_BLACK, text);
+    Shwo_TVContentOnHDSurface();
+    BKNI_Sleep(1000);
+}
+
 void leave_basic_settings(void) {
-    Save_BasicSetting();
+    if (basic_setting_store() != 0) unsaved_notice();
     if (sub_menu_nowpage == 5) setup_network_apply_access_point();
     if (sub_menu_nowpage == 14) {
         Show_SystemBasicSetting_Menu(4);

@@ -59,19 +59,30 @@ void confirm(void) {
     Show_NumDelSong();
     ReadSongTxtFlag = 1;
 }
-}  // namespace
 
-// Page 565 takes only digits and Delete (Proc_SongNOInput); Back is the frame's.
-const SetupPageKeys number_delete_keys{};
-// Page 560: OK deletes; Back (the frame's) returns to the number page; other keys do nothing.
-const SetupPageKeys delete_confirm_keys{nullptr, nullptr, confirm, nullptr, nullptr};
-
-void number_delete_key(char key) {
-    if (!number_box_key(key)) return;
+void look_up(void) {
     // Only the local songs: a cloud song has nothing on the drives to delete.
     const int i = search_song_by_no(g_SongData, (int)g_local_song_cnt, Enter_NO);
     if (i >= 0)
         Show_SureDelSong(i);
     else
         number_box_not_found();
+}
+
+// OK takes a short number as the remote's order entry does.
+void enter_number(void) {
+    if (Enter_Count == 8 || !number_entry_fill_short()) return;
+    number_box_draw();
+    Shwo_TVContentOnHDSurface();
+    look_up();
+}
+}  // namespace
+
+// Page 565 takes digits and Delete (Proc_SongNOInput) and OK; Back is the frame's.
+const SetupPageKeys number_delete_keys{nullptr, nullptr, enter_number, nullptr, nullptr};
+// Page 560: OK deletes; Back (the frame's) returns to the number page; other keys do nothing.
+const SetupPageKeys delete_confirm_keys{nullptr, nullptr, confirm, nullptr, nullptr};
+
+void number_delete_key(char key) {
+    if (number_box_key(key)) look_up();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/log/vexo_debug.h"
+#include "core/settings/settings_store.h"
 #include "core/setup.h"
 #include "platform/host/bkni.h"
 #include "strings/vexo_all_strings.h"
@@ -53,7 +54,11 @@ void Save_Password(void) {
     const bool same = New_PassWordLength1 == New_PassWordLength2 && strncmp(New_PassWord1, New_PassWord2, 6) == 0;
     if (old_right && same && six_digits(New_PassWord1, New_PassWordLength1)) {
         if (setup_password_store(New_PassWord1) != 0) {
+            // The old password stays in force: say so, and ask again.
             fputs("creat new password file fail !!!\n", stderr);
+            clear_new_entries();
+            show_result(setting_unsaved_text());
+            Show_PasswordSetting_Menu();
             return;
         }
         memcpy(Private_Password, New_PassWord1, 6);

@@ -68,18 +68,11 @@ void choose(int item) {
     Shwo_TVContentOnHDSurface();
 }
 
-// The wrong-password message for a second: on the old password's row, or on the first new
-// entry's row when the two new entries differ.
-void show_error(int y) {
+// The wrong-password message for a second, in its red box between the fields (what it covers
+// saved and put back): never over the stars typed so far.
+void show_error(void) {
     const char* text = ErrorPwd[0];
-    if (!latin()) {
-        show_str32(FIELD_X, (uint16_t)y, SETUP_RED, SETUP_WHITE, text);
-        Shwo_TVContentOnHDSurface();
-        BKNI_Sleep(MESSAGE_MS);
-        TV_FillSurface(FIELD_X, y, Get_String_Length(0, text), FONT_H, SETUP_PANEL);
-        return;
-    }
-    const int w = Get_String_Length(0, text) + 20, h = FONT_H + 8, x = 360 - w / 2, top = 205 - h / 2;
+    const int w = Get_String_Length(0, text) + 20, h = FONT_H + 8, x = 360 - w / 2, top = 211;
     TV_save_OSD(x, top, w, h);
     TV_FillSurface(x, top, w, h, SETUP_RED);
     setup_text32(x + 10, top + 4, SETUP_BLUE, SETUP_WHITE, text);
@@ -145,7 +138,7 @@ void password_page_enter(void) {
                 choose(2);
                 return;
             }
-            show_error(LABELS[0].y);
+            show_error();
             for (int item = 1; item <= 3; item++) clear_field(item);
             Shwo_TVContentOnHDSurface();
             return;
@@ -158,7 +151,7 @@ void password_page_enter(void) {
                 choose(CANCEL);
                 return;
             }
-            show_error(LABELS[1].y);
+            show_error();
             clear_field(2);
             clear_field(3);
             choose(2);

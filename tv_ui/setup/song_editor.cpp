@@ -312,8 +312,8 @@ bool back(void) {
 }
 }  // namespace
 
-// Page 51 takes only digits (the number box) and Back (to page 3).
-const SetupPageKeys song_number_keys{};
+// Page 51 takes digits (the number box), OK (a short number) and Back (to page 3).
+const SetupPageKeys song_number_keys{nullptr, nullptr, song_info_number_enter, nullptr, nullptr};
 const SetupPageKeys song_editor_keys{up_down, left_right, enter, page_key, back};
 
 SongTextRow song_editor_text_row(void) { return text_row_of(SetupIChoiceCount); }

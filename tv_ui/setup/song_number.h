@@ -8,8 +8,11 @@ constexpr char SETUP_KEY_DELETE = 85;
 // page 49 or 51 is drawn and when the found song is let go.
 extern unsigned char FindSong_Flag;
 
-// Page 49, row 1: a digit or Delete of the song's number; the eighth digit looks it up.
+// Page 49, row 1: a digit or Delete of the song's number; the eighth digit looks it up (OK
+// after five to seven digits too).
 void song_volume_number_key(char key);
+// Page 51, OK: a number of five to seven digits is taken as the remote's order entry takes it.
+void song_info_number_enter(void);
 // Page 565: a digit or Delete of the number to delete; the eighth digit opens the confirmation
 // of a local song with that number.
 void number_delete_key(char key);

@@ -56,10 +56,7 @@ void smart_delete_key(char key) {
 }
 
 // ---- Page 51: the number of the song to edit ----
-void song_info_number_key(char key) {
-    if (SetupIChoiceCount != 1) return;
-    if (digit(key) && Enter_Count < NUMBER_DIGITS) SongNOInputted = 1;
-    if (!number_box_key(key)) return;
+void song_info_look_up(void) {
     FindSong_Flag = (unsigned char)Find_SongExist(Enter_NO);
     if (FindSong_Flag == 0) {
         number_box_not_found();
@@ -70,6 +67,12 @@ void song_info_number_key(char key) {
     sub_menu_nowpage = 1;
     SetupIChoiceCount = 2;
     Show_Extracted_SongInfo(1);
+}
+
+void song_info_number_key(char key) {
+    if (SetupIChoiceCount != 1) return;
+    if (digit(key) && Enter_Count < NUMBER_DIGITS) SongNOInputted = 1;
+    if (number_box_key(key)) song_info_look_up();
 }
 
 // ---- Page 67: the song numbers of the public-play entries ----
@@ -167,6 +170,14 @@ void singer_list_key(char key) {
     }
 }
 }  // namespace
+
+void song_info_number_enter(void) {
+    if (SetupIChoiceCount != 1 || Enter_Count == 8 || !number_entry_fill_short()) return;
+    SongNOInputted = 1;
+    number_box_draw();
+    Shwo_TVContentOnHDSurface();
+    song_info_look_up();
+}
 
 void number_box_draw(void) {
     MTBox(315, 170, 515, 225, SETUP_YELLOW);

@@ -1,5 +1,6 @@
 // The per-song volume page (page 49): the song's number typed on row 1, its own volume set on
-// row 2 in steps of 5 (10..100) and saved with OK. Main thread only.
+// row 2 in steps of 5 (10..100) and saved with OK. The eighth digit looks the song up, as does
+// OK after five to seven. Main thread only.
 #include <cstdio>
 #include <cstring>
 
@@ -86,8 +87,25 @@ void left_right(char key) {
     Shwo_TVContentOnHDSurface();
 }
 
+void look_up(void) {
+    if (Find_SongExist(Enter_NO) == 1) {
+        FindSong_Flag = 1;
+        select_volume_row();
+    } else {
+        not_found();
+    }
+}
+
+// OK saves the found song's volume; on the number row it takes a short number as the remote's
+// order entry does.
 void enter(void) {
-    if (FindSong_Flag == 1) Save_SongNOVolume();
+    if (FindSong_Flag == 1) {
+        Save_SongNOVolume();
+    } else if (SetupIChoiceCount == 1 && number_entry_fill_short()) {
+        draw_number();
+        Shwo_TVContentOnHDSurface();
+        look_up();
+    }
 }
 
 // Back on row 2 lets the found song go; on row 1 the frame leaves for page 3.
@@ -143,11 +161,5 @@ void song_volume_number_key(char key) {
     SongNOInputted = 1;
     draw_number();
     Shwo_TVContentOnHDSurface();
-    if (Enter_Count < 8) return;
-    if (Find_SongExist(Enter_NO) == 1) {
-        FindSong_Flag = 1;
-        select_volume_row();
-    } else {
-        not_found();
-    }
+    if (Enter_Count == 8) look_up();
 }

@@ -143,7 +143,8 @@ void step(int e) {
     rotation::blend(g_Element_Surface_Fanhui[g_fanhui_index % 50].surface, 60, 60, &g_surface_tbuf, ex, ey, 80, 80);
     g_fanhui_index = (g_fanhui_index + 1) % 50;
     rotation::blend(g_Element_Tip_Surface[9], 100, 25, &g_surface_tbuf, ex - 10, ey + 28, 100, 25);
-    vga_publish_with_cursor(250, top, 750, kBand - top);
+    // The whole band: an element at the orbit's left end reaches left of x 250.
+    vga_publish_with_cursor(0, top, 1280, kBand - top);
 }
 
 // Orbit indices beyond the orbit (a page that set its elements before a reload) go back to 0.

@@ -128,7 +128,7 @@ void Vexo_VGA_Proc_Inquery_Song(int index, int xmode) {
     }
     if (e.result == InqueryEditResult::Full) show_full_tip();
     if (e.result != InqueryEditResult::Done) {
-        DPRINTF(2, "queue edit %d of %d refused", xmode, xmode >= 5 ? (index >> 12) & 0xFFF : k);
+        DPRINTF(3, "queue edit %d of %d refused", xmode, xmode >= 5 ? (index >> 12) & 0xFFF : k);
         return;
     }
     switch (xmode) {

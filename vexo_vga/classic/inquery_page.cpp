@@ -67,11 +67,13 @@ bool row_hit(int x, int y) {
     }
     const short(*columns[3])[4] = {VGA_SongInsertP, VGA_SongCollectP, VGA_SongLyricP};
     for (int c = 0; c < 3; c++)
-        for (int r = 0; r < rows && r < 9; r++)
+        for (int r = 0; r < rows && r < 9; r++) {
+            if (c == 0 && VGA_Inquery_Current_Page == 0 && r == 0) continue;  // the playing song: no delete button
             if (inside_xywh(columns[c][r], x, y)) {
                 hit(11 + 9 * c + r);
                 return true;
             }
+        }
     return false;
 }
 

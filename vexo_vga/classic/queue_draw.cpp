@@ -42,6 +42,8 @@ int rows_of(int page) { return entries_on_page(VGA_Inquery_SongListCount, page, 
 
 // The playing entry when public or random play put it in (the caller holds the ring).
 bool public_row(int page, int i) { return page == 0 && i == 0 && g_play_list_public_head; }
+// The first row is the song that plays, ordered or not: it cannot be deleted.
+bool playing_row(int page, int i) { return page == 0 && i == 0; }
 
 void write_row(Song_List* set, int page, int i) {
     if (i >= rows_of(page)) {
@@ -57,8 +59,8 @@ void write_row(Song_List* set, int page, int i) {
     write_row_text(set, i, text, s.Language == '6');
 }
 
-// The rows of the shown set and their buttons (drawn for the first rows of the page; a
-// public-play song that plays has no delete button, as it cannot be deleted).
+// The rows of the shown set and their buttons (drawn for the first rows of the page; the song
+// that plays has no delete button, as the TV's list has none: it cannot be deleted).
 void show_rows(int rows, int page) {
     for (int i = 0; i < 9; i++) {
         blend(&g_VGA_Page_Current->surface[i], 0, 0, kQueueRowW, kRowH, &g_song_list[3].surface[i], 0, 0, &g_surface_tbuf,
@@ -66,7 +68,7 @@ void show_rows(int rows, int page) {
         Button b[4];
         buttons_of(i, b);
         for (const Button& k : b)
-            show_button(k.rect, k.icon, k.size_entry, i < rows && !(k.icon == 5 && public_row(page, i)));
+            show_button(k.rect, k.icon, k.size_entry, i < rows && !(k.icon == 5 && playing_row(page, i)));
     }
     Rect r[45];
     int n = 0;

@@ -11,6 +11,7 @@
 #include "tv_ui/play_list.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/strip_text.h"
+#include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/vexo_vga.h"
 
 short VGA_Msg_Area[3][3] = {{432, 564, 468}, {240, 552, 468}, {290, 20, 368}};
@@ -161,8 +162,10 @@ void scroll_step() {
     }
 }
 
-// Steps 9 and 10: the cursor into the composition, then the strip to the back buffer and screen.
+// Steps 9 and 10: the cursor into the composition, then the strip to the back buffer and screen
+// (not while the screen is lent to a picture).
 void publish() {
+    if (vga_screen_lent()) return;
     const int E = g_vga_scoll_x_end, S = g_vga_scoll_x_start, top = g_vga_scoll_y;
     const int mx = g_cur_mousex, my = g_cur_mousey;
     if (E - 32 < mx && mx <= S && top - 32 < my && my <= top + 32) {

@@ -12,6 +12,7 @@ std::atomic<int> g_chang_mouse_flag{0};  // main thread writes, the strip thread
 
 namespace {
 constexpr int kScreenW = 1280, kScreenH = 720, kCursor = 32;
+std::atomic<bool> g_screen_lent{false};  // main thread writes, the strip thread reads
 
 NEXUS_SurfaceHandle* cursor_picture() { return g_chang_mouse_flag != 0 ? &g_mouse_surface1 : &g_mouse_surface; }
 
@@ -28,6 +29,7 @@ void blend_cursor(NEXUS_SurfaceHandle* output) {
 // The cursor goes into the back buffer only for the copy to the screen; the block under it is
 // saved first and put back after.
 void vga_publish_with_cursor(int x, int y, int w, int h) {
+    if (g_screen_lent) return;
     vga_copy(&g_surface_tbuf, g_cur_mousex, g_cur_mousey, &g_mouse_surface_bak, 0, 0, kCursor, kCursor);
     blend_cursor(&g_surface_tbuf);
     vga_copy(&g_surface_tbuf, x, y, &g_surface_VGA, x, y, w, h);
@@ -44,7 +46,11 @@ void update_mouse_disp(int x, int y, int w, int h) {
     vga_publish_with_cursor(x - kCursor, y - kCursor, w + 2 * kCursor, h + 2 * kCursor);
 }
 
+void vga_lend_screen(bool lent) { g_screen_lent = lent; }
+bool vga_screen_lent(void) { return g_screen_lent; }
+
 void Vexo_show_mouse(void) {
+    if (g_screen_lent) return;
     vga_copy(&g_surface_tbuf, g_old_cur_mousex, g_old_cur_mousey, &g_surface_VGA, g_old_cur_mousex, g_old_cur_mousey,
          kCursor, kCursor);
     blend_cursor(&g_surface_VGA);

@@ -48,7 +48,13 @@ extern std::atomic<int> g_chang_mouse_flag;
 // wholly on the screen, an empty one, or any while the video fills the screen, is dropped.
 void update_disp(int x, int y, int w, int h);
 // The publication itself, without those checks (the caller keeps the rectangle on the screen).
+// Nothing is published while the screen is lent.
 void vga_publish_with_cursor(int x, int y, int w, int h);
+// A picture written straight into the screen (the service panel's notes) holds it: until it is
+// given back nothing of the back buffer, the strip or the cursor is drawn over it. Main thread
+// sets it; the strip thread reads it.
+void vga_lend_screen(bool lent);
+bool vga_screen_lent(void);
 // The same for the rectangle grown by 32 pixels on every side (animations under the cursor).
 void update_mouse_disp(int x, int y, int w, int h);
 // Moves the cursor on the screen from the old to the current position.

@@ -102,6 +102,14 @@ void find_list_file(add_del_song_home_stru* t, int item) {
         snprintf(root, sizeof root, "/mnt/net%d", n);
         file_list_insert(&roots, root);
     }
+    // A USB disk that took songs of its own list (no other drive had room) holds a song list
+    // since: when every drive besides the first does, they are all offered, so the disk's
+    // lists can still be reached.
+    for (int n = 2; roots == nullptr && n <= count; n++) {
+        char root[24];
+        snprintf(root, sizeof root, "/mnt/net%d", n);
+        file_list_insert(&roots, root);
+    }
     if (roots == nullptr) {
         show(t, Add_Song[73]);
         return;

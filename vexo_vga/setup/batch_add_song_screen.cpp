@@ -135,7 +135,15 @@ void show_result(batch_add_song_stru* s) {
     snprintf(text, sizeof text, ADDSONG_MSG[24], s->skipped_present + s->skipped_missing, s->skipped_present,
              s->skipped_missing);
     show(s, &s->index_tip, text);
-    show(s, &s->speed_tip, ADDSONG_MSG[15]);
+    // Songs the list's own disk took stay there: said, so the disk is not taken away unawares.
+    if (s->added_on_list_drive > 0) {
+        char where[96];
+        snprintf(where, sizeof where, ADDSONG_MSG[27], s->added_on_list_drive);
+        snprintf(text, sizeof text, "%s  %s", ADDSONG_MSG[15], where);
+        show(s, &s->speed_tip, text);
+    } else {
+        show(s, &s->speed_tip, ADDSONG_MSG[15]);
+    }
 }
 
 void build_sub(batch_add_song_stru* s) {
@@ -176,6 +184,13 @@ void walk_fails(batch_add_song_stru* s, std::unique_lock<std::mutex>& hold, BATC
     error_screen(s, sub);
 }
 
+// True when the list lies on drive (its root begins the list's path, as a whole name).
+bool on_list_drive(const batch_add_song_stru* s, int drive) {
+    char root[24];
+    const int len = snprintf(root, sizeof root, "/mnt/net%d", drive);
+    return strncmp(s->sheet_path, root, (size_t)len) == 0 && (s->sheet_path[len] == '/' || s->sheet_path[len] == '\0');
+}
+
 // A finished job: a whole copy replaces the old song (when one was there) and is recorded;
 // anything else leaves the old song as it was.
 void settle(batch_add_song_stru* s) {
@@ -193,6 +208,7 @@ void settle(batch_add_song_stru* s) {
             s->failed++;
         } else {
             s->added++;
+            if (on_list_drive(s, s->dst_hdd)) s->added_on_list_drive++;
         }
     } else {
         show(s, &s->tip, s->copy_result == BATCH_COPY_WRITE_FAILED ? ADDSONG_MSG[13] : ADDSONG_MSG[12]);
@@ -224,6 +240,7 @@ void end_of_batch(batch_add_song_stru* s, std::unique_lock<std::mutex>& hold) {
     s->finished = 1;
     DPRINTF(1, "batch add of %s ended: %d added, %d skipped as in the library, %d skipped without a file, %d failed",
             s->sheet_path, s->added, s->skipped_present, s->skipped_missing, s->failed);
+    if (s->added_on_list_drive > 0) DPRINTF(1, "%d of them on the list's own drive", s->added_on_list_drive);
     show_result(s);
     hold.unlock();
 }

@@ -55,6 +55,8 @@ struct batch_add_song_stru {
     // replaced), skipped for want of a media file beside the list, failed (a read, a write or a
     // record that is no number). finished: the result stands until the operator leaves.
     int added, skipped_present, skipped_missing, failed;
+    // Of the songs added, those that went onto the list's own drive (the other drives had no room).
+    int added_on_list_drive;
     int finished;
 };
 

@@ -1,6 +1,7 @@
 // The online update screen (1018): the cloud thread's download of the program package, shown by
-// the size of part 1 on disk, with pause/resume, cancel and "go on in the background". The
-// screen steers the thread through the update version record and its step flags. Main thread.
+// the size of part 1 on disk, with pause/resume, cancel and "go on in the background" until the
+// package is whole (then only the word that it is, and a tap leaves). The screen steers the
+// thread through the update version record and its step flags. Main thread.
 #include <sys/stat.h>
 
 #include "core/boot/platform_init.h"
@@ -73,6 +74,21 @@ int read_widgets(update_online_stru* s, FILE* fp) {
 
 uint32_t now_ms() { return (uint32_t)plat_clock_ms(); }
 
+// Where a button stands on the background, painted over with the background's column just left
+// of it, stretched across.
+void erase_button(const update_online_stru* s, const Rect& a) {
+    const Rect& o = s->bg_pic.scr_area;
+    if (s->bg_pic.sur == nullptr || a.w <= 0 || a.h <= 0 || a.x - 1 < o.x) return;
+    widget_copy(s->bg_pic.sur, Rect{a.x - 1 - o.x, a.y - o.y, 1, a.h}, a);
+    widget_publish(a);
+}
+
+// A finished download has nothing to pause, cancel or run in the background: the buttons go and
+// a tap anywhere leaves the screen.
+void erase_buttons(const update_online_stru* s) {
+    for (const Rect* a : {&s->pause_start.scr_area, &s->cancel.scr_area, &s->bg_update.scr_area}) erase_button(s, *a);
+}
+
 // Once the cloud thread has the whole package (its record moves on to part 2), the screen says
 // that it is downloaded and that the next start applies it, as the system information screen does.
 void check_complete(update_online_stru* s, uint64_t current) {
@@ -80,6 +96,7 @@ void check_complete(update_online_stru* s, uint64_t current) {
     update_file_version_stru now{};
     if (read_update_version_file(&now) != 0 || now.download_index < 2) return;
     s->complete = true;
+    erase_buttons(s);
     reset_and_draw_label_text(&s->percent_label, const_cast<char*>(msg[41]));
     reset_and_draw_label_text(&s->speed, const_cast<char*>(""));
 }
@@ -191,8 +208,12 @@ void draw_update_online(void* para) {
     auto* s = static_cast<update_online_stru*>(para);
     if (s->bg_pic.sur == nullptr) return;
     draw_pic(&s->bg_pic);
-    if (s->pause_start.draw_func != nullptr) s->pause_start.draw_func(&s->pause_start);
-    setup_draw_buttons(&s->cancel, 2);
+    if (s->complete) {
+        erase_buttons(s);
+    } else {
+        if (s->pause_start.draw_func != nullptr) s->pause_start.draw_func(&s->pause_start);
+        setup_draw_buttons(&s->cancel, 2);
+    }
     for (label_stru* l : {&s->speed, &s->percent_label})
         if (l->text != nullptr) {
             disable_label(l);
@@ -233,6 +254,11 @@ int vga_update_online_action(void* para, int event) {
         reset_and_draw_label_text(&s->speed, text);
         s->downloaded_size_pre = s->downloaded_size;
         s->time = now;
+    }
+    if (s->complete) {
+        if (event != 2) return 0;
+        screen_pop(nullptr);
+        return 1;
     }
     if (pic_array_button_action(&s->pause_start, event) == 1) toggle(s);
     if (pic_button_action(&s->cancel, event) == 1) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "core/settings/password_file.h"
+#include "core/settings/settings_store.h"
 #include "core/setup.h"
 #include "strings/vexo_all_strings.h"
 
@@ -88,7 +89,7 @@ void confirm(sys_pswd_stru* t) {
         sync();
         show(t, save_sucessmsg[0]);
     } else {
-        show(t, save_failmsg[0]);
+        show(t, setting_unsaved_text());  // the old password stays in force
     }
     empty_field(&t->new_pswd1);
     empty_field(&t->new_pswd2);

@@ -7,9 +7,11 @@
 
 #include "core/drives/drives.h"
 #include "core/log/vexo_debug.h"
+#include "core/settings/settings_store.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "net/ftp_server.h"
+#include "platform/host/bkni.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/setup/wifi_link.h"
 #include "vexo_vga/setup/machine_info_screen.h"
@@ -18,6 +20,8 @@
 
 namespace {
 constexpr int SWITCH_COUNT = 6, ROW_COUNT = 4, BUTTON_COUNT = 7, LABEL_COUNT = 3;
+// How long the tab says that its settings were not saved before it goes.
+constexpr unsigned UNSAVED_NOTICE_MS = 1500;
 
 // The switches in field order, each with its toggle rule.
 switch_stru* switch_of(system_setup_stru* t, int i) {
@@ -273,7 +277,12 @@ int init_system_setup_sub_screen(void* para, void* data) {
 int deinit_system_setup_sub_screen(void* para) {
     auto* t = static_cast<system_setup_stru*>(para);
     if (t->alloc_flag == 0) return 0;
-    Save_BasicSetting();
+    if (basic_setting_store() != 0 && t->bg_pic.sur != nullptr) {
+        // Said on the tab before it goes: the changes hold until the machine restarts.
+        set_label(&t->tip_label, setting_unsaved_text());
+        BKNI_Sleep(UNSAVED_NOTICE_MS);
+        disable_label(&t->tip_label);
+    }
     Save_Setup(1);
     g_SystemVolume = t->sys_volume;
     save_sys_volume();

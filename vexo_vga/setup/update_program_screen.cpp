@@ -16,6 +16,8 @@
 #include "vexo_vga/setup/setup_tab.h"
 
 namespace {
+// The run stopped at a flash image refused as cut short (not at a failed flash step). Main thread.
+bool g_image_cut = false;
 
 void free_widgets(setup_update_program_stru* s) {
     deinit_label(&s->tip);
@@ -69,8 +71,10 @@ bool run_instruction(const update_inst_stru& in, const char* dir, label_stru* ti
         case UPDATE_INST_UPDATE_LOADER:
         case UPDATE_INST_UPDATE_LOGO: {
             const bool name_ok = update_inst_name_ok(in.name);
-            if (name_ok && write_uart_file(update_inst_area(kind), source, progress_display, tip) == 0) return true;
-            update_inst_fail(a, name_ok ? "flash image %s not written" : "no flash image named in \"%s\"",
+            const int written = name_ok ? write_uart_file(update_inst_area(kind), source, progress_display, tip) : -1;
+            if (written == 0) return true;
+            g_image_cut = written == FLASH_IMAGE_CUT_SHORT;
+            update_inst_fail(a, !name_ok ? "no flash image named in \"%s\"" : g_image_cut ? "flash image %s cut short: not written" : "flash image %s not written",
                              name_ok ? source : in.dst_path);
             show_format(tip, Program_update[10], in.desc);
             return !name_ok;  // a refused name is skipped; a failed flash write stops the run
@@ -149,6 +153,13 @@ int write_uart_file(unsigned address, const char* file_path, void (*callback)(in
         fclose(image);
         return -1;
     }
+    // A cut image would leave the area half new: refused before any erase.
+    const long long declared = flash_image_declared_size(image);
+    if (declared > size) {
+        DPRINTF(2, "flash image %s cut short: %ld of %lld bytes, not written", file_path, size, declared);
+        fclose(image);
+        return FLASH_IMAGE_CUT_SHORT;
+    }
     const int fd = plat_flash_open("/dev/brcm0");
     if (fd < 0) {
         fclose(image);
@@ -177,6 +188,7 @@ int update_program(setup_update_program_stru* screen, char* summary, size_t n) {
     bool going = true;
     update_inst_account account;
     update_inst_account_start(&account);
+    g_image_cut = false;
     while (going && update_inst_read_line(fp, line, sizeof line)) {
         update_inst_stru in;
         update_inst_scan(line, &in, true);
@@ -194,7 +206,7 @@ int update_program(setup_update_program_stru* screen, char* summary, size_t n) {
     if (!going) {
         // Stopped at a failed flash write: what ran and that the rest did not, until the operator leaves.
         char text[192];
-        snprintf(text, sizeof text, "%s  %s", result, Program_update[30]);
+        snprintf(text, sizeof text, "%s  %s", result, Program_update[g_image_cut ? 31 : 30]);
         show_tip(tip, text);
         return -1;
     }

@@ -1,6 +1,7 @@
 // The board flash: the MAC block of the serial number and the image updates, against the
 // host's flash image and its operation log.
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -127,6 +128,52 @@ TEST_F(Flash, ImagesAreWrittenWholeOrRefusedBeforeAnyErase) {
             // What follows the image's end in its last block stays erased.
             const size_t tail = (256 - c.size % 256) % 256;
             EXPECT_EQ(flash(c.area + (uint32_t)c.size, tail), std::string(tail, '\xFF'));
+        }
+    }
+}
+
+// An image whose own header gives it more bytes than the file holds was cut short (a copy that
+// broke off): it is refused before any erase. A whole one, or one without a known header, is written.
+TEST_F(Flash, AnImageCutShortOfItsOwnHeaderIsRefusedBeforeAnyErase) {
+    const auto be32 = [](std::string& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; i++) b[at + i] = (char)(v >> (24 - 8 * i));
+    };
+    const auto le = [](std::string& b, size_t at, uint64_t v, int n) {
+        for (int i = 0; i < n; i++) b[at + i] = (char)(v >> (8 * i));
+    };
+    struct Case {
+        const char* what;
+        size_t file_size;
+        std::function<void(std::string&)> header;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"romfs of 65 536 bytes cut to 40 000", 40000, [&](std::string& b) { b.replace(0, 8, "-rom1fs-"); be32(b, 8, 65536); },
+         FLASH_IMAGE_CUT_SHORT},
+        {"romfs whole", 65536, [&](std::string& b) { b.replace(0, 8, "-rom1fs-"); be32(b, 8, 65536); }, 0},
+        {"U-Boot image one byte short", 64 + 9000 - 1,
+         [&](std::string& b) { be32(b, 0, 0x27051956); be32(b, 12, 9000); }, FLASH_IMAGE_CUT_SHORT},
+        {"U-Boot image whole", 64 + 9000, [&](std::string& b) { be32(b, 0, 0x27051956); be32(b, 12, 9000); }, 0},
+        {"cramfs cut", 8192, [&](std::string& b) { le(b, 0, 0x28cd3d45, 4); le(b, 4, 16384, 4); }, FLASH_IMAGE_CUT_SHORT},
+        {"squashfs cut", 8192, [&](std::string& b) { b.replace(0, 4, "hsqs"); le(b, 40, 12000, 8); }, FLASH_IMAGE_CUT_SHORT},
+        {"no header known", 8192, [](std::string&) {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = image(c.file_size);
+        c.header(bytes);
+        root.write("/tmp/image.bin", bytes);
+        forget_ops();
+        char name[] = "/tmp/image.bin";
+        CaptureFd err(2);
+        EXPECT_EQ(Flash_kernel_update(name), c.result);
+        const std::string said = err.finish();
+        if (c.result == 0) {
+            EXPECT_EQ(flash(0x190000, bytes.size()), bytes);
+        } else {
+            EXPECT_EQ(ops().find("erase"), std::string::npos) << "nothing erased";
+            EXPECT_EQ(ops().find("program"), std::string::npos) << "nothing written";
+            EXPECT_NE(said.find("cut short"), std::string::npos) << said;
         }
     }
 }

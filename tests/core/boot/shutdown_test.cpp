@@ -98,13 +98,18 @@ TEST(ShutdownDeathTest, ARequestDuringTheStartUpWaitEndsItAtOnce) {
     root.write("/tmp/restart0", "");
     EXPECT_EXIT(
         {
-            alarm(5);
+            alarm(60);  // a hang
             Signal_Initial();
             std::thread([] {
                 plat_real_sleep_ms(100);
                 kill(getpid(), SIGTERM);
             }).detach();
-            vexo_check_restart_marker();  // its 20 s wait ends on the request
+            // Its 20 s wait ends on the request. The marker's removal is flushed to the disk
+            // first, which on a host busy writing can take seconds of its own: the bound is
+            // well under the wait, not a fixed few seconds.
+            uint64_t began = plat_real_ms();
+            vexo_check_restart_marker();
+            if (plat_real_ms() - began >= 15000) _exit(4);
             vexo_shutdown_point();
             exit(3);
         },

@@ -190,6 +190,25 @@ TEST_F(Cdrom, DataDiscAfterAnAudioCdIsMounted) {
     EXPECT_NE(mounts().find("iso9660 ro,nosuid,nodev,noexec"), std::string::npos);
 }
 
+// A second look at the disc already mounted on /mnt/cdrom finds it mounted: no failure is
+// reported; a point taken by the disc's own earlier mount is all that is asked for.
+TEST_F(Cdrom, ADiscAlreadyMountedIsNoFailure) {
+    drive(false, data);
+    ASSERT_EQ(mount_cdrom(), 0);
+    ASSERT_TRUE(mounted());
+    CaptureFd err(2);
+    EXPECT_EQ(mount_cdrom(), 0);
+    EXPECT_EQ(GetCdromDevice_Status(), 2);
+    fflush(stderr);
+    const std::string log = err.finish();
+    EXPECT_EQ(log.find("failed"), std::string::npos) << log;
+    EXPECT_EQ(root.read("/mnt/cdrom/add_song.txt"), "list");
+    // Without a disc the mount still fails.
+    plat_umount2(CDROM_MOUNT_POINT, 0);
+    drive(false, "");
+    EXPECT_EQ(mount_cdrom(), -1);
+}
+
 // A disc that becomes ready while the disc recording wizard is open starts its review page over.
 TEST_F(Cdrom, ReadyDiscOnTheReviewPage) {
     char review[64];

@@ -372,7 +372,8 @@ TEST_F(SectorReader, TrackCopy) {
         size_t bytes;
     } cases[] = {
         {"whole track", 1, 0, false, false, "/mnt/net1/t3.dat", 1, 0, (last - first + 1) * (size_t)VCD_PAYLOAD},
-        {"[Delete]", 1, 0x55, false, false, "/mnt/net1/del.dat", 1, 4, 0},
+        // A [Delete] typed before the copy began waits in the key box: it cancels nothing.
+        {"[Delete] typed before", 1, 0x55, false, false, "/mnt/net1/del.dat", 1, 0, (last - first + 1) * (size_t)VCD_PAYLOAD},
         {"read error", 1, 0, true, false, "/mnt/net1/err.dat", 0, 0, 32 * (size_t)VCD_PAYLOAD},
         {"no memory", 1, 0, false, true, "/mnt/net1/mem.dat", 0, 0, 0},
         {"no file", 1, 0, false, false, "/mnt/none/x.dat", 0, 0, 0},

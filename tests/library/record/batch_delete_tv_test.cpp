@@ -18,6 +18,7 @@ protected:
     }
     std::string delete_from(const char* dir) {
         chosen_dir(dir);
+        answers = {'Q'};  // the question before anything goes
         CaptureFd err(2);
         BatchDeleteSong_Analysis(2);
         return err.finish();
@@ -115,13 +116,14 @@ TEST_F(BatchDeleteTv, TheDiscAndAListWithNothingToDelete) {
     } cases[] = {
         {"a disc list", "00012345\r\n", "Success Del USB song", true},
         {"nothing in the catalogue", "00088888\r\n", "No song!!", false},
-        {"no list on the disc", nullptr, "Open Songlist fail", false},
+        {"no list on the disc", nullptr, "No list on the disc", false},
     };
     for (const auto& c : cases) {
         catalogue_of({"00012345", "00023456"});
         std::filesystem::remove_all(root().host("/mnt/cdrom"));
         std::filesystem::create_directories(root().host("/mnt/cdrom"));
         if (c.list != nullptr) root().write("/mnt/cdrom/del_song_8.txt", c.list);
+        if (c.reloaded) answers = {'Q'};  // the question, asked only when something would go
         CaptureFd err(2);
         Proc_DVDDelSong();
         const std::string log = err.finish();

@@ -2,9 +2,12 @@
 // countdown, the copy page with its bar and speed line, and the batch delete's progress.
 #include <atomic>
 #include <cstdlib>
+#include <deque>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
+#include "library/add_song.h"
 #include "library/record/batch_tv_rig.h"
 #include "platform/host/plat_clock.h"
 #include "support/tv_fonts.h"
@@ -13,11 +16,17 @@
 namespace {
 const char* g_shot;  // the picture the next long enough sleep takes
 uint64_t g_shot_after_us;
+// Pictures taken in turn at sleeps of exactly 5 ms: the result and question pages' key waits.
+std::deque<const char*> g_page_shots;
 
 void shot_hook(uint64_t us) {
     if (g_shot != nullptr && us >= g_shot_after_us) {
         tv_snapshot(g_shot);
         g_shot = nullptr;
+    }
+    if (!g_page_shots.empty() && us == 5000) {
+        tv_snapshot(g_page_shots.front());
+        g_page_shots.pop_front();
     }
 }
 
@@ -30,12 +39,18 @@ protected:
         BatchTvRig::SetUp();
         place_build_tree(fonts_->dir(), root().host("/mnt/vod_tolm/font"));
         Open_FNT();
-        plat_clock_set_sleep_hook(shot_hook);
+        plat_clock_set_sleep_hook(hook);
     }
     void TearDown() override {
         g_shot = nullptr;
+        g_page_shots.clear();
         Close_FNT();
         BatchTvRig::TearDown();
+    }
+    // The pictures first, then the rig's answers.
+    static void hook(uint64_t us) {
+        shot_hook(us);
+        answer_hook(us);
     }
     static void shot_at_sleep(const char* name, uint64_t at_least_us) {
         g_shot = name;
@@ -73,8 +88,29 @@ TEST_F(BatchPictures, TheBatchDeleteProgress) {
     root().write("/mnt/net2/list/del_song_8.txt", "00012345\r\n00023456\r\n");
     chosen_dir("/mnt/net2/list");
     shot_at_sleep("batch_delete_progress.png", 1000000);  // the count of songs deleted
+    // The question, answered [Enter]; the count of what went, left standing.
+    g_page_shots = {"batch_delete_question.png", "batch_delete_result.png"};
+    answers = {'Q'};
     BatchDeleteSong_Analysis(2);
     EXPECT_EQ(g_shot, nullptr);
+    EXPECT_TRUE(g_page_shots.empty());
+}
+
+TEST_F(BatchPictures, TheAddResultAndTheDiscWithoutAList) {
+    catalogue_of({"00012345"});
+    root().write("/mnt/net2/pack/add_song.txt",
+                 list_record("12345", 65) + list_record("23456", 65) + list_record("34567", 65));
+    file("/mnt/net2/pack/23456.mpg", 10);
+    chosen_dir("/mnt/net2/pack");
+    g_page_shots = {"batch_add_result.png"};
+    answers = {'U'};  // [Delete]: the song already there is kept
+    BatchAddSong_Analysis(2);
+    EXPECT_TRUE(g_page_shots.empty());
+    std::filesystem::create_directories(root().host("/mnt/cdrom"));
+    shot_at_sleep("batch_disc_without_list.png", 1000000);
+    Proc_DVDAddSong();
+    EXPECT_EQ(g_shot, nullptr);
+    tv_snapshot("batch_disc_without_list_after.png");
 }
 TEST_F(BatchPictures, TheUsbDirectoryChooser) {
     for (const char* d : {"karaoke_songs_2024_new", "pop", "rock", "classics"})

@@ -7,6 +7,7 @@
 #include <sys/statfs.h>
 
 #include "library/record/batch_song.h"
+#include "library/record/song_temp.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
 #include "support/test_root.h"
@@ -154,6 +155,36 @@ TEST_F(BatchSong, CopyThroughTheTemporary) {
     ASSERT_EQ(batch_temp_file(1, tmp2), 0);
     EXPECT_EQ(batch_copy_to_temp("/mnt/net2/empty.mpg", tmp2, nullptr, nullptr, nullptr), BATCH_COPY_OK);
     EXPECT_TRUE(root.exists(tmp2));
+}
+
+// A whole copy takes the song's name over its old file; only then do the song's files of other
+// extensions go. A rename that fails leaves the old song as it was.
+TEST_F(BatchSong, PuttingACopyInPlaceNeverLeavesTheNumberWithoutASong) {
+    const std::string dir = "/mnt/net1/song/12/34/56/";
+    const struct {
+        const char* name;
+        bool rename_fails;
+        const char* mpg;  // what the song's files hold afterwards; null: gone
+        const char* dat;
+    } cases[] = {
+        {"rename over the old file", false, "new", nullptr},
+        {"rename fails", true, "old mpg", "old dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.write(dir + "12345678.mpg", "old mpg");
+        root.write(dir + "12345678.dat", "old dat");
+        root.write(dir + "123456789.mpg", "another number");
+        char tmp[256];
+        ASSERT_EQ(batch_temp_file(1, tmp), 0);
+        root.write(tmp, "new");
+        if (c.rename_fails) plat_remove(tmp);  // gone from under the copy: the rename cannot happen
+        EXPECT_EQ(batch_put_in_place(tmp, (dir + "12345678.mpg").c_str()), c.rename_fails ? -1 : 0);
+        EXPECT_EQ(root.exists(dir + "12345678.mpg") ? root.read(dir + "12345678.mpg") : "(gone)", c.mpg ? c.mpg : "(gone)");
+        EXPECT_EQ(root.exists(dir + "12345678.dat") ? root.read(dir + "12345678.dat") : "(gone)", c.dat ? c.dat : "(gone)");
+        EXPECT_EQ(root.read(dir + "123456789.mpg"), "another number");
+        EXPECT_FALSE(root.exists(tmp));
+    }
 }
 
 TEST_F(BatchSong, DrivesWithRoom) {

@@ -2,6 +2,7 @@
 // write failures, a stick pulled out, the space reserve, the status line and the bar.
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <sys/wait.h>
 #include <vector>
 #include <fcntl.h>
@@ -15,6 +16,9 @@
 #include "library/record/record_run.h"
 #include "library/record/song_temp.h"
 #include "platform/host/plat_fs.h"
+#include "strings/vexo_all_strings.h"
+#include "support/tv_fonts.h"
+#include "tv_ui/osd_font.h"
 #include "tv_ui/tv_osd.h"
 #include "playback/next_song_picks.h"
 
@@ -40,6 +44,7 @@ protected:
         copy_icount = -1;
     }
     void TearDown() override {
+        record_run_note = nullptr;
         usb_copy_flag = 0;
         COPY_DISC_STATUS = 0;
         BatchTvRig::TearDown();
@@ -59,6 +64,20 @@ protected:
         CaptureFd err(2);
         MTCopy_Source_File();
         return err.finish();
+    }
+    // run() while the manual clock moves on between blocks, so that the speed can be measured.
+    std::string run_on_a_moving_clock() {
+        std::atomic<bool> done{false};
+        std::thread ticker([&] {
+            while (!done) {
+                plat_clock_advance_us(1000);
+                std::this_thread::yield();
+            }
+        });
+        const std::string log = run();
+        done = true;
+        ticker.join();
+        return log;
     }
     std::string song(int drive, int i, const char* ext) const {
         char no[12];
@@ -328,23 +347,90 @@ TEST_F(CopyEngine, TheRunStopsAtTheSpaceReserve) {
     EXPECT_EQ(marks(), "AA--");
 }
 
+// A run refused for want of room, or stopped at the reserve, leaves the reason for its summary;
+// a run that records all it was given leaves none.
+TEST_F(CopyEngine, ARunLeavesTheSummaryWhyItStopped) {
+    const struct {
+        const char* name;
+        long long free_mb, listed_mb;
+        bool note;
+    } cases[] = {{"refused", 100, 500, true}, {"stopped at the reserve", 4300, 300, true}, {"whole", 9000, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat_mount_set_space("/mnt/net1", c.free_mb * MB, 10000 * MB);
+        entry(0, "/mnt/net2/f0.mpg", 1000, "mpg");
+        cdfsize[0] = c.listed_mb * (long long)MB;
+        run();
+        EXPECT_EQ(record_run_note, c.note ? Add_Song[40] : nullptr);
+    }
+}
+
+// A run that stops at the reserve after a song long enough for status lines leaves no time to
+// finish on the line beside the notice.
+TEST_F(CopyEngine, AtTheReserveTheStatusLineGoesBlank) {
+    // The line's words drawn, not only logged: fonts (made in a root of their own).
+    const std::unique_ptr<TestRoot> fonts = make_tv_fonts();
+    plat_set_root(root().dir().c_str());
+    place_build_tree(fonts->dir(), root().host("/mnt/vod_tolm/font"));
+    Open_FNT();
+    plat_mount_set_space("/mnt/net1", 4300 * MB, 10000 * MB);
+    entry(0, "/mnt/net2/long.mpg", 200 * 131072, "mpg");
+    entry(1, "/mnt/net2/next.mpg", 1000, "mpg");
+    cdfsize[0] = 300 * (long long)MB;
+    const std::string log = run_on_a_moving_clock();
+    ASSERT_GE(count_of(log, "(60,282) "), 1) << log;
+    EXPECT_NE(log.find("HDD space too less"), std::string::npos) << log;
+    int text = 0;
+    for (int y = 282; y < 314; y++)
+        for (int x = 60; x < 680; x++) text += osd(x, y) != 0xFF0000FFu;
+    EXPECT_EQ(text, 0);
+    EXPECT_EQ(marks(), "A-");
+    Close_FNT();
+}
+
+// The run's last line: what was written, in the time the run took, and what of it was kept.
+TEST_F(CopyEngine, TheRunsFiguresAreWhatWasWrittenInTheTimeItTook) {
+    constexpr size_t BYTES = 3 * 131072 + 5;
+    const struct {
+        const char* name;
+        unsigned long long free_bytes;
+        long long written_kb, kept_kb;
+    } cases[] = {
+        {"the song is kept", 8000 * MB, (long long)BYTES / 1024, (long long)BYTES / 1024},
+        {"the disk is full after a block", 131072 + 100, 128, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memset(COPYDATA, 0, sizeof COPYDATA);
+        copy_icount = -1;
+        delete_match_file(song(1, 0, "").c_str());
+        entry(0, "/mnt/net2/f.mpg", BYTES, "mpg");
+        cdfsize[0] = 1024;  // as listed: the drive looks roomy enough
+        plat_mount_set_space("/mnt/net1", c.free_bytes, 10000 * MB);
+        const uint64_t start = plat_clock_ms();
+        const std::string log = run();
+        const uint64_t took = plat_clock_ms() - start;
+        const size_t at = log.find("total ");
+        ASSERT_NE(at, std::string::npos) << log;
+        long long kb = -1, speed = -1, kept = -1;
+        unsigned long long ms = 0;
+        EXPECT_EQ(sscanf(log.c_str() + at, "total %lld KB in %llu ms, %lld KB/s, %lld KB kept", &kb, &ms, &speed, &kept), 4)
+            << log.substr(at, 80);
+        EXPECT_EQ(kb, c.written_kb);
+        EXPECT_EQ(ms, took);
+        EXPECT_EQ(speed, kb * 1000 / (long long)(took > 0 ? took : 1));
+        EXPECT_EQ(kept, c.kept_kb);
+        plat_mount_clear_space();
+    }
+}
+
 TEST_F(CopyEngine, TheStatusLineAndTheBar) {
     char text[64];
     batch_speed_text(20480, 1000 * 1024, text, sizeof text);
     EXPECT_STREQ(text, "20.00 MB/s,Left1000 MB,or50S finish");
     // 300 blocks: three status lines, the bar grows to 404 and no further.
     entry(0, "/mnt/net2/long.mpg", 300 * 131072, "mpg");
-    std::atomic<bool> done{false};
-    // The manual clock moves on between blocks so that the speed can be measured.
-    std::thread ticker([&] {
-        while (!done) {
-            plat_clock_advance_us(1000);
-            std::this_thread::yield();
-        }
-    });
-    const std::string log = run();
-    done = true;
-    ticker.join();
+    const std::string log = run_on_a_moving_clock();
     EXPECT_GE(count_of(log, "(60,282) "), 1) << log;
     EXPECT_EQ(log.find("(60,282)  0.00"), std::string::npos) << "no line without a speed";
     for (int x = 170; x < 170 + 404; x += 101) EXPECT_EQ(osd(x, 245), 0xFFFF0000u) << x;

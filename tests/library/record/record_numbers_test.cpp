@@ -3,6 +3,7 @@
 // full-field notice and the summary of a run.
 #include <sys/statfs.h>
 
+#include "library/record/record_list.h"
 #include "library/record/record_rig.h"
 #include "platform/host/plat_mount.h"
 #include "strings/vexo_all_strings.h"
@@ -244,6 +245,19 @@ TEST_F(RecordNumbers, SummaryPagesAndRows) {
         EXPECT_EQ(songinfo_tpage, c.pages);
         for (int r = 0; r < 7; r++) EXPECT_EQ(bright(75, 176 + 37 * r, 330, 176 + 37 * r + 32) > 0, r < c.rows) << r;
     }
+}
+
+// A run that entered no song leaves its summary saying why on the first row, not empty.
+TEST_F(RecordNumbers, AnEmptySummarySaysWhyTheRunStopped) {
+    fonts_and_pages();
+    recorded(0);
+    for (const char* note : {(const char*)nullptr, Add_Song[40]}) {
+        record_run_note = note;
+        clear_osd(0);
+        MTCopy_Show_SongInfo(0);
+        EXPECT_EQ(bright(75, 176, 330, 208) > 0, note != nullptr);
+    }
+    record_run_note = nullptr;
 }
 
 TEST_F(RecordNumbers, SummaryHeadShowsSourceAndSongsThatFit) {

@@ -153,13 +153,16 @@ TEST_F(RecordWizard, TheNumberMovesOnOnlyWithEightDigitsThatAreFree) {
     for (int k = 0; k < 8; k++) press(DEL);
     EXPECT_EQ(Enter_Count, 0u);
     press(DEL);  // nothing left to delete
-    press("0050001");
+    press("0050");
     press(DOWN);
-    EXPECT_EQ(USER_INPUT_STATUS, 0) << "seven digits";
-    press("7");
-    press("9");  // a ninth digit is not taken
+    EXPECT_EQ(USER_INPUT_STATUS, 0) << "four digits";
+    press("0017");
+    press("9");  // a digit over a whole number begins a new one
+    EXPECT_EQ(Enter_Count, 1u);
+    for (int k = 0; k < 8; k++) press(DEL);
+    press("500017");  // six digits are filled out to eight, as the order entry does
+    press(DOWN);
     EXPECT_EQ(number(1), "00500017");
-    press(DOWN);
     EXPECT_EQ(USER_INPUT_STATUS, 1);
     EXPECT_EQ(COPYDATA[1].LF[0], 'A');
 

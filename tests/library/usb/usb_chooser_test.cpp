@@ -193,6 +193,7 @@ TEST_F(UsbChooser, StartWithoutAListStaysAndWithOneRunsTheBatch) {
             started_in = usb_chooser_dir();
             return START_KEY;
         },
+        [] { return ENTER; },  // the deletion's question
     };
     CaptureFd err(2);
     Proc_USBDelSong();

@@ -185,7 +185,12 @@ TEST(CloudCall, PeerNotRunningFailsTheRequestWithARecordAllNull) {
     CaptureFd err(2);
     CLOUDRET_LOGIN r;
     EXPECT_NE(Cloud_Login(url.c_str(), nullptr, &r), 0);
-    EXPECT_NE(err.finish().find("curl_easy_perform() failed: "), std::string::npos);
+    // Written at the error level (its red header), which the log file marks as a failure.
+    const std::string said = err.finish();
+    const size_t at = said.find("curl_easy_perform() failed: ");
+    ASSERT_NE(at, std::string::npos) << said;
+    const size_t line = said.rfind('\n', at) == std::string::npos ? 0 : said.rfind('\n', at) + 1;
+    EXPECT_EQ(said.compare(line, 8, "\33[0;31m["), 0) << said;
     EXPECT_STREQ(r.Devicecod, "null");
     EXPECT_STREQ(r.Message, "null");
     EXPECT_EQ(r.MessageState, -1);

@@ -269,6 +269,30 @@ TEST(CloudSongStep, AFailedSongGoesToTheTailAfterAPause) {
     }
 }
 
+// A song the service keeps failing is asked for less and less often: 5 s after the first
+// failure, twice as long after each further one, never more than 5 minutes; a song stored
+// starts the waits again from 5 s.
+TEST(CloudSongStep, FailuresInARowWaitLongerEachTimeUpToFiveMinutes) {
+    ThreadRig rig;
+    cloud_song_failures = 0;  // what the tests before left
+    rig.peer.add_song_bytes("50000001", pattern_bytes(kSongBytes));
+    rig.peer.set_fault("/songs/50000001.mpg", PeerCloud::Fault::NotFound, 0);
+    rig.queue({cloud_song("50000001")});
+    const auto waited = [] {
+        const uint64_t start = plat_clock_ms();
+        ftp_song_step();
+        return (plat_clock_ms() - start) / 1000;
+    };
+    for (uint64_t want : {5u, 10u, 20u, 40u, 80u, 160u, 300u, 300u}) EXPECT_EQ(waited(), want);
+    rig.peer.set_fault("/songs/50000001.mpg", PeerCloud::Fault::None, 0);
+    rig.with_main_loop([] { ftp_song_step(); });
+    EXPECT_EQ(ThreadRig::queued(), std::vector<std::string>{});
+    rig.peer.add_song_bytes("50000002", pattern_bytes(kSongBytes));
+    rig.peer.set_fault("/songs/50000002.mpg", PeerCloud::Fault::NotFound, 0);
+    rig.queue({cloud_song("50000002")});
+    EXPECT_EQ(waited(), 5u);
+}
+
 // The service names a file of none of the song types: no retry can store the song, so it leaves
 // the queue after its one try, with its line in the log; the badge and the tablet hear of it.
 TEST(CloudSongStep, ASongOfNoSongTypeLeavesTheQueue) {

@@ -221,13 +221,13 @@ TEST_F(PadService, ServesOnlyPairedAddressesWhenPairingIsRequired) {
 // A client that sends its header a byte at a time holds only its slot: a pad is served beside it
 // at once. Five silent connections then fill every slot: each is dropped once its request is not
 // whole in time, and a pad that connects meanwhile waits to be accepted, then is served, within
-// a second or two.
+// a second or two. Each of them is another host of the room's network.
 TEST_F(PadService, SilentAndSlowClientsAreDroppedAndAPadIsServedInTime) {
     auto ms_since = [](uint64_t t0) { return (long long)(plat_clock_ms() - t0); };
     start();
     PeerPad pad(root.dir());
     const Bytes slow = PeerPad::read_request("pad_song_vexo.txt", 0, 0);
-    const int slow_fd = pad.connect_service();
+    const int slow_fd = PeerPad(root.dir(), 20).connect_service();
     ASSERT_GE(slow_fd, 0);
     size_t sent = 0;
     std::thread trickle([&] {  // a byte every 100 ms until the machine drops it
@@ -241,7 +241,7 @@ TEST_F(PadService, SilentAndSlowClientsAreDroppedAndAPadIsServedInTime) {
     EXPECT_LT(ms_since(t0), 1000) << "beside the slow client";
 
     int idle[PAD_CLIENT_SLOTS];
-    for (int& fd : idle) ASSERT_GE(fd = pad.connect_service(), 0);
+    for (int i = 0; i < PAD_CLIENT_SLOTS; i++) ASSERT_GE(idle[i] = PeerPad(root.dir(), 21 + i).connect_service(), 0);
     t0 = plat_clock_ms();
     bool closed = false;
     EXPECT_EQ(pad.read("pad_song_vexo.txt", 0, 0, &closed, 10000).size(), 120u);
@@ -257,17 +257,17 @@ TEST_F(PadService, SilentAndSlowClientsAreDroppedAndAPadIsServedInTime) {
 
 // A client that uploads a byte at a time and one that does not take what it asked for each hold
 // only their own slot: the others are served beside them at once, and the slow upload is stored
-// whole when it ends.
+// whole when it ends. The two are another host than the pad.
 TEST_F(PadService, ASlowUploadAndAReaderThatTakesNothingHoldOnlyTheirSlots) {
     root.write(DIR + "song_vexo.txt", counting(16 << 20));  // more than the sockets hold between them
     start();
-    PeerPad pad(root.dir());
-    const int stuck = pad.connect_service();
+    PeerPad pad(root.dir()), other(root.dir(), 20);
+    const int stuck = other.connect_service();
     ASSERT_GE(stuck, 0);
     const int small = 4096;
     setsockopt(stuck, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     ASSERT_TRUE(PeerPad::send_all(stuck, PeerPad::read_request("song_vexo.txt", 0, 0)));
-    const int slow = pad.connect_service();
+    const int slow = other.connect_service();
     ASSERT_GE(slow, 0);
     ASSERT_TRUE(PeerPad::send_all(slow, PeerPad::store_header(PAD_CMD_WRITE, "pad/slow.txt")));
     const std::string data = "slowly";
@@ -301,7 +301,8 @@ TEST_F(PadService, AStalledUploadIsEndedAndTheOthersAreServedAgain) {
     ASSERT_TRUE(PeerPad::send_all(fd, request));
     EXPECT_TRUE(PeerPad::closed_by_machine(fd, 10000));  // its stall of the machine's clock
     close(fd);
-    EXPECT_EQ(root.read(DIR + "pad/stall.txt"), "12345");
+    EXPECT_FALSE(root.exists(DIR + "pad/stall.txt")) << "a stalled write stores nothing";
+    EXPECT_FALSE(root.exists(DIR + "pad/.stall.txt.1.part"));
     EXPECT_EQ(pad.read("pad_song_vexo.txt", 0, 0).size(), 120u);
 }
 

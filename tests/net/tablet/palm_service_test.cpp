@@ -354,6 +354,75 @@ TEST_F(PalmService, PasswordGuessesOfAllSendersAreBoundedTogether) {
     EXPECT_EQ(occurrences(logged, "no password is checked for 120 s"), 1u) << logged;
 }
 
+// Guessing at the pace the minute allows, nine wrong passwords a minute from host after host:
+// the thirtieth failure within an hour closes every check until the first of them is an hour
+// old, the hundredth within a day until the first of those is a day old, and so on day after
+// day. The tablet's right password, asked over the network, tells whether checks are open.
+TEST_F(PalmService, GuessesAtTheMinutesPaceAreBoundedByTheHourAndTheDay) {
+    constexpr uint64_t kMinute = 60, kHour = 3600, kDay = 24 * kHour;
+    const uint64_t start_ms = 1000;
+    ManualClock clock(start_ms);
+    char path[64];
+    snprintf(path, sizeof path, "/mnt/vod_tolm/password%s.dat", SN);
+    root.write(path, "314159");
+    uint32_t next_sender = 0x7F000100;
+    auto wrong = [&](int n) {
+        for (int i = 0; i < n; i++) {
+            char typed[7] = "000000";
+            EXPECT_EQ(palm_check_password(typed, htonl(next_sender++)), 0);
+        }
+    };
+    auto open = [&] { return ask(13, text("314159")) == Bytes{0x05, 0x00, 0x8B, 13, 1}; };
+    auto at_s = [&](uint64_t s) {  // seconds since the first guess
+        const uint64_t now_ms = plat_clock_ms(), want_ms = start_ms + s * 1000;
+        ASSERT_LE(now_ms, want_ms);
+        plat_sleep_us((want_ms - now_ms) * 1000);
+    };
+    CaptureFd log(2);
+    // The first hour: three minutes of nine, then the thirtieth closes the checks.
+    for (uint64_t m = 0; m < 3; m++) {
+        at_s(m * kMinute);
+        wrong(9);
+        EXPECT_TRUE(open()) << "minute " << m;
+    }
+    at_s(3 * kMinute);
+    wrong(3);
+    EXPECT_FALSE(open()) << "thirty failures within the hour";
+    at_s(kHour - 1);
+    wrong(9);
+    EXPECT_FALSE(open()) << "still within the hour";
+    at_s(kHour);
+    EXPECT_TRUE(open()) << "the first failure left the hour";
+    // Hours two to four at the same pace: thirty more each, until a hundred close the day.
+    int opened_hours = 0;
+    for (uint64_t m = kHour / kMinute; m < kDay / kMinute; m++) {
+        at_s(m * kMinute);
+        const bool was_open = open();
+        if (was_open && m % 60 == 0) opened_hours++;
+        wrong(9);
+        if (m == 4 * 60) {
+            EXPECT_FALSE(open()) << "a hundred failures within the day";
+        }
+    }
+    EXPECT_EQ(opened_hours, 3) << "the hours after the first two, three and four";
+    at_s(kDay - 1);
+    EXPECT_FALSE(open()) << "the day holds to its end, whatever the pace";
+    at_s(kDay);
+    EXPECT_TRUE(open()) << "the first failure left the day";
+    const std::string first_day = log.finish();
+    EXPECT_EQ(occurrences(first_day, "30 wrong tries from the network within an hour"), 3u) << first_day.substr(0, 4000);
+    EXPECT_EQ(occurrences(first_day, "100 wrong tries from the network within a day"), 1u) << first_day.substr(0, 4000);
+    // The next days alike: at most a hundred failures are checked in any day.
+    for (uint64_t day = 1; day < 4; day++) {
+        for (uint64_t m = 0; m < kDay / kMinute; m++) {
+            at_s(day * kDay + m * kMinute);
+            wrong(9);
+        }
+    }
+    at_s(4 * kDay - 1);
+    EXPECT_FALSE(open());
+}
+
 // A pass reads what has arrived and answers the tablet's requests behind another host's flood:
 // each sender gets its share of the pass, the one that waited longest first; what a sender sent
 // beyond its share is answered in the next passes, and only what overflows a sender's backlog

@@ -130,6 +130,60 @@ TEST(Screen, TouchScreenIsTheComponentDisplayAndTheTvTheOther) {
 }
 
 namespace {
+// A drawer's lock around the TV's pictures: what the picture holds when the lock is let go, and
+// at once a drawer that waited draws over the framebuffer.
+struct DrawerWaiting {
+    PlatPicture* picture = nullptr;
+    uint32_t* framebuffer = nullptr;
+    int locks = 0;
+    size_t composed_while_held = 0;
+};
+DrawerWaiting g_drawer;
+void drawer_lock() { g_drawer.locks++; }
+void drawer_unlock() {
+    g_drawer.composed_while_held = g_drawer.picture->pixels.size();
+    for (int i = 0; i < 720 * 480; i++) g_drawer.framebuffer[i] = 0xFF00FF00;
+}
+constexpr PlatDrawLock kDrawerLock{drawer_lock, drawer_unlock};
+}  // namespace
+
+// The drawers wait on a TV picture only while it copies what the screen shows: the scaling to a
+// full-HD picture (a good part of a second on a slow host) comes after, and the picture is the
+// screen as it was under the lock, not what a drawer drew once it was let go.
+TEST(Screen, APictureHoldsTheDrawersOnlyForItsCopyAndShowsTheScreenAsItWasThen) {
+    NEXUS_DisplayHandle d = open_display(1, NEXUS_VideoFormat_e1080p);
+    ASSERT_NE(d, nullptr);
+    NEXUS_VideoWindowHandle video = NEXUS_VideoWindow_Open(d, 0);
+    const uint32_t red = 0xFFFF0000;
+    plat_window_show_frame(video, &red, 1, 1);
+    NEXUS_SurfaceHandle osd = surface(720, 480);
+    pixels(osd)[10 * 720 + 700] = 0xFF0000FF;  // opaque blue on a transparent OSD
+    NEXUS_GraphicsSettings gs;
+    NEXUS_Display_GetGraphicsSettings(d, &gs);
+    gs.enabled = true;
+    gs.zorder = 1;
+    gs.clip = NEXUS_Rect{0, 0, 720, 480};
+    NEXUS_Display_SetGraphicsSettings(d, &gs);
+    NEXUS_Display_SetGraphicsFramebuffer(d, osd);
+
+    PlatPicture p;
+    g_drawer = DrawerWaiting{&p, pixels(osd)};
+    plat_screen_set_draw_lock(PlatScreen::tv, &kDrawerLock);
+    ASSERT_EQ(plat_screen_display(PlatScreen::tv), d);
+    const bool made = plat_screen_picture(PlatScreen::tv, &p);
+    plat_screen_set_draw_lock(PlatScreen::tv, nullptr);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(g_drawer.locks, 1);
+    EXPECT_EQ(g_drawer.composed_while_held, 0u);
+    ASSERT_EQ(p.width, 1920);
+    EXPECT_EQ(at(p, 700 * 1920 / 720 + 1, 10 * 1080 / 480 + 1), 0xFF0000FFu);
+    EXPECT_EQ(at(p, 960, 540), 0xFFFF0000u);  // the video, not the drawer's later green
+    NEXUS_VideoWindow_Close(video);
+    NEXUS_Surface_Destroy(osd);
+    NEXUS_Display_Close(d);
+}
+
+namespace {
 struct HotplugSeen {
     int calls = 0;
     void* context = nullptr;

@@ -151,6 +151,28 @@ TEST(MediaVideo, PlayingClipShowsItsPictureOfTheMomentInTheWindows) {
     EXPECT_EQ(plat_window_input_count(tv), 0);
 }
 
+// A stopped decoder leaves its windows black, their inputs kept: an item without a picture after
+// it (music) does not show the last picture of the item before.
+TEST(MediaVideo, AStoppedDecoderLeavesItsWindowsBlackUntilItShowsAgain) {
+    TestRoot root;
+    MediaChain chain;
+    ASSERT_TRUE(chain.open(root, "mpeg2_ps.mpg", NEXUS_TransportType_eVob, NEXUS_PlaybackLoopMode_ePause));
+    TwoScreens screens;
+    ASSERT_EQ(chain.start_video(0xE0, NEXUS_VideoCodec_eMpeg2), NEXUS_SUCCESS);
+    ASSERT_EQ(NEXUS_VideoWindow_AddInput(screens.tv, NEXUS_VideoDecoder_GetConnector(chain.video)), NEXUS_SUCCESS);
+    ASSERT_EQ(chain.start(), NEXUS_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return !TwoScreens::picture(screens.tv).empty(); }));
+
+    NEXUS_VideoDecoder_Stop(chain.video);
+    EXPECT_TRUE(TwoScreens::picture(screens.tv).empty());
+    EXPECT_EQ(plat_window_input_count(screens.tv), 1);
+
+    NEXUS_Playback_Stop(chain.playback);
+    ASSERT_EQ(chain.start_video(0xE0, NEXUS_VideoCodec_eMpeg2), NEXUS_SUCCESS);
+    ASSERT_EQ(NEXUS_Playback_Start(chain.playback, chain.file, nullptr), NEXUS_SUCCESS);
+    EXPECT_TRUE(eventually([&] { return !TwoScreens::picture(screens.tv).empty(); }));
+}
+
 namespace {
 // A video CD track's sectors, a video decoder and a playpump on one STC channel, fed as the
 // disc feeder feeds them.

@@ -25,6 +25,20 @@ struct PlayerKeys : PlayerRig {
         g_ir_key_received = key;
         ASSERT_TRUE(wait_real([] { return g_ir_key_received == 0; }, 5000)) << "key " << (int)key;
     }
+    // Plays a clip held at once as it runs: the sleep hook pauses its playback at the player's
+    // first pause after the item's start, before the manual clock has moved. The player's own
+    // passes move that clock, so a short clip left playing until this thread gets its turn can
+    // reach its end on a loaded host, and the player then waits for the next item and takes no key.
+    void play_held_from_start(const std::string& clip, const std::string& path) {
+        static std::atomic<bool> held;
+        held = false;
+        plat_clock_set_sleep_hook([](uint64_t) {
+            if (g_song_play_status.load() == 0 && !held.exchange(true)) NEXUS_Playback_Pause(playback);
+        });
+        play_item(clip, path, 0);
+        EXPECT_TRUE(wait_real([] { return held.load(); }, 20000));
+        plat_clock_set_sleep_hook(nullptr);
+    }
     // Plays a one-minute clip and holds its playback, so that a loaded machine cannot see it end
     // between the start and the hold or between the keys.
     void play_held() {
@@ -55,8 +69,7 @@ struct PlayerKeys : PlayerRig {
 TEST_F(PlayerKeys, VocalKeyCyclesTheThreeTracksAndSetsTheVocalModeFromTheTrack) {
     g_audio_flag = 2;  // accompaniment: the item starts on track 0
     start_player();
-    play_item("three_tracks.ts", "/mnt/net1/three.ts", 0);
-    NEXUS_Playback_Pause(playback);  // the clip must not end between the keys
+    play_held_from_start("three_tracks.ts", "/mnt/net1/three.ts");  // the clip must not end between the keys
     ASSERT_EQ(audio_track_count, 3);
     ASSERT_EQ(current_track_no, 0);
     EXPECT_EQ(heard_decoder(), 0);
@@ -146,6 +159,29 @@ TEST_F(PlayerKeys, MutingTwiceRestoresTheCurrentVolume) {
     EXPECT_EQ(output(player_hdmi_output()).leftVolume, g_digital_volume_table[16]);
     const Bytes expected = cat({volume_pair(0), volume_pair(80)});
     EXPECT_EQ(panel_for(expected), expected);
+}
+
+// A key posted while the player still handles the one before (another thread's post) is not
+// lost with it: the player takes it on its next pass. The post comes during the mute key's
+// command to the front panel.
+TEST_F(PlayerKeys, AKeyPostedWhileTheLastIsHandledActsNext) {
+    static pthread_t player_thread;
+    static std::atomic<bool> posted;
+    start_player();
+    play_held();
+    player_thread = player;
+    posted = false;
+    g_BBEVolume = 50;
+    plat_clock_set_sleep_hook([](uint64_t) {
+        if (pthread_equal(pthread_self(), player_thread) && g_muted_flag && !posted.exchange(true))
+            g_ir_key_received = KEY_VOL_UP;
+    });
+    press(KEY_MUTE);
+    plat_clock_set_sleep_hook(nullptr);
+    ASSERT_TRUE(posted.load());
+    // The volume key clears the mute.
+    EXPECT_TRUE(wait_real([] { return g_ir_key_received == 0 && !g_muted_flag; }, 5000));
+    EXPECT_FALSE(output(player_hdmi_output()).muted);
 }
 
 TEST_F(PlayerKeys, DuringASceneSoundOnlyVolumeAndMuteActAndWhileTheScoreIsDueNothing) {

@@ -140,6 +140,30 @@ TEST_F(TimedJobs, EffectBannerJobClearsItsKind) {
     }
 }
 
+// The TV USB media mode draws over an effect banner shown before it: the banner's time-out waits
+// until the mode leaves, then clears the strip as it would have.
+TEST_F(TimedJobs, AnEffectBannersTimeOutWaitsForTheUsbMediaModeToLeave) {
+    for (const int mode : {1, 3, 4}) {
+        ForService_Flag = 1;
+        Clean_SecEC = 3000;
+        JOBStepEC = 0;
+        JOBFlagEC = 1;
+        MTCheck_Job();  // the banner's time runs from before the mode
+        g_USB_Mode = mode;
+        MTCheck_Job();
+        advance(5000);
+        fills();
+        MTCheck_Job();
+        EXPECT_EQ(JOBFlagEC, 1) << mode;
+        EXPECT_TRUE(fills().empty()) << mode;
+        g_USB_Mode = 0;
+        MTCheck_Job();
+        EXPECT_EQ(JOBFlagEC, 0) << mode;
+        EXPECT_EQ(ForService_Flag, 0) << mode;
+        EXPECT_TRUE(has_fill(fills(), {470, 110, 170, 38, 0})) << mode;
+    }
+}
+
 // The drive check takes a whole pass of its own every 1302 ms: that pass leaves the multi-tap
 // timer as it found it.
 TEST_F(TimedJobs, DriveCheckRunsAloneEvery1302Ms) {

@@ -4,8 +4,11 @@
 
 #include "tv_ui/remote/remote_rig.h"
 #include "core/log/vexo_debug.h"
+#include "support/typed_keys.h"
 #include "support/volume_bytes.h"
 #include "tv_ui/tv_osd.h"
+#include "gl/render_mode.h"
+#include "vexo_vga/vexo_vga.h"
 
 namespace {
 using Dispatcher = RemoteRig;
@@ -125,14 +128,23 @@ TEST_F(Dispatcher, SetupKeyPausesAPlayerThatTakesTheKeyLate) {
     EXPECT_EQ(g_ir_key_received, 0);
 }
 
-// On the 3-D skin a setup key pressed while the main page switches an icon waits its turn: it
-// goes back to the head of the key queue, the password typed after it waits behind it (never
-// reaching the song-number entry), and once the page rests the password page opens and takes
-// the digits. A page that stays busy past the wait's limit drops the key.
+// On the 3-D skin a setup key pressed while the renderer draws with a small video window waits
+// its turn: it goes back to the head of the key queue, the password typed after it waits behind
+// it (never reaching the song-number entry), and once the page rests the password page opens
+// and takes the digits. A page that stays busy past the wait's limit drops the key. The main
+// page's icon switch alone does not hold it: the switch stops and the password page opens.
 TEST_F(Dispatcher, ASetupKeyWaitsForABusySkinWithThePasswordBehindIt) {
     auto pass = [] {
         Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
         vexo_proc_ir();
+    };
+    const int pip = g_pip_status.load();
+    const char rendering = render_3d_on.load();
+    auto type_setup_and_digits = [] {
+        for (uint8_t key : {(uint8_t)71, (uint8_t)'5', (uint8_t)'9', (uint8_t)'2'}) {
+            proc_key1(0x97);  // as the key box's reader hands them over
+            proc_key1(key);
+        }
     };
     for (bool rests : {true, false}) {
         SCOPED_TRACE(rests ? "the page rests" : "the page stays busy");
@@ -142,16 +154,14 @@ TEST_F(Dispatcher, ASetupKeyWaitsForABusySkinWithThePasswordBehindIt) {
         std::optional<PlayerStandIn> player;
         if (rests) player.emplace();
         g_SetupData.VGA_BG = 2;
-        main_3th.req_icon_switch_index = 2;
-        for (uint8_t key : {(uint8_t)71, (uint8_t)'5', (uint8_t)'9', (uint8_t)'2'}) {
-            proc_key1(0x97);  // as the key box's reader hands them over
-            proc_key1(key);
-        }
+        render_3d_on = 1;
+        g_pip_status = 0;
+        type_setup_and_digits();
         for (int i = 0; i < 6; i++) pass();
         EXPECT_EQ(g_SetupFlag, 0);
         EXPECT_EQ(Enter_Count, 0u);
         if (rests) {
-            main_3th.req_icon_switch_index = -1;
+            render_3d_on = 0;
         } else {
             plat_clock_advance_us(10000 * 1000ull);
         }
@@ -165,8 +175,26 @@ TEST_F(Dispatcher, ASetupKeyWaitsForABusySkinWithThePasswordBehindIt) {
         }
         g_SetupFlag = 0;
         g_SetupData.VGA_BG = 0;
+        render_3d_on = 0;
+    }
+    {
+        SCOPED_TRACE("an icon switches");
+        reset_keys_state();
+        vexo_uart_drop_keys();
+        PlayerStandIn player;
+        g_SetupData.VGA_BG = 2;
+        main_3th.req_icon_switch_index = 2;
+        type_setup_and_digits();
+        for (int i = 0; i < 4; i++) pass();
+        EXPECT_EQ(main_3th.req_icon_switch_index, -1);
+        EXPECT_EQ(g_SetupFlag, 1);
+        EXPECT_EQ(std::string(IPass_NO, (size_t)IPass_Count), "592");
+        g_SetupFlag = 0;
+        g_SetupData.VGA_BG = 0;
     }
     main_3th.req_icon_switch_index = -1;
+    render_3d_on = rendering;
+    g_pip_status = pip;
 }
 
 // The setup key refused while a song is queued: its notice stays up for its time, drawn again
@@ -291,8 +319,61 @@ TEST_F(Dispatcher, InDiscPlaybackEveryKeyGoesToThePlayerWhenItsSlotIsFree) {
     press(71);
     EXPECT_EQ(g_ir_key_received, 71);
     EXPECT_EQ(g_SetupFlag, 0);
-    press(25);  // the slot is busy: dropped
-    EXPECT_EQ(g_ir_key_received, 71);
+}
+
+// In disc playback a time typed into the time box while the player still handles the key that
+// opened it ("2", "0", OK) waits its turn, in order, and each key is posted once the player has
+// taken the one before. The keys waiting are dropped when the mode ends (the player holds its
+// leave or eject code, or the mode is over by the time the slot is free) or the player keeps the
+// slot for the whole wait.
+TEST_F(Dispatcher, InDiscPlaybackKeysTypedWhileThePlayerHandlesOneWaitTheirTurn) {
+    auto pass = [] {
+        Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
+        vexo_proc_ir();
+    };
+    enum class Then { PlayerTakesEach, PlayerLeaves, PlayerEjects, PlayerKeepsTheSlot, ModeEnded };
+    struct Case {
+        const char* name;
+        Then then;
+        std::vector<int> posted;  // the slot after each pass once the player took the key before
+    };
+    const Case cases[] = {
+        {"the player takes each key", Then::PlayerTakesEach, {'2', '0', 81}},
+        {"the leave key ends the mode", Then::PlayerLeaves, {0, 0, 0}},
+        {"the eject key ends the mode", Then::PlayerEjects, {0, 0, 0}},
+        {"the player keeps the slot", Then::PlayerKeepsTheSlot, {0, 0, 0}},
+        {"the mode ended while they waited", Then::ModeEnded, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_keys_state();
+        vexo_uart_drop_keys();
+        g_DVD_Mode = 1;
+        g_ir_key_received = 67;  // the time box key, still being handled
+        for (uint8_t key : {(uint8_t)'2', (uint8_t)'0', (uint8_t)81}) type_remote_key(key);
+        for (int i = 0; i < 5; i++) pass();
+        EXPECT_EQ(g_ir_key_received, 67);
+        EXPECT_TRUE(remote_key_waiting()) << "the typed keys are lost";
+        switch (c.then) {
+        case Then::PlayerTakesEach: break;
+        case Then::PlayerLeaves: g_ir_key_received = 127; break;
+        case Then::PlayerEjects: g_ir_key_received = 88; break;
+        case Then::PlayerKeepsTheSlot: plat_clock_advance_us((uint64_t)PROC_IR_PLAYER_WAIT_MS * 1000); break;
+        case Then::ModeEnded: g_DVD_Mode = 0; break;
+        }
+        if (c.then != Then::PlayerTakesEach) pass();
+        std::vector<int> posted;
+        for (size_t i = 0; i < c.posted.size(); i++) {
+            g_ir_key_received = 0;  // the player took the key before
+            pass();
+            posted.push_back(g_ir_key_received);
+        }
+        EXPECT_EQ(posted, c.posted);
+        EXPECT_FALSE(remote_key_waiting());
+        EXPECT_EQ(Enter_Count, 0u) << "a digit reached the song screen";
+    }
+    g_DVD_Mode = 0;
+    g_ir_key_received = 0;
 }
 
 TEST_F(Dispatcher, NextReplayAndMenuKeys) {

@@ -8,7 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/settings/settings_store.h"
 #include "core/setup.h"
+#include "support/full_data_disk.h"
 #include "net/ftp_server.h"
 #include "playback/effects/sound_effects.h"
 #include "tv_ui/setup/page_keys.h"
@@ -19,6 +21,8 @@
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
+// Glyph bodies of white text (their edges blend with the edge colour).
+bool whitish(uint32_t p) { return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0; }
 constexpr char kSettingsFile[] = "/mnt/vod_tolm/basicsetting123456789.dat";
 constexpr char LEFT = 28, RIGHT = 72, DOWN = 29, UP = 68, OK = 81, BACK = 64, NEXT = 20, PREV = 23;
 
@@ -253,6 +257,35 @@ TEST_F(BasicPage, OkOpensItsPagesAndBackReturnsToTheRightItem) {
     }
     // Back on the sub-pages wrote the record the page edits.
     EXPECT_EQ(links.root.read(kSettingsFile).size(), sizeof(SYSTME_BASICSETTING));
+}
+
+// A change whose file cannot be written: Back says so on a red notice for a second (the data
+// disk full, or the write failed) and the file keeps the old values whole.
+TEST_F(BasicPage, BackSaysWhenTheSettingsCouldNotBeSaved) {
+    for (bool disk_full : {true, false}) {
+        SCOPED_TRACE(disk_full ? "disk full" : "write failed");
+        g_basic_setting.nextsonghint = '1';
+        g_SetupData.VGA_ShowMsg = '1';
+        ASSERT_EQ(basic_setting_store(), 0);
+        const std::string before = links.root.read(kSettingsFile);
+        open(2, 5);
+        key(RIGHT);
+        ASSERT_EQ(g_basic_setting.nextsonghint, '0');
+        shots_clear();
+        {
+            FullDataDisk disk(disk_full);
+            key(BACK);
+        }
+        EXPECT_EQ(links.root.read(kSettingsFile), before);
+        ASSERT_EQ(shots().size(), 1u);
+        const TvShot& notice = shots()[0];
+        EXPECT_EQ(notice.ms, 1000u);
+        EXPECT_EQ(notice.at(82, 247), kRed);
+        EXPECT_EQ(notice.at(637, 292), kRed);
+        EXPECT_GT(notice.count(90, 250, 630, 290, whitish), 100);
+        if (disk_full) snapshot("basic_settings_disk_full.png", notice.px.data());
+        EXPECT_EQ(SetupPageFlag, 0) << "then the main menu, as after a save";
+    }
 }
 
 TEST_F(BasicPage, FirstDrawingRereadsTheSettingsFileAndReplacesABadOne) {

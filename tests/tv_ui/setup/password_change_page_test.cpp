@@ -22,10 +22,20 @@ protected:
         while (n < 7 && inked(315 + 18 * n, y, 315 + 18 * n + 16, y + 32) > 0) n++;
         return n;
     }
-    static void expect_error_at(int y) {
+    // The message stood a second in its red box between the fields, the stars of the field on
+    // row y (typed before OK) untouched beside it.
+    static void expect_error_beside(int y) {
         ASSERT_EQ(shots().size(), 1u);
-        EXPECT_EQ(shots()[0].ms, 1000u);
-        EXPECT_GT(shots()[0].count(315, y, 640, y + 32, reddish), 0);
+        const TvShot& shot = shots()[0];
+        EXPECT_EQ(shot.ms, 1000u);
+        EXPECT_GT(shot.count(254, 211, 466, 251, reddish), 0);
+        EXPECT_EQ(shot.count(315, y, 640, y + 32, reddish), 0);
+        int stars = 0;
+        while (stars < 7 && shot.count(315 + 18 * stars, y, 315 + 18 * stars + 16, y + 32, [](uint32_t p) {
+                   return p != 0 && p != kPanel;
+               }) > 0)
+            stars++;
+        EXPECT_EQ(stars, 6);
     }
 };
 
@@ -48,7 +58,7 @@ TEST_F(PasswordChangePage, AFieldTakesSixDigitsAndOkNeedsAllSix) {
 
 TEST_F(PasswordChangePage, AWrongOldPasswordEmptiesEveryField) {
     type("111111");
-    expect_error_at(155);
+    expect_error_beside(155);
     EXPECT_EQ(SetupIChoiceCount, 1);
     EXPECT_EQ(IPass_Count + New_PassWordLength1 + New_PassWordLength2, 0);
     EXPECT_EQ(stars(155), 0);
@@ -67,7 +77,7 @@ TEST_F(PasswordChangePage, DifferentNewEntriesAreRefusedAndUpKeepsTheEntries) {
     press(81);  // again item 3 without retyping
     EXPECT_EQ(SetupIChoiceCount, 3);
     type("135791");
-    expect_error_at(255);
+    expect_error_beside(305);
     EXPECT_EQ(SetupIChoiceCount, 2);
     EXPECT_EQ(New_PassWordLength1 + New_PassWordLength2, 0);
     EXPECT_EQ(IPass_Count, 6);

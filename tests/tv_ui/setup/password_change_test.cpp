@@ -2,10 +2,15 @@
 // and both entries are the same six digits; Cancel stores nothing. And the touch setup's
 // clearing of the cloud version records.
 #include "core/log/vexo_debug.h"
+#include "core/settings/settings_store.h"
+#include "strings/setting_unsaved_strings.h"
+#include "support/full_data_disk.h"
 #include "platform/host/plat_cmdserver.h"
 #include "tv_ui/setup/setup_rig.h"
 
 namespace {
+// Glyph bodies of white text (their edges blend with the edge colour).
+bool whitish(uint32_t p) { return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0; }
 using PasswordChange = SetupRig;
 
 // The page as the operator left it: the old password and the two new entries.
@@ -82,18 +87,39 @@ TEST_F(PasswordChange, CancelClearsTheFieldsAndStoresNothing) {
     EXPECT_TRUE(shots().empty());
 }
 
-// A change that cannot be written shows nothing and keeps the old password in force.
-TEST_F(PasswordChange, AChangeThatCannotBeStoredKeepsTheOldPassword) {
-    memcpy(Private_Password, "246810", 7);
-    fill_page("246810", "135790", "135790");
-    std::filesystem::remove(links.root.host(kPasswordFile));
-    links.root.write(kPasswordFile + "/in_the_way", "");
-    CaptureFd err(2);
-    Save_Password();
-    EXPECT_NE(err.finish().find("creat new password file fail !!!\n"), std::string::npos);
-    EXPECT_EQ(std::string(Private_Password), "246810");
-    EXPECT_EQ(SetupPageFlag, 1);
-    EXPECT_TRUE(shots().empty());
+// A change that cannot be written keeps the old password in force and says why on the red bar:
+// the data disk is full, or the write failed; then the page again, its fields empty.
+TEST_F(PasswordChange, AChangeThatCannotBeStoredSaysSoAndKeepsTheOldPassword) {
+    const struct {
+        const char* name;
+        bool disk_full;
+        int row;  // of setting_unsaved_msg
+    } cases[] = {{"disk full", true, 0}, {"write failed", false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memcpy(Private_Password, "246810", 7);
+        links.root.write(kPasswordFile, "246810");
+        fill_page("246810", "135790", "135790");
+        shots_clear();
+        {
+            FullDataDisk disk(c.disk_full);
+            EXPECT_STREQ(setting_unsaved_text(), setting_unsaved_msg[c.row]);
+            CaptureFd err(2);
+            Save_Password();
+            EXPECT_NE(err.finish().find("creat new password file fail !!!\n"), std::string::npos);
+        }
+        EXPECT_EQ(std::string(Private_Password), "246810");
+        EXPECT_EQ(links.root.read(kPasswordFile), "246810");
+        ASSERT_EQ(shots().size(), 1u);
+        const TvShot& message = shots()[0];
+        EXPECT_EQ(message.ms, 1000u);
+        EXPECT_EQ(message.at(82, 247), kRed);
+        EXPECT_EQ(message.at(637, 292), kRed);
+        EXPECT_GT(message.count(90, 250, 570, 290, whitish), 100);
+        if (c.disk_full) snapshot("password_change_disk_full.png", message.px.data());
+        EXPECT_EQ(SetupPageFlag, 1);
+        EXPECT_EQ(New_PassWordLength1 + New_PassWordLength2, 0);
+    }
 }
 
 TEST_F(PasswordChange, RestoreRemovesTheCloudVersionRecordsInOrderThenSyncs) {

@@ -200,7 +200,8 @@ TEST_F(InqueryPage, PictureOfTheQueuePage) {
     PlayedSong_Count = 2;
     Vexo_VGA_Init_Inquery(0);
     picture("queue_page.png");
-    EXPECT_FALSE(same_as_background(g_surface_tbuf, VGA_SongInsertP[0]));
+    EXPECT_TRUE(same_as_background(g_surface_tbuf, VGA_SongInsertP[0])) << "the playing row has no delete button";
+    EXPECT_FALSE(same_as_background(g_surface_tbuf, VGA_SongInsertP[1]));
     EXPECT_EQ(label_shown(), label_of("1/2"));
 }
 }  // namespace

@@ -62,7 +62,8 @@ TEST_F(QueueDraw, RowsFollowTheRingAcrossItsWrap) {
     EXPECT_EQ(VGA_Inquery_SongCLimit, 5);
     for (int i = 0; i < 9; i++)
         for (const short* r : {VGA_SongInsertP[i], VGA_SongLyricP[i], VGA_SongCollectP[i], VGA_SongPreviewP[i]})
-            EXPECT_EQ(same_as_background(g_surface_tbuf, r), i >= 5) << "row " << i;
+            // Rows past the list are empty; the playing (first) row has no delete button.
+            EXPECT_EQ(same_as_background(g_surface_tbuf, r), i >= 5 || (i == 0 && r == VGA_SongInsertP[0])) << "row " << i;
 }
 
 TEST_F(QueueDraw, PagingWrapsAndAShrunkListShowsItsLastPage) {

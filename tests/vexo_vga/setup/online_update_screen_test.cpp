@@ -100,11 +100,28 @@ TEST_F(OnlineUpdate, ThePackageDownloadedSaysARestartAppliesIt) {
     EXPECT_EQ(text_of(s->percent_label), "Download success, please restart!");
     EXPECT_EQ(text_of(s->speed), "");
     snapshot("online_update_downloaded.png");
+    // Nothing is left to pause, cancel or run in the background: the three buttons are gone.
+    const auto buttons_gone = [&] {
+        for (const setup_layout::Area& a :
+             {setup_layout::kOnlinePause, setup_layout::kOnlineCancel, setup_layout::kOnlineBackground}) {
+            const uint32_t face = screen()[(a.y + 8) * 1280 + a.x + 12];
+            if (face == 0xFF37474Fu || face == 0xFF2E7D32u) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(buttons_gone());
     while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
-    // Opened again with the package down: said at once.
+    // Opened again with the package down: said at once, without the buttons; a tap, even where
+    // Cancel stood, leaves the screen and keeps the package.
     s = open_screen();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(text_of(s->percent_label), "Download success, please restart!");
+    EXPECT_TRUE(buttons_gone());
+    tap(setup_layout::kOnlineCancel);
+    EXPECT_NE(cur_screen_ptr->id, SCREEN_ID_SETUP_UPDATE_ONLINE);
+    EXPECT_TRUE(std::filesystem::exists(root.host(PART)));
+    EXPECT_EQ(read_record().download_index, 2u);
+    EXPECT_EQ(Ftp_Del_First_Song.load(), 0);
 }
 
 TEST_F(OnlineUpdate, PauseResumeCancelAndBackgroundLeaveTheRecordAndStepAsAsked) {

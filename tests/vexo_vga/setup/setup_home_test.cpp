@@ -6,6 +6,7 @@
 
 #include "core/log/vexo_debug.h"
 #include "support/player_stand_in.h"
+#include "support/full_data_disk.h"
 #include "support/test_root.h"
 #include "setup_rig.h"
 
@@ -144,19 +145,31 @@ TEST_F(SetupHome, TheNewPasswordIsCheckedBeforeItIsStored) {
     }
 }
 
-TEST_F(SetupHome, AFailedWriteKeepsTheOldPassword) {
-    open_home();
-    // A directory where the file goes: the new file cannot take its name.
-    std::filesystem::remove(root.host(PASSWORD_FILE));
-    root.write(std::string(PASSWORD_FILE) + "/in_the_way", "");
-    to_tab(0);
-    type_into(0, "592018");
-    type_into(1, "123456");
-    type_into(2, "123456");
-    tap(kTabConfirm);
-    EXPECT_EQ(message(), save_failmsg[0]);
-    EXPECT_EQ(fields(), (std::vector<std::string>{"", "", ""}));
-    EXPECT_TRUE(root.exists(std::string(PASSWORD_FILE) + "/in_the_way"));
+// A new password that cannot be written: the old one stays in force, and the tab says why (the
+// data disk full, or the write failed) and that nothing was kept.
+TEST_F(SetupHome, AFailedWriteKeepsTheOldPasswordAndSaysWhy) {
+    const struct {
+        const char* name;
+        bool disk_full;
+        const char* message;
+    } cases[] = {{"disk full", true, "硬盘空间不足，未保存"}, {"write failed", false, "写入失败，未保存"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_home();
+        root.write(PASSWORD_FILE, "592018");
+        to_tab(0);
+        type_into(0, "592018");
+        type_into(1, "123456");
+        type_into(2, "123456");
+        {
+            FullDataDisk disk(c.disk_full);
+            tap(kTabConfirm);
+        }
+        EXPECT_EQ(message(), c.message);
+        EXPECT_EQ(fields(), (std::vector<std::string>{"", "", ""}));
+        EXPECT_EQ(root.read(PASSWORD_FILE), "592018");
+        while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
+    }
 }
 
 TEST_F(SetupHome, TheKeysEditTheFieldLastTapped) {

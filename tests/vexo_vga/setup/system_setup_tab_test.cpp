@@ -4,11 +4,14 @@
 #include <sstream>
 
 #include "core/drives/drives.h"
+#include "core/settings/settings_store.h"
 #include "core/log/vexo_debug.h"
 #include "net/ftp_server.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_cmdserver.h"
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_clock.h"
+#include "support/full_data_disk.h"
 #include "support/player_stand_in.h"
 #include "setup_rig.h"
 #include "tools/skin_system_layout.h"
@@ -255,6 +258,44 @@ TEST_F(SystemTab, DeinitWritesEverySettingAndTheEditedVolume) {
     EXPECT_EQ(file(VOLUME_FILE), "085");
     EXPECT_EQ(g_SystemVolume, 85);
     EXPECT_EQ(g_org_volume.load(), 85u);
+}
+
+// What the tab's tip said at each timed pause (the test's thread only).
+std::vector<std::string> g_tips;
+void note_tip(uint64_t) {
+    const label_stru& tip = static_cast<setup_home_stru*>(cur_screen_ptr->para)->sys_sub.tip_label;
+    g_tips.push_back(tip.enabled && tip.text != nullptr ? tip.text : "(none)");
+}
+
+// Settings that cannot be written: as the tab goes it says why (the data disk full, or the write
+// failed) and that nothing was saved; the file keeps its old values.
+TEST_F(SystemTab, DeinitSaysWhenTheSettingsCouldNotBeSaved) {
+    const struct {
+        const char* name;
+        bool disk_full;
+        const char* tip;
+    } cases[] = {{"disk full", true, "硬盘空间不足，未保存"}, {"write failed", false, "写入失败，未保存"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_basic_setting.nextsonghint = '0';
+        ASSERT_EQ(basic_setting_store(), 0);
+        const std::string before = file(BASIC_FILE);
+        open_home();
+        const Area a = sys_switch(2);
+        tap(Area{a.x + a.w / 2, a.y, a.w / 2, a.h});
+        ASSERT_EQ(g_basic_setting.nextsonghint, '1');
+        g_tips.clear();
+        plat_clock_set_sleep_hook(note_tip);
+        {
+            FullDataDisk disk(c.disk_full);
+            leave_tab();
+        }
+        plat_clock_set_sleep_hook(nullptr);
+        EXPECT_EQ(g_tips, std::vector<std::string>{c.tip});
+        EXPECT_EQ(file(BASIC_FILE), before);
+        EXPECT_EQ(tab()->tip_label.enabled, 0);
+        while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
+    }
 }
 
 TEST_F(SystemTab, WithoutItsSkinNothingIsDrawnAndDeinitStillWritesTheSettings) {

@@ -36,6 +36,7 @@ const char* const VGA_3th_Facier_string[4][3] = {
 namespace {
 constexpr int EV_DOWN = 9, EV_UP = 8;
 constexpr int kPictures = 4, kNone = 4, kNoHighlight = 5;
+constexpr int kTaken = 255;  // the touch going on began before the page had it
 constexpr int kCaptionRows = 60;            // the pack's own caption under each picture
 constexpr int kCaptionW = 140, kCaptionY = 170;
 
@@ -128,6 +129,8 @@ void VGA_3th_Init_Fancy(int entry) {
     if (VEXO_CUR_INIT_PROC == VGA_3th_Init_Fancy) return;
     Change_Render_Mode((char)255);
     install_page();
+    // What a touch began elsewhere, or on an earlier showing of the page, opens nothing here.
+    fancy_touch_taken();
     vga_copy(&g_tmp_tbuf.surface[2], 0, 0, &g_tmp_tbuf.surface[0], 0, 0, 1280, 720);
     Show_Logo();
     vga_copy(&g_tmp_tbuf.surface[0], 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
@@ -201,6 +204,11 @@ void VGA_3th_Fancy_Proc(void) {
         }
     }
     Singer_other_proc();
+}
+
+void fancy_touch_taken(void) {
+    fancy_icon_click = (g_msflag & 0x0F) == EV_DOWN ? kTaken : -1;
+    press = false;
 }
 
 void Fancy_Surface_release(int entry) {

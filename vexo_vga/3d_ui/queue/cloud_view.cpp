@@ -94,12 +94,20 @@ void field(char* out, size_t size, const char* from, size_t n) {
     while (len > 0 && out[len - 1] == ' ') out[--len] = 0;
 }
 
-// The label "Speed:" ending 5 pixels left of row 0's middle.
-void speed_label() {
+// The label "Speed:", ending 5 pixels left of row 0's middle.
+Rect speed_label_area() {
     const Rect& r = order_cloud.list_d[0];
-    const char* label = Program_update[22];
-    const int w = text_width(label) * 3 / 8;
-    text_at(label, '1', kWhite, r.x + r.w / 2 - w - 5, r.y + 34, w, 12);
+    const int w = text_width(Program_update[22]) * 3 / 8;
+    return {r.x + r.w / 2 - w - 5, r.y + 34, w, 12};
+}
+void speed_label() {
+    const Rect a = speed_label_area();
+    text_at(Program_update[22], '1', kWhite, a.x, a.y, a.w, a.h);
+}
+// The progress line right of row 0's middle: speed and per cent.
+Rect progress_area() {
+    const Rect& r = order_cloud.list_d[0];
+    return {r.x + r.w / 2, r.y + 28, r.w / 2, 20};
 }
 
 bool queue_view_on_first_page() {
@@ -186,6 +194,25 @@ void draw_state_word(const Rect& r, const StateWord& word) {
 
 // The first row's word as last drawn: redrawn only when it changes. Main thread only.
 const char* g_head_word;
+// The first row's song failed at its last try and is not being received: no pause, no speed.
+bool g_head_failing;
+
+bool failing(const StateWord& w) { return w.color == kFailed; }
+
+// The first row's pause button, speed label and progress line, shown or taken away; the
+// caller publishes.
+void head_controls(bool shown) {
+    const ORDER_CLOUD_S& o = order_cloud;
+    if (shown) {
+        pause_button();
+        speed_label();
+        return;
+    }
+    cloud_restore(o.icon_d[8], 0);
+    cloud_restore(o.icon_c[8], 0);
+    cloud_restore(speed_label_area(), 0);
+    cloud_restore(progress_area(), 0);
+}
 
 void queue_row(int i, int count) {
     ORDER_CLOUD_S& o = order_cloud;
@@ -206,13 +233,13 @@ void queue_row(int i, int count) {
     cloud_picture(&o.buf_icon_d[6], {r.x + r.w, r.y + 7, o.icon_d[6].w, o.icon_d[6].h});
     if (i > 1 || o.current_page > 0) cloud_picture(&o.buf_icon_d[7], {o.icon_d[0].x + 15, r.y + 7, o.icon_d[7].w, o.icon_d[7].h});
     const bool first = n == 0;
-    if (first) {
-        pause_button();
-        speed_label();
-    }
     const StateWord word = state_word(e.SongNo, first);
+    if (first) {
+        g_head_word = word.text;
+        g_head_failing = failing(word);
+        if (!g_head_failing) head_controls(true);
+    }
     draw_state_word(r, word);
-    if (first) g_head_word = word.text;
     if (first) VGA_3th_Cloud_List_Mesg();
 }
 
@@ -350,7 +377,11 @@ void VGA_3th_Cloud_List_Mesg(void) {
         cloud_show({r.x + r.w / 2, r.y + 34, w > r.w / 2 ? w : r.w / 2, 12});
         return;
     }
-    cloud_restore({r.x + r.w / 2, r.y + 28, r.w / 2, 20}, 0);
+    cloud_restore(progress_area(), 0);
+    if (g_head_failing && Ftp_Download_Type_Flag.load() == CLOUD_DOWN_SONG) {
+        cloud_show(progress_area());
+        return;
+    }
     cloud_speed_text(text, sizeof text, Ftp_Downloading_Mesg.Speed.load());
     text_at(text, '1', kWhite, r.x + r.w / 2, r.y + 34, text_width(text) * 3 / 8, 12);
     uint32_t present = Ftp_Downloading_Mesg.Present.load();
@@ -380,6 +411,11 @@ void refresh_head_word() {
     draw_state_word(r, word);
     g_head_word = word.text;
     cloud_show(area);
+    if (failing(word) != g_head_failing) {
+        g_head_failing = failing(word);
+        head_controls(!g_head_failing);
+        for (const Rect& shown : {r, order_cloud.icon_d[8], order_cloud.icon_c[8]}) cloud_show(shown);
+    }
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/setup/setup_password.h"
 #include "core/boot/platform_init.h"
+#include "vexo_vga/3d_ui/browse/fancy_page.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/queue/favourites.h"
 #include "vexo_vga/3d_ui/queue/song_delete.h"
@@ -63,7 +64,7 @@ void show_notice() {
 // of the favourite-categories page.
 void drop_touch_below() {
     song.list_click = LIST_CLICK_TAKEN;
-    fancy_icon_click = 255;
+    fancy_touch_taken();
 }
 
 Rect moved(int k) {
@@ -269,7 +270,7 @@ bool member_key(int k) {
         return false;
     }
     if (VEXO_ESC_PROC != nullptr) VEXO_ESC_PROC(1);
-    fancy_icon_click = 255;
+    fancy_touch_taken();
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "strings/vexo_all_strings.h"
+#include "vexo_vga/3d_ui/browse/fancy_page.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/queue/favourites.h"
@@ -217,7 +218,7 @@ void VGA_3th_MyFavor_esc(int) {
     }
     VEXO_ESC_PROC = VEXO_ESC_PROC_bak_favor;
     if (VEXO_ESC_PROC != nullptr) VEXO_ESC_PROC(1);
-    fancy_icon_click = 255;
+    fancy_touch_taken();  // the back key's release ended its touch: nothing is left to drop
 }
 
 void VGA_3th_Favor_buf_read(int xmode) {

@@ -2,6 +2,7 @@
 // and the time used), the rows with their numbers and buttons, the summary's expand row, the
 // page indicator and the on-state buttons. Everything is drawn into the back buffer; nothing is
 // drawn while the panel is closed. Main thread.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -25,6 +26,8 @@
 namespace {
 constexpr unsigned kWhite = 0xFFFFFFFF;
 constexpr int kPhotoW = 132, kPhotoH = 154;
+// Where the header shows the photo, scaled down.
+constexpr int kPhotoX = 862, kPhotoY = 111, kPhotoShownW = 68, kPhotoShownH = 63;
 
 bool page_open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Order_Proc; }
 const Rect& panel() { return order_song.icon_d[0]; }
@@ -62,8 +65,8 @@ void show_photo(const SONGDATA& playing) {
         if (memcmp(g_SingerData[i].sname, playing.Singer, 10) != 0) continue;
         if (!singer_photo(g_SingerData[i])) return;
         Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_singer_picture.surface, 0, 0, kPhotoW, kPhotoH, nullptr, 0, 0, 0,
-                         0, &g_surface_tbuf, 862, 111, 68, 63, NEXUS_BlitColorOp_eCopySource,
-                         NEXUS_BlitAlphaOp_eCopySource);
+                         0, &g_surface_tbuf, kPhotoX, kPhotoY, kPhotoShownW, kPhotoShownH,
+                         NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
         return;
     }
 }
@@ -133,7 +136,9 @@ void VGA_3th_Order_Show_playing(void) {
         snprintf(text, sizeof text, "%.20s", s.SongName);
         int w = rendered_width(text) * 7 / 8;
         if (w > 250) w = 250;
-        if (w > 0) order_text(text, s.Language, 0, p.x + 248 - w / 2, p.y + 32, w, 28, false);
+        // Centred in the band, but a long name starts right of the singer's photo.
+        const int left = std::max(p.x + 248 - w / 2, kPhotoX + kPhotoShownW + 8);
+        if (w > 0) order_text(text, s.Language, 0, left, p.y + 32, w, 28, false);
         snprintf(text, sizeof text, "%.10s", s.Singer);
         w = rendered_width(text) * 4 / 8;
         if (w > 0) order_text(text, s.Language, 0, 1190 - w, p.y + 65, w, 16, false);

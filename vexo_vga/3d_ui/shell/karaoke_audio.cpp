@@ -161,6 +161,8 @@ void proc_control(char index, char mode, bool save) {
         if (mode == 1 && v < c.max) v++;
         if (mode == 2) v = c.def;
         write_value(code, v);
+        // The volume a song start returns to follows the panel, as it follows the volume keys.
+        if (code <= 1 && mode != 4) g_org_volume = (uint32_t)v;
         send_value(code, v, before);
     }
     if (mode == 4) return;

@@ -137,6 +137,7 @@ void vga_3th_init_main(int) {
     update_disp(0, 0, 1280, 720);
     Change_Render_Mode(10);
     g_save_mousex = g_save_mousey = -1;
+    vga_3th_main_reset_press();  // a touch begun on another page is none of the carousel's
 }
 
 void vga_3th_proc_main_mouse(void) {

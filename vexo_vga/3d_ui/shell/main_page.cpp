@@ -25,6 +25,14 @@ const Rect TAB1_BAND = {0, 175, 1280, 321};
 
 bool tab_pressed;            // a press began on a tab
 int first_press_region;      // 0 no press yet, 1 began outside a carousel icon, 2 over one
+bool touch_turned;           // this touch's drag turns the carousel: its release opens nothing
+// A tap released while the carousel moved on its own (its entrance, the frame of rest after an
+// icon's picture changed, the end of a turn) opens its icon on the first pass the renderer is
+// idle: the page is not left under a frame being drawn. One the page has not seen waiting for
+// more than kPendingTapMs (a panel covered it) is dropped, as is one a new press overtakes.
+constexpr uint64_t kPendingTapMs = 1000;
+int pending_tap = -1;        // the icon, -1 none
+uint64_t pending_seen_ms;
 
 int event_code() { return g_msflag & 0xF; }
 int icon_under_pointer() { return get_icon_index(main_3th.cur_cate == 0 ? 1 : 2); }
@@ -84,6 +92,8 @@ void vga_3th_main_leave_carousel(char mode) {
 void vga_3th_main_reset_press(void) {
     tab_pressed = false;
     first_press_region = 0;
+    touch_turned = false;
+    pending_tap = -1;
 }
 
 void dis_sort(int* pi, int* pd, int n) {
@@ -165,11 +175,25 @@ int vga_3th_proc_main_cate(void) {
 }
 
 void Main_slide_proc(void) {
+    if (pending_tap >= 0) {
+        const uint64_t now = plat_clock_ms();
+        if (now - pending_seen_ms > kPendingTapMs) {
+            DPRINTF(3, "carousel tap %d dropped: the page was away too long", pending_tap);
+            pending_tap = -1;
+        } else if (render_3d_on == 0) {
+            const int tapped = pending_tap;
+            pending_tap = -1;
+            vga_3th_proc_main(0, tapped);
+            return;
+        }
+        pending_seen_ms = now;
+    }
     if (g_msflag == 0) return;
     const int icon = icon_under_pointer();
     if (icon >= 0) g_chang_mouse_flag = 1;
     const int e = event_code();
     if (e == EV_DOWN) {
+        pending_tap = -1;  // the new touch decides
         if (first_press_region == 0) first_press_region = icon >= 0 ? 2 : 1;
         if (main_3th.click_state == -2) main_3th.click_state = icon;
         if (main_3th.cur_cate != 0) return;
@@ -179,11 +203,23 @@ void Main_slide_proc(void) {
         } else if (std::abs(g_cur_mousex - g_save_mousex) > 30 && icon >= 0 && first_press_region == 2) {
             Set_Direction_Mode(1);
             render_3d_on = 1;
+            // Pressed while the carousel moved on its own, no press point was taken: that only
+            // brings the carousel to rest; the finger turns it once moved from a point taken.
+            if (g_save_mousex >= 0) touch_turned = true;
         }
     } else if (e == EV_UP) {
-        if (main_3th.click_state == icon && render_3d_on == 0) vga_3th_proc_main(0, main_3th.click_state);
+        if (main_3th.click_state == icon && !touch_turned) {
+            if (render_3d_on == 0) {
+                vga_3th_proc_main(0, main_3th.click_state);
+            } else {
+                pending_tap = main_3th.click_state;
+                pending_seen_ms = plat_clock_ms();
+                DPRINTF(3, "carousel tap %d kept until the carousel rests", pending_tap);
+            }
+        }
         main_3th.click_state = -2;
         g_save_mousex = g_save_mousey = -1;
         first_press_region = 0;
+        touch_turned = false;
     }
 }

@@ -19,7 +19,7 @@ int vga_3th_proc_main_cate(void);
 void Main_slide_proc(void);
 // Sorts the keys pd[0..n-1] ascending (stable bubble sort) with the same swaps on pi.
 void dis_sort(int* pi, int* pd, int n);
-// Tests: the press state of the tabs and of the carousel back to none.
+// The press state of the tabs and of the carousel back to none (the page's entry; tests).
 void vga_3th_main_reset_press(void);
 
 // ---- idle icon switch ----

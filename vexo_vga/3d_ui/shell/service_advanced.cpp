@@ -73,6 +73,7 @@ void notes_input(int e) {
     const bool mouse_close = g_tpflag == 2 && (e == EV_DOWN || g_msflag == EV_RIGHT);
     if (touch_close || mouse_close) {
         g_fuwu_adv_disp = 0;
+        vga_lend_screen(false);
         update_disp(0, 0, SCREEN_W, SCREEN_H);
     }
     g_tpflag = 0;
@@ -206,7 +207,11 @@ void VGA_3th_FUWU_adv_touch_(void) {
 
 void VGA_3th_FUWU_adv_tip(void) {
     if (g_WaitForTouchScreenData_flag == 0 && g_WaitForTouchScreenData == 1) cancel_foreign_calibration();
-    if (!show_notes()) return;
+    vga_lend_screen(true);
+    if (!show_notes()) {
+        vga_lend_screen(false);
+        return;
+    }
     g_tpflag = 0;
     g_msflag = 0;
     g_fuwu_adv_disp = 1;

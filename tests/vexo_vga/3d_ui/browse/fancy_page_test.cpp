@@ -279,6 +279,67 @@ TEST_F(FancyPage, LoginRevealFromTheFavouritesPicture) {
     EXPECT_NE(g_fancier_buf[0].surface, nullptr);
 }
 
+// However the page came back, one tap on the dance picture opens the dance page; the rest of a
+// touch that closed the login dialog over the page still opens nothing.
+TEST_F(FancyPage, TheFirstTapAfterComingBackOpens) {
+    const auto pass_on = [](int event, const Rect& r) {  // one pass of whatever page is current
+        g_msflag = event;
+        g_cur_mousex = r.x + r.w / 2;
+        g_cur_mousey = r.y + r.h / 2;
+        VEXO_CUR_PROC_MOUSE();
+        g_msflag = 0;
+    };
+    const auto cancel_key = [] {
+        const Rect& c = collection.login_d[13];
+        return Rect{c.x - 8, c.y - 12, c.w, c.h};
+    };
+    struct Case {
+        const char* what;
+        void (*come_back)(void);
+    } cases[] = {
+        {"back from the favourites page, its back key's release showing the page",
+         [] {
+             fancy_touch(g_fancier_d[1], g_fancier_d[1]);
+             ASSERT_EQ(VEXO_CUR_INIT_PROC, VGA_3th_Init_FavorLogin);
+             g_msflag = RELEASE;
+             VGA_3th_MyFavor_esc(0);
+             g_msflag = 0;
+         }},
+        {"left for the main page in the middle of a press on a picture, then opened again",
+         [] {
+             fancy_pass(PRESS, g_fancier_d[2].x + 10, g_fancier_d[2].y + 10);
+             vga_3th_comm_cmd(8);  // the bar's home button
+             ASSERT_EQ(VEXO_CUR_INIT_PROC, vga_3th_init_main);
+             open_fancy();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        favor_login_free();
+        leave_page();
+        open_fancy();
+        c.come_back();
+        ASSERT_TRUE(on_fancy());
+        fancy_touch(g_fancier_d[0], g_fancier_d[0]);
+        EXPECT_EQ(VEXO_CUR_INIT_PROC, VGA_3th_Init_WUQU);
+    }
+
+    // The login dialog cancelled by a press: the finger slides onto the dance picture and lifts
+    // there; that opens nothing, the next tap does.
+    favor_login_free();
+    leave_page();
+    open_fancy();
+    fancy_touch(g_fancier_d[1], g_fancier_d[1]);
+    ASSERT_EQ(VEXO_CUR_INIT_PROC, VGA_3th_Init_FavorLogin);
+    pass_on(PRESS, cancel_key());
+    ASSERT_TRUE(on_fancy());
+    pass_on(PRESS, g_fancier_d[0]);
+    pass_on(RELEASE, g_fancier_d[0]);
+    EXPECT_TRUE(on_fancy());
+    fancy_touch(g_fancier_d[0], g_fancier_d[0]);
+    EXPECT_EQ(VEXO_CUR_INIT_PROC, VGA_3th_Init_WUQU);
+}
+
 // The page as a guest sees it in the Chinese and the Latin-script UI, the dance picture lit.
 TEST_F(FancyPage, TouchSnapshots) {
     real_fonts();

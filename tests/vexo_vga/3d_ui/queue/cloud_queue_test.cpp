@@ -602,16 +602,34 @@ TEST_F(CloudPanel, TheFirstRowSaysWhenItsSongIsPausedOrItsLastTryFailed) {
     fill(3);
     cloud_song_failed(g_Down_List[0].SongNo, true);
     cloud_song_failed(g_Down_List[2].SongNo, true);
+    // A failed song has no pause button and no speed or per cent: only its word.
+    const auto pause_shown = [] {
+        const Rect& p = order_cloud.icon_d[8];
+        return at_back(p.x + 4, p.y + p.h / 2) == word(order_cloud.buf_icon_d[8], 4, p.h / 2);
+    };
+    const auto progress_written = [] {
+        const Rect& r = order_cloud.list_d[0];
+        int n = 0;
+        for (int y = r.y + 30; y < r.y + 48; y++)
+            for (int x = r.x + r.w / 2; x < r.x + r.w; x++) n += (at_back(x, y) & 0xFFFFFF) > 0xE0E0E0;
+        return n > 0;
+    };
     VGA_3th_Cloud_Iint_order(0);
     EXPECT_TRUE(word_in(0, kFailedWord)) << "the first song's last try failed";
     EXPECT_TRUE(word_in(1, kWaitWord));
     EXPECT_TRUE(word_in(2, kFailedWord)) << "a waiting song whose last try failed";
+    EXPECT_FALSE(pause_shown());
+    EXPECT_FALSE(progress_written());
+    VGA_3th_Cloud_Mesg_Update(1000);
+    EXPECT_FALSE(progress_written()) << "the second's tick";
     snapshot("cloud_panel_failed.png");
-    // Bytes of the song arrive again: downloading.
+    // Bytes of the song arrive again: downloading, with its pause button and progress.
     Ftp_Downloading_Mesg.CurSize = 1u << 20;
     VGA_3th_Cloud_Mesg_Update(1000);
     EXPECT_TRUE(word_in(0, kDownWord));
     EXPECT_FALSE(word_in(0, kFailedWord));
+    EXPECT_TRUE(pause_shown());
+    EXPECT_TRUE(progress_written());
     // Paused: said as paused, whatever the last try did.
     tap(order_cloud.icon_d[8]);
     ASSERT_EQ(Ftp_Pause_Start_Flag.load(), 1);

@@ -427,3 +427,25 @@ TEST_F(OrderPanel, TheBadgesFollowEveryChangeOfTheirListsFromTheMainLoop) {
     EXPECT_EQ(cloud_badge_redraw_request.load(), 0);
 }
 }  // namespace
+
+// The header of a song with a long Latin name: the name starts right of the singer's photo
+// (68 x 63 at (862, 111)), which keeps the panel's own picture there when the singer has none.
+TEST_F(OrderPanel, ALongLatinNameLeavesThePlaceOfTheSingersPhoto) {
+    {
+        PlayListLock lock(0);
+        g_cur_point = g_save_point = 0;
+        OrderSongCount = 0;
+        SONGDATA s = song_of(1, "WHEN YOU BELIEVE AGAIN", "singer", '4');
+        play_list_append_locked(&s);
+    }
+    VGA_3th_Iint_order(0);
+    ASSERT_TRUE(open());
+    const Rect& p = order_song.icon_d[0];
+    int covered = 0, name = 0;
+    for (int y = 111; y < 174; y++)
+        for (int x = 862; x < 930; x++) covered += at_back(x, y) != word(order_song.buf[0].surface, x - p.x, y - p.y);
+    for (int y = p.y + 32; y < p.y + 60; y++)
+        for (int x = 930; x < 1190; x++) name += (at_back(x, y) & 0xC0C0C0u) == 0xC0C0C0u;
+    EXPECT_EQ(covered, 0);
+    EXPECT_GT(name, 50);
+}

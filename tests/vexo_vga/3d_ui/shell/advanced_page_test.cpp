@@ -89,8 +89,26 @@ TEST_F(AdvancedPage, TheNotesPictureClosesOnlyFromTheCornerOrWithTheMouse) {
             EXPECT_EQ(shown_at(640, 100), back_at(640, 100));
         }
         g_fuwu_adv_disp = 0;
+        vga_lend_screen(false);
         VGA_3th_FUWU_esc(0);
     }
+}
+
+// While the notes fill the screen, what the pages publish meanwhile (the bar's ordered-songs
+// badge, a whole-screen repaint, the cursor) stays in the back buffer; the notes close onto it.
+TEST_F(AdvancedPage, NothingIsDrawnOverTheNotes) {
+    open_page();
+    press(g_fuwu_d_5[12]);
+    ASSERT_EQ(g_fuwu_adv_disp, 1);
+    VGA_3th_Update_SongCount();
+    update_disp(0, 0, 1280, 720);
+    g_cur_mousex = 600, g_cur_mousey = 300;
+    Vexo_show_mouse();
+    for (const auto& [x, y] : {std::pair{640, 100}, std::pair{5, 715}, std::pair{900, 680}, std::pair{610, 310}})
+        EXPECT_EQ(shown_at(x, y), notes_at(x, y)) << x << "," << y;
+    touch(9, 1200, 50, 1);
+    EXPECT_EQ(g_fuwu_adv_disp, 0);
+    EXPECT_EQ(shown_at(640, 100), back_at(640, 100));
 }
 
 TEST_F(AdvancedPage, APressedLookShowsAgainAfterTheNextOpening) {

@@ -1,4 +1,6 @@
 // The main page: its category tabs, taps and drags on the carousel, the tip timer and dis_sort.
+#include <vector>
+
 #include "gl/render_mode.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/shell/shell_fixture.h"
@@ -112,6 +114,59 @@ TEST_F(MainPage, OnlyADragBegunOnAnIconTurnsTheCarousel) {
         render_3d_on = 0;
         at(8, 0, 700);
         Main_slide_proc();
+    }
+}
+
+// The carousel's own motion (its entrance, the frame of rest after an icon's picture changed)
+// may run under a tap: the tap opens its icon once the renderer is idle, on the page's next
+// pass. A touch that turned the carousel opens nothing where it ends; a kept tap is dropped when
+// the page did not run for more than a second, or when a new press comes first.
+TEST_F(MainPage, ATapUnderTheCarouselsOwnMotionOpensItsIconOnceItRests) {
+    struct Case {
+        const char* what;
+        signed char motion;    // the renderer's direction while it runs (0 entrance, 1 at rest)
+        bool ends_before_release;
+        std::vector<int> path;  // x of the press reports after the first, over icon 3 at 640
+        int away_ms;            // the page's passes stopped for that long after the release
+        bool pressed_again;     // a press outside the icons before the renderer is idle
+        bool opens;
+    } const cases[] = {
+        {"entrance under the whole tap", 0, false, {}, 0, false, true},
+        {"frame of rest under the whole tap", 1, false, {}, 0, false, true},
+        {"motion over before the release", 0, true, {}, 0, false, true},
+        {"finger turned the carousel 40 px", 0, true, {ICON3_X + 40, ICON3_X}, 0, false, false},
+        {"page away for more than a second", 1, false, {}, 1001, false, false},
+        {"a new press came first", 1, false, {}, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VGA_SingerCurrent_Page = 5;
+        direction = c.motion;
+        render_3d_on = 1;
+        at(9, ICON3_X, ICON_Y);
+        Main_slide_proc();
+        if (c.ends_before_release) render_3d_on = 0;
+        for (int x : c.path) {
+            at(9, x, ICON_Y);
+            Main_slide_proc();
+        }
+        at(8, ICON3_X, ICON_Y);
+        Main_slide_proc();
+        EXPECT_EQ(main_3th.click_state, -2);
+        EXPECT_EQ(g_save_mousex, -1);
+        if (c.pressed_again) {
+            at(9, 20, 600);
+            Main_slide_proc();
+        }
+        plat_clock_advance_us((uint64_t)c.away_ms * 1000);
+        render_3d_on = 0;  // the renderer idle
+        at(0, ICON3_X, ICON_Y);
+        Main_slide_proc();
+        EXPECT_EQ(VGA_SingerCurrent_Page == 0, c.opens);  // the singer page
+        if (c.pressed_again) {
+            at(8, 20, 600);
+            Main_slide_proc();
+        }
     }
 }
 

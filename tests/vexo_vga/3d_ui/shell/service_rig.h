@@ -17,6 +17,7 @@ struct ServiceRig : PanelRig {
         g_WaitForTouchScreenData = 0;
         g_WaitForTouchScreenData_flag = 0;
         g_fuwu_adv_disp = 0;
+        vga_lend_screen(false);
         Del_Start_Flag = false;
         fuwu_flag = 0;
         snprintf(SN, sizeof SN, "123456789");
@@ -28,6 +29,7 @@ struct ServiceRig : PanelRig {
         VGA_3th_FUWU_QR_surface(1);
         fuwu_dw = {};
         g_fuwu_adv_disp = 0;
+        vga_lend_screen(false);
         g_WaitForTouchScreenData = 0;
         PanelRig::TearDown();
     }

@@ -1,0 +1,10 @@
+// Settings files written with their result, for the setup pages that say when a change could not
+// be kept. Main thread only.
+#pragma once
+
+// Save_BasicSetting with its result: 0, or -1 when the file could not be replaced (the old file
+// then stays whole).
+int basic_setting_store(void);
+// What a setup page says when a settings or password file could not be written: the data disk
+// full, or another write failure (a row of setting_unsaved_msg in the active language).
+const char* setting_unsaved_text(void);
