@@ -55,7 +55,7 @@ protected:
         RecordRig::TearDown();
     }
     static std::string song(int i) {
-        char no[9], base[SONG_PATH_MAX];
+        char no[12], base[SONG_PATH_MAX];
         snprintf(no, sizeof no, "%08d", 500000 + i);
         EXPECT_EQ(get_song_path_by_no(1, no, base), 0);
         return std::string(base) + ".vob";

@@ -131,7 +131,7 @@ TEST(CloudQueueFile, LoadsAtMost999RecordsWithGoodNumbers) {
         ThreadRig rig;
         std::string file;
         for (int i = 0; i < c.records; i++) {
-            char number[9];
+            char number[12];
             snprintf(number, sizeof number, "%08d", 20000000 + i);
             if (i == c.bad_at) memcpy(number, "1234567X", 8);
             SONGDATA s = cloud_song(number);

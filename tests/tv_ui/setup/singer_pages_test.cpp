@@ -16,7 +16,7 @@ const std::string kBackupFile = "/mnt/vod_tolm/singer_vexo_backup.txt";
 std::string records(char code, int count, const char* prefix) {
     std::string file;
     for (int i = 1; i <= count; i++) {
-        char no[8], name[16];
+        char no[12], name[16];
         snprintf(no, sizeof no, "%c%03d", code, i);
         snprintf(name, sizeof name, "%s%d", prefix, i);
         file += singer_record(no, name);

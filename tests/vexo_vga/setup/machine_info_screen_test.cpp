@@ -32,7 +32,7 @@ protected:
     // Drives 1..count in the count file and the mount table, each with its free space.
     void drives(const std::vector<unsigned long long>& free_mb) {
         for (size_t i = 0; i < free_mb.size(); i++) {
-            char dir[16];
+            char dir[24];
             snprintf(dir, sizeof dir, "/mnt/net%d", (int)i + 1);
             plat_mkdir(dir);
             if (!mounted_[i]) plat_mount_table_add(("/dev/sd" + std::string(1, (char)('a' + i)) + "1").c_str(), dir, "vfat", "rw");
