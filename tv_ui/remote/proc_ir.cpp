@@ -141,8 +141,10 @@ bool g_disc_key_waiting;
 uint64_t g_disc_key_waits_since;
 
 // Ends a disc mode key's wait: that key and the keys typed behind it were meant for the mode.
-void drop_disc_keys(const char* why) {
-    DPRINTF(2, "disc mode keys dropped: %s", why);
+// Keys pressed as the mode ends are no failure (a guest typing as the disc is ejected); a player
+// that kept its slot is.
+void drop_disc_keys(const char* why, bool failure) {
+    DPRINTF(failure ? 2 : 1, "disc mode keys dropped: %s", why);
     g_disc_key_waiting = false;
     vexo_uart_drop_keys();
 }
@@ -165,9 +167,9 @@ void disc_mode_post(uint8_t key) {
         g_disc_key_waits_since = now;
     }
     if (held == KEY_EJECT || held == KEY_LEAVE_DISC) {
-        drop_disc_keys("the mode ends");
+        drop_disc_keys("the mode ends", false);
     } else if (now - g_disc_key_waits_since >= PROC_IR_PLAYER_WAIT_MS) {
-        drop_disc_keys("the player kept its key slot");
+        drop_disc_keys("the player kept its key slot", true);
     } else {
         vexo_uart_key_again(key);
         vexo_main_loop_due_in(DISC_KEY_LOOK_MS);
@@ -183,7 +185,7 @@ bool disc_keys_outlived_their_mode(bool disc_mode) {
         return false;
     }
     if (disc_mode) return false;
-    drop_disc_keys("the mode has ended");
+    drop_disc_keys("the mode has ended", false);
     return true;
 }
 

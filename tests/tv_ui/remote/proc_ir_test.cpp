@@ -325,7 +325,8 @@ TEST_F(Dispatcher, InDiscPlaybackEveryKeyGoesToThePlayerWhenItsSlotIsFree) {
 // opened it ("2", "0", OK) waits its turn, in order, and each key is posted once the player has
 // taken the one before. The keys waiting are dropped when the mode ends (the player holds its
 // leave or eject code, or the mode is over by the time the slot is free) or the player keeps the
-// slot for the whole wait.
+// slot for the whole wait: only that is a failure the log calls an error (a guest typing as the
+// disc is ejected is none).
 TEST_F(Dispatcher, InDiscPlaybackKeysTypedWhileThePlayerHandlesOneWaitTheirTurn) {
     auto pass = [] {
         Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
@@ -336,13 +337,14 @@ TEST_F(Dispatcher, InDiscPlaybackKeysTypedWhileThePlayerHandlesOneWaitTheirTurn)
         const char* name;
         Then then;
         std::vector<int> posted;  // the slot after each pass once the player took the key before
+        bool error_line;          // the drop is logged as an error
     };
     const Case cases[] = {
-        {"the player takes each key", Then::PlayerTakesEach, {'2', '0', 81}},
-        {"the leave key ends the mode", Then::PlayerLeaves, {0, 0, 0}},
-        {"the eject key ends the mode", Then::PlayerEjects, {0, 0, 0}},
-        {"the player keeps the slot", Then::PlayerKeepsTheSlot, {0, 0, 0}},
-        {"the mode ended while they waited", Then::ModeEnded, {0, 0, 0}},
+        {"the player takes each key", Then::PlayerTakesEach, {'2', '0', 81}, false},
+        {"the leave key ends the mode", Then::PlayerLeaves, {0, 0, 0}, false},
+        {"the eject key ends the mode", Then::PlayerEjects, {0, 0, 0}, false},
+        {"the player keeps the slot", Then::PlayerKeepsTheSlot, {0, 0, 0}, true},
+        {"the mode ended while they waited", Then::ModeEnded, {0, 0, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,6 +363,7 @@ TEST_F(Dispatcher, InDiscPlaybackKeysTypedWhileThePlayerHandlesOneWaitTheirTurn)
         case Then::PlayerKeepsTheSlot: plat_clock_advance_us((uint64_t)PROC_IR_PLAYER_WAIT_MS * 1000); break;
         case Then::ModeEnded: g_DVD_Mode = 0; break;
         }
+        CaptureFd err(2);
         if (c.then != Then::PlayerTakesEach) pass();
         std::vector<int> posted;
         for (size_t i = 0; i < c.posted.size(); i++) {
@@ -369,6 +372,13 @@ TEST_F(Dispatcher, InDiscPlaybackKeysTypedWhileThePlayerHandlesOneWaitTheirTurn)
             posted.push_back(g_ir_key_received);
         }
         EXPECT_EQ(posted, c.posted);
+        const std::string log = err.finish();
+        const size_t drop = log.find("disc mode keys dropped");
+        EXPECT_EQ(drop != std::string::npos, c.then != Then::PlayerTakesEach) << log;
+        if (drop != std::string::npos) {
+            const size_t line = log.rfind('\n', drop) == std::string::npos ? 0 : log.rfind('\n', drop) + 1;
+            EXPECT_EQ(log.compare(line, 7, "\33[0;31m") == 0, c.error_line) << log;  // the error level's colour
+        }
         EXPECT_FALSE(remote_key_waiting());
         EXPECT_EQ(Enter_Count, 0u) << "a digit reached the song screen";
     }
