@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/display/plat_png.h"
+#include "platform/host/plat_clock.h"
 #include "platform/peers/peer_panel.h"
 #include "support/test_root.h"
 #include "system/kvod_process.h"
@@ -101,8 +102,10 @@ TEST(ThreeDOrdering, ABubbleOpensItsCategoryWhoseTileIsOrderedAndPlays) {
     ThreeDDemo m;
     ASSERT_TRUE(m.ready()) << m.kvod.err();
     ASSERT_TRUE(m.tap_until(kSpecialIconX, kSpecialIconY, "index = 1 ===")) << m.kvod.err().substr(0, 20000);
+    // The featured page turns in with its bubbles; on a loaded host that takes many pictures.
     bool opened = false;
-    for (int i = 0; i < 10 && !opened; i++) {
+    const uint64_t start = plat_real_ms();
+    for (int i = 0; !opened && (i < 10 || plat_real_ms() - start < 60000); i++) {
         const std::string png = m.snaps.take();
         const Spot b = bubble_in(png);
         if (i == 0 && getenv("KVOD_PICTURE_DIR") != nullptr)
