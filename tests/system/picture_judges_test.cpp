@@ -11,6 +11,7 @@
 #include "platform/display/plat_png.h"
 #include "support/test_root.h"
 #include "system/main_page_seen.h"
+#include "system/three_d_demo.h"
 #include "system/tv_picture.h"
 #include "tools/skin3d_gen.h"
 
@@ -121,6 +122,37 @@ TEST(PictureJudges, TheClassicItemsAreSeenOnlyAllFive) {
         {"black", Picture(1280, 720, kBlack), false},
         {"four", items(4), false},
         {"video-with-their-colours", items(5, true), false},
+    });
+}
+
+// The 3-D song page's nine tiles (or the first count of them) on black; half_fifth draws only
+// the upper half of the fifth.
+Picture tiles(int count = 9, bool half_fifth = false) {
+    Picture p(1280, 720, kBlack);
+    for (int k = 0; k < count; k++)
+        p.box(102 + 390 * (k % 3), 152 + 145 * (k / 3), 296, k == 4 && half_fifth ? 63 : 126, 0xFF8A4FB0);
+    return p;
+}
+// A test card: eight upright bars of flat colours over the whole screen.
+Picture colour_bars() {
+    Picture p(1280, 720, kBlack);
+    const uint32_t bars[8] = {0xFFC0C0C0, 0xFFC0C000, 0xFF00C0C0, 0xFF00C000,
+                              0xFFC000C0, 0xFFC00000, 0xFF0000C0, 0xFF101010};
+    for (int b = 0; b < 8; b++) p.box(160 * b, 0, 160, 720, bars[b]);
+    return p;
+}
+
+TEST(PictureJudges, TheSongTilesAreSeenOnlyDrawnInTheirPlaces) {
+    Picture pointer = tiles();
+    pointer.box(425, 330, 20, 30, 0xFFF08070);  // where the last touch left the pointer
+    expect_judged(tile_shown, {
+        {"tiles", tiles(), true},
+        {"tiles-pointer-in-a-gap", pointer, true},
+        {"black", Picture(1280, 720, kBlack), false},
+        {"video", Picture::noise(1280, 720, 7), false},
+        {"colour-bars", colour_bars(), false},
+        {"fifth-tile-half-drawn", tiles(9, true), false},
+        {"four-tiles", tiles(4), false},
     });
 }
 

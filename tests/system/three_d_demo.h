@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/host/plat_clock.h"
 #include "platform/peers/peer_common.h"
@@ -22,7 +23,25 @@ constexpr size_t kRecord = 68;  // a record of the new-song list
 // The delete marks of the new-song page's first two tiles (touched near their top left corner).
 constexpr int kTile0MarkX = 378, kTile0MarkY = 171, kTile1MarkX = 768, kTile1MarkY = 171;
 
-inline bool tile_shown(const std::string& png) { return (shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) != 0; }
+// The song tiles drawn in their places: the fifth tile's base one flat colour over a 21 x 7 box,
+// and the gaps to its left, right and above black but for the pointer (where the last touch
+// left it). A video's frame (the boot video over the page), a test card's flat bars or a tile
+// half drawn fail one of those.
+inline bool tile_shown(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return false;
+    const auto at = [&](int x, int y) { return px[(size_t)y * 1280 + x] & 0xFFFFFFu; };
+    const auto share = [&](int l, int t, int r, int b, uint32_t colour) {
+        int in = 0;
+        for (int y = t; y < b; y++)
+            for (int x = l; x < r; x++) in += at(x, y) == colour ? 1 : 0;
+        return (double)in / ((r - l) * (b - t));
+    };
+    const uint32_t base = at(kTileBaseX, kTileBaseY);
+    return base != 0 && share(kTileBaseX - 10, kTileBaseY - 3, kTileBaseX + 11, kTileBaseY + 4, base) == 1.0 &&
+           share(402, 310, 488, 410, 0) > 0.8 && share(792, 310, 880, 410, 0) > 0.8 && share(500, 281, 780, 294, 0) > 0.8;
+}
 
 // The ten-key dialog of the generated skin (the member login, the operator password): whether
 // it shows (a key face where no caption reaches), digits typed on it, its OK key (touched 8

@@ -82,8 +82,15 @@ struct ThreeDMachine {
     PeerPanel panel{root};
     int panel_status = panel.start();
     KvodProcess kvod{args};
+    // A root with a boot video (or the cloud's first advertisement) plays it over the touch
+    // screen's pages first: a guest meets the pages once it has ended, and a tap before lands on
+    // the page beneath the video.
     bool ready() {
-        return panel_status == 0 && kvod.wait_for_log("enter main loop", 30000) && kvod.wait_for_log("render_mode=10", 30000);
+        const bool boot_video = std::filesystem::exists(root + "/mnt/vod_tolm/boot.mpg") ||
+                                std::filesystem::exists(root + "/mnt/vod_tolm/cloud_ad_krpo/adv_video0.avi");
+        return panel_status == 0 && kvod.wait_for_log("enter main loop", 30000) &&
+               kvod.wait_for_log("render_mode=10", 30000) &&
+               (!boot_video || kvod.wait_for_log("boot video window closed", 30000));
     }
     static std::vector<std::string> with_root(const std::string& root, std::vector<std::string> more) {
         more.insert(more.begin(), {"--root", root, "--snapshot-dir", "snaps"});
