@@ -34,14 +34,6 @@ struct Log {
     size_t count(const std::string& what) const { return count_of(text(), what); }
 };
 
-std::vector<std::string> error_lines(const std::string& log) {
-    std::vector<std::string> out;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("error: ", 0) == 0) out.push_back(line);
-    return out;
-}
-
 // Remote keys by name, each seen read before the next (pressed again when dropped).
 bool keys(PeerTool& peer, const Log& log, const std::string& names) {
     std::istringstream in(names);

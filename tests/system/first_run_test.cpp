@@ -55,15 +55,6 @@ int finish(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// The lines of the log that begin with "error: ": the failures it reports.
-std::vector<std::string> error_lines(const std::string& log) {
-    std::vector<std::string> out;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("error: ", 0) == 0) out.push_back(line);
-    return out;
-}
-
 // What a command line prints on its standard output.
 std::string command_output(const std::string& cmd) {
     std::string out;

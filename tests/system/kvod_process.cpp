@@ -221,6 +221,14 @@ std::vector<std::string> missing_file_lines(const std::string& output) {
     return out;
 }
 
+std::vector<std::string> error_lines(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("error: ", 0) == 0) out.push_back(line);
+    return out;
+}
+
 bool copy_demo_root(const std::string& to) {
     const std::string from = "'" + demo_root() + "'", at = "'" + to + "'";
     // Everything but mnt/vod_tolm/vexo and mnt/vod_tolm/font copied, those two linked.

@@ -73,6 +73,8 @@ struct DemoRootCopy {
 // The lines of kvod's output that report a file the machine reads as missing: a picture, a pack,
 // a skin's coordinate file.
 std::vector<std::string> missing_file_lines(const std::string& output);
+// The lines of a log (kvod --log) that begin with "error: ": the failures it reports.
+std::vector<std::string> error_lines(const std::string& log);
 // Waits until a file exists, up to timeout_ms; true when it does.
 bool wait_for_file(const std::string& path, int timeout_ms);
 // A screen picture that is not one colour (a video frame, not an empty screen).
