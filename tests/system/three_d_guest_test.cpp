@@ -195,8 +195,9 @@ TEST(ThreeDGuests, EveryQuickSwipeTurnsAPage) {
     const int pages = atoi(log.c_str() + first + 12);
     ASSERT_GT(pages, 11);
     for (int k = 0; k < 10; k++) {
+        // A press, moves and a release, as the panel sends a stroke.
         for (int x = 900; x >= 500; x -= 100) {
-            ASSERT_EQ(m.panel.send_screen_touch(x, 350, 0x81), 0);
+            ASSERT_EQ(m.panel.send_screen_touch(x, 350, x == 900 ? 0x81 : 0x82), 0);
             usleep(20000);
         }
         ASSERT_EQ(m.panel.send_screen_touch(500, 350, 0x84), 0);
