@@ -21,8 +21,6 @@
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
-// Glyph bodies of white text (their edges blend with the edge colour).
-bool whitish(uint32_t p) { return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0; }
 constexpr char kSettingsFile[] = "/mnt/vod_tolm/basicsetting123456789.dat";
 constexpr char LEFT = 28, RIGHT = 72, DOWN = 29, UP = 68, OK = 81, BACK = 64, NEXT = 20, PREV = 23;
 
@@ -279,10 +277,7 @@ TEST_F(BasicPage, BackSaysWhenTheSettingsCouldNotBeSaved) {
         EXPECT_EQ(links.root.read(kSettingsFile), before);
         ASSERT_EQ(shots().size(), 1u);
         const TvShot& notice = shots()[0];
-        EXPECT_EQ(notice.ms, 1000u);
-        EXPECT_EQ(notice.at(82, 247), kRed);
-        EXPECT_EQ(notice.at(637, 292), kRed);
-        EXPECT_GT(notice.count(90, 250, 630, 290, whitish), 100);
+        expect_red_notice(notice, 630);
         if (disk_full) snapshot("basic_settings_disk_full.png", notice.px.data());
         EXPECT_EQ(SetupPageFlag, 0) << "then the main menu, as after a save";
     }

@@ -9,8 +9,6 @@
 #include "tv_ui/setup/setup_rig.h"
 
 namespace {
-// Glyph bodies of white text (their edges blend with the edge colour).
-bool whitish(uint32_t p) { return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0; }
 using PasswordChange = SetupRig;
 
 // The page as the operator left it: the old password and the two new entries.
@@ -112,10 +110,7 @@ TEST_F(PasswordChange, AChangeThatCannotBeStoredSaysSoAndKeepsTheOldPassword) {
         EXPECT_EQ(links.root.read(kPasswordFile), "246810");
         ASSERT_EQ(shots().size(), 1u);
         const TvShot& message = shots()[0];
-        EXPECT_EQ(message.ms, 1000u);
-        EXPECT_EQ(message.at(82, 247), kRed);
-        EXPECT_EQ(message.at(637, 292), kRed);
-        EXPECT_GT(message.count(90, 250, 570, 290, whitish), 100);
+        expect_red_notice(message, 570);
         if (c.disk_full) snapshot("password_change_disk_full.png", message.px.data());
         EXPECT_EQ(SetupPageFlag, 1);
         EXPECT_EQ(New_PassWordLength1 + New_PassWordLength2, 0);

@@ -39,6 +39,16 @@ struct TvShot {
 // Red text: the body of its glyphs (their edges blend with the edge colour).
 inline bool reddish(uint32_t p) { return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) < 0x60 && (p & 0xFF) < 0x60; }
 inline bool red(uint32_t p) { return p == kRed; }
+// White text: the body of its glyphs.
+inline bool whitish(uint32_t p) { return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0; }
+// The setup pages' red notice box, shown for a second, with a line of white text from its left
+// edge to text_right.
+inline void expect_red_notice(const TvShot& shot, int text_right) {
+    EXPECT_EQ(shot.ms, 1000u);
+    EXPECT_EQ(shot.at(82, 247), kRed);
+    EXPECT_EQ(shot.at(637, 292), kRed);
+    EXPECT_GT(shot.count(90, 250, text_right, 290, whitish), 100);
+}
 // Blue text of a chosen item and yellow of hints and marks: the body of their glyphs.
 inline bool blue(uint32_t p) { return (p & 0xFF) > 0xC0 && (p >> 8 & 0xFF) < 0x60 && (p >> 16 & 0xFF) < 0x60; }
 inline bool yellow(uint32_t p) { return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) < 0x60; }
