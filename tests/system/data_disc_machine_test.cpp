@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/host/plat_cdrom.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_devices.h"
 #include "support/test_media.h"
 #include "support/test_pictures.h"
@@ -45,11 +46,12 @@ TEST(DataDiscMachineTest, TheDiscKeyBrowsesADataDiscAndLeavesItStoppedAndUnmount
     ASSERT_TRUE(peer_wait_until([&] { return m.logged("rt = -1, MOUNT_CDROM_PATH = /mnt/cdrom"); }, 30000)) << m.kvod.err();
     EXPECT_TRUE(mounted());
     EXPECT_EQ(m.root.read("/mnt/cdrom/clip.mpg").size(), m.root.read(std::string(kDiscImage) + "/CLIP.MPG").size());
-    const std::string png = m.tv.take();
+    // The mode pauses the song first: a key that came as an item ended waits for the next item
+    // to take the pause (up to the player's wait), so the menu is looked for in real time.
     bool menu = false;
-    for (int tries = 0; tries < 20 && !menu; tries++) {
-        const std::string shot = tries == 0 ? png : m.tv.take();
-        const TvPicture page(shot);
+    const uint64_t start = plat_real_ms();
+    for (int tries = 0; !menu && (tries < 20 || plat_real_ms() - start < 30000); tries++) {
+        const TvPicture page(m.tv.take());
         menu = page.has(5, 5, 60, 60, is_white) && page.has(220, 80, 420, 128, is_yellow);
         if (menu) { EXPECT_EQ(plat_png_write(test_picture_path("kvod_data_disc_menu.png").c_str(), page.px.data(), page.w, page.h), 0); }
     }
