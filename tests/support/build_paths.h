@@ -17,6 +17,7 @@ extern const char kvod_build_test_media[];
 extern const char kvod_build_test_skin[];
 extern const char kvod_build_demo_root[];
 extern const char kvod_build_test_discs[];
+extern const char kvod_build_test_fonts[];
 
 #define KVOD_SOURCE_DIR kvod_build_source_dir
 #define KVOD_BINARY kvod_build_binary
@@ -31,3 +32,4 @@ extern const char kvod_build_test_discs[];
 #define KVOD_TEST_SKIN kvod_build_test_skin
 #define KVOD_DEMO_ROOT kvod_build_demo_root
 #define KVOD_TEST_DISCS kvod_build_test_discs
+#define KVOD_TEST_FONTS kvod_build_test_fonts

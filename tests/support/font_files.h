@@ -22,6 +22,7 @@ inline void write_font(const TestRoot& root, const std::string& machine_path, ui
                        const std::vector<std::pair<uint64_t, std::string>>& cells) {
     std::filesystem::path p = root.host(machine_path);
     std::filesystem::create_directories(p.parent_path());
+    std::filesystem::remove(p);  // it may be a link to the build's fonts: replaced, not written into
     {
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         for (const auto& [offset, bytes] : cells) {
@@ -33,17 +34,15 @@ inline void write_font(const TestRoot& root, const std::string& machine_path, ui
 }
 
 #ifdef KVOD_MAKE_FONTS
-// A folder of the named font files of the build's generator (files: space-separated names), made
-// once a run under gtest's temporary folder and removed at the end of the process. One tag, one
-// set of files.
+// A folder of the named font files of the build's generator (files: space-separated names),
+// placed once a run under gtest's temporary folder and removed at the end of the process. One tag,
+// one set of files.
 inline const std::string& generated_font_dir(const std::string& tag, const char* files) {
     struct Dir {
         std::string path;
         Dir(const std::string& tag, const char* files)
             : path(::testing::TempDir() + "/" + tag + "_fonts_" + std::to_string(getpid())) {
-            std::filesystem::create_directories(path);
-            const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + path + " " + files + " > /dev/null";
-            EXPECT_EQ(system(cmd.c_str()), 0) << cmd;
+            EXPECT_TRUE(place_test_fonts(path, files)) << files;
         }
         ~Dir() { std::filesystem::remove_all(path); }
     };

@@ -50,6 +50,19 @@ void place_build_tree(const std::string& from, const std::string& to) {
     fs::copy(from, to, fs::copy_options::recursive);
 }
 
+bool place_test_fonts(const std::string& dir, const std::string& files) {
+    fs::create_directories(dir);
+    std::istringstream names(files);
+    for (std::string name; names >> name;) {
+        const fs::path from = fs::path(KVOD_TEST_FONTS) / name, to = fs::path(dir) / name;
+        std::error_code ec;
+        fs::remove(to, ec);
+        fs::create_hard_link(from, to, ec);
+        if (ec && !fs::copy_file(from, to, ec)) return false;
+    }
+    return true;
+}
+
 std::string read_host_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;

@@ -32,6 +32,10 @@ private:
 // leading out of it. Hard links keep this fast; a copy serves across file systems. The files are
 // the build's own, so tests replace them (TestRoot::write does) and never write into them.
 void place_build_tree(const std::string& from, const std::string& to);
+// The named font files of the build's generator (files: names split by spaces), which the build
+// makes once, placed in dir the same way; a file already there is replaced, never written into.
+// False when one is missing.
+bool place_test_fonts(const std::string& dir, const std::string& files);
 
 // Everything a file descriptor receives while the object lives (stdout or stderr).
 class CaptureFd {

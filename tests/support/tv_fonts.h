@@ -1,5 +1,5 @@
-// The TV's 32- and 48-pixel bitmap fonts, made by the build's font generator into a root of their
-// own (once a suite) for tests that look at TV text. Needs KVOD_MAKE_FONTS.
+// The TV's 32- and 48-pixel bitmap fonts of the build's font generator, placed in a root of their
+// own (once a suite) for tests that look at TV text.
 #pragma once
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 
 inline std::unique_ptr<TestRoot> make_tv_fonts() {
     auto fonts = std::make_unique<TestRoot>();
-    const std::string cmd = std::string(KVOD_MAKE_FONTS) + " '" + fonts->dir() + "' fnt32chs.txt fnt48chs.txt >/dev/null";
-    EXPECT_EQ(system(cmd.c_str()), 0) << cmd;
+    EXPECT_TRUE(place_test_fonts(fonts->dir(), "fnt32chs.txt fnt48chs.txt"));
     return fonts;
 }

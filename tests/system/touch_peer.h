@@ -65,9 +65,7 @@ inline bool make_3d_demo_root(const TestRoot& root) {
 // The touch screen's fonts made by the build's generator into root's font directory (the files
 // named, split by spaces): labels and fields draw their text with them. False when that failed.
 inline bool make_touch_fonts(const std::string& root, const std::string& files = "fnt32chs.txt") {
-    const std::string fonts = root + "/mnt/vod_tolm/font";
-    std::filesystem::create_directories(fonts);
-    return system((std::string(KVOD_MAKE_FONTS) + " " + fonts + " " + files + " > /dev/null").c_str()) == 0;
+    return place_test_fonts(root + "/mnt/vod_tolm/font", files);
 }
 
 // The 3-D skin's machine (on a root of its own, or on root made ready by the caller) with

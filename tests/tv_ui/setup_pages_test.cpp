@@ -24,10 +24,7 @@ namespace {
 class SetupPages : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(root.host("/mnt/vod_tolm/font"));
-        const std::string cmd =
-            std::string(KVOD_MAKE_FONTS) + " " + root.host("/mnt/vod_tolm/font") + " fnt32chs.txt fnt48chs.txt";
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        ASSERT_TRUE(place_test_fonts(root.host("/mnt/vod_tolm/font"), "fnt32chs.txt fnt48chs.txt"));
         g_basic_setting.system_language = '0';
         Change_Message();
         Open_FNT();

@@ -17,10 +17,7 @@ class MenuPictures : public MenuRig {
 protected:
     void SetUp() override {
         MenuRig::SetUp();
-        const std::string fonts = links.root.host("/mnt/vod_tolm/font");
-        std::filesystem::create_directories(fonts);
-        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " '" + fonts + "' fnt32chs.txt fnt32kor.txt";
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        ASSERT_TRUE(place_test_fonts(links.root.host("/mnt/vod_tolm/font"), "fnt32chs.txt fnt32kor.txt"));
         Open_FNT();
     }
     void TearDown() override {

@@ -24,10 +24,7 @@ struct Placement {
 struct PlacedText : ::testing::Test {
     TestRoot root;
     void SetUp() override {
-        std::filesystem::create_directories(root.host("/mnt/vod_tolm/font"));
-        const std::string cmd =
-            std::string(KVOD_MAKE_FONTS) + " " + root.host("/mnt/vod_tolm/font") + " fnt48tha.txt fnt48vie.txt";
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        ASSERT_TRUE(place_test_fonts(root.host("/mnt/vod_tolm/font"), "fnt48tha.txt fnt48vie.txt"));
     }
     Placement placement(const char* file, uint32_t glyph) {
         const std::string c = root.read(std::string("/mnt/vod_tolm/font/") + file).substr(placed_offset(glyph), 5);

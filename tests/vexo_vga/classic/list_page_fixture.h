@@ -30,8 +30,7 @@ inline const std::string& generated_fonts() {
         if (std::filesystem::exists(d + "/fnt24chs.txt")) return d;
         const std::string part = d + ".part" + std::to_string(getpid());
         std::filesystem::create_directories(part);
-        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + part + " fnt32chs.txt fnt32kor.txt fnt24chs.txt > /dev/null";
-        if (system(cmd.c_str()) != 0) return std::string();
+        if (!place_test_fonts(part, "fnt32chs.txt fnt32kor.txt fnt24chs.txt")) return std::string();
         std::error_code ec;
         std::filesystem::rename(part, d, ec);  // another process may have been first
         if (ec) std::filesystem::remove_all(part, ec);

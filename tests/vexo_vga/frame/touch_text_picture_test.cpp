@@ -16,11 +16,8 @@ class TouchTextPicture : public TouchScreen {
 protected:
     void SetUp() override {
         TouchScreen::SetUp();
-        const std::string dir = root.host("/mnt/vod_tolm/font");
-        std::filesystem::create_directories(dir);
-        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + dir +
-                                " fnt32chs.txt fnt32cht.txt fnt24chs.txt fnt24cht.txt fnt32kor.txt gbkbig5.ind";
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        ASSERT_TRUE(place_test_fonts(root.host("/mnt/vod_tolm/font"),
+                                     "fnt32chs.txt fnt32cht.txt fnt24chs.txt fnt24cht.txt fnt32kor.txt gbkbig5.ind"));
         touch_fonts::load();
         use_generated_skin();
         g_SetupData.VGA_ShowMsg = '1';

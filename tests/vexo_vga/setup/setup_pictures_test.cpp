@@ -19,10 +19,7 @@ class SetupPictures : public SetupRig {
 protected:
     void SetUp() override {
         SetupRig::SetUp();
-        const std::string dir = root.host("/mnt/vod_tolm/font");
-        std::filesystem::create_directories(dir);
-        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + dir + " fnt32chs.txt > /dev/null";
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        ASSERT_TRUE(place_test_fonts(root.host("/mnt/vod_tolm/font"), "fnt32chs.txt"));
         // A page with something on it under setup.
         NEXUS_SurfaceMemory m;
         NEXUS_Surface_GetMemory(g_tmp_tbuf.surface[2], &m);

@@ -62,10 +62,7 @@ protected:
 
     // The generated touch fonts and skins of the build, so captions are drawn as on the machine.
     void use_generated_fonts() {
-        const std::string dir = root.host("/mnt/vod_tolm/font");
-        std::filesystem::create_directories(dir);
-        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + dir + " fnt32chs.txt > /dev/null";
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        ASSERT_TRUE(place_test_fonts(root.host("/mnt/vod_tolm/font"), "fnt32chs.txt"));
         use_generated_skin();
         Vexo_Create_Mouse_Surface(0);
     }

@@ -17,12 +17,9 @@ class TitlePicture : public Draw3th {
 protected:
     void SetUp() override {
         Draw3th::SetUp();
-        const std::string dir = root.host("/mnt/vod_tolm/font");
-        std::filesystem::create_directories(dir);
-        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + dir +
-                                " fnt32chs.txt fnt32cht.txt fnt24chs.txt fnt24cht.txt fnt32kor.txt gbkbig5.ind"
-                                " fnt32latin.txt fnt48latin.txt";
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        ASSERT_TRUE(place_test_fonts(root.host("/mnt/vod_tolm/font"),
+                                     "fnt32chs.txt fnt32cht.txt fnt24chs.txt fnt24cht.txt fnt32kor.txt gbkbig5.ind"
+                                     " fnt32latin.txt fnt48latin.txt"));
         touch_fonts::load();
         Open_FNT();  // the Latin glyph widths
         use_generated_skin();

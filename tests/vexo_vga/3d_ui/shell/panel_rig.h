@@ -83,10 +83,7 @@ struct PanelRig : SoundRig {
 
     // The touch-screen fonts of the build for text that a person reads.
     void real_fonts() {
-        const std::string dir = root.host("/mnt/vod_tolm/font");
-        std::filesystem::create_directories(dir);
-        const std::string cmd = std::string(KVOD_MAKE_FONTS) + " " + dir + " fnt24chs.txt fnt32chs.txt gbkbig5.ind";
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        ASSERT_TRUE(place_test_fonts(root.host("/mnt/vod_tolm/font"), "fnt24chs.txt fnt32chs.txt gbkbig5.ind"));
         touch_fonts::load();
     }
     // One pass of the current page's handler with event code at (x, y).
