@@ -12,6 +12,7 @@
 #include "platform/display/plat_png.h"
 #include "platform/peers/peer_panel.h"
 #include "system/kvod_process.h"
+#include "system/main_page_seen.h"
 #include "system/touch_peer.h"
 #include "tools/skin_setup_layout.h"
 
@@ -85,11 +86,13 @@ TEST(TouchSetupMachine, ThePasswordLeadsThroughTheSystemInformationToTheSetupHom
     ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find("Box_IR = 0x02", typed) != std::string::npos; }, 10000))
         << stop("the keys were not read");
     tap(panel, kTabExit.cx(), kTabExit.cy());
+    // The page as before, or its carousel whole: the idle page beneath the setup goes on
+    // exchanging its icons' pictures every few seconds.
     double back = 0;
     EXPECT_TRUE(snaps.until([](int) {},
                             [&](const std::string& png) {
                                 back = alike(covered(png), page);
-                                return back > 0.95;
+                                return back > 0.95 || carousel_drawn(png);
                             },
                             "machine-setup-left.png", 20))
         << "the page under setup is back: " << back << " of the spots as before";
