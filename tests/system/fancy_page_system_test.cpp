@@ -64,8 +64,11 @@ TEST(FancyPageMachine, BackFromTheFavouritesOneTapOpensTheDances) {
     ASSERT_TRUE(m.ready());
     Snapshots snaps{m.kvod};
     const auto on_fancy_page = [](const std::string& png) { return shown_at(png, kFaceX, kFaceY) == kMovieFace; };
-    ASSERT_TRUE(snaps.until([&](int k) { if (k % 5 == 0) tap(m.panel, kFifthIconX, kFifthIconY); }, on_fancy_page,
-                            "machine-fancy-before-favourites.png", 40));
+    // The fifth icon tapped again only until the machine opens the page (the icon's place lies on
+    // the movie picture of the page it opens).
+    ASSERT_TRUE(again_until([&] { tap(m.panel, kFifthIconX, kFifthIconY); },
+                            [&] { return count_of(m.kvod.err(), "(VGA_3th_Init_Fancy): ===") >= 1; }));
+    ASSERT_TRUE(snaps.until([](int) {}, on_fancy_page, "machine-fancy-before-favourites.png", 40));
     ASSERT_TRUE(snaps.until([&](int k) { if (k % 5 == 0) tap(m.panel, kFavouritesX, kFavouritesY); }, ten_keys::shown,
                             "machine-fancy-login.png", 30));
     ten_keys::type(m.panel, "123456");
