@@ -2,6 +2,7 @@
 // the fault it must see (black, a full-screen video, a frozen frame with a label changed, half a
 // carousel) beside the picture it must accept: a helper loosened until it passes a fault fails
 // here.
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
@@ -126,11 +127,14 @@ TEST(PictureJudges, TheClassicItemsAreSeenOnlyAllFive) {
 }
 
 // The 3-D song page's nine tiles (or the first count of them) on black; half_fifth draws only
-// the upper half of the fifth.
-Picture tiles(int count = 9, bool half_fifth = false) {
+// the upper half of the fifth; first_row_up draws the first row that far above its place, as
+// while the page turns in.
+Picture tiles(int count = 9, bool half_fifth = false, int first_row_up = 0) {
     Picture p(1280, 720, kBlack);
-    for (int k = 0; k < count; k++)
-        p.box(102 + 390 * (k % 3), 152 + 145 * (k / 3), 296, k == 4 && half_fifth ? 63 : 126, 0xFF8A4FB0);
+    for (int k = 0; k < count; k++) {
+        const int y = 152 + 145 * (k / 3) - (k < 3 ? first_row_up : 0);
+        p.box(102 + 390 * (k % 3), std::max(y, 0), 296, k == 4 && half_fifth ? 63 : 126 + std::min(y, 0), 0xFF8A4FB0);
+    }
     return p;
 }
 // A test card: eight upright bars of flat colours over the whole screen.
@@ -152,6 +156,7 @@ TEST(PictureJudges, TheSongTilesAreSeenOnlyDrawnInTheirPlaces) {
         {"video", Picture::noise(1280, 720, 7), false},
         {"colour-bars", colour_bars(), false},
         {"fifth-tile-half-drawn", tiles(9, true), false},
+        {"first-row-sliding-in", tiles(9, false, 160), false},
         {"four-tiles", tiles(4), false},
     });
 }

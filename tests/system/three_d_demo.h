@@ -23,10 +23,10 @@ constexpr size_t kRecord = 68;  // a record of the new-song list
 // The delete marks of the new-song page's first two tiles (touched near their top left corner).
 constexpr int kTile0MarkX = 378, kTile0MarkY = 171, kTile1MarkX = 768, kTile1MarkY = 171;
 
-// The song tiles drawn in their places: the fifth tile's base one flat colour over a 21 x 7 box,
-// and the gaps to its left, right and above black but for the pointer (where the last touch
-// left it). A video's frame (the boot video over the page), a test card's flat bars or a tile
-// half drawn fail one of those.
+// The song tiles drawn in their places: the first and the fifth tile's bases each one flat colour
+// over a 21 x 7 box, and the gaps to the fifth's left, right and above black but for the pointer
+// (where the last touch left it). A video's frame (the boot video over the page), a test card's
+// flat bars, a tile half drawn or the first row still sliding in fail one of those.
 inline bool tile_shown(const std::string& png) {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
@@ -38,8 +38,11 @@ inline bool tile_shown(const std::string& png) {
             for (int x = l; x < r; x++) in += at(x, y) == colour ? 1 : 0;
         return (double)in / ((r - l) * (b - t));
     };
-    const uint32_t base = at(kTileBaseX, kTileBaseY);
-    return base != 0 && share(kTileBaseX - 10, kTileBaseY - 3, kTileBaseX + 11, kTileBaseY + 4, base) == 1.0 &&
+    const auto base_at = [&](int x, int y) {
+        const uint32_t base = at(x, y);
+        return base != 0 && share(x - 10, y - 3, x + 11, y + 4, base) == 1.0;
+    };
+    return base_at(kTileBaseX, kTileBaseY) && base_at(kTileBaseX - 390, kTileBaseY - 145) &&
            share(402, 310, 488, 410, 0) > 0.8 && share(792, 310, 880, 410, 0) > 0.8 && share(500, 281, 780, 294, 0) > 0.8;
 }
 
