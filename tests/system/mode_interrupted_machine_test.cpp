@@ -242,7 +242,7 @@ TEST(ModeInterruptedMachine, AnOrderMadeWhileTheDiscPlaysPlaysOnceTheDiscIsLeft)
 
 namespace {
 constexpr int kSetupKey = 71;
-const std::string kPasswordShown = "Key_Pause, g_paused_flag = 1";
+const std::string kPasswordShown = kPaused;
 
 // The setup key on the idle 3-D main page, at moments around the carousel's own icon switch:
 // right after the password page was left, two seconds later, as a switch begins and in the
@@ -282,10 +282,11 @@ TEST(ModeInterruptedMachine, TheSetupKeyOnTheIdle3dPageOpensThePasswordAtOnce) {
         EXPECT_LT(since.find("g_SetupFlag = 0x1,", line == std::string::npos ? 0 : line), digit) << since;
         EXPECT_EQ(count_of(since, "IR_KEY = 0x47,"), 1u) << since;
         EXPECT_EQ(count_of(since, "Box_IR = 0x47"), 1u) << since;
-        // Back to the page; the next moment counts from here.
+        // Back to the page; the next moment counts from here, once the song plays again.
+        const size_t paused = m.kvod.err().find(kPasswordShown, from);
         from = m.log_size();
         ASSERT_TRUE(press(m.peer, m.kvod, "back", 64));
-        ASSERT_TRUE(m.wait_log(from, "Key_Pause, g_paused_flag = 0")) << m.since(from);
+        ASSERT_TRUE(peer_wait_until([&] { return song_goes_on(m.kvod, paused); }, 30000)) << m.since(from);
         ASSERT_TRUE(m.page_shown(std::string("setup-") + t.name, 15000));
     }
     m.kvod.signal(SIGTERM);

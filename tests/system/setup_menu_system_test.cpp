@@ -39,11 +39,11 @@ bool setup_page(const TvPicture& page) {
 TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
     TvDemo m(false, "fnt32chs.txt fnt48chs.txt");
     ASSERT_TRUE(m.idle());
-    const std::string paused = "Key_Pause, g_paused_flag = 1", resumed = "Key_Pause, g_paused_flag = 0";
 
     // The setup key pauses the song and asks for the password; the default one opens the menu.
     ASSERT_TRUE(press_read(m.peer, m.kvod, "setup")) << m.kvod.err();
-    ASSERT_TRUE(peer_wait_until([&] { return m.logged(paused); }, 10000)) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged(kPaused); }, 10000)) << m.kvod.err();
+    const size_t paused = m.kvod.err().find(kPaused);
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return is_panel(page.at(100, 100)); }));
     ASSERT_TRUE(press_read(m.peer, m.kvod, "5 9 2 0 1 8 ok")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& menu) { return setup_page(menu) && chosen(menu, 1); })) << m.kvod.err();
@@ -82,7 +82,7 @@ TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
 
     // Back on the main menu leaves: the TV's pages are gone and the song goes on.
     ASSERT_TRUE(press_read(m.peer, m.kvod, "back")) << m.kvod.err();
-    ASSERT_TRUE(peer_wait_until([&] { return m.logged(resumed); }, 10000)) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return song_goes_on(m.kvod, paused); }, 10000)) << m.kvod.err();
     // The panel is gone at three of its corners (the song's test pattern has red bars of its own,
     // so the red title is no sign).
     EXPECT_TRUE(m.tv.shows([](const TvPicture& tv) {
@@ -92,7 +92,7 @@ TEST(KvodSetupMenu, TheOperatorWalksThePagesChangesThePasswordAndLeaves) {
 
     // Again: the old password is refused, the new one opens the menu.
     ASSERT_TRUE(press_read(m.peer, m.kvod, "setup")) << m.kvod.err();
-    ASSERT_TRUE(peer_wait_until([&] { return count_of(m.kvod.err(), paused) == 2; }, 10000));
+    ASSERT_TRUE(peer_wait_until([&] { return count_of(m.kvod.err(), kPaused) == 2; }, 10000));
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return is_panel(page.at(100, 100)); }));
     ASSERT_TRUE(press_read(m.peer, m.kvod, "5 9 2 0 1 8 ok")) << m.kvod.err();
     const auto refused = [](const TvPicture& page) { return page.has(312, 270, 640, 302, is_red); };

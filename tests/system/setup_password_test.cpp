@@ -31,16 +31,29 @@ TEST(KvodSetupPassword, BackLetsTheSongGoOnAndThePasswordOpensTheMenu) {
     TvDemo m(false, "fnt32chs.txt fnt48chs.txt");  // the setup pages write with the 48-pixel font
     ASSERT_TRUE(m.idle());
 
-    // The setup key pauses the song for the page; Back resumes it.
-    m.peer.say("keys setup");
-    ASSERT_TRUE(peer_wait_until([&] { return m.logged("Key_Pause, g_paused_flag = 1"); }, 10000)) << m.kvod.err();
-    m.peer.say("keys back");
-    ASSERT_TRUE(peer_wait_until([&] { return m.logged("Key_Pause, g_paused_flag = 0"); }, 10000)) << m.kvod.err();
-    EXPECT_EQ(count_of(m.kvod.err(), "Key_Pause, g_paused_flag"), 2u);
+    // The setup key pauses the song for the page; Back resumes it. A pause that came as its song
+    // ended has nothing to resume (the song after it plays): the key is pressed again.
+    bool resumed = false;
+    for (int tries = 0; tries < 3 && !resumed; tries++) {
+        const size_t from = m.kvod.err().size();
+        m.peer.say("keys setup");
+        ASSERT_TRUE(peer_wait_until([&] { return m.kvod.err().find(kPaused, from) != std::string::npos; }, 10000))
+            << m.kvod.err();
+        const size_t paused = m.kvod.err().find(kPaused, from);
+        m.peer.say("keys back");
+        ASSERT_TRUE(peer_wait_until([&] { return song_goes_on(m.kvod, paused); }, 10000)) << m.kvod.err();
+        const std::string since = m.kvod.err().substr(from);
+        resumed = since.find(kResumed) != std::string::npos;
+        if (resumed) {
+            EXPECT_EQ(count_of(since, "Key_Pause, g_paused_flag"), 2u) << since;
+        }
+    }
+    ASSERT_TRUE(resumed) << m.kvod.err();
 
     // Again, with the default password: the setup main menu, its panel on black.
+    const size_t again = m.kvod.err().size();
     m.peer.say("keys setup");
-    ASSERT_TRUE(peer_wait_until([&] { return count_of(m.kvod.err(), "Key_Pause, g_paused_flag = 1") == 2; }, 10000));
+    ASSERT_TRUE(peer_wait_until([&] { return m.kvod.err().find(kPaused, again) != std::string::npos; }, 10000));
     // The remote's keys are typed once the page shows (a key pressed while it is drawn is lost,
     // as on the machine).
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return is_panel(page.at(100, 100)) && is_black(page.at(40, 40)); }));

@@ -22,6 +22,16 @@ inline const std::string kTvIdle = "(player_build_chain): g_play_path = /mnt/net
 // as the board drops a key that comes while one is pending: a guest's keys wait for this line.
 inline const std::string kFirstKeyTaken = "IR_KEY = 0x70,";
 
+// The song paused for a setup page plays again once the page is left: the pause key resumed it,
+// or, when the pause came as the song ended, the song after it plays already (the ended song's
+// pause is none of its). `paused` is where the log says the pause was made.
+inline const std::string kPaused = "Key_Pause, g_paused_flag = 1", kResumed = "Key_Pause, g_paused_flag = 0";
+inline bool song_goes_on(const KvodProcess& kvod, size_t paused) {
+    const std::string log = kvod.err();
+    return paused != std::string::npos && (log.find(kResumed, paused) != std::string::npos ||
+                                           log.find("(item_end): exit player loop", paused) != std::string::npos);
+}
+
 // The demo machine's songs and the TV's fonts (the 32-pixel one unless others are named; copied
 // from the demo root of the test run) in a root, and with pictures the main menu's service icon.
 // False (with the command in the test's failure) when a copy or a generator failed.

@@ -130,7 +130,9 @@ void resume_playback(void) {
         if (g_song_play_status == 4) g_song_play_status = 1;
         else SendIR(25);
         SendIR(25);
-    } else {
+    } else if (g_paused_flag) {
+        // Only a paused song is resumed: when it ended while the setup was open (its pause came
+        // as it ended, or a setup step stopped it), the pause key would pause the song after it.
         SendIR(89);
     }
     g_paused_flag = false;

@@ -144,7 +144,8 @@ void exit_restore(void) {
         rebuild_skin();
     TV_FillSurface(0, 0, 720, 480, 0);
     vga_setup_flag = 0;
-    SendIR(89);
+    // Only a paused song is resumed: one that ended meanwhile has a playing song after it.
+    if (g_paused_flag) SendIR(89);
     g_paused_flag = false;
     Save_Setup(0);
     marquee_restart_in_mode();

@@ -263,17 +263,21 @@ protected:
 };
 
 TEST_F(LeavingSetup, PlaybackResumesAsThePlayerWasLeft) {
+    // The last: the paused song ended while the menu was open (its pause came as it ended), and
+    // the song after it plays on, not paused by the resume.
     const struct {
         char status;
         signed char preview;
+        bool paused;
         std::vector<int> keys;
         char status_after;
-    } cases[] = {{4, 0, {25}, 1}, {0, 1, {25, 25}, 0}, {0, 0, {89}, 0}};
+    } cases[] = {{4, 0, true, {25}, 1}, {0, 1, true, {25, 25}, 0}, {0, 0, true, {89}, 0}, {0, 0, false, {}, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "status " << (int)c.status << " preview " << (int)c.preview);
+        SCOPED_TRACE(testing::Message() << "status " << (int)c.status << " preview " << (int)c.preview << " paused "
+                                        << c.paused);
         PlayerStandIn player;
         g_song_play_status = c.status;
-        g_paused_flag = true;
+        g_paused_flag = c.paused;
         open_menu();
         g_Preview_Flag = c.preview;
         press(64);

@@ -1,5 +1,5 @@
 // Leaving the setup stack: the saved page and its handlers come back, or the 3-D skin is
-// rebuilt in a new language; either way playback resumes and the setup record is saved.
+// rebuilt in a new language; either way a paused song resumes and the setup record is saved.
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -79,6 +79,15 @@ TEST_F(ExitRestore, TheSameLanguagePutsTheSavedPageBack) {
     EXPECT_EQ(VEXO_ESC_PROC, page_back);
     EXPECT_EQ(VEXO_CUR_INIT_PROC, page_init);
     EXPECT_EQ(VEXO_CUR_PROC_MOUSE, page_mouse);
+}
+
+// The paused song ended while the stack was open (its pause came as it ended): the song after it
+// plays and the resume must not pause it.
+TEST_F(ExitRestore, ASongThatEndedMeanwhileIsNotPausedByTheResume) {
+    g_paused_flag = false;
+    EXPECT_EQ(leave(), std::vector<int>{});
+    EXPECT_FALSE(g_paused_flag);
+    EXPECT_EQ(vga_setup_flag, 0);
 }
 
 TEST_F(ExitRestore, ANewLanguageRebuildsTheSkinInstead) {
