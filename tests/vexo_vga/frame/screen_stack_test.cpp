@@ -133,11 +133,13 @@ TEST_F(ScreenStack, EmptyingTheStackRestoresThePageOnce) {
         g_control_msg = 0;
         vga_setup_flag = 1;
         VEXO_ESC_PROC = esc_func;
+        g_paused_flag = true;  // the opener paused the song
         {
             PlayerStandIn player;
             c.empty();
             EXPECT_EQ(player.taken(), (std::vector<int>{89}));
         }
+        EXPECT_FALSE(g_paused_flag);
         EXPECT_EQ(g_calls, c.calls);
         EXPECT_EQ(cur_screen_ptr, nullptr);
         EXPECT_TRUE(restored());

@@ -5,6 +5,7 @@
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_cmdserver.h"
+#include "playback/vexo_player_tv.h"
 #include "support/player_stand_in.h"
 #include "setup_rig.h"
 
@@ -123,6 +124,7 @@ TEST_F(PasswordScreen, TheRestoreCodeClearsTheCloudRecordsAndIsStillRefusedWhenN
 TEST_F(PasswordScreen, TheExitButtonLeavesSetupAndPutsThePageBack) {
     ASSERT_EQ(open_setup(), 0);
     EXPECT_NE(back()[300 * 1280 + 640], PAGE) << "the screen covers the page";
+    g_paused_flag = true;  // the service panel paused the song as it opened the setup
     std::vector<int> keys;
     {
         PlayerStandIn player;
@@ -131,6 +133,7 @@ TEST_F(PasswordScreen, TheExitButtonLeavesSetupAndPutsThePageBack) {
     }
     EXPECT_TRUE(stack().empty());
     EXPECT_EQ(keys, (std::vector<int>{89}));
+    EXPECT_FALSE(g_paused_flag);
     EXPECT_EQ(back()[300 * 1280 + 640], PAGE);
     EXPECT_EQ(vga_setup_flag, 0);
     EXPECT_EQ(VEXO_CUR_PROC_MOUSE, page_mouse);
