@@ -56,6 +56,7 @@ protected:
         now_copy_to_up_hdd = now_get_up_hdd_no = 0;
         USER_INPUT_STATUS = INPUTMODE_SELECT_STATUS = 0;
         Enter_Count = 0;
+        std::fill(std::begin(record_failure), std::end(record_failure), RECORD_KEPT);
         notices.clear();
         plat_clock_set_sleep_hook([](uint64_t us) {
             if (us >= 1000000) notices.push_back(osd(probe_x, probe_y));
