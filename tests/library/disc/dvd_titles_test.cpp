@@ -410,8 +410,8 @@ TEST_F(CellCopy, ADeleteTypedDuringTheCopyCancelsItAndKeepsNothing) {
     type_remote_key(0x55);
     const std::string more = sectors(1510, 10);
     fwrite(more.data(), 1, more.size(), feed);
-    copy.join();
     fclose(feed);
+    copy.join();
     EXPECT_EQ(result, 1);
     EXPECT_EQ(COPY_DISC_STATUS, 4);
     EXPECT_FALSE(root.exists("/mnt/net1/song/00/50/00/00500002.vob"));
