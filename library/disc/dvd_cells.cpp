@@ -229,7 +229,7 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
     const uint64_t ms = plat_clock_ms() - start;
     DPRINTF(1, "copy time = %llu ms, speed = %llu KB/s", (unsigned long long)ms,
             (unsigned long long)(done * 2ULL * 1000 / (ms > 0 ? ms : 1)));
-    if (!cancelled) disc_copy_bar(404);
+    if (!cancelled && remaining == 0) disc_copy_bar(404);  // a copy cut short shows where it ended
     for (int i = 0; i <= v && i < DVD_FILE_ROWS; i++)
         if (fvob[i] != nullptr) rewind(fvob[i]);
     if (!cancelled && remaining > 0) {

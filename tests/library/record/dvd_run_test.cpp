@@ -91,35 +91,6 @@ TEST_F(DvdRun, EveryChosenCellIsCopiedWholeAndTheVobFilesAreClosed) {
 // and no temporary is left; a cell copied whole before it stays.
 TEST_F(DvdRun, TheDiscTakenOutDuringACellFilesNothingCutShort) {
     plat_mount_set_space("/mnt/net1", 8000 * MB, 10000 * MB);
-    std::string log;
-    {
-        CaptureFd err(2);
-        WhenACopyHolds eject(root, 1, [] {
-            PlatCdromState s = plat_cdrom_state();
-            s.disc.clear();
-            plat_cdrom_set_state(s);
-        });
-        MTCopy_Source_File();
-        log = err.finish();
-        ASSERT_TRUE(eject.acted());
-    }
-    EXPECT_EQ(copy_temporaries(root), std::vector<std::string>{});
-    int kept = 0;
-    for (int i = 0; i <= copy_icount; i++) {
-        SCOPED_TRACE(i);
-        char line[80];
-        snprintf(line, sizeof line, "song %08d not recorded: the disc was taken out", 500000 + i);
-        if (root.exists(song(i))) {
-            kept++;
-            EXPECT_EQ(root.read(song(i)).size(), (size_t)tmaps[cdpos[i]].cycle * 2048) << "the whole cell";
-            EXPECT_EQ(record_failure[i], RECORD_KEPT);
-        } else {
-            EXPECT_EQ(record_failure[i], RECORD_DISC_GONE);
-            EXPECT_NE(log.find(line), std::string::npos) << log;
-            EXPECT_NE(COPYDATA[i].LF[0], 'A');
-        }
-    }
-    EXPECT_LT(kept, copy_icount + 1) << "the disc was taken out during a copy";
-    EXPECT_EQ(songinfo_copysong, kept);
+    run_taking_the_disc_out(1, song, [](int i) { return (size_t)tmaps[cdpos[i]].cycle * 2048; });
 }
 }  // namespace

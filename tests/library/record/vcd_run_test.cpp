@@ -118,36 +118,8 @@ TEST_F(VcdRun, ATrackThatCannotBeReadLeavesNoFileAndTakesNoRoom) {
 TEST_F(VcdRun, TheDiscTakenOutDuringATrackFilesNothingCutShort) {
     plat_mount_set_space("/mnt/net1", 8000 * MB, 10000 * MB);
     copy_icount = 2;
-    std::string log;
-    {
-        CaptureFd err(2);
-        WhenACopyHolds eject(root, DISC_COPY_BLOCK, [] {
-            PlatCdromState s = plat_cdrom_state();
-            s.disc.clear();
-            plat_cdrom_set_state(s);
-        });
-        MTCopy_Source_File();
-        log = err.finish();
-        ASSERT_TRUE(eject.acted());
-    }
-    EXPECT_EQ(copy_temporaries(root), std::vector<std::string>{});
-    int kept = 0;
-    for (int i = 0; i <= copy_icount; i++) {
-        SCOPED_TRACE(i);
-        char line[80];
-        snprintf(line, sizeof line, "song %08d not recorded: the disc was taken out", 500000 + i);
-        if (root.exists(song(i))) {
-            kept++;
-            EXPECT_EQ(root.read(song(i)).size(), (size_t)TRACK_SECTORS * 2324) << "whole";
-            EXPECT_EQ(record_failure[i], RECORD_KEPT);
-            EXPECT_EQ(log.find(line), std::string::npos) << log;
-        } else {
-            EXPECT_EQ(record_failure[i], RECORD_DISC_GONE);
-            EXPECT_NE(log.find(line), std::string::npos) << log;
-        }
-    }
-    EXPECT_LT(kept, 3) << "the disc was taken out during a copy";
-    EXPECT_EQ(songinfo_copysong, kept);
+    run_taking_the_disc_out(DISC_COPY_BLOCK, [this](int i) { return song(i); },
+                            [](int) { return (size_t)TRACK_SECTORS * 2324; });
 }
 
 // A [Delete] typed while a track is copied ends the run: the copy's temporary is removed, no
