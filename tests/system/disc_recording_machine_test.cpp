@@ -274,8 +274,11 @@ TEST(KvodDiscRecording, ADvdTakenOutDuringItsRecordingFilesNoSongCutShort) {
     ASSERT_TRUE(log.wait("IR_KEY = 0x70,", 0, 90000)) << log.text();
     ASSERT_TRUE(log.wait(", F9_Flag = 1, OrderSongCount = ", 0, 90000)) << log.text();
     peer.say("disc insert " + disc_path("dvd.iso"));
-    // The setup, its add and delete songs page, item 1 reads the disc: the review page.
-    ASSERT_TRUE(log_keys(peer, log, "setup 5 9 2 0 1 8 ok down ok ok")) << log.text();
+    // The setup (its password once the song pauses for it), its add and delete songs page,
+    // item 1 reads the disc: the review page.
+    ASSERT_TRUE(log_keys(peer, log, "setup")) << log.text();
+    ASSERT_TRUE(log.wait(kPaused)) << log.text();
+    ASSERT_TRUE(log_keys(peer, log, "5 9 2 0 1 8 ok down ok ok")) << log.text();
     ASSERT_TRUE(log.wait("g_DVD_cur_cell = 0 ************", 0, 60000)) << log.text();
     const std::vector<CellRow> cells = cell_table(log.text());
     ASSERT_EQ(cells.size(), 5u) << log.text();
