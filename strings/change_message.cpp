@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/setup.h"
+#include "strings/record_failure_strings.h"
 #include "strings/setting_unsaved_strings.h"
 #include "strings/vexo_all_strings.h"
 
@@ -99,6 +100,7 @@ void Change_Message(void) {
     SWITCH(modify_string);
     SWITCH(Program_update);
     SWITCH(Add_Song);
+    SWITCH(record_failure_msg);
     SWITCH(ADDSONG_MSG);
     SWITCH(DELSONG_MSG);
     SWITCH(DELSONGString);

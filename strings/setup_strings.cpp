@@ -1,4 +1,5 @@
 // Texts of the setup menus, the touch-screen setup pages and the song-library tools.
+#include "strings/record_failure_strings.h"
 #include "strings/setting_unsaved_strings.h"
 #include "strings/vexo_all_strings.h"
 
@@ -645,6 +646,12 @@ StringSource<80> eAdd_Song = {
     "S finish",  // 79
 };
 StringTable<80> Add_Song;
+
+// A chosen song the recording did not keep: 0 beside its number, 1 the disc taken out, 2 the USB
+// disk taken out, 3 its source not read whole, 4 its song file not written.
+StringSource<5> crecord_failure_msg = {" 未录完", "光盘已取出", "U盘已拔出", "读取错误", "写入错误"};
+StringSource<5> erecord_failure_msg = {" Cut", "Disc taken out", "USB disk taken out", "Read error", "Write error"};
+StringTable<5> record_failure_msg;
 
 StringSource<28> cADDSONG_MSG = {
     "硬盘空间不够",  // 0

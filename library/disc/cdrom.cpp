@@ -231,6 +231,8 @@ int cdrom_disc_status(char* cddev) {
     return status;
 }
 
+bool cdrom_status_gone(int status) { return status == -1 || status == CDS_NO_DISC || status == CDS_TRAY_OPEN; }
+
 int GetCdromDevice_Status(void) {
     const int fd = open_drive();
     if (fd == -1) {

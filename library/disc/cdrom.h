@@ -42,6 +42,9 @@ void eject_cdrom(void);
 void CDROM_Stop(void);
 // CDROM_DISC_STATUS of the device, or -1 when it cannot be opened.
 int cdrom_disc_status(char* cddev);
+// A status of cdrom_disc_status that says the disc is gone from the drive: no disc, the tray
+// open, or no drive answer.
+bool cdrom_status_gone(int status);
 // The statustab name of a code (logged), "unknown status" for any other.
 char* text_status(int status);
 // A plain drive-state read: -1 when the drive cannot be opened.

@@ -221,7 +221,7 @@ void disc_mode_read_ok(void) {
 
 void disc_mode_read_failed(bool retry) {
     const int status = cdrom_disc_status(cdrom_device_path);
-    const bool gone = status == -1 || status == CDS_NO_DISC || status == CDS_TRAY_OPEN;
+    const bool gone = cdrom_status_gone(status);
     if (!gone && retry && ++g_read_failures < DISC_READ_TRIES) {
         BKNI_Sleep(DISC_READ_RETRY_MS);
         return;

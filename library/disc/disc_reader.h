@@ -49,6 +49,12 @@ void disc_mode_read_ok(void);
 // be created or the copy did not complete.
 int save_disc(int copy_cell, char* file_path);
 
+// What made the last track or cell copy fail (save_disc, MTRecordDVD_Pick_Out): the disc (a read
+// failed or the disc ended before the song did) or the song file (not made, written or put in
+// place). Main thread only.
+enum DiscCopyFailure { DISC_COPY_READ, DISC_COPY_WRITE };
+extern DiscCopyFailure disc_copy_failure;
+
 // Puts the reader at the start of sector: the next read begins with its first payload byte, not
 // where the last read stopped inside the sector it was on.
 void disc_reader_at(uint32_t sector);

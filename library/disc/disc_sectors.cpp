@@ -20,6 +20,7 @@
 unsigned int inneroffset;
 char sectorbuffer[DISC_RAW_SECTOR];
 char disc_recording;
+DiscCopyFailure disc_copy_failure;
 
 namespace {
 constexpr uint8_t KEY_DELETE = 0x55;
@@ -113,6 +114,7 @@ int copy_disc(char* buffer, unsigned int size, unsigned int* bytesread) {
 }
 
 int save_disc(int copy_cell, char* file_path) {
+    disc_copy_failure = DISC_COPY_READ;
     const int cell = disc_item_cell(copy_cell);
     if (cell < 0) {
         DPRINTF(2, "item %d: its track is not in the track table", copy_cell);
@@ -124,6 +126,7 @@ int save_disc(int copy_cell, char* file_path) {
     FILE* out = plat_fopen(file_path, "wb");
     if (out == nullptr) {
         printf("save file open fail \n");
+        disc_copy_failure = DISC_COPY_WRITE;
         return 0;
     }
     NEXUS_MemoryAllocationSettings settings;
@@ -163,6 +166,7 @@ int save_disc(int copy_cell, char* file_path) {
         if (fwrite(block, 1, put, out) != put) {
             perror("fwrite");
             DPRINTF(2, "fwrite fail");
+            disc_copy_failure = DISC_COPY_WRITE;
             break;
         }
         written += put;
@@ -179,6 +183,7 @@ int save_disc(int copy_cell, char* file_path) {
     NEXUS_Memory_Free(memory);
     if (fclose(out) != 0 && result == 1 && COPY_DISC_STATUS != 4) {
         DPRINTF(2, "fwrite fail");
+        disc_copy_failure = DISC_COPY_WRITE;
         result = 0;
     }
     sync();

@@ -131,6 +131,7 @@ void MTRecordDVD_Start_Read(void) {
 }
 
 int MTRecordDVD_Pick_Out(int num, int num2) {
+    disc_copy_failure = DISC_COPY_READ;
     if (num < 0 || num >= tmaps_index || num2 < 0 || num2 >= COPYDATA_ROWS) return 0;
     const TMAP& t = tmaps[num];
     uint64_t offset;
@@ -146,6 +147,7 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
     SONGDATA& song = COPYDATA[num2];
     const int drive = now_copy_to_up_hdd == 1 ? now_get_up_hdd_no : 1;
     char final_path[SONG_PATH_MAX + 8];
+    disc_copy_failure = DISC_COPY_WRITE;  // until the song file is made
     if (get_song_path_by_no(drive, song.SongNo, final_path) != 0) return 0;
     strcat(final_path, ".vob");
     MTCopy_Check_Dir(reinterpret_cast<unsigned char*>(song.SongNo));
@@ -165,6 +167,7 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
         return 0;
     }
     setvbuf(out, nullptr, _IOFBF, COPY_BUFFER);
+    disc_copy_failure = DISC_COPY_READ;
     DPRINTF(3, "path = %s, tmaps[%d].cycle = %d KB = %d MB", path, num, (int)(t.cycle * 2), (int)(t.cycle / 512));
     const uint64_t start = plat_clock_ms();
     int errors = 0;
@@ -183,8 +186,9 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
             cancelled = true;
             break;
         }
-        size_t got = fread(sector, 1, SECTOR, fvob[v]);
-        if (got == 0 && feof(fvob[v])) {
+        const off_t at = ftello(fvob[v]);
+        const size_t got = fread(sector, 1, SECTOR, fvob[v]);
+        if (got == 0 && feof(fvob[v]) && !ferror(fvob[v])) {
             // The cell goes on in the title set's next file: no sector is lost at the seam.
             const int next = next_vob(v);
             if (next < 0) {
@@ -192,20 +196,25 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
                 break;
             }
             v = next;
-            got = fread(sector, 1, SECTOR, fvob[v]);
+            continue;
         }
         if (got < SECTOR) {
+            // A sector read short is read again: the song holds every sector whole or is not kept.
             errors++;
             DPRINTF(2, "MTRecordDVD_Pick_Out:->read %zu of %d bytes, error %d", got, (int)SECTOR, errors);
+            if (errors > MAX_READ_ERRORS) {
+                DPRINTF(2, "MTRecordDVD_Pick_Out:->pick_out reading error... %d", errors);
+                drop_file(out, path);
+                return 0;
+            }
             BKNI_Sleep(3);
-        }
-        if (errors > MAX_READ_ERRORS) {
-            DPRINTF(2, "MTRecordDVD_Pick_Out:->pick_out reading error... %d", errors);
-            drop_file(out, path);
-            return 0;
+            clearerr(fvob[v]);
+            if (at >= 0) fseeko(fvob[v], at, SEEK_SET);
+            continue;
         }
         if (fwrite(sector, 1, got, out) != got) {
             DPRINTF(2, "MTRecordDVD_Pick_Out:->pick_out writing error...\n");
+            disc_copy_failure = DISC_COPY_WRITE;
             drop_file(out, path);
             return 0;
         }
@@ -220,11 +229,19 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
     const uint64_t ms = plat_clock_ms() - start;
     DPRINTF(1, "copy time = %llu ms, speed = %llu KB/s", (unsigned long long)ms,
             (unsigned long long)(done * 2ULL * 1000 / (ms > 0 ? ms : 1)));
-    if (!cancelled) disc_copy_bar(404);
+    if (!cancelled && remaining == 0) disc_copy_bar(404);  // a copy cut short shows where it ended
     for (int i = 0; i <= v && i < DVD_FILE_ROWS; i++)
         if (fvob[i] != nullptr) rewind(fvob[i]);
+    if (!cancelled && remaining > 0) {
+        // The title set ended before the cell did (the disc taken out empties its files): a song
+        // cut short is no song.
+        DPRINTF(1, "cell %d: %u of %u sectors read, the copy is cut short", num, done, (unsigned)t.cycle);
+        drop_file(out, path);
+        return 0;
+    }
     if (fflush(out) != 0) {
         DPRINTF(2, "MTRecordDVD_Pick_Out:->pick_out writing error...\n");
+        disc_copy_failure = DISC_COPY_WRITE;
         drop_file(out, path);
         return 0;
     }
@@ -235,7 +252,10 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
         sync();
         for (int i = num2; i <= copy_icount && i < COPYDATA_ROWS; i++) COPYDATA[i].LF[0] = 0;
     } else {
-        if (batch_put_in_place(path, final_path) != 0) return 0;
+        if (batch_put_in_place(path, final_path) != 0) {
+            disc_copy_failure = DISC_COPY_WRITE;
+            return 0;
+        }
         MTCopy_Add_Songtxt(num2);
     }
     return 1;

@@ -55,8 +55,10 @@ void MTRecordDVD_Analysis_Ifo(char* path, int iflag);
 void MTRecordDVD_Start_Read(void);
 // Row of strvob holding sector b of title set iflag; vob_num when none does.
 int MTRecordDVD_Fvob_Find(unsigned long b, int iflag);
-// Copies cell tmaps[num] into the song file of COPYDATA[num2]: 1 when the copy ended
-// (completed, cancelled, or the title set's files ran out), 0 when it failed (file removed).
+// Copies cell tmaps[num] into the song file of COPYDATA[num2]: 1 when it was copied whole and
+// entered, or cancelled; 0 when it failed (disc_copy_failure says where) or was cut short (the
+// title set's files ended before the cell, as they do when the disc is taken out): nothing of
+// it is kept. A sector read short is read again, up to 20 read errors a copy.
 int MTRecordDVD_Pick_Out(int num, int num2);
 
 // Locates sector addr of title set iflag: the row of strvob and the byte offset in that file,

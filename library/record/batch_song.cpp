@@ -156,6 +156,10 @@ int batch_copy_to_temp_in(const char* src, const char* tmp, int block_size, int 
     if (in < 0 || out == nullptr) {
         result = BATCH_COPY_READ_FAILED;
     } else {
+        // The length the source has as the copy begins: a copy that ends before it is cut short.
+        struct stat st;
+        const uint64_t expected = fstat(in, &st) == 0 && S_ISREG(st.st_mode) ? (uint64_t)st.st_size : 0;
+        uint64_t copied = 0;
         static thread_local std::vector<char> buffer;
         if (buffer.size() < (size_t)block_size) buffer.resize((size_t)block_size);
         char* block = buffer.data();
@@ -178,12 +182,18 @@ int batch_copy_to_temp_in(const char* src, const char* tmp, int block_size, int 
                 break;
             }
             pending += (uint64_t)got;
+            copied += (uint64_t)got;
             if (++blocks == report_blocks) {
                 if (report != nullptr) report(ctx, pending, blocks);
                 pending = 0;
                 blocks = 0;
             }
             if ((size_t)got < block_bytes) break;
+        }
+        if (result == BATCH_COPY_OK && copied < expected) {
+            DPRINTF(2, "%s ends at %llu of %llu bytes: the copy is cut short", src, (unsigned long long)copied,
+                    (unsigned long long)expected);
+            result = BATCH_COPY_READ_FAILED;
         }
         if (report != nullptr && (pending > 0 || blocks > 0)) report(ctx, pending, blocks);
     }

@@ -60,7 +60,8 @@ int batch_room_drive(int start, int count, uint64_t size);
 // Results of one copy.
 enum BatchCopyResult {
     BATCH_COPY_OK = 0,
-    BATCH_COPY_READ_FAILED = 1,   // the source did not open or a read failed (or tmp did not open)
+    BATCH_COPY_READ_FAILED = 1,   // the source did not open, a read failed or the source ended
+                                  // before its length as the copy began (or tmp did not open)
     BATCH_COPY_WRITE_FAILED = 2,  // a write fell short
     BATCH_COPY_CANCELLED = 3,     // stop was seen between two blocks
 };

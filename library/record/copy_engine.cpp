@@ -1,5 +1,6 @@
 // The copy engine: one recording run over the recording list, from a video CD, a DVD or files
 // on a USB disk, into the song store of the target drive.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/disc/cdrom.h"
+#include "library/disc/disc_reader.h"
 #include "library/disc/dvd_titles.h"
 #include "library/record/song_temp.h"
 #include "library/record/batch_tv.h"
@@ -56,6 +59,22 @@ void clear_marks(int from) {
 
 void remove_song_file(const char* path) {
     if (plat_remove(path) != 0) DPRINTF(2, "unlink fail, path = <%s>", path);
+}
+
+// Entry i was not recorded: no record, no mark for the summary's list of songs, the reason kept
+// for its list of songs not recorded, and one error line that names it.
+void copy_failed(int i, RecordFailure why) {
+    static const char* const logged[] = {"", "the disc was taken out", "the USB disk was taken out",
+                                         "its source was not read whole", "its song file was not written"};
+    COPYDATA[i].LF[0] = 0;
+    record_failure[i] = why;
+    DPRINTF(2, "song %.8s not recorded: %s", COPYDATA[i].SongNo, logged[why]);
+}
+
+// Why a track or cell copy failed: the disc gone from the drive, else what the copy met.
+RecordFailure disc_failure(void) {
+    if (cdrom_status_gone(cdrom_disc_status(cdrom_device_path))) return RECORD_DISC_GONE;
+    return disc_copy_failure == DISC_COPY_WRITE ? RECORD_WRITE_FAILED : RECORD_READ_FAILED;
 }
 
 // The drive number of a machine path "/mnt/netN/...", or 0.
@@ -173,12 +192,15 @@ void status_line_clear(void) {
     Shwo_TVContentOnHDSurface();
 }
 
-// Copies USB_LIST entry i into path in blocks of the run's buffer.
-Copied copy_usb_file(Run& run, int i, const char* path) {
+// Copies USB_LIST entry i into path in blocks of the run's buffer; *why says what a failed copy
+// met.
+Copied copy_usb_file(Run& run, int i, const char* path, RecordFailure* why) {
+    *why = RECORD_STICK_GONE;
     if (!stick_present()) {
         stick_gone_notice(175);
         return Copied::Failed;
     }
+    *why = RECORD_READ_FAILED;
     if (run.buffer == nullptr) {
         DPRINTF(2, "Allocate copy_buf fail");
         read_error_notice(1000);
@@ -189,20 +211,26 @@ Copied copy_usb_file(Run& run, int i, const char* path) {
     FILE* in = plat_fopen(source, "rb");
     if (in == nullptr) {
         DPRINTF(2, "fail open (%s)", source);
-        if (!stick_present())
+        if (!stick_present()) {
+            *why = RECORD_STICK_GONE;
             stick_gone_notice(225);
-        else
+        } else {
             notice_at(220, 214, 398, 254, 245, 219, Add_Song[36], 500);
+        }
         return Copied::Failed;
     }
     FILE* out = plat_fopen(path, "wb");
     if (out == nullptr) {
         DPRINTF(2, "fail open (%s)", path);
         fclose(in);
+        *why = RECORD_WRITE_FAILED;
         notice_at(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
         return Copied::Failed;
     }
     setvbuf(out, nullptr, _IONBF, 0);  // a full disk shows at the block that does not fit
+    // The length the file has as its copy begins: a copy that ends before it is cut short.
+    struct stat st;
+    const long long length = fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode) ? (long long)st.st_size : 0;
     Bar bar{cdfsize[i] / COPY_BLOCK_BYTES > 0 ? cdfsize[i] / COPY_BLOCK_BYTES : 1};
     long long blocks = 0, song_bytes = 0;
     vexo_uart_drop_keys();  // a Delete typed before the song began cancels nothing
@@ -218,8 +246,11 @@ Copied copy_usb_file(Run& run, int i, const char* path) {
             break;
         }
         const size_t got = fread(block, 1, COPY_BLOCK_BYTES, in);
-        if (got == 0 && ferror(in)) {
+        const bool cut = got == 0 && !ferror(in) && song_bytes < length;
+        if (cut) DPRINTF(1, "%s ends at %lld of %lld bytes: the copy is cut short", source, song_bytes, length);
+        if (got == 0 && (ferror(in) || cut)) {
             remove_song_file(path);
+            if (!stick_present()) *why = RECORD_STICK_GONE;
             read_error_notice(500);
             result = Copied::Failed;
             break;
@@ -229,6 +260,7 @@ Copied copy_usb_file(Run& run, int i, const char* path) {
         song_bytes += (long long)got;
         if (fwrite(block, 1, got, out) != got) {
             remove_song_file(path);
+            *why = RECORD_WRITE_FAILED;
             status_line_clear();
             notice_at(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
             result = Copied::Failed;
@@ -261,11 +293,12 @@ bool song_file(int i, char* path, size_t size) {
     return true;
 }
 
-// One VCD track or USB file: false when the run must stop (cancelled). The copy goes to a
-// temporary file of the target drive and takes the song's name only once it is whole, so a
-// stop at any moment (power, kill) leaves no half song under a song's name.
-Copied copy_one(Run& run, int i) {
+// One VCD track or USB file. The copy goes to a temporary file of the target drive and takes
+// the song's name only once it is whole, so a stop at any moment (power, kill) leaves no half
+// song under a song's name. *why says what a failed copy met.
+Copied copy_one(Run& run, int i, RecordFailure* why) {
     char path[256], tmp[256];
+    *why = RECORD_WRITE_FAILED;
     if (!song_file(i, path, sizeof path)) {
         DPRINTF(2, "entry %d: its number makes no song path", i);
         return Copied::Failed;
@@ -277,12 +310,13 @@ Copied copy_one(Run& run, int i) {
     }
     Copied result;
     if (usb_copy_flag != 0) {
-        result = copy_usb_file(run, i, tmp);
+        result = copy_usb_file(run, i, tmp, why);
     } else {
         const int saved = save_disc(i, tmp);
         run.written_bytes += file_bytes(tmp);
         result = COPY_DISC_STATUS == 4 ? Copied::Cancelled : saved == 0 ? Copied::Failed : Copied::Done;
         if (result == Copied::Failed) {
+            *why = disc_failure();
             remove_song_file(tmp);
             read_error_notice(1000);
         }
@@ -291,6 +325,7 @@ Copied copy_one(Run& run, int i) {
     if (result == Copied::Done) {
         run.copied_bytes += file_bytes(tmp);
         if (batch_put_in_place(tmp, path) != 0) {
+            *why = RECORD_WRITE_FAILED;
             notice_at(220, 214, 398, 254, 245, 219, Add_Song[37], 500);
             result = Copied::Failed;
         }
@@ -329,17 +364,18 @@ void copy_entries(Run& run) {
         mt_copy_now_song++;
         if (CD_Flag == 2 && usb_copy_flag == 0) {
             if (MTRecordDVD_Pick_Out(cdpos[i], i) == 0) {
-                // Nothing recorded: the summary must not list it.
-                COPYDATA[i].LF[0] = 0;
+                // Nothing recorded: the summary lists it among the songs not recorded.
+                copy_failed(i, disc_failure());
                 notice_at(240, 130, 418, 170, 265, 135, Add_Song[35], 1000);
                 continue;
             }
             if (COPY_DISC_STATUS != 4) run.copied_bytes += cdfsize[i], run.written_bytes += cdfsize[i];
         } else {
-            const Copied c = copy_one(run, i);
+            RecordFailure why = RECORD_KEPT;
+            const Copied c = copy_one(run, i, &why);
             if (c == Copied::Cancelled) break;
             if (c == Copied::Failed) {
-                COPYDATA[i].LF[0] = 0;
+                copy_failed(i, why);
                 if (usb_copy_flag == 0) continue;  // a track not read takes no room
             }
         }
@@ -365,6 +401,7 @@ void MTCopy_Source_File(void) {
     allocate(run);
     DPRINTF(1, "buff_size = %d", COPY_BLOCK_BYTES);
     record_run_note = nullptr;
+    std::fill(std::begin(record_failure), std::end(record_failure), RECORD_KEPT);
     if (usb_copy_flag == 0) {
         if (CD_Flag == 2) {
             MTRecordDVD_Start_Read();

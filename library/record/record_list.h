@@ -13,6 +13,17 @@ extern int songinfo_copysong;  // songs entered into the catalogue in this run
 // Why the last run stopped before a song or was refused (a text of Add_Song), or null: the
 // summary says it when the run entered no song. Main thread only.
 extern const char* record_run_note;
+// Why a chosen entry was not recorded in the last run, for the summary (a row of
+// record_failure_msg): RECORD_KEPT when it was recorded, cancelled or not reached. Cleared at
+// the start of each run; main thread only.
+enum RecordFailure : unsigned char {
+    RECORD_KEPT = 0,
+    RECORD_DISC_GONE = 1,   // the disc was taken out
+    RECORD_STICK_GONE = 2,  // the USB disk was taken out
+    RECORD_READ_FAILED = 3,  // its source was not read whole
+    RECORD_WRITE_FAILED = 4,  // its song file was not written
+};
+extern RecordFailure record_failure[COPYDATA_ROWS];
 // CMD (library/delete_tool.h) is the pages' scratch text.
 extern long long cdfsize[COPYDATA_ROWS];  // bytes of each listed source file
 // The target drive: "/mnt/net%d" with now_get_up_hdd_no while now_copy_to_up_hdd is 1, else

@@ -22,6 +22,7 @@ int songinfo_page;
 int songinfo_tpage;
 int songinfo_copysong;
 const char* record_run_note;
+RecordFailure record_failure[COPYDATA_ROWS];
 long long cdfsize[COPYDATA_ROWS];
 int copy_disc_now_hd_size;
 int now_copy_to_up_hdd;

@@ -9,15 +9,23 @@
 #include "library/record/record_list.h"
 #include "library/record_page.h"
 #include "platform/host/plat_fs.h"
+#include "strings/record_failure_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/menus/menu_screen.h"
 #include "tv_ui/tv_osd.h"
 
 namespace {
-constexpr uint32_t WHITE = 0xFFFFFFFF, BLACK = 0xFF000000;
+constexpr uint32_t WHITE = 0xFFFFFFFF, YELLOW = 0xFFFFFF00, BLACK = 0xFF000000;
 constexpr int ROWS = 7;
 
 void white(int x, int y, const char* text) { tv_menu_literal(x, y, WHITE, BLACK, text); }
+
+// Chosen entries the last run did not record, each listed after the songs entered.
+int songs_not_recorded(void) {
+    int n = 0;
+    for (int i = 0; i <= copy_icount && i < COPYDATA_ROWS; i++) n += record_failure[i] != RECORD_KEPT;
+    return n;
+}
 
 // Free MiB of the target drive into copy_disc_now_hd_size; kept when the drive cannot be measured.
 void measure_target(void) {
@@ -69,29 +77,39 @@ void MTCopy_Show_SongInfo(int info_page) {
     white(312, 80, record_source_name());
     snprintf(text, sizeof text, "%4d", fit);
     white(524, 80, text);
+    // The songs entered come first, then those not recorded, in yellow with the reason.
+    const int rows = songinfo_copysong + songs_not_recorded();
     if (info_page == 0) {
-        songinfo_tpage = songinfo_copysong / ROWS;
-        if (!(songinfo_copysong > 0 && songinfo_copysong % ROWS == 0)) songinfo_tpage++;
+        songinfo_tpage = rows / ROWS;
+        if (!(rows > 0 && rows % ROWS == 0)) songinfo_tpage++;
     }
     snprintf(text, sizeof text, "%d", info_page + 1);
     white(460, 113, text);
     snprintf(text, sizeof text, "%d", songinfo_tpage == 0 ? 1 : songinfo_tpage);
     white(583, 113, text);
-    if (songinfo_copysong == 0 && record_run_note != nullptr) {
+    if (rows == 0 && record_run_note != nullptr) {
         // Nothing was entered: the page says why rather than stand empty.
         white(75, 176, record_run_note);
-    } else if (songinfo_copysong != 0) {
-        int skip = ROWS * info_page, row = 0;
-        for (int i = 0; i <= copy_icount && i < COPYDATA_ROWS && row < ROWS; i++) {
-            SONGDATA& e = COPYDATA[i];
-            if (e.LF[0] != 'A' || skip-- > 0) continue;
-            const int y = 176 + 37 * row++;
-            snprintf(text, sizeof text, "%.*s%s", 8, e.SongNo, tone_text(e));
-            white(75, y, text);
-            char name[21];
-            cut_name(e, name);
-            white(339, y, name);
-        }
+        Shwo_TVContentOnHDSurface();
+        return;
+    }
+    int skip = ROWS * info_page, row = 0;
+    for (int i = 0; i <= copy_icount && i < COPYDATA_ROWS && row < ROWS; i++) {
+        SONGDATA& e = COPYDATA[i];
+        if (songinfo_copysong == 0 || e.LF[0] != 'A' || skip-- > 0) continue;
+        const int y = 176 + 37 * row++;
+        snprintf(text, sizeof text, "%.*s%s", 8, e.SongNo, tone_text(e));
+        white(75, y, text);
+        char name[21];
+        cut_name(e, name);
+        white(339, y, name);
+    }
+    for (int i = 0; i <= copy_icount && i < COPYDATA_ROWS && row < ROWS; i++) {
+        if (record_failure[i] == RECORD_KEPT || skip-- > 0) continue;
+        const int y = 176 + 37 * row++;
+        snprintf(text, sizeof text, "%.*s%s", 8, COPYDATA[i].SongNo, record_failure_msg[0]);
+        tv_menu_literal(75, y, YELLOW, BLACK, text);
+        tv_menu_literal(339, y, YELLOW, BLACK, record_failure_msg[record_failure[i]]);
     }
     Shwo_TVContentOnHDSurface();
 }

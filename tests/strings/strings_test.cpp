@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/setup.h"
+#include "strings/record_failure_strings.h"
 #include "strings/setting_unsaved_strings.h"
 #include "strings/vexo_all_strings.h"
 
@@ -102,6 +103,7 @@ const std::vector<Table> kTables = {
     TABLE(modify_string, 2),
     TABLE(Program_update, 32),
     TABLE(Add_Song, 80),
+    TABLE(record_failure_msg, 5),
     TABLE(ADDSONG_MSG, 28),
     TABLE(DELSONG_MSG, 6),
     TABLE(DELSONGString, 3),
@@ -127,7 +129,7 @@ std::vector<const char*> active_rows() {
 }
 
 TEST(StringTables, EveryTableHasItsRowCountAndBothSourcesHaveTextInEveryRow) {
-    EXPECT_EQ(kTables.size(), 82u);  // TypeMessage, a table of records, is checked on its own
+    EXPECT_EQ(kTables.size(), 83u);  // TypeMessage, a table of records, is checked on its own
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.active_rows, t.expected_rows);

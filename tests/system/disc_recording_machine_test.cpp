@@ -15,6 +15,9 @@
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_devices.h"
 #include "support/test_pictures.h"
+#include "system/kvod_log.h"
+#include "system/kvod_process.h"
+#include "system/peer_tool.h"
 #include "system/remote_press.h"
 #include "system/tv_picture.h"
 #include "system/usb_disks.h"
@@ -253,5 +256,86 @@ TEST(KvodDiscRecording, TwoDvdCellsRecordedWithTheRemoteHoldTheirSectorsAndPlay)
     }
     d.leave_and_play_first();
     EXPECT_EQ(d.m.stop(), 0);
+}
+
+// The demo machine with its optical drive and its log (--log kvod.log): the DVD of the test
+// discs recorded whole, all its entries fast, and the disc taken out as the first copy begins.
+// A song cut short is no song: what is on the song drive and in its lists are the cells copied
+// whole before the disc went, the summary lists each of the others in yellow with the reason,
+// and the log has an error line naming each.
+TEST(KvodDiscRecording, ADvdTakenOutDuringItsRecordingFilesNoSongCutShort) {
+    DemoRootCopy demo;
+    ASSERT_TRUE(demo.copied);
+    PeerTool peer(demo.root, {"--drive"});
+    ASSERT_TRUE(peer.ready());
+    KvodProcess kvod({"--root", demo.root, "--snapshot-dir", "snaps", "--log", "kvod.log"});
+    TvShots tv(kvod);
+    const KvodLog log{kvod.scratch() + "/kvod.log"};
+    ASSERT_TRUE(log.wait("IR_KEY = 0x70,", 0, 90000)) << log.text();
+    ASSERT_TRUE(log.wait(", F9_Flag = 1, OrderSongCount = ", 0, 90000)) << log.text();
+    peer.say("disc insert " + disc_path("dvd.iso"));
+    // The setup (its password once the song pauses for it; a setup key the idle machine passes
+    // over, while public play hands over a song, is pressed again), its add and delete songs
+    // page, item 1 reads the disc: the review page.
+    const size_t idle = log.size();
+    bool password = false;
+    for (int tries = 0; tries < 4 && !password; tries++) {
+        ASSERT_TRUE(log_keys(peer, log, "setup")) << log.text();
+        password = log.wait(kPaused, idle, 10000);
+    }
+    ASSERT_TRUE(password) << log.text().substr(idle);
+    ASSERT_TRUE(log_keys(peer, log, "5 9 2 0 1 8 ok down ok ok")) << log.text();
+    ASSERT_TRUE(log.wait("g_DVD_cur_cell = 0 ************", 0, 60000)) << log.text();
+    const std::vector<CellRow> cells = cell_table(log.text());
+    ASSERT_EQ(cells.size(), 5u) << log.text();
+    // Every entry chosen, [Start], fast recording, [Start]; the disc out as the first copy begins.
+    ASSERT_TRUE(log_keys(peer, log, "insert pause 1")) << log.text();
+    const size_t from = log.size();
+    ASSERT_TRUE(log_keys(peer, log, "pause")) << log.text().substr(from);
+    ASSERT_TRUE(log.wait("(MTRecordDVD_Pick_Out): path = /mnt/net1/song/s-", from)) << log.text().substr(from);
+    peer.say("disc eject");
+    ASSERT_TRUE(log.wait("add_songcount = ", from, 120000)) << log.text().substr(from);
+    keep(tv, "kvod_record_dvd_taken_out_summary.png");
+    const TvPicture summary(tv.take());
+
+    const std::string text = log.text();
+    const std::vector<std::string> errors = error_lines(text);
+    const std::string added = read_host_file(demo.root + "/mnt/vod_tolm/NewAddSong_8.txt");
+    const std::string listed = read_host_file(demo.root + "/mnt/net1/vod_tolm/song_vexo_8.txt");
+    int kept = 0;
+    for (int i = 0; i < 5; i++) {
+        const std::string number = "0050000" + std::to_string(i);
+        SCOPED_TRACE(number);
+        std::string path;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(demo.root + "/mnt/net1/song/00/50", ec))
+            if (e.is_regular_file() && e.path().stem() == number) path = e.path().string();
+        const auto named = [&] {
+            return std::count_if(errors.begin(), errors.end(), [&](const std::string& l) {
+                return l.find("song " + number + " not recorded: the disc was taken out") != std::string::npos;
+            });
+        };
+        if (!path.empty()) {
+            kept++;
+            EXPECT_EQ(std::filesystem::file_size(path), (uintmax_t)cells[(size_t)i].cycle * DVD_SECTOR) << "whole";
+            EXPECT_NE(added.find(number), std::string::npos);
+            EXPECT_EQ(named(), 0);
+            continue;
+        }
+        EXPECT_EQ(added.find(number), std::string::npos) << "not among the new songs";
+        EXPECT_EQ(listed.find(number), std::string::npos) << "not in the drive's song list";
+        EXPECT_EQ(named(), 1) << text.substr(from);
+        // Its row on the summary, after the songs entered: number and reason in yellow.
+        const int y = 176 + 37 * i;
+        const auto yellow = [](uint32_t c) { return tv_channel(c, 16) > 0xC0 && tv_channel(c, 8) > 0xC0 && tv_channel(c, 0) < 0x60; };
+        EXPECT_TRUE(summary.has(75, y, 330, y + 32, yellow)) << "number, row " << i;
+        EXPECT_TRUE(summary.has(339, y, 640, y + 32, yellow)) << "reason, row " << i;
+    }
+    EXPECT_LT(kept, 5) << "the disc was taken out during the recording";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(demo.root + "/mnt/net1/song", ec))
+        EXPECT_NE(e.path().filename().string().rfind("s-", 0), 0u) << "a copy's temporary left: " << e.path();
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
 }
 }  // namespace

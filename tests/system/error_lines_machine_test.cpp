@@ -15,6 +15,7 @@
 #include "platform/peers/peer_tablet.h"
 #include "platform/peers/remote_keys.h"
 #include "support/test_root.h"
+#include "system/kvod_log.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
 #include "system/remote_press.h"
@@ -22,34 +23,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The log kvod writes with --log (in its scratch directory), read as it grows.
-struct Log {
-    std::string path;
-    std::string text() const { return read_host_file(path); }
-    size_t size() const { return text().size(); }
-    bool has(const std::string& what, size_t from = 0) const { return text().find(what, from) != std::string::npos; }
-    bool wait(const std::string& what, size_t from = 0, int ms = 30000) const {
-        return peer_wait_until([&] { return has(what, from); }, ms);
-    }
-    size_t count(const std::string& what) const { return count_of(text(), what); }
-};
-
-// Remote keys by name, each seen read before the next (pressed again when dropped).
-bool keys(PeerTool& peer, const Log& log, const std::string& names) {
-    std::istringstream in(names);
-    for (std::string name; in >> name;) {
-        char taken[32];
-        snprintf(taken, sizeof taken, "Box_IR = 0x%02x", remote_key_code(name));
-        bool ok = false;
-        for (int tries = 0; tries < 3 && !ok; tries++) {
-            const size_t from = log.size();
-            peer.say("keys " + name);
-            ok = log.wait(taken, from, 5000);
-        }
-        if (!ok) return false;
-    }
-    return true;
-}
+using Log = KvodLog;
 
 // A finger on the touch screen: pressed until the machine took the press, then released.
 bool tap(PeerTool& peer, const Log& log, int x, int y) {
@@ -94,13 +68,13 @@ TEST(ErrorLines, AnEveningLogsNoErrorForWhatIsNoFailure) {
     ASSERT_TRUE(tap(peer, log, kOrderedPageX, kClassicBarY));
     ASSERT_TRUE(log.wait("[Vexo_VGA_Init_Inquery]"));
     size_t from = log.size();
-    ASSERT_TRUE(keys(peer, log, "2 0 0 0 0 0 0 1 ok")) << log.text().substr(from);
+    ASSERT_TRUE(log_keys(peer, log, "2 0 0 0 0 0 0 1 ok")) << log.text().substr(from);
     ASSERT_TRUE(log.wait("g_play_path = /mnt/net1/song/20/", from)) << log.text().substr(from);
     // The key is taken once the song runs (not while the player starts it).
     from = log.size();
     bool taken = false;
     for (int k = 0; k < 10 && !taken; k++) {
-        ASSERT_TRUE(keys(peer, log, "effect4")) << log.text().substr(from);
+        ASSERT_TRUE(log_keys(peer, log, "effect4")) << log.text().substr(from);
         taken = log.wait("(proc_qifen): ===", from, 2000);
     }
     ASSERT_TRUE(taken) << log.text().substr(from);

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kDiscKey = 215;
 const std::string kReadError = "read_disc: error ioctl";
+constexpr size_t kReadErrorsAtMost = 1;
 
 // The demo machine (3-D skin) on a copy of the test run's demo root, with its optical drive.
 class Machine {
@@ -79,18 +80,22 @@ TEST(ModeInterruptedMachine, TheDiscEjectedWhileItPlaysEndsTheDiscMode) {
         ASSERT_TRUE(m.tv_moves(std::string(d.image) + "-playing")) << m.since(from);
 
         from = m.log_size();
+        const size_t out_from = m.kvod.out().size();
         m.peer.say("disc eject");
-        // The songs again: the next item is built with the disc mode off; one line said why.
-        ASSERT_TRUE(m.wait_log(from, "g_DVD_Mode = 0, CD_Flag", 15000)) << m.since(from);
+        // The songs again: the next item is built with the disc mode off; one line said why. A
+        // few reads failed, then none: the reader does not go on trying (it reports a failed read
+        // on standard output).
+        const bool ended = m.wait_log(from, "g_DVD_Mode = 0, CD_Flag", 15000);
+        const size_t read_errors = count_of(m.kvod.out(), kReadError, out_from);
+        EXPECT_LE(read_errors, kReadErrorsAtMost) << m.kvod.out().substr(out_from, 4000);
+        ASSERT_TRUE(ended) << m.since(from);
         EXPECT_TRUE(m.wait_log(from, "the disc is gone from the drive (status 1): the disc mode ends", 0)) << m.since(from);
         EXPECT_TRUE(m.page_shown(std::string(d.image) + "-left", 5000));
         EXPECT_TRUE(m.tv_moves(std::string(d.image) + "-left"));
-        // A few reads failed, then none: the reader does not go on trying.
         const std::string after = m.since(from);
-        EXPECT_LE(count_of(after, kReadError), 1u) << after;
         EXPECT_EQ(count_of(after, "the disc mode ends"), 1u) << after;
         usleep(2000000);
-        EXPECT_EQ(count_of(m.since(from), kReadError), count_of(after, kReadError));
+        EXPECT_EQ(count_of(m.kvod.out(), kReadError, out_from), read_errors);
     }
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "core/boot/platform_init.h"
@@ -11,12 +15,15 @@
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/disc/disc_reader.h"
 #include "library/disc/dvd_navigation.h"
 #include "library/disc/dvd_subtitles.h"
 #include "library/disc/dvd_titles.h"
+#include "library/record/copy_entry.h"
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_devices.h"
 #include "platform/host/plat_fs.h"
+#include "platform/peers/peer_common.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
 #include "support/bringup.h"
@@ -349,6 +356,67 @@ TEST_F(CellCopy, DeleteKeyAndFailures) {
         plat_remove("/mnt/net1/song/00/50/00/00500002.vob/x");
         plat_remove("/mnt/net1/song/00/50/00/00500002.vob");
     }
+}
+
+// The title set's files end before the cell does, as the drive leaves them when the disc is
+// taken out during the copy (emptied) or when they are shorter than the cell says: the copy is
+// cut short, and nothing of it is kept, neither the song nor its temporary.
+TEST_F(CellCopy, ACellCutShortIsNotKept) {
+    // Cell 0 crosses into the second file, cell 1 begins it (1 100 of its 2 350 sectors) and
+    // cell 2 ends it.
+    const struct {
+        const char* what;
+        uintmax_t second_file_sectors;
+        std::vector<bool> cut;
+    } cases[] = {{"the second file 100 sectors short", 2250, {false, false, true}},
+                 {"the disc taken out", 0, {true, true, true}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::resize_file(root.host(std::string("/mnt/cdrom/video_ts/") + strvob[1].fname),
+                                     c.second_file_sectors * SECTOR);
+        for (int cell = 0; cell < 3; cell++) {
+            SCOPED_TRACE(cell);
+            const std::string song = "/mnt/net1/song/00/50/00/0050000" + std::to_string(cell + 1) + ".vob";
+            EXPECT_EQ(MTRecordDVD_Pick_Out(cell, cell), c.cut[cell] ? 0 : 1);
+            if (c.cut[cell]) {
+                EXPECT_EQ(disc_copy_failure, DISC_COPY_READ);
+            }
+            EXPECT_EQ(root.exists(song), !c.cut[cell]);
+            EXPECT_EQ(copy_temporaries(root), std::vector<std::string>{});
+            plat_remove(song.c_str());
+        }
+    }
+}
+
+// A [Delete] typed while the cell is copied cancels the copy: the copy's temporary goes, no song
+// is filed and the entry and those after it lose their marks. The cell's file is a pipe here,
+// so that the key comes while the copy is at a known sector.
+TEST_F(CellCopy, ADeleteTypedDuringTheCopyCancelsItAndKeepsNothing) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fclose(fvob[1]);  // cell 1 begins the second file
+    fvob[1] = fdopen(fds[0], "rb");
+    ASSERT_NE(fvob[1], nullptr);
+    FILE* feed = fdopen(fds[1], "wb");
+    ASSERT_NE(feed, nullptr);
+    setvbuf(feed, nullptr, _IONBF, 0);
+    int result = -1;
+    std::thread copy([&] { result = MTRecordDVD_Pick_Out(1, 1); });
+    // Ten sectors taken from the pipe: the copy has begun (keys typed before it are dropped).
+    const std::string first = sectors(1500, 10);
+    ASSERT_EQ(fwrite(first.data(), 1, first.size(), feed), first.size());
+    int left = 1;
+    ASSERT_TRUE(peer_wait_until([&] { return ioctl(fds[0], FIONREAD, &left) == 0 && left == 0; }, 10000));
+    type_remote_key(0x55);
+    const std::string more = sectors(1510, 10);
+    fwrite(more.data(), 1, more.size(), feed);
+    fclose(feed);
+    copy.join();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(COPY_DISC_STATUS, 4);
+    EXPECT_FALSE(root.exists("/mnt/net1/song/00/50/00/00500002.vob"));
+    EXPECT_EQ(copy_temporaries(root), std::vector<std::string>{});
+    EXPECT_EQ((std::vector<char>{COPYDATA[0].LF[0], COPYDATA[1].LF[0], COPYDATA[2].LF[0]}), (std::vector<char>{'A', 0, 0}));
 }
 
 TEST_F(CellCopy, LocatingSectors) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 #include "library/record/batch_song.h"
 #include "library/record/song_temp.h"
@@ -155,6 +156,26 @@ TEST_F(BatchSong, CopyThroughTheTemporary) {
     ASSERT_EQ(batch_temp_file(1, tmp2), 0);
     EXPECT_EQ(batch_copy_to_temp("/mnt/net2/empty.mpg", tmp2, nullptr, nullptr, nullptr), BATCH_COPY_OK);
     EXPECT_TRUE(root.exists(tmp2));
+}
+
+// A source that ends before the length it had as its copy began (cut short while it is copied:
+// here at the first report) is a failed read, and its temporary goes.
+TEST_F(BatchSong, ACopyCutShortFails) {
+    root.write("/mnt/net2/12345.mpg", std::string(BATCH_COPY_BLOCK * 8, 'm'));
+    char tmp[256];
+    ASSERT_EQ(batch_temp_file(1, tmp), 0);
+    struct Cut {
+        std::string source;
+        int reports = 0;
+    } cut{root.host("/mnt/net2/12345.mpg")};
+    const auto report = [](void* ctx, uint64_t, int) {
+        auto* c = static_cast<Cut*>(ctx);
+        if (c->reports++ == 0) truncate(c->source.c_str(), BATCH_COPY_BLOCK * 3);
+    };
+    EXPECT_EQ(batch_copy_to_temp_in("/mnt/net2/12345.mpg", tmp, BATCH_COPY_BLOCK, 2, nullptr, report, &cut),
+              BATCH_COPY_READ_FAILED);
+    EXPECT_EQ(cut.reports, 2) << "after two blocks, and the one more the file then held";
+    EXPECT_FALSE(root.exists(tmp));
 }
 
 // A whole copy takes the song's name over its old file; only then do the song's files of other

@@ -89,14 +89,7 @@ protected:
         for (int i = 0; i <= copy_icount; i++) m += COPYDATA[i].LF[0] == 'A' ? 'A' : '-';
         return m;
     }
-    // The copies in progress on drive 1: its song folder's temporaries.
-    std::vector<std::string> temporaries() const {
-        std::vector<std::string> out;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(root().host("/mnt/net1/song"), ec))
-            if (e.path().filename().string().rfind("s-", 0) == 0) out.push_back(e.path().string());
-        return out;
-    }
+    std::vector<std::string> temporaries() const { return copy_temporaries(root()); }
 };
 
 TEST_F(CopyEngine, FilesAreStoredUnderTheirNumberWithTheListedSuffixInSmallLetters) {
@@ -152,23 +145,14 @@ TEST_F(CopyEngine, DeleteDuringTheThirdOfFiveEndsTheRun) {
     // is on the target (in the copy's temporary file: the song's name comes when it is whole),
     // more than any of the short files holds.
     entry(2, "/mnt/net2/f2.mpg", 256 * 131072, "mpg");
-    std::atomic<bool> stop{false};
-    std::thread presser([&] {
-        std::error_code ec;
-        while (!stop) {
-            for (const std::string& t : temporaries()) {
-                if (std::filesystem::file_size(t, ec) >= 2 * 131072 && !ec) {
-                    proc_key1(0x97);
-                    proc_key1(DELETE_KEY);
-                    return;
-                }
-            }
-            std::this_thread::yield();
-        }
-    });
-    const std::string log = run();
-    stop = true;
-    presser.join();
+    std::string log;
+    {
+        WhenACopyHolds presser(root(), 2 * 131072, [] {
+            proc_key1(0x97);
+            proc_key1(DELETE_KEY);
+        });
+        log = run();
+    }
     EXPECT_EQ(COPY_DISC_STATUS, 4);
     EXPECT_NE(log.find("USB get delete key"), std::string::npos) << log;
     EXPECT_EQ(songinfo_copysong, 2);
@@ -179,6 +163,32 @@ TEST_F(CopyEngine, DeleteDuringTheThirdOfFiveEndsTheRun) {
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
     EXPECT_FALSE(root().exists(song(1, 3, "mpg")));
     EXPECT_EQ(marks(), "AA---");
+}
+
+// A file that ends before the length it had as its copy began (cut short while it was copied)
+// is a failed copy: its temporary removed, no song filed, the run going on with the next file,
+// and the summary and an error line naming it.
+TEST_F(CopyEngine, AFileCutShortDuringItsCopyIsNotFiled) {
+    entry(0, "/mnt/net2/f0.mpg", 256 * 131072, "mpg");
+    entry(1, "/mnt/net2/f1.mpg", 200000, "mpg");
+    std::string log;
+    {
+        const std::string source = root().host("/mnt/net2/f0.mpg");
+        WhenACopyHolds cutter(root(), 2 * 131072, [source] { std::filesystem::resize_file(source, 5 * 131072); });
+        log = run();
+        ASSERT_TRUE(cutter.acted());
+    }
+    EXPECT_NE(log.find("/mnt/net2/f0.mpg ends at "), std::string::npos) << log;
+    EXPECT_NE(log.find(" of 33554432 bytes: the copy is cut short"), std::string::npos) << log;
+    EXPECT_NE(log.find("song 00500000 not recorded: its source was not read whole"), std::string::npos) << log;
+    EXPECT_FALSE(root().exists(song(1, 0, "mpg")));
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    EXPECT_EQ(record_failure[0], RECORD_READ_FAILED);
+    EXPECT_TRUE(root().exists(song(1, 1, "mpg")));
+    EXPECT_EQ(record_failure[1], RECORD_KEPT);
+    EXPECT_EQ(songinfo_copysong, 1);
+    EXPECT_EQ(marks(), "-A");
+    EXPECT_EQ(root().read("/mnt/net1/vod_tolm/song_vexo_8.txt").size(), 173u) << "one record, the whole song's";
 }
 
 // A [Delete] typed before the run (it waits behind the key that started it) cancels nothing.

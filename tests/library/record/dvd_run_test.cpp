@@ -85,4 +85,12 @@ TEST_F(DvdRun, EveryChosenCellIsCopiedWholeAndTheVobFilesAreClosed) {
     EXPECT_EQ(copy_disc_now_hd_size, 8000 - 250 * (entries - 1));
     EXPECT_TRUE(std::all_of(std::begin(fvob), std::end(fvob), [](FILE* f) { return f == nullptr; }));
 }
+
+// The disc taken out while a cell is copied (the drive empties the disc's files): that cell and
+// those after it are not recorded, each for the disc taken out, with an error line naming it,
+// and no temporary is left; a cell copied whole before it stays.
+TEST_F(DvdRun, TheDiscTakenOutDuringACellFilesNothingCutShort) {
+    plat_mount_set_space("/mnt/net1", 8000 * MB, 10000 * MB);
+    run_taking_the_disc_out(1, song, [](int i) { return (size_t)tmaps[cdpos[i]].cycle * 2048; });
+}
 }  // namespace

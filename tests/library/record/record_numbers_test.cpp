@@ -309,6 +309,42 @@ TEST_F(RecordNumbers, SummaryRowsShowNumberToneAndName) {
     }
 }
 
+// The songs a run did not record follow those it entered, in yellow: the number with "Cut"
+// and the reason; they count for the pages, and the run's note stays away while there are any.
+TEST_F(RecordNumbers, SummaryListsTheSongsNotRecordedAfterThoseEntered) {
+    fonts_and_pages();
+    root.write("/mnt/net1/vod_tolm/record/record_list_e.pd", "");
+    recorded(9);
+    record_run_note = Add_Song[40];
+    COPYDATA[2].LF[0] = COPYDATA[5].LF[0] = 0;
+    record_failure[2] = RECORD_DISC_GONE;
+    record_failure[5] = RECORD_WRITE_FAILED;
+    songinfo_copysong = 7;
+    clear_osd(0);
+    MTCopy_Show_SongInfo(0);
+    EXPECT_EQ(songinfo_tpage, 2);
+    clear_osd(0);
+    MTCopy_Show_SongInfo(1);
+    const struct {
+        int row;
+        const char* number;
+        const char* reason;
+    } rows[] = {{0, "00500002 Cut", "Disc taken out"}, {1, "00500005 Cut", "Write error"}};
+    std::vector<std::vector<uint32_t>> shown;  // taken before drawn_alone clears the page
+    for (const auto& r : rows) {
+        shown.push_back(area(75, 176 + 37 * r.row, 260, 32));
+        shown.push_back(area(339, 176 + 37 * r.row, 300, 32));
+    }
+    EXPECT_EQ(bright(75, 176 + 37 * 2, 650, 176 + 37 * 2 + 32), 0) << "no third row";
+    for (size_t k = 0; k < std::size(rows); k++) {
+        SCOPED_TRACE(rows[k].number);
+        const int y = 176 + 37 * rows[k].row;
+        EXPECT_EQ(shown[2 * k], drawn_alone(75, y, rows[k].number, 260, 32, YELLOW));
+        EXPECT_EQ(shown[2 * k + 1], drawn_alone(339, y, rows[k].reason, 300, 32, YELLOW));
+    }
+    record_run_note = nullptr;
+}
+
 TEST(RecordDigits, DecimalValue) {
     const struct {
         const char* text;

@@ -17,8 +17,11 @@
 #include "library/add_song.h"
 #include "library/delete_tool.h"
 #include "library/disc.h"
+#include "library/record/copy_entry.h"
 #include "library/record/record_list.h"
+#include "library/record/record_run.h"
 #include "library/record_page.h"
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_mount.h"
 #include "support/bringup.h"
@@ -56,6 +59,7 @@ protected:
         now_copy_to_up_hdd = now_get_up_hdd_no = 0;
         USER_INPUT_STATUS = INPUTMODE_SELECT_STATUS = 0;
         Enter_Count = 0;
+        std::fill(std::begin(record_failure), std::end(record_failure), RECORD_KEPT);
         notices.clear();
         plat_clock_set_sleep_hook([](uint64_t us) {
             if (us >= 1000000) notices.push_back(osd(probe_x, probe_y));
@@ -133,6 +137,44 @@ public:
     }
 
 protected:
+    // A recording run during which the disc is taken out, as soon as a copy's temporary holds
+    // `bytes`: each entry is then filed whole (whole(i) bytes at song(i)) or not recorded for the
+    // disc taken out, with an error line naming it; no temporary is left. The entries filed.
+    int run_taking_the_disc_out(uintmax_t bytes, const std::function<std::string(int)>& song,
+                                const std::function<size_t(int)>& whole) {
+        std::string log;
+        {
+            CaptureFd err(2);
+            WhenACopyHolds eject(root, bytes, [] {
+                PlatCdromState s = plat_cdrom_state();
+                s.disc.clear();
+                plat_cdrom_set_state(s);
+            });
+            MTCopy_Source_File();
+            log = err.finish();
+            EXPECT_TRUE(eject.acted());
+        }
+        EXPECT_EQ(copy_temporaries(root), std::vector<std::string>{});
+        int kept = 0;
+        for (int i = 0; i <= copy_icount; i++) {
+            SCOPED_TRACE(i);
+            char line[80];
+            snprintf(line, sizeof line, "song %08d not recorded: the disc was taken out", 500000 + i);
+            if (root.exists(song(i))) {
+                kept++;
+                EXPECT_EQ(root.read(song(i)).size(), whole(i)) << "whole";
+                EXPECT_EQ(record_failure[i], RECORD_KEPT);
+                EXPECT_EQ(log.find(line), std::string::npos) << log;
+            } else {
+                EXPECT_EQ(record_failure[i], RECORD_DISC_GONE);
+                EXPECT_NE(log.find(line), std::string::npos) << log;
+                EXPECT_NE(COPYDATA[i].LF[0], 'A');
+            }
+        }
+        EXPECT_LT(kept, copy_icount + 1) << "the disc was taken out during a copy";
+        EXPECT_EQ(songinfo_copysong, kept);
+        return kept;
+    }
     void probe(int x, int y) {
         probe_x = x;
         probe_y = y;

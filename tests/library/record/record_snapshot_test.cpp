@@ -33,6 +33,20 @@ TEST_F(RecordSnapshot, SummaryStatusAndPinyinPages) {
     MTCopy_Show_SongInfo(0);
     EXPECT_EQ(songinfo_tpage, 2);
     snapshot("record_summary_page1.png");
+    // Six songs entered and two not recorded (the second on page 2), in each UI language.
+    COPYDATA[8].LF[0] = COPYDATA[9].LF[0] = 0;
+    record_failure[8] = RECORD_DISC_GONE;
+    record_failure[9] = RECORD_STICK_GONE;
+    songinfo_copysong = 6;
+    for (const char language : {'2', '0', '1'}) {
+        g_SetupData.Language = language;
+        Change_Message();
+        MTCopy_Show_SongInfo(0);
+        EXPECT_EQ(songinfo_tpage, 2);
+        snapshot((std::string("record_summary_not_recorded_") + language + ".png").c_str());
+    }
+    g_SetupData.Language = '2';
+    Change_Message();
 
     COPY_DISC_STATUS = 2;
     mt_copy_now_song = 3;

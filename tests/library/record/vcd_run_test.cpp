@@ -6,6 +6,7 @@
 #include "library/record/record_rig.h"
 #include "library/record/copy_entry.h"
 #include "library/record/record_run.h"
+#include "library/disc/disc_reader.h"
 #include "platform/host/plat_cdrom.h"
 #include "core/catalogue/song_data.h"
 #include "platform/host/plat_devices.h"
@@ -13,6 +14,7 @@
 #include "platform/host/plat_mount.h"
 #include "playback/next_song.h"
 #include "support/disc_images.h"
+#include "support/typed_keys.h"
 #include "tv_ui/tv_menu.h"
 
 namespace {
@@ -106,6 +108,39 @@ TEST_F(VcdRun, ATrackThatCannotBeReadLeavesNoFileAndTakesNoRoom) {
     EXPECT_EQ(marks(), "A-A");
     EXPECT_EQ(copy_disc_now_hd_size, 8000 - 2 * 50) << "the failed track is not counted";
     EXPECT_NE(std::find(notices.begin(), notices.end(), RED), notices.end()) << "the notice shows for a second";
+    EXPECT_EQ(record_failure[1], RECORD_READ_FAILED);
+    EXPECT_NE(log.find("song 00500001 not recorded: its source was not read whole"), std::string::npos) << log;
+}
+
+// The disc taken out while a track is copied: that track and those after it are not recorded,
+// each for the disc taken out (the summary lists them so, an error line names each), and no
+// temporary is left; a track copied whole before it stays.
+TEST_F(VcdRun, TheDiscTakenOutDuringATrackFilesNothingCutShort) {
+    plat_mount_set_space("/mnt/net1", 8000 * MB, 10000 * MB);
+    copy_icount = 2;
+    run_taking_the_disc_out(DISC_COPY_BLOCK, [this](int i) { return song(i); },
+                            [](int) { return (size_t)TRACK_SECTORS * 2324; });
+}
+
+// A [Delete] typed while a track is copied ends the run: the copy's temporary is removed, no
+// song is filed, and the entries from it on lose their marks.
+TEST_F(VcdRun, ADeleteTypedDuringATrackEndsTheRunAndKeepsNothing) {
+    plat_mount_set_space("/mnt/net1", 8000 * MB, 10000 * MB);
+    std::string log;
+    {
+        CaptureFd err(2);
+        WhenACopyHolds presser(root, DISC_COPY_BLOCK, [] { type_remote_key(0x55); });
+        MTCopy_Source_File();
+        log = err.finish();
+        ASSERT_TRUE(presser.acted());
+    }
+    EXPECT_NE(log.find("DISC get delete key"), std::string::npos) << log;
+    EXPECT_EQ(COPY_DISC_STATUS, 4);
+    EXPECT_EQ(copy_temporaries(root), std::vector<std::string>{});
+    EXPECT_FALSE(root.exists(song(0)));
+    EXPECT_EQ(songinfo_copysong, 0);
+    EXPECT_EQ(marks(), "------");
+    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo_8.txt"), "");
 }
 
 TEST_F(VcdRun, TheDiscExitStopsTheDriveAndUnmounts) {
