@@ -79,7 +79,12 @@ void read_identity(bool reader_started) {
             break;
         }
         if (!wait_real([seen] { return vexo_pic_identity_count() != seen; }, kAnswerMs)) {
-            DPRINTF(2, "no identity answer from the front panel (%d of %d)", attempt, kAttempts);
+            // A busy host can hold the panel's answer past the window; the next request is
+            // answered, so only the last miss is a failure.
+            if (attempt < kAttempts)
+                DPRINTF_TRACE(2, "no identity answer from the front panel (%d of %d)", attempt, kAttempts);
+            else
+                DPRINTF(2, "no identity answer from the front panel (%d of %d)", attempt, kAttempts);
             continue;
         }
         uint8_t answer[13];

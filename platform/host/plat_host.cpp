@@ -105,6 +105,8 @@ const char* plat_snapshot_dir() { return g_snapshot_dir; }
 
 FILE* plat_log_stream() { return g_log_stream; }
 
+void plat_set_log_stream(FILE* stream) { g_log_stream = stream; }
+
 FILE* plat_console() { return g_console ? g_console : stderr; }
 
 void plat_host_ready() {

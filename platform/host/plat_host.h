@@ -16,6 +16,9 @@ const char* plat_snapshot_dir();
 // the debug output goes without colour codes; null otherwise (the debug output stays on
 // stderr). Set before the machine's threads start, never changed after.
 FILE* plat_log_stream();
+// Tests: the stream plat_log_stream gives (null: the terminal again). Set only while no thread
+// of the machine logs.
+void plat_set_log_stream(FILE* stream);
 // The terminal: with --log the stream kvod's stderr was before it went to the log file (the host's
 // own warnings and the ready line are said there, without colour codes); stderr otherwise.
 FILE* plat_console();

@@ -186,6 +186,7 @@ void PeerPanel::answer_identity() {
         } else {
             const Bytes& r = replies_[std::min(next_reply_, replies_.size() - 1)];
             next_reply_++;
+            if (r.empty()) return;
             frame.insert(frame.end(), r.begin(), r.end());
         }
     }

@@ -39,8 +39,8 @@ public:
     // Identity answer: serial number (nine digits), name (up to three ASCII characters) and
     // firmware version (0..15 each).
     void set_identity(const std::string& sn, const std::string& name, int major, int minor);
-    // Answers used in turn for the next requests, each the 13 bytes after the lead byte; the
-    // last one repeats. Empty: the identity above.
+    // Answers used in turn for the next requests, each the 13 bytes after the lead byte (an empty
+    // one: that request goes unanswered); the last one repeats. Empty: the identity above.
     void set_identity_replies(std::vector<Bytes> payloads);
     // While silent, identity requests get no answer.
     void set_identity_silent(bool silent);
