@@ -75,8 +75,9 @@ bool update_inst_source_ok(const char* source, update_inst_account* a);
 // The flash area of a flash kind.
 unsigned update_inst_area(UPDATE_INST_KIND kind);
 
-// Copies source to a temporary beside target and renames it over target, so the target is never
-// left short. same_size: the copy must also have the source's size. 0, or -1 (target untouched).
+// Copies source to a temporary beside target, flushes it and renames it over target, so the
+// target is never left short. same_size: the copy must also have the source's size. 0, or -1
+// (target untouched).
 int update_inst_install(const char* target, const char* source, bool same_size, update_inst_account* a = nullptr);
 
 enum UPDATE_REPLACE_RESULT {
@@ -85,9 +86,14 @@ enum UPDATE_REPLACE_RESULT {
     UPDATE_REPLACE_COPY_FAIL,     // copy failed, old file back in place
     UPDATE_REPLACE_RESTORE_FAIL,  // copy failed and the old file could not be put back
 };
-// Update file: the old target kept as target + ".ori", the source installed in its place.
+// Update file: the source copied whole beside the target and flushed, the old target kept as
+// target + ".ori", then the copy put in its place. A target that is not there fails with
+// UPDATE_REPLACE_RENAME_FAIL; nothing is made.
 UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source, bool same_size,
                                           update_inst_account* a = nullptr);
+// At start, before anything reads the installed files: the install a power cut stopped is
+// undone (a target missing with its ".ori" there is put back; its temporaries go), logged.
+void update_inst_recover(void);
 
 // The script of an execute instruction: dst_path when it holds a '/', else in the source dir.
 void update_inst_script(const update_inst_stru* inst, const char* source_dir, char* out, size_t n);
