@@ -115,9 +115,15 @@ TEST(KvodProgramUpdate, AStickPackageReplacesTheProgramAndTheKernelFromTheTvSetu
     ASSERT_TRUE(keys(m, "pause")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return fs::is_directory(m.root.host("/mnt/prog_tolm/plugins")); }, 20000))
         << m.kvod.err();
+    // The kernel image carries no length of its own and the build no update key: nothing could
+    // check it, and the result says so in red under the count.
     EXPECT_TRUE(keep(m.tv, "kvod_update_restart.png", [](const TvPicture& p) {
-        return p.has(192, 343, 528, 375, is_red) && p.has(296, 379, 424, 411, is_red) && !p.has(216, 143, 500, 175, is_red);
+        return p.has(192, 343, 528, 375, is_red) && p.has(296, 379, 424, 411, is_red) && !p.has(216, 143, 500, 175, is_red) &&
+               p.has(240, 179, 480, 211, is_red);
     })) << m.kvod.err();
+    EXPECT_NE(m.kvod.err().find("update line 3 (update romfs vmlinuz Kernel): done; /mnt/net2/vmlinuz written unchecked"),
+              std::string::npos)
+        << m.kvod.err();
     EXPECT_EQ(m.root.read("/mnt/prog_tolm/vod_app"), kProgram);
     EXPECT_EQ(m.root.read("/mnt/prog_tolm/vod_app.ori"), "#!/bin/sh\necho old program\n");
     EXPECT_EQ(fs::status(m.root.host("/mnt/prog_tolm/vod_app")).permissions() & fs::perms::all, fs::perms(0755));

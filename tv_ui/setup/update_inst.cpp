@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "core/boot/vexo_flash.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
@@ -18,10 +19,29 @@
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/setup/update_manifest.h"
 
-void update_inst_account_start(update_inst_account* a) { *a = update_inst_account{0, 0, false, "", 0}; }
+void update_inst_account_start(update_inst_account* a) { *a = update_inst_account{0, 0, false, "", 0, 0}; }
 
 void update_inst_summary(const update_inst_account* a, char* text, size_t n) {
     snprintf(text, n, Program_update[29], a->done, a->failed);
+}
+
+bool update_inst_unchecked_text(const update_inst_account* a, char* text, size_t n) {
+    if (n > 0) text[0] = '\0';
+    if (a->unchecked == 0) return false;
+    snprintf(text, n, Program_update[32], a->unchecked);
+    return true;
+}
+
+void update_inst_image_written(update_inst_account* a, const char* image) {
+    // A signed manifest's digest covers every image the run takes.
+    if (update_manifest_key_set()) return;
+    FILE* fp = plat_fopen(image, "rb");
+    const long long declared = fp != nullptr ? flash_image_declared_size(fp) : -1;
+    if (fp != nullptr) fclose(fp);
+    if (declared >= 0) return;
+    a->unchecked++;
+    if (a->why[0] == '\0')
+        snprintf(a->why, sizeof a->why, "%s written unchecked: no length in a header of its own, no signed manifest", image);
 }
 
 void update_inst_line_begin(update_inst_account* a) {
@@ -41,13 +61,17 @@ void update_inst_fail(update_inst_account* a, const char* format, ...) {
 
 void update_inst_line_end(update_inst_account* a, const char* text) {
     if (text[strspn(text, " \t\r")] == '\0') return;
+    // The line as written, without the CR of a CR LF end.
+    int len = (int)strlen(text);
+    while (len > 0 && (text[len - 1] == '\r' || text[len - 1] == ' ' || text[len - 1] == '\t')) len--;
     if (!a->failing) {
         a->done++;
-        DPRINTF(3, "update line %d (%s): done", a->line, text);
+        if (a->why[0] != '\0') DPRINTF(1, "update line %d (%.*s): done; %s", a->line, len, text, a->why);
+        else DPRINTF(3, "update line %d (%.*s): done", a->line, len, text);
         return;
     }
     a->failed++;
-    DPRINTF(2, "update line %d (%s): failed: %s", a->line, text, a->why);
+    DPRINTF(2, "update line %d (%.*s): failed: %s", a->line, len, text, a->why);
 }
 
 int update_inst_read_line(FILE* fp, char* buf, size_t n) {

@@ -41,14 +41,21 @@ struct update_inst_account {
     bool failing;   // the current line failed
     char why[192];  // the current line's reason (of a failure, or a note); the first one stands
     int done;       // lines carried out without a failure (blank lines are neither)
+    int unchecked;  // flash images written whose length nothing could check
 };
 void update_inst_account_start(update_inst_account* a);
 // The run's result for the operator, in the UI language: "N lines done, M failed".
 void update_inst_summary(const update_inst_account* a, char* text, size_t n);
+// The line on images written unchecked ("N of them unchecked"), in the UI language: false (text
+// empty) when every image written was checked.
+bool update_inst_unchecked_text(const update_inst_account* a, char* text, size_t n);
 // Before a line is carried out: counts it and clears its result.
 void update_inst_line_begin(update_inst_account* a);
 // The current line failed, and why (printf format). a may be null.
 void update_inst_fail(update_inst_account* a, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// A flash image of the current line was written: counts it as unchecked when neither its own
+// header's length nor a signed manifest vouched for it (noted in a for the log).
+void update_inst_image_written(update_inst_account* a, const char* image);
 // Logs the line just carried out with its result ("done", or "failed:" and the reason) and counts
 // a failure. A blank line is not logged.
 void update_inst_line_end(update_inst_account* a, const char* text);
