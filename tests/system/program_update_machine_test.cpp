@@ -441,6 +441,8 @@ void prepare_cloud_update(const TestRoot& root) {
     for (const char* picture : {"update_tip.pcx", "update_success.pcx"})
         root.write(std::string("/mnt/vod_tolm/vexo/img_new/") + picture,
                    read_host_file(demo_root() + "/mnt/vod_tolm/vexo/img_new/" + picture));
+    // The demo's start-up picture, whose large title is wider than the update's message box.
+    root.write("/mnt/vod_tolm/vexo/data/logo_karpo.raw", read_host_file(demo_root() + "/mnt/vod_tolm/cloud_ad_krpo/adv_pic0"));
     const std::string src = root.host("/pkg-src");
     fs::create_directories(src);
     std::ofstream(src + "/sD83_inst.txt") << "update file /mnt/prog_tolm/vod_app Program\r\n"
@@ -572,7 +574,20 @@ TEST(KvodProgramUpdate, TheCloudsNextReleaseIsFetchedAppliedAtTheRestartAndRunsA
         ASSERT_TRUE(m.kvod.wait_for_log("(Create_Surface)", 30000)) << m.kvod.err();
         EXPECT_TRUE(m.tv.shows([](const TvPicture& p) { return is_success(p.at(163 + 30, 146 + 30)); })) << m.kvod.err();
         std::error_code ec;
-        fs::copy_file(m.tv.take(), test_picture_path("kvod_cloud_update_applied.png"), fs::copy_options::overwrite_existing, ec);
+        const std::string tv = m.tv.take();
+        const std::string touch = tv.substr(0, tv.rfind('/')) + "/touch" + tv.substr(tv.rfind("/tv") + 3);
+        EXPECT_TRUE(wait_for_file(touch, 10000)) << touch;
+        fs::copy_file(tv, test_picture_path("kvod_cloud_update_applied.png"), fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(touch, test_picture_path("kvod_cloud_update_applied_touch.png"), fs::copy_options::overwrite_existing, ec);
+        // The message box alone on both screens: nothing of the start-up picture around it.
+        for (const std::string& png : {tv, touch}) {
+            const TvPicture p(png);
+            ASSERT_FALSE(p.px.empty()) << png;
+            const auto lit = [](uint32_t px) { return !is_black(px); };
+            EXPECT_FALSE(p.has(0, 0, 720, 140, lit) || p.has(0, 140, 160, 340, lit) || p.has(560, 140, 720, 340, lit) ||
+                         p.has(0, 340, 720, 480, lit))
+                << png;
+        }
         EXPECT_EQ(root.read("/mnt/prog_tolm/vod_app"), launcher(KVOD_NEXT_BINARY));
         EXPECT_EQ(fs::status(root.host("/mnt/prog_tolm/vod_app")).permissions() & fs::perms::all, fs::perms(0755));
         EXPECT_EQ(root.read("/mnt/prog_tolm/vod_app.ori"), launcher(kvod_binary()));
