@@ -100,7 +100,7 @@ const std::vector<Table> kTables = {
     TABLE(BackUpOkMsg, 1),
     TABLE(ResumeOk, 1),
     TABLE(modify_string, 2),
-    TABLE(Program_update, 33),
+    TABLE(Program_update, 34),
     TABLE(Add_Song, 80),
     TABLE(ADDSONG_MSG, 28),
     TABLE(DELSONG_MSG, 6),
