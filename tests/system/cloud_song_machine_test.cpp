@@ -144,6 +144,127 @@ TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPl
     EXPECT_EQ(kvod.wait(), 0);
 }
 
+// The queue panel's first row (the generated skin): its state word at the right end of the
+// first line, the second line right of the singer where a notice goes.
+constexpr int kWordL = 874, kWordT = 178, kWordR = 914, kWordB = 194;
+constexpr int kNoticeL = 600, kNoticeT = 206, kNoticeR = 914, kNoticeB = 226;
+// Pixels of a colour family in a rectangle of a touch picture.
+int count_in(const std::string& png, int l, int t, int r, int b, bool (*kind)(uint32_t)) {
+    int w = 0, h = 0, n = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return 0;
+    for (int y = t; y < b; y++)
+        for (int x = l; x < r; x++) n += kind(px[(size_t)y * 1280 + x]);
+    return n;
+}
+int channel(uint32_t p, int shift) { return (int)(p >> shift & 0xFF); }
+// The stalled word's orange, the failed word's and the retry notice's light red (not the plum of
+// a running download).
+bool orange(uint32_t p) { return channel(p, 16) > 0xE0 && channel(p, 8) > 0x90 && channel(p, 8) < 0xD8 && channel(p, 0) < 0x90; }
+bool light_red(uint32_t p) {
+    return channel(p, 16) > 0xE0 && channel(p, 8) > 0x48 && channel(p, 8) < 0x98 && channel(p, 0) > 0x48 && channel(p, 0) < 0x98;
+}
+
+// A tapped cloud song whose download stalls after a third of the song: within the page's wait the
+// queue panel's first row says that it stalled (the transfer is not shown as running for the
+// minute it waits before giving up); once the transfer gave up and the next try fails too, the
+// row says that the try failed and counts down the wait for the next.
+TEST(CloudSongMachine, AStalledDownloadSaysSoAndAFailedOneSaysWhenItIsTriedAgain) {
+    TestRoot root;
+    ASSERT_TRUE(make_3d_demo_root(root));
+    const std::string offered = offer_cloud_songs(root, 6);
+    ASSERT_EQ(offered.size(), 6 * kRecord);
+    const std::string clip = std::string(KVOD_TEST_MEDIA) + "/song_2s.mpg";
+    const auto clip_bytes = (long long)fs::file_size(clip);
+    PeerTool peer(root.dir(), {"--cloud-list", root.host("/mnt/vod_tolm/song_vexo_diff_app.txt"), "--cloud-clip", clip});
+    ASSERT_TRUE(peer.ready());
+    for (size_t at = 0; at < offered.size(); at += kRecord)
+        peer.say("cloud fault /songs/" + offered.substr(at, 8) + ".mpg stall " + std::to_string(clip_bytes / 3));
+    KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
+    Snapshots snaps{kvod};
+    const auto touch = [&](int x, int y) {
+        peer.say("press " + std::to_string(x) + " " + std::to_string(y));
+        peer.say("release " + std::to_string(x) + " " + std::to_string(y));
+    };
+    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000)) << kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return peer.log().find("/Information.svc/GetInformations") != std::string::npos; }, 60000))
+        << peer.log();
+    ASSERT_TRUE(again_until([&] { touch(kCloudTabX, kCloudTabY); },
+                            [&] { return kvod.err().find("main_3th.cur_cate = 3") != std::string::npos; }))
+        << kvod.err().substr(0, 20000);
+    ASSERT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return (shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) != 0; },
+                            "machine-cloud-stall-page.png"));
+    // The tile queues its song; its transfer stalls after a third of it.
+    ASSERT_TRUE(again_until([&] { touch(kTileX, kTileY); },
+                            [&] { return peer.log().find("SongFiles?SongCode=") != std::string::npos; }, 4000, 30000))
+        << peer.log();
+    const std::string log = peer.log();
+    const std::string no = log.substr(log.find("SongFiles?SongCode=") + 19, 8);
+    ASSERT_TRUE(peer_wait_until([&] { return peer.log().find("GET /songs/" + no + ".mpg") != std::string::npos; }, 20000));
+    const uint64_t stalled_from = plat_real_ms();
+    ASSERT_TRUE(again_until([&] { touch(kQueueX, kBarY); },
+                            [&] { return kvod.out().find("[VGA_3th_Cloud_Iint_order]") != std::string::npos; }))
+        << kvod.out();
+    // Said within the page's wait of ten seconds (and a few for the pictures), long before the
+    // transfer gives up at a minute.
+    EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return count_in(png, kWordL, kWordT, kWordR, kWordB, orange) >= 4; },
+                            "machine-cloud-stalled.png", 30, 0))
+        << "the row shows a stalled download as running";
+    EXPECT_LT(plat_real_ms() - stalled_from, 40000u);
+    // The transfer gives up at its limit; the next tries fail at once, each wait longer.
+    peer.say("cloud fault /songs/" + no + ".mpg 500");
+    EXPECT_TRUE(kvod.wait_for_log("cloud song " + no + " failed (1 in a row)", 90000)) << kvod.err().substr(0, 20000);
+    EXPECT_TRUE(snaps.until([](int) {},
+                            [&](const std::string& png) {
+                                return count_in(png, kWordL, kWordT, kWordR, kWordB, light_red) >= 4 &&
+                                       count_in(png, kNoticeL, kNoticeT, kNoticeR, kNoticeB, light_red) >= 20;
+                            },
+                            "machine-cloud-retry.png", 40, 0))
+        << "the row does not say when the failed song is tried again";
+    EXPECT_NE(kvod.err().find("cloud download: no byte for 6"), std::string::npos);
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+}
+
+bool yellow(uint32_t p) { return channel(p, 16) > 0xA0 && channel(p, 8) > 0xA0 && channel(p, 0) < 0x60; }
+bool whitish(uint32_t p) { return channel(p, 16) > 0xC0 && channel(p, 8) > 0xC0 && channel(p, 0) > 0xC0; }
+
+// Two songs wait in the download queue of a machine whose only disk has 1000 MB free: the queue
+// panel lists them (it does not say for ever that the song list is updating), the first waits,
+// and its second line says that the disk is too full and how much a download needs.
+TEST(CloudSongMachine, WithNoDiskRoomTheQueueListsItsSongsAndSaysWhatADownloadNeeds) {
+    TestRoot root;
+    ASSERT_TRUE(make_3d_demo_root(root));
+    const std::string offered = offer_cloud_songs(root, 2);
+    ASSERT_EQ(offered.size(), 2 * kRecord);
+    root.write("/mnt/vod_tolm/vexo_download_list.txt", offered);
+    PeerTool peer(root.dir(), {"--cloud-list", root.host("/mnt/vod_tolm/song_vexo_diff_app.txt")});
+    ASSERT_TRUE(peer.ready());
+    KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps", "--disk-space", "/mnt/net1:1000:20000"});
+    Snapshots snaps{kvod};
+    const auto touch = [&](int x, int y) {
+        peer.say("press " + std::to_string(x) + " " + std::to_string(y));
+        peer.say("release " + std::to_string(x) + " " + std::to_string(y));
+    };
+    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000)) << kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return peer.log().find("/CheckLogin.svc/CheckDriverLogin") != std::string::npos; }, 60000))
+        << peer.log();
+    ASSERT_TRUE(again_until([&] { touch(kQueueX, kBarY); },
+                            [&] { return kvod.out().find("[VGA_3th_Cloud_Iint_order]") != std::string::npos; }))
+        << kvod.out();
+    EXPECT_TRUE(snaps.until([](int) {},
+                            [&](const std::string& png) {
+                                return count_in(png, kNoticeL, kNoticeT, kNoticeR, kNoticeB, yellow) >= 40 &&
+                                       count_in(png, kWordL, kWordT, kWordR, kWordB, whitish) >= 4 &&
+                                       count_in(png, kWordL, kWordT + 66, kWordR, kWordB + 66, whitish) >= 4;
+                            },
+                            "machine-cloud-no-disk-room.png", 30, 0))
+        << "the queue's songs and why they wait are not shown";
+    EXPECT_EQ(peer.log().find("SongFiles?SongCode="), std::string::npos) << "a song was fetched without room";
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+}
+
 // The service answers with the address of a file of no song type: the song is tried once, then
 // leaves the download queue with its line in the log, and the thread goes on to the next song.
 TEST(CloudSongMachine, ASongOfNoSongTypeIsTriedOnceAndLeavesTheQueue) {
