@@ -47,23 +47,39 @@ std::string kernel_image() {
     return k;
 }
 
+// A package made by the tool from a source folder (the instruction file and the files; the
+// program "vod_app" executable), written into the machine path out: a stick's root, or the
+// cloud's archive when it ends in ".tar.bz2". long_size: a file grown to that size by a hole.
+struct SourceFile {
+    std::string name, bytes;
+    uintmax_t long_size = 0;
+};
+void make_package(const TestRoot& root, const std::string& inst, const std::vector<SourceFile>& files,
+                  const std::string& out) {
+    const std::string src = root.host("/pkg-src");
+    fs::create_directories(src);
+    std::ofstream(src + "/sD83_inst.txt") << inst;
+    for (const SourceFile& f : files) {
+        std::ofstream(src + "/" + f.name, std::ios::binary) << f.bytes;
+        if (f.long_size != 0) fs::resize_file(src + "/" + f.name, f.long_size);
+    }
+    fs::permissions(src + "/vod_app", fs::perms(0755));
+    fs::create_directories(fs::path(root.host(out)).parent_path());
+    const std::string cmd = std::string(KVOD_SOURCE_DIR) + "/tools/make-update-package '" + src + "' '" + root.host(out) + "'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+    fs::remove_all(src);
+}
+
 // The machine's program, the stick's package (made by the tool from a source folder) and the
 // kernel the disk lists besides its own; the stick is plugged later.
 void prepare(const TestRoot& root) {
     root.write("/mnt/prog_tolm/vod_app", "#!/bin/sh\necho old program\n");
     fs::permissions(root.host("/mnt/prog_tolm/vod_app"), fs::perms(0755));
-    const std::string src = root.host("/pkg-src");
-    fs::create_directories(src);
-    std::ofstream(src + "/sD83_inst.txt") << "update file /mnt/prog_tolm/vod_app Program\r\n"
-                                             "create dir /mnt/prog_tolm/plugins/\r\n"
-                                             "update romfs vmlinuz Kernel\r\n";
-    std::ofstream(src + "/vod_app", std::ios::binary) << kProgram;
-    fs::permissions(src + "/vod_app", fs::perms(0755));
-    std::ofstream(src + "/vmlinuz", std::ios::binary) << kernel_image();
-    const std::string cmd = std::string(KVOD_SOURCE_DIR) + "/tools/make-update-package '" + src + "' '" +
-                            root.host("/mnt/net2") + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-    fs::remove_all(src);
+    make_package(root,
+                 "update file /mnt/prog_tolm/vod_app Program\r\n"
+                 "create dir /mnt/prog_tolm/plugins/\r\n"
+                 "update romfs vmlinuz Kernel\r\n",
+                 {{"vod_app", kProgram}, {"vmlinuz", kernel_image()}}, "/mnt/net2");
     root.write("/proc/partitions", "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n");
     const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n";
     root.write("/etc/mtab", mtab);
@@ -268,20 +284,14 @@ void prepare_cut_update(const TestRoot& root, const CutPoint& cut) {
     root.write("/mnt/prog_tolm/vod_app", kOldProgram);
     fs::permissions(root.host("/mnt/prog_tolm/vod_app"), fs::perms(0755));
     root.write("/mnt/prog_tolm/vod.cfg", kOldSettings);
-    const std::string src = root.host("/pkg-src");
-    fs::create_directories(src);
-    std::ofstream(src + "/sD83_inst.txt") << "update file /mnt/prog_tolm/vod_app Program\r\n"
-                                             "copy file /mnt/prog_tolm/vod.cfg Settings\r\n"
-                                             "create dir /mnt/prog_tolm/plugins/\r\n";
-    std::ofstream(src + "/vod_app", std::ios::binary) << kProgram;
-    fs::permissions(src + "/vod_app", fs::perms(0755));
-    if (std::string(cut.copied) == "/mnt/prog_tolm/vod_app") fs::resize_file(src + "/vod_app", kLongProgram);
-    std::ofstream(src + "/vod.cfg", std::ios::binary) << kNewSettings;
-    if (std::string(cut.copied) == "/mnt/prog_tolm/vod.cfg") fs::resize_file(src + "/vod.cfg", kLongProgram);
-    const std::string cmd = std::string(KVOD_SOURCE_DIR) + "/tools/make-update-package '" + src + "' '" +
-                            root.host("/mnt/net2") + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-    fs::remove_all(src);
+    const auto long_if = [&](const char* file) { return std::string(cut.copied) == file ? kLongProgram : 0; };
+    make_package(root,
+                 "update file /mnt/prog_tolm/vod_app Program\r\n"
+                 "copy file /mnt/prog_tolm/vod.cfg Settings\r\n"
+                 "create dir /mnt/prog_tolm/plugins/\r\n",
+                 {{"vod_app", kProgram, long_if("/mnt/prog_tolm/vod_app")},
+                  {"vod.cfg", kNewSettings, long_if("/mnt/prog_tolm/vod.cfg")}},
+                 "/mnt/net2");
     if (cut.held_at[0] != '\0') root.write(PLAT_HOLD_AT_OPEN_FILE, cut.held_at);
 }
 
@@ -443,17 +453,10 @@ void prepare_cloud_update(const TestRoot& root) {
                    read_host_file(demo_root() + "/mnt/vod_tolm/vexo/img_new/" + picture));
     // The demo's start-up picture, whose large title is wider than the update's message box.
     root.write("/mnt/vod_tolm/vexo/data/logo_karpo.raw", read_host_file(demo_root() + "/mnt/vod_tolm/cloud_ad_krpo/adv_pic0"));
-    const std::string src = root.host("/pkg-src");
-    fs::create_directories(src);
-    std::ofstream(src + "/sD83_inst.txt") << "update file /mnt/prog_tolm/vod_app Program\r\n"
-                                             "create dir /mnt/prog_tolm/plugins/\r\n";
-    std::ofstream(src + "/vod_app", std::ios::binary) << launcher(KVOD_NEXT_BINARY);
-    fs::permissions(src + "/vod_app", fs::perms(0755));
-    fs::create_directories(root.host("/srv"));
-    const std::string cmd = std::string(KVOD_SOURCE_DIR) + "/tools/make-update-package '" + src + "' '" +
-                            root.host(kCloudPackage) + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-    fs::remove_all(src);
+    make_package(root,
+                 "update file /mnt/prog_tolm/vod_app Program\r\n"
+                 "create dir /mnt/prog_tolm/plugins/\r\n",
+                 {{"vod_app", launcher(KVOD_NEXT_BINARY)}}, kCloudPackage);
 }
 
 // The base URL of the peer's first cloud host, from its start line ("cloud at URL;").
