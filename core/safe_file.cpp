@@ -17,6 +17,7 @@
 
 namespace {
 std::atomic<void (*)(void)> g_before_rename{nullptr};
+std::atomic<void (*)(void)> g_after_keep{nullptr};
 
 // Temporaries being written now by this process; guarded by g_live_lock. Any other
 // "<file>.tmp<digits>" was left by a writer that was killed before its rename.
@@ -44,30 +45,35 @@ bool is_temp_of(const char* entry, const char* base) {
 }
 
 // Removes the temporaries in dir (of base, or of every file) that no writer of this process
-// holds: killed writers left them (a drive list's is megabytes). Caller holds g_live_lock.
-void remove_stale_in(const char* dir, const char* base) {
+// holds: killed writers left them (a drive list's is megabytes); how many. Caller holds
+// g_live_lock.
+int remove_stale_in(const char* dir, const char* base) {
     DIR* d = plat_opendir(dir);
-    if (d == nullptr) return;
+    if (d == nullptr) return 0;
     const bool root = strcmp(dir, "/") == 0;
+    int removed = 0;
     while (const dirent* e = readdir(d)) {
         if (!is_temp_of(e->d_name, base)) continue;
         std::string full = std::string(dir) + (root ? "" : "/") + e->d_name;
-        if (g_live_temps.count(full) == 0 && plat_unlink(full.c_str()) == 0)
+        if (g_live_temps.count(full) == 0 && plat_unlink(full.c_str()) == 0) {
             DPRINTF(1, "removed stale %s", full.c_str());
+            removed++;
+        }
     }
     closedir(d);
+    return removed;
 }
 
-// The stale temporaries of path's file. Caller holds g_live_lock.
-void clear_stale_temps(const char* path) {
+// The stale temporaries of path's file; how many. Caller holds g_live_lock.
+int clear_stale_temps(const char* path) {
     char dir[PATH_MAX];
     snprintf(dir, sizeof dir, "%s", path);
     char* slash = strrchr(dir, '/');
-    if (slash == nullptr) return;
+    if (slash == nullptr) return 0;
     const char* base = path + (slash - dir) + 1;
     if (slash == dir) slash[1] = '\0';
     else *slash = '\0';
-    remove_stale_in(dir, base);
+    return remove_stale_in(dir, base);
 }
 
 void release_temp(const char* tmp_path) {
@@ -91,6 +97,12 @@ void sync_directory_of(const char* path) {
 }  // namespace
 
 void safe_file_set_before_rename_hook(void (*hook)(void)) { g_before_rename.store(hook); }
+void safe_file_set_after_keep_hook(void (*hook)(void)) { g_after_keep.store(hook); }
+
+int safe_file_clear_stale_of(const char* path) {
+    std::lock_guard<std::mutex> lock(g_live_lock);
+    return clear_stale_temps(path);
+}
 
 void safe_file_clear_stale(const char* dir) {
     std::lock_guard<std::mutex> lock(g_live_lock);
@@ -128,23 +140,46 @@ bool SafeFileWriter::write(const void* data, size_t count) {
     return !failed_;
 }
 
-int SafeFileWriter::commit() {
-    if (tmp_ == nullptr) return -1;
+int SafeFileWriter::commit() { return commit_keeping(nullptr) == SAFE_FILE_OK ? 0 : -1; }
+
+int SafeFileWriter::commit_keeping(const char* keep_as) {
+    if (tmp_ == nullptr) return SAFE_FILE_WRITE_FAILED;
     if (fflush(tmp_) != 0 || fsync(fileno(tmp_)) != 0) failed_ = true;
     if (fclose(tmp_) != 0) failed_ = true;
     tmp_ = nullptr;
     if (!failed_) {
         if (void (*hook)(void) = g_before_rename.load()) hook();
     }
+    // The old file keeps its bytes under keep_as. A second name leaves path in place the whole
+    // time; where the disk has none, the old file is renamed and a start after a cut puts it back.
+    bool renamed_away = false;
+    if (!failed_ && keep_as != nullptr && plat_exists(path_)) {
+        plat_remove(keep_as);
+        if (plat_link(path_, keep_as) != 0) {
+            if (plat_rename(path_, keep_as) != 0) {
+                DPRINTF(2, "can't keep %s as %s: %s", path_, keep_as, strerror(errno));
+                plat_remove(tmp_path_);
+                release_temp(tmp_path_);
+                return SAFE_FILE_KEEP_FAILED;
+            }
+            renamed_away = true;
+        }
+        sync_directory_of(keep_as);
+        if (void (*hook)(void) = g_after_keep.load()) hook();
+    }
     if (failed_ || plat_rename(tmp_path_, path_) != 0) {
         DPRINTF(2, "can't replace %s", path_);
         plat_remove(tmp_path_);
         release_temp(tmp_path_);
-        return -1;
+        if (renamed_away && plat_rename(keep_as, path_) != 0) {
+            DPRINTF(2, "can't put %s back from %s", path_, keep_as);
+            return SAFE_FILE_RESTORE_FAILED;
+        }
+        return SAFE_FILE_WRITE_FAILED;
     }
     release_temp(tmp_path_);
     sync_directory_of(path_);
-    return 0;
+    return SAFE_FILE_OK;
 }
 
 void SafeFileWriter::discard() {
@@ -179,6 +214,32 @@ bool safe_file_holds(const char* path, const void* data, size_t count) {
     same = same && read(fd, block, 1) == 0;
     close(fd);
     return same;
+}
+
+int safe_copy_file(const char* dst, const char* src, const char* keep_old_as, long long expect_size) {
+    FILE* in = plat_fopen(src, "rb");
+    if (in == nullptr) return SAFE_FILE_CREATE_FAILED;
+    // An installed program must stay executable: the source's bits, whatever the umask.
+    struct stat st;
+    const mode_t mode = fstat(fileno(in), &st) == 0 ? (st.st_mode & 0777) : 0644;
+    SafeFileWriter out(dst, (int)mode);
+    if (out.file() == nullptr) {
+        fclose(in);
+        return SAFE_FILE_CREATE_FAILED;
+    }
+    bool ok = fchmod(fileno(out.file()), mode) == 0;
+    long long copied = 0;
+    char block[64 * 1024];
+    size_t got;
+    while (ok && (got = fread(block, 1, sizeof block, in)) > 0) {
+        ok = out.write(block, got);
+        copied += (long long)got;
+    }
+    ok = ok && !ferror(in);
+    fclose(in);
+    if (!ok) return SAFE_FILE_WRITE_FAILED;
+    if (expect_size >= 0 && copied != expect_size) return SAFE_FILE_SIZE_DIFFERS;
+    return out.commit_keeping(keep_old_as);
 }
 
 int safe_make_if_missing(const char* path, const void* data, size_t count) {

@@ -25,6 +25,12 @@ public:
     // Flushes, syncs and renames the temporary over the path. 0, or -1 when anything failed
     // (the old file then stays as it was).
     int commit();
+    // commit() that keeps the old file under the name keep_as: once the new bytes are on the
+    // disk, keep_as becomes a second name of the old file (the old file renamed where the disk
+    // has no second names), then the temporary takes the path. SAFE_FILE_OK, or
+    // SAFE_FILE_WRITE_FAILED (the old file stays at path), SAFE_FILE_KEEP_FAILED (nothing
+    // changed), SAFE_FILE_RESTORE_FAILED (renamed away, and not put back).
+    int commit_keeping(const char* keep_as);
     void discard();
 
 private:
@@ -38,6 +44,9 @@ private:
 constexpr int SAFE_FILE_OK = 0;
 constexpr int SAFE_FILE_CREATE_FAILED = -1;  // the temporary file could not be made
 constexpr int SAFE_FILE_WRITE_FAILED = -2;   // writing, syncing or renaming failed
+constexpr int SAFE_FILE_KEEP_FAILED = -3;    // the old file could not be kept under its other name
+constexpr int SAFE_FILE_RESTORE_FAILED = -4;  // the old file, renamed away, could not be put back
+constexpr int SAFE_FILE_SIZE_DIFFERS = -5;   // the copy does not hold the bytes it should
 
 // Replaces the file at path with count bytes, with the permission bits mode: SAFE_FILE_OK, or
 // a failure (the old file is kept).
@@ -47,6 +56,12 @@ int safe_replace_file(const char* path, const void* data, size_t count, int mode
 // that a first start makes): SAFE_FILE_OK when it was made, 1 when it was there, or a failure.
 int safe_make_if_missing(const char* path, const void* data, size_t count);
 
+// Copies the file src over dst whole or not at all, with src's permission bits whatever the
+// umask. keep_old_as: dst's old file, when there is one, is kept under that name (commit_keeping).
+// expect_size >= 0: the copy must hold exactly that many bytes, else dst is left as it was.
+// SAFE_FILE_OK, or a failure: SAFE_FILE_CREATE_FAILED when src or the temporary cannot be opened.
+int safe_copy_file(const char* dst, const char* src, const char* keep_old_as = nullptr, long long expect_size = -1);
+
 // True when the file at path holds exactly the count bytes of data (and nothing more).
 bool safe_file_holds(const char* path, const void* data, size_t count);
 
@@ -54,6 +69,13 @@ bool safe_file_holds(const char* path, const void* data, size_t count);
 // writer runs yet): what writers killed before their rename left behind.
 void safe_file_clear_stale(const char* dir);
 
+// Removes the temporaries of path's file that no writer of this process holds; the number
+// removed (each logged).
+int safe_file_clear_stale_of(const char* path);
+
 // For tests: runs in commit() just before the rename (the new bytes are on the disk in the
 // temporary file), where a power cut is simulated. Null to remove.
 void safe_file_set_before_rename_hook(void (*hook)(void));
+// For tests: runs in commit_keeping() once the old file is kept under its other name, before the
+// temporary takes the path. Null to remove.
+void safe_file_set_after_keep_hook(void (*hook)(void));

@@ -90,6 +90,19 @@ static_assert(sizeof(FTP_DOWNLOADING_MESG) == 16);
 extern FTP_DOWNLOADING_MESG Ftp_Downloading_Mesg;
 void ftp_downloading_mesg_clear(void);
 
+// ---- The song download's pace, for the queue page. cloud_last_byte_ms: the platform clock's
+// millisecond of the running transfer's last byte (its start until one comes), 0 while none
+// runs; written by the transfer's progress callback and the download thread. cloud_retry_at_ms:
+// when the next try of a song whose try failed begins, 0 when none waits; written by the
+// download thread. The page reads both.
+extern std::atomic<uint64_t> cloud_last_byte_ms;
+extern std::atomic<uint64_t> cloud_retry_at_ms;
+// A running transfer that has had no byte for this long is shown as stalled; the transfer gives
+// up at its own stall limit and the song is tried again after a wait.
+constexpr uint64_t CLOUD_STALL_SHOWN_MS = 10000;
+// The least free space a disk needs to take downloads, in MB.
+constexpr int CLOUD_DISK_ROOM_MB = 4096;
+
 // Songs of the queue whose last download failed (the thread tries each again in its turn), so
 // the queue page can say so. Marked and cleared by the download thread (a failed try, a song
 // that arrived or left the queue); read by the page. Guarded by a lock of its own, a leaf.

@@ -411,7 +411,7 @@ StringSource<2> emodify_string = {
 };
 StringTable<2> modify_string;
 
-StringSource<32> cProgram_update = {
+StringSource<34> cProgram_update = {
     "*:更新系统程序",  // 0
     "警告：请谨慎使用！",  // 1
     "程序更新中请勿关闭电源",  // 2
@@ -444,8 +444,10 @@ StringSource<32> cProgram_update = {
     "已完成 %d 条指令，%d 条失败",  // 29
     "闪存写入失败，其后的指令未执行",  // 30
     "映像不完整未写入，其后指令未执行",  // 31
+    "%d 个映像未经核对",  // 32
+    "返回",  // 33
 };
-StringSource<32> eProgram_update = {
+StringSource<34> eProgram_update = {
     "*:Update Program",  // 0
     "Warning：Be careful use！",  // 1
     "No Power off if update program",  // 2
@@ -478,8 +480,10 @@ StringSource<32> eProgram_update = {
     "Lines done %d, failed %d",  // 29
     "Flash failed: rest not run",  // 30
     "Image cut short, rest not run",  // 31
+    "%d image(s) not checked",  // 32
+    "Back",  // 33
 };
-StringTable<32> Program_update;
+StringTable<34> Program_update;
 
 StringSource<80> cAdd_Song = {
     "歌单重新读取中...",  // 0

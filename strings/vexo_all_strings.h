@@ -268,8 +268,8 @@ extern StringSource<1> cResumeOk, eResumeOk;
 extern StringTable<2> modify_string;
 extern StringSource<2> cmodify_string, emodify_string;
 // Program update texts (rows 28, 29 empty).
-extern StringTable<32> Program_update;
-extern StringSource<32> cProgram_update, eProgram_update;
+extern StringTable<34> Program_update;
+extern StringSource<34> cProgram_update, eProgram_update;
 // Recording tool texts (rows 6 and 7 unused).
 extern StringTable<80> Add_Song;
 extern StringSource<80> cAdd_Song, eAdd_Song;

@@ -25,6 +25,7 @@
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd/banners.h"
+#include "tv_ui/setup/update_inst.h"
 #include "tv_ui/vexo_proc_ir.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/text_convert.h"
@@ -96,6 +97,7 @@ void vexo_startup(void) {
     printf("SN:%s ===================", SN);
     fflush(stdout);
     settings_clear_stale_temps();
+    update_inst_recover();  // before anything reads a file an update was installing
     Read_BasicSetting();
 
     Platform_Initial();

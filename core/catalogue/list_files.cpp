@@ -175,16 +175,7 @@ int write_song_txt_5(const char* path, const SONGDATA* song, int count) {
 }
 
 int copy_file(const char* path_dst, const char* path_src) {
-    FILE* in = plat_fopen(path_src, "rb");
-    if (in == nullptr) return -1;
-    // The copy keeps the source's permission bits whatever the umask: an installed program
-    // must stay executable.
-    struct stat st;
-    const mode_t mode = fstat(fileno(in), &st) == 0 ? (st.st_mode & 0777) : 0644;
-    SafeFileWriter out(path_dst, (int)mode);
-    bool ok = out.file() != nullptr && fchmod(fileno(out.file()), mode) == 0 && copy_bytes(in, out, -1);
-    fclose(in);
-    int result = ok ? out.commit() : -1;
+    const int result = safe_copy_file(path_dst, path_src) == SAFE_FILE_OK ? 0 : -1;
     sync();
     return result;
 }

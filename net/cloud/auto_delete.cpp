@@ -23,7 +23,7 @@ extern std::atomic<bool> Del_Start_Flag, Del_End_Tip_Flag;
 namespace {
 constexpr int kDeleteRun = 10;
 constexpr int kKeepRows = 1000;
-constexpr unsigned long long kRoomMb = 4096;
+constexpr unsigned long long kRoomMb = CLOUD_DISK_ROOM_MB;
 constexpr unsigned kIdleRunRestMs = 60000;
 constexpr unsigned kSkipWaitMs = 2000;
 constexpr int kSkipTries = 10;

@@ -42,6 +42,7 @@ bool stalled(myprogress* ctx, uint64_t now_ms) {
     const uint64_t since = std::max(ctx->last_data_ms, g_resume_ms.load());
     if (now_ms < since || now_ms - since < cloud_transfer::kStallLimitMs) return false;
     ctx->timed_out = true;
+    DPRINTF(1, "cloud download: no byte for %llu s, given up", (unsigned long long)((now_ms - since) / 1000));
     return true;
 }
 
@@ -84,7 +85,10 @@ int xferinfo(void* p, int64_t dltotal, int64_t dlnow, int64_t, int64_t) {
     const uint64_t now = plat_clock_ms();
     follow_pause_wish(ctx, now);
     if (Ftp_Del_First_Song.load() != 0 || ftp_thread_quitting()) return 1;
-    return cloud_transfer::expired(ctx, dlnow, now) || stalled(ctx, now) ? 1 : 0;
+    const bool over = cloud_transfer::expired(ctx, dlnow, now) || stalled(ctx, now);
+    // A pause or a resume starts the count afresh, as the stall limit does.
+    cloud_last_byte_ms = std::max({ctx->last_data_ms, g_resume_ms.load(), ctx->paused ? now : uint64_t{0}});
+    return over ? 1 : 0;
 }
 
 int curl_file_download_state(CURL* curl, int state) {
@@ -110,7 +114,9 @@ int curl_file_download(const char* url, FILE* fp) {
     // An error status ends the transfer before its page reaches the file.
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     cloud_transfer::setup(curl, &ctx, true, xferinfo);
+    cloud_last_byte_ms = ctx.last_data_ms;
     CURLcode rc = cloud_transfer::perform(curl, &ctx);
+    cloud_last_byte_ms = 0;
     if (rc == CURLE_OK) rc = check_complete(curl, fp);
     curl_easy_cleanup(curl);
     current_download_curl = nullptr;

@@ -27,6 +27,8 @@ int SFFNo;
 std::atomic<int> cloud_write_error_times{0};
 
 FTP_DOWNLOADING_MESG Ftp_Downloading_Mesg;
+std::atomic<uint64_t> cloud_last_byte_ms{0};
+std::atomic<uint64_t> cloud_retry_at_ms{0};
 HARD_DISK_MSG hard_msg;
 
 namespace {

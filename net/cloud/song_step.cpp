@@ -181,6 +181,7 @@ void ftp_song_step(void) {
     }
     songno[8] = '\0';
     Ftp_Del_First_Song = 0;
+    cloud_retry_at_ms = 0;
     const int result = cloud_download_song(songno);
     // The queue page says when a song's last try failed; it is tried again in its turn.
     cloud_song_failed(songno, result != 0 && result != CLOUD_SONG_REFUSED && Ftp_Del_First_Song.load() == 0);
@@ -216,7 +217,11 @@ void ftp_song_step(void) {
         DPRINTF(2, "cloud song %s failed (%d in a row): tried again in %u s", songno, cloud_song_failures,
                 cloud_song_retry_ms(cloud_song_failures) / 1000);
         ftp_downloading_mesg_clear();
-        ftp_sleep_ms(cloud_song_retry_ms(cloud_song_failures));
+        // The queue page says how long the song waits for its next try.
+        const unsigned wait = cloud_song_retry_ms(cloud_song_failures);
+        cloud_retry_at_ms = plat_clock_ms() + wait;
+        ftp_sleep_ms(wait);
+        cloud_retry_at_ms = 0;
         return;
     }
     ftp_downloading_mesg_clear();

@@ -1,6 +1,7 @@
 #include "platform/host/plat_host.h"
 
 #include "platform/host/plat_cdrom.h"
+#include "platform/host/plat_hold.h"
 #include "platform/host/plat_random.h"
 
 #include <cerrno>
@@ -173,6 +174,7 @@ int plat_host_init(int argc, char** argv) {
     // From here on what the process prints goes to the log file, when there is one.
     if (g_log_path[0] && open_log(g_log_path) != 0) bad("cannot write the log file", g_log_path);
     plat_random_fix_from_root();
+    plat_hold_from_root();
     if (plat_cmdserver_start() != 0) fprintf(plat_console(), "kvod: command server not started\n");
     atexit(plat_cmdserver_stop);
     at_quick_exit(plat_cmdserver_stop);  // an exit that leaves a thread inside a library

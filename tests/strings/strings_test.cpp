@@ -101,7 +101,7 @@ const std::vector<Table> kTables = {
     TABLE(BackUpOkMsg, 1),
     TABLE(ResumeOk, 1),
     TABLE(modify_string, 2),
-    TABLE(Program_update, 32),
+    TABLE(Program_update, 34),
     TABLE(Add_Song, 80),
     TABLE(record_failure_msg, 5),
     TABLE(ADDSONG_MSG, 28),

@@ -5,6 +5,7 @@
 // progress; then the song is on the download disk, in its catalogue file, and plays. All the
 // while the bar's cloud-queue button, with its count of songs, stays in its place.
 #include <filesystem>
+#include <optional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -49,27 +50,62 @@ std::string song_file(const std::string& no) {
     return "/song/" + no.substr(0, 2) + "/" + no.substr(2, 2) + "/" + no.substr(4, 2) + "/" + no + ".mpg";
 }
 
-TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPlays) {
+// The 3-D demo machine with songs only the cloud has (their records in offered), kvod-peer
+// playing the touch panel and the cloud service with one clip for them; start() runs kvod once
+// the test has scripted the cloud.
+struct CloudMachine {
     TestRoot root;
-    ASSERT_TRUE(make_3d_demo_root(root));
-    const std::string offered = offer_cloud_songs(root, 6);
-    ASSERT_EQ(offered.size(), 6 * kRecord);
     const std::string clip = std::string(KVOD_TEST_MEDIA) + "/song_2s.mpg";
-    const auto clip_bytes = (long long)fs::file_size(clip);
+    const long long clip_bytes = (long long)fs::file_size(clip);
+    const bool made;
+    const std::string offered;
+    PeerTool peer;
+    std::optional<KvodProcess> kvod;
+    std::optional<Snapshots> snaps;
 
-    PeerTool peer(root.dir(), {"--cloud-list", root.host("/mnt/vod_tolm/song_vexo_diff_app.txt"), "--cloud-clip", clip});
-    ASSERT_TRUE(peer.ready());
-    // Every offered song's first transfer is cut short.
-    for (size_t at = 0; at < offered.size(); at += kRecord)
-        peer.say("cloud fault /songs/" + offered.substr(at, 8) + ".mpg truncated " + std::to_string(clip_bytes / 3));
-    KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
-    Snapshots snaps{kvod};
-    const auto touch = [&](int x, int y) {
+    explicit CloudMachine(int songs)
+        : made(make_3d_demo_root(root)),
+          offered(offer_cloud_songs(root, songs)),
+          peer(root.dir(), {"--cloud-list", root.host("/mnt/vod_tolm/song_vexo_diff_app.txt"), "--cloud-clip", clip}) {}
+    bool ready(int songs) { return made && offered.size() == (size_t)songs * kRecord && peer.ready(); }
+    // Every offered song's transfers meet the fault ("truncated N", "stall N", ...).
+    void fault_all(const std::string& fault) {
+        for (size_t at = 0; at < offered.size(); at += kRecord) peer.say("cloud fault /songs/" + offered.substr(at, 8) + ".mpg " + fault);
+    }
+    // kvod (with more options) running, its 3-D pages drawn.
+    bool start(const std::vector<std::string>& more = {}) {
+        std::vector<std::string> args = {"--root", root.dir(), "--snapshot-dir", "snaps"};
+        args.insert(args.end(), more.begin(), more.end());
+        kvod.emplace(args);
+        snaps.emplace(Snapshots{*kvod});
+        return kvod->wait_for_log("render_mode=10", 30000);
+    }
+    void touch(int x, int y) {
         peer.say("press " + std::to_string(x) + " " + std::to_string(y));
         peer.say("release " + std::to_string(x) + " " + std::to_string(y));
-    };
-    const auto peer_saw = [&](const std::string& what) { return peer.log().find(what) != std::string::npos; };
-    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 30000)) << kvod.err();
+    }
+    bool peer_saw(const std::string& what) { return peer.log().find(what) != std::string::npos; }
+    // The download-queue panel opened from the bar.
+    bool open_queue() {
+        return again_until([&] { touch(kQueueX, kBarY); },
+                           [&] { return kvod->out().find("[VGA_3th_Cloud_Iint_order]") != std::string::npos; });
+    }
+};
+
+TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPlays) {
+    CloudMachine m(6);
+    ASSERT_TRUE(m.ready(6));
+    TestRoot& root = m.root;
+    PeerTool& peer = m.peer;
+    const long long clip_bytes = m.clip_bytes;
+    // Every offered song's first transfer is cut short.
+    m.fault_all("truncated " + std::to_string(clip_bytes / 3));
+    ASSERT_TRUE(m.start()) << m.kvod->err();
+    KvodProcess& kvod = *m.kvod;
+    Snapshots& snaps = *m.snaps;
+    const auto touch = [&](int x, int y) { m.touch(x, y); };
+    const auto peer_saw = [&](const std::string& what) { return m.peer_saw(what); };
+    const std::string& offered = m.offered;
     // The download thread has logged in and has done its version steps.
     ASSERT_TRUE(peer_wait_until([&] { return peer_saw("/Information.svc/GetInformations"); }, 60000)) << peer.log();
 
@@ -114,9 +150,7 @@ TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPl
     const std::string before = snaps.take();
     ASSERT_FALSE(before.empty());
     EXPECT_TRUE(queue_button_shown(before));
-    const bool panel = again_until([&] { touch(kQueueX, kBarY); },
-                                   [&] { return kvod.out().find("[VGA_3th_Cloud_Iint_order]") != std::string::npos; });
-    ASSERT_TRUE(panel) << kvod.out();
+    ASSERT_TRUE(m.open_queue()) << kvod.out();
     // Its progress line is drawn once a second: the panel a few snapshots after it has slid in.
     int shown = 0;
     EXPECT_TRUE(snaps.until([](int) {},
@@ -140,6 +174,104 @@ TEST(CloudSongMachine, ATappedCloudTileIsRetriedShowsItsProgressThenIsLocalAndPl
     EXPECT_TRUE(filed);
     EXPECT_TRUE(stored);
     EXPECT_EQ(root.read("/mnt/vod_tolm/vexo_download_list.txt").size(), 0u);
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+}
+
+// The queue panel's first row (the generated skin): its state word at the right end of the
+// first line, the second line right of the singer where a notice goes.
+constexpr int kWordL = 874, kWordT = 178, kWordR = 914, kWordB = 194;
+constexpr int kNoticeL = 600, kNoticeT = 206, kNoticeR = 914, kNoticeB = 226;
+// Pixels of a colour family in a rectangle of a touch picture.
+int count_in(const std::string& png, int l, int t, int r, int b, bool (*kind)(uint32_t)) {
+    int w = 0, h = 0, n = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return 0;
+    for (int y = t; y < b; y++)
+        for (int x = l; x < r; x++) n += kind(px[(size_t)y * 1280 + x]);
+    return n;
+}
+int channel(uint32_t p, int shift) { return (int)(p >> shift & 0xFF); }
+// The stalled word's orange, the failed word's and the retry notice's light red (not the plum of
+// a running download).
+bool orange(uint32_t p) { return channel(p, 16) > 0xE0 && channel(p, 8) > 0x90 && channel(p, 8) < 0xD8 && channel(p, 0) < 0x90; }
+bool light_red(uint32_t p) {
+    return channel(p, 16) > 0xE0 && channel(p, 8) > 0x48 && channel(p, 8) < 0x98 && channel(p, 0) > 0x48 && channel(p, 0) < 0x98;
+}
+
+// A tapped cloud song whose download stalls after a third of the song: within the page's wait the
+// queue panel's first row says that it stalled (the transfer is not shown as running for the
+// minute it waits before giving up); once the transfer gave up and the next try fails too, the
+// row says that the try failed and counts down the wait for the next.
+TEST(CloudSongMachine, AStalledDownloadSaysSoAndAFailedOneSaysWhenItIsTriedAgain) {
+    CloudMachine m(6);
+    ASSERT_TRUE(m.ready(6));
+    PeerTool& peer = m.peer;
+    m.fault_all("stall " + std::to_string(m.clip_bytes / 3));
+    ASSERT_TRUE(m.start()) << m.kvod->err();
+    KvodProcess& kvod = *m.kvod;
+    Snapshots& snaps = *m.snaps;
+    const auto touch = [&](int x, int y) { m.touch(x, y); };
+    ASSERT_TRUE(peer_wait_until([&] { return m.peer_saw("/Information.svc/GetInformations"); }, 60000)) << peer.log();
+    ASSERT_TRUE(again_until([&] { touch(kCloudTabX, kCloudTabY); },
+                            [&] { return kvod.err().find("main_3th.cur_cate = 3") != std::string::npos; }))
+        << kvod.err().substr(0, 20000);
+    ASSERT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return (shown_at(png, kTileBaseX, kTileBaseY) & 0xFFFFFF) != 0; },
+                            "machine-cloud-stall-page.png"));
+    // The tile queues its song; its transfer stalls after a third of it.
+    ASSERT_TRUE(again_until([&] { touch(kTileX, kTileY); },
+                            [&] { return peer.log().find("SongFiles?SongCode=") != std::string::npos; }, 4000, 30000))
+        << peer.log();
+    const std::string log = peer.log();
+    const std::string no = log.substr(log.find("SongFiles?SongCode=") + 19, 8);
+    ASSERT_TRUE(peer_wait_until([&] { return peer.log().find("GET /songs/" + no + ".mpg") != std::string::npos; }, 20000));
+    const uint64_t stalled_from = plat_real_ms();
+    ASSERT_TRUE(m.open_queue()) << kvod.out();
+    // Said within the page's wait of ten seconds (and a few for the pictures), long before the
+    // transfer gives up at a minute.
+    EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return count_in(png, kWordL, kWordT, kWordR, kWordB, orange) >= 4; },
+                            "machine-cloud-stalled.png", 30, 0))
+        << "the row shows a stalled download as running";
+    EXPECT_LT(plat_real_ms() - stalled_from, 40000u);
+    // The transfer gives up at its limit; the next tries fail at once, each wait longer.
+    peer.say("cloud fault /songs/" + no + ".mpg 500");
+    EXPECT_TRUE(kvod.wait_for_log("cloud song " + no + " failed (1 in a row)", 90000)) << kvod.err().substr(0, 20000);
+    EXPECT_TRUE(snaps.until([](int) {},
+                            [&](const std::string& png) {
+                                return count_in(png, kWordL, kWordT, kWordR, kWordB, light_red) >= 4 &&
+                                       count_in(png, kNoticeL, kNoticeT, kNoticeR, kNoticeB, light_red) >= 20;
+                            },
+                            "machine-cloud-retry.png", 40, 0))
+        << "the row does not say when the failed song is tried again";
+    EXPECT_NE(kvod.err().find("cloud download: no byte for 6"), std::string::npos);
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+}
+
+bool yellow(uint32_t p) { return channel(p, 16) > 0xA0 && channel(p, 8) > 0xA0 && channel(p, 0) < 0x60; }
+bool whitish(uint32_t p) { return channel(p, 16) > 0xC0 && channel(p, 8) > 0xC0 && channel(p, 0) > 0xC0; }
+
+// Two songs wait in the download queue of a machine whose only disk has 1000 MB free: the queue
+// panel lists them (it does not say for ever that the song list is updating), the first waits,
+// and its second line says that the disk is too full and how much a download needs.
+TEST(CloudSongMachine, WithNoDiskRoomTheQueueListsItsSongsAndSaysWhatADownloadNeeds) {
+    CloudMachine m(2);
+    ASSERT_TRUE(m.ready(2));
+    m.root.write("/mnt/vod_tolm/vexo_download_list.txt", m.offered);
+    ASSERT_TRUE(m.start({"--disk-space", "/mnt/net1:1000:20000"})) << m.kvod->err();
+    KvodProcess& kvod = *m.kvod;
+    Snapshots& snaps = *m.snaps;
+    ASSERT_TRUE(peer_wait_until([&] { return m.peer_saw("/CheckLogin.svc/CheckDriverLogin"); }, 60000)) << m.peer.log();
+    ASSERT_TRUE(m.open_queue()) << kvod.out();
+    EXPECT_TRUE(snaps.until([](int) {},
+                            [&](const std::string& png) {
+                                return count_in(png, kNoticeL, kNoticeT, kNoticeR, kNoticeB, yellow) >= 40 &&
+                                       count_in(png, kWordL, kWordT, kWordR, kWordB, whitish) >= 4 &&
+                                       count_in(png, kWordL, kWordT + 66, kWordR, kWordB + 66, whitish) >= 4;
+                            },
+                            "machine-cloud-no-disk-room.png", 30, 0))
+        << "the queue's songs and why they wait are not shown";
+    EXPECT_FALSE(m.peer_saw("SongFiles?SongCode=")) << "a song was fetched without room";
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
 }

@@ -22,6 +22,8 @@ public:
     // Waits until stderr contains text, up to timeout_ms; true when seen.
     bool wait_for_log(const std::string& text, int timeout_ms);
     void signal(int signo);
+    // The process id while it runs (-1 when it could not start).
+    pid_t pid() const { return pid_; }
     // Processor seconds (user + system) the running process has used so far.
     double cpu_seconds() const;
     // The same for each of its threads now running, by thread id.

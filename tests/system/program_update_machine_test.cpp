@@ -5,16 +5,21 @@
 // the machine waits for its restart until the service manager ends it.
 // And from the cloud: the cloud announces the next release, the machine fetches its package,
 // applies it at the restart and runs the next release after the one that follows.
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/host/plat_hold.h"
 #include "support/test_pictures.h"
 #include "system/readme_text.h"
 #include "system/remote_press.h"
@@ -42,23 +47,39 @@ std::string kernel_image() {
     return k;
 }
 
+// A package made by the tool from a source folder (the instruction file and the files; the
+// program "vod_app" executable), written into the machine path out: a stick's root, or the
+// cloud's archive when it ends in ".tar.bz2". long_size: a file grown to that size by a hole.
+struct SourceFile {
+    std::string name, bytes;
+    uintmax_t long_size = 0;
+};
+void make_package(const TestRoot& root, const std::string& inst, const std::vector<SourceFile>& files,
+                  const std::string& out) {
+    const std::string src = root.host("/pkg-src");
+    fs::create_directories(src);
+    std::ofstream(src + "/sD83_inst.txt") << inst;
+    for (const SourceFile& f : files) {
+        std::ofstream(src + "/" + f.name, std::ios::binary) << f.bytes;
+        if (f.long_size != 0) fs::resize_file(src + "/" + f.name, f.long_size);
+    }
+    fs::permissions(src + "/vod_app", fs::perms(0755));
+    fs::create_directories(fs::path(root.host(out)).parent_path());
+    const std::string cmd = std::string(KVOD_SOURCE_DIR) + "/tools/make-update-package '" + src + "' '" + root.host(out) + "'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+    fs::remove_all(src);
+}
+
 // The machine's program, the stick's package (made by the tool from a source folder) and the
 // kernel the disk lists besides its own; the stick is plugged later.
 void prepare(const TestRoot& root) {
     root.write("/mnt/prog_tolm/vod_app", "#!/bin/sh\necho old program\n");
     fs::permissions(root.host("/mnt/prog_tolm/vod_app"), fs::perms(0755));
-    const std::string src = root.host("/pkg-src");
-    fs::create_directories(src);
-    std::ofstream(src + "/sD83_inst.txt") << "update file /mnt/prog_tolm/vod_app Program\r\n"
-                                             "create dir /mnt/prog_tolm/plugins/\r\n"
-                                             "update romfs vmlinuz Kernel\r\n";
-    std::ofstream(src + "/vod_app", std::ios::binary) << kProgram;
-    fs::permissions(src + "/vod_app", fs::perms(0755));
-    std::ofstream(src + "/vmlinuz", std::ios::binary) << kernel_image();
-    const std::string cmd = std::string(KVOD_SOURCE_DIR) + "/tools/make-update-package '" + src + "' '" +
-                            root.host("/mnt/net2") + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-    fs::remove_all(src);
+    make_package(root,
+                 "update file /mnt/prog_tolm/vod_app Program\r\n"
+                 "create dir /mnt/prog_tolm/plugins/\r\n"
+                 "update romfs vmlinuz Kernel\r\n",
+                 {{"vod_app", kProgram}, {"vmlinuz", kernel_image()}}, "/mnt/net2");
     root.write("/proc/partitions", "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n");
     const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n";
     root.write("/etc/mtab", mtab);
@@ -110,9 +131,15 @@ TEST(KvodProgramUpdate, AStickPackageReplacesTheProgramAndTheKernelFromTheTvSetu
     ASSERT_TRUE(keys(m, "pause")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return fs::is_directory(m.root.host("/mnt/prog_tolm/plugins")); }, 20000))
         << m.kvod.err();
+    // The kernel image carries no length of its own and the build no update key: nothing could
+    // check it, and the result says so in red under the count.
     EXPECT_TRUE(keep(m.tv, "kvod_update_restart.png", [](const TvPicture& p) {
-        return p.has(192, 343, 528, 375, is_red) && p.has(296, 379, 424, 411, is_red) && !p.has(216, 143, 500, 175, is_red);
+        return p.has(192, 343, 528, 375, is_red) && p.has(296, 379, 424, 411, is_red) && !p.has(216, 143, 500, 175, is_red) &&
+               p.has(240, 179, 480, 211, is_red);
     })) << m.kvod.err();
+    EXPECT_NE(m.kvod.err().find("update line 3 (update romfs vmlinuz Kernel): done; /mnt/net2/vmlinuz written unchecked"),
+              std::string::npos)
+        << m.kvod.err();
     EXPECT_EQ(m.root.read("/mnt/prog_tolm/vod_app"), kProgram);
     EXPECT_EQ(m.root.read("/mnt/prog_tolm/vod_app.ori"), "#!/bin/sh\necho old program\n");
     EXPECT_EQ(fs::status(m.root.host("/mnt/prog_tolm/vod_app")).permissions() & fs::perms::all, fs::perms(0755));
@@ -233,6 +260,159 @@ TEST(KvodProgramUpdate, AnImageCutShortIsRefusedBeforeTheFlashAndTheResultPageSa
     EXPECT_EQ(m.stop(), 0) << m.kvod.err();
 }
 
+// ---- A power cut during the stick's update.
+// The stick's list replaces the program, copies a settings file and makes a folder. The power goes
+// (kill -9) at a step of it; at the next start the machine has the old program or the new one under
+// its name, the settings file old or new, and nothing the cut left behind.
+const std::string kOldProgram = "#!/bin/sh\necho old program\n";
+const std::string kOldSettings = "volume=7\n", kNewSettings = "volume=9\n";
+// A program long enough that its copy runs over many of the machine's steps (mostly a hole in the
+// file on the stick; its copy is whole bytes).
+constexpr uintmax_t kLongProgram = 96u << 20;
+
+struct CutPoint {
+    const char* name;
+    const char* held_at;     // the open the machine is held at when the power goes ("" none)
+    const char* copied;      // or the file whose copy has begun and not ended when it goes
+    bool program_new;        // the program after the next start
+    const char* said;        // what that start says of the cut install
+};
+
+void prepare_cut_update(const TestRoot& root, const CutPoint& cut) {
+    prepare(root);
+    fs::remove_all(root.host("/mnt/net2"));
+    root.write("/mnt/prog_tolm/vod_app", kOldProgram);
+    fs::permissions(root.host("/mnt/prog_tolm/vod_app"), fs::perms(0755));
+    root.write("/mnt/prog_tolm/vod.cfg", kOldSettings);
+    const auto long_if = [&](const char* file) { return std::string(cut.copied) == file ? kLongProgram : 0; };
+    make_package(root,
+                 "update file /mnt/prog_tolm/vod_app Program\r\n"
+                 "copy file /mnt/prog_tolm/vod.cfg Settings\r\n"
+                 "create dir /mnt/prog_tolm/plugins/\r\n",
+                 {{"vod_app", kProgram, long_if("/mnt/prog_tolm/vod_app")},
+                  {"vod.cfg", kNewSettings, long_if("/mnt/prog_tolm/vod.cfg")}},
+                 "/mnt/net2");
+    if (cut.held_at[0] != '\0') root.write(PLAT_HOLD_AT_OPEN_FILE, cut.held_at);
+}
+
+// Files beside a machine file whose names begin with its name and ".tmp".
+std::vector<std::string> temporaries_of(const TestRoot& root, const std::string& file) {
+    std::vector<std::string> found;
+    const fs::path host = root.host(file);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(host.parent_path(), ec))
+        if (e.path().filename().string().rfind(host.filename().string() + ".tmp", 0) == 0)
+            found.push_back(e.path().filename().string());
+    return found;
+}
+
+// Every thread of the process is stopped (or it is gone).
+bool stopped(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    for (const auto& t : fs::directory_iterator(tasks, ec)) {
+        const std::string stat = read_host_file(t.path().string() + "/stat");
+        const size_t paren = stat.rfind(')');
+        if (paren != std::string::npos && paren + 2 < stat.size() && !strchr("TtZX", stat[paren + 2])) return false;
+    }
+    return true;
+}
+
+// Lets the machine run in slices of a fraction of a millisecond, stopped between them, until seen()
+// holds of what it left on disk; then the power goes while it stands still, so the state seen is
+// the state the cut leaves. False when that was not seen within timeout_ms.
+bool cut_when(KvodProcess& kvod, const std::function<bool()>& seen, int timeout_ms) {
+    const pid_t pid = kvod.pid();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
+        kill(pid, SIGSTOP);
+        while (!stopped(pid)) std::this_thread::yield();
+        if (seen()) {
+            kill(pid, SIGKILL);
+            kvod.wait();
+            return true;
+        }
+        kill(pid, SIGCONT);
+        const auto slice = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+        while (std::chrono::steady_clock::now() < slice) {
+        }
+    }
+    return false;
+}
+
+void PrintTo(const CutPoint& cut, std::ostream* os) { *os << cut.name; }
+
+class PowerCutDuringTheUpdate : public ::testing::TestWithParam<CutPoint> {};
+
+TEST_P(PowerCutDuringTheUpdate, LeavesTheOldProgramOrTheNewOneAndTheNextStartClearsWhatItLeft) {
+    const CutPoint& cut = GetParam();
+    static const CutPoint* current;
+    current = &cut;
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt", [](const TestRoot& root) { prepare_cut_update(root, *current); });
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(open_update_page(m)) << m.kvod.err();
+    ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
+    ASSERT_TRUE(keys(m, "pause")) << m.kvod.err();
+    if (cut.held_at[0] != '\0') {
+        ASSERT_TRUE(m.kvod.wait_for_log(std::string("kvod: held at the open of ") + cut.held_at, 20000)) << m.kvod.err();
+        m.kvod.signal(SIGKILL);
+        m.kvod.wait();
+        fs::remove(m.root.host(PLAT_HOLD_AT_OPEN_FILE));
+    } else {
+        const uintmax_t whole = kLongProgram;
+        const std::string copied = cut.copied;
+        ASSERT_TRUE(cut_when(m.kvod,
+                             [&] {
+                                 for (const std::string& t : temporaries_of(m.root, copied)) {
+                                     std::error_code ec;
+                                     const uintmax_t size = fs::file_size(m.root.host("/mnt/prog_tolm/" + t), ec);
+                                     if (!ec && size > 0 && size < whole) return true;
+                                 }
+                                 return false;
+                             },
+                             30000))
+            << "the copy of " << copied << " was never seen under way\n"
+            << m.kvod.err();
+    }
+    EXPECT_FALSE(fs::is_directory(m.root.host("/mnt/prog_tolm/plugins"))) << "the cut came before the last line";
+
+    // The next start.
+    KvodProcess again({"--root", m.root.dir(), "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(again.wait_for_log(kTvIdle, 60000)) << again.err();
+    EXPECT_EQ(m.root.read("/mnt/prog_tolm/vod_app"), cut.program_new ? kProgram : kOldProgram);
+    EXPECT_EQ(fs::status(m.root.host("/mnt/prog_tolm/vod_app")).permissions() & fs::perms::all, fs::perms(0755));
+    if (cut.program_new) {
+        EXPECT_EQ(m.root.read("/mnt/prog_tolm/vod_app.ori"), kOldProgram);
+    }
+    EXPECT_EQ(m.root.read("/mnt/prog_tolm/vod.cfg"), kOldSettings);
+    for (const char* file : {"/mnt/prog_tolm/vod_app", "/mnt/prog_tolm/vod.cfg"})
+        EXPECT_EQ(temporaries_of(m.root, file), std::vector<std::string>{}) << file;
+    const std::string log = again.err();
+    EXPECT_NE(log.find(cut.said), std::string::npos) << log;
+    // Said as what it is, not as a failure.
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("update cut short") != std::string::npos || line.find("removed stale /mnt/prog_tolm") != std::string::npos) {
+            EXPECT_EQ(line.find("\33[0;31m"), std::string::npos) << line;
+        }
+    }
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.wait(), 0) << again.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KvodProgramUpdate, PowerCutDuringTheUpdate,
+    ::testing::Values(
+        CutPoint{"BeforeTheProgramsCopy", "/mnt/net2/vod_app", "", false,
+                 "update cut short at the last run: /mnt/prog_tolm/vod_app kept as it is; 0 temporary"},
+        CutPoint{"DuringTheProgramsCopy", "", "/mnt/prog_tolm/vod_app", false,
+                 "update cut short at the last run: /mnt/prog_tolm/vod_app kept as it is; 1 temporary"},
+        CutPoint{"AfterTheProgramsCopyBeforeTheNextLine", "/mnt/net2/vod.cfg", "", true,
+                 "update cut short at the last run: /mnt/prog_tolm/vod.cfg kept as it is; 0 temporary"},
+        CutPoint{"DuringTheNextLinesCopy", "", "/mnt/prog_tolm/vod.cfg", true,
+                 "update cut short at the last run: /mnt/prog_tolm/vod.cfg kept as it is; 1 temporary"}),
+    [](const ::testing::TestParamInfo<CutPoint>& info) { return std::string(info.param.name); });
+
 // ---- The cloud's update.
 // The program the service manager starts is the machine's own "/mnt/prog_tolm/vod_app". The
 // build's programs are too big to pack, so each release's vod_app here is a launcher that names
@@ -271,17 +451,12 @@ void prepare_cloud_update(const TestRoot& root) {
     for (const char* picture : {"update_tip.pcx", "update_success.pcx"})
         root.write(std::string("/mnt/vod_tolm/vexo/img_new/") + picture,
                    read_host_file(demo_root() + "/mnt/vod_tolm/vexo/img_new/" + picture));
-    const std::string src = root.host("/pkg-src");
-    fs::create_directories(src);
-    std::ofstream(src + "/sD83_inst.txt") << "update file /mnt/prog_tolm/vod_app Program\r\n"
-                                             "create dir /mnt/prog_tolm/plugins/\r\n";
-    std::ofstream(src + "/vod_app", std::ios::binary) << launcher(KVOD_NEXT_BINARY);
-    fs::permissions(src + "/vod_app", fs::perms(0755));
-    fs::create_directories(root.host("/srv"));
-    const std::string cmd = std::string(KVOD_SOURCE_DIR) + "/tools/make-update-package '" + src + "' '" +
-                            root.host(kCloudPackage) + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-    fs::remove_all(src);
+    // The demo's start-up picture, whose large title is wider than the update's message box.
+    root.write("/mnt/vod_tolm/vexo/data/logo_karpo.raw", read_host_file(demo_root() + "/mnt/vod_tolm/cloud_ad_krpo/adv_pic0"));
+    make_package(root,
+                 "update file /mnt/prog_tolm/vod_app Program\r\n"
+                 "create dir /mnt/prog_tolm/plugins/\r\n",
+                 {{"vod_app", launcher(KVOD_NEXT_BINARY)}}, kCloudPackage);
 }
 
 // The base URL of the peer's first cloud host, from its start line ("cloud at URL;").
@@ -402,7 +577,20 @@ TEST(KvodProgramUpdate, TheCloudsNextReleaseIsFetchedAppliedAtTheRestartAndRunsA
         ASSERT_TRUE(m.kvod.wait_for_log("(Create_Surface)", 30000)) << m.kvod.err();
         EXPECT_TRUE(m.tv.shows([](const TvPicture& p) { return is_success(p.at(163 + 30, 146 + 30)); })) << m.kvod.err();
         std::error_code ec;
-        fs::copy_file(m.tv.take(), test_picture_path("kvod_cloud_update_applied.png"), fs::copy_options::overwrite_existing, ec);
+        const std::string tv = m.tv.take();
+        const std::string touch = tv.substr(0, tv.rfind('/')) + "/touch" + tv.substr(tv.rfind("/tv") + 3);
+        EXPECT_TRUE(wait_for_file(touch, 10000)) << touch;
+        fs::copy_file(tv, test_picture_path("kvod_cloud_update_applied.png"), fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(touch, test_picture_path("kvod_cloud_update_applied_touch.png"), fs::copy_options::overwrite_existing, ec);
+        // The message box alone on both screens: nothing of the start-up picture around it.
+        for (const std::string& png : {tv, touch}) {
+            const TvPicture p(png);
+            ASSERT_FALSE(p.px.empty()) << png;
+            const auto lit = [](uint32_t px) { return !is_black(px); };
+            EXPECT_FALSE(p.has(0, 0, 720, 140, lit) || p.has(0, 140, 160, 340, lit) || p.has(560, 140, 720, 340, lit) ||
+                         p.has(0, 340, 720, 480, lit))
+                << png;
+        }
         EXPECT_EQ(root.read("/mnt/prog_tolm/vod_app"), launcher(KVOD_NEXT_BINARY));
         EXPECT_EQ(fs::status(root.host("/mnt/prog_tolm/vod_app")).permissions() & fs::perms::all, fs::perms(0755));
         EXPECT_EQ(root.read("/mnt/prog_tolm/vod_app.ori"), launcher(kvod_binary()));

@@ -113,7 +113,7 @@ bool run_instruction(const update_inst_stru& in, const char* dir, update_inst_ac
             // The image path is the instruction's own: it must stay on the drive.
             const bool on_drive = in.dst_path[0] != '\0' && strstr(in.dst_path, "..") == nullptr;
             const int written = on_drive ? flash_type(kind, image) : -1;
-            if (written == 0) return true;
+            if (written == 0) return update_inst_image_written(a, image), true;
             g_image_cut = written == FLASH_IMAGE_CUT_SHORT;
             if (g_image_cut) update_inst_fail(a, "flash image %s cut short: not written", image);
             else if (on_drive) update_inst_fail(a, "flash image %s not written", image);
@@ -224,6 +224,8 @@ void show_result(const update_inst_account& a, RunEnd end) {
     const char* stop = Program_update[g_image_cut ? 31 : 30];
     if (end == RunEnd::FlashFailed) alert(centred(stop), 179, stop);
     if (end == RunEnd::DriveGone) alert(centred(setup_umsg[13]), 179, setup_umsg[13]);
+    // Images whose length nothing could check were written as they came: said, not hidden.
+    if (update_inst_unchecked_text(&a, text, sizeof text)) alert(centred(text), end == RunEnd::Whole ? 179 : 215, text);
 }
 }  // namespace
 

@@ -7,8 +7,10 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "core/boot/vexo_flash.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "core/setup.h"
 #include "core/shell_quote.h"
 #include "library/disc.h"
@@ -17,10 +19,29 @@
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/setup/update_manifest.h"
 
-void update_inst_account_start(update_inst_account* a) { *a = update_inst_account{0, 0, false, "", 0}; }
+void update_inst_account_start(update_inst_account* a) { *a = update_inst_account{0, 0, false, "", 0, 0}; }
 
 void update_inst_summary(const update_inst_account* a, char* text, size_t n) {
     snprintf(text, n, Program_update[29], a->done, a->failed);
+}
+
+bool update_inst_unchecked_text(const update_inst_account* a, char* text, size_t n) {
+    if (n > 0) text[0] = '\0';
+    if (a->unchecked == 0) return false;
+    snprintf(text, n, Program_update[32], a->unchecked);
+    return true;
+}
+
+void update_inst_image_written(update_inst_account* a, const char* image) {
+    // A signed manifest's digest covers every image the run takes.
+    if (update_manifest_key_set()) return;
+    FILE* fp = plat_fopen(image, "rb");
+    const long long declared = fp != nullptr ? flash_image_declared_size(fp) : -1;
+    if (fp != nullptr) fclose(fp);
+    if (declared >= 0) return;
+    a->unchecked++;
+    if (a->why[0] == '\0')
+        snprintf(a->why, sizeof a->why, "%s written unchecked: no length in a header of its own, no signed manifest", image);
 }
 
 void update_inst_line_begin(update_inst_account* a) {
@@ -40,13 +61,17 @@ void update_inst_fail(update_inst_account* a, const char* format, ...) {
 
 void update_inst_line_end(update_inst_account* a, const char* text) {
     if (text[strspn(text, " \t\r")] == '\0') return;
+    // The line as written, without the CR of a CR LF end.
+    int len = (int)strlen(text);
+    while (len > 0 && (text[len - 1] == '\r' || text[len - 1] == ' ' || text[len - 1] == '\t')) len--;
     if (!a->failing) {
         a->done++;
-        DPRINTF(3, "update line %d (%s): done", a->line, text);
+        if (a->why[0] != '\0') DPRINTF(1, "update line %d (%.*s): done; %s", a->line, len, text, a->why);
+        else DPRINTF(3, "update line %d (%.*s): done", a->line, len, text);
         return;
     }
     a->failed++;
-    DPRINTF(2, "update line %d (%s): failed: %s", a->line, text, a->why);
+    DPRINTF(2, "update line %d (%.*s): failed: %s", a->line, len, text, a->why);
 }
 
 int update_inst_read_line(FILE* fp, char* buf, size_t n) {
@@ -149,16 +174,41 @@ bool update_inst_exists(const char* path) {
     return plat_stat(path, &st) == 0;
 }
 
+namespace {
+// The target an install is writing, noted before the copy begins and dropped once it is in
+// place, so that the start after a power cut knows where to look. One line: "R TARGET" for a
+// replacement that keeps the old file as TARGET.ori, "I TARGET" for a plain install.
+constexpr const char* kJournal = "/mnt/vod_tolm/update_journal.txt";
+
+void journal_begin(char kind, const char* target) {
+    char line[96];
+    const int n = snprintf(line, sizeof line, "%c %s\n", kind, target);
+    if (n < 0 || n >= (int)sizeof line || safe_replace_file(kJournal, line, (size_t)n) != SAFE_FILE_OK)
+        DPRINTF(2, "update: %s could not be noted in %s", target, kJournal);
+}
+
+void journal_end() {
+    plat_remove(kJournal);
+    sync();
+}
+}  // namespace
+
 int update_inst_install(const char* target, const char* source, bool same_size, update_inst_account* a) {
     const long size = update_inst_file_size(source);
-    // copy_file writes a temporary beside the target and renames it only when whole.
-    if (size < 0 || copy_file(target, source) != 0) {
-        update_inst_fail(a, "copying %s to %s failed", source, target);
+    if (size < 0) {
+        update_inst_fail(a, "copying %s to %s failed: no source", source, target);
         return -1;
     }
-    if (same_size && update_inst_file_size(target) != size) {
-        plat_remove(target);
-        update_inst_fail(a, "%s is not the source's %ld bytes after the copy", target, size);
+    // A temporary beside the target takes its name only once it is whole and on the disk.
+    journal_begin('I', target);
+    const int copied = safe_copy_file(target, source, nullptr, same_size ? size : -1);
+    journal_end();
+    if (copied == SAFE_FILE_SIZE_DIFFERS) {
+        update_inst_fail(a, "the copy of %s is not the source's %ld bytes: %s left as it was", source, size, target);
+        return -1;
+    }
+    if (copied != SAFE_FILE_OK) {
+        update_inst_fail(a, "copying %s to %s failed", source, target);
         return -1;
     }
     return 0;
@@ -168,15 +218,55 @@ UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source
                                           update_inst_account* a) {
     char ori[80];
     snprintf(ori, sizeof ori, "%s.ori", target);
-    plat_remove(ori);
-    if (plat_rename(target, ori) != 0) {
-        update_inst_fail(a, "%s could not be renamed to %s: %s", target, ori, strerror(errno));
+    const long size = update_inst_file_size(source);
+    if (!update_inst_exists(target)) {
+        update_inst_fail(a, "%s could not be renamed to %s: %s", target, ori, strerror(ENOENT));
         return UPDATE_REPLACE_RENAME_FAIL;
     }
-    if (update_inst_install(target, source, same_size, a) == 0) return UPDATE_REPLACE_DONE;
-    if (plat_rename(ori, target) == 0) return UPDATE_REPLACE_COPY_FAIL;
-    update_inst_fail(a, "%s not put back from %s", target, ori);
-    return UPDATE_REPLACE_RESTORE_FAIL;
+    if (size < 0) {
+        update_inst_fail(a, "copying %s to %s failed: no source", source, target);
+        return UPDATE_REPLACE_COPY_FAIL;
+    }
+    // The new file is whole on the disk before the old one becomes target.ori; a power cut at
+    // any moment leaves the old program or the new one under its name (update_inst_recover).
+    journal_begin('R', target);
+    const int copied = safe_copy_file(target, source, ori, same_size ? size : -1);
+    journal_end();
+    switch (copied) {
+        case SAFE_FILE_OK: return UPDATE_REPLACE_DONE;
+        case SAFE_FILE_KEEP_FAILED:
+            update_inst_fail(a, "%s could not be renamed to %s", target, ori);
+            return UPDATE_REPLACE_RENAME_FAIL;
+        case SAFE_FILE_RESTORE_FAILED: update_inst_fail(a, "%s not put back from %s", target, ori); return UPDATE_REPLACE_RESTORE_FAIL;
+        case SAFE_FILE_SIZE_DIFFERS:
+            update_inst_fail(a, "the copy of %s is not the source's %ld bytes: %s left as it was", source, size, target);
+            return UPDATE_REPLACE_COPY_FAIL;
+        default: update_inst_fail(a, "copying %s to %s failed", source, target); return UPDATE_REPLACE_COPY_FAIL;
+    }
+}
+
+void update_inst_recover(void) {
+    FILE* fp = plat_fopen(kJournal, "rb");
+    if (fp == nullptr) return;
+    char line[128];
+    while (fgets(line, sizeof line, fp) != nullptr) {
+        line[strcspn(line, "\r\n")] = '\0';
+        const char kind = line[0];
+        const char* target = line + 2;
+        if ((kind != 'R' && kind != 'I') || line[1] != ' ' || !update_inst_path_ok(target)) continue;
+        char ori[144];
+        snprintf(ori, sizeof ori, "%s.ori", target);
+        bool put_back = false;
+        if (kind == 'R' && !update_inst_exists(target) && update_inst_exists(ori)) {
+            put_back = plat_rename(ori, target) == 0;
+            if (!put_back) DPRINTF(2, "update cut short at the last run: %s not put back from %s: %s", target, ori, strerror(errno));
+        }
+        const int removed = safe_file_clear_stale_of(target);
+        DPRINTF(1, "update cut short at the last run: %s %s; %d temporary file(s) of it removed", target,
+                put_back ? "put back from its .ori" : update_inst_exists(target) ? "kept as it is" : "not there", removed);
+    }
+    fclose(fp);
+    journal_end();
 }
 
 void update_inst_script(const update_inst_stru* inst, const char* source_dir, char* out, size_t n) {

@@ -41,14 +41,21 @@ struct update_inst_account {
     bool failing;   // the current line failed
     char why[192];  // the current line's reason (of a failure, or a note); the first one stands
     int done;       // lines carried out without a failure (blank lines are neither)
+    int unchecked;  // flash images written whose length nothing could check
 };
 void update_inst_account_start(update_inst_account* a);
 // The run's result for the operator, in the UI language: "N lines done, M failed".
 void update_inst_summary(const update_inst_account* a, char* text, size_t n);
+// The line on images written unchecked ("N of them unchecked"), in the UI language: false (text
+// empty) when every image written was checked.
+bool update_inst_unchecked_text(const update_inst_account* a, char* text, size_t n);
 // Before a line is carried out: counts it and clears its result.
 void update_inst_line_begin(update_inst_account* a);
 // The current line failed, and why (printf format). a may be null.
 void update_inst_fail(update_inst_account* a, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// A flash image of the current line was written: counts it as unchecked when neither its own
+// header's length nor a signed manifest vouched for it (noted in a for the log).
+void update_inst_image_written(update_inst_account* a, const char* image);
 // Logs the line just carried out with its result ("done", or "failed:" and the reason) and counts
 // a failure. A blank line is not logged.
 void update_inst_line_end(update_inst_account* a, const char* text);
@@ -75,8 +82,9 @@ bool update_inst_source_ok(const char* source, update_inst_account* a);
 // The flash area of a flash kind.
 unsigned update_inst_area(UPDATE_INST_KIND kind);
 
-// Copies source to a temporary beside target and renames it over target, so the target is never
-// left short. same_size: the copy must also have the source's size. 0, or -1 (target untouched).
+// Copies source to a temporary beside target, flushes it and renames it over target, so the
+// target is never left short. same_size: the copy must also have the source's size. 0, or -1
+// (target untouched).
 int update_inst_install(const char* target, const char* source, bool same_size, update_inst_account* a = nullptr);
 
 enum UPDATE_REPLACE_RESULT {
@@ -85,9 +93,14 @@ enum UPDATE_REPLACE_RESULT {
     UPDATE_REPLACE_COPY_FAIL,     // copy failed, old file back in place
     UPDATE_REPLACE_RESTORE_FAIL,  // copy failed and the old file could not be put back
 };
-// Update file: the old target kept as target + ".ori", the source installed in its place.
+// Update file: the source copied whole beside the target and flushed, the old target kept as
+// target + ".ori", then the copy put in its place. A target that is not there fails with
+// UPDATE_REPLACE_RENAME_FAIL; nothing is made.
 UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source, bool same_size,
                                           update_inst_account* a = nullptr);
+// At start, before anything reads the installed files: the install a power cut stopped is
+// undone (a target missing with its ".ori" there is put back; its temporaries go), logged.
+void update_inst_recover(void);
 
 // The script of an execute instruction: dst_path when it holds a '/', else in the source dir.
 void update_inst_script(const update_inst_stru* inst, const char* source_dir, char* out, size_t n);

@@ -63,7 +63,8 @@ bool run_instruction(const update_inst_stru& in, update_inst_account* a) {
         case UPDATE_INST_UPDATE_LOADER:
         case UPDATE_INST_UPDATE_LOGO:
             if (!update_inst_name_ok(in.name)) return update_inst_fail(a, "no flash image named in \"%s\"", in.dst_path), true;
-            if (write_uart_file(update_inst_area(kind), source, nullptr, nullptr) == 0) return true;
+            if (write_uart_file(update_inst_area(kind), source, nullptr, nullptr) == 0)
+                return update_inst_image_written(a, source), true;
             update_inst_fail(a, "flash image %s not written", source);
             return false;
         case UPDATE_INST_CREATE_FILE:
@@ -152,7 +153,8 @@ int cloud_update_program(void) {
     }
     fclose(fp);
     sync();
-    DPRINTF(account.failed != 0 ? 2 : 3, "cloud update ended: %d of %d lines failed", account.failed, account.line);
+    DPRINTF(account.failed != 0 ? 2 : 3, "cloud update ended: %d of %d lines failed, %d image(s) written unchecked",
+            account.failed, account.line, account.unchecked);
     if (!going) {
         // A failed flash write: the package and the wish stay, the next start tries again.
         DPRINTF(1, "cloud update stopped at a failed flash write");

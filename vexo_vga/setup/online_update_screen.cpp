@@ -1,6 +1,6 @@
 // The online update screen (1018): the cloud thread's download of the program package, shown by
 // the size of part 1 on disk, with pause/resume, cancel and "go on in the background" until the
-// package is whole (then only the word that it is, and a tap leaves). The screen steers the
+// package is whole (then the word that it is, and the way back). The screen steers the
 // thread through the update version record and its step flags. Main thread.
 #include <sys/stat.h>
 
@@ -83,10 +83,11 @@ void erase_button(const update_online_stru* s, const Rect& a) {
     widget_publish(a);
 }
 
-// A finished download has nothing to pause, cancel or run in the background: the buttons go and
-// a tap anywhere leaves the screen.
-void erase_buttons(const update_online_stru* s) {
-    for (const Rect* a : {&s->pause_start.scr_area, &s->cancel.scr_area, &s->bg_update.scr_area}) erase_button(s, *a);
+// A finished download has nothing to pause or cancel: those buttons go, and bg_update, captioned
+// as the way back, leaves the screen (so does a tap anywhere on it).
+void finished_buttons(update_online_stru* s) {
+    for (const Rect* a : {&s->pause_start.scr_area, &s->cancel.scr_area}) erase_button(s, *a);
+    if (s->bg_update.draw_func != nullptr) s->bg_update.draw_func(&s->bg_update);
 }
 
 // Once the cloud thread has the whole package (its record moves on to part 2), the screen says
@@ -96,9 +97,18 @@ void check_complete(update_online_stru* s, uint64_t current) {
     update_file_version_stru now{};
     if (read_update_version_file(&now) != 0 || now.download_index < 2) return;
     s->complete = true;
-    erase_buttons(s);
+    pic_button_recaption(&s->bg_update, Program_update[33], s->percent_label.text_color, s->percent_label.text_border_color);
+    finished_buttons(s);
     reset_and_draw_label_text(&s->percent_label, const_cast<char*>(msg[41]));
     reset_and_draw_label_text(&s->speed, const_cast<char*>(""));
+}
+
+// What the panel covered comes back as it leaves: the screen beneath is narrower than the panel.
+void uncover_panel(const update_online_stru* s) {
+    const Rect& a = s->bg_pic.scr_area;
+    if (g_tmp_tbuf.surface[2] == nullptr || s->bg_pic.sur == nullptr || a.w <= 0 || a.h <= 0) return;
+    vga_copy(&g_tmp_tbuf.surface[2], a.x, a.y, &g_surface_tbuf, a.x, a.y, a.w, a.h);
+    widget_publish(a);
 }
 
 uint32_t now_seconds() {
@@ -195,6 +205,7 @@ int vga_update_online_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void*) {
 int vga_update_online_exit(SCR_EXIT_FLAG_ENUM flag, void* para) {
     auto* s = *static_cast<update_online_stru**>(para);
     if (s == nullptr) return 0;
+    if (flag == SCR_EXIT_EXIT_FLAG) uncover_panel(s);
     if (setup_frees_widgets(flag)) free_widgets(s);
     if (flag == SCR_EXIT_EXIT_FLAG || flag == SCR_EXIT_POP_ONLY_FLAG) {
         destory_label(&s->speed);
@@ -209,7 +220,7 @@ void draw_update_online(void* para) {
     if (s->bg_pic.sur == nullptr) return;
     draw_pic(&s->bg_pic);
     if (s->complete) {
-        erase_buttons(s);
+        finished_buttons(s);
     } else {
         if (s->pause_start.draw_func != nullptr) s->pause_start.draw_func(&s->pause_start);
         setup_draw_buttons(&s->cancel, 2);
@@ -256,7 +267,7 @@ int vga_update_online_action(void* para, int event) {
         s->time = now;
     }
     if (s->complete) {
-        if (event != 2) return 0;
+        if (pic_button_action(&s->bg_update, event) != 1 && event != 2) return 0;
         screen_pop(nullptr);
         return 1;
     }

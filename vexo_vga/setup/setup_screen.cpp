@@ -50,6 +50,14 @@ int setup_show_picture_both(const char* name) {
         DPRINTF(1, "%s holds no picture", path);
         return 1;
     }
+    // A message box alone on the screens: the start-up picture behind would show its large text
+    // on both sides of the box.
+    for (NEXUS_SurfaceHandle screen : {g_surface_VGA, g_surface_TV}) {
+        NEXUS_SurfaceCreateSettings cs;
+        if (screen == nullptr) continue;
+        NEXUS_Surface_GetCreateSettings(screen, &cs);
+        vga_fill(screen, 0, 0, cs.width, cs.height, 0xFF000000u, NEXUS_FillOp_eCopy);
+    }
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &pic, 0, 0, r.w, r.h, nullptr, 0, 0, 0, 0, &g_surface_VGA, r.x, r.y, r.w,
                      r.h, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &pic, 0, 0, r.w, r.h, nullptr, 0, 0, 0, 0, &g_surface_TV,

@@ -28,8 +28,8 @@ FILE* setup_skin_open(const char* name);
 // where the skin has that picture, else under "/mnt/vod_tolm/vexo/img_new/".
 void setup_language_picture_path(char* out, size_t size, const char* name);
 // The picture file of that name (its rectangle, then its rows) at its place on the touch screen
-// and, scaled, on the TV: 0; -1 when the file cannot be opened ("Open %s error"); 1 when it holds
-// no picture (logged, nothing drawn).
+// and, scaled, on the TV, both screens black around it: 0; -1 when the file cannot be opened
+// ("Open %s error"); 1 when it holds no picture (logged, nothing drawn).
 int setup_show_picture_both(const char* name);
 // Reads the background record and blends it over the page saved when setup opened
 // (g_tmp_tbuf[2]) at its place, so clear parts of a skin show that page: 0 or -1.

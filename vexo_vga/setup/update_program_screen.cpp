@@ -20,6 +20,7 @@ namespace {
 bool g_image_cut = false;
 
 void free_widgets(setup_update_program_stru* s) {
+    deinit_label(&s->note);
     deinit_label(&s->tip);
     destroy_pic_button_surface_no_src(&s->confirm);
     destroy_pic_button_surface_no_src(&s->back);
@@ -30,7 +31,9 @@ int read_widgets(setup_update_program_stru* s, FILE* fp) {
     if (setup_tab_top_read(&s->bg_pic, &s->head_tabbar, &s->exit, fp, VGA_SETUP_SUB_SYS_SETUP) != 0) return -1;
     if (setup_read_buttons(&s->back, 2, fp, &s->bg_pic) != 0) return -1;
     Rect origin = s->bg_pic.scr_area;
-    return init_label_style1(&s->tip, fp, s->bg_pic.sur, &origin);
+    if (init_label_style1(&s->tip, fp, s->bg_pic.sur, &origin) != 0) return -1;
+    // A second line right under the tip.
+    return init_label_like(&s->note, &s->tip, s->tip.scr_area.h + 8, s->bg_pic.sur, &origin);
 }
 
 void show_tip(label_stru* tip, const char* text) { reset_and_draw_label_text(tip, const_cast<char*>(text)); }
@@ -72,7 +75,7 @@ bool run_instruction(const update_inst_stru& in, const char* dir, label_stru* ti
         case UPDATE_INST_UPDATE_LOGO: {
             const bool name_ok = update_inst_name_ok(in.name);
             const int written = name_ok ? write_uart_file(update_inst_area(kind), source, progress_display, tip) : -1;
-            if (written == 0) return true;
+            if (written == 0) return update_inst_image_written(a, source), true;
             g_image_cut = written == FLASH_IMAGE_CUT_SHORT;
             update_inst_fail(a, !name_ok ? "no flash image named in \"%s\"" : g_image_cut ? "flash image %s cut short: not written" : "flash image %s not written",
                              name_ok ? source : in.dst_path);
@@ -177,6 +180,7 @@ int write_uart_file(unsigned address, const char* file_path, void (*callback)(in
 
 int update_program(setup_update_program_stru* screen, char* summary, size_t n) {
     label_stru* tip = &screen->tip;
+    if (screen->note.text != nullptr && screen->note.text[0] != '\0') show_tip(&screen->note, "");
     Get_MountCount(0);
     if (!update_inst_drive_ready()) return show_tip(tip, setup_umsg[13]), -1;
     char path[64], dir[32];
@@ -201,8 +205,9 @@ int update_program(setup_update_program_stru* screen, char* summary, size_t n) {
     sync();
     DPRINTF(account.failed != 0 || !going ? 2 : 3, "update from %s %s: %d of %d lines done, %d failed", path,
             going ? "ended" : "stopped", account.done, account.line, account.failed);
-    char result[96];
+    char result[96], unchecked[64];
     update_inst_summary(&account, result, sizeof result);
+    if (update_inst_unchecked_text(&account, unchecked, sizeof unchecked)) show_tip(&screen->note, unchecked);
     if (!going) {
         // Stopped at a failed flash write: what ran and that the rest did not, until the operator leaves.
         char text[192];
@@ -226,6 +231,7 @@ int vga_update_program_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void*) {
     if (flag == SCR_ENTRY_NEW_FLAG) {
         s->state = UPDATE_PROGRAM_PRE;
         create_label(&s->tip);
+        create_label(&s->note);
     }
     FILE* fp = setup_skin_open("update_program.pcx");
     if (fp == nullptr) return -1;
@@ -244,7 +250,10 @@ int vga_update_program_exit(SCR_EXIT_FLAG_ENUM flag, void* para) {
     auto* s = *static_cast<setup_update_program_stru**>(para);
     if (s == nullptr) return 0;
     if (setup_frees_widgets(flag)) free_widgets(s);
-    if (flag == SCR_EXIT_EXIT_FLAG || flag == SCR_EXIT_POP_ONLY_FLAG) destory_label(&s->tip);
+    if (flag == SCR_EXIT_EXIT_FLAG || flag == SCR_EXIT_POP_ONLY_FLAG) {
+        destory_label(&s->tip);
+        destory_label(&s->note);
+    }
     setup_free_record(flag, para);
     return 0;
 }
@@ -254,10 +263,11 @@ void vga_draw_update_program(void* para) {
     if (s->bg_pic.sur == nullptr) return;
     setup_tab_top_draw(&s->bg_pic, &s->head_tabbar, &s->exit);
     setup_draw_buttons(&s->back, 2);
-    if (s->tip.text != nullptr) {
-        disable_label(&s->tip);
-        enable_label(&s->tip);
-    }
+    for (label_stru* l : {&s->tip, &s->note})
+        if (l->text != nullptr && l->text[0] != '\0') {
+            disable_label(l);
+            enable_label(l);
+        }
 }
 
 int vga_update_program_action(void* para, int event) {

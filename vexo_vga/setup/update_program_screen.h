@@ -18,6 +18,7 @@ struct setup_update_program_stru {
     pic_button_stru confirm;  // starts the update
     label_stru tip;           // the screen's one message line
     UPDATE_PROGRAM_STATE state;
+    label_stru note;  // under tip: what the run's result must also say (images written unchecked)
 };
 
 void init_update_program_screen_para(screen_stru* scr);
@@ -31,7 +32,7 @@ void vga_draw_update_program(void* para);
 // log: the number of lines that failed when the file was read to its end, -1 when no drive or
 // no file was found or a flash write failed. A run that a flash write stopped leaves its result in
 // the tip (the lines done and failed, and that the rest did not run); summary (n bytes, may be
-// null) gets the result of a run read to its end.
+// null) gets the result of a run read to its end. Flash images written unchecked are said in note.
 int update_program(setup_update_program_stru* screen, char* summary = nullptr, size_t n = 0);
 // Writes the image into the board flash from address on (erase before every 64 KiB, 256-byte
 // blocks). callback (may be null) gets -1, 0 and then the per cent after each full block when it

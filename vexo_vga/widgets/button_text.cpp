@@ -1,6 +1,9 @@
 // Text buttons: picture buttons with a caption in the touch font.
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/widgets/vexo_button.h"
 
 namespace {
@@ -134,3 +137,23 @@ void destory_text_button_surface_no_src(text_button_stru* button_ptr) {
 }
 
 void destory_text_button_surface_no_pic(text_button_stru* button_ptr) { widget_free(&button_ptr->text); }
+
+void pic_button_recaption(pic_button_stru* button_ptr, const char* text, unsigned text_color, unsigned text_border_color) {
+    char caption[WIDGET_MAX_TEXT_BYTES + 1];
+    snprintf(caption, sizeof caption, "%s", text != nullptr ? text : "");
+    NEXUS_SurfaceHandle words = create_text_surface_32(caption, text_color, text_border_color);
+    for (auto [image, area] : {std::pair{button_ptr->sur, button_ptr->src_area},
+                               std::pair{button_ptr->hili_sur, button_ptr->hili_src_area}}) {
+        if (image == nullptr || area.w < 24 || area.h < 24) continue;
+        NEXUS_SurfaceMemory mem;
+        NEXUS_Surface_GetMemory(image, &mem);
+        // The face's colour just inside its rim, left of any caption.
+        const uint32_t face =
+            static_cast<const uint32_t*>(mem.buffer)[(size_t)(area.y + area.h / 2) * (mem.pitch / 4) + (size_t)(area.x + 10)];
+        vga_fill(image, area.x + 6, area.y + 6, area.w - 12, area.h - 12, face, NEXUS_FillOp_eCopy);
+        if (words == nullptr) continue;
+        const int tw = 16 * (int)strlen(caption) < area.w - 16 ? 16 * (int)strlen(caption) : area.w - 16;
+        vga_blend(&words, 0, 0, tw, 32, &image, area.x + (area.w - tw) / 2, area.y + (area.h - 32) / 2, tw, 32, false);
+    }
+    if (words != nullptr) NEXUS_Surface_Destroy(words);
+}

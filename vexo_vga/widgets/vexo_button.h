@@ -127,6 +127,10 @@ void change_pic_array_button_state(pic_array_button_stru* button_ptr, int state)
 int set_text_button_text(text_button_stru* button_ptr, char* text);    // no redraw
 int text_button_reset_text(text_button_stru* button_ptr, char* text);  // redraws
 void set_pic_button_unhili_surface(pic_button_stru* button_ptr, NEXUS_SurfaceHandle sur, struct Rect* src_area);
+// A new caption in both images of a button whose face is one colour: the face's middle is
+// painted over in the colour beside the old caption and the text written centred on it. The
+// images change where they lie (a cut image changes its page background too); no redraw.
+void pic_button_recaption(pic_button_stru* button_ptr, const char* text, unsigned text_color, unsigned text_border_color);
 void set_tri_pic_button_unhili_surface(tri_pic_button_stru* button_ptr, NEXUS_SurfaceHandle sur,
                                        struct Rect* src_area);
 void set_text_button_unhili_surface(text_button_stru* button_ptr, NEXUS_SurfaceHandle sur, struct Rect* src_area);

@@ -57,11 +57,30 @@ int init_label_fs(label_stru* label_ptr, FILE* fp) {
     return 0;
 }
 
+namespace {
+// The backdrop, text surface and draw function of a label whose area is set.
+void finish_style1(label_stru* l, NEXUS_SurfaceHandle surface, Rect* rect_ptr) {
+    widget_cut_image(&l->dst_sur, &l->dst_area, surface, l->scr_area, rect_ptr);
+    l->sur = create_common_surface(surface_width(l), 32);
+    l->draw_func = draw_label_style1;
+}
+}  // namespace
+
 int init_label_style1(label_stru* label_ptr, FILE* fp, NEXUS_SurfaceHandle surface, Rect* rect_ptr) {
     if (init_label_fs(label_ptr, fp) != 0) return -1;
-    widget_cut_image(&label_ptr->dst_sur, &label_ptr->dst_area, surface, label_ptr->scr_area, rect_ptr);
-    label_ptr->sur = create_common_surface(surface_width(label_ptr), 32);
-    label_ptr->draw_func = draw_label_style1;
+    finish_style1(label_ptr, surface, rect_ptr);
+    return 0;
+}
+
+int init_label_like(label_stru* label_ptr, const label_stru* like, int dy, NEXUS_SurfaceHandle surface, Rect* rect_ptr) {
+    Rect area = like->scr_area;
+    area.y += dy;
+    if (!area_ok(area) || area.y < 0 || area.y + area.h > 720) return -1;
+    label_ptr->scr_area = area;
+    label_ptr->align = like->align;
+    label_ptr->text_color = like->text_color;
+    label_ptr->text_border_color = like->text_border_color;
+    finish_style1(label_ptr, surface, rect_ptr);
     return 0;
 }
 

@@ -34,6 +34,10 @@ int init_label_fs(label_stru* label_ptr, FILE* fp);
 // init_label_fs, the backdrop cut from the page background surface at origin rect_ptr, and the
 // text surface; draws nothing and keeps text and enabled.
 int init_label_style1(label_stru* label_ptr, FILE* fp, NEXUS_SurfaceHandle surface, struct Rect* rect_ptr);
+// A label of like's size, alignment and colours, dy pixels lower, its backdrop cut from the page
+// background surface at origin rect_ptr as init_label_style1 does; -1 when it falls off the screen.
+int init_label_like(label_stru* label_ptr, const label_stru* like, int dy, NEXUS_SurfaceHandle surface,
+                    struct Rect* rect_ptr);
 void set_label_dst_surface(label_stru* label_ptr, NEXUS_SurfaceHandle dst_sur, struct Rect* dst_area);
 // Stores the text and renders it (a text too long shows its tail); nothing on the screen.
 void set_label_text(label_stru* label_ptr, char* str);

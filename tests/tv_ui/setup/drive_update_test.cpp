@@ -12,6 +12,7 @@
 #include "tv_ui/setup/page_keys.h"
 #include "tv_ui/setup/setup_frame.h"
 #include "tv_ui/setup/setup_rig.h"
+#include "tv_ui/setup/update_inst.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -175,6 +176,54 @@ TEST_F(DriveUpdate, StartRunsTheLinesAndADiskPulledOutStopsTheRun) {
     snapshot("drive_update_stopped_en.png", left_.data());
     EXPECT_EQ(SetupPageFlag, 4);
     EXPECT_EQ(sub_menu_nowpage, 1);
+}
+
+// A kernel image whose length nothing can check (no header of its own carries it, no signed
+// list) is written as it came, and the result says that it was not checked; an image whose header
+// carries its length is not counted. In both UI languages.
+TEST_F(DriveUpdate, AnImageWhoseLengthCannotBeCheckedIsSaidToBeUnchecked) {
+    std::string sized(8192, 'r');
+    sized.replace(0, 12, std::string("-rom1fs-\x00\x00\x20\x00", 12));
+    for (char language : {'2', '0'}) {
+        SCOPED_TRACE(language);
+        ui_language(language);
+        drives(2);
+        pauses_.clear();
+        left_.clear();
+        SetupPageFlag = 4;
+        sub_menu_nowpage = 1;
+        SetupIChoiceCount = 5;
+        links.root.write("/mnt/net2/raw.img", std::string(40000, 'k'));
+        links.root.write("/mnt/net2/sized.img", sized);
+        links.root.write("/mnt/prog_tolm/conf.txt", "kept");
+        links.root.write("/mnt/net2/conf.txt", "other");
+        links.root.write("/mnt/net2/sD83_inst.txt",
+                         "update romfs raw.img Kernel\r\n"
+                         "update logo sized.img Logo\r\n"
+                         "create file /mnt/prog_tolm/conf.txt\r\n"
+                         "create dir /mnt/prog_tolm/after\r\n");
+        // The disk goes while "Found conf.txt fail!" stays its half second.
+        on_pause_ = [this] {
+            if (pauses_.size() == 2) links.root.write("/tmp/mount_count", "1");
+        };
+        run_from_basic_settings({89, 64});
+        ASSERT_FALSE(left_.empty()) << "the run's result never waited for Back";
+        // Two lines done, one failed; the disk gone; one image not checked; the way out.
+        EXPECT_GT(red_in(left_, 200, 520, 143), 0);
+        EXPECT_GT(red_in(left_, 160, 560, 179), 0);
+        EXPECT_GT(red_in(left_, 260, 460, 215), 0) << "no word of the unchecked image";
+        EXPECT_GT(red_in(left_, 248, 500, 379), 0);
+        snapshot(language == '2' ? "drive_update_unchecked_en.png" : "drive_update_unchecked_zh.png", left_.data());
+    }
+    update_inst_account a;
+    update_inst_account_start(&a);
+    update_inst_image_written(&a, "/mnt/net2/sized.img");
+    EXPECT_EQ(a.unchecked, 0);
+    update_inst_image_written(&a, "/mnt/net2/raw.img");
+    EXPECT_EQ(a.unchecked, 1);
+    char text[64];
+    ASSERT_TRUE(update_inst_unchecked_text(&a, text, sizeof text));
+    EXPECT_STREQ(text, "1 \xB8\xF6\xD3\xB3\xCF\xF1\xCE\xB4\xBE\xAD\xBA\xCB\xB6\xD4");  // "1 个映像未经核对"
 }
 
 // A flash image the writer refuses stops the run there; the result page says what was done, what

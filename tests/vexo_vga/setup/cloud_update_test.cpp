@@ -7,10 +7,12 @@
 #include "core/archive_check.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "net/ftp_server.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_cmdserver.h"
 #include "setup_rig.h"
+#include "tv_ui/setup/update_inst.h"
 #include "tv_ui/setup/update_manifest.h"
 #include "update_package.h"
 #include "vexo_vga/vexo_vga.h"
@@ -119,6 +121,33 @@ TEST_F(CloudUpdate, AGoodPackageIsAppliedAndCleanedUp) {
     EXPECT_EQ(v.download_index, 2u);
     // The success picture on the touch screen.
     EXPECT_EQ(screen()[400 * 1280 + 640], 0xFF20A060u);
+}
+
+// The power goes while the start applies the package, its old program kept as ".ori" and its new
+// one not yet in place: the next start has the old program, puts nothing half made in place, and
+// applies the package again, which it kept.
+TEST_F(CloudUpdate, APowerCutWhileThePackageIsAppliedLeavesTheOldProgramAndTheNextStartAppliesItAgain) {
+    root.write("/mnt/prog_tolm/app.bin", "old");
+    const uint64_t size = package({{"sD83_inst.txt", "update file /mnt/prog_tolm/app.bin\ncreate dir /mnt/prog_tolm/d\n"},
+                                   {"app.bin", "new program"}});
+    record("ZQ-F47.123", 2, size);
+    EXPECT_EXIT(
+        {
+            safe_file_set_after_keep_hook([] { _exit(0); });
+            cloud_update_program();
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(root.read("/mnt/prog_tolm/app.bin"), "old");
+    EXPECT_FALSE(std::filesystem::exists(root.host("/mnt/prog_tolm/d")));
+    update_inst_recover();
+    for (const auto& e : std::filesystem::directory_iterator(root.host("/mnt/prog_tolm")))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    EXPECT_EQ(read_record().update_flag, 1);
+    EXPECT_EQ(cloud_update_program(), 0);
+    EXPECT_EQ(root.read("/mnt/prog_tolm/app.bin"), "new program");
+    EXPECT_EQ(root.read("/mnt/prog_tolm/app.bin.ori"), "old");
+    EXPECT_TRUE(std::filesystem::is_directory(root.host("/mnt/prog_tolm/d")));
+    EXPECT_EQ(read_record().update_flag, 0);
 }
 
 TEST_F(CloudUpdate, PackagesThatMayNotBeUnpackedAreRefusedBeforeAnythingRuns) {

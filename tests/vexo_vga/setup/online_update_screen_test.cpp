@@ -83,40 +83,76 @@ TEST_F(OnlineUpdate, EnteringShowsThePartOnDiskAtOnce) {
 
 // Once the cloud thread has the whole package (its record moves on to part 2) the screen says
 // that it is downloaded and that a restart applies it, as the system information screen does;
-// the whole part alone, before the record moves on, is still "100%".
-TEST_F(OnlineUpdate, ThePackageDownloadedSaysARestartAppliesIt) {
-    record(100);
-    root.write(PART, std::string(60, 'z'));
+// the whole part alone, before the record moves on, is still "100%". Nothing is left to pause or
+// cancel: one button leaves, captioned as the way back in the UI language, and the system
+// information screen beneath is whole again, nothing of the wider panel left beside it.
+TEST_F(OnlineUpdate, ThePackageDownloadedSaysARestartAppliesItAndOneButtonLeaves) {
+    const auto face_of = [](const setup_layout::Area& a) { return screen()[(a.y + 8) * 1280 + a.x + 12]; };
+    const auto is_button = [](uint32_t face) { return face == 0xFF37474Fu || face == 0xFF2E7D32u; };
+    // The panel's rim beside the system information screen, which is 50 pixels narrower each side.
+    const auto beside_info = [] {
+        std::vector<uint32_t> strips;
+        for (int y = setup_layout::kOnlinePanel.y; y < setup_layout::kOnlinePanel.y + setup_layout::kOnlinePanel.h; y++)
+            for (int x : {setup_layout::kOnlinePanel.x + 2, setup_layout::kInfoPanel.x - 2,
+                          setup_layout::kInfoPanel.x + setup_layout::kInfoPanel.w + 2,
+                          setup_layout::kOnlinePanel.x + setup_layout::kOnlinePanel.w - 3})
+                strips.push_back(screen()[y * 1280 + x]);
+        return strips;
+    };
+    const struct {
+        char language;
+        const char* said;
+        const char* picture;
+    } cases[] = {
+        {'2', "Download success, please restart!", "online_update_downloaded_en.png"},
+        {'0', "\xcf\xc2\xd4\xd8\xcd\xea\xb3\xc9\xa3\xac\xc7\xeb\xd6\xd8\xc6\xf4", "online_update_downloaded_zh.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        g_SetupData.Language = c.language;
+        Change_Message();
+        record(100);
+        root.write(PART, std::string(60, 'z'));
+        EXPECT_EQ(open_setup(), 0);
+        to_system_info();
+        // The page under setup shows beside the system information screen.
+        const std::vector<uint32_t> before(beside_info().size(), PAGE);
+        screen_stru scr{};
+        init_update_online_screen_para(&scr);
+        ASSERT_EQ(screen_push(&scr, nullptr), 0);
+        update_online_stru* s = top<update_online_stru>();
+        ASSERT_NE(s, nullptr);
+        EXPECT_NE(beside_info(), before) << "the panel is wider than the screen beneath";
+        root.write(PART, std::string(100, 'z'));
+        pass(0, 0, 0);
+        EXPECT_NE(text_of(s->percent_label), c.said);
+        update_file_version_stru v = read_record();
+        v.download_index = 2;
+        ASSERT_EQ(create_update_version_file(&v), 0);
+        pass(0, 0, 0);
+        EXPECT_EQ(text_of(s->percent_label), c.said);
+        EXPECT_EQ(text_of(s->speed), "");
+        snapshot(c.picture);
+        EXPECT_FALSE(is_button(face_of(setup_layout::kOnlinePause)));
+        EXPECT_FALSE(is_button(face_of(setup_layout::kOnlineCancel)));
+        EXPECT_TRUE(is_button(face_of(setup_layout::kOnlineBackground))) << "no way off the page";
+        // The button leaves; the download stays for the next start.
+        tap(setup_layout::kOnlineBackground);
+        ASSERT_NE(cur_screen_ptr, nullptr);
+        EXPECT_EQ(cur_screen_ptr->id, SCREEN_ID_SETUP_SYSTEM_INFO);
+        EXPECT_EQ(beside_info(), before) << "the panel's frame stayed beside the screen beneath";
+        EXPECT_TRUE(std::filesystem::exists(root.host(PART)));
+        EXPECT_EQ(read_record().download_index, 2u);
+        EXPECT_EQ(Ftp_Del_First_Song.load(), 0);
+        if (c.language == '0') snapshot("online_update_left_zh.png");
+        while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
+    }
+    // Opened again with the package down: said at once, with the one button; a tap, even where
+    // Cancel stood, leaves the screen and keeps the package.
     update_online_stru* s = open_screen();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(text_of(s->percent_label), "Updating 60%");
-    root.write(PART, std::string(100, 'z'));
-    pass(0, 0, 0);
-    EXPECT_EQ(text_of(s->percent_label), "Updating 100%");
-    update_file_version_stru v = read_record();
-    v.download_index = 2;
-    ASSERT_EQ(create_update_version_file(&v), 0);
-    pass(0, 0, 0);
-    EXPECT_EQ(text_of(s->percent_label), "Download success, please restart!");
-    EXPECT_EQ(text_of(s->speed), "");
-    snapshot("online_update_downloaded.png");
-    // Nothing is left to pause, cancel or run in the background: the three buttons are gone.
-    const auto buttons_gone = [&] {
-        for (const setup_layout::Area& a :
-             {setup_layout::kOnlinePause, setup_layout::kOnlineCancel, setup_layout::kOnlineBackground}) {
-            const uint32_t face = screen()[(a.y + 8) * 1280 + a.x + 12];
-            if (face == 0xFF37474Fu || face == 0xFF2E7D32u) return false;
-        }
-        return true;
-    };
-    EXPECT_TRUE(buttons_gone());
-    while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
-    // Opened again with the package down: said at once, without the buttons; a tap, even where
-    // Cancel stood, leaves the screen and keeps the package.
-    s = open_screen();
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(text_of(s->percent_label), "Download success, please restart!");
-    EXPECT_TRUE(buttons_gone());
+    EXPECT_TRUE(is_button(face_of(setup_layout::kOnlineBackground)));
+    EXPECT_FALSE(is_button(face_of(setup_layout::kOnlineCancel)));
     tap(setup_layout::kOnlineCancel);
     EXPECT_NE(cur_screen_ptr->id, SCREEN_ID_SETUP_UPDATE_ONLINE);
     EXPECT_TRUE(std::filesystem::exists(root.host(PART)));

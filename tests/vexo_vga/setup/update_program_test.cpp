@@ -344,6 +344,62 @@ TEST_F(UpdateProgram, TheFlashWriterErasesEach64KAndSendsWholeBlocks) {
     EXPECT_EQ(write_uart_file(0x190000, "/mnt/net2/img.bin", nullptr, nullptr), -1);
 }
 
+// A kernel image whose length nothing can check is written as it came, and the result for the
+// restart message says that it was not checked; an image whose header carries its length, or any
+// image where an update key is set (its signed list vouches for it), is not counted.
+TEST_F(UpdateProgram, AnImageWhoseLengthCannotBeCheckedIsSaidToBeUnchecked) {
+    std::string sized(8192, 'r');
+    sized.replace(0, 12, std::string("-rom1fs-\x00\x00\x20\x00", 12));
+    root.write("/mnt/net2/raw.img", std::string(40000, 'k'));
+    root.write("/mnt/net2/sized.img", sized);
+    const struct {
+        char language;
+        const char* summary;
+        const char* note;
+        const char* picture;
+    } cases[] = {
+        {'2', "Lines done 2, failed 0", "1 image(s) not checked", "update_program_unchecked_en.png"},
+        {'0', "\xD2\xD1\xCD\xEA\xB3\xC9 2 \xCC\xF5\xD6\xB8\xC1\xEE\xA3\xAC" "0 \xCC\xF5\xCA\xA7\xB0\xDC",
+         "1 \xB8\xF6\xD3\xB3\xCF\xF1\xCE\xB4\xBE\xAD\xBA\xCB\xB6\xD4", "update_program_unchecked_zh.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        g_SetupData.Language = c.language;
+        Change_Message();
+        root.write("/mnt/net2/sD83_inst.txt", "update romfs raw.img Kernel\nupdate logo sized.img Logo\n");
+        setup_update_program_stru* s = open_screen();
+        ASSERT_NE(s, nullptr);
+        char summary[96] = "";
+        CaptureFd err(2);
+        EXPECT_EQ(update_program(s, summary, sizeof summary), 0);
+        const std::string log = err.finish();
+        EXPECT_STREQ(summary, c.summary);
+        EXPECT_EQ(text_of(s->note), c.note);
+        EXPECT_NE(log.find("update line 1 (update romfs raw.img Kernel): done; /mnt/net2/raw.img written unchecked"),
+                  std::string::npos)
+            << log;
+        // What the screen then shows until the restart.
+        char text[256];
+        snprintf(text, sizeof text, "%s  %s", summary, setup_umsg[27]);
+        reset_and_draw_label_text(&s->tip, text);
+        snapshot(c.picture);
+        // The next run's result is its own.
+        root.write("/mnt/net2/sD83_inst.txt", "update logo sized.img Logo\n");
+        EXPECT_EQ(update_program(s, summary, sizeof summary), 0);
+        EXPECT_EQ(text_of(s->note), "");
+        while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
+    }
+    UpdateKey key(root.dir());
+    ASSERT_TRUE(make_update_package({{"sD83_inst.txt", "update romfs raw.img Kernel\n"}, {"raw.img", std::string(40000, 'k')}},
+                                    root.host("/mnt/net2"), key.pem));
+    update_manifest_use_key(key.hex.c_str());
+    setup_update_program_stru* s = open_screen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(update_program(s), 0);
+    update_manifest_use_key(nullptr);
+    EXPECT_EQ(text_of(s->note), "") << "a signed list vouches for the image";
+}
+
 // The run stops at a failed flash write and its message stays on the screen until the operator
 // leaves: the lines done and failed, and that the rest did not run.
 TEST_F(UpdateProgram, AFailedFlashWriteStopsTheRunWithItsResult) {

@@ -14,6 +14,7 @@
 #include "core/vexo_main.h"
 #include "net/ftp_server.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
 #include "strings/vexo_all_strings.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/queue/cloud_parts.h"
@@ -65,8 +66,25 @@ constexpr unsigned kYellow = 0xFFFFFF00;
 constexpr unsigned kDown = 0xFFDDA0DD;
 constexpr unsigned kWait = 0xFFE0EEEE;
 constexpr unsigned kFailed = 0xFFFF7070;
+constexpr unsigned kStalled = 0xFFFFC060;
 
 bool english() { return g_SetupData.Language == '2'; }
+
+// No song can be downloaded: no disk has room for one, or the disk failed its writes. The
+// download thread then fetches no list file either.
+bool downloads_held() {
+    const char state = Cloud_Server_Link_Flag.load();
+    return state == DISK_NO_SPACE || state == DISK_ERROR;
+}
+
+// The song step's transfer runs and has had no byte for a while.
+bool transfer_stalled() {
+    const uint64_t last = cloud_last_byte_ms.load(), now = plat_clock_ms();
+    return last != 0 && now > last && now - last >= CLOUD_STALL_SHOWN_MS;
+}
+
+// A list file is being fetched: the queue view says so instead of its rows.
+bool list_file_fetched() { return Ftp_Download_Type_Flag.load() != CLOUD_DOWN_SONG && !downloads_held(); }
 
 bool page_open() { return g_SetupData.VGA_BG == 2 && VEXO_CUR_PROC_MOUSE == VGA_3th_Cloud_Order_Proc; }
 
@@ -108,6 +126,13 @@ void speed_label() {
 Rect progress_area() {
     const Rect& r = order_cloud.list_d[0];
     return {r.x + r.w / 2, r.y + 28, r.w / 2, 20};
+}
+
+// The first row's second line right of the singer, where a notice takes the place of the
+// speed and per cent.
+Rect head_notice_area() {
+    const Rect& r = order_cloud.list_d[0];
+    return {r.x + 120, r.y + 28, r.w - 135, 20};
 }
 
 bool queue_view_on_first_page() {
@@ -164,21 +189,26 @@ void pause_button() {
     }
 }
 
-// A row's state word: the first row's song is downloading, paused, or its last try failed (it
-// is tried again); every other song waits, or failed at its last try.
+// A row's state word: the first row's song is downloading, stalled (no byte for a while),
+// paused, or its last try failed (it is tried again), or it waits for room on a disk; every other
+// song waits, or failed at its last try. controls: the first row shows its pause button, speed
+// and per cent.
 struct StateWord {
     const char* text;
     unsigned color;
+    bool controls;
 };
 
 StateWord state_word(const char* songno, bool first) {
     const bool en = english();
-    if (first && Ftp_Pause_Start_Flag.load() != 0) return {en ? "Pause" : "暂停", kWait};
+    if (first && Ftp_Pause_Start_Flag.load() != 0) return {en ? "Pause" : "暂停", kWait, true};
+    if (first && downloads_held()) return {en ? "Wait" : "等待", kWait, false};
+    if (first && transfer_stalled()) return {en ? "Stall" : "停滞", kStalled, true};
     // A try that receives bytes again is downloading, whatever the last one did.
     const bool receiving = first && Ftp_Downloading_Mesg.CurSize.load() != 0;
-    if (!receiving && cloud_song_failing(songno)) return {en ? "Fail" : "失败", kFailed};
-    if (first) return {en ? "Down" : "下载", kDown};
-    return {en ? "Wait" : "等待", kWait};
+    if (!receiving && cloud_song_failing(songno)) return {en ? "Fail" : "失败", kFailed, false};
+    if (first) return {en ? "Down" : "下载", kDown, true};
+    return {en ? "Wait" : "等待", kWait, false};
 }
 
 // The word's place at the row's right end, wide enough for the longest word.
@@ -194,10 +224,9 @@ void draw_state_word(const Rect& r, const StateWord& word) {
 
 // The first row's word as last drawn: redrawn only when it changes. Main thread only.
 const char* g_head_word;
-// The first row's song failed at its last try and is not being received: no pause, no speed.
-bool g_head_failing;
-
-bool failing(const StateWord& w) { return w.color == kFailed; }
+// The first row shows no pause button, speed or per cent: its song failed at its last try and
+// is not being received, or no song can be downloaded. Main thread only.
+bool g_head_quiet;
 
 // The first row's pause button, speed label and progress line, shown or taken away; the
 // caller publishes.
@@ -236,8 +265,8 @@ void queue_row(int i, int count) {
     const StateWord word = state_word(e.SongNo, first);
     if (first) {
         g_head_word = word.text;
-        g_head_failing = failing(word);
-        if (!g_head_failing) head_controls(true);
+        g_head_quiet = !word.controls;
+        if (!g_head_quiet) head_controls(true);
     }
     draw_state_word(r, word);
     if (first) VGA_3th_Cloud_List_Mesg();
@@ -266,7 +295,7 @@ void draw_view(int view, int xmode, void (*row)(int, int)) {
     ORDER_CLOUD_S& o = order_cloud;
     const Rect band = {o.icon_d[0].x, o.list_d[0].y, o.icon_d[0].w, o.icon_d[3].y - o.list_d[0].y};
     cloud_restore(band, view);
-    const bool list_file = view == 0 && Ftp_Download_Type_Flag.load() != CLOUD_DOWN_SONG;
+    const bool list_file = view == 0 && list_file_fetched();
     if (list_file) {
         const char* text = english() ? "Update Song list..." : "歌单更新中...";
         const Rect& r = o.list_d[0];
@@ -318,7 +347,7 @@ void cloud_unused_text(char* out, size_t size, int unused_mb) {
 
 int cloud_rows_shown(void) {
     const ORDER_CLOUD_S& o = order_cloud;
-    if (o.state == 0 && Ftp_Download_Type_Flag.load() != CLOUD_DOWN_SONG) return 0;
+    if (o.state == 0 && list_file_fetched()) return 0;
     return o.cur_limit < 0 ? 0 : (o.cur_limit > 6 ? 6 : o.cur_limit);
 }
 
@@ -364,11 +393,70 @@ void VGA_3th_show_cloud_page(int cur_page, int total_page) {
     text_at(text, '1', kWhite, a.x + a.w / 2 - w / 2, a.y + a.h / 2 - 12, w, 24);
 }
 
+namespace {
+// The first row's second line, right of the singer, ending under the state word: a notice in
+// color as high as the song names (the area is cleared and published).
+void head_notice(const char* text, unsigned color) {
+    const Rect line = head_notice_area();
+    cloud_restore(line, 0);
+    // As high as the song names, rendered in pieces as wide as the text surface takes.
+    const TextCanvas canvas = vga_3th_text_canvas();
+    const size_t most = canvas.width > 0 ? (size_t)canvas.width / 16 : 0;
+    const size_t len = strlen(text);
+    int x = line.x + line.w - capped(text_width(text) * 5 / 8, line.w);
+    for (size_t at = 0; most >= 2 && at < len;) {
+        size_t n = 0;
+        while (at + n < len) {
+            const size_t step = (unsigned char)text[at + n] >= 0x80 && at + n + 1 < len ? 2 : 1;
+            if (n + step > most) break;
+            n += step;
+        }
+        char piece[128];
+        snprintf(piece, sizeof piece, "%.*s", (int)n, text + at);
+        const int w = capped(text_width(piece) * 5 / 8, line.x + line.w - x);
+        text_at(piece, '1', color, x, line.y, w, 20);
+        x += w;
+        at += n;
+    }
+    cloud_show(line);
+}
+
+// Why no song is downloaded, in the page's words: the disk has no room (and how much it needs),
+// or it failed its writes.
+void held_notice() {
+    char text[96];
+    if (Cloud_Server_Link_Flag.load() == DISK_NO_SPACE)
+        snprintf(text, sizeof text,
+                 english() ? "Disk full: downloads need %d MB free on a disk" : "硬盘空间不足，下载需一个硬盘有 %d MB 可用",
+                 CLOUD_DISK_ROOM_MB);
+    else
+        snprintf(text, sizeof text, "%s", msg[43 + DISK_ERROR]);
+    head_notice(text, kYellow);
+}
+
+// The first row's song failed at its last try: when it is tried again.
+void retry_notice() {
+    const uint64_t at = cloud_retry_at_ms.load(), now = plat_clock_ms();
+    if (at <= now) {
+        head_notice("", kWhite);
+        return;
+    }
+    char text[48];
+    const unsigned s = (unsigned)((at - now + 999) / 1000);
+    snprintf(text, sizeof text, english() ? "Retry in %u s" : "%u 秒后重试", s);
+    head_notice(text, kFailed);
+}
+}  // namespace
+
 void VGA_3th_Cloud_List_Mesg(void) {
     if (!queue_view_on_first_page()) return;
     const Rect& r = order_cloud.list_d[0];
     const int state = Cloud_Server_Link_Flag.load();
     char text[48];
+    if (downloads_held()) {
+        if (order_cloud.cur_limit > 0) held_notice();
+        return;
+    }
     if (state != CONNECT_SERVER_SUCCESS) {
         cloud_restore({r.x + r.w / 2, r.y + 34, r.w / 2, 12}, 0);
         const char* t = state >= AREA_ABNORMAL && state <= DISK_ERROR ? msg[43 + state] : "";
@@ -378,8 +466,9 @@ void VGA_3th_Cloud_List_Mesg(void) {
         return;
     }
     cloud_restore(progress_area(), 0);
-    if (g_head_failing && Ftp_Download_Type_Flag.load() == CLOUD_DOWN_SONG) {
+    if (g_head_quiet && Ftp_Download_Type_Flag.load() == CLOUD_DOWN_SONG) {
         cloud_show(progress_area());
+        if (order_cloud.cur_limit > 0) retry_notice();
         return;
     }
     cloud_speed_text(text, sizeof text, Ftp_Downloading_Mesg.Speed.load());
@@ -393,10 +482,11 @@ void VGA_3th_Cloud_List_Mesg(void) {
 }
 
 namespace {
-// The first row's word follows the download (paused, failed and tried again, receiving).
+// The first row's word follows the download (paused, stalled, failed and tried again,
+// receiving, held for want of disk room).
 void refresh_head_word() {
-    if (!queue_view_on_first_page() || Ftp_Download_Type_Flag.load() != CLOUD_DOWN_SONG || order_cloud.cur_limit <= 0)
-        return;
+    if (!queue_view_on_first_page() || order_cloud.cur_limit <= 0) return;
+    if (Ftp_Download_Type_Flag.load() != CLOUD_DOWN_SONG && !downloads_held()) return;
     char songno[8];
     {
         std::lock_guard<std::mutex> lock(f_inquery_mutex);
@@ -411,9 +501,11 @@ void refresh_head_word() {
     draw_state_word(r, word);
     g_head_word = word.text;
     cloud_show(area);
-    if (failing(word) != g_head_failing) {
-        g_head_failing = failing(word);
-        head_controls(!g_head_failing);
+    if (word.controls == g_head_quiet) {
+        g_head_quiet = !word.controls;
+        // The notice of the second line gives way to the controls, or they to it.
+        cloud_restore(head_notice_area(), 0);
+        head_controls(word.controls);
         for (const Rect& shown : {r, order_cloud.icon_d[8], order_cloud.icon_c[8]}) cloud_show(shown);
     }
 }
@@ -424,6 +516,11 @@ void VGA_3th_Cloud_Mesg_Update(unsigned Time) {
     if (!page_open()) return;
     refresh_head_word();
     if (Cloud_Server_Link_Flag.load() != CONNECT_SERVER_SUCCESS) {
+        VGA_3th_Cloud_List_Mesg();
+        return;
+    }
+    // A failed song's wait for its next try counts down once a second.
+    if (g_head_quiet && Ftp_Download_Type_Flag.load() == CLOUD_DOWN_SONG) {
         VGA_3th_Cloud_List_Mesg();
         return;
     }

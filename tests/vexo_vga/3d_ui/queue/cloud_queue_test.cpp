@@ -299,6 +299,8 @@ protected:
         g_msflag = 0;
         press_flag = false;
         Cloud_Server_Link_Flag = CONNECT_SERVER_SUCCESS;
+        cloud_last_byte_ms = 0;
+        cloud_retry_at_ms = 0;
         memset(Box_Mouse, 0, sizeof Box_Mouse);
         g_SetupData.Language = '0';
         g_Language_Index = 0;
@@ -322,6 +324,23 @@ protected:
         pass(8, x, y);
     }
     static void tap(const Rect& r) { tap(r.x + r.w / 2, r.y + r.h / 2); }
+    // Within what the scaled text's blend leaves of a colour.
+    static bool near_colour(uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs((int)(a >> shift & 0xFF) - (int)(b >> shift & 0xFF)) > 8) return false;
+        return true;
+    }
+    static int colour_in(const Rect& r, uint32_t colour) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; y++)
+            for (int x = r.x; x < r.x + r.w; x++) n += near_colour(at_back(x, y), colour);
+        return n;
+    }
+    // The row's state word shows in the colour (its full strokes).
+    static bool word_in(int row, uint32_t colour) {
+        const Rect& r = order_cloud.list_d[row];
+        return colour_in({r.x + r.w - 55, r.y, 40, 16}, colour) >= 4;
+    }
     static std::vector<uint32_t> back_area(const Rect& r) {
         std::vector<uint32_t> out;
         for (int y = r.y; y < r.y + r.h; y++)
@@ -584,19 +603,6 @@ TEST_F(CloudPanel, ATapOnADownloadedSongOrdersItUnlessTheFingerMoved) {
 // word follows the download as the panel's second tick comes.
 TEST_F(CloudPanel, TheFirstRowSaysWhenItsSongIsPausedOrItsLastTryFailed) {
     constexpr uint32_t kDownWord = 0xFFDDA0DD, kWaitWord = 0xFFE0EEEE, kFailedWord = 0xFFFF7070;
-    // The word's full strokes: its colour, within what the scaled text's blend leaves of it.
-    const auto word_in = [](int row, uint32_t colour) {
-        const Rect& r = order_cloud.list_d[row];
-        const auto near = [](uint32_t a, uint32_t b) {
-            for (int shift : {0, 8, 16})
-                if (std::abs((int)(a >> shift & 0xFF) - (int)(b >> shift & 0xFF)) > 8) return false;
-            return true;
-        };
-        int n = 0;
-        for (int y = r.y; y < r.y + 16; y++)
-            for (int x = r.x + r.w - 55; x < r.x + r.w - 15; x++) n += near(at_back(x, y), colour);
-        return n >= 4;
-    };
     Ftp_Downloading_Mesg.AllSize = 8u << 20;
     Ftp_Downloading_Mesg.CurSize = 0;
     fill(3);
@@ -642,6 +648,99 @@ TEST_F(CloudPanel, TheFirstRowSaysWhenItsSongIsPausedOrItsLastTryFailed) {
     EXPECT_FALSE(cloud_song_failing(g_Down_List[0].SongNo));
     EXPECT_TRUE(cloud_song_failing(g_Down_List[2].SongNo));
     cloud_song_failed(g_Down_List[2].SongNo, false);
+}
+
+// The first row of a download that stalls: once no byte came for a while the word says it has
+// stalled (its speed and per cent stay); when the transfer gives up, the word says the try failed
+// and the second line counts down the wait for the next try. In both UI languages.
+TEST_F(CloudPanel, AStalledDownloadSaysSoAndAFailedOneWhenItIsTriedAgain) {
+    constexpr uint32_t kDownWord = 0xFFDDA0DD, kStalledWord = 0xFFFFC060, kFailedWord = 0xFFFF7070;
+    const Rect& r0 = order_cloud.list_d[0];
+    const Rect notice = {r0.x + 120, r0.y + 28, r0.w - 135, 20};
+    for (char language : {'0', '2'}) {
+        SCOPED_TRACE(language);
+        g_SetupData.Language = language;
+        g_Language_Index = language == '2' ? 1 : 0;
+        Change_Message();
+        // 35 % of the song came; the transfer runs.
+        Ftp_Downloading_Mesg.AllSize = 8u << 20;
+        Ftp_Downloading_Mesg.CurSize = (8u << 20) * 35 / 100;
+        cloud_last_byte_ms = plat_clock_ms();
+        fill(3);
+        VGA_3th_Cloud_Iint_order(0);
+        VGA_3th_Cloud_Mesg_Update(1000);
+        EXPECT_TRUE(word_in(0, kDownWord));
+        // Nothing for the time the page waits: stalled, said in its own colour.
+        plat_clock_advance_us(CLOUD_STALL_SHOWN_MS * 1000);
+        VGA_3th_Cloud_Mesg_Update(1000);
+        EXPECT_TRUE(word_in(0, kStalledWord)) << "a stalled download is shown as downloading";
+        EXPECT_FALSE(word_in(0, kDownWord));
+        EXPECT_EQ(Ftp_Downloading_Mesg.Speed.load(), 0u);
+        snapshot(language == '2' ? "cloud_panel_stalled_english.png" : "cloud_panel_stalled.png");
+        // The transfer gave up; the song is tried again in 20 s.
+        cloud_last_byte_ms = 0;
+        ftp_downloading_mesg_clear();
+        cloud_song_failed(g_Down_List[0].SongNo, true);
+        cloud_retry_at_ms = plat_clock_ms() + 20000;
+        VGA_3th_Cloud_Mesg_Update(1000);
+        EXPECT_TRUE(word_in(0, kFailedWord));
+        EXPECT_GE(colour_in(notice, kFailedWord), 20) << "the wait for the next try is not said";
+        const std::vector<uint32_t> at_20 = back_area(notice);
+        snapshot(language == '2' ? "cloud_panel_retry_english.png" : "cloud_panel_retry.png");
+        plat_clock_advance_us(3000000);
+        VGA_3th_Cloud_Mesg_Update(1000);
+        EXPECT_NE(back_area(notice), at_20) << "the wait counts down";
+        // The next try begins and receives: downloading again, the notice gone.
+        cloud_retry_at_ms = 0;
+        cloud_last_byte_ms = plat_clock_ms();
+        Ftp_Downloading_Mesg.AllSize = 8u << 20;
+        Ftp_Downloading_Mesg.CurSize = 1u << 20;
+        VGA_3th_Cloud_Mesg_Update(1000);
+        EXPECT_TRUE(word_in(0, kDownWord));
+        EXPECT_LT(colour_in(notice, kFailedWord), 4);
+        cloud_song_failed(g_Down_List[0].SongNo, false);
+        cloud_last_byte_ms = 0;
+        VGA_3th_Cloud_Iint_order(0);
+    }
+}
+
+// No disk has room for a download: the queue lists its songs (not "the song list is updating"),
+// the first waits, and its second line says in the page's words that the disk is too full and
+// how much a disk needs, legibly; the rows' buttons act. In both UI languages.
+TEST_F(CloudPanel, WithNoDiskRoomTheQueueListsItsSongsAndSaysWhatADownloadNeeds) {
+    constexpr uint32_t kWaitWord = 0xFFE0EEEE;
+    const Rect& r0 = order_cloud.list_d[0];
+    const Rect notice = {r0.x + 120, r0.y + 28, r0.w - 135, 20};
+    // The thread never got past its first step.
+    Ftp_Download_Type_Flag = CLOUD_DOWN_UPDATE_FILE;
+    Cloud_Server_Link_Flag = DISK_NO_SPACE;
+    hard_msg.all = 931;
+    hard_msg.unused = 3000;
+    hard_msg.percent = 1;
+    for (char language : {'0', '2'}) {
+        SCOPED_TRACE(language);
+        g_SetupData.Language = language;
+        g_Language_Index = language == '2' ? 1 : 0;
+        Change_Message();
+        open_with(3);
+        EXPECT_EQ(cloud_rows_shown(), 3);
+        for (int row = 0; row < 3; row++) EXPECT_TRUE(word_in(row, kWaitWord)) << row;
+        // Yellow strokes 16 pixels high across the line.
+        int top = notice.y + notice.h, bottom = notice.y, left = notice.x + notice.w;
+        for (int y = notice.y; y < notice.y + notice.h; y++)
+            for (int x = notice.x; x < notice.x + notice.w; x++)
+                if (const uint32_t p = at_back(x, y); (p >> 16 & 0xFF) > 0xA0 && (p >> 8 & 0xFF) > 0xA0 && (p & 0xFF) < 0x60) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                }
+        EXPECT_GE(bottom - top, 11) << "the notice is too small to read";
+        EXPECT_LT(left, notice.x + notice.w - 250) << "the notice is too short to say what is needed";
+        VGA_3th_Cloud_Mesg_Update(1000);
+        EXPECT_TRUE(word_in(0, kWaitWord));
+        snapshot(language == '2' ? "cloud_panel_no_disk_room_english.png" : "cloud_panel_no_disk_room.png");
+        VGA_3th_Cloud_Iint_order(0);
+    }
 }
 
 TEST_F(CloudPanel, BothViewsToLookAt) {
