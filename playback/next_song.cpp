@@ -16,6 +16,7 @@
 #include "playback/next_song_picks.h"
 #include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -96,6 +97,20 @@ bool standard_vocal(char type) {
     }
 }
 
+// A list song found on no drive leaves the list unplayed: a guest's order is told on the TV and
+// logged as the failure it is; a song public or random play drew is only noted.
+void song_missing(const SONGDATA& rec, bool public_entry) {
+    int name = (int)sizeof rec.SongName;
+    while (name > 0 && rec.SongName[name - 1] == ' ') name--;
+    if (public_entry) {
+        DPRINTF(1, "song %.8s is on no drive: the next song is picked", rec.SongNo);
+        return;
+    }
+    DPRINTF(2, "ordered song %.8s %.*s has no file on any of the %d drives: it can't be played and leaves the list",
+            rec.SongNo, name, rec.SongName, (int)g_MountCount);
+    song_missing_notice_post(rec);
+}
+
 // Hands over the list song at g_cur_point (copied into rec, with whether public or random play
 // put it there); false when it is on no drive.
 bool hand_over_list_song(SONGDATA* rec, bool* public_entry) {
@@ -110,6 +125,7 @@ bool hand_over_list_song(SONGDATA* rec, bool* public_entry) {
     const int ext = find_song_on_drives(rec->SongNo, file);
     if (ext < 0) {
         next_song_state.drop_current = true;
+        song_missing(*rec, *public_entry);
         return false;
     }
     const char type = (char)toupper((unsigned char)rec->SongType);

@@ -39,10 +39,11 @@ public:
         : demo_(classic), peer(demo_.root, {"--drive"}), kvod({"--root", demo_.root, "--snapshot-dir", "snaps"}),
           screens(kvod, std::string("busy-") + (classic ? "classic-" : "3d-")), tablet(demo_.root, 3) {}
     const std::string& root() const { return demo_.root; }
-    // The public play runs and the machine took its own start-up key.
+    // The public play runs, the machine took its own start-up key, and the tablet service answers.
     bool idle() {
         if (!demo_.copied || !peer.ready() || !tablet.ok()) return false;
-        return wait_log(0, "IR_KEY = 0x70,", 90000) && wait_log(0, ", F9_Flag = 1, OrderSongCount = ", 90000);
+        return wait_log(0, "IR_KEY = 0x70,", 90000) && wait_log(0, ", F9_Flag = 1, OrderSongCount = ", 90000) &&
+               peer_wait_until([&] { return !tablet.request(248, {}, 500).empty(); }, 30000);
     }
     size_t log_size() const { return kvod.err().size(); }
     bool wait_log(size_t from, const std::string& text, int ms = 30000) const {
