@@ -79,7 +79,7 @@ bool stick_gone(void) {
 
 // The mode holds the main loop: a tablet's requests are answered from here meanwhile (an order
 // waits for the mode's end).
-void serve_tablets(void) { palm(); }
+void serve_tablets(void) { palm_serve(); }
 
 // A pause of ms while tablets are answered.
 void pause_serving(unsigned ms) {

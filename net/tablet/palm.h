@@ -59,6 +59,9 @@ extern char CAPTCHA_str[6];
 void palm(void);
 void init_udp_sock_palm(void);
 void receive_udp_data_palm(void);
+// The pass's serving without its pause, for a loop that holds the main loop meanwhile (a TV USB
+// media mode): the requests that arrived are answered. Nothing before palm opened the socket.
+void palm_serve(void);
 void proc_data_palm(unsigned char* buffer, int count, struct sockaddr_in* socket_addr);
 void send_udp_data_palm(unsigned char* buffer, int len, struct sockaddr_in* socket_addr);
 

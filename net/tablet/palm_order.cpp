@@ -62,13 +62,13 @@ bool mode_holds_playback() { return g_SetupFlag != 0 || vga_setup_flag != 0 || g
 bool g_start_waits = false;
 uint32_t g_start_item = 0;
 
-// The ordered song starts now, or, while a mode holds playback, as the mode ends: public play
-// and random play end at once; an ordered song that became the playing entry waits there, and
-// a song ordered next goes in front of it.
-void start_or_wait(uint32_t running) {
+// The ordered song starts now (renew: with the next song's text), or, while a mode holds
+// playback, as the mode ends: public play and random play end at once; an ordered song that
+// became the playing entry waits there, and a song ordered next goes in front of it.
+void start_or_wait(uint32_t running, bool renew) {
     if (!mode_holds_playback()) {
         start_ordered(running);
-        renew_next_song();
+        if (renew) renew_next_song();
         return;
     }
     F9_Flag = 0;
@@ -147,7 +147,7 @@ void presentsong(char* buffer, int mode) {
         else
             VGA_3th_Reset_PlayList_BackupData();
     }
-    if (added > 0 && (OrderSongCount == 1 || F9_Flag == 1)) start_or_wait(running);
+    if (added > 0 && (OrderSongCount == 1 || F9_Flag == 1)) start_or_wait(running, true);
     redraw_tv_list();
     Vexo_VGA_Update_Inquery();
 }
@@ -224,6 +224,6 @@ void palm_repeat_order_song(unsigned char* buffer) {
     VGA_3th_Reset_PlayList_BackupData();
     if (q == 0) renew_next_song();
     redraw_tv_list();
-    if (OrderSongCount == 1 || F9_Flag == 1) start_or_wait(running);
+    if (OrderSongCount == 1 || F9_Flag == 1) start_or_wait(running, false);
     g_needed_reshow_inquery = 1;
 }
