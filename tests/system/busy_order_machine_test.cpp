@@ -112,17 +112,6 @@ std::string first_song_built(const std::string& log) {
     return log.substr(at + kSongBuilt.size(), end == std::string::npos ? std::string::npos : end - at - kSongBuilt.size());
 }
 
-// The 3-D bar's service button until the service panel shows with its icons.
-bool service_panel(Busy& m, const std::string& name) {
-    const auto open = [](const std::string& png) {
-        return shown_at(png, 292 + 30, 160 + 150) == 0xFF182438 && shown_at(png, 701 + 17, 348 + 3) == 0xFFFFFFFF;
-    };
-    for (int k = 0; k < 6; k++) {
-        m.tap(736 + 31, 652 + 31);
-        if (m.touch_shows(name, open, 10000)) return true;
-    }
-    return false;
-}
 bool touch_password_shown(const std::string& png) {
     using namespace setup_layout;
     return shown_at(png, pswd_key(1).x + 12, pswd_key(1).y + 8) == 0xFF37474F;
@@ -156,7 +145,7 @@ void enter(Busy& m, const Case& c) {
         break;
     }
     case Busyness::TouchSetup:
-        ASSERT_TRUE(service_panel(m, std::string(c.name) + "-service-panel"));
+        ASSERT_TRUE(service_panel_by_fifo(m, std::string(c.name) + "-service-panel"));
         m.tap(455 + 58, 348 + 53);  // the panel's setup icon
         ASSERT_TRUE(m.touch_shows(std::string(c.name) + "-password", touch_password_shown));
         break;
