@@ -42,7 +42,7 @@ StringSource<2> esetting_unsaved_msg = {"Not saved: disk full", "Not saved: I/O 
 StringTable<2> setting_unsaved_msg;
 
 StringSource<2> csong_missing_msg = {"歌曲文件不存在，暂不能播放", "%d首歌曲没有文件"};
-StringSource<2> esong_missing_msg = {"Song file missing: can't play now", "%d songs have no file"};
+StringSource<2> esong_missing_msg = {"Song file missing: can't play now", "Songs without a file: %d"};
 StringTable<2> song_missing_msg;
 
 StringSource<1> cErrorPwd = {"密码输入错误"};
