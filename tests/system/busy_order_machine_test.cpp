@@ -39,11 +39,16 @@ public:
         : demo_(classic), peer(demo_.root, {"--drive"}), kvod({"--root", demo_.root, "--snapshot-dir", "snaps"}),
           screens(kvod, std::string("busy-") + (classic ? "classic-" : "3d-")), tablet(demo_.root, 3) {}
     const std::string& root() const { return demo_.root; }
-    // The public play runs, the machine took its own start-up key, and the tablet service answers.
+    // The public play runs, the machine took its own start-up key, and the tablet service answers
+    // (the late answers of the earlier probes read, so that none is taken for a later request's).
     bool idle() {
         if (!demo_.copied || !peer.ready() || !tablet.ok()) return false;
-        return wait_log(0, "IR_KEY = 0x70,", 90000) && wait_log(0, ", F9_Flag = 1, OrderSongCount = ", 90000) &&
-               peer_wait_until([&] { return !tablet.request(248, {}, 500).empty(); }, 30000);
+        if (!(wait_log(0, "IR_KEY = 0x70,", 90000) && wait_log(0, ", F9_Flag = 1, OrderSongCount = ", 90000) &&
+              peer_wait_until([&] { return !tablet.request(248, {}, 500).empty(); }, 30000)))
+            return false;
+        while (!tablet.receive(1000).empty()) {
+        }
+        return true;
     }
     size_t log_size() const { return kvod.err().size(); }
     bool wait_log(size_t from, const std::string& text, int ms = 30000) const {

@@ -60,11 +60,16 @@ struct SongsMachine {
     bool wait_log(size_t from, const std::string& text, int ms = 30000) const {
         return peer_wait_until([&] { return log().find(text, from) != std::string::npos; }, ms);
     }
-    // Public play runs, the machine took its own start-up key, and the tablet service answers.
+    // Public play runs, the machine took its own start-up key, and the tablet service answers
+    // (the late answers of the earlier probes read, so that none is taken for a later request's).
     bool idle() {
-        return made && peer.ready() && tablet.ok() && wait_log(0, "IR_KEY = 0x70,", 90000) &&
-               wait_log(0, ", F9_Flag = 1, OrderSongCount = ", 90000) &&
-               peer_wait_until([&] { return !tablet.request(248, {}, 500).empty(); }, 30000);
+        if (!(made && peer.ready() && tablet.ok() && wait_log(0, "IR_KEY = 0x70,", 90000) &&
+              wait_log(0, ", F9_Flag = 1, OrderSongCount = ", 90000) &&
+              peer_wait_until([&] { return !tablet.request(248, {}, 500).empty(); }, 30000)))
+            return false;
+        while (!tablet.receive(1000).empty()) {
+        }
+        return true;
     }
     std::string root() const { return demo.root; }
 
