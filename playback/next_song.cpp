@@ -16,6 +16,7 @@
 #include "playback/next_song_picks.h"
 #include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -51,20 +52,24 @@ void boot_step() {
 // the boot video ran (it waits at g_cur_point) and the song an effect video went before. In
 // public play the public songs themselves go through the list while first_play stays set, so
 // there the entry is held only when what played was no list entry (a guest's order during the
-// boot video). After a mode's item the entry at g_cur_point is a song ordered while the mode
-// ran: it is the next item, and once it plays the list moves on as after any list song.
+// boot video). An entry that waits for a mode (g_play_list_head_waits) is a song ordered while
+// the mode ran: it is the next item, and once it plays the list moves on as after any list
+// song. A song found on no drive is stepped past whatever played before it.
 void advance_list() {
     const bool hold = std::exchange(next_song_state.hold_current, false);
     const bool from_list = std::exchange(next_song_state.list_item_played, false);
-    const bool after_mode = std::exchange(next_song_state.mode_item_played, false);
-    if (OrderSongCount == 0 || hold) return;
-    if (after_mode) {
-        first_play = 0;
-        return;
-    }
-    if (first_play != 0 && (Multi_PublicPlayFlag != 1 || !from_list)) {
-        first_play = 0;
-        return;
+    const bool drop = std::exchange(next_song_state.drop_current, false);
+    if (OrderSongCount == 0) return;
+    if (!drop) {
+        if (hold) return;
+        if (g_play_list_head_waits) {
+            first_play = 0;
+            return;
+        }
+        if (first_play != 0 && (Multi_PublicPlayFlag != 1 || !from_list)) {
+            first_play = 0;
+            return;
+        }
     }
     {
         PlayListLock lock(0, RING_PAUSE_US);
@@ -77,12 +82,33 @@ void advance_list() {
     first_play = 0;
 }
 
+// Whether the entry at g_cur_point waits for a mode: set as a mode's item is handed over, cleared
+// as any other item is.
+void head_waits(bool waits) {
+    PlayListLock lock(0, RING_PAUSE_US);
+    g_play_list_head_waits = waits;
+}
+
 // Song types whose accompaniment lies on the first channel or track.
 bool standard_vocal(char type) {
     switch (type) {
     case '1': case '3': case '5': case '7': case '9': case 'F': case 'H': case 'J': return true;
     default: return false;
     }
+}
+
+// A list song found on no drive leaves the list unplayed: a guest's order is told on the TV and
+// logged as the failure it is; a song public or random play drew is only noted.
+void song_missing(const SONGDATA& rec, bool public_entry) {
+    int name = (int)sizeof rec.SongName;
+    while (name > 0 && rec.SongName[name - 1] == ' ') name--;
+    if (public_entry) {
+        DPRINTF(1, "song %.8s is on no drive: the next song is picked", rec.SongNo);
+        return;
+    }
+    DPRINTF(2, "ordered song %.8s %.*s has no file on any of the %d drives: it can't be played and leaves the list",
+            rec.SongNo, name, rec.SongName, (int)g_MountCount);
+    song_missing_notice_post(rec);
 }
 
 // Hands over the list song at g_cur_point (copied into rec, with whether public or random play
@@ -92,10 +118,16 @@ bool hand_over_list_song(SONGDATA* rec, bool* public_entry) {
         PlayListLock lock(0, RING_PAUSE_US);
         *rec = play_list_current();
         *public_entry = g_play_list_public_head;
+        // It starts now, or is dropped: a song ordered next goes behind it from here on.
+        g_play_list_head_waits = false;
     }
     char file[256];
     const int ext = find_song_on_drives(rec->SongNo, file);
-    if (ext < 0) return false;
+    if (ext < 0) {
+        next_song_state.drop_current = true;
+        song_missing(*rec, *public_entry);
+        return false;
+    }
     const char type = (char)toupper((unsigned char)rec->SongType);
     if (type == 'J') {
         memcpy(g_mp3_name, rec->MP3Background, 3);
@@ -144,6 +176,7 @@ bool item_step() {
     if (Device_Effect_Flag != 0) Device_Effect_Flag = 0;
     if (item == Item::None) return false;
     st.list_item_played = item == Item::Song;
+    if (item != Item::Song) head_waits(false);
 
     // A guest's song is recorded; the song public or random play put in is not, whatever F9_Flag
     // reads by now (an order during the pick clears it).
@@ -180,12 +213,12 @@ bool pick() {
     OriginalF9_Flag = F9_Flag;
 
     if ((g_SetupFlag != 0 && g_Preview_Flag != 0) || next_song_disc_mode()) {
-        next_song_state.mode_item_played = true;
+        head_waits(true);
         next_song_pick_preview();
         return true;
     }
     if (g_USB_Mode != 0) {
-        next_song_state.mode_item_played = true;
+        head_waits(true);
         next_song_pick_usb_media();
         return true;
     }

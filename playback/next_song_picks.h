@@ -15,10 +15,9 @@ struct NextSongState {
     // The item that played last was an entry of the list (not the boot video, a filler, an
     // effect or a mode's file).
     bool list_item_played = false;
-    // The last pick handed over a mode's own item (the disc, a file of the USB media mode, a
-    // setup or recording preview): the entry at g_cur_point has not played, so the next pick
-    // plays it instead of stepping past it. An order made while the mode ran waits there.
-    bool mode_item_played = false;
+    // The list song at g_cur_point was found on no drive: the next pick drops it, whatever
+    // played before it.
+    bool drop_current = false;
     int random_draws = 0;  // random songs drawn in this pass
 };
 extern NextSongState next_song_state;

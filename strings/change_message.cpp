@@ -6,6 +6,7 @@
 #include "core/setup.h"
 #include "strings/record_failure_strings.h"
 #include "strings/setting_unsaved_strings.h"
+#include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
 
 namespace {
@@ -69,6 +70,7 @@ void Change_Message(void) {
     SWITCH(save_failmsg);
     SWITCH(save_sucessmsg);
     SWITCH(setting_unsaved_msg);
+    SWITCH(song_missing_msg);
     SWITCH(ErrorPwd);
     SWITCH(Add_Del_SongMenu);
     SWITCH(SongInformationMenu);

@@ -1,6 +1,7 @@
 // Texts of the setup menus, the touch-screen setup pages and the song-library tools.
 #include "strings/record_failure_strings.h"
 #include "strings/setting_unsaved_strings.h"
+#include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
 
 StringSource<7> cPassWord_Setup_Menu = {
@@ -40,6 +41,10 @@ StringTable<1> save_sucessmsg;
 StringSource<2> csetting_unsaved_msg = {"硬盘空间不足，未保存", "写入失败，未保存"};
 StringSource<2> esetting_unsaved_msg = {"Not saved: disk full", "Not saved: I/O error"};
 StringTable<2> setting_unsaved_msg;
+
+StringSource<2> csong_missing_msg = {"歌曲文件不存在，暂不能播放", "%d首歌曲没有文件"};
+StringSource<2> esong_missing_msg = {"Song file missing: can't play now", "Songs without a file: %d"};
+StringTable<2> song_missing_msg;
 
 StringSource<1> cErrorPwd = {"密码输入错误"};
 StringSource<1> eErrorPwd = {"Error!!"};

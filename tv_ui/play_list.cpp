@@ -23,6 +23,7 @@ std::atomic<uint16_t> OrderSongCount{0};
 pthread_mutex_t g_inquery_mutex = PTHREAD_MUTEX_INITIALIZER;
 DINDEX d2index;
 std::atomic<bool> g_play_list_public_head{false};
+std::atomic<bool> g_play_list_head_waits{false};
 
 namespace {
 // Whether this thread holds g_inquery_mutex through a PlayListLock.
@@ -113,7 +114,9 @@ int play_list_insert_locked(const SONGDATA* rec) {
     g_cur_point = cur;
     int index = cur;
     if (OrderSongCount == 0) g_play_list_public_head = false;
-    if (OrderSongCount != 0) {
+    // An entry that waits for a mode has not started: the new song goes in front of it.
+    const bool in_front = OrderSongCount == 0 || (g_play_list_head_waits && !g_play_list_public_head);
+    if (!in_front) {
         g_Play_List[cur] = g_Play_List[old];  // the playing song moves back one place
         index = old;
     }

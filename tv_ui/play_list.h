@@ -32,6 +32,13 @@ extern pthread_mutex_t g_inquery_mutex;
 // guest's order. Changed only under g_inquery_mutex, with the entries; read without the lock by
 // the next-song thread (its own writes) and the touch pages.
 extern std::atomic<bool> g_play_list_public_head;
+// The playing entry has not started and waits for a mode to end: a mode's own item was handed
+// over last (the disc, a file of a USB media mode, a setup or recording preview), or a guest's
+// song went into the empty list while a mode held playback. The next pick plays that entry
+// instead of stepping past it, and a song ordered to play next goes in front of it. Set by the
+// next-song thread (a mode's item) and the ordering (main thread); cleared by the next-song
+// thread when it hands any other item over. Changed under g_inquery_mutex.
+extern std::atomic<bool> g_play_list_head_waits;
 // Main thread (and the next-song thread's public play), under g_inquery_mutex.
 extern DINDEX d2index;
 
@@ -71,7 +78,8 @@ int play_list_position(int index);
 // Stores rec behind the last entry; returns its ring index.
 int play_list_append_locked(const SONGDATA* rec);
 // Stores rec directly behind the playing entry (at the new g_cur_point when the list is
-// empty, so that it plays next without advancing); returns its ring index.
+// empty, or in front of an entry that waits for a mode, so that it plays next without
+// advancing); returns its ring index.
 int play_list_insert_locked(const SONGDATA* rec);
 // Removes the entry at ring index, closing the gap up to g_save_point.
 void play_list_remove_locked(int index);

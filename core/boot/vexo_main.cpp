@@ -256,7 +256,7 @@ void vexo_main_loop_pass(void) {
     if (g_needed_show_flag != 0 && g_pip_status != 2 && classic_skin()) Vexo_ReShow_Vga_Status();
     RTC_Upadate_Display(1);
     Render_3D_ES20();
-    if (vga_setup_flag == 0) palm();
+    palm();
     wechat_main_drain();
     zav_main_thread_communicate();
     vexo_main_loop_wait();

@@ -37,6 +37,10 @@ char Get_GBKStroke(unsigned short gbk_code, FILE* fp);
 
 // Tests: the next Open_Song counts as the first since the program started.
 void catalogue_reset_first_load(void);
+// Whether the song drives changed since the last Open_Song, with g_MountCount refreshed: a drive
+// whose lists gave songs is no longer counted, or a drive counted since has song lists. Drives
+// without songs that come or go change nothing (and are not looked at again). Main thread.
+bool catalogue_drives_changed(void);
 
 // Loads the singer table from the singer files of the data directory and drives 2 and up,
 // adds the singers only the songs name, writes the tablet copies and rebuilds the strokes.

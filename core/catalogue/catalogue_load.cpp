@@ -142,7 +142,28 @@ void Update_SongFile(void) {
 
 namespace {
 bool first_call = true;  // no song load yet since the program started; main thread only
+// The drives counted at the last load (or at the last check that found nothing to load), and
+// the highest drive of 2 and up whose lists gave songs then (0 none). Main thread only.
+int g_loaded_drives = 0;
+int g_top_song_drive = 0;
+
+bool drive_has_lists(int drive) {
+    char path[64];
+    drive_list(path, sizeof path, drive, LIST_5);
+    if (plat_exists(path)) return true;
+    drive_list(path, sizeof path, drive, LIST_8);
+    return plat_exists(path);
+}
 }  // namespace
+
+bool catalogue_drives_changed(void) {
+    const int now = g_MountCount;
+    if (now < g_top_song_drive) return true;
+    for (int k = g_loaded_drives + 1; k <= now; k++)
+        if (k >= 2 && drive_has_lists(k)) return true;
+    g_loaded_drives = now;  // drives without songs came or went: nothing to load
+    return false;
+}
 
 void catalogue_reset_first_load(void) { first_call = true; }
 
@@ -169,11 +190,15 @@ int Open_Song(void) {
         } while (g_MountCount < 2 && ++waits < 2);
     }
     const int drives = g_MountCount;
+    g_loaded_drives = drives;
+    g_top_song_drive = 0;
     for (int k = 2; k <= drives; k++) {
+        const uint32_t before = held;
         drive_list(path, sizeof path, k, LIST_5);
         held = append_list(read_song_txt_5, path, held);
         drive_list(path, sizeof path, k, LIST_8);
         held = append_list(read_song_txt_8, path, held);
+        if (held > before) g_top_song_drive = k;
     }
 
     held = (uint32_t)sort_song_no(g_SongData, (int)held, sizeof(SONGDATA), 8, 0);

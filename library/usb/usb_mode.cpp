@@ -14,6 +14,7 @@
 #include "library/usb/tv_jpeg.h"
 #include "library/usb/usb_file_list.h"
 #include "library/usb/usb_mode.h"
+#include "net/tablet/palm.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
@@ -76,6 +77,19 @@ bool stick_gone(void) {
     return true;
 }
 
+// The mode holds the main loop: a tablet's requests are answered from here meanwhile (an order
+// waits for the mode's end).
+void serve_tablets(void) { palm_serve(); }
+
+// A pause of ms while tablets are answered.
+void pause_serving(unsigned ms) {
+    const uint64_t until = plat_clock_ms() + ms;
+    for (uint64_t now = plat_clock_ms(); now < until; now = plat_clock_ms()) {
+        serve_tablets();
+        BKNI_Sleep(until - now < 10 ? (unsigned)(until - now) : 10);
+    }
+}
+
 // One poll of the serial input: the key taken (0 none); gone is set when the stick has left.
 uint8_t read_key(bool* gone) {
     Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
@@ -103,6 +117,7 @@ bool wait_player_running(const char* what, bool* gone = nullptr) {
             DPRINTF(1, "the player did not run %s within %u ms", what, USB_MODE_PLAYER_WAIT_MS);
             return false;
         }
+        serve_tablets();
         BKNI_Sleep(1);
     }
     return true;
@@ -119,7 +134,7 @@ void show_no_file(void) {
     const char* text = USBMODE_MSG[1];
     show_str48((uint16_t)((720 - 24 * text_bytes(text)) / 2), 216, YELLOW, BLACK, text);
     Shwo_TVContentOnHDSurface();
-    BKNI_Sleep(1000);
+    pause_serving(1000);
 }
 
 // Text centred on the OSD over a box of its own (16 pixels a byte, 10 either side).
@@ -151,6 +166,7 @@ bool choose_mode(void) {
         }
         if (key == 64 || key == 148 || vexo_shutdown_requested()) return false;
         if (gone) return true;
+        serve_tablets();
         BKNI_Sleep(1);
     }
 }
@@ -172,7 +188,7 @@ bool start_playback(UsbModeRun& run, uint32_t ended = 0) {
         run.leave = gone;
         return false;
     }
-    BKNI_Sleep(500);
+    pause_serving(500);
     clean_screen = 1;
     return true;
 }
@@ -279,7 +295,7 @@ void open_picked(UsbModeRun& run) {
     if (strcmp(tmp, ".jpg") == 0 || strcmp(tmp, ".bmp") == 0) {
         run.viewing = show_picture(entry, tmp);
         if (run.viewing == 1) {
-            BKNI_Sleep(1000);
+            pause_serving(1000);
             return;
         }
     } else if (Media_Probe(entry) != 0 && (playable_music(tmp) || has_video())) {
@@ -293,7 +309,7 @@ void open_picked(UsbModeRun& run) {
         centred_line(224, RED, YELLOW, USBMODE_MSG[0]);
         Shwo_TVContentOnHDSurface();
     }
-    BKNI_Sleep(1000);
+    pause_serving(1000);
     Show_FileList(0);
 }
 
@@ -463,9 +479,10 @@ void act_on_key(UsbModeRun& run, uint8_t key, bool guest) {
 
 void leave(UsbModeRun& run) {
     DPRINTF(1, "IR_KEY = 0x%02x", run.last_key);
-    // The paused song, or the USB file, goes on.
+    // The paused song, or the USB file, goes on; a guest's order made meanwhile ends the paused
+    // song instead (below), or plays as the next item after the USB file.
     g_USB_Mode = 1;
-    if (g_paused_flag) SendIR(KEY_PAUSE);
+    if (g_paused_flag && !palm_order_waiting()) SendIR(KEY_PAUSE);
     if (run.playing) {
         g_USB_Mode = 0;
         g_song_play_status = 2;
@@ -474,16 +491,19 @@ void leave(UsbModeRun& run) {
         wait_player_running("the next song");
     }
     g_USB_Mode = 0;
-    OsdDrawTurn turn(g_osd_draw_mutex);
-    TV_FillSurface(0, 0, 720, 480, 0);
-    Show_Message = 0;
-    if (F9_Flag == 1 || Multi_PublicPlayFlag != 0) MTShow_Public();
-    if (ForService_Flag != 0) {
-        TV_FillSurface(470, 110, 124, 38, GREEN);
-        show_str32(475, 113, WHITE, BLACK, Tvset_service[0]);
+    {
+        OsdDrawTurn turn(g_osd_draw_mutex);
+        TV_FillSurface(0, 0, 720, 480, 0);
+        Show_Message = 0;
+        if (F9_Flag == 1 || Multi_PublicPlayFlag != 0) MTShow_Public();
+        if (ForService_Flag != 0) {
+            TV_FillSurface(470, 110, 124, 38, GREEN);
+            show_str32(475, 113, WHITE, BLACK, Tvset_service[0]);
+        }
+        Shwo_TVContentOnHDSurface();
+        Start_Marquee();
     }
-    Shwo_TVContentOnHDSurface();
-    Start_Marquee();
+    palm_order_start();
 }
 
 void one_pass(UsbModeRun& run) {
@@ -508,6 +528,7 @@ void one_pass(UsbModeRun& run) {
     }
     if (g_USB_Mode == 2 && run.viewing == 1 && plat_clock_ms() - run.shown_ms > SLIDE_MS) key = KEY_NEXT;
     if (key != 0) act_on_key(run, key, guest);
+    serve_tablets();
     BKNI_Sleep(1);
     if ((g_video_type == 4 || g_video_type == 5) && !g_paused_flag && g_song_play_status == 0 && run.playing) {
         const long long sec = g_SongPlaySec;

@@ -2,8 +2,9 @@
 //
 // A tablet on the local network sends one UDP datagram a request to port 7603; the machine
 // answers from port 12345 to port 7013 of the sender. `palm` runs on the main thread, once in
-// every pass of the main loop (never while a touch setup stack is open); it has no thread of its
-// own for the requests themselves. A thread of the service, its reader, keeps the socket drained
+// every pass of the main loop (the touch setup open or not), and from the loop of a TV USB media
+// mode, which holds the main loop meanwhile; it has no thread of its own for the requests
+// themselves. A thread of the service, its reader, keeps the socket drained
 // into the senders' backlogs whatever the main loop's pace, a batch of datagrams a call, so a
 // host that floods the port at a wire's rate is dropped as it comes instead of overflowing the
 // socket over a tablet's request (a sender over PALM_FLOOD_RATE is then dropped by the socket's
@@ -58,6 +59,9 @@ extern char CAPTCHA_str[6];
 void palm(void);
 void init_udp_sock_palm(void);
 void receive_udp_data_palm(void);
+// The pass's serving without its pause, for a loop that holds the main loop meanwhile (a TV USB
+// media mode): the requests that arrived are answered. Nothing before palm opened the socket.
+void palm_serve(void);
 void proc_data_palm(unsigned char* buffer, int count, struct sockaddr_in* socket_addr);
 void send_udp_data_palm(unsigned char* buffer, int len, struct sockaddr_in* socket_addr);
 
@@ -159,6 +163,14 @@ void palm_repeat_order_song(unsigned char* buffer);
 void palm_cloud_down_order(unsigned char* buffer, char mode);
 void palm_cloud_down_priority(unsigned char* buffer);
 void palm_cloud_down_del(unsigned char* buffer);
+// While a mode holds playback (the TV setup or its password page, the touch setup, the disc, a
+// TV USB media mode or the TV USB browser) an order that would end the filler or public play
+// leaves what plays alone: the song waits at the head of the list for the mode's end.
+// palm_order_waiting tells whether one waits for its start still (the item that played when it
+// came has not changed); palm_order_start, called as such a mode ends, ends that item so that
+// the song starts (nothing when none waits). Main thread.
+bool palm_order_waiting(void);
+void palm_order_start(void);
 // The queue's edits above change the table at once and leave its file, its page and its badge
 // to this, which the tablet service calls once a pass (and before it reports the files' sizes):
 // a burst of requests costs one write. Main thread only.

@@ -7,7 +7,9 @@
 
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "library/disc.h"
 #include "net/tablet/palm.h"
 #include "platform/host/plat_clock.h"
 #include "playback/effects/sound_effects.h"
@@ -48,6 +50,39 @@ void start_ordered(uint32_t running) {
     F9_Flag = 0;
     F8_Flag = 0;
     SendIR_Stop(running);
+}
+
+// A mode holds playback: the TV setup or its password page, the touch setup, the disc, a TV USB
+// media mode or the TV USB browser. A guest's order made then waits for the mode's end instead
+// of ending what plays (the mode's own item, or the song the mode paused).
+bool mode_holds_playback() { return g_SetupFlag != 0 || vga_setup_flag != 0 || g_USB_Mode != 0 || g_DVD_Mode == 1; }
+
+// An order whose start waits for a mode: the item that ran when it came, which its start ends.
+// Main thread only (the WeChat relay's orders are carried out on the main loop too).
+bool g_start_waits = false;
+uint32_t g_start_item = 0;
+
+// The ordered song starts now (renew: with the next song's text), or, while a mode holds
+// playback, as the mode ends: public play and random play end at once; an ordered song that
+// became the playing entry waits there, and a song ordered next goes in front of it.
+void start_or_wait(uint32_t running, bool renew) {
+    if (!mode_holds_playback()) {
+        start_ordered(running);
+        if (renew) renew_next_song();
+        return;
+    }
+    F9_Flag = 0;
+    F8_Flag = 0;
+    {
+        PlayListLock lock(__LINE__);
+        if (!g_play_list_public_head) g_play_list_head_waits = true;
+    }
+    if (!palm_order_waiting()) {
+        g_start_waits = true;
+        g_start_item = running;
+    }
+    UpdateNextSongContent();  // the marquee runs again as the mode ends
+    DPRINTF(1, "the ordered song waits for the mode to end (item %u plays)", (unsigned)running);
 }
 
 void redraw_tv_list() {
@@ -94,7 +129,6 @@ int store_song(const SONGDATA* rec, int mode) {
 void palm_select_song(unsigned char* number) { presentsong((char*)number + 1, number[0] == 2 ? 0 : 1); }
 
 void presentsong(char* buffer, int mode) {
-    if (g_SetupFlag != 0) return;
     const size_t n = strip_separators(buffer) / 8;
     const uint32_t running = stop_key_item();  // before the list changes
     int added = 0;
@@ -113,12 +147,23 @@ void presentsong(char* buffer, int mode) {
         else
             VGA_3th_Reset_PlayList_BackupData();
     }
-    if (added > 0 && (OrderSongCount == 1 || F9_Flag == 1)) {
-        start_ordered(running);
-        renew_next_song();
-    }
+    if (added > 0 && (OrderSongCount == 1 || F9_Flag == 1)) start_or_wait(running, true);
     redraw_tv_list();
     Vexo_VGA_Update_Inquery();
+}
+
+bool palm_order_waiting(void) {
+    // Stale once another item was handed over: the list has taken the song by then.
+    return g_start_waits && OrderSongCount != 0 && stop_key_item() == g_start_item;
+}
+
+void palm_order_start(void) {
+    const bool waiting = palm_order_waiting();
+    g_start_waits = false;
+    if (!waiting) return;
+    DPRINTF(1, "the mode has ended: the ordered song starts");
+    SendIR_Stop(g_start_item);
+    renew_next_song();
 }
 
 void palm_del_order_song(unsigned char* buffer) {
@@ -179,6 +224,6 @@ void palm_repeat_order_song(unsigned char* buffer) {
     VGA_3th_Reset_PlayList_BackupData();
     if (q == 0) renew_next_song();
     redraw_tv_list();
-    if (OrderSongCount == 1 || F9_Flag == 1) start_ordered(running);
+    if (OrderSongCount == 1 || F9_Flag == 1) start_or_wait(running, false);
     g_needed_reshow_inquery = 1;
 }

@@ -1,5 +1,12 @@
 // Steps of the tablet service shared by its files. Main thread only.
 #pragma once
+#include "library/disc.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+
+// The touch setup holds the touch screen's pages, or a TV USB media mode holds the main loop:
+// requests are answered meanwhile, but no panel of the pages opens (a scene does nothing, as
+// over full-screen video).
+inline bool palm_pages_covered(void) { return vga_setup_flag != 0 || g_USB_Mode != 0; }
 
 // Commands 106..115: one microphone effect up or down, sent to the controller and shown.
 void palm_effect_step(int cmd);

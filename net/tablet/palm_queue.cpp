@@ -12,6 +12,7 @@
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "library/disc.h"
 #include "net/ftp_server.h"
 #include "net/tablet/palm.h"
 #include "platform/host/plat_clock.h"
@@ -132,7 +133,9 @@ void palm_queue_save(void) {
         QueueLock lock;
         write_file_if_changed(QUEUE_FILE, g_Down_List, (int)(FtpDownSongCount * sizeof(SONGDATA)));
     }
-    if (g_queue_redraw) {
+    // A TV USB media mode holds the main loop and the screens: the page and the badge follow once
+    // it has ended.
+    if (g_queue_redraw && g_USB_Mode == 0) {
         g_queue_redraw = false;
         VGA_Make_CloudList_3th();
         Show_CloudOrder_list_3th(0);

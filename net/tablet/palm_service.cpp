@@ -609,6 +609,11 @@ void init_udp_sock_palm(void) {
 }
 
 void receive_udp_data_palm(void) {
+    palm_serve();
+    plat_sleep_us(100);
+}
+
+void palm_serve(void) {
     if (socket_receive_palm >= 0) {
         if (!g_reader_running) palm_drain(socket_receive_palm, g_backlog, nullptr, nullptr);
         // Served once the reading is done: what a tablet sends on a reply waits for the next pass.
@@ -621,7 +626,6 @@ void receive_udp_data_palm(void) {
         }
         report_dropped(dropped);
     }
-    plat_sleep_us(100);
 }
 
 void proc_data_palm(unsigned char* buffer, int count, struct sockaddr_in* socket_addr) {

@@ -40,6 +40,7 @@ struct NextSong : ::testing::Test {
         g_cur_point = g_save_point = 0;
         OrderSongCount = 0;
         g_play_list_public_head = false;
+        g_play_list_head_waits = false;
         g_song_play_status = 1;
         first_play = 1;
         F9_Flag = 0;
@@ -74,6 +75,7 @@ struct NextSong : ::testing::Test {
     void TearDown() override {
         g_SongData = nullptr;
         g_local_song_cnt = 0;
+        g_play_list_head_waits = false;
         plat_clock_set_manual(false);
     }
 

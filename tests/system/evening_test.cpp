@@ -257,16 +257,7 @@ void tv_setup_language(Evening& e) {
 }
 
 // The 3-D bar's service button until the service panel shows with its icons.
-bool service_panel(Evening& e, const std::string& name) {
-    const auto open = [](const std::string& png) {
-        return shown_at(png, 292 + 30, 160 + 150) == 0xFF182438 && shown_at(png, 701 + 17, 348 + 3) == 0xFFFFFFFF;
-    };
-    for (int k = 0; k < 6; k++) {
-        e.tap(736 + 31, 652 + 31);
-        if (e.touch_shows(name, open, 10000)) return true;
-    }
-    return false;
-}
+bool service_panel(Evening& e, const std::string& name) { return service_panel_by_fifo(e, name); }
 
 // The 3-D skin's touch setup: its password screen from the service panel, left with its exit;
 // then the panel's skin switch: the classic skin's main page.

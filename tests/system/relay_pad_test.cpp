@@ -114,6 +114,40 @@ TEST_F(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
     EXPECT_TRUE(logged("wechat client started"));
 }
 
+// A phone orders while the operator has the TV setup open: the relay has no answer for a
+// refusal, so the order is kept; the song does not start behind the setup, and plays once the
+// setup is left, before public play goes on.
+TEST_F(KvodRelay, AnOrderMadeWhileTheSetupIsOpenPlaysOnceItIsLeft) {
+    PeerRelay relay(root.dir());
+    ASSERT_TRUE(relay.ok());
+    relay.set_echo_answer(true);
+    KvodProcess kvod({"--root", root.dir()});
+    auto logged = [&](const std::string& text, size_t from = 0) {
+        relay.pump();
+        return kvod.err().find(text, from) != std::string::npos;
+    };
+    ASSERT_TRUE(peer_wait_until([&] { return logged(kBuilt + "/mnt/net1/song/1/20/1200"); }, 60000))
+        << kvod.err();
+    ASSERT_TRUE(relay.wait_bytes(17 + 132, 30000)) << relay.connections() << " connections, " << relay.pending() << " bytes";
+    relay.take();
+
+    ASSERT_TRUE(open_setup(*tool, kvod)) << kvod.err();
+    size_t from = kvod.err().size();
+    ASSERT_TRUE(relay.send(PeerRelay::frame(0xF2, std::string("\x01") + "00010008")));
+    ASSERT_TRUE(peer_wait_until([&] { return logged("the ordered song waits for the mode to end", from); }, 10000))
+        << kvod.err().substr(from);
+    const std::string song = kBuilt + "/mnt/net1/song/1/00/10008.";
+    EXPECT_FALSE(logged(song, from)) << "it started behind the setup";
+
+    from = kvod.err().size();
+    ASSERT_TRUE(press(*tool, kvod, "back", 64));
+    ASSERT_TRUE(peer_wait_until([&] { return logged(song, from); }, 30000)) << kvod.err().substr(from);
+    const size_t first_song = kvod.err().find(kBuilt + "/mnt/net1/song/", from);
+    EXPECT_EQ(kvod.err().find(song, from), first_song) << kvod.err().substr(from);
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+}
+
 // The same through kvod-peer, as an operator drives it: "relay ..." plays the relay, "pad get"
 // the pad; what the machine sends the relay comes back in the peer's log.
 TEST_F(KvodRelay, ThePeerToolPlaysTheRelayAndThePad) {

@@ -372,6 +372,20 @@ inline bool open_service_panel(PeerPanel& panel, Snapshots& snaps, const std::st
                        name.c_str());
 }
 
+// The same through a machine whose touches go by kvod-peer's FIFO: m.tap(x, y) and
+// m.touch_shows(name, seen, ms), pictures of both screens kept by name.
+template <class Machine>
+bool service_panel_by_fifo(Machine& m, const std::string& name) {
+    const auto open = [](const std::string& png) {
+        return shown_at(png, 292 + 30, 160 + 150) == 0xFF182438 && shown_at(png, 701 + 17, 348 + 3) == 0xFFFFFFFF;
+    };
+    for (int k = 0; k < 6; k++) {
+        m.tap(736 + 31, 652 + 31);
+        if (m.touch_shows(name, open, 10000)) return true;
+    }
+    return false;
+}
+
 inline std::string open_touch_setup_home(PeerPanel& panel, Snapshots& snaps, const std::string& prefix) {
     using namespace setup_layout;
     constexpr uint32_t kKeyFace = 0xFF37474F, kTabFace = 0xFF263850;

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/setup.h"
+
 // ---- Banners (main thread; the song-start hook on the player thread; the WeChat picture also
 // on the WeChat client's thread) ----
 // The information strip: tone and vocal channel of the playing item.
@@ -51,7 +53,12 @@ void playing_notice_end(void);
 void playing_notice_check(void);
 // Before a remote key acts: a digit typed while the notice is up is dropped (true), so it
 // never reaches the song-number entry; any other key ends the notice and then acts (false).
+// The song-missing notice drops nothing: a key ends it and acts.
 bool playing_notice_drops_key(uint8_t key);
+// A guest's song found on no drive (any thread, the next-song thread's pick): the main loop's
+// next check shows the same notice, that the song cannot be played now, with its number and
+// name under it.
+void song_missing_notice_post(const SONGDATA& song);
 
 // ---- Timed jobs and timers (main loop) ----
 void MTCheck_Job(void);

@@ -2,14 +2,18 @@
 // why (the number of songs ordered and waiting). It stays up for its time while the main loop
 // goes on: the song start that usually follows the refused key clears the OSD, and the notice
 // is drawn again over it; digits typed meanwhile (an operator's password after the setup key)
-// are dropped rather than shown in the song-number entry.
+// are dropped rather than shown in the song-number entry. The same notice tells a guest that an
+// ordered song has no file and cannot be played now, with its number and name under it.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "core/boot/main_loop_wait.h"
 #include "core/log/vexo_debug.h"
 #include "library/disc.h"
+#include "platform/host/plat_wake.h"
+#include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/latin_text.h"
 #include "tv_ui/osd/banner_draw.h"
@@ -28,6 +32,7 @@ constexpr int WHY_Y = BOX_Y + BOX_H, WHY_TEXT_Y = WHY_Y + 2;
 // The notice's box and the box of its reason line; the area saved under both is their union.
 struct NoticeBox {
     int x = 0, width = 0;
+    int text_x = 0;
     int why_x = 0, why_width = 0;
     int left() const { return x < why_x ? x : why_x; }
     int right() const { return x + width > why_x + why_width ? x + width : why_x + why_width; }
@@ -49,9 +54,11 @@ TvMode tv_mode(void) { return TvMode{g_SetupFlag, MainMenu_Flag, g_DVD_Mode, g_U
 // shows and ends the notice, the song-start display (player thread) draws it again after its
 // clear.
 NoticeBox g_box;
+char g_title[96];
 char g_why[64];
 TvMode g_drawn_in;
 bool g_cleared_under;
+bool g_drops_digits;  // the playing notice's: digits typed meanwhile are dropped (main thread)
 // tv_clock_ms at which the notice ends; 0 while none is up. Stored under g_osd_draw_mutex,
 // read without it by the main loop's quick checks.
 std::atomic<uint64_t> g_notice_until_ms{0};
@@ -59,11 +66,12 @@ std::atomic<uint64_t> g_notice_until_ms{0};
 // Width of a line of the 32-pixel font: 16 pixels a byte in the Chinese and English UI.
 int line_width(const char* text) { return banner_latin_ui() ? Get_String_Length(0, text) : 16 * (int)strlen(text); }
 
-NoticeBox notice_box(const char* text, const char* why) {
-    NoticeBox b{200, 220};
-    if (banner_latin_ui()) {
+// fixed: the playing notice's own box in the Chinese UI.
+NoticeBox notice_box(const char* text, const char* why, bool fixed) {
+    NoticeBox b{200, 220, 232};
+    if (banner_latin_ui() || !fixed) {
         const int w = line_width(text);
-        b = NoticeBox{(720 - w) / 2 - 10, w + 20};
+        b = NoticeBox{(720 - w) / 2 - 10, w + 20, (720 - w) / 2};
     }
     // Centred under the notice's box.
     b.why_width = line_width(why) + 20;
@@ -81,7 +89,7 @@ void draw_line(int x, int y, const char* text) {
 
 void draw_notice(void) {
     TV_FillSurface(g_box.x, BOX_Y, g_box.width, BOX_H, RED);
-    draw_line(banner_latin_ui() ? g_box.x + 10 : 232, TEXT_Y, Tvset_film[4]);
+    draw_line(g_box.text_x, TEXT_Y, g_title);
     TV_FillSurface(g_box.why_x, WHY_Y, g_box.why_width, BOX_H, RED);
     draw_line(g_box.why_x + 10, WHY_TEXT_Y, g_why);
 }
@@ -104,6 +112,46 @@ void end_notice_locked(void) {
     else
         restore_area();
 }
+
+// With g_osd_draw_mutex held and g_why written: the notice with its title up for its time.
+void show_notice_locked(const char* title, bool playing) {
+    snprintf(g_title, sizeof g_title, "%s", title != nullptr ? title : "");
+    g_box = notice_box(g_title, g_why, playing);
+    g_drops_digits = playing;
+    g_drawn_in = tv_mode();
+    g_cleared_under = false;
+    save_area();
+    draw_notice();
+    g_notice_until_ms = tv_clock_ms() + PLAYING_NOTICE_MS;
+    vexo_main_loop_due_in(PLAYING_NOTICE_MS + 1);
+}
+
+// A song without a file, posted by the next-song thread for the main loop. Under
+// g_missing_mutex (a leaf).
+std::mutex g_missing_mutex;
+bool g_missing_posted;
+SONGDATA g_missing;
+
+// The song's number and its name, without the name's trailing spaces.
+void song_words(const SONGDATA& song, char* out, size_t size) {
+    int name = (int)sizeof song.SongName;
+    while (name > 0 && (song.SongName[name - 1] == ' ' || song.SongName[name - 1] == '\0')) name--;
+    snprintf(out, size, "%.8s %.*s", song.SongNo, name, song.SongName);
+}
+
+void show_song_missing(void) {
+    SONGDATA song;
+    {
+        std::lock_guard<std::mutex> lock(g_missing_mutex);
+        if (!g_missing_posted) return;
+        g_missing_posted = false;
+        song = g_missing;
+    }
+    OsdDrawTurn turn(g_osd_draw_mutex);
+    end_notice_locked();
+    song_words(song, g_why, sizeof g_why);
+    show_notice_locked(song_missing_msg[0], false);
+}
 }  // namespace
 
 void TVShow_Playing_Message(void) {
@@ -112,13 +160,16 @@ void TVShow_Playing_Message(void) {
     // Why: the songs ordered and waiting, which the refused key would cut off.
     snprintf(g_why, sizeof g_why, "%s %d %s", msg[31] != nullptr ? msg[31] : "", (int)OrderSongCount,
              msg[36] != nullptr ? msg[36] : "");
-    g_box = notice_box(Tvset_film[4], g_why);
-    g_drawn_in = tv_mode();
-    g_cleared_under = false;
-    save_area();
-    draw_notice();
-    g_notice_until_ms = tv_clock_ms() + PLAYING_NOTICE_MS;
-    vexo_main_loop_due_in(PLAYING_NOTICE_MS + 1);
+    show_notice_locked(Tvset_film[4], true);
+}
+
+void song_missing_notice_post(const SONGDATA& song) {
+    {
+        std::lock_guard<std::mutex> lock(g_missing_mutex);
+        g_missing = song;
+        g_missing_posted = true;
+    }
+    plat_main_wake();
 }
 
 bool playing_notice_up(void) { return g_notice_until_ms.load() != 0; }
@@ -130,6 +181,7 @@ void playing_notice_end(void) {
 }
 
 void playing_notice_check(void) {
+    show_song_missing();
     const uint64_t until = g_notice_until_ms.load();
     if (until == 0) return;
     const uint64_t now = tv_clock_ms();
@@ -142,6 +194,10 @@ void playing_notice_check(void) {
 
 bool playing_notice_drops_key(uint8_t key) {
     if (!playing_notice_up()) return false;
+    if (!g_drops_digits) {
+        playing_notice_end();
+        return false;
+    }
     // Only digits on their way to the song-number entry: the setup's and the menus' digits act.
     if (key >= '0' && key <= '9' && g_SetupFlag == 0 && MainMenu_Flag == 0) {
         DPRINTF(1, "key 0x%02x dropped: typed while the playing notice is up", key);

@@ -3,10 +3,13 @@
 // Times are tv_clock_ms; the 32-bit ones are compared by unsigned difference only, so neither
 // setting the clock nor the 32-bit wrap fires or freezes a timer.
 #include "core/boot/main_loop_wait.h"
+#include "core/catalogue/catalogue.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
+#include "library/disc.h"
+#include "net/ftp_server.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/remote/number_entry.h"
@@ -17,9 +20,12 @@
 #include "tv_ui/osd/multitap.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/remote/key_injection.h"
+#include "tv_ui/setup/song_list_backup.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 #include "tv_ui/vexo_proc_ir.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/vga_pages.h"
 
 // Main thread only, unless the declaration says otherwise.
 uint32_t MICStartTime;
@@ -143,6 +149,18 @@ void list_note(int64_t now) {
     OsdDrawTurn turn(g_osd_draw_mutex);
     TV_FillSurface(60, 300, 500, 32, 0);
 }
+
+// A song drive has gone (or come back): the catalogue is loaded again, so that the pages offer
+// only songs a drive holds, and the pages are told to list them anew. Not while a setup or a
+// mode holds the songs or the screens: the next check after it does it.
+void songs_follow_drives(void) {
+    if (g_SetupFlag != 0 || vga_setup_flag != 0 || g_USB_Mode != 0 || g_DVD_Mode != 0) return;
+    if (!catalogue_drives_changed()) return;
+    DPRINTF(1, "the song drives changed (%d counted): the catalogue is loaded again", (int)g_MountCount);
+    song_lists_reload(true);
+    g_song_change = 1;
+    Cloud_Show_Refresh_Flag = 1;
+}
 }  // namespace
 
 void tv_list_note_shown(void) {
@@ -154,7 +172,10 @@ bool tv_drive_check(void) { return drive_check(tv_clock_ms32()); }
 
 void MTCheck_Timer(void) {
     const uint32_t now = tv_clock_ms32();
-    if (drive_check(now)) return;
+    if (drive_check(now)) {
+        songs_follow_drives();
+        return;
+    }
     effect_page_timeout(now);
     microphone(now);
     public_play_end((int64_t)tv_clock_ms());

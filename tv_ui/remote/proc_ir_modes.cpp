@@ -7,6 +7,7 @@
 #include "core/vexo_uart.h"
 #include "library/disc.h"
 #include "library/usb/tv_usb.h"
+#include "net/tablet/palm.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
@@ -146,10 +147,11 @@ void proc_ir_leave_password_page(void) {
     // Out of the setup first: the cleared display then leaves the touch screen too.
     g_SetupFlag = 0;
     // Only a paused item is resumed, and none in the hand-over: an item started meanwhile must
-    // not be paused instead.
-    if (g_song_play_status != 1 && g_paused_flag) SendIR(KEY_PAUSE);
+    // not be paused instead. A guest's order made meanwhile ends it instead.
+    if (g_song_play_status != 1 && g_paused_flag && !palm_order_waiting()) SendIR(KEY_PAUSE);
     proc_ir_close_tv_display(true);
     g_WaitForTouchScreenData = 0;
+    palm_order_start();
 }
 
 void proc_ir_setup_key(void) {

@@ -19,6 +19,7 @@
 #include "library/add_song.h"
 #include "library/delete_tool.h"
 #include "net/ftp_server.h"
+#include "net/tablet/palm.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
@@ -130,9 +131,10 @@ void resume_playback(void) {
         if (g_song_play_status == 4) g_song_play_status = 1;
         else SendIR(25);
         SendIR(25);
-    } else if (g_paused_flag) {
+    } else if (g_paused_flag && !palm_order_waiting()) {
         // Only a paused song is resumed: when it ended while the setup was open (its pause came
         // as it ended, or a setup step stopped it), the pause key would pause the song after it.
+        // A guest's order made meanwhile ends it instead, once the setup is left.
         SendIR(89);
     }
     g_paused_flag = false;
@@ -189,9 +191,12 @@ void send_volume(void) {
     Write_COM2(BBEVolumeTable[g_BBEVolume / 5]);
 }
 
+// A guest's song ordered while the setup was open plays first: public play takes over again
+// after it (the timed restart would end it).
 void restart_public_play(void) {
     const int64_t soon = (int64_t)tv_clock_ms() + 100;
-    if (Multi_PublicPlayFlag == 1) {
+    const bool order = palm_order_waiting();
+    if (Multi_PublicPlayFlag == 1 && !order) {
         F9_Flag = 1;
         const MULTI_PUBLICPLAY& entry = MultiPlayList[PublicPlay_Order % PUBLIC_PLAY_ENTRIES];
         if (entry.Multi_SongNo[0] == '\0' || (uint32_t)atoi(entry.Multi_SongNo) != Multi_PublicPlayNo)
@@ -202,7 +207,7 @@ void restart_public_play(void) {
             PublicPlay_Order = public_play_start();
             printf("exit setup and get PublicPlay_Order = %d \n", (int)PublicPlay_Order);
         }
-        Multi_PublicPlayFlag_timeout = soon;
+        if (!order) Multi_PublicPlayFlag_timeout = soon;
         first_play = 0;
     }
 }
@@ -249,6 +254,7 @@ void setup_menu_leave(void) {
     restart_public_play();
     g_WaitForTouchScreenData = 0;
     marquee_restart_in_mode();
+    palm_order_start();
 }
 
 void Proc_TVSetup_Return(void) {

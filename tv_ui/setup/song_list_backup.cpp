@@ -6,11 +6,13 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_lock.h"
+#include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
 #include "core/setup.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
+#include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/setup/page_keys.h"
@@ -84,10 +86,21 @@ void banner(const char* text) {
     Shwo_TVContentOnHDSurface();
 }
 
-void outcome(const char* busy, const char* text) {
+// The outcome; with restored songs that have no file, a line under it says how many, and both
+// stay up a second longer.
+void outcome(const char* busy, const char* text, int without_file = 0) {
     const int len = (int)strlen(busy);
     MTBox(318 - 12 * len, BANNER_Y, 342 + 12 * len, BANNER_Y + 50, SETUP_PANEL);
     banner(text);
+    if (without_file > 0) {
+        char line[96];
+        snprintf(line, sizeof line, song_missing_msg[1], without_file);
+        const int n = (int)strlen(line);
+        MTBox(318 - 12 * n, BANNER_Y + 50, 342 + 12 * n, BANNER_Y + 100, SETUP_RED);
+        setup_text48(330 - 12 * n, BANNER_Y + 50, SETUP_WHITE, SETUP_BLACK, line);
+        Shwo_TVContentOnHDSurface();
+        BKNI_Sleep(MESSAGE_MS);
+    }
     BKNI_Sleep(MESSAGE_MS);
     Show_SongDataMaintain_Menu();
 }
@@ -118,6 +131,24 @@ void song_lists_reload(bool singers) {
     if (singers) Open_Singer();
 }
 
+RestoredSongs::RestoredSongs() {
+    before_.reserve(g_local_song_cnt);
+    for (uint32_t i = 0; g_SongData != nullptr && i < g_local_song_cnt; i++) before_.emplace(g_SongData[i].SongNo, 8);
+}
+
+int RestoredSongs::without_file() const {
+    int missing = 0;
+    for (uint32_t i = 0; g_SongData != nullptr && i < g_local_song_cnt; i++) {
+        const SONGDATA& song = g_SongData[i];
+        if (before_.count(std::string(song.SongNo, 8)) != 0) continue;
+        char file[256];
+        if (find_song_on_drives(song.SongNo, file) >= 0) continue;
+        DPRINTF(1, "restored song %.8s has no file on any drive", song.SongNo);
+        missing++;
+    }
+    return missing;
+}
+
 void Backup_SongTxt(void) {
     SetupPageFlag = 52;
     const char* busy = PROCESSING[0];
@@ -140,7 +171,9 @@ void Resume_SongTxt(void) {
         return;
     }
     // The catalogue follows the lists on disk, whatever part of them came back.
+    const RestoredSongs restored;
     song_lists_reload();
     ReadSongTxtFlag = 1;
-    outcome(busy, result == ListCopy::Done ? ResumeOk[0] : setup_umsg[43]);
+    const int without_file = restored.without_file();
+    outcome(busy, result == ListCopy::Done ? ResumeOk[0] : setup_umsg[43], without_file);
 }

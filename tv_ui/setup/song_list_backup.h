@@ -3,6 +3,8 @@
 // copy goes through a temporary file and a rename, so a failed copy leaves the file it was to
 // replace as it was. Main thread only.
 #pragma once
+#include <string>
+#include <unordered_set>
 
 enum class ListCopy {
     Done,      // every list copied
@@ -20,3 +22,15 @@ ListCopy song_lists_restore(void);
 // The restored lists into the catalogue (its lock held for the change): songs, cloud songs,
 // their new marks and the tablets' new-song file, and with singers the singer table too.
 void song_lists_reload(bool singers = false);
+
+// The catalogue's local song numbers, taken before a restore. After the reload, the songs the
+// restore brought back (numbers the catalogue did not hold) that have no file on any drive: a
+// record back without its song. Each is logged; the count is what the restore's message adds.
+class RestoredSongs {
+public:
+    RestoredSongs();
+    int without_file() const;
+
+private:
+    std::unordered_set<std::string> before_;
+};

@@ -6,6 +6,7 @@
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "net/tablet/palm.h"
 #include "net/zav_thread_communication.h"
 #include "platform/nexus_platform.h"
 #include "playback/vexo_player_tv.h"
@@ -144,10 +145,12 @@ void exit_restore(void) {
         rebuild_skin();
     TV_FillSurface(0, 0, 720, 480, 0);
     vga_setup_flag = 0;
-    // Only a paused song is resumed: one that ended meanwhile has a playing song after it.
-    if (g_paused_flag) SendIR(89);
+    // Only a paused song is resumed: one that ended meanwhile has a playing song after it. A
+    // guest's order made meanwhile ends it instead.
+    if (g_paused_flag && !palm_order_waiting()) SendIR(89);
     g_paused_flag = false;
     Save_Setup(0);
     marquee_restart_in_mode();
     g_control_msg = 2;  // the strip may scroll again
+    palm_order_start();
 }

@@ -3,12 +3,14 @@
 // backup and restore views.
 #include "vexo_vga/setup/adjust_song_tab.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/own_volume.h"
 #include "core/catalogue/song_data.h"
+#include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/setup/song_list_backup.h"
@@ -180,18 +182,28 @@ void backup(adjust_song_stru* t) {
 
 void restore(adjust_song_stru* t) {
     busy(t, RESTORE);
+    const RestoredSongs restored;
     const ListCopy result = song_lists_restore();
+    int without_file = 0;
     if (result != ListCopy::NoBackup) {
         // The catalogue, the singers and the fonts follow the lists at once, whatever came back.
         song_lists_reload(true);
         Close_FNT();
         Open_FNT();
+        without_file = restored.without_file();
     }
     disable_label(&t->tip_label);
     show(t, result == ListCopy::NoBackup ? setup_umsg[6] : result == ListCopy::Done ? ResumeOk[0] : setup_umsg[43]);
+    if (without_file > 0) {
+        // Under the outcome, until another view is chosen: how many restored songs have no file.
+        char line[64];
+        snprintf(line, sizeof line, song_missing_msg[1], without_file);
+        reset_and_draw_label_text(&t->tip_label, line);
+    }
 }
 
 void back_to_volume(adjust_song_stru* t) {
+    disable_label(&t->tip_label);
     t->select = VOLUME;
     t->song_no[0] = '\0';
     key_gray(t);

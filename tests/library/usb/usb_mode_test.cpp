@@ -1,6 +1,7 @@
 // The TV USB media mode on a stand-in stick, driven by remote keys, with a stand-in player that
 // takes the posted keys and hands over the list's files the way the next-song thread does. The
 // clock is manual: keys, file ends and stick pulls are timed in milliseconds of it.
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -214,13 +215,14 @@ TEST_F(UsbMode, MusicPlaysThroughTheListWithTheNowPlayingLines) {
 TEST_F(UsbMode, APickedFileTheProbeCannotReadShowsTheNoticeAndTheListAgain) {
     file("/mnt/net3/a.dat", std::string(4096, 'z'));
     media("song.mp3", "b.mp3");
+    // The notice's second passes in steps of 10 ms (the mode answers tablets meanwhile).
     std::vector<uint32_t> during;
     stage.watchers.push_back([&](uint64_t us) {
-        if (us == 1000000) during.push_back(osd(360, 230));
+        if (us == 10000) during.push_back(osd(360, 230));
     });
     run({{5, key('4')}, {10, key(OK)}, {2000, key(BACK)}});
-    ASSERT_EQ(during.size(), 1u);
-    EXPECT_EQ(during[0], RED);
+    ASSERT_EQ(during.size(), 100u);
+    EXPECT_EQ(std::count(during.begin(), during.end(), RED), 100);
     EXPECT_TRUE(stage.played.empty());
 }
 
@@ -240,12 +242,13 @@ TEST_F(UsbMode, NothingPlayableShowsNoFileAndLeaves) {
         drives(3);
         stage = Stage{};
         c.make(*this);
+        // The notice's second passes in steps of 10 ms (the mode answers tablets meanwhile).
         std::vector<uint32_t> during;
         stage.watchers.push_back([&](uint64_t us) {
-            if (us == 1000000) during.push_back(osd(360, 240));
+            if (us == 10000) during.push_back(osd(360, 240));
         });
         run({{5, key(c.choice)}});
-        EXPECT_EQ(during, std::vector<uint32_t>{RED}) << c.what;
+        EXPECT_EQ(during, std::vector<uint32_t>(100, RED)) << c.what;
         EXPECT_EQ(g_USB_Mode, 0) << c.what;
         EXPECT_TRUE(stage.played.empty()) << c.what;
     }

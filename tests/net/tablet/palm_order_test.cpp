@@ -5,6 +5,7 @@
 #include "platform/host/plat_clock.h"
 #include "support/player_stand_in.h"
 #include "net/tablet/tablet_rig.h"
+#include "library/disc.h"
 #include "vexo_vga/3d_ui/queue/order_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 
@@ -72,12 +73,45 @@ TEST_F(PalmOrder, OrdersTheNumbersOfARequest) {
     }
 }
 
-TEST_F(PalmOrder, NothingIsOrderedWhileTheSetupMenuIsOpen) {
-    ring({7});
-    g_SetupFlag = 1;
-    std::vector<unsigned char> request = order(1, "00000011");
-    palm_select_song(request.data());
-    EXPECT_EQ(list(), std::vector<int>{7});
+// While a mode holds playback the filler (or public play) is not ended: the song waits at the
+// head of the list, a song ordered next goes in front of it, and the filler ends once, as the
+// mode's end starts the order.
+TEST_F(PalmOrder, AnOrderWhileAModeHoldsPlaybackStartsAsTheModeEnds) {
+    const struct {
+        const char* name;
+        signed char setup;
+        int touch_setup, usb;
+        char dvd;
+    } modes[] = {{"password page", 1, 0, 0, 0}, {"setup menu", 2, 0, 0, 0}, {"touch setup", 0, 1, 0, 0},
+                 {"usb media", 0, 0, 1, 0},     {"disc", 0, 0, 0, 1}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
+        PlayerStandIn player;
+        ring({}, 3);
+        g_play_list_head_waits = false;
+        F9_Flag = 1;
+        g_SetupFlag = m.setup;
+        vga_setup_flag = m.touch_setup;
+        g_USB_Mode = m.usb;
+        g_DVD_Mode = m.dvd;
+        std::vector<unsigned char> first = order(1, "00000011");
+        palm_select_song(first.data());
+        std::vector<unsigned char> next = order(2, "00000012");
+        palm_select_song(next.data());
+        EXPECT_EQ(list(), (std::vector<int>{12, 11}));
+        EXPECT_EQ(F9_Flag, 0);
+        EXPECT_TRUE(g_play_list_head_waits);
+        EXPECT_TRUE(palm_order_waiting());
+        EXPECT_EQ(player.taken(), std::vector<int>{});
+        g_SetupFlag = 0;
+        vga_setup_flag = 0;
+        g_USB_Mode = 0;
+        g_DVD_Mode = 0;
+        palm_order_start();
+        EXPECT_FALSE(palm_order_waiting());
+        palm_order_start();
+        EXPECT_EQ(player.taken(), std::vector<int>{25});
+    }
 }
 
 TEST_F(PalmOrder, TheFirstOrderEndsTheFillerOnce) {

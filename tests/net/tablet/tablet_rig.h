@@ -45,6 +45,7 @@ protected:
         Ftp_Pause_Start_Flag = 0;
         g_needed_reshow_inquery = 0;
         F8_Flag = 0;
+        g_play_list_head_waits = false;
     }
 
     static std::string number(int no) {

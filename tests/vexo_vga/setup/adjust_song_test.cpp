@@ -166,10 +166,14 @@ TEST_F(AdjustSong, BackupAndRestoreViews) {
     EXPECT_EQ(popup_text(tab()->pop_label), ResumeOk[0]);
     EXPECT_EQ(g_local_song_cnt, 2u);
     EXPECT_EQ(ReadSongTxtFlag, 0u);
+    // The song it brought back has no file on the drive: the line under the outcome says so.
+    ASSERT_TRUE(tab()->tip_label.enabled);
+    EXPECT_STREQ(tab()->tip_label.text, "1\xca\xd7\xb8\xe8\xc7\xfa\xc3\xbb\xd3\xd0\xce\xc4\xbc\xfe");  // 1首歌曲没有文件
     snapshot("adjust_song_restored.png");
 
     tap(kAdjustView[0]);
     EXPECT_EQ(tab()->select, 0);
+    EXPECT_FALSE(tab()->tip_label.enabled);
     EXPECT_EQ(enabled_digits(), "12");
 }
 }  // namespace
