@@ -168,9 +168,9 @@ TEST_F(PadServiceMachine, AHostReadsOnlyThePadsFilesAndStoresOnlyInTheirFolder) 
     EXPECT_EQ(text_of(pad.read("pad/notes.txt", 0, 0)), "a pad's notes");
 }
 
-// Five connections that say nothing and one that sends its header a byte every half second,
-// each from another host of the room's network: the tablet's read is answered within a second
-// or two all the same, and the silent ones are dropped.
+// A slot's worth of connections that say nothing and one that sends its header a byte every half
+// second, each from another host of the room's network: the tablet's read is answered within a
+// second or two all the same, and the silent ones are dropped.
 TEST_F(PadServiceMachine, SilentAndSlowClientsDoNotShutTheServiceForATablet) {
     const Bytes request = PeerPad::read_request("pad_song_vexo.txt", 0, 0);
     const int slow = PeerPad(root.dir(), 20).connect_service();
@@ -489,8 +489,8 @@ private:
 
 // Whatever one host does with its connections, a tablet's read of its song list is served within
 // two seconds: thirty connections that say nothing, opened again as each is dropped, or five
-// uploads that send a byte every second and a half. The host holds two slots at most, and a
-// trickling upload is dropped within a few seconds.
+// uploads that send a byte every second and a half. The host has two uploads served at most, and
+// a trickling upload (or one that waited its turn) is dropped within a few seconds.
 TEST_F(PadServiceMachine, WhateverOneHostDoesATabletsReadIsServedWithinTwoSeconds) {
     const size_t expected = root.read(DIR + "pad_song_vexo.txt").size();
     const Bytes header = PeerPad::store_header(PAD_CMD_WRITE, "pad/trickle.bin", 264 + 100);

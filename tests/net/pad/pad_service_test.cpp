@@ -1,6 +1,6 @@
 // The pad file service against a pad client on the root's loopback addresses: reads of the
 // tablet's files, writes and appends in the pads' folder with their bounds, the names it
-// refuses, its five slots with silent and slow clients, a stalled upload and the stop.
+// refuses, its slots with silent and slow clients, a stalled upload and the stop.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -219,9 +219,10 @@ TEST_F(PadService, ServesOnlyPairedAddressesWhenPairingIsRequired) {
 }
 
 // A client that sends its header a byte at a time holds only its slot: a pad is served beside it
-// at once. Five silent connections then fill every slot: each is dropped once its request is not
-// whole in time, and a pad that connects meanwhile waits to be accepted, then is served, within
-// a second or two. Each of them is another host of the room's network.
+// at once. Silent connections then fill every slot: each is dropped once its request is not
+// whole in time, and a pad that connects meanwhile takes the place of one of them, or waits to be
+// accepted, and is served within a second or two. Each of them is another host of the room's
+// network.
 TEST_F(PadService, SilentAndSlowClientsAreDroppedAndAPadIsServedInTime) {
     auto ms_since = [](uint64_t t0) { return (long long)(plat_clock_ms() - t0); };
     start();
@@ -246,7 +247,7 @@ TEST_F(PadService, SilentAndSlowClientsAreDroppedAndAPadIsServedInTime) {
     bool closed = false;
     EXPECT_EQ(pad.read("pad_song_vexo.txt", 0, 0, &closed, 10000).size(), 120u);
     EXPECT_TRUE(closed);
-    EXPECT_LT(ms_since(t0), PAD_REQUEST_DEADLINE_MS + 1000) << "behind five silent connections";
+    EXPECT_LT(ms_since(t0), PAD_REQUEST_DEADLINE_MS + 1000) << "behind a slot's worth of silent connections";
     for (int fd : idle) EXPECT_TRUE(PeerPad::closed_by_machine(fd, 5000));
     EXPECT_TRUE(PeerPad::closed_by_machine(slow_fd, 5000));
     trickle.join();
