@@ -529,6 +529,8 @@ void move(Slot& s, int i) {
     }
 }
 
+short events_of(const Slot& s) { return s.state == State::sending ? POLLOUT : POLLIN; }
+
 // When the slot's time is up (ms of the platform clock), 0 for a free slot.
 uint64_t due(const Slot& s) {
     switch (s.state) {
@@ -550,11 +552,13 @@ uint64_t due(const Slot& s) {
 // taking, an upload that stalled or ran too long (cut: it changes nothing).
 void expire(Slot& s, uint64_t now) {
     if (s.state == State::free || now < due(s)) return;
-    if (s.state == State::receiving && now < s.opened_ms + PAD_UPLOAD_DEADLINE_MS) {
-        // What came meanwhile (or the client's close) counts before an upload is judged slow or
-        // stalled: it is read in this pass.
-        pollfd p{s.fd, POLLIN, 0};
-        if (plat_net_poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0) return;
+    // A client whose bytes (or close), or room for the service's, wait on its socket did not
+    // stall: the service may have been kept from its passes (a loaded machine). It moves in this
+    // pass, and what came counts. Only an upload's whole deadline, and a turn that did not come,
+    // hold whatever the socket says.
+    if (s.state != State::waiting && !(s.state == State::receiving && now >= s.opened_ms + PAD_UPLOAD_DEADLINE_MS)) {
+        pollfd p{s.fd, events_of(s), 0};
+        if (plat_net_poll(&p, 1, 0) == 1 && (p.revents & p.events) != 0) return;
     }
     switch (s.state) {
     case State::header:
@@ -586,8 +590,6 @@ unsigned wait_ms(const Slot* slots, int n, uint64_t now) {
     }
     return (unsigned)wait;
 }
-
-short events_of(const Slot& s) { return s.state == State::sending ? POLLOUT : POLLIN; }
 
 // New connections closed, and unserved ones that gave way to them, while every slot was held;
 // told at most every 10 s while it goes on. The serving thread only.
