@@ -241,7 +241,8 @@ TEST(Kvod, ShutdownSnapshotShowsBothScreens) {
 TEST(Kvod, SigusrOneWithoutASnapshotDirectoryIsToldAndTheMachineRunsOn) {
     std::string root = root_with_boot_picture();
     KvodProcess kvod({"--root", root});
-    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 20000));
+    // The boot is not what is tried here: a loaded machine may take long over it.
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 60000));
     kvod.signal(SIGUSR1);
     EXPECT_TRUE(kvod.wait_for_log("kvod: SIGUSR1 taken: no pictures are written without --snapshot-dir", 10000));
     kvod.signal(SIGTERM);
