@@ -1,12 +1,14 @@
-// The pad file service's loop. Each pass looks at every slot whose socket is ready and moves it
-// one piece: a header is gathered as its bytes come, a read goes out in chunks of PAD_CHUNK
-// bytes, one chunk per sending slot per pass (so several files are sent side by side), an upload
-// is stored a piece at a time. The loop waits only in its poll, never on one client, and drops a
-// slot whose request outlives its deadline or that stops moving.
+// The pad file service's loop. Each pass starts the requests whose turn came, then looks at every
+// slot whose socket is ready and moves it one piece: a header is gathered as its bytes come, a
+// read goes out in chunks of PAD_CHUNK bytes, one chunk per sending slot per pass (so several
+// files are sent side by side), an upload is stored a piece at a time. The loop waits only in its
+// poll, never on one client, and drops a slot whose request outlives its deadline or that stops
+// moving.
 #include "net/pad/pad_service.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -42,7 +44,9 @@ std::atomic<bool> g_running{false};
 Send_Read_File_Cmd send_file_cmd;
 Recv_File_Cmd recv_file_cmd;
 
-enum class State { free, header, sending, receiving };
+// A slot gathers its request's header, then either waits its turn (its address's share of reads
+// or uploads is served, or another upload stores its name) or is served: sending or receiving.
+enum class State { free, header, waiting, sending, receiving };
 
 // An upload in progress, made whole in a temporary of its slot in the pads' folder (an append's
 // begins as a copy of the file) that takes the file's name only when the upload ended in order.
@@ -78,12 +82,20 @@ struct Slot {
     uint32_t address = 0;  // the client's, network byte order
     uint64_t opened_ms = 0, moved_ms = 0;  // accepted; a byte last went in or out
     unsigned char raw[sizeof(Send_Read_File_Cmd)];
-    int got = 0;  // header bytes so far
+    int got = 0;  // header bytes so far; a waiting request's all
     FILE* file = nullptr;
     long long read_cnt = 0, to_read = 0;
     Upload up;
 };
 using Slots = Slot[SLOTS];  // slot 0 unused: the listening socket is its own
+
+// The slots being served (the service's, or pad_serve_connection's): slots 1..n-1. The serving
+// thread only.
+struct Table {
+    Slot* s = nullptr;
+    int n = 0;
+};
+Table g_table;
 
 int32_t le32(const unsigned char* p) { return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24); }
 
@@ -143,6 +155,15 @@ void start_read(Slot& s) {
         free_slot(s);
         return;
     }
+    // A second name of a file may have been made anywhere on its disc (a hard link in the pads'
+    // folder to the password file), so only a file with one name is sent.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        DPRINTF(2, "pad read refused: %s is not a file of one name", path);
+        fclose(f);
+        free_slot(s);
+        return;
+    }
     if (send_file_cmd.read_size < 0 || send_file_cmd.offset < 0 || fseek(f, send_file_cmd.offset, SEEK_SET) != 0) {
         fclose(f);
         free_slot(s);
@@ -185,9 +206,22 @@ void finish_upload(Slot& s) {
         refuse(s);
         return;
     }
-    const bool synced = fsync(up.fd) == 0;
-    if (!synced || renameat(up.dir, up.part, up.dir, up.name) != 0) {
-        perror(synced ? "rename" : "fsync");
+    if (fsync(up.fd) != 0) {
+        perror("fsync");
+        refuse(s);
+        return;
+    }
+    // The rename goes by name: whatever took the temporary's name meanwhile is not the file written.
+    struct stat written, named;
+    if (fstat(up.fd, &written) != 0 || fstatat(up.dir, up.part, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        written.st_dev != named.st_dev || written.st_ino != named.st_ino) {
+        DPRINTF(2, "pad upload not stored: the temporary of %s was replaced, the file is as it was", up.path);
+        up.part[0] = '\0';  // what is there now is not the upload's to remove
+        refuse(s);
+        return;
+    }
+    if (renameat(up.dir, up.part, up.dir, up.name) != 0) {
+        perror("rename");
         refuse(s);
         return;
     }
@@ -201,15 +235,54 @@ void finish_upload(Slot& s) {
 // The pads' folder itself, not a link in its place (no mode: nothing is created).
 int open_folder() { return plat_open(PAD_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, 0); }
 
-// True when the upload may hold total data bytes: its file within PAD_FILE_MAX, the folder with
-// every upload in progress within PAD_FOLDER_MAX.
-bool fits(const Upload& up, long long total) {
+// What the uploads of an address claim together.
+long long claims_of(uint32_t address) {
+    long long n = 0;
+    for (int i = 1; i < g_table.n; i++)
+        if (g_table.s[i].state == State::receiving && g_table.s[i].address == address) n += g_table.s[i].up.claim();
+    return n;
+}
+
+// Room for an address whose uploads would claim asking bytes: the newest upload of the address
+// that claims the most is cut, when that address claims more. False when none gives way.
+bool cut_for(uint32_t address, long long asking) {
+    const Slot* most = nullptr;
+    long long most_claims = asking;
+    for (int i = 1; i < g_table.n; i++) {
+        const Slot& o = g_table.s[i];
+        if (o.state != State::receiving || o.address == address) continue;
+        const long long c = claims_of(o.address);
+        if (c > most_claims) {
+            most = &o;
+            most_claims = c;
+        }
+    }
+    if (most == nullptr) return false;
+    Slot* newest = nullptr;
+    for (int i = 1; i < g_table.n; i++) {
+        Slot& o = g_table.s[i];
+        if (o.state == State::receiving && o.address == most->address && (newest == nullptr || o.opened_ms >= newest->opened_ms))
+            newest = &o;
+    }
+    DPRINTF(2, "pad upload cut: %s gives way to another address's, the file is as it was", newest->up.path);
+    refuse(*newest);
+    return true;
+}
+
+// True when the upload of slot s may hold total data bytes: its file within PAD_FILE_MAX, the
+// folder with every upload in progress within PAD_FOLDER_MAX, the uploads of an address that
+// claims more than this one's giving way where the room is short.
+bool fits(const Slot& s, long long total) {
+    const Upload& up = s.up;
     const long long claim = total > up.announced ? total : up.announced;
     if (up.kept + claim > PAD_FILE_MAX) return false;
-    struct stat st;
-    const long long now_own = fstatat(up.dir, up.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
-    const long long others = g_in_flight.claimed - up.claim();
-    return g_in_flight.stored.bytes - now_own + up.kept + claim + others <= PAD_FOLDER_MAX;
+    for (;;) {
+        struct stat st;
+        const long long now_own = fstatat(up.dir, up.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
+        const long long others = g_in_flight.claimed - up.claim();
+        if (g_in_flight.stored.bytes - now_own + up.kept + claim + others <= PAD_FOLDER_MAX) return true;
+        if (!cut_for(s.address, claims_of(s.address) - up.claim() + claim)) return false;
+    }
 }
 
 bool write_all(int fd, const void* bytes, size_t n) {
@@ -225,7 +298,7 @@ bool write_all(int fd, const void* bytes, size_t n) {
 // Stores n received bytes; false when the upload was refused (over its bounds) or cut.
 bool store(Slot& s, const void* bytes, size_t n) {
     Upload& up = s.up;
-    if (!fits(up, up.received + (long long)n)) {
+    if (!fits(s, up.received + (long long)n)) {
         DPRINTF(2, "pad upload refused: %s would be over its bounds", up.path);
         refuse(s);
         return false;
@@ -306,7 +379,7 @@ void start_upload(Slot& s, int i, int n) {
     if (up.new_file) g_in_flight.new_files++;
     s.state = State::receiving;  // from here every end goes through free_slot or finish_upload
     const bool room = !up.new_file || g_in_flight.stored.files + g_in_flight.new_files <= PAD_FOLDER_FILES;
-    if (!room || !fits(up, up.announced > 0 ? up.announced : 0)) {
+    if (!room || !fits(s, up.announced > 0 ? up.announced : 0)) {
         DPRINTF(2, "pad upload refused: %s would be over its bounds", up.path);
         refuse(s);
         return;
@@ -323,9 +396,51 @@ void start_upload(Slot& s, int i, int n) {
     if (n > (int)sizeof(Recv_File_Cmd)) store(s, s.raw + sizeof(Recv_File_Cmd), n - sizeof(Recv_File_Cmd));
 }
 
+// Whether the whole request of slot s may be served now: its address has fewer than its share
+// of reads (or uploads) served, and no other upload stores an upload's name.
+bool turn_came(const Slot& s) {
+    const bool upload = le32(s.raw + 4) != PAD_CMD_READ;
+    const State kind = upload ? State::receiving : State::sending;
+    int served = 0;
+    for (int i = 1; i < g_table.n; i++) {
+        const Slot& o = g_table.s[i];
+        if (&o == &s || o.state != kind) continue;
+        if (upload && strcmp(o.up.path, s.up.path) == 0) return false;
+        served += o.address == s.address;
+    }
+    return served < PAD_ADDRESS_SLOTS;
+}
+
+// The whole request of slot i carried out.
+void serve(Slot& s, int i) {
+    const int n = s.got;
+    s.got = 0;
+    s.moved_ms = plat_clock_ms();  // a request that waited its turn is judged from its start
+    memset(&send_file_cmd, 0, sizeof send_file_cmd);
+    memcpy(&send_file_cmd, s.raw, (size_t)n);
+    if (send_file_cmd.cmd == PAD_CMD_READ)
+        start_read(s);
+    else
+        start_upload(s, i, n);
+    printf("close : is_connected[%d] is %d\n", i, s.fd);
+}
+
+// The waiting requests whose turn came, the longest waiting first.
+void serve_waiting() {
+    for (;;) {
+        int next = 0;
+        for (int i = 1; i < g_table.n; i++) {
+            const Slot& o = g_table.s[i];
+            if (o.state == State::waiting && (next == 0 || o.opened_ms < g_table.s[next].opened_ms) && turn_came(o)) next = i;
+        }
+        if (next == 0) return;
+        serve(g_table.s[next], next);
+    }
+}
+
 // Bytes of the header as they come: a read needs 272, a write or append 264, another command
-// only its first 8. Once it is whole the request is carried out; another command does nothing
-// and the client may ask again.
+// only its first 8. Once it is whole the request is carried out, or waits its turn; another
+// command does nothing and the client may ask again.
 void take_header(Slot& s, int i) {
     const ssize_t got = recv(s.fd, s.raw + s.got, sizeof s.raw - (size_t)s.got, MSG_DONTWAIT);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
@@ -337,23 +452,32 @@ void take_header(Slot& s, int i) {
     s.got += (int)got;
     s.moved_ms = plat_clock_ms();
     int need = 8;
-    if (s.got >= 8) {
-        const int cmd = le32(s.raw + 4);
+    const int cmd = s.got >= 8 ? le32(s.raw + 4) : 0;
+    if (s.got >= 8)
         need = cmd == PAD_CMD_READ ? (int)sizeof(Send_Read_File_Cmd)
                : cmd == PAD_CMD_WRITE || cmd == PAD_CMD_APPEND ? (int)sizeof(Recv_File_Cmd)
                                                                : 8;
-    }
     if (s.got < need) return;
-    const int n = s.got;
-    s.got = 0;
     memset(&send_file_cmd, 0, sizeof send_file_cmd);
-    memcpy(&send_file_cmd, s.raw, (size_t)n);
-    printf("recevied data length : %d, data: %.255s\n", n, shown(send_file_cmd.filename));
-    if (send_file_cmd.cmd == PAD_CMD_READ)
-        start_read(s);
-    else if (send_file_cmd.cmd == PAD_CMD_WRITE || send_file_cmd.cmd == PAD_CMD_APPEND)
-        start_upload(s, i, n);
-    printf("close : is_connected[%d] is %d\n", i, s.fd);
+    memcpy(&send_file_cmd, s.raw, (size_t)s.got);
+    printf("recevied data length : %d, data: %.255s\n", s.got, shown(send_file_cmd.filename));
+    if (cmd != PAD_CMD_READ && cmd != PAD_CMD_WRITE && cmd != PAD_CMD_APPEND) {
+        s.got = 0;
+        return;
+    }
+    // An upload's name, for the upload of that name that may be in progress.
+    const char* name = (const char*)s.raw + offsetof(Recv_File_Cmd, filename);
+    if (cmd != PAD_CMD_READ && !pad_file_path(name, PadUse::store, s.up.path, sizeof s.up.path)) {
+        DPRINTF(2, "pad write refused: %.255s", shown(name));
+        refuse(s);
+        return;
+    }
+    if (turn_came(s)) {
+        serve(s, i);
+        return;
+    }
+    s.state = State::waiting;
+    DPRINTF(4, "pad request waits its turn: %.255s", cmd == PAD_CMD_READ ? shown(send_file_cmd.filename) : s.up.path);
 }
 
 // One chunk of a read; the slot is freed when the file is sent or the client is gone.
@@ -400,15 +524,19 @@ void move(Slot& s, int i) {
     case State::header: take_header(s, i); break;
     case State::sending: send_chunk(s); break;
     case State::receiving: receive_piece(s); break;
+    case State::waiting:
     case State::free: break;
     }
 }
+
+short events_of(const Slot& s) { return s.state == State::sending ? POLLOUT : POLLIN; }
 
 // When the slot's time is up (ms of the platform clock), 0 for a free slot.
 uint64_t due(const Slot& s) {
     switch (s.state) {
     case State::header: return s.opened_ms + PAD_REQUEST_DEADLINE_MS;
     case State::sending: return s.moved_ms + PAD_SEND_STALL_MS;
+    case State::waiting: return s.opened_ms + PAD_TURN_WAIT_MS;
     case State::receiving: {
         const uint64_t stall = s.moved_ms + PAD_STALL_MS, end = s.opened_ms + PAD_UPLOAD_DEADLINE_MS;
         const uint64_t slow = s.opened_ms + PAD_UPLOAD_GRACE_MS + (uint64_t)(s.up.received * 1000 / PAD_UPLOAD_LEAST_RATE);
@@ -424,6 +552,14 @@ uint64_t due(const Slot& s) {
 // taking, an upload that stalled or ran too long (cut: it changes nothing).
 void expire(Slot& s, uint64_t now) {
     if (s.state == State::free || now < due(s)) return;
+    // A client whose bytes (or close), or room for the service's, wait on its socket did not
+    // stall: the service may have been kept from its passes (a loaded machine). It moves in this
+    // pass, and what came counts. Only an upload's whole deadline, and a turn that did not come,
+    // hold whatever the socket says.
+    if (s.state != State::waiting && !(s.state == State::receiving && now >= s.opened_ms + PAD_UPLOAD_DEADLINE_MS)) {
+        pollfd p{s.fd, events_of(s), 0};
+        if (plat_net_poll(&p, 1, 0) == 1 && (p.revents & p.events) != 0) return;
+    }
     switch (s.state) {
     case State::header:
         DPRINTF(2, "pad connection dropped: no whole request within %u ms (%d bytes)", PAD_REQUEST_DEADLINE_MS, s.got);
@@ -432,6 +568,10 @@ void expire(Slot& s, uint64_t now) {
     case State::sending:
         DPRINTF(2, "pad read dropped: the client took nothing for %u ms", PAD_SEND_STALL_MS);
         free_slot(s);
+        break;
+    case State::waiting:
+        DPRINTF(2, "pad request reset: its turn did not come within %u ms of its connection", PAD_TURN_WAIT_MS);
+        refuse(s);
         break;
     case State::receiving:
         DPRINTF(2, "pad upload stalled or too slow: %s cut, the file is as it was", s.up.path);
@@ -451,38 +591,58 @@ unsigned wait_ms(const Slot* slots, int n, uint64_t now) {
     return (unsigned)wait;
 }
 
-short events_of(const Slot& s) { return s.state == State::sending ? POLLOUT : POLLIN; }
-
-// Connections closed for an address's share, told at most every 10 s while it goes on. The
-// serving thread only.
-unsigned g_turned_away;
+// New connections closed, and unserved ones that gave way to them, while every slot was held;
+// told at most every 10 s while it goes on. The serving thread only.
+unsigned g_turned_away, g_gave_way;
 uint64_t g_turned_away_told_ms;
 
-void tell_turned_away(int n) {
-    g_turned_away += (unsigned)n;
+void tell_turned_away() {
     const uint64_t now = plat_clock_ms();
-    if (g_turned_away == 0 || (g_turned_away_told_ms != 0 && now - g_turned_away_told_ms < 10000)) return;
-    DPRINTF(2, "pad connections closed, their address holding %d slots already: %u", PAD_ADDRESS_SLOTS, g_turned_away);
-    g_turned_away = 0;
+    if (g_turned_away + g_gave_way == 0 || (g_turned_away_told_ms != 0 && now - g_turned_away_told_ms < 10000)) return;
+    DPRINTF(2, "pad service: every slot held; %u new connections closed, %u waiting ones gave way to them", g_turned_away,
+            g_gave_way);
+    g_turned_away = g_gave_way = 0;
     g_turned_away_told_ms = now;
 }
 
-int slots_of(const Slots& s, uint32_t address) {
+bool unserved(const Slot& s) { return s.state == State::header || s.state == State::waiting; }
+
+int slots_of(uint32_t address) {
     int n = 0;
-    for (int i = 1; i < SLOTS; i++) n += s[i].state != State::free && s[i].address == address;
+    for (int i = 1; i < g_table.n; i++) n += g_table.s[i].state != State::free && g_table.s[i].address == address;
     return n;
 }
 
-// Connections that wait, into free slots while there are some: each closed at once when its
-// address may not be served or already holds its share of the slots, so the queue never fills
-// with one host's connections.
-void accept_clients(int listen_fd, Slots& s) {
-    int turned_away = 0;
-    for (;;) {
-        int free_at = 0;
-        for (int i = SLOTS - 1; i >= 1; i--)
-            if (s[i].state == State::free) free_at = i;
-        if (free_at == 0) break;
+// A slot for a new connection of address: a free one, else the oldest unserved one of the
+// address that holds the most slots, when that is more than address holds; 0 when none.
+int slot_for(uint32_t address) {
+    for (int i = 1; i < g_table.n; i++)
+        if (g_table.s[i].state == State::free) return i;
+    int at = 0, most = slots_of(address);
+    for (int i = 1; i < g_table.n; i++) {
+        const Slot& o = g_table.s[i];
+        if (!unserved(o)) continue;
+        const int held = slots_of(o.address);
+        if (held > most || (at != 0 && held == most && o.opened_ms < g_table.s[at].opened_ms)) {
+            at = i;
+            most = held;
+        }
+    }
+    return at;
+}
+
+// True while a new connection may get a slot: one is free or not served yet.
+bool room_for_one() {
+    for (int i = 1; i < g_table.n; i++)
+        if (g_table.s[i].state == State::free || unserved(g_table.s[i])) return true;
+    return false;
+}
+
+// The connections that wait in the listening queue, each into a slot as soon as it comes, so
+// none waits there behind another host's; when every slot is held, one that is not served yet
+// of the address holding the most gives way, else the new one is closed at once.
+void accept_clients(int listen_fd) {
+    for (int taken = 0; taken < PAD_LISTEN_BACKLOG && room_for_one(); taken++) {
         sockaddr_in from{};
         socklen_t len = sizeof from;
         const int fd = accept4(listen_fd, (sockaddr*)&from, &len, SOCK_CLOEXEC);
@@ -495,16 +655,21 @@ void accept_clients(int listen_fd, Slots& s) {
             close(fd);
             continue;
         }
-        if (slots_of(s, from.sin_addr.s_addr) >= PAD_ADDRESS_SLOTS) {
-            turned_away++;
+        const int at = slot_for(from.sin_addr.s_addr);
+        if (at == 0) {
+            g_turned_away++;
             reset_on_close(fd);
             close(fd);
             continue;
         }
-        open_slot(s[free_at], fd, from.sin_addr.s_addr);
+        if (g_table.s[at].state != State::free) {
+            g_gave_way++;
+            refuse(g_table.s[at]);
+        }
+        open_slot(g_table.s[at], fd, from.sin_addr.s_addr);
         printf("a new sock arrive : %d\n", fd);
     }
-    tell_turned_away(turned_away);
+    tell_turned_away();
 }
 }  // namespace
 
@@ -554,27 +719,26 @@ void in_single_inpad_service(int port) {
 void* do_work(void* arg) {
     const int listen_fd = *(int*)arg;
     Slots s;
+    g_table = {s, SLOTS};
     while (runflag != 0) {
         uint64_t now = plat_clock_ms();
-        bool room = false;
+        for (int i = 1; i < SLOTS; i++) expire(s[i], now);
+        serve_waiting();
         pollfd p[SLOTS + 1];
         int slot_of[SLOTS + 1];
         unsigned n = 0;
         for (int i = 1; i < SLOTS; i++) {
-            expire(s[i], now);
-            if (s[i].state == State::free) {
-                room = true;
-                continue;
-            }
+            if (s[i].state == State::free || s[i].state == State::waiting) continue;
             p[n] = {s[i].fd, events_of(s[i]), 0};
             slot_of[n++] = i;
         }
-        // While every slot is busy a new connection waits in the listening queue.
-        if (room) {
+        // While every slot is served a new connection waits in the listening queue.
+        if (room_for_one()) {
             p[n] = {listen_fd, POLLIN, 0};
             slot_of[n++] = 0;
         }
         p[n] = {g_wake_fd, POLLIN, 0};
+        now = plat_clock_ms();
         const int ready = plat_net_poll(p, n + 1, wait_ms(s, SLOTS, now));
         if (ready < 0) {
             perror("select");
@@ -588,23 +752,26 @@ void* do_work(void* arg) {
         for (unsigned k = 0; k < n; k++) {
             if (p[k].revents == 0) continue;
             if (slot_of[k] == 0)
-                accept_clients(listen_fd, s);
+                accept_clients(listen_fd);
             else
                 move(s[slot_of[k]], slot_of[k]);
         }
     }
     for (int i = 1; i < SLOTS; i++) free_slot(s[i]);  // an upload in progress is cut
+    g_table = {};
     close(listen_fd);
     return nullptr;
 }
 
 void pad_serve_connection(int fd) {
     Slot s[2];
+    g_table = {s, 2};
     open_slot(s[1], fd, 0);
     runflag = 1;
     while (s[1].state != State::free) {
         const uint64_t now = plat_clock_ms();
         expire(s[1], now);
+        serve_waiting();
         if (s[1].state == State::free) break;
         pollfd p = {fd, events_of(s[1]), 0};
         if (plat_net_poll(&p, 1, wait_ms(s, 2, now)) < 0) {
@@ -613,6 +780,7 @@ void pad_serve_connection(int fd) {
         }
         if (p.revents != 0) move(s[1], 1);
     }
+    g_table = {};
     runflag = 0;
 }
 

@@ -5,14 +5,17 @@
 //
 // One thread of its own (do_work), started by the main start-up with in_single_inpad_service
 // and stopped by Cleanup with out_single_inpad_service. The thread never waits on one client:
-// each of the five slots moves a piece at a time as its socket is ready (a header gathered,
-// a chunk sent, a piece of an upload stored), so a slow client holds only its own slot, and a
-// client that keeps it without moving a byte, or without finishing its request in time, is
-// dropped. While every slot is busy a new connection waits to be accepted. One address holds at
-// most PAD_ADDRESS_SLOTS slots (a connection beyond them is reset at once) and an upload must
-// keep a least rate, so one host on the room's network cannot keep a tablet from its lists.
-// What a pad may read and store is pad_file_path's rule; with tablet pairing required only
-// paired addresses are served.
+// each connection moves a piece at a time as its socket is ready (a header gathered, a chunk
+// sent, a piece of an upload stored), so a slow client holds only its own slot, and a client
+// that keeps it without moving a byte, or without finishing its request in time, is dropped.
+// Connections are taken from the listening queue as they come, PAD_CLIENT_SLOTS at most, so
+// none waits there behind another host's. An address has at most PAD_ADDRESS_SLOTS reads and
+// as many uploads served at once; a request beyond them waits its turn (PAD_TURN_WAIT_MS from
+// its connection at most), and reads never wait behind uploads. While every slot is held, a new
+// connection takes the place of the oldest unserved one of the address that holds the most,
+// when that address holds more than the new one's. So a few hosts on the room's network cannot
+// keep a tablet from its lists. What a pad may read and store is pad_file_path's rule; with
+// tablet pairing required only paired addresses are served.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -22,8 +25,11 @@
 constexpr int PAD_SERVICE_PORT = 7779;
 constexpr int PAD_CMD_READ = 10000, PAD_CMD_WRITE = 10004, PAD_CMD_APPEND = 10007;
 constexpr int PAD_NAME_SIZE = 256;
-constexpr int PAD_CLIENT_SLOTS = 5;  // slots 1..5; slot 0 is the listening socket
-constexpr int PAD_ADDRESS_SLOTS = 2;  // the slots one address may hold
+constexpr int PAD_CLIENT_SLOTS = 64;  // connections held at once (slots 1..64; slot 0 is the listening socket)
+constexpr int PAD_ADDRESS_SLOTS = 2;  // the reads, and the uploads, one address has served at once
+// A request beyond its address's share (or an upload to a name another upload is storing)
+// waits for its turn until PAD_TURN_WAIT_MS after its connection, then it is reset.
+constexpr unsigned PAD_TURN_WAIT_MS = 4000;
 constexpr int PAD_LISTEN_BACKLOG = 128;  // connections waiting to be accepted
 // An upload must have brought PAD_UPLOAD_LEAST_RATE bytes for every second of its age beyond
 // PAD_UPLOAD_GRACE_MS (a trickle of a byte now and then is dropped within a few seconds; what
@@ -42,12 +48,15 @@ constexpr unsigned PAD_UPLOAD_DEADLINE_MS = 60000;  // from the connection to th
 
 // What pads may store: files in the pads' folder of the data directory, each at most
 // PAD_FILE_MAX bytes, at most PAD_FOLDER_FILES of them and PAD_FOLDER_MAX bytes together,
-// uploads in progress counted in (each with what it announced or what came, the larger).
-// A write or append is made whole in a temporary ".<name>.<slot>.part" of the folder and takes
-// the file's name only when it ended in order: its client closed after all its data (all that
-// cmd_length announced). An upload cut short (a stall, the deadline, a reset, a short one, the
-// service stopping) changes nothing and its temporary goes; temporaries a killed machine left
-// are cleared at start.
+// uploads in progress counted in (each with what it announced or what came, the larger). When
+// the room is short, the uploads of the address that claims the most give way (cut, changing
+// nothing) to another address's that would claim less, so one host's uploads in progress cannot
+// keep a tablet from storing. A write or append is made whole in a temporary
+// ".<name>.<slot>.part" of the folder and takes the file's name only when it ended in order: its
+// client closed after all its data (all that cmd_length announced). An upload cut short (a
+// stall, the deadline, a reset, a short one, the service stopping) changes nothing and its
+// temporary goes; temporaries a killed machine left are cleared at start. One upload at a time
+// stores a name: a second waits its turn.
 constexpr const char* PAD_FOLDER = "/mnt/vod_tolm/pad";
 constexpr long long PAD_FILE_MAX = 8ll << 20;
 constexpr long long PAD_FOLDER_MAX = 32ll << 20;
@@ -93,7 +102,8 @@ void pad_serve_connection(int fd);
 // files whose sizes the tablet service reports, the other tablet copies "pad_*.txt", the
 // charts), the singer and song pictures, and what pads stored. Store: files of the pads' folder
 // only (one level, no hidden names); the folder is made when missing. Nothing else is served or
-// written: the settings, the setup password, the Wi-Fi files, fonts, skins and programs.
+// written: the settings, the setup password, the Wi-Fi files, fonts, skins and programs. A file
+// with a second name (a hard link, which may name anything on its disc) is not read.
 enum class PadUse { read, store };
 // The machine path of a requested name (a field of PAD_NAME_SIZE bytes) into out: relative
 // names from the data directory, absolute ones inside it; no "..", and the rule holds for the

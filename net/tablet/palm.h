@@ -35,10 +35,11 @@ constexpr int PALM_ACK_SIZE = 8192;
 constexpr int PALM_PASS_READS = 16384;
 constexpr int PALM_READ_BATCH = 64;  // datagrams a receive call takes
 // A sender that sends PALM_FLOOD_RATE datagrams within a second (a tablet sends a few) floods:
-// the socket drops what it sends for PALM_FLOOD_BLOCK_MS; PALM_FLOOD_BLOCKED such senders at once.
+// the socket drops what it sends for PALM_FLOOD_BLOCK_MS, no more and no less; PALM_FLOOD_BLOCKED
+// such senders at once (one more while all are blocked is bounded by its backlog only).
 constexpr unsigned PALM_FLOOD_RATE = 5000;
 constexpr unsigned PALM_FLOOD_BLOCK_MS = 5000;
-constexpr int PALM_FLOOD_BLOCKED = 8;
+constexpr int PALM_FLOOD_BLOCKED = 32;
 constexpr int PALM_PASS_SHARE = 2;
 constexpr int PALM_PASS_SERVED = 64;
 constexpr unsigned PALM_PASS_BUDGET_MS = 50;
@@ -134,6 +135,15 @@ private:
 int palm_drain(int fd, PalmBacklog& backlog, std::mutex* guard, void (*watch)(int fd, const sockaddr_in* from, int n));
 // Stops the reader thread (Cleanup) within timeout_ms; true when it ended or never ran.
 bool palm_reader_stop(unsigned timeout_ms);
+// The flood guard of the socket fd (palm_flood.cpp), the reader's only. palm_flood_watch counts
+// a batch's senders within the second (palm_drain's watch) and blocks one that reaches
+// PALM_FLOOD_RATE: the socket's filter drops what it sends in the kernel. palm_flood_lift lifts
+// the blocks that ran out, whether or not anything arrived, and tells the ms until the next one
+// runs out (idle_ms when none is blocked): the reader waits no longer.
+void palm_flood_watch(int fd, const sockaddr_in* from, int n);
+unsigned palm_flood_lift(int fd, unsigned idle_ms);
+// Forgets every block and count (the filter is left to the socket's next user): tests.
+void palm_flood_reset(void);
 
 int get_status_palm(int mode);
 unsigned int palm_get_file_size(unsigned char fileNo);

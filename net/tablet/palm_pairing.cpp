@@ -10,7 +10,11 @@
 // hour without one; and all of them together get no more than thirty failures checked within
 // any hour and a hundred within any day, so guessing from many addresses gets no further than
 // from one, and six digits guessed at the most the day allows take about 14 years on average.
-// The remote's and the touch screen's setup never pass through here: they are never paused.
+// A tablet that gave the right password keeps its own way in: the failures of others never
+// close its check, only its own do (five a minute, thirty an hour, a hundred a day); the
+// sixteen most recent such addresses are kept. The remote's and the touch screen's setup never
+// pass through here: they are never paused.
+#include <arpa/inet.h>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -81,14 +85,45 @@ struct MachineGuard {
 };
 MachineGuard g_machine;
 
-// The last DAY_TRIES failures of all senders, oldest first, and whether the window that keeps
-// checks closed now was told.
+// The last DAY_TRIES failures of all senders (or of one trusted sender), oldest first, and
+// whether the window that keeps checks closed now was told.
 struct LongWindows {
     uint64_t at[DAY_TRIES];
     int count;
     bool told_hour, told_day;
 };
 LongWindows g_long;
+
+// The addresses that gave the right password, the most recent last, with their own failures.
+constexpr int TRUSTED_SENDERS = 16;
+struct Trusted {
+    uint32_t sender;
+    LongWindows own;
+};
+Trusted g_trusted[TRUSTED_SENDERS];
+int g_trusted_count;
+
+Trusted* trusted(uint32_t sender) {
+    for (int i = 0; i < g_trusted_count; i++)
+        if (g_trusted[i].sender == sender) return &g_trusted[i];
+    return nullptr;
+}
+
+// The sender gave the right password: it becomes (or stays) the most recent trusted one, with
+// the failures it had.
+void trust(uint32_t sender) {
+    Trusted kept{sender, {}};
+    if (Trusted* t = trusted(sender)) {
+        kept = *t;
+        const int at = (int)(t - g_trusted);
+        memmove(&g_trusted[at], &g_trusted[at + 1], sizeof g_trusted[0] * (size_t)(g_trusted_count - at - 1));
+        g_trusted_count--;
+    } else if (g_trusted_count == TRUSTED_SENDERS) {  // the one trusted longest ago gives way
+        memmove(&g_trusted[0], &g_trusted[1], sizeof g_trusted[0] * (TRUSTED_SENDERS - 1));
+        g_trusted_count--;
+    }
+    g_trusted[g_trusted_count++] = kept;
+}
 
 void pair(uint32_t sender) {
     std::lock_guard<std::mutex> lock(g_paired_mutex);
@@ -138,20 +173,19 @@ void note_machine_failure(uint64_t now) {
             MACHINE_TRIES, (unsigned)(m.pause_ms / 1000));
 }
 
-// Until when a long window keeps every check closed (0: open): the failure that filled it must
-// leave it first.
-uint64_t long_window_closed_until(uint64_t now) {
-    const LongWindows& w = g_long;
+// Until when a long window keeps checks closed (0: open): the failure that filled it must leave
+// it first.
+uint64_t long_window_closed_until(const LongWindows& w, uint64_t now) {
     uint64_t until = 0;
     if (w.count >= HOUR_TRIES && now - w.at[w.count - HOUR_TRIES] < HOUR_MS) until = w.at[w.count - HOUR_TRIES] + HOUR_MS;
     if (w.count == DAY_TRIES && now - w.at[0] < DAY_MS && w.at[0] + DAY_MS > until) until = w.at[0] + DAY_MS;
     return until;
 }
 
-// Closed by a long window; told once each time one closes.
-bool long_window_closed(uint64_t now) {
-    LongWindows& w = g_long;
-    const uint64_t until = long_window_closed_until(now);
+// Closed by a long window of w (whose failures: "the network", or a trusted tablet's address);
+// told once each time one closes.
+bool long_window_closed(LongWindows& w, uint64_t now, const char* whose) {
+    const uint64_t until = long_window_closed_until(w, now);
     if (until == 0) {
         w.told_hour = w.told_day = false;
         return false;
@@ -160,14 +194,13 @@ bool long_window_closed(uint64_t now) {
     bool& told = day ? w.told_day : w.told_hour;
     if (!told) {
         told = true;
-        DPRINTF(1, "setup password: %d wrong tries from the network within %s; no password is checked for %u s",
-                day ? DAY_TRIES : HOUR_TRIES, day ? "a day" : "an hour", (unsigned)((until - now + 999) / 1000));
+        DPRINTF(1, "setup password: %d wrong tries from %s within %s; no password is checked for %u s",
+                day ? DAY_TRIES : HOUR_TRIES, whose, day ? "a day" : "an hour", (unsigned)((until - now + 999) / 1000));
     }
     return true;
 }
 
-void note_long_failure(uint64_t now) {
-    LongWindows& w = g_long;
+void note_long_failure(LongWindows& w, uint64_t now) {
     if (w.count == DAY_TRIES) {
         memmove(&w.at[0], &w.at[1], sizeof w.at[0] * (DAY_TRIES - 1));
         w.count--;
@@ -198,6 +231,7 @@ void palm_pairing_reset(void) {
     g_failure_slots = 0;
     g_machine = MachineGuard{};
     g_long = LongWindows{};
+    g_trusted_count = 0;
 }
 
 void palm_new_code(bool shown) {
@@ -247,12 +281,24 @@ int get_soundctl_password(char* password) {
 
 int palm_check_password(char* password, uint32_t sender) {
     const uint64_t now = plat_clock_ms();
-    if (machine_paused(now) || long_window_closed(now) || locked_out(sender, now)) return 0;
+    Trusted* own = trusted(sender);
+    char whose[40] = "the network";
+    if (own != nullptr) {
+        const uint32_t a = ntohl(sender);
+        snprintf(whose, sizeof whose, "the tablet at %u.%u.%u.%u", a >> 24, (a >> 16) & 255, (a >> 8) & 255, a & 255);
+    }
+    // A trusted tablet's check is closed by its own failures only; a stranger's by everyone's.
+    const bool closed = own != nullptr ? long_window_closed(own->own, now, whose)
+                                       : machine_paused(now) || long_window_closed(g_long, now, whose);
+    if (closed || locked_out(sender, now)) return 0;
     const int right = get_soundctl_password(password);
     if (right == 0) {
         note_failure(sender, now);
         note_machine_failure(now);
-        note_long_failure(now);
+        note_long_failure(g_long, now);
+        if (own != nullptr) note_long_failure(own->own, now);
+    } else {
+        trust(sender);
     }
     return right;
 }

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/filter.h>
 #include <mutex>
 #include <netinet/in.h>
 #include <pthread.h>
@@ -297,6 +296,7 @@ int palm_drain(int fd, PalmBacklog& backlog, std::mutex* guard, void (*watch)(in
             msgs[i].msg_hdr.msg_iovlen = 1;
         }
         const int n = recvmmsg(fd, msgs, PALM_READ_BATCH, MSG_DONTWAIT, nullptr);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) report(__FUNCTION__, __LINE__);
         if (n <= 0) break;  // nothing more has arrived
         if (watch != nullptr) watch(fd, from, n);
         {
@@ -443,99 +443,16 @@ std::atomic<bool> g_reader_running{false}, g_reader_stopping{false};
 pthread_t g_reader;
 int g_reader_wake = -1;
 
-// The senders that flood, their datagrams dropped by the socket's filter in the kernel before
-// they are queued, so that they cost the machine nothing more while the block lasts; what the
-// others sent lately. The reader only.
-struct FloodGuard {
-    struct Count {
-        uint32_t address;
-        unsigned sent;
-    };
-    Count counts[PALM_SENDERS];
-    int count_n = 0;
-    uint64_t second = 0;
-    uint32_t blocked[PALM_FLOOD_BLOCKED];
-    uint64_t blocked_until_ms[PALM_FLOOD_BLOCKED];
-    int blocked_n = 0;
-};
-FloodGuard g_flood;
-
-// The socket's filter: the blocked senders' datagrams dropped, the others taken.
-void filter_blocked(int fd, const FloodGuard& g) {
-    if (g.blocked_n == 0) {
-        setsockopt(fd, SOL_SOCKET, SO_DETACH_FILTER, nullptr, 0);
-        return;
-    }
-    sock_filter code[PALM_FLOOD_BLOCKED + 3];
-    int n = 0;
-    code[n++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, (uint32_t)SKF_NET_OFF + 12);  // the IPv4 source
-    for (int i = 0; i < g.blocked_n; i++)
-        code[n++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ntohl(g.blocked[i]), (uint8_t)(g.blocked_n - i), 0);
-    code[n++] = BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFFu);
-    code[n++] = BPF_STMT(BPF_RET | BPF_K, 0);
-    const sock_fprog prog{(unsigned short)n, code};
-    if (setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &prog, sizeof prog) != 0) report(__FUNCTION__, __LINE__);
-}
-
-// Counts what the senders sent in this second (the batch's datagrams, before they are kept or
-// dropped); a sender over PALM_FLOOD_RATE is blocked for PALM_FLOOD_BLOCK_MS. Blocks that ran out
-// are lifted: a sender still flooding is blocked again within its first PALM_FLOOD_RATE.
-void watch_floods(int fd, const sockaddr_in* from, int n) {
-    FloodGuard& g = g_flood;
-    const uint64_t now = plat_clock_ms();
-    bool changed = false;
-    for (int i = 0; i < g.blocked_n;) {
-        if (now < g.blocked_until_ms[i]) {
-            i++;
-            continue;
-        }
-        g.blocked[i] = g.blocked[g.blocked_n - 1];
-        g.blocked_until_ms[i] = g.blocked_until_ms[--g.blocked_n];
-        changed = true;
-    }
-    if (now / 1000 != g.second) {
-        g.second = now / 1000;
-        g.count_n = 0;
-    }
-    for (int i = 0; i < n; i++) {
-        const uint32_t a = from[i].sin_addr.s_addr;
-        FloodGuard::Count* c = nullptr;
-        for (int k = 0; k < g.count_n && c == nullptr; k++)
-            if (g.counts[k].address == a) c = &g.counts[k];
-        if (c == nullptr) {
-            if (g.count_n == PALM_SENDERS) continue;  // so many senders: their backlogs bound them
-            c = &g.counts[g.count_n++];
-            *c = {a, 0};
-        }
-        if (++c->sent != PALM_FLOOD_RATE) continue;
-        int at = 0;  // the block that ends first gives way when all are taken
-        if (g.blocked_n < PALM_FLOOD_BLOCKED) {
-            at = g.blocked_n++;
-        } else {
-            for (int k = 1; k < PALM_FLOOD_BLOCKED; k++)
-                if (g.blocked_until_ms[k] < g.blocked_until_ms[at]) at = k;
-        }
-        g.blocked[at] = a;
-        g.blocked_until_ms[at] = now + PALM_FLOOD_BLOCK_MS;
-        changed = true;
-        char text[INET_ADDRSTRLEN] = "?";
-        inet_ntop(AF_INET, &from[i].sin_addr, text, sizeof text);
-        DPRINTF(2, "tablet service: %s sent %u datagrams within a second; what it sends is dropped for %u s", text,
-                PALM_FLOOD_RATE, PALM_FLOOD_BLOCK_MS / 1000);
-    }
-    if (changed) filter_blocked(fd, g);
-}
-
 void* palm_reader(void*) {
     while (!g_reader_stopping) {
         pollfd p[2] = {{socket_receive_palm, POLLIN, 0}, {g_reader_wake, POLLIN, 0}};
-        if (plat_net_poll(p, 2, 1000) < 0) {
+        if (plat_net_poll(p, 2, palm_flood_lift(socket_receive_palm, 1000)) < 0) {
             report(__FUNCTION__, __LINE__);
             break;
         }
         if (g_reader_stopping) break;
         // The main loop waits long while nothing happens: a request kept wakes it.
-        if (palm_drain(socket_receive_palm, g_backlog, &g_backlog_mutex, watch_floods) > 0) plat_main_wake();
+        if (palm_drain(socket_receive_palm, g_backlog, &g_backlog_mutex, palm_flood_watch) > 0) plat_main_wake();
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <semaphore.h>
+#include <unistd.h>
 
 #include "platform/display/plat_png.h"
 #include "platform/display/plat_screen.h"
@@ -24,6 +25,13 @@ int g_number = 0;
 sem_t g_request;
 
 void on_sigusr1(int) { sem_post(&g_request); }
+
+void on_sigusr1_without_dir(int) {
+    static const char kText[] = "kvod: SIGUSR1 taken: no pictures are written without --snapshot-dir\n";
+    const int saved = errno;
+    if (write(STDERR_FILENO, kText, sizeof kText - 1) < 0) errno = saved;  // nothing else can be done here
+    errno = saved;
+}
 
 void* writer(void*) {
     for (;;) {
@@ -78,6 +86,14 @@ int plat_snapshot_start(const char* host_dir) {
     if (pthread_create(&t, nullptr, writer, nullptr) != 0) return -1;
     pthread_detach(t);
     return 0;
+}
+
+int plat_snapshot_none() {
+    struct sigaction act {};
+    act.sa_handler = on_sigusr1_without_dir;
+    act.sa_flags = SA_RESTART;
+    sigemptyset(&act.sa_mask);
+    return sigaction(SIGUSR1, &act, nullptr) == 0 ? 0 : -1;
 }
 
 int plat_snapshot_write() {

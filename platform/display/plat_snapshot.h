@@ -8,6 +8,9 @@
 // starts the thread that writes the pictures. Call once, before the machine starts.
 // Returns 0, or -1 when the handler or the thread cannot be set up.
 int plat_snapshot_start(const char* host_dir);
+// Without a snapshot directory: installs a SIGUSR1 handler that only says on stderr that no
+// pictures are written (the signal's default action would end the machine). Returns 0 or -1.
+int plat_snapshot_none();
 // Writes the next numbered pair now (a screen without a display is left out); returns its
 // number, or -1 when no directory was set. Any thread.
 int plat_snapshot_write();

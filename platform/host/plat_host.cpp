@@ -169,8 +169,9 @@ int plat_host_init(int argc, char** argv) {
     plat_egl_keep_cache_in_root();  // before the first thread
     if (g_snapshot_dir[0] && make_dirs(g_snapshot_dir) != 0)
         bad("cannot make snapshot directory", g_snapshot_dir);
-    // Pictures of both screens on SIGUSR1 and at shutdown.
+    // Pictures of both screens on SIGUSR1 and at shutdown; without a directory SIGUSR1 is only told.
     if (g_snapshot_dir[0] && plat_snapshot_start(g_snapshot_dir) != 0) bad("cannot start snapshots", g_snapshot_dir);
+    if (!g_snapshot_dir[0] && plat_snapshot_none() != 0) bad("cannot take SIGUSR1", "");
     // From here on what the process prints goes to the log file, when there is one.
     if (g_log_path[0] && open_log(g_log_path) != 0) bad("cannot write the log file", g_log_path);
     plat_random_fix_from_root();

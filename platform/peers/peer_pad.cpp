@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <algorithm>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -49,8 +51,8 @@ PeerPad::Bytes PeerPad::store_header(int32_t cmd, const std::string& name, int32
     return b;
 }
 
-int PeerPad::connect_service() const {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+int PeerPad::connect_service(int timeout_ms) const {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (timeout_ms >= 0 ? SOCK_NONBLOCK : 0), 0);
     if (fd < 0) return -1;
     sockaddr_in me{};
     me.sin_family = AF_INET;
@@ -59,7 +61,15 @@ int PeerPad::connect_service() const {
     to.sin_family = AF_INET;
     to.sin_port = htons(SERVICE_PORT);
     to.sin_addr.s_addr = machine_;
-    if (bind(fd, (const sockaddr*)&me, sizeof me) != 0 || connect(fd, (const sockaddr*)&to, sizeof to) != 0) {
+    bool connected = bind(fd, (const sockaddr*)&me, sizeof me) == 0;
+    if (connected && connect(fd, (const sockaddr*)&to, sizeof to) != 0) {
+        pollfd p{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t len = sizeof error;
+        connected = errno == EINPROGRESS && poll(&p, 1, timeout_ms) == 1 &&
+                    getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+    }
+    if (!connected || (timeout_ms >= 0 && fcntl(fd, F_SETFL, 0) != 0)) {
         close(fd);
         return -1;
     }
@@ -101,17 +111,32 @@ bool PeerPad::closed_by_machine(int fd, int timeout_ms) {
 }
 
 PeerPad::Bytes PeerPad::read(const std::string& name, int32_t offset, int32_t size, bool* closed, int timeout_ms) const {
-    const int fd = connect_service();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    const int fd = connect_service(timeout_ms);
     if (closed != nullptr) *closed = false;
     if (fd < 0) return {};
     Bytes got;
-    if (send_all(fd, read_request(name, offset, size))) got = receive_to_close(fd, timeout_ms, closed);
+    if (send_all(fd, read_request(name, offset, size))) got = receive_to_close(fd, (int)std::max(0LL, left_ms(until)), closed);
     close(fd);
     return got;
 }
 
+PeerPad::StoreResult PeerPad::told(int fd, int timeout_ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (long long left; (left = left_ms(until)) >= 0;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, (int)left) <= 0) break;
+        uint8_t buf[512];
+        const ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n > 0) continue;  // an upload gets no answer: nothing to keep
+        return n == 0 ? Stored : errno == ECONNRESET ? Refused : NoAnswer;
+    }
+    return NoAnswer;
+}
+
 PeerPad::StoreResult PeerPad::store(int32_t cmd, const std::string& name, const Bytes& data, int timeout_ms) const {
-    const int fd = connect_service();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    const int fd = connect_service(timeout_ms);
     if (fd < 0) return NoAnswer;
     Bytes all = store_header(cmd, name, data.empty() ? 264 : (int32_t)(264 + data.size()));
     all.insert(all.end(), data.begin(), data.end());
@@ -120,16 +145,7 @@ PeerPad::StoreResult PeerPad::store(int32_t cmd, const std::string& name, const 
         if (errno == ECONNRESET || errno == EPIPE) result = Refused;  // reset while the data went out
     } else {
         shutdown(fd, SHUT_WR);  // fails when the machine has reset the connection: the read says so
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        for (long long left; (left = left_ms(until)) >= 0;) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, (int)left) <= 0) break;
-            uint8_t buf[512];
-            const ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n > 0) continue;  // an upload gets no answer: nothing to keep
-            result = n == 0 ? Stored : errno == ECONNRESET ? Refused : NoAnswer;
-            break;
-        }
+        result = told(fd, (int)std::max(0LL, left_ms(until)));
     }
     close(fd);
     return result;

@@ -237,6 +237,22 @@ TEST(Kvod, ShutdownSnapshotShowsBothScreens) {
     fs::remove_all(root);
 }
 
+// Without --snapshot-dir a SIGUSR1 (an operator's habit) ends nothing: kvod says so and runs on.
+TEST(Kvod, SigusrOneWithoutASnapshotDirectoryIsToldAndTheMachineRunsOn) {
+    std::string root = root_with_boot_picture();
+    KvodProcess kvod({"--root", root});
+    // The boot is not what is tried here: a loaded machine may take long over it.
+    ASSERT_TRUE(kvod.wait_for_log("enter main loop", 60000));
+    kvod.signal(SIGUSR1);
+    EXPECT_TRUE(kvod.wait_for_log("kvod: SIGUSR1 taken: no pictures are written without --snapshot-dir", 10000));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+    EXPECT_TRUE(in_order(kvod.err(), {"SIGUSR1 taken", "catch signal signo = 15", "EXIT"}));
+    for (const auto& e : fs::recursive_directory_iterator(kvod.scratch()))
+        EXPECT_NE(e.path().extension(), ".png") << e.path();
+    fs::remove_all(root);
+}
+
 TEST(Kvod, SigusrOneWritesTheNextPairOfSnapshots) {
     std::string root = root_with_boot_picture();
     KvodProcess kvod({"--root", root, "--snapshot-dir", "snaps"});

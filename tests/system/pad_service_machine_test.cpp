@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/peers/peer_pad.h"
 #include "platform/peers/peer_tablet.h"
 #include "support/test_root.h"
+#include "support/text_count.h"
 #include "system/kvod_process.h"
 
 namespace fs = std::filesystem;
@@ -166,9 +168,9 @@ TEST_F(PadServiceMachine, AHostReadsOnlyThePadsFilesAndStoresOnlyInTheirFolder) 
     EXPECT_EQ(text_of(pad.read("pad/notes.txt", 0, 0)), "a pad's notes");
 }
 
-// Five connections that say nothing and one that sends its header a byte every half second,
-// each from another host of the room's network: the tablet's read is answered within a second
-// or two all the same, and the silent ones are dropped.
+// A slot's worth of connections that say nothing and one that sends its header a byte every half
+// second, each from another host of the room's network: the tablet's read is answered within a
+// second or two all the same, and the silent ones are dropped.
 TEST_F(PadServiceMachine, SilentAndSlowClientsDoNotShutTheServiceForATablet) {
     const Bytes request = PeerPad::read_request("pad_song_vexo.txt", 0, 0);
     const int slow = PeerPad(root.dir(), 20).connect_service();
@@ -414,13 +416,15 @@ TEST_F(PadServiceMachine, ParallelWritesStayWithinTheBoundsAndOddNamesAreRefused
 }
 
 namespace {
-// One host of the room's network (the root's host 9) keeping count connections to the pad
-// service: each as soon as the machine drops it is opened again and does what start does with
-// it, and tick every 20 ms while it lasts. Runs on its own thread until the object goes.
+// Hosts of the room's network each keeping count connections to the pad service: each as soon
+// as the machine drops it is opened again and does what start does with it, and tick every 20 ms
+// while it lasts. Runs on its own thread until the object goes, which closes them all.
 class HostConnections {
 public:
-    HostConnections(const std::string& root, int count, std::function<void(int fd)> start, std::function<void(int fd)> tick)
-        : pad_(root, 9), start_(std::move(start)), tick_(std::move(tick)) {
+    HostConnections(const std::string& root, const std::vector<int>& hosts, int count, std::function<void(int fd)> start,
+                    std::function<void(int fd)> tick)
+        : start_(std::move(start)), tick_(std::move(tick)) {
+        for (int host : hosts) pads_.emplace_back(root, host);
         thread_ = std::thread([this, count] { run(count); });
     }
     ~HostConnections() {
@@ -434,11 +438,12 @@ public:
 
 private:
     struct Conn {
+        const PeerPad* pad;
         int fd = -1;
         Clock::time_point since;
     };
     void open(Conn& c) {
-        c.fd = pad_.connect_service();
+        c.fd = c.pad->connect_service(1000);
         c.since = Clock::now();
         if (c.fd >= 0) {
             opened_++;
@@ -446,7 +451,9 @@ private:
         }
     }
     void run(int count) {
-        std::vector<Conn> conns((size_t)count);
+        std::vector<Conn> conns;
+        for (int i = 0; i < count; i++)
+            for (const PeerPad& pad : pads_) conns.push_back({&pad, -1, Clock::now()});
         for (Conn& c : conns) open(c);
         while (!stop_) {
             for (Conn& c : conns) {
@@ -471,7 +478,7 @@ private:
             if (c.fd >= 0) close(c.fd);
     }
 
-    PeerPad pad_;
+    std::vector<PeerPad> pads_;
     std::function<void(int fd)> start_, tick_;
     std::atomic<bool> stop_{false};
     std::atomic<long long> longest_ms_{0};
@@ -482,8 +489,8 @@ private:
 
 // Whatever one host does with its connections, a tablet's read of its song list is served within
 // two seconds: thirty connections that say nothing, opened again as each is dropped, or five
-// uploads that send a byte every second and a half. The host holds two slots at most, and a
-// trickling upload is dropped within a few seconds.
+// uploads that send a byte every second and a half. The host has two uploads served at most, and
+// a trickling upload (or one that waited its turn) is dropped within a few seconds.
 TEST_F(PadServiceMachine, WhateverOneHostDoesATabletsReadIsServedWithinTwoSeconds) {
     const size_t expected = root.read(DIR + "pad_song_vexo.txt").size();
     const Bytes header = PeerPad::store_header(PAD_CMD_WRITE, "pad/trickle.bin", 264 + 100);
@@ -516,7 +523,7 @@ TEST_F(PadServiceMachine, WhateverOneHostDoesATabletsReadIsServedWithinTwoSecond
         long long worst_ms = 0, longest_ms = 0;
         int opened = 0;
         {
-            HostConnections host(root.dir(), c.connections, c.start, c.tick);
+            HostConnections host(root.dir(), {9}, c.connections, c.start, c.tick);
             for (int i = 0; i < 6; i++) {
                 usleep(1000000);  // the tablet's pace: the host's connections churn meanwhile
                 const auto t0 = Clock::now();
@@ -534,4 +541,210 @@ TEST_F(PadServiceMachine, WhateverOneHostDoesATabletsReadIsServedWithinTwoSecond
         EXPECT_LT(worst_ms, 2000);
         EXPECT_LT(longest_ms, c.longest_ms);
     }
+}
+
+namespace {
+long long ms_since(Clock::time_point t0) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+}
+
+// What a host's upload does: its header announcing `announced` data bytes (a name of its own),
+// then 30 bytes every 20 ms (1.5 KB/s, above the least rate) for as long as it is let.
+struct SlowUploads {
+    int32_t announced;
+    explicit SlowUploads(long long bytes) : announced((int32_t)(264 + bytes)) {}
+    std::function<void(int)> start() const {
+        auto made = std::make_shared<std::atomic<int>>(0);
+        return [made, length = announced](int fd) {
+            PeerPad::send_all(fd, PeerPad::store_header(PAD_CMD_WRITE, "pad/slow-" + std::to_string((*made)++) + ".bin", length));
+        };
+    }
+    static void tick(int fd) {
+        static const char bytes[30] = {};
+        send(fd, bytes, sizeof bytes, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+};
+
+std::vector<int> hosts_from(int first, int count) {
+    std::vector<int> hosts;
+    for (int i = 0; i < count; i++) hosts.push_back(first + i);
+    return hosts;
+}
+}  // namespace
+
+// A few hosts of the room's network hold uploads that keep the least rate, or silent connections
+// opened again as they are dropped, or uploads that claim the folder's room: a tablet's reads of
+// its list are each served within two seconds all the same, and its small write is stored; once
+// the hosts stop, it is served within two seconds too.
+TEST_F(PadServiceMachine, AFewHostsKeepNeitherATabletsReadsNorItsWritesOut) {
+    const size_t expected = root.read(DIR + "pad_song_vexo.txt").size();
+    const SlowUploads small(735), large(PAD_FILE_MAX);
+    struct Case {
+        const char* name;
+        std::vector<int> hosts;
+        const SlowUploads* uploads;  // two of each host (none: null)
+        int silent;                  // silent connections of each host
+        size_t running;  // the machine has that many temporaries once the hosts' uploads all run
+    } cases[] = {
+        {"three addresses, two uploads each announcing 735 bytes at 1.5 KB/s", hosts_from(30, 3), &small, 0, 6},
+        {"sixty addresses, two silent connections each", hosts_from(100, 60), nullptr, 2, 0},
+        {"two addresses, two uploads each announcing 8 MB at 1.5 KB/s", hosts_from(30, 2), &large, 0, 4},
+        {"ten addresses, two uploads announcing 8 MB and two silent connections each", hosts_from(40, 10), &large, 2, 4},
+    };
+    const auto nothing = [](int) {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long long worst_ms = 0, after_ms = 0;
+        int served = 0, reads = 0;
+        PeerPad::StoreResult stored = PeerPad::NoAnswer;
+        {
+            std::vector<std::unique_ptr<HostConnections>> hosts;
+            if (c.uploads != nullptr) hosts.push_back(std::make_unique<HostConnections>(root.dir(), c.hosts, 2, c.uploads->start(), SlowUploads::tick));
+            if (c.silent > 0) hosts.push_back(std::make_unique<HostConnections>(root.dir(), c.hosts, c.silent, nothing, nothing));
+            const int connections = (int)c.hosts.size() * ((c.uploads != nullptr ? 2 : 0) + c.silent);
+            const auto opened = [&] {
+                int n = 0;
+                for (const auto& h : hosts) n += h->opened();
+                return n;
+            };
+            EXPECT_TRUE(peer_wait_until([&] { return opened() >= connections; }, 30000)) << opened();
+            if (c.running > 0) {  // as many as the machine lets run
+                peer_wait_until([&] { return temporaries().size() >= c.running; }, 5000);
+            }
+            printf("%s: %d connections opened, %zu uploads on the machine\n", c.name, opened(), temporaries().size());
+            for (; reads < 3; reads++) {
+                const auto t0 = Clock::now();
+                bool closed = false;
+                const size_t got = pad.read("pad_song_vexo.txt", 0, 0, &closed, 2000).size();
+                served += got == expected && closed;
+                worst_ms = std::max(worst_ms, ms_since(t0));
+                usleep(1000000);  // the tablet's pace: the hosts' connections churn meanwhile
+            }
+            const auto t0 = Clock::now();
+            stored = pad.store(PAD_CMD_WRITE, "pad/tablet-note.txt", pattern(2048, 9), 2000);
+            worst_ms = std::max(worst_ms, ms_since(t0));
+        }
+        const auto t0 = Clock::now();
+        bool closed = false;
+        const bool after = pad.read("pad_song_vexo.txt", 0, 0, &closed, 2000).size() == expected && closed;
+        after_ms = ms_since(t0);
+        printf("%s: %d of %d reads served within 2 s, the write %s, %lld ms at most; after the hosts stopped a read "
+               "took %lld ms\n",
+               c.name, served, reads, stored == PeerPad::Stored ? "stored" : "not stored", worst_ms, after_ms);
+        EXPECT_EQ(served, reads);
+        EXPECT_EQ(stored, PeerPad::Stored);
+        EXPECT_EQ(root.read(DIR + "pad/tablet-note.txt"), text_of(pattern(2048, 9)));
+        EXPECT_TRUE(after);
+        EXPECT_TRUE(peer_wait_until([&] { return temporaries().empty(); }, 15000));
+        fs::remove_all(root.host(DIR + "pad"));  // what the hosts' uploads stored as they were closed too
+    }
+}
+
+// A tablet that opens three reads at once gets all three whole: the third waits its turn
+// instead of being reset; so does it beside another client of its address (behind the same
+// NAT) that holds two uploads.
+TEST_F(PadServiceMachine, ATabletsThreeReadsAtOnceAreAllServed) {
+    const std::string list = root.read(DIR + "pad_song_vexo.txt");
+    const SlowUploads uploads(100000);
+    std::unique_ptr<HostConnections> neighbour;
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "beside two uploads of its address" : "alone");
+        if (beside) {
+            neighbour = std::make_unique<HostConnections>(root.dir(), std::vector<int>{PLAT_NET_TABLET_HOST}, 2, uploads.start(),
+                                                          SlowUploads::tick);
+            ASSERT_TRUE(peer_wait_until([&] { return temporaries().size() == 2; }, 10000));
+        }
+        int whole = 0, reads = 0;
+        for (int round = 0; round < 6; round++) {
+            int fd[3];
+            for (int& f : fd) f = pad.connect_service(2000);
+            for (int f : fd)
+                if (f >= 0) PeerPad::send_all(f, PeerPad::read_request("pad_song_vexo.txt", 0, 0));
+            for (int f : fd) {  // one reset at once (or not connected) is not whole
+                bool closed = false;
+                whole += f >= 0 && text_of(PeerPad::receive_to_close(f, 5000, &closed)) == list && closed;
+                reads++;
+                if (f >= 0) close(f);
+            }
+        }
+        printf("%s: %d of %d reads whole\n", beside ? "beside two uploads of its address" : "alone", whole, reads);
+        EXPECT_EQ(whole, reads);
+    }
+}
+
+// Two uploads to one name at once, from two tablets: the second waits until the first ended,
+// then it is stored on what the first left (never one of them lost, though both were told
+// stored). The second's data all came before the first's ended.
+TEST_F(PadServiceMachine, TwoUploadsToOneNameAreStoredOneAfterTheOther) {
+    ASSERT_NO_FATAL_FAILURE(pair(PLAT_NET_TABLET2_HOST));
+    const PeerPad other(root.dir(), PLAT_NET_TABLET2_HOST);
+    const std::string old = "the file as it was\n";
+    const auto apply = [](int32_t cmd, const std::string& before, const std::string& data) {
+        return cmd == PAD_CMD_APPEND ? before + data : data;
+    };
+    struct Case {
+        int32_t first, second;
+    } cases[] = {{PAD_CMD_WRITE, PAD_CMD_APPEND}, {PAD_CMD_APPEND, PAD_CMD_WRITE}, {PAD_CMD_APPEND, PAD_CMD_APPEND}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        root.write(DIR + "pad/shared.txt", old);
+        const std::string a = "the first upload's " + std::string(60000, 'a') + "\n", b = "the second upload's bytes\n";
+        const size_t half = a.size() / 2;
+        const int first = begin_upload(pad, c.first, "pad/shared.txt", 264 + (int32_t)a.size(), bytes_of(a.substr(0, half)));
+        ASSERT_GE(first, 0);
+        ASSERT_TRUE(peer_wait_until([&] { return progress("shared.txt", false) >= (long long)half; }, 10000));
+        const size_t waits = occurrences(kvod->err(), "pad request waits its turn: /mnt/vod_tolm/pad/shared.txt");
+        const int second = begin_upload(other, c.second, "pad/shared.txt", 264 + (int32_t)b.size(), bytes_of(b));
+        ASSERT_GE(second, 0);
+        shutdown(second, SHUT_WR);
+        // The machine either has the second wait or ends it (as it did when a second temporary
+        // was made beside the first and renamed over the file).
+        pollfd p{second, POLLIN, 0};
+        EXPECT_TRUE(peer_wait_until([&] {
+            return occurrences(kvod->err(), "pad request waits its turn: /mnt/vod_tolm/pad/shared.txt") > waits ||
+                   poll(&p, 1, 0) == 1;
+        }, 10000));
+        ASSERT_TRUE(PeerPad::send_all(first, bytes_of(a.substr(half))));
+        shutdown(first, SHUT_WR);
+        const PeerPad::StoreResult told_first = PeerPad::told(first, 10000), told_second = PeerPad::told(second, 10000);
+        close(first);
+        close(second);
+        EXPECT_EQ(told_first, PeerPad::Stored);
+        EXPECT_EQ(told_second, PeerPad::Stored);
+        const std::string now = root.read(DIR + "pad/shared.txt");
+        EXPECT_TRUE(now == apply(c.second, apply(c.first, old, a), b))
+            << now.size() << " bytes: " << now.substr(0, 40) << " ... " << now.substr(now.size() > 40 ? now.size() - 40 : 0);
+        EXPECT_TRUE(peer_wait_until([&] { return temporaries().empty(); }, 5000));
+    }
+}
+
+// A file of the folder with a second name (a hard link to the setup password made on the
+// machine) is not read; an upload whose temporary was taken away and replaced by such a link
+// meanwhile is not stored: the rename would give the password file a pad's name.
+TEST_F(PadServiceMachine, AFileOfTwoNamesIsNotReadAndATemporaryReplacedIsNotStored) {
+    const std::string password = DIR + "password" + serial + ".dat";
+    fs::create_directories(root.host(DIR + "pad"));
+    for (const std::string name : {"pad/pw.txt", "pad_links.txt"}) {
+        fs::create_hard_link(root.host(password), root.host(DIR + name));
+        bool closed = false;
+        EXPECT_EQ(text_of(pad.read(name, 0, 0, &closed)), "") << name;
+        EXPECT_TRUE(closed) << name;
+        fs::remove(root.host(DIR + name));
+    }
+
+    const std::string data(4000, 's');
+    const int fd = begin_upload(pad, PAD_CMD_WRITE, "pad/swap.bin", 264 + (int32_t)data.size(), bytes_of(data.substr(0, 2000)));
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(peer_wait_until([&] { return progress("swap.bin", false) >= 2000; }, 10000));
+    const std::vector<std::string> parts = temporaries();
+    ASSERT_EQ(parts.size(), 1u);
+    fs::remove(root.host(DIR + "pad/" + parts[0]));
+    fs::create_hard_link(root.host(password), root.host(DIR + "pad/" + parts[0]));
+    ASSERT_TRUE(PeerPad::send_all(fd, bytes_of(data.substr(2000))));
+    shutdown(fd, SHUT_WR);
+    EXPECT_EQ(PeerPad::told(fd, 10000), PeerPad::Refused);
+    close(fd);
+    EXPECT_FALSE(root.exists(DIR + "pad/swap.bin")) << "the password file renamed into the pads' folder";
+    EXPECT_EQ(root.read(password), "314159");
+    EXPECT_EQ(text_of(pad.read("pad/swap.bin", 0, 0)), "");
 }

@@ -28,6 +28,7 @@
 #include "platform/peers/peer_panel.h"
 #include "platform/peers/peer_tablet.h"
 #include "support/test_root.h"
+#include "support/text_count.h"
 #include "system/kvod_process.h"
 #include "net/tablet/palm.h"
 #include "system/touch_peer.h"
@@ -298,4 +299,98 @@ TEST(TabletFloodMachine, OneHostAtTheWiresRateAndATabletIsAnswered) {
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     EXPECT_TRUE(in_order(kvod.err(), {"catch signal signo = 15", "Cleanup", "EXIT"}));
+}
+
+namespace {
+// A burst of junk datagrams (no frame: nothing is answered) from a host of the root's network,
+// count of them within ms milliseconds, from a socket of its own beside the host's tablet.
+void burst(const std::string& root, int host, int count, int ms) {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in self{}, machine{};
+    self.sin_family = machine.sin_family = AF_INET;
+    self.sin_addr.s_addr = plat_net_root_address(root.c_str(), host);
+    machine.sin_port = htons(PALM_RECV_PORT);
+    machine.sin_addr.s_addr = plat_net_root_address(root.c_str(), PLAT_NET_MACHINE_HOST);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(bind(fd, (const sockaddr*)&self, sizeof self), 0);
+    const uint8_t junk[6] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+    const auto t0 = Clock::now();
+    for (int i = 0; i < count; i++) {
+        sendto(fd, junk, sizeof junk, 0, (const sockaddr*)&machine, sizeof machine);
+        if (i % 100 == 99) std::this_thread::sleep_until(t0 + std::chrono::microseconds((long long)ms * 1000 * (i + 1) / count));
+    }
+    close(fd);
+}
+
+std::string address_text(const std::string& root, int host) {
+    in_addr a{plat_net_root_address(root.c_str(), host)};
+    char text[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return text;
+}
+}  // namespace
+
+// A burst of 12 000 datagrams within half a second from a tablet's own address (a host behind
+// the same NAT, or one that spoofs it), then silence: what the tablet asks is dropped for the
+// block's five seconds and answered again as soon as they are over, though nothing it sent
+// passed meanwhile. A second tablet blocked two seconds later stays blocked when the first is
+// let in, for its own five seconds and no longer.
+TEST(TabletFloodMachine, ABlockedAddressIsLetBackInWhenItsFiveSecondsAreOver) {
+    FloodedRoom room(0);
+    ASSERT_NO_FATAL_FAILURE(room.start());
+    const std::string root = room.root.dir();
+    KvodProcess& kvod = *room.kvod;
+    PeerTablet second(root, PLAT_NET_TABLET2_HOST);
+    ASSERT_TRUE(second.ok());
+    if (palm_pairing_required()) {
+        ASSERT_EQ(second.request(11), (Bytes{0x04, 0x00, 0x8B, 11}));
+        ASSERT_EQ(second.request(12, {'0', '4', '3', '2', '1'}), (Bytes{0x05, 0x00, 0x8B, 12, 1}));
+    }
+    struct Blocked {
+        PeerTablet* tablet;
+        int host;
+        Clock::time_point seen;  // its block's line in the log
+        long long answered_ms = -1;  // from then to its first answer
+    };
+    // Bursts from the tablets' addresses (the second after a pause), each seen blocked in the
+    // log; then each tablet asks every quarter second until it is answered.
+    auto run = [&](std::vector<Blocked> tablets, int pause_ms) {
+        for (size_t i = 0; i < tablets.size(); i++) {
+            if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+            const std::string line = address_text(root, tablets[i].host) + " sent 5000 datagrams within a second";
+            const size_t before = occurrences(kvod.err(), line);
+            burst(root, tablets[i].host, 12000, 500);
+            EXPECT_TRUE(peer_wait_until([&] { return occurrences(kvod.err(), line) > before; }, 10000)) << line;
+            tablets[i].seen = Clock::now();
+        }
+        for (size_t left = tablets.size(); left > 0 && Clock::now() - tablets[0].seen < std::chrono::seconds(20);) {
+            for (Blocked& t : tablets) {
+                if (t.answered_ms >= 0) continue;
+                t.tablet->send(PeerTablet::frame(248));
+                if (!answered_248(*t.tablet, 250)) continue;
+                t.answered_ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t.seen).count();
+                left--;
+            }
+        }
+        return tablets;
+    };
+
+    const std::vector<Blocked> alone = run({{&room.tablet, PLAT_NET_TABLET_HOST, {}}}, 0);
+    printf("a tablet's address blocked alone: answered %lld ms after its block was logged\n", alone[0].answered_ms);
+    EXPECT_GE(alone[0].answered_ms, 3000) << "the block was cut short";
+    EXPECT_LT(alone[0].answered_ms, (long long)PALM_FLOOD_BLOCK_MS + 2000) << "never let back in (-1)";
+
+    const std::vector<Blocked> two = run({{&room.tablet, PLAT_NET_TABLET_HOST, {}}, {&second, PLAT_NET_TABLET2_HOST, {}}}, 2000);
+    const long long apart = std::chrono::duration_cast<std::chrono::milliseconds>(two[1].seen - two[0].seen).count();
+    printf("two addresses blocked %lld ms apart: answered %lld and %lld ms after their blocks were logged\n", apart,
+           two[0].answered_ms, two[1].answered_ms);
+    for (const Blocked& t : two) {
+        EXPECT_GE(t.answered_ms, 3000) << t.host << ": the block was cut short";
+        EXPECT_LT(t.answered_ms, (long long)PALM_FLOOD_BLOCK_MS + 2000) << t.host << ": never let back in (-1)";
+    }
+    EXPECT_GE(apart + two[1].answered_ms, two[0].answered_ms + 1000) << "the second block ended with the first";
+
+    EXPECT_TRUE(no_fault_in(kvod.err()));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
 }

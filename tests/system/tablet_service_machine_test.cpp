@@ -74,8 +74,9 @@ TEST_F(TabletServiceMachine, ThreeRequestsThatArriveInOnePassAreAllAnswered) {
 }
 
 // Twelve hosts of the room's network each guess the setup password once: the machine then checks
-// no password for a minute, not even the right one from a host that never guessed, and says so
-// once in its log while the guessing goes on.
+// no stranger's password for a minute, not even the right one from a host that never guessed,
+// and says so once in its log while the guessing goes on. The operator's tablet, which gave the
+// right password before, keeps its way in; only its own failures close its check.
 TEST_F(TabletServiceMachine, GuessesOfTheSetupPasswordFromManyHostsAreBoundedTogether) {
     const std::string password = "314159";
     const Bytes right(password.begin(), password.end()), wrong = {'0', '0', '0', '0', '0', '0'};
@@ -90,7 +91,9 @@ TEST_F(TabletServiceMachine, GuessesOfTheSetupPasswordFromManyHostsAreBoundedTog
     for (size_t i = 0; i < 12; i++) EXPECT_EQ(guessers[i]->request(13, wrong), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << i;
     for (size_t i = 12; i < 19; i++) EXPECT_EQ(guessers[i]->request(13, wrong), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << i;
     EXPECT_EQ(guessers[19]->request(13, right), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << "checked during the pause";
-    EXPECT_EQ(tablet.request(13, right), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << "checked during the pause";
+    EXPECT_EQ(tablet.request(13, right), (Bytes{0x05, 0x00, 0x8B, 13, 1})) << "the operator's tablet shut out by strangers";
+    for (int i = 0; i < 5; i++) EXPECT_EQ(tablet.request(13, wrong), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << i;
+    EXPECT_EQ(tablet.request(13, right), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << "checked after its own five failures";
     EXPECT_EQ(occurrences(kvod->err(), "wrong tries from the network within a minute"), 1u) << kvod->err();
     EXPECT_EQ(kvod->err().find(password), std::string::npos) << "the password went to the log";
 }

@@ -1,8 +1,9 @@
 // The pad file service against a pad client on the root's loopback addresses: reads of the
 // tablet's files, writes and appends in the pads' folder with their bounds, the names it
-// refuses, its five slots with silent and slow clients, a stalled upload and the stop.
+// refuses, its slots with silent and slow clients, a stalled upload and the stop.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -219,9 +220,10 @@ TEST_F(PadService, ServesOnlyPairedAddressesWhenPairingIsRequired) {
 }
 
 // A client that sends its header a byte at a time holds only its slot: a pad is served beside it
-// at once. Five silent connections then fill every slot: each is dropped once its request is not
-// whole in time, and a pad that connects meanwhile waits to be accepted, then is served, within
-// a second or two. Each of them is another host of the room's network.
+// at once. Silent connections then fill every slot: each is dropped once its request is not
+// whole in time, and a pad that connects meanwhile takes the place of one of them, or waits to be
+// accepted, and is served within a second or two. Each of them is another host of the room's
+// network.
 TEST_F(PadService, SilentAndSlowClientsAreDroppedAndAPadIsServedInTime) {
     auto ms_since = [](uint64_t t0) { return (long long)(plat_clock_ms() - t0); };
     start();
@@ -246,7 +248,7 @@ TEST_F(PadService, SilentAndSlowClientsAreDroppedAndAPadIsServedInTime) {
     bool closed = false;
     EXPECT_EQ(pad.read("pad_song_vexo.txt", 0, 0, &closed, 10000).size(), 120u);
     EXPECT_TRUE(closed);
-    EXPECT_LT(ms_since(t0), PAD_REQUEST_DEADLINE_MS + 1000) << "behind five silent connections";
+    EXPECT_LT(ms_since(t0), PAD_REQUEST_DEADLINE_MS + 1000) << "behind a slot's worth of silent connections";
     for (int fd : idle) EXPECT_TRUE(PeerPad::closed_by_machine(fd, 5000));
     EXPECT_TRUE(PeerPad::closed_by_machine(slow_fd, 5000));
     trickle.join();
@@ -290,8 +292,18 @@ TEST_F(PadService, ASlowUploadAndAReaderThatTakesNothingHoldOnlyTheirSlots) {
     close(stuck);
 }
 
+// While set, the manual clock runs at the pace of the real one: a client's request then comes
+// within the machine's 2 s as it does on a real clock, however long the test's thread waits for
+// its turn between its connection and its request.
+std::atomic<bool> g_real_pace{false};
+void keep_real_pace(uint64_t us) {
+    if (g_real_pace) plat_real_sleep_ms((unsigned)(us / 1000));
+}
+
 TEST_F(PadService, AStalledUploadIsEndedAndTheOthersAreServedAgain) {
     ManualClock clock;
+    plat_clock_set_sleep_hook(keep_real_pace);
+    g_real_pace = true;
     start();
     PeerPad pad(root.dir());
     const int fd = pad.connect_service();
@@ -299,11 +311,17 @@ TEST_F(PadService, AStalledUploadIsEndedAndTheOthersAreServedAgain) {
     Bytes request = PeerPad::store_header(PAD_CMD_WRITE, "pad/stall.txt", 1000);
     request.insert(request.end(), {'1', '2', '3', '4', '5'});
     ASSERT_TRUE(PeerPad::send_all(fd, request));
+    ASSERT_TRUE(wait_real([&] { return root.exists(DIR + "pad/.stall.txt.1.part"); }, 5000)) << "the upload began";
+    g_real_pace = false;
     EXPECT_TRUE(PeerPad::closed_by_machine(fd, 10000));  // its stall of the machine's clock
     close(fd);
     EXPECT_FALSE(root.exists(DIR + "pad/stall.txt")) << "a stalled write stores nothing";
     EXPECT_FALSE(root.exists(DIR + "pad/.stall.txt.1.part"));
+    g_real_pace = true;
     EXPECT_EQ(pad.read("pad_song_vexo.txt", 0, 0).size(), 120u);
+    g_real_pace = false;
+    EXPECT_TRUE(out_single_inpad_service(5000));
+    plat_clock_set_sleep_hook(nullptr);
 }
 
 TEST_F(PadService, StopsWhetherIdleOrSending) {

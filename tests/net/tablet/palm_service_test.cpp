@@ -355,9 +355,11 @@ TEST_F(PalmService, PasswordGuessesOfAllSendersAreBoundedTogether) {
 }
 
 // Guessing at the pace the minute allows, nine wrong passwords a minute from host after host:
-// the thirtieth failure within an hour closes every check until the first of them is an hour
-// old, the hundredth within a day until the first of those is a day old, and so on day after
-// day. The tablet's right password, asked over the network, tells whether checks are open.
+// the thirtieth failure within an hour closes every stranger's check until the first of them is
+// an hour old, the hundredth within a day until the first of those is a day old, and so on day
+// after day. The right password from a host that never gave it tells whether checks are open;
+// the operator's tablet, which gave it before, keeps its way in all along (asked over the
+// network), until its own failures close its check.
 TEST_F(PalmService, GuessesAtTheMinutesPaceAreBoundedByTheHourAndTheDay) {
     constexpr uint64_t kMinute = 60, kHour = 3600, kDay = 24 * kHour;
     const uint64_t start_ms = 1000;
@@ -372,7 +374,18 @@ TEST_F(PalmService, GuessesAtTheMinutesPaceAreBoundedByTheHourAndTheDay) {
             EXPECT_EQ(palm_check_password(typed, htonl(next_sender++)), 0);
         }
     };
-    auto open = [&] { return ask(13, text("314159")) == Bytes{0x05, 0x00, 0x8B, 13, 1}; };
+    uint32_t stranger = 0x7F00F000;
+    auto strangers_open = [&] {
+        char typed[7] = "314159";
+        return palm_check_password(typed, htonl(stranger++)) == 1;
+    };
+    auto operators_open = [&] { return ask(13, text("314159")) == Bytes{0x05, 0x00, 0x8B, 13, 1}; };
+    // Checks open for a stranger; the operator's tablet is let in whatever strangers did.
+    auto open = [&] {
+        EXPECT_TRUE(operators_open());
+        return strangers_open();
+    };
+    ASSERT_TRUE(operators_open());
     auto at_s = [&](uint64_t s) {  // seconds since the first guess
         const uint64_t now_ms = plat_clock_ms(), want_ms = start_ms + s * 1000;
         ASSERT_LE(now_ms, want_ms);
@@ -421,6 +434,9 @@ TEST_F(PalmService, GuessesAtTheMinutesPaceAreBoundedByTheHourAndTheDay) {
     }
     at_s(4 * kDay - 1);
     EXPECT_FALSE(open());
+    // The operator's own failures still count: five within a minute close its check too.
+    for (int i = 0; i < 5; i++) EXPECT_EQ(ask(13, text("000000")), (Bytes{0x05, 0x00, 0x8B, 13, 0}));
+    EXPECT_FALSE(operators_open());
 }
 
 // A pass reads what has arrived and answers the tablet's requests behind another host's flood:
