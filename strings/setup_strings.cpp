@@ -35,10 +35,13 @@ StringSource<1> esave_sucessmsg = {"Success"};
 StringTable<1> save_sucessmsg;
 
 // A setting or password change that did not reach its file: 0 the data disk is full, 1 another
-// write failure.
-StringSource<2> csetting_unsaved_msg = {"硬盘空间不足，未保存", "写入失败，未保存"};
-StringSource<2> esetting_unsaved_msg = {"Not saved: disk full", "Not saved: I/O error"};
-StringTable<2> setting_unsaved_msg;
+// write failure; 2 what then holds for settings already in use: the change, until a restart;
+// 3 and 4 both at once on one line, for a narrow place.
+StringSource<5> csetting_unsaved_msg = {"硬盘空间不足，未保存", "写入失败，未保存", "改动在重启前有效",
+                                        "硬盘已满未保存，重启前有效", "写入失败未保存，重启前有效"};
+StringSource<5> esetting_unsaved_msg = {"Not saved: disk full", "Not saved: I/O error", "Changes last until restart",
+                                        "Disk full: in use until restart", "Not saved: in use until restart"};
+StringTable<5> setting_unsaved_msg;
 
 StringSource<1> cErrorPwd = {"密码输入错误"};
 StringSource<1> eErrorPwd = {"Error!!"};

@@ -70,7 +70,7 @@ const std::vector<Table> kTables = {
     TABLE(InputNewPassWordMsg, 1),
     TABLE(save_failmsg, 1),
     TABLE(save_sucessmsg, 1),
-    TABLE(setting_unsaved_msg, 2),
+    TABLE(setting_unsaved_msg, 5),
     TABLE(ErrorPwd, 1),
     TABLE(Add_Del_SongMenu, 5),
     TABLE(SongInformationMenu, 5),
