@@ -17,7 +17,6 @@
 #include "tv_ui/setup/page_look.h"
 #include "tv_ui/setup/setup_frame.h"
 #include "tv_ui/setup/setup_rig.h"
-#include "tv_ui/text_convert.h"
 #include "tv_ui/tv_osd.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -262,11 +261,7 @@ TEST_F(BasicPage, OkOpensItsPagesAndBackReturnsToTheRightItem) {
 // disk full, or the write failed), and that the change, in use already, lasts until the machine
 // restarts; the file keeps the old values whole. Pictured in each UI language.
 TEST_F(BasicPage, BackSaysWhenTheSettingsCouldNotBeSaved) {
-    // The traditional UI draws the same GBK texts with the BIG5 fonts, through the code index.
-    ASSERT_TRUE(place_test_fonts(links.root.host("/mnt/vod_tolm/font"), "fnt32cht.txt fnt48cht.txt gbkbig5.ind"));
-    Close_FNT();
-    Open_FNT();
-    OpenGBKToBIG5Index();
+    ASSERT_NO_FATAL_FAILURE(traditional_fonts());
     const struct {
         bool disk_full;
         char language;
@@ -302,8 +297,6 @@ TEST_F(BasicPage, BackSaysWhenTheSettingsCouldNotBeSaved) {
         EXPECT_EQ(SetupPageFlag, 0) << "then the main menu, as after a save";
     }
     ui_language('0');
-    NEXUS_Memory_Free(g_GBKToBIG5Index);
-    g_GBKToBIG5Index = nullptr;
 }
 
 TEST_F(BasicPage, FirstDrawingRereadsTheSettingsFileAndReplacesABadOne) {
