@@ -711,23 +711,27 @@ StringSource<28> eADDSONG_MSG = {
 };
 StringTable<28> ADDSONG_MSG;
 
-StringSource<6> cDELSONG_MSG = {
+StringSource<8> cDELSONG_MSG = {
     "删除成功",
     "删除失败",
     "歌单共 %d 首，其中 %d 首在歌库中，确定删除吗？",
     "已删除 %d 首，%d 首不在歌库中",
     "歌单共 %d 首，其中 %d 首在歌库中",
     "确定删除吗？",
+    "这不是删歌单，未删除歌曲",  // 6: a file of another form
+    "每行应为 %d 位歌号",         // 7: what its lines should hold
 };
-StringSource<6> eDELSONG_MSG = {
+StringSource<8> eDELSONG_MSG = {
     "Del Success",
     "Del fail",
     "%d songs listed, %d in the library: delete them?",
     "Deleted %d, %d not in the library",
     "Listed %d, in the library %d",
     "Delete them?",
+    "Not a delete list; none deleted",
+    "%d digits a line",
 };
-StringTable<6> DELSONG_MSG;
+StringTable<8> DELSONG_MSG;
 
 StringSource<3> cDELSONGString = {
     "批量USB删歌",

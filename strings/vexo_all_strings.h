@@ -277,8 +277,8 @@ extern StringSource<80> cAdd_Song, eAdd_Song;
 extern StringTable<28> ADDSONG_MSG;
 extern StringSource<28> cADDSONG_MSG, eADDSONG_MSG;
 // Delete result.
-extern StringTable<6> DELSONG_MSG;
-extern StringSource<6> cDELSONG_MSG, eDELSONG_MSG;
+extern StringTable<8> DELSONG_MSG;
+extern StringSource<8> cDELSONG_MSG, eDELSONG_MSG;
 // Batch delete labels.
 extern StringTable<3> DELSONGString;
 extern StringSource<3> cDELSONGString, eDELSONGString;

@@ -103,7 +103,7 @@ const std::vector<Table> kTables = {
     TABLE(Program_update, 32),
     TABLE(Add_Song, 80),
     TABLE(ADDSONG_MSG, 28),
-    TABLE(DELSONG_MSG, 6),
+    TABLE(DELSONG_MSG, 8),
     TABLE(DELSONGString, 3),
     TABLE(DelAllSongMsg, 2),
     TABLE(DelSongSureMsg, 6),
