@@ -152,6 +152,8 @@ extern StringSource<1> cInput_SongNOMsg, eInput_SongNOMsg;
 // Add-song video hints.
 extern StringTable<3> Add_Song_Viedo_Message;
 extern StringSource<3> cAdd_Song_Viedo_Message, eAdd_Song_Viedo_Message;
+extern StringTable<1> UsbDiskName;
+extern StringSource<1> cUsbDiskName, eUsbDiskName;
 // Preview pop-up buttons.
 extern StringTable<1> preview_str;
 extern StringSource<1> cpreview_str, epreview_str;

@@ -59,6 +59,7 @@ const std::vector<Table> kTables = {
     TABLE(No_SongFindMsg, 1),
     TABLE(Input_SongNOMsg, 1),
     TABLE(Add_Song_Viedo_Message, 3),
+    TABLE(UsbDiskName, 1),
     TABLE(preview_str, 1),
     TABLE(USBMODE_MSG, 10),
     TABLE(Main_Setup_Menu, 4),
@@ -127,7 +128,7 @@ std::vector<const char*> active_rows() {
 }
 
 TEST(StringTables, EveryTableHasItsRowCountAndBothSourcesHaveTextInEveryRow) {
-    EXPECT_EQ(kTables.size(), 82u);  // TypeMessage, a table of records, is checked on its own
+    EXPECT_EQ(kTables.size(), 83u);  // TypeMessage, a table of records, is checked on its own
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.active_rows, t.expected_rows);
@@ -172,6 +173,7 @@ TEST(StringTables, TextsAreTheirExactGbkBytes) {
         {"padded Chinese", cSceneMsg[5], "\xCE\xDE\xB7\xA8\xCA\xB9\xD3\xC3            "},
         {"spaces around", cTvset_service[0], " \xB7\xFE\xCE\xF1 "},
         {"leading space", emsg[15], " Public"},
+        {"a letter and Chinese with a directive", cUsbDiskName[0], "U\xC5\xCC%d"},
         {"two spaces before now", emsg[19], "Tarvenu Karaoke Machine  now playing: "},
         {"leading spaces", cMainMenu1[16], "  \xD7\xDC\xC5\xC5\xD0\xD0"},
         {"inner spaces", cDanceMenu[0], "1.\xB4\xAE  \xC9\xD5"},

@@ -95,7 +95,7 @@ TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
     ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return face_at(png, kChooserPrev, kKeyFace); },
                             "machine-batch-chooser.png", 10))
         << stop("no file chooser");
-    tap(panel, chooser_row(0).cx(), chooser_row(0).cy());  // *:DISC0, the USB disk
+    tap(panel, chooser_row(0).cx(), chooser_row(0).cy());  // *:U盘1, the USB disk
     ASSERT_TRUE(snaps.until([](int) {}, [](const std::string&) { return true; }, "machine-batch-usb.png", 2));
     tap(panel, chooser_row(0).cx(), chooser_row(0).cy());  // the list, its only listed file
     ASSERT_TRUE(snaps.until([](int) {}, [](const std::string&) { return true; }, "machine-batch-picked.png", 2));
@@ -193,7 +193,7 @@ TEST(BatchAddMachine, SongsThatWentOntoTheListsOwnDiskAreSaidAndTheDiskIsStillOf
     tap(panel, kBatchAdd.cx(), kBatchAdd.cy());
     ASSERT_TRUE(snaps.until([](int) {}, on_chooser, "machine-own-disk-chooser-again.png", 10))
         << stop("no file chooser for the disk that took songs");
-    tap(panel, chooser_row(0).cx(), chooser_row(0).cy());  // *:DISC0: the disk's folders and its list
+    tap(panel, chooser_row(0).cx(), chooser_row(0).cy());  // *:U盘1: the disk's folders and its list
     ASSERT_TRUE(snaps.until([](int) {}, [](const std::string&) { return true; }, "machine-own-disk-usb-again.png", 2));
     tap(panel, kChooserBack.cx(), kChooserBack.cy());
     ASSERT_TRUE(snaps.until([](int) {}, on_tab, "machine-own-disk-tab-at-last.png", 10)) << stop("back did not leave");

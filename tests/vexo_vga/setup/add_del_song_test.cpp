@@ -225,7 +225,7 @@ TEST_F(AddDelSong, ChooserPagesHiddenLinksAndPicks) {
     select_file_stru* s = chooser();
     ASSERT_EQ(s->all_count, 1);  // drive 2 only
     EXPECT_EQ(text_of(s->page_label), "1/1");
-    EXPECT_STREQ(s->item[0].text, "*:DISC0");
+    EXPECT_STREQ(s->item[0].text, "*:U盘1");
     snapshot("select_file_roots.png");
     tap(chooser_row(0));
     EXPECT_EQ(s->all_count, 30);
@@ -261,7 +261,7 @@ TEST_F(AddDelSong, ChooserPagesHiddenLinksAndPicks) {
     EXPECT_EQ(top_id(), SCREEN_ID_SETUP_FILE_SELECT);
     tap(kChooserPrev);
     EXPECT_EQ(s->dir_depth, 0);
-    EXPECT_STREQ(s->item[0].text, "*:DISC0");
+    EXPECT_STREQ(s->item[0].text, "*:U盘1");
     tap(kChooserBack);
     EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
 }
