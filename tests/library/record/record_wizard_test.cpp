@@ -793,6 +793,35 @@ TEST_F(WizardRun, ANameNeverTypedIsTheNumber) {
     EXPECT_EQ(songinfo_copysong, 2);
 }
 
+// [Start] right after a number is typed (no [Enter]) takes it as [Enter] would: six digits are
+// filled out to eight and the song is recorded under them, as the page's bar says. With every
+// chosen song left without a number the page says one is wanted, and nothing runs.
+TEST_F(WizardRun, StartTakesTheNumberBeingTyped) {
+    clips(1, 1000);
+    press('2');
+    ASSERT_EQ(COPY_DISC_STATUS, 2);
+    press("500017");
+    ASSERT_EQ(USER_INPUT_STATUS, 0);
+    press(START);
+    EXPECT_EQ(COPY_DISC_STATUS, 3);
+    EXPECT_EQ(number(0), "00500017");
+    EXPECT_EQ(songinfo_copysong, 1);
+    EXPECT_TRUE(std::filesystem::exists(stored(0)));
+}
+
+TEST_F(WizardRun, StartWithoutANumberSaysOneIsWanted) {
+    clips(1, 1000);
+    press('2');
+    ASSERT_EQ(COPY_DISC_STATUS, 2);
+    for (int k = 0; k < 8; k++) press(DEL);
+    press("50");
+    probe(320, 300);
+    press(START);
+    EXPECT_EQ(COPY_DISC_STATUS, 2) << "the page stays";
+    EXPECT_EQ(songinfo_copysong, 0);
+    EXPECT_EQ(notices, std::vector<uint32_t>{RED}) << "the notice that a number is wanted";
+}
+
 // The guest's Delete arrives while the third clip is being copied, as the key box would send it
 // once the clip's first block is on the target (one typed before the clip begins is dropped).
 TEST_F(WizardRun, ACancelledRunShowsItsNoticeAndTheSongsCopied) {
