@@ -507,6 +507,29 @@ TEST_F(RecordWizard, TheChoicePageShowsTheFreeSpaceWhereItsLanguageWantsIt) {
     }
 }
 
+// The choice page's free space, its caption and "MB" stand on the page's panel in every UI
+// language: none of it is left over the video behind.
+TEST_F(RecordWizard, TheChoicePagesFreeSpaceStandsOnItsPanel) {
+    fonts_and_pages();
+    copy_disc_now_hd_size = 81234;
+    for (const auto& [language, picture] : {std::pair{'0', "record_wizard_choice_chinese.png"},
+                                            std::pair{'1', "record_wizard_choice_traditional.png"},
+                                            std::pair{'2', "record_wizard_choice.png"}}) {
+        SCOPED_TRACE(language);
+        g_SetupData.Language = language;
+        Change_Message();
+        clear_osd(0);
+        record_choice_page(false);
+        snapshot(picture);
+        int clear = 0;
+        for (int y = 360; y < 400; y++)
+            for (int x = 130; x < 450; x++) clear += (osd(x, y) >> 24) == 0;
+        EXPECT_EQ(clear, 0);
+    }
+    g_SetupData.Language = '2';
+    Change_Message();
+}
+
 // The wizard's pages as an operator sees them.
 TEST_F(RecordWizard, PagesForAPersonToLookAt) {
     fonts_and_pages();
@@ -518,7 +541,6 @@ TEST_F(RecordWizard, PagesForAPersonToLookAt) {
     snapshot("record_wizard_disc_review.png");
     EXPECT_EQ(osd(440, 130), 0u) << "the preview shows through";
     press(START);
-    snapshot("record_wizard_choice.png");
     press('1');
     snapshot("record_wizard_fast.png");
     press(BACK);
