@@ -123,19 +123,21 @@ StringSource<1> cSINGER_INPUT_MSG = {"完成请按[输入],取消请按[返回]"
 StringSource<1> eSINGER_INPUT_MSG = {"Yes :[Enter], Cancel :[Back]"};
 StringTable<1> SINGER_INPUT_MSG;
 
-StringSource<4> cSongVolumeControlItem = {
+StringSource<5> cSongVolumeControlItem = {
     "*:歌号:",
     "*:音量:",
     "请按[输入]键,记录资料",
     "音量调整范围(10--100)",
+    "歌号8位，5至7位按[输入]补0",  // 4: the number the page takes
 };
-StringSource<4> eSongVolumeControlItem = {
+StringSource<5> eSongVolumeControlItem = {
     "*:No.:",
     "*:VOL.:",
     "Press [Enter] save record",
     "Adjust scope(10--100)",
+    "8 digits, or 5-7 and [Enter]",
 };
-StringTable<4> SongVolumeControlItem;
+StringTable<5> SongVolumeControlItem;
 
 StringSource<14> cSong_AllInformation = {
     "歌号:",  // 0

@@ -208,8 +208,8 @@ extern StringSource<2> cSaveSingerTxt, eSaveSingerTxt;
 extern StringTable<1> SINGER_INPUT_MSG;
 extern StringSource<1> cSINGER_INPUT_MSG, eSINGER_INPUT_MSG;
 // Per-song volume page.
-extern StringTable<4> SongVolumeControlItem;
-extern StringSource<4> cSongVolumeControlItem, eSongVolumeControlItem;
+extern StringTable<5> SongVolumeControlItem;
+extern StringSource<5> cSongVolumeControlItem, eSongVolumeControlItem;
 // Song-information labels.
 extern StringTable<14> Song_AllInformation;
 extern StringSource<14> cSong_AllInformation, eSong_AllInformation;

@@ -79,7 +79,7 @@ const std::vector<Table> kTables = {
     TABLE(SetupSingerMenuItem, 7),
     TABLE(SaveSingerTxt, 2),
     TABLE(SINGER_INPUT_MSG, 1),
-    TABLE(SongVolumeControlItem, 4),
+    TABLE(SongVolumeControlItem, 5),
     TABLE(Song_AllInformation, 14),
     TABLE(TVSetup_PublicPlayMenu, 6),
     TABLE(SetupValue3, 2),
