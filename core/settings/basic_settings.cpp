@@ -93,7 +93,12 @@ void Read_BasicSetting(void) {
         SYSTME_BASICSETTING fresh = g_basic_setting;
         set_defaults(fresh);
         if (safe_replace_file(path, &fresh, sizeof fresh) != SAFE_FILE_OK) {
+            // The defaults are the settings in force all the same (a full disk at a first start);
+            // the next start tries the file again.
             fprintf(stderr, "create default %s fail!!\n", path);
+            fresh.Audio_EffectFlag = effect;
+            setting_replace(g_basic_setting, fresh);
+            send_man_voice();
             return;
         }
         setting_replace(g_basic_setting, fresh);
