@@ -140,8 +140,8 @@ TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
 }  // namespace
 
 namespace {
-// The song drive has 2049 MB free: more than a batch starts with, too little for a 3 MB song and
-// the 2 GiB a drive keeps. The songs of the stick's list go onto the stick itself, and the end
+// The song drive has 2050 MB free, of which the data directory on it takes a little at start:
+// more than a batch starts with, too little for a 3 MB song and the 2 GiB a drive keeps. The songs of the stick's list go onto the stick itself, and the end
 // of the batch says so. The stick now holds a song list of its own; batch add still opens the
 // chooser on it.
 TEST(BatchAddMachine, SongsThatWentOntoTheListsOwnDiskAreSaidAndTheDiskIsStillOffered) {
@@ -153,7 +153,7 @@ TEST(BatchAddMachine, SongsThatWentOntoTheListsOwnDiskAreSaidAndTheDiskIsStillOf
     write(root, "/mnt/net2/12345.mpg", song);
     write(root, "/mnt/net2/12346.mpg", song);
 
-    ThreeDMachine m(root, {"--disk-space", "/mnt/net1:2049:100000"});
+    ThreeDMachine m(root, {"--disk-space", "/mnt/net1:2050:100000"});
     ASSERT_TRUE(m.ready()) << m.stop("not ready");
     PeerPanel& panel = m.panel;
     KvodProcess& kvod = m.kvod;
