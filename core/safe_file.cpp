@@ -124,7 +124,7 @@ SafeFileWriter::SafeFileWriter(const char* path, int mode) {
     }
     // The stale temporaries are gone: this one is made afresh with the mode asked for.
     const int fd = plat_open(tmp_path_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd >= 0 && (tmp_ = fdopen(fd, "wb")) == nullptr) close(fd);
+    if (fd >= 0 && (tmp_ = plat_fdopen(fd, "wb")) == nullptr) close(fd);
     if (tmp_ == nullptr) {
         DPRINTF(2, "can't create %s", tmp_path_);
         release_temp(tmp_path_);

@@ -58,6 +58,7 @@ void Change_Message(void) {
     SWITCH(No_SongFindMsg);
     SWITCH(Input_SongNOMsg);
     SWITCH(Add_Song_Viedo_Message);
+    SWITCH(UsbDiskName);
     SWITCH(preview_str);
     SWITCH(USBMODE_MSG);
     SWITCH(Main_Setup_Menu);

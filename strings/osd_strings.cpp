@@ -306,6 +306,11 @@ StringSource<3> eAdd_Song_Viedo_Message = {
 };
 StringTable<3> Add_Song_Viedo_Message;
 
+// A USB disk as the drive choosers list it, by its place among them (1, 2, ...).
+StringSource<1> cUsbDiskName = {"U盘%d"};
+StringSource<1> eUsbDiskName = {"USB disk %d"};
+StringTable<1> UsbDiskName;
+
 StringSource<1> cpreview_str = {"优先  点播  收藏"};
 StringSource<1> epreview_str = {"Pri. order col. "};
 StringTable<1> preview_str;

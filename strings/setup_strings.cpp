@@ -37,10 +37,13 @@ StringSource<1> esave_sucessmsg = {"Success"};
 StringTable<1> save_sucessmsg;
 
 // A setting or password change that did not reach its file: 0 the data disk is full, 1 another
-// write failure.
-StringSource<2> csetting_unsaved_msg = {"硬盘空间不足，未保存", "写入失败，未保存"};
-StringSource<2> esetting_unsaved_msg = {"Not saved: disk full", "Not saved: I/O error"};
-StringTable<2> setting_unsaved_msg;
+// write failure; 2 what then holds for settings already in use: the change, until a restart;
+// 3 and 4 both at once on one line, for a narrow place.
+StringSource<5> csetting_unsaved_msg = {"硬盘空间不足，未保存", "写入失败，未保存", "改动在重启前有效",
+                                        "硬盘已满未保存，重启前有效", "写入失败未保存，重启前有效"};
+StringSource<5> esetting_unsaved_msg = {"Not saved: disk full", "Not saved: I/O error", "Changes last until restart",
+                                        "Disk full: in use until restart", "Not saved: in use until restart"};
+StringTable<5> setting_unsaved_msg;
 
 StringSource<2> csong_missing_msg = {"歌曲文件不存在，暂不能播放", "%d首歌曲没有文件"};
 StringSource<2> esong_missing_msg = {"Song file missing: can't play now", "Songs without a file: %d"};
@@ -126,19 +129,21 @@ StringSource<1> cSINGER_INPUT_MSG = {"完成请按[输入],取消请按[返回]"
 StringSource<1> eSINGER_INPUT_MSG = {"Yes :[Enter], Cancel :[Back]"};
 StringTable<1> SINGER_INPUT_MSG;
 
-StringSource<4> cSongVolumeControlItem = {
+StringSource<5> cSongVolumeControlItem = {
     "*:歌号:",
     "*:音量:",
     "请按[输入]键,记录资料",
     "音量调整范围(10--100)",
+    "歌号8位，5至7位按[输入]补0",  // 4: the number the page takes
 };
-StringSource<4> eSongVolumeControlItem = {
+StringSource<5> eSongVolumeControlItem = {
     "*:No.:",
     "*:VOL.:",
     "Press [Enter] save record",
     "Adjust scope(10--100)",
+    "8 digits, or 5-7 and [Enter]",
 };
-StringTable<4> SongVolumeControlItem;
+StringTable<5> SongVolumeControlItem;
 
 StringSource<14> cSong_AllInformation = {
     "歌号:",  // 0
@@ -724,23 +729,27 @@ StringSource<28> eADDSONG_MSG = {
 };
 StringTable<28> ADDSONG_MSG;
 
-StringSource<6> cDELSONG_MSG = {
+StringSource<8> cDELSONG_MSG = {
     "删除成功",
     "删除失败",
     "歌单共 %d 首，其中 %d 首在歌库中，确定删除吗？",
     "已删除 %d 首，%d 首不在歌库中",
     "歌单共 %d 首，其中 %d 首在歌库中",
     "确定删除吗？",
+    "这不是删歌单，未删除歌曲",  // 6: a file of another form
+    "每行应为 %d 位歌号",         // 7: what its lines should hold
 };
-StringSource<6> eDELSONG_MSG = {
+StringSource<8> eDELSONG_MSG = {
     "Del Success",
     "Del fail",
     "%d songs listed, %d in the library: delete them?",
     "Deleted %d, %d not in the library",
     "Listed %d, in the library %d",
     "Delete them?",
+    "Not a delete list; none deleted",
+    "%d digits a line",
 };
-StringTable<6> DELSONG_MSG;
+StringTable<8> DELSONG_MSG;
 
 StringSource<3> cDELSONGString = {
     "批量USB删歌",

@@ -152,6 +152,8 @@ extern StringSource<1> cInput_SongNOMsg, eInput_SongNOMsg;
 // Add-song video hints.
 extern StringTable<3> Add_Song_Viedo_Message;
 extern StringSource<3> cAdd_Song_Viedo_Message, eAdd_Song_Viedo_Message;
+extern StringTable<1> UsbDiskName;
+extern StringSource<1> cUsbDiskName, eUsbDiskName;
 // Preview pop-up buttons.
 extern StringTable<1> preview_str;
 extern StringSource<1> cpreview_str, epreview_str;
@@ -206,8 +208,8 @@ extern StringSource<2> cSaveSingerTxt, eSaveSingerTxt;
 extern StringTable<1> SINGER_INPUT_MSG;
 extern StringSource<1> cSINGER_INPUT_MSG, eSINGER_INPUT_MSG;
 // Per-song volume page.
-extern StringTable<4> SongVolumeControlItem;
-extern StringSource<4> cSongVolumeControlItem, eSongVolumeControlItem;
+extern StringTable<5> SongVolumeControlItem;
+extern StringSource<5> cSongVolumeControlItem, eSongVolumeControlItem;
 // Song-information labels.
 extern StringTable<14> Song_AllInformation;
 extern StringSource<14> cSong_AllInformation, eSong_AllInformation;
@@ -277,8 +279,8 @@ extern StringSource<80> cAdd_Song, eAdd_Song;
 extern StringTable<28> ADDSONG_MSG;
 extern StringSource<28> cADDSONG_MSG, eADDSONG_MSG;
 // Delete result.
-extern StringTable<6> DELSONG_MSG;
-extern StringSource<6> cDELSONG_MSG, eDELSONG_MSG;
+extern StringTable<8> DELSONG_MSG;
+extern StringSource<8> cDELSONG_MSG, eDELSONG_MSG;
 // Batch delete labels.
 extern StringTable<3> DELSONGString;
 extern StringSource<3> cDELSONGString, eDELSONGString;

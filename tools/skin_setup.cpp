@@ -236,7 +236,8 @@ void adjust_song_tab(const Font& f, const std::string& dir) {
     face(panel, f, kAdjustPlus, "+", kKey, p.x, p.y);
     panel.rounded(kAdjustValue.x - p.x, kAdjustValue.y - p.y, kAdjustValue.w, kAdjustValue.h, 8, kField);
     face(panel, f, kAdjustConfirm, "确定", kGo, p.x, p.y);
-    panel.caption(f, "输入8位歌号，设定该歌曲的音量", 20, p.h - 36, p.w - 40, 32, 20, 0xFFB0BEC5);
+    // The number is the catalogue's eight digits: the keypad greys any other first digit.
+    panel.caption(f, "歌号8位（如00012345），设定该歌曲的音量", 20, p.h - 36, p.w - 40, 32, 20, 0xFFB0BEC5);
 
     ws::Writer w;
     tab_top(w, f, bg);

@@ -23,7 +23,7 @@ constexpr Area kWirelessSet = {1000, 296, 104, 40};
 constexpr Area kOutputLabel = {720, 352, 260, 32};
 constexpr Area kIpLabel = {720, 402, 260, 32};
 constexpr Area kIpSet = {1000, 398, 104, 40};
-constexpr Area kTipLabel = {720, 452, 380, 32};
+constexpr Area kTipLabel = {570, 452, 530, 32};  // room for a notice of 16 characters
 // The sub-screen buttons along the bottom: calibration, update, machine information, TV
 // output, then the clock.
 constexpr Area sub_button(int i) { return Area{182 + 186 * i, 566, 176, 56}; }

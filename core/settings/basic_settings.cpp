@@ -93,7 +93,12 @@ void Read_BasicSetting(void) {
         SYSTME_BASICSETTING fresh = g_basic_setting;
         set_defaults(fresh);
         if (safe_replace_file(path, &fresh, sizeof fresh) != SAFE_FILE_OK) {
+            // The defaults are the settings in force all the same (a full disk at a first start);
+            // the next start tries the file again.
             fprintf(stderr, "create default %s fail!!\n", path);
+            fresh.Audio_EffectFlag = effect;
+            setting_replace(g_basic_setting, fresh);
+            send_man_voice();
             return;
         }
         setting_replace(g_basic_setting, fresh);
@@ -137,15 +142,22 @@ int basic_setting_store(void) {
     return 0;
 }
 
-const char* setting_unsaved_text(void) {
+namespace {
+// Row 0 of setting_unsaved_msg when the data disk is full, else row 1.
+int unsaved_row(void) {
     // Less than this free on the data disk counts as full: a settings file and its temporary
     // need a few blocks.
     constexpr unsigned long long FULL_BELOW_BYTES = 64 * 1024;
     struct statfs st;
     const bool full = plat_statfs("/mnt/vod_tolm", &st) == 0 &&
                       (unsigned long long)st.f_bavail * (unsigned long long)st.f_bsize < FULL_BELOW_BYTES;
-    return setting_unsaved_msg[full ? 0 : 1];
+    return full ? 0 : 1;
 }
+}  // namespace
+
+const char* setting_unsaved_text(void) { return setting_unsaved_msg[unsaved_row()]; }
+
+const char* setting_unsaved_in_use_text(void) { return setting_unsaved_msg[3 + unsaved_row()]; }
 
 void Create_DefaultBasicSetting(void) {
     char path[96];

@@ -8,3 +8,6 @@ int basic_setting_store(void);
 // What a setup page says when a settings or password file could not be written: the data disk
 // full, or another write failure (a row of setting_unsaved_msg in the active language).
 const char* setting_unsaved_text(void);
+// The same for settings already in use, in one short line: why, and that the changes last until
+// the machine restarts (the settings file keeps the old values, which a restart brings back).
+const char* setting_unsaved_in_use_text(void);

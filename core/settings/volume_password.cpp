@@ -75,7 +75,9 @@ int setup_password_load(char* private_password) {
     if (f == nullptr) {
         fprintf(stderr, "can't find the %s file\n", path);
         if (safe_replace_file(path, Password, 6, PASSWORD_FILE_MODE) != SAFE_FILE_OK) {
+            // A full disk must not lock the operator out: the default is the password in force.
             fputs("Create default password file fail!!\n", stderr);
+            memcpy(private_password, Password, 6);
             return -1;
         }
         sync();

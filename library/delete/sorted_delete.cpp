@@ -31,7 +31,7 @@ bool pread_all(int fd, char* buf, size_t count, off_t at, size_t* got) {
 bool pwrite_all(int fd, const char* buf, size_t count, off_t at) {
     size_t done = 0;
     while (done < count) {
-        ssize_t n = pwrite(fd, buf + done, count - done, at + (off_t)done);
+        ssize_t n = plat_pwrite(fd, buf + done, count - done, at + (off_t)done);
         if (n <= 0) return false;
         done += (size_t)n;
     }
@@ -94,7 +94,7 @@ void delete_sorted_from_list(const char* path, const SONGDATA* song_data, int so
     }
     // A failed read or write keeps the file's length: the records behind the write position
     // are still there, some twice, none lost.
-    if (ok && ftruncate(fd, write_at) != 0) DPRINTF(2, "%s not cut to %lld bytes", path, (long long)write_at);
+    if (ok && plat_ftruncate(fd, write_at) != 0) DPRINTF(2, "%s not cut to %lld bytes", path, (long long)write_at);
     fsync(fd);
     close(fd);
 }

@@ -80,11 +80,18 @@ void remove_group(std::vector<SONGDATA>& group, int len) {
     }
 }
 
-// The distinct numbers of the list and those of them in the catalogue; false when the list does
-// not open.
-bool count_list(const char* path, int len, int& listed, int& held) {
+enum class ListRead { missing, other_form, counted };
+
+// The distinct numbers of the list and those of them in the catalogue; a list that does not
+// open, or is not a delete list of its name's form, names none.
+ListRead count_list(const char* path, int len, int& listed, int& held) {
     FILE* f = plat_fopen(path, "rb");
-    if (f == nullptr) return false;
+    if (f == nullptr) return ListRead::missing;
+    if (!batch_del_list_form_ok(f, len + 2)) {
+        fclose(f);
+        DPRINTF(1, "%s is not a delete list: its records of %d bytes do not all end in CR LF", path, len + 2);
+        return ListRead::other_form;
+    }
     std::set<std::string> all, in_catalogue;
     BatchDeleteSteps steps;
     steps.listed = [&](const char* no) {
@@ -98,7 +105,17 @@ bool count_list(const char* path, int len, int& listed, int& held) {
     fclose(f);
     listed = (int)all.size();
     held = (int)in_catalogue.size();
-    return true;
+    return ListRead::counted;
+}
+
+// A file of another form named as a delete list: said, with its name and what its lines should
+// hold, until the operator leaves; nothing is deleted.
+void not_a_delete_list(const char* path, int len) {
+    const char* slash = strrchr(path, '/');
+    char form[64];
+    snprintf(form, sizeof form, DELSONG_MSG[7], len);
+    const char* const lines[3] = {DELSONG_MSG[6], slash != nullptr ? slash + 1 : path, form};
+    batch_result_page(Add_Del_SongMenu[3], lines, 3);
 }
 
 // Asked before anything goes: how many are listed and how many of them are in the library.
@@ -153,7 +170,13 @@ void BatchDeleteSong_Analysis(char source_hdd) {
     Shwo_TVContentOnHDSurface();
     DPRINTF(1, "source_path:%s,song_no_length:%d", path, len);
     int listed = 0, held = 0;
-    const bool opened = count_list(path, len, listed, held);
+    const ListRead read = count_list(path, len, listed, held);
+    if (read == ListRead::other_form) {
+        not_a_delete_list(path, len);
+        Show_AddDelSong_Menu();
+        return;
+    }
+    const bool opened = read == ListRead::counted;
     if (opened && held > 0 && !delete_agreed(listed, held)) {
         Show_AddDelSong_Menu();
         return;

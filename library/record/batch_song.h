@@ -36,6 +36,11 @@ int batch_del_record_size(const char* list_path);
 int batch_list_next(FILE* fp, void* record, int size);
 // True when the record's last two bytes are CR LF.
 bool batch_record_has_crlf(const void* record, int size);
+// True when every whole record of size bytes in the delete list ends in CR LF (an empty list
+// too): a file of another form (an add list, numbers of the other length, lines ending in LF
+// alone) read in such records would name numbers it does not hold. Reads from the start and
+// leaves the stream at its start.
+bool batch_del_list_form_ok(FILE* fp, int size);
 // The eight-digit number of a record: five digits get "000" in front. Only ASCII digits make
 // a number: false otherwise (no is then empty), so nothing from the list reaches a path.
 bool batch_record_song_no(const void* record, bool five_digits, char no[9]);

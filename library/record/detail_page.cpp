@@ -300,6 +300,13 @@ bool dictionary(void) { return roman_flag != 0 && g_ROMAN_FILE != nullptr; }
 void null_label(char* out) { snprintf(out, 16, "%s", Add_Song[34]); }
 }  // namespace
 
+void record_detail_take_number(void) {
+    SONGDATA* e = entry();
+    if (e != nullptr && USER_INPUT_STATUS == NUMBER) number_complete(*e);
+}
+
+void record_detail_number_missing(void) { number_notice(Add_Song[53], 533, 250); }
+
 void record_language_label(int v, char* out) {
     if (v < 1 || v > LANGUAGE_LAST)
         null_label(out);

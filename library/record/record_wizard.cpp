@@ -81,6 +81,7 @@ void start_detail_input(void) {
 void step_song(int step) {
     if (step < 0 && record_active_page <= 0) return;
     if (step > 0 && (record_all_page < 2 || record_active_page >= record_all_page - 1)) return;
+    record_detail_take_number();
     if (MTCopy_Check_SongNo_Data() == 0) return;
     int i = songinfo_page + step;
     while (i >= 0 && i <= last_entry() && COPYDATA[i].LF[0] != 'A' && COPYDATA[i].LF[0] != 'B') i += step;
@@ -117,13 +118,18 @@ void next_input_method(void) {
 
 void copy_run(bool detail) {
     if (detail) {
+        record_detail_take_number();
         if (MTCopy_Check_SongNo_Data() == 0) return;
         // What is being tapped is already in its field.
         MTCopy_Init_Input_Val();
     }
     const int count = chosen_count();
     if (detail) {
-        if (count == 0) return;
+        if (count == 0) {
+            // Every chosen song was left without a number: nothing to record, and the page says so.
+            record_detail_number_missing();
+            return;
+        }
         for (int i = 0; i <= last_entry(); i++)
             if (chosen(i) && COPYDATA[i].SongName[0] == '\0') memcpy(COPYDATA[i].SongName, COPYDATA[i].SongNo, 8);
     }

@@ -48,6 +48,11 @@ void MTCopy_DetailRecord_List(int first_in);
 void Proc_DetailRecord_IR(unsigned char IR_KEY);
 // Redraws the field being edited: highlighted (active_item 1, with the text cursor) or plain.
 void Proc_DetailRecord_Show_Input(int active_item);
+// [Start] and the page keys take a number being typed on the detail page as [Enter] does: five to
+// seven digits are filled out to eight (before the wizard checks it and leaves the song).
+void record_detail_take_number(void);
+// The detail page's notice that no chosen song has a number to be recorded under.
+void record_detail_number_missing(void);
 // The prompt lines of the field being edited.
 void MTCopy_DetailRecord_Show_Input_Message(void);
 // Pinyin keys of the name and singer fields: 0 when taken, 1 when the field handles the key.

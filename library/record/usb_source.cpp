@@ -73,7 +73,8 @@ void list_drives(void) {
             continue;
         }
         USB_SONG_LIST& e = USB_LIST[usb_list_total_count];
-        snprintf(e.file_name, sizeof e.file_name, "disc%d", usb_list_total_count);
+        // The operator looks for a USB disk: named so, counted from 1.
+        snprintf(e.file_name, sizeof e.file_name, UsbDiskName[0], usb_list_total_count + 1);
         snprintf(e.file_path, sizeof e.file_path, "/mnt/net%d", n);
         e.dir_flag = 1;
         printf("filename:%s ", e.file_name);

@@ -60,7 +60,10 @@ void list_drives(void) {
             continue;
         }
         USB_SONG_DIR_LIST& e = USB_LIST_DIR[usb_dirlist_total_count];
-        snprintf(e.file_name, sizeof e.file_name, "*:DISC%d", usb_dirlist_total_count);
+        // The operator looks for a USB disk: named so, counted from 1.
+        char name[sizeof e.file_name - 2];  // room for the "*:" before it
+        snprintf(name, sizeof name, UsbDiskName[0], usb_dirlist_total_count + 1);
+        snprintf(e.file_name, sizeof e.file_name, "*:%s", name);
         snprintf(e.file_path, sizeof e.file_path, "/mnt/net%d", d);
         usb_dirlist_total_count++;
     }

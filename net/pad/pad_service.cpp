@@ -183,7 +183,7 @@ void release_upload(Upload& up, bool keep_part) {
     if (up.new_file) g_in_flight.new_files--;
     if (up.fd >= 0) close(up.fd);
     if (up.dir >= 0) {
-        if (!keep_part && up.part[0] != '\0') unlinkat(up.dir, up.part, 0);
+        if (!keep_part && up.part[0] != '\0') plat_unlinkat(up.dir, up.part, 0);
         close(up.dir);
     }
     up = Upload{};
@@ -220,7 +220,7 @@ void finish_upload(Slot& s) {
         refuse(s);
         return;
     }
-    if (renameat(up.dir, up.part, up.dir, up.name) != 0) {
+    if (plat_renameat(up.dir, up.part, up.dir, up.name) != 0) {
         perror("rename");
         refuse(s);
         return;
@@ -287,7 +287,7 @@ bool fits(const Slot& s, long long total) {
 
 bool write_all(int fd, const void* bytes, size_t n) {
     for (size_t done = 0; done < n;) {
-        const ssize_t w = write(fd, (const char*)bytes + done, n - done);
+        const ssize_t w = plat_write(fd, (const char*)bytes + done, n - done);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
         done += (size_t)w;
@@ -320,7 +320,7 @@ bool make_part(Upload& up) {
     for (int tries = 0; tries < 2; tries++) {
         up.fd = openat(up.dir, up.part, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (up.fd >= 0 || errno != EEXIST) break;
-        unlinkat(up.dir, up.part, 0);
+        plat_unlinkat(up.dir, up.part, 0);
     }
     if (up.fd < 0) return false;
     if (!up.append) return true;
@@ -347,7 +347,7 @@ void clear_unfinished() {
         if (!pad_unfinished_name(e->d_name)) continue;
         struct stat st;
         const long long size = fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? (long long)st.st_size : 0;
-        if (unlinkat(dir, e->d_name, 0) == 0)
+        if (plat_unlinkat(dir, e->d_name, 0) == 0)
             DPRINTF(4, "pad upload left unfinished cleared: %s/%s (%lld bytes)", PAD_FOLDER, shown(e->d_name), size);
     }
     closedir(d);

@@ -252,6 +252,50 @@ std::string plat_fs_last_missing() {
     return g_last_missing;
 }
 
+namespace {
+// Space of a drive given a size (plat_mount_set_space): a file's bytes are spent as it grows and
+// given back as it shrinks or goes. Elsewhere these cost a look at one flag.
+
+// The bytes a regular file holds that go when its last name goes, or 0.
+unsigned long long bytes_held(const char* path) {
+    ParentDir p(path);
+    struct stat st;
+    if (!p.ok() || fstatat(p.fd, p.name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+        return 0;
+    return (unsigned long long)st.st_size;
+}
+
+// The machine path of the file a descriptor is open on, or "" when it is not inside the root.
+std::string machine_path_of(int fd) {
+    char link[64], host[PATH_MAX], root[PATH_MAX];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, host, sizeof host - 1);
+    if (n <= 0 || realpath(g_root, root) == nullptr) return "";
+    host[n] = '\0';
+    const size_t r = strlen(root);
+    if (strncmp(host, root, r) != 0 || (host[r] != '/' && host[r] != '\0')) return "";
+    return host[r] == '\0' ? "/" : std::string(host + r);
+}
+
+// Spends what writing n bytes at offset at (-1: where the descriptor stands, or at the end for
+// an appending one) adds to the file: false with ENOSPC, nothing taken, when it does not fit.
+bool spend_for_write(int fd, const std::string& path, off64_t at, size_t n) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    if (at < 0) at = (fcntl(fd, F_GETFL) & O_APPEND) ? st.st_size : lseek64(fd, 0, SEEK_CUR);
+    if (at < 0) return true;
+    const off64_t end = at + (off64_t)n;
+    if (end <= st.st_size || plat_mount_spend_space(path.c_str(), (unsigned long long)(end - st.st_size))) return true;
+    errno = ENOSPC;
+    return false;
+}
+
+// A file a write open cuts to nothing gives its bytes back.
+void return_if_cut(const char* path, int flags, unsigned long long held) {
+    if ((flags & O_TRUNC) && held > 0) plat_mount_return_space(path, held);
+}
+}  // namespace
+
 int plat_open(const char* path, int flags, int mode) {
     g_open_calls++;
     char host[PATH_MAX];
@@ -266,8 +310,11 @@ int plat_open(const char* path, int flags, int mode) {
             return plat_device_connect(g_root, type, major, minor, flags);
         return open(host, flags, mode);
     }
+    const bool sized = writes(flags) && plat_mount_space_limited(path);
+    const unsigned long long held = sized && (flags & O_TRUNC) ? bytes_held(path) : 0;
     const int fd = open_checked(path, flags, mode);
     if (fd < 0) note_missing(path);
+    else if (sized) return_if_cut(path, flags, held);
     return fd;
 }
 
@@ -306,13 +353,12 @@ ssize_t watched_read(void* c, char* buf, size_t n) {
     return read(f->fd, buf, n);
 }
 
+// A stream's write function says a failure with 0 (errno set), never a negative count.
 ssize_t watched_write(void* c, const char* buf, size_t n) {
     auto* f = static_cast<WatchedFile*>(c);
-    if (f->limited && !plat_mount_spend_space(f->path.c_str(), n)) {
-        errno = ENOSPC;
-        return -1;
-    }
-    return write(f->fd, buf, n);
+    if (f->limited && !spend_for_write(f->fd, f->path, -1, n)) return 0;
+    const ssize_t w = write(f->fd, buf, n);
+    return w < 0 ? 0 : w;
 }
 
 int watched_seek(void* c, off64_t* at, int whence) {
@@ -331,7 +377,14 @@ int watched_close(void* c) {
 
 FILE* watched_file(WatchedFile* cookie, const char* mode) {
     FILE* f = fopencookie(cookie, mode, cookie_io_functions_t{watched_read, watched_write, watched_seek, watched_close});
-    if (f == nullptr) delete cookie;
+    if (f == nullptr) {
+        delete cookie;
+        return nullptr;
+    }
+    // The stream stands for an open file, as on the board: fileno() gives its descriptor, for
+    // the callers that sync it, look at its size or set its mode. Its reads and writes still go
+    // through the functions above, and its close closes the descriptor.
+    f->_fileno = cookie->fd;
     return f;
 }
 }  // namespace
@@ -364,13 +417,15 @@ FILE* plat_fopen(const char* path, const char* mode) {
     }
     char host[PATH_MAX];
     if (!map_or_fail(path, host) || (writes(flags) && on_disc(path))) return nullptr;
+    const bool limited = (flags & (O_WRONLY | O_RDWR)) != 0 && plat_mount_space_limited(path);
+    const unsigned long long held = limited && (flags & O_TRUNC) ? bytes_held(path) : 0;
     // Node files under "/dev" are read and written as files; only plat_open reaches devices.
     int fd = is_device_path(path) ? open(host, flags | O_CLOEXEC, 0644) : open_checked(path, flags, 0644);
     if (fd < 0) {
         note_missing(path);
         return nullptr;
     }
-    const bool limited = (flags & (O_WRONLY | O_RDWR)) != 0 && plat_mount_space_limited(path);
+    if (limited) return_if_cut(path, flags, held);
     const long long bad_from = (flags & O_ACCMODE) != O_WRONLY ? read_fault_of(host) : -1;
     if (!limited && bad_from < 0) {
         FILE* f = fdopen(fd, mode);
@@ -380,6 +435,67 @@ FILE* plat_fopen(const char* path, const char* mode) {
     FILE* f = watched_file(new WatchedFile{fd, path, limited, bad_from}, mode);
     if (f == nullptr) close(fd);
     return f;
+}
+
+ssize_t plat_write(int fd, const void* buf, size_t n) {
+    if (plat_mount_any_space()) {
+        const std::string path = machine_path_of(fd);
+        if (!path.empty() && !spend_for_write(fd, path, -1, n)) return -1;
+    }
+    return write(fd, buf, n);
+}
+
+ssize_t plat_pwrite(int fd, const void* buf, size_t n, off_t at) {
+    if (plat_mount_any_space() && at >= 0) {
+        const std::string path = machine_path_of(fd);
+        if (!path.empty() && !spend_for_write(fd, path, at, n)) return -1;
+    }
+    return pwrite(fd, buf, n, at);
+}
+
+int plat_ftruncate(int fd, off_t length) {
+    const std::string path = plat_mount_any_space() ? machine_path_of(fd) : "";
+    struct stat st;
+    if (path.empty() || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return ftruncate(fd, length);
+    if (length > st.st_size && !plat_mount_spend_space(path.c_str(), (unsigned long long)(length - st.st_size))) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const int r = ftruncate(fd, length);
+    if (r != 0 && length > st.st_size) plat_mount_return_space(path.c_str(), (unsigned long long)(length - st.st_size));
+    if (r == 0 && length < st.st_size) plat_mount_return_space(path.c_str(), (unsigned long long)(st.st_size - length));
+    return r;
+}
+
+FILE* plat_fdopen(int fd, const char* mode) {
+    const std::string path = plat_mount_any_space() ? machine_path_of(fd) : "";
+    if (path.empty() || !plat_mount_space_limited(path.c_str())) return fdopen(fd, mode);
+    return watched_file(new WatchedFile{fd, path, true, -1}, mode);
+}
+
+int plat_unlinkat(int dir, const char* name, int flags) {
+    std::string path;
+    struct stat st;
+    unsigned long long held = 0;
+    if (plat_mount_any_space() && !(flags & AT_REMOVEDIR) && !(path = machine_path_of(dir)).empty() &&
+        fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+        held = (unsigned long long)st.st_size;
+    const int r = unlinkat(dir, name, flags);
+    if (r == 0 && held > 0) plat_mount_return_space((path + "/" + name).c_str(), held);
+    return r;
+}
+
+int plat_renameat(int from_dir, const char* from, int to_dir, const char* to) {
+    std::string path;
+    struct stat st, replaced;
+    // In one folder: only the file replaced gives its bytes back.
+    const bool gives_back = plat_mount_any_space() && !(path = machine_path_of(to_dir)).empty() &&
+                            fstatat(to_dir, to, &replaced, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(replaced.st_mode) &&
+                            replaced.st_nlink == 1 && fstatat(from_dir, from, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            (st.st_dev != replaced.st_dev || st.st_ino != replaced.st_ino);
+    const int r = renameat(from_dir, from, to_dir, to);
+    if (r == 0 && gives_back) plat_mount_return_space((path + "/" + to).c_str(), (unsigned long long)replaced.st_size);
+    return r;
 }
 
 int plat_stat(const char* path, struct stat* st) {
@@ -413,20 +529,47 @@ int plat_remove(const char* path) {
     if (on_disc(path)) return -1;
     ParentDir p(path);
     if (!p.ok()) return -1;
-    if (unlinkat(p.fd, p.name, 0) == 0) return 0;
+    const unsigned long long held = plat_mount_any_space() ? bytes_held(path) : 0;
+    if (unlinkat(p.fd, p.name, 0) == 0) {
+        plat_mount_return_space(path, held);
+        return 0;
+    }
     return errno == EISDIR ? unlinkat(p.fd, p.name, AT_REMOVEDIR) : -1;
 }
 
 int plat_unlink(const char* path) {
     if (on_disc(path)) return -1;
     ParentDir p(path);
-    return p.ok() ? unlinkat(p.fd, p.name, 0) : -1;
+    if (!p.ok()) return -1;
+    const unsigned long long held = plat_mount_any_space() ? bytes_held(path) : 0;
+    const int r = unlinkat(p.fd, p.name, 0);
+    if (r == 0) plat_mount_return_space(path, held);
+    return r;
 }
 
 int plat_rename(const char* from, const char* to) {
     if (on_disc(from) || on_disc(to)) return -1;
     ParentDir a(from), b(to);
-    return (a.ok() && b.ok()) ? renameat(a.fd, a.name, b.fd, b.name) : -1;
+    if (!a.ok() || !b.ok()) return -1;
+    if (!plat_mount_any_space()) return renameat(a.fd, a.name, b.fd, b.name);
+    // A file that moves to another drive takes its bytes there; the one it replaces gives its own back.
+    const std::string from_point = plat_mount_sized_point(from), to_point = plat_mount_sized_point(to);
+    struct stat st;
+    const bool moves = from_point != to_point && fstatat(a.fd, a.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    const unsigned long long size = moves ? (unsigned long long)st.st_size : 0, replaced = bytes_held(to);
+    if (size > 0 && !plat_mount_spend_space(to, size)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    if (renameat(a.fd, a.name, b.fd, b.name) != 0) {
+        const int saved = errno;
+        plat_mount_return_space(to, size);
+        errno = saved;
+        return -1;
+    }
+    plat_mount_return_space(from, size);
+    plat_mount_return_space(to, replaced);
+    return 0;
 }
 
 int plat_link(const char* from, const char* to) {
@@ -458,7 +601,7 @@ int plat_statfs(const char* path, struct statfs* st) {
 int plat_truncate(const char* path, off_t length) {
     if (on_disc(path)) return -1;
     int fd = plat_open(path, O_WRONLY);
-    return fd < 0 ? -1 : close_keeping_errno(fd, ftruncate(fd, length));
+    return fd < 0 ? -1 : close_keeping_errno(fd, plat_ftruncate(fd, length));
 }
 
 bool plat_exists(const char* path) {

@@ -36,6 +36,22 @@ int plat_rmdir(const char* path);
 int plat_statfs(const char* path, struct statfs* st);
 int plat_truncate(const char* path, off_t length);
 
+// Writes through a descriptor (of plat_open, or opened in a folder it gave): on a drive given a
+// size (plat_mount_set_space, kvod --disk-space) the bytes a write adds to its file spend the
+// drive's free space, and a write that does not fit fails whole with ENOSPC, as on a full disk.
+// Elsewhere, and for bytes written over, the plain call.
+ssize_t plat_write(int fd, const void* buf, size_t n);
+ssize_t plat_pwrite(int fd, const void* buf, size_t n, off_t at);
+// Cuts or grows the file: what it grows by is spent, what it is cut by given back.
+int plat_ftruncate(int fd, off_t length);
+// A stream on a descriptor (fdopen) whose writes meet the same limit.
+FILE* plat_fdopen(int fd, const char* mode);
+// unlinkat and renameat within folders opened through plat_open, for callers that keep a folder
+// open: a file removed or replaced gives its bytes back to its drive. (renameat between two
+// drives is not for them: they move files within one folder.)
+int plat_unlinkat(int dir, const char* name, int flags);
+int plat_renameat(int from_dir, const char* from, int to_dir, const char* to);
+
 // True when a host path under the root stays inside it as the host resolves it: no link on
 // the way (the last name included) leads outside the root or nowhere. For tools that run on
 // host paths (the command server's), which the *at wrappers do not cover.

@@ -250,12 +250,16 @@ constexpr long kFuseMagic = 0x65735546;
 constexpr long kMsdosMagic = 0x4d44;
 constexpr long kIsofsMagic = 0x9660;
 
+// free_bytes goes below 0 when a file tool wrote more than was free (a disk would have cut the
+// file short); what the drive gets back pays that off first.
 struct Space {
-    unsigned long long free_bytes, total_bytes;
+    long long free_bytes, total_bytes;
 };
-// Sizes tests gave, by mount point; guarded by its mutex (any thread).
+// Sizes tests gave, by mount point; guarded by its mutex (any thread). g_space_given says
+// without the lock whether there are any, so that writes elsewhere pay nothing.
 std::mutex g_space_lock;
 std::map<std::string, Space> g_space;
+std::atomic<bool> g_space_given{false};
 
 // The mount of the table whose point is the longest prefix of path (whole names only).
 bool covering_mount(const std::string& path, Entry* found) {
@@ -269,47 +273,100 @@ bool covering_mount(const std::string& path, Entry* found) {
     }
     return best > 0;
 }
+
+bool under(const std::string& p, const std::string& dir) {
+    return p.compare(0, dir.size(), dir) == 0 && (p.size() == dir.size() || p[dir.size()] == '/');
+}
+
+constexpr const char* kDataDir = "/mnt/vod_tolm";
+constexpr const char* kDriveOneLists = "/mnt/net1/vod_tolm";
+
+// The data directory lies on drive 1 when its list directory is the data directory under a
+// second name (plat_mount_share_data_dir): a path in it is then also drive 1's.
+std::string on_drive_one(const std::string& p) {
+    if (!under(p, kDataDir)) return "";
+    struct stat lists, data;
+    if (plat_stat(kDriveOneLists, &lists) != 0 || plat_stat(kDataDir, &data) != 0) return "";
+    if (lists.st_dev != data.st_dev || lists.st_ino != data.st_ino) return "";
+    return kDriveOneLists + p.substr(strlen(kDataDir));
+}
+
+// The sized point whose name is the longest prefix of p (whole names only), or null.
+// Callers hold g_space_lock.
+std::map<std::string, Space>::iterator longest_point(const std::string& p) {
+    auto found = g_space.end();
+    size_t best = 0;
+    for (auto it = g_space.begin(); it != g_space.end(); ++it) {
+        if (!under(p, it->first) || it->first.size() < best) continue;
+        best = it->first.size();
+        found = it;
+    }
+    return found;
+}
+
+// The sized point of path: its own, or drive 1's for the data directory. Callers hold
+// g_space_lock; alias is on_drive_one(path), worked out before the lock was taken.
+std::map<std::string, Space>::iterator sized_point(const std::string& p, const std::string& alias) {
+    auto it = longest_point(p);
+    if (it == g_space.end() && !alias.empty()) it = longest_point(alias);
+    return it;
+}
 }  // namespace
 
 void plat_mount_set_space(const char* mount_point, unsigned long long free_bytes, unsigned long long total_bytes) {
     std::lock_guard<std::mutex> hold(g_space_lock);
-    g_space[mount_point] = Space{free_bytes, total_bytes};
+    g_space[mount_point] = Space{(long long)free_bytes, (long long)total_bytes};
+    g_space_given = true;
 }
 
 void plat_mount_clear_space() {
     std::lock_guard<std::mutex> hold(g_space_lock);
     g_space.clear();
+    g_space_given = false;
 }
 
-namespace {
-// The sized point whose name is the longest prefix of path (whole names only), or null.
-// Callers hold g_space_lock.
-Space* sized_point(const std::string& p) {
-    Space* found = nullptr;
-    size_t best = 0;
-    for (auto& [dir, space] : g_space) {
-        if (p.compare(0, dir.size(), dir) != 0 || (p.size() != dir.size() && p[dir.size()] != '/')) continue;
-        if (dir.size() < best) continue;
-        best = dir.size();
-        found = &space;
-    }
-    return found;
-}
-}  // namespace
+bool plat_mount_any_space() { return g_space_given.load(); }
 
-bool plat_mount_space_limited(const char* path) {
-    if (path == nullptr) return false;
+std::string plat_mount_sized_point(const char* path) {
+    if (path == nullptr || !g_space_given.load()) return "";
+    const std::string p = path, alias = on_drive_one(p);
     std::lock_guard<std::mutex> hold(g_space_lock);
-    return sized_point(path) != nullptr;
+    const auto it = sized_point(p, alias);
+    return it == g_space.end() ? "" : it->first;
 }
+
+bool plat_mount_space_limited(const char* path) { return !plat_mount_sized_point(path).empty(); }
 
 bool plat_mount_spend_space(const char* path, unsigned long long bytes) {
+    if (path == nullptr || !g_space_given.load()) return true;
+    const std::string p = path, alias = on_drive_one(p);
     std::lock_guard<std::mutex> hold(g_space_lock);
-    Space* space = path == nullptr ? nullptr : sized_point(path);
-    if (space == nullptr) return true;
-    if (bytes > space->free_bytes) return false;
-    space->free_bytes -= bytes;
+    const auto it = sized_point(p, alias);
+    if (it == g_space.end()) return true;
+    if (it->second.free_bytes < 0 || bytes > (unsigned long long)it->second.free_bytes) return false;
+    it->second.free_bytes -= (long long)bytes;
     return true;
+}
+
+bool plat_mount_take_space(const char* path, unsigned long long bytes) {
+    if (path == nullptr || !g_space_given.load()) return true;
+    const std::string p = path, alias = on_drive_one(p);
+    std::lock_guard<std::mutex> hold(g_space_lock);
+    const auto it = sized_point(p, alias);
+    if (it == g_space.end()) return true;
+    const bool fits = it->second.free_bytes >= 0 && bytes <= (unsigned long long)it->second.free_bytes;
+    it->second.free_bytes -= (long long)bytes;
+    return fits;
+}
+
+void plat_mount_return_space(const char* path, unsigned long long bytes) {
+    if (path == nullptr || !g_space_given.load()) return;
+    const std::string p = path, alias = on_drive_one(p);
+    std::lock_guard<std::mutex> hold(g_space_lock);
+    const auto it = sized_point(p, alias);
+    if (it == g_space.end()) return;
+    Space& s = it->second;
+    s.free_bytes = std::min(s.total_bytes, s.free_bytes + (long long)std::min<unsigned long long>(bytes, s.total_bytes));
 }
 
 void plat_mount_statfs_view(const char* path, struct statfs* st) {
@@ -323,19 +380,21 @@ void plat_mount_statfs_view(const char* path, struct statfs* st) {
         else if (mount.type == "vfat") st->f_type = kMsdosMagic;
         else if (mount.type == "iso9660") st->f_type = kIsofsMagic;
     }
+    if (!g_space_given.load()) return;
+    const std::string alias = on_drive_one(p);
     std::lock_guard<std::mutex> hold(g_space_lock);
-    // A size given for a point counts even when the table does not list it.
-    for (const auto& [dir, space] : g_space) {
-        if (p.compare(0, dir.size(), dir) != 0 || (p.size() != dir.size() && p[dir.size()] != '/')) continue;
-        if (dir.size() < point.size()) continue;
-        point = dir;
-        const unsigned long long block = 4096;
-        st->f_bsize = (decltype(st->f_bsize))block;
-        st->f_frsize = (decltype(st->f_frsize))block;
-        st->f_blocks = (decltype(st->f_blocks))(space.total_bytes / block);
-        st->f_bfree = (decltype(st->f_bfree))(space.free_bytes / block);
-        st->f_bavail = (decltype(st->f_bavail))(space.free_bytes / block);
-    }
+    // A size given for a point counts even when the table does not list it; a point of the
+    // table below the sized one keeps the host's sizes.
+    const auto it = sized_point(p, alias);
+    if (it == g_space.end() || (under(p, it->first) && it->first.size() < point.size())) return;
+    const Space& space = it->second;
+    const unsigned long long block = 4096;
+    st->f_bsize = (decltype(st->f_bsize))block;
+    st->f_frsize = (decltype(st->f_frsize))block;
+    const unsigned long long free_bytes = space.free_bytes > 0 ? (unsigned long long)space.free_bytes : 0;
+    st->f_blocks = (decltype(st->f_blocks))((unsigned long long)space.total_bytes / block);
+    st->f_bfree = (decltype(st->f_bfree))(free_bytes / block);
+    st->f_bavail = (decltype(st->f_bavail))(free_bytes / block);
 }
 
 int plat_mount_share_data_dir() {

@@ -44,13 +44,26 @@ void plat_drives_set_spin_up(unsigned ms);
 void plat_mount_set_space(const char* mount_point, unsigned long long free_bytes, unsigned long long total_bytes);
 // Forgets every size given.
 void plat_mount_clear_space();
-// Writes through plat_fopen under a point with a size given spend its free bytes, so that a
-// full disk refuses a write (ENOSPC) as the board's would. True when path lies under such a
-// point. Any thread.
+// Every write of the machine to a file under a point with a size given spends its free bytes
+// as the file grows (plat_fopen, plat_write and the other writers of plat_fs.h, the command
+// server's file tools), so that a full disk refuses a write (ENOSPC) as the board's would; a
+// file removed, replaced or cut gives its bytes back. The data directory "/mnt/vod_tolm" is on
+// drive 1 ("/mnt/net1") when it is drive 1's list directory under a second name (below). Any
+// thread.
+// True when a size was given for any point (writes elsewhere then look no further).
+bool plat_mount_any_space();
+// The sized point path lies under (its own or drive 1's), or "" when none.
+std::string plat_mount_sized_point(const char* path);
+// True when path lies under a sized point.
 bool plat_mount_space_limited(const char* path);
 // Takes bytes from the free space of path's sized point: false, and nothing taken, when fewer
 // are free; true for a path under no sized point.
 bool plat_mount_spend_space(const char* path, unsigned long long bytes);
+// The same for what was already written (a file tool's growth): taken whole; false when more
+// than was free (the drive then owes the rest, paid off by what it gets back).
+bool plat_mount_take_space(const char* path, unsigned long long bytes);
+// Gives bytes back to path's sized point (never above its total).
+void plat_mount_return_space(const char* path, unsigned long long bytes);
 // Applies the above to st, the host's answer for the machine path.
 void plat_mount_statfs_view(const char* path, struct statfs* st);
 

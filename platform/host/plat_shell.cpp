@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <map>
 #include <glob.h>
 #include <mutex>
 #include <poll.h>
@@ -23,6 +25,7 @@
 #include "platform/host/plat_wifi.h"
 
 extern char** environ;
+namespace fs = std::filesystem;
 
 namespace {
 enum class Tok { Word, Seq, And, Or, Out, Append, In, ErrOut, ErrAppend, ErrToOut, Unsupported };
@@ -270,6 +273,68 @@ int spawn(const std::vector<std::string>& args, const std::vector<Redirect>& red
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The file tools that may change what a drive holds through the paths they name; the others
+// (ls, cat, md5sum, grep, echo, chmod, sync) write only through a redirection, if at all.
+bool changes_named_paths(const std::string& base) {
+    static const char* const kWriters[] = {"cp", "mv", "rm", "mkdir", "tar", "bzip2", "sed", "touch"};
+    for (const char* w : kWriters)
+        if (base == w) return true;
+    return false;
+}
+
+// What a file tool does to the drives given a size (plat_mount_set_space): the bytes of the
+// files under the paths it names, by drive, before and after it ran. A tool runs on the host,
+// so a drive's limit cannot stop it mid-way; one that added more than its drive had free has
+// filled the drive and failed as it would on a full disk (what it wrote stays).
+class SpaceWatch {
+public:
+    SpaceWatch(const std::vector<std::string>& host_paths) {
+        if (!plat_mount_any_space()) return;
+        const std::string root = plat_root();
+        for (std::string h : host_paths) {
+            if (!h.empty() && h[0] != '/') h = cwd() + "/" + h;
+            if (h.compare(0, root.size(), root) != 0 || (h.size() > root.size() && h[root.size()] != '/')) continue;
+            const std::string machine = h.size() == root.size() ? "/" : h.substr(root.size());
+            const std::string point = plat_mount_sized_point(machine.c_str());
+            if (!point.empty()) watched_.push_back({h, point});
+        }
+        for (const Watched& w : watched_) before_[w.point] += bytes_under(w.host);
+    }
+    // Takes what the tool added from its drives and gives back what it removed; the drive that
+    // had not the room, or "" when all had.
+    std::string settle() {
+        std::map<std::string, long long> after;
+        for (const Watched& w : watched_) after[w.point] += bytes_under(w.host);
+        std::string full;
+        for (const auto& [point, bytes] : after) {
+            const long long grown = bytes - before_[point];
+            if (grown < 0) plat_mount_return_space(point.c_str(), (unsigned long long)-grown);
+            else if (grown > 0 && !plat_mount_take_space(point.c_str(), (unsigned long long)grown)) full = point;
+        }
+        return full;
+    }
+
+private:
+    struct Watched {
+        std::string host, point;
+    };
+    // The bytes of the regular files at or below a host path, links not followed.
+    static long long bytes_under(const std::string& host) {
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(host, ec);
+        if (ec) return 0;
+        if (fs::is_regular_file(st)) return (long long)fs::file_size(host, ec);
+        if (!fs::is_directory(st)) return 0;
+        long long total = 0;
+        for (auto it = fs::recursive_directory_iterator(host, fs::directory_options::skip_permission_denied, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file(ec) && !it->is_symlink(ec)) total += (long long)it->file_size(ec);
+        return total;
+    }
+    std::vector<Watched> watched_;
+    std::map<std::string, long long> before_;
+};
+
 // mknod PATH TYPE MAJOR MINOR: the node file of the device layer; there is no host node.
 int run_mknod(const std::vector<Token>& words, const std::string& line) {
     unsigned major = 0, minor = 0;
@@ -411,7 +476,16 @@ int run_simple(const std::vector<Token>& t, size_t b, size_t e, const std::strin
         }
     }
     log_line("run", line);
-    return spawn(args, redirs, err_to_out);
+    std::vector<std::string> named;
+    if (changes_named_paths(base)) named.assign(args.begin() + 1, args.end());
+    for (const Redirect& r : redirs)
+        if (r.fd != 0 && r.path != "/dev/null") named.push_back(r.path);
+    SpaceWatch space(named);
+    const int status = spawn(args, redirs, err_to_out);
+    const std::string full = space.settle();
+    if (full.empty()) return status;
+    fprintf(stderr, "%s: No space left on device (%s is full)\n", base.c_str(), full.c_str());
+    return status != 0 ? status : 1;
 }
 }  // namespace
 

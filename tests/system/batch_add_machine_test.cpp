@@ -95,7 +95,7 @@ TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
     ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return face_at(png, kChooserPrev, kKeyFace); },
                             "machine-batch-chooser.png", 10))
         << stop("no file chooser");
-    tap(panel, chooser_row(0).cx(), chooser_row(0).cy());  // *:DISC0, the USB disk
+    tap(panel, chooser_row(0).cx(), chooser_row(0).cy());  // *:U盘1, the USB disk
     ASSERT_TRUE(snaps.until([](int) {}, [](const std::string&) { return true; }, "machine-batch-usb.png", 2));
     tap(panel, chooser_row(0).cx(), chooser_row(0).cy());  // the list, its only listed file
     ASSERT_TRUE(snaps.until([](int) {}, [](const std::string&) { return true; }, "machine-batch-picked.png", 2));
@@ -140,8 +140,8 @@ TEST(BatchAddMachine, SongsOnAUsbDiskReachTheSongDriveThroughTheTouchSetup) {
 }  // namespace
 
 namespace {
-// The song drive has 2049 MB free: more than a batch starts with, too little for a 3 MB song and
-// the 2 GiB a drive keeps. The songs of the stick's list go onto the stick itself, and the end
+// The song drive has 2050 MB free, of which the data directory on it takes a little at start:
+// more than a batch starts with, too little for a 3 MB song and the 2 GiB a drive keeps. The songs of the stick's list go onto the stick itself, and the end
 // of the batch says so. The stick now holds a song list of its own; batch add still opens the
 // chooser on it.
 TEST(BatchAddMachine, SongsThatWentOntoTheListsOwnDiskAreSaidAndTheDiskIsStillOffered) {
@@ -153,7 +153,7 @@ TEST(BatchAddMachine, SongsThatWentOntoTheListsOwnDiskAreSaidAndTheDiskIsStillOf
     write(root, "/mnt/net2/12345.mpg", song);
     write(root, "/mnt/net2/12346.mpg", song);
 
-    ThreeDMachine m(root, {"--disk-space", "/mnt/net1:2049:100000"});
+    ThreeDMachine m(root, {"--disk-space", "/mnt/net1:2050:100000"});
     ASSERT_TRUE(m.ready()) << m.stop("not ready");
     PeerPanel& panel = m.panel;
     KvodProcess& kvod = m.kvod;
@@ -193,7 +193,7 @@ TEST(BatchAddMachine, SongsThatWentOntoTheListsOwnDiskAreSaidAndTheDiskIsStillOf
     tap(panel, kBatchAdd.cx(), kBatchAdd.cy());
     ASSERT_TRUE(snaps.until([](int) {}, on_chooser, "machine-own-disk-chooser-again.png", 10))
         << stop("no file chooser for the disk that took songs");
-    tap(panel, chooser_row(0).cx(), chooser_row(0).cy());  // *:DISC0: the disk's folders and its list
+    tap(panel, chooser_row(0).cx(), chooser_row(0).cy());  // *:U盘1: the disk's folders and its list
     ASSERT_TRUE(snaps.until([](int) {}, [](const std::string&) { return true; }, "machine-own-disk-usb-again.png", 2));
     tap(panel, kChooserBack.cx(), kChooserBack.cy());
     ASSERT_TRUE(snaps.until([](int) {}, on_tab, "machine-own-disk-tab-at-last.png", 10)) << stop("back did not leave");

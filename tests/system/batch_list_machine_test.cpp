@@ -141,7 +141,7 @@ TEST(KvodBatchLists, SongsAddedFromAStickAndADiscAndDeletedByTheStickList) {
     ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows(chooser)) << m.kvod.err();
     keep(TvPicture(m.tv.take()), "kvod_batch_chooser_top.png");
-    // [Enter] on "*:DISC0": the stick's folders, "songs/" first; [Start] on it.
+    // [Enter] on "*:U盘1": the stick's folders, "songs/" first; [Start] on it.
     ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows(chooser)) << m.kvod.err();
     keep(TvPicture(m.tv.take()), "kvod_batch_chooser_folder.png");

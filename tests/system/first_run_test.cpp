@@ -4,6 +4,7 @@
 // start has none), its pictures land under that root, and a stop for the script stops kvod and its
 // peer together.
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -151,5 +152,31 @@ TEST(FirstRun, ARootWhoseParentIsMissingIsRefused) {
     EXPECT_NE(read_host_file(out).find("parent folder " + dir + "/no/such does not exist"), std::string::npos)
         << read_host_file(out);
     EXPECT_FALSE(fs::exists(dir + "/no"));
+    fs::remove_all(dir);
+}
+
+// A new user's first command: scripts/run --help prints the script's own options, kvod's and
+// the README's pointers at once. Nothing is installed, built or made: the tools the set-up would
+// call are stand-ins here that leave a mark and fail.
+TEST(FirstRun, HelpAnswersAtOnceAndSetsNothingUp) {
+    char tmpl[] = "/tmp/kvod-first-run-XXXXXX";
+    const std::string dir = mkdtemp(tmpl), tools = dir + "/bin", marks = dir + "/called";
+    fs::create_directories(tools);
+    for (const char* tool : {"cmake", "ninja", "apt-get", "sudo", "npm", "ccache"}) {
+        const std::string path = tools + "/" + tool;
+        std::ofstream(path) << "#!/bin/sh\necho " << tool << " >> '" << marks << "'\nexit 1\n";
+        fs::permissions(path, fs::perms::owner_all);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const std::string said = command_output("cd '" + dir + "' && env -u KVOD_BUILD_DIR PATH='" + tools +
+                                            ":/usr/bin:/bin' timeout 60 '" + KVOD_SOURCE_DIR +
+                                            "/scripts/run' --root '" + dir + "/machine' --help 2>&1; echo \"status $?\"");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const char* text : {"usage: scripts/run [--verbose]", "--verbose", "kvod [--root DIR]", "--disk-space",
+                             "docs/running.md", "docs/testing.md", "README.md", "status 0"})
+        EXPECT_NE(said.find(text), std::string::npos) << text << "\n" << said;
+    EXPECT_FALSE(fs::exists(marks)) << read_host_file(marks);
+    EXPECT_FALSE(fs::exists(dir + "/machine"));
+    EXPECT_LT(seconds, 5.0);
     fs::remove_all(dir);
 }

@@ -69,8 +69,14 @@ bool send_and_wait(unsigned char IR_KEY) {
     const uint8_t now = g_ir_key_received;
     DPRINTF(1, "i = %d, g_SetupFlag = 0x%x, TVMenu = %d, IR_KEY = 0x%02x", i, (unsigned)g_SetupFlag,
             (int)TVMenu, IR_KEY);
-    if (now == IR_KEY) DPRINTF(2, "key 0x%02x not taken by the player yet, left posted", IR_KEY);
-    return now == 0;
+    if (now != IR_KEY) return now == 0;
+    // A stop key while no item plays (a setup page left with its preview gone, the player held)
+    // has nothing to stop yet: no failure. Any other key, or a stop an item never took, is one.
+    if (IR_KEY == KEY_STOP && player_running_item() == 0)
+        DPRINTF(1, "key 0x%02x left posted: no item plays now", IR_KEY);
+    else
+        DPRINTF(2, "key 0x%02x not taken by the player yet, left posted", IR_KEY);
+    return false;
 }
 }  // namespace
 

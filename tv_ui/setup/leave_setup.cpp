@@ -26,6 +26,7 @@
 #include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
+#include "strings/setting_unsaved_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
@@ -81,12 +82,14 @@ void discard_singer_edits(void) {
     Show_SingerInfo_Menu();
 }
 
-// The basic settings could not be written: a red notice for a second says so (the file keeps
-// its old values).
+// The basic settings could not be written: a red notice for a second says so, and that the
+// changes, in use already, last until the machine restarts (the file keeps its old values).
 void unsaved_notice(void) {
     const char* text = setting_unsaved_text();
-    MTBox(80, 245, 640, 295, SETUP_RED);
+    const char* until = setting_unsaved_msg[2];
+    MTBox(80, 245, 640, 340, SETUP_RED);
     setup_text48(360 - 12 * (int)strlen(text), 245, SETUP_WHITE, SETUP_BLACK, text);
+    setup_text32(360 - 8 * (int)strlen(until), 298, SETUP_WHITE, SETUP_BLACK, until);
     Shwo_TVContentOnHDSurface();
     BKNI_Sleep(1000);
 }

@@ -42,10 +42,14 @@ void show_message(const char* text, int y, uint32_t word, uint32_t edge) {
     BKNI_Sleep(MESSAGE_MS);
 }
 
-// The red bar of the page's result.
+// The red bar of the page's result, just below the page so that it hides none of its rows;
+// what was there comes back after it.
+constexpr int RESULT_X = 80, RESULT_Y = 417, RESULT_W = 560, RESULT_H = 50;
 void show_result(const char* text) {
-    MTBox(80, 245, 640, 295, RED);
-    show_message(text, 245, WHITE, BLACK);
+    TV_save_OSD(RESULT_X, RESULT_Y, RESULT_W, RESULT_H);
+    MTBox(RESULT_X, RESULT_Y, RESULT_X + RESULT_W, RESULT_Y + RESULT_H, RED);
+    show_message(text, RESULT_Y + 1, WHITE, BLACK);
+    TV_restore_OSD(RESULT_X, RESULT_Y, RESULT_W, RESULT_H);
 }
 }  // namespace
 

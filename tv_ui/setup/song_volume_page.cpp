@@ -63,15 +63,24 @@ void select_volume_row(void) {
     Shwo_TVContentOnHDSurface();
 }
 
+// What number the page takes: eight digits, or five to seven and OK (as the remote's order
+// entry), in the message line while no message stands there.
+void draw_number_form(void) {
+    const char* form = SongVolumeControlItem[4];
+    setup_text32(330 - 8 * (int)strlen(form), MESSAGE_Y + 8, SETUP_WHITE, SETUP_BLACK, form);
+}
+
 void not_found(void) {
+    MTBox(80, MESSAGE_Y, 640, MESSAGE_Y + 50, SETUP_PANEL);
     setup_text48(160, MESSAGE_Y, SETUP_RED, SETUP_WHITE, No_SongFindMsg[0]);
     Shwo_TVContentOnHDSurface();
     BKNI_Sleep(MESSAGE_MS);
     MTBox(NUMBER_X, VOLUME_Y, 480, VOLUME_Y + 50, SETUP_PANEL);
-    MTBox(160, MESSAGE_Y, 560, MESSAGE_Y + 50, SETUP_PANEL);
+    MTBox(80, MESSAGE_Y, 640, MESSAGE_Y + 50, SETUP_PANEL);
     MTBox(NUMBER_X, NUMBER_Y, 590, NUMBER_Y + 50, SETUP_PANEL);
     number_entry_clear();
     draw_number();
+    draw_number_form();
     Shwo_TVContentOnHDSurface();
 }
 
@@ -140,6 +149,7 @@ void Show_SongVolumeAdj_Menu(void) {
     const char* scope = SongVolumeControlItem[3];
     setup_text32(330 - 8 * (int)strlen(scope), 320, SETUP_WHITE, SETUP_BLACK, scope);
     setup_text32(160, 355, SETUP_WHITE, SETUP_BLACK, SongVolumeControlItem[2]);
+    draw_number_form();
     number_entry_clear();
     draw_number();
     FindSong_Flag = 0;

@@ -87,7 +87,7 @@ bool write_whole(const char* path, const std::string& text, bool secret) {
     int fd = plat_open(path, O_WRONLY | O_CREAT | O_TRUNC, secret ? 0600 : 0644);
     if (fd < 0) return false;
     if (secret) fchmod(fd, 0600);
-    bool ok = write(fd, text.data(), text.size()) == (ssize_t)text.size();
+    bool ok = plat_write(fd, text.data(), text.size()) == (ssize_t)text.size();
     close(fd);
     return ok;
 }

@@ -141,6 +141,12 @@ void start(batch_del_song_stru* s, select_file_output_stru* list) {
     s->sheet_length = batch_del_record_size(s->sheet_path);
     s->song_sheet_fp = s->sheet_path[0] != '\0' ? plat_fopen(s->sheet_path, "rb") : nullptr;
     s->state = s->song_sheet_fp != nullptr && s->mutex != nullptr ? 1 : 0;
+    // A file of another form named as a delete list deletes nothing: the screen says so.
+    if (s->state == 1 && !batch_del_list_form_ok(s->song_sheet_fp, s->sheet_length)) {
+        DPRINTF(1, "%s is not a delete list: its records of %d bytes do not all end in CR LF", s->sheet_path,
+                s->sheet_length);
+        s->state = 4;
+    }
     if (s->state == 1) count_list(s);
     create_label(&s->tip);
     if (s->mutex != nullptr) setup_worker_start(&s->worker, delete_song, s);
@@ -152,6 +158,14 @@ void ask(batch_del_song_stru* s) {
     snprintf(text, sizeof text, DELSONG_MSG[2], s->listed, s->held);
     show_tip(s, text);
     setup_draw_buttons(&s->confirm, 1);
+}
+
+// What the screen says of a file that is not a delete list, and what its lines should hold.
+void show_other_form(batch_del_song_stru* s) {
+    char form[64], text[160];
+    snprintf(form, sizeof form, DELSONG_MSG[7], s->sheet_length - 2);
+    snprintf(text, sizeof text, "%s  %s", DELSONG_MSG[6], form);
+    show_tip(s, text);
 }
 
 void show_result(batch_del_song_stru* s) {
@@ -189,6 +203,7 @@ int vga_batch_del_song_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void* data) {
     if (flag == SCR_ENTRY_NEW_FLAG && s->state == 1 && s->has_confirm != 0) s->state = 3;
     draw_batch_del_song_screen(s);
     if (s->state == 3) ask(s);
+    if (flag == SCR_ENTRY_NEW_FLAG && s->state == 4) show_other_form(s);
     return 0;
 }
 

@@ -21,7 +21,8 @@ struct batch_del_song_stru {
     char delede_no[10];    // the number of the last job, for the action's catalogue edit
     int delede_result;     // 0 deleted, 1 not a local song (or a refused number)
     std::mutex* mutex;
-    int state;             // 0 the list did not open, 1 deleting, 2 finished, 3 asked to confirm
+    int state;             // 0 the list did not open, 1 deleting, 2 finished, 3 asked to confirm,
+                           // 4 not a delete list (nothing is deleted)
     int song_count;
     int success_count;
     setup_worker_stru worker;

@@ -11,6 +11,7 @@
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_fs.h"
 #include "platform/nexus_platform.h"
+#include "strings/vexo_all_strings.h"
 #include "tv_ui/text_convert.h"
 
 namespace {
@@ -85,8 +86,14 @@ void set_display_file_name(select_file_stru* s) {
     for (int r = 0; r < SELECT_FILE_ROWS; r++) {
         char text[SELECT_FILE_PATH] = "";
         if (r < s->cur_count) {
-            if (s->dir_depth == 0) snprintf(text, sizeof text, "*:DISC%d", r);
-            else select_file_display_name(s->file_name[r], s->b_ntfs_disk == 1, text);
+            if (s->dir_depth == 0) {
+                // A USB disk, as the operator looks for it, counted from 1.
+                char name[32];
+                snprintf(name, sizeof name, UsbDiskName[0], r + 1);
+                snprintf(text, sizeof text, "*:%s", name);
+            } else {
+                select_file_display_name(s->file_name[r], s->b_ntfs_disk == 1, text);
+            }
         }
         s->item[r].hili_flag = 0;
         set_text_button_text(&s->item[r], text);

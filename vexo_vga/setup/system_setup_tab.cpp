@@ -279,7 +279,7 @@ int deinit_system_setup_sub_screen(void* para) {
     if (t->alloc_flag == 0) return 0;
     if (basic_setting_store() != 0 && t->bg_pic.sur != nullptr) {
         // Said on the tab before it goes: the changes hold until the machine restarts.
-        set_label(&t->tip_label, setting_unsaved_text());
+        set_label(&t->tip_label, setting_unsaved_in_use_text());
         BKNI_Sleep(UNSAVED_NOTICE_MS);
         disable_label(&t->tip_label);
     }

@@ -9,6 +9,7 @@
 
 #include "core/safe_file.h"
 #include "core/setup.h"
+#include "platform/host/plat_mount.h"
 #include "playback/vexo_player_tv.h"
 #include "support/test_root.h"
 #include "tv_ui/osd_font.h"
@@ -380,6 +381,28 @@ TEST_F(Settings, MissingPasswordFileIsCreatedWithTheDefault) {
     root.write(kPassword, "123456");
     ASSERT_EQ(setup_password_load(loaded), 0);
     EXPECT_EQ(std::string(loaded, 6), "123456");
+}
+
+// A first start on a full data disk: the default files cannot be made, and the defaults are the
+// settings and the setup password in force all the same (a zeroed record, or no password at all,
+// would lock the operator out of the setup that could free the disk).
+TEST_F(Settings, AFullDataDiskAtAFirstStartKeepsTheDefaultsInForce) {
+    plat_mount_set_space("/mnt/vod_tolm", 0, 1ull << 30);
+    char loaded[7] = "";
+    CaptureFd err(2);
+    EXPECT_EQ(setup_password_load(loaded), -1);
+    Read_BasicSetting();
+    const std::string said = err.finish();
+    plat_mount_clear_space();
+    EXPECT_NE(said.find("Create default password file fail!!"), std::string::npos) << said;
+    EXPECT_NE(said.find("create default /mnt/vod_tolm/basicsetting123456789.dat fail!!"), std::string::npos) << said;
+    EXPECT_EQ(std::string(loaded, 6), std::string(Password, 6));
+    EXPECT_FALSE(root.exists(kPassword));
+    EXPECT_FALSE(root.exists(kBasic));
+    std::string expected = basic_defaults();
+    expected[3] = 0;  // the run-time switch, off since power-up
+    expected[22] = 0;  // TV_format_bak keeps its value
+    EXPECT_EQ(bytes(&g_basic_setting, 26), expected);
 }
 
 // The password file, made or replaced, is readable by its owner only and holds the six digits;

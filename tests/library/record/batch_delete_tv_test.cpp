@@ -69,7 +69,6 @@ TEST_F(BatchDeleteTv, ListsAreReadInFixedPieces) {
         int counted;
     } cases[] = {
         {"last number without CR LF", "00012345\r\n00023456", {"00012345", "00023456"}, {"00034567"}, 2},
-        {"LF-only: out of step after the first", "00012345\n00023456\n00034567\n", {"00012345"}, {"00023456", "00034567"}, 1},
         {"listed twice: once", "00012345\r\n00012345\r\n", {"00012345"}, {"00023456"}, 1},
         {"not in the catalogue or not digits", "00099998\r\nabcdefgh\r\n00023456\r\n", {"00023456"}, {"00012345"}, 1},
     };
@@ -81,6 +80,38 @@ TEST_F(BatchDeleteTv, ListsAreReadInFixedPieces) {
         for (const char* no : c.gone) EXPECT_FALSE(root().exists(media_path(1, no, "mpg"))) << c.name << " " << no;
         for (const char* no : c.kept) EXPECT_TRUE(root().exists(media_path(1, no, "mpg"))) << c.name << " " << no;
         EXPECT_NE(log.find("Del Success:" + std::to_string(c.counted) + " EA"), std::string::npos) << c.name;
+    }
+}
+
+// A file of another form under a delete list's name (the add list's records, numbers of the other
+// length, lines ending in LF alone): it is said not to be a delete list, with its name and what
+// its lines should hold, and nothing goes; no question is asked.
+TEST_F(BatchDeleteTv, AFileOfAnotherFormIsSaidAndDeletesNothing) {
+    const struct {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        int digits;
+    } cases[] = {
+        {"the add list's records", "del_song.txt", list_record("12345", 65) + list_record("23456", 65) + list_record("34567", 65), 5},
+        {"eight-digit numbers", "del_song.txt", "00012345\r\n00023456\r\n", 5},
+        {"five-digit numbers", "del_song_8.txt", "12345\r\n23456\r\n34567\r\n", 8},
+        {"lines ending in LF alone", "del_song_8.txt", "00012345\n00023456\n00034567\n", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        catalogue_of({"00012345", "00023456", "00034567"});
+        for (const char* no : {"00012345", "00023456", "00034567"}) file(media_path(1, no, "mpg"), 10);
+        std::filesystem::remove_all(root().host("/mnt/net2/list"));
+        root().write(std::string("/mnt/net2/list/") + c.name, c.bytes);
+        const std::string log = delete_from("/mnt/net2/list");
+        for (const char* no : {"00012345", "00023456", "00034567"}) EXPECT_TRUE(root().exists(media_path(1, no, "mpg"))) << no;
+        EXPECT_EQ(g_local_song_cnt, 3u);
+        EXPECT_NE(log.find("Not a delete list; none deleted"), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string(") ") + c.name), std::string::npos) << log;
+        EXPECT_NE(log.find(std::to_string(c.digits) + " digits a line"), std::string::npos) << log;
+        EXPECT_EQ(log.find("listed"), std::string::npos) << "no question: " << log;
+        EXPECT_EQ(SetupPageFlag, 2);
     }
 }
 

@@ -11,7 +11,9 @@
 #include "library/record/batch_tv_rig.h"
 #include "platform/host/plat_clock.h"
 #include "support/tv_fonts.h"
+#include "platform/nexus_platform.h"
 #include "tv_ui/osd_font.h"
+#include "tv_ui/text_convert.h"
 
 namespace {
 const char* g_shot;  // the picture the next long enough sleep takes
@@ -94,6 +96,31 @@ TEST_F(BatchPictures, TheBatchDeleteProgress) {
     BatchDeleteSong_Analysis(2);
     EXPECT_EQ(g_shot, nullptr);
     EXPECT_TRUE(g_page_shots.empty());
+}
+
+// A file of another form under a delete list's name, in each UI language.
+TEST_F(BatchPictures, TheBatchDeleteOfAFileOfAnotherForm) {
+    ASSERT_TRUE(place_test_fonts(root().host("/mnt/vod_tolm/font"), "fnt32cht.txt fnt48cht.txt gbkbig5.ind"));
+    Close_FNT();
+    Open_FNT();
+    OpenGBKToBIG5Index();
+    catalogue_of({"00012345"});
+    root().write("/mnt/net2/list/del_song.txt", list_record("12345", 65) + list_record("23456", 65));
+    chosen_dir("/mnt/net2/list");
+    for (const auto& [language, picture] : {std::pair{'0', "batch_delete_other_form.png"},
+                                            std::pair{'1', "batch_delete_other_form_traditional.png"},
+                                            std::pair{'2', "batch_delete_other_form_english.png"}}) {
+        g_SetupData.Language = language;
+        Change_Message();
+        g_page_shots = {picture};
+        answers = {'Q'};
+        BatchDeleteSong_Analysis(2);
+        EXPECT_TRUE(g_page_shots.empty());
+    }
+    g_SetupData.Language = '2';
+    Change_Message();
+    NEXUS_Memory_Free(g_GBKToBIG5Index);
+    g_GBKToBIG5Index = nullptr;
 }
 
 TEST_F(BatchPictures, TheAddResultAndTheDiscWithoutAList) {

@@ -507,6 +507,29 @@ TEST_F(RecordWizard, TheChoicePageShowsTheFreeSpaceWhereItsLanguageWantsIt) {
     }
 }
 
+// The choice page's free space, its caption and "MB" stand on the page's panel in every UI
+// language: none of it is left over the video behind.
+TEST_F(RecordWizard, TheChoicePagesFreeSpaceStandsOnItsPanel) {
+    fonts_and_pages();
+    copy_disc_now_hd_size = 81234;
+    for (const auto& [language, picture] : {std::pair{'0', "record_wizard_choice_chinese.png"},
+                                            std::pair{'1', "record_wizard_choice_traditional.png"},
+                                            std::pair{'2', "record_wizard_choice.png"}}) {
+        SCOPED_TRACE(language);
+        g_SetupData.Language = language;
+        Change_Message();
+        clear_osd(0);
+        record_choice_page(false);
+        snapshot(picture);
+        int clear = 0;
+        for (int y = 360; y < 400; y++)
+            for (int x = 130; x < 450; x++) clear += (osd(x, y) >> 24) == 0;
+        EXPECT_EQ(clear, 0);
+    }
+    g_SetupData.Language = '2';
+    Change_Message();
+}
+
 // The wizard's pages as an operator sees them.
 TEST_F(RecordWizard, PagesForAPersonToLookAt) {
     fonts_and_pages();
@@ -518,7 +541,6 @@ TEST_F(RecordWizard, PagesForAPersonToLookAt) {
     snapshot("record_wizard_disc_review.png");
     EXPECT_EQ(osd(440, 130), 0u) << "the preview shows through";
     press(START);
-    snapshot("record_wizard_choice.png");
     press('1');
     snapshot("record_wizard_fast.png");
     press(BACK);
@@ -791,6 +813,35 @@ TEST_F(WizardRun, ANameNeverTypedIsTheNumber) {
     EXPECT_EQ(std::string(COPYDATA[0].SongName), "BD");
     EXPECT_EQ(std::string(COPYDATA[1].SongName, 8), "00500001");
     EXPECT_EQ(songinfo_copysong, 2);
+}
+
+// [Start] right after a number is typed (no [Enter]) takes it as [Enter] would: six digits are
+// filled out to eight and the song is recorded under them, as the page's bar says. With every
+// chosen song left without a number the page says one is wanted, and nothing runs.
+TEST_F(WizardRun, StartTakesTheNumberBeingTyped) {
+    clips(1, 1000);
+    press('2');
+    ASSERT_EQ(COPY_DISC_STATUS, 2);
+    press("500017");
+    ASSERT_EQ(USER_INPUT_STATUS, 0);
+    press(START);
+    EXPECT_EQ(COPY_DISC_STATUS, 3);
+    EXPECT_EQ(number(0), "00500017");
+    EXPECT_EQ(songinfo_copysong, 1);
+    EXPECT_TRUE(std::filesystem::exists(stored(0)));
+}
+
+TEST_F(WizardRun, StartWithoutANumberSaysOneIsWanted) {
+    clips(1, 1000);
+    press('2');
+    ASSERT_EQ(COPY_DISC_STATUS, 2);
+    for (int k = 0; k < 8; k++) press(DEL);
+    press("50");
+    probe(320, 300);
+    press(START);
+    EXPECT_EQ(COPY_DISC_STATUS, 2) << "the page stays";
+    EXPECT_EQ(songinfo_copysong, 0);
+    EXPECT_EQ(notices, std::vector<uint32_t>{RED}) << "the notice that a number is wanted";
 }
 
 // The guest's Delete arrives while the third clip is being copied, as the key box would send it

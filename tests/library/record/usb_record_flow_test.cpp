@@ -83,7 +83,19 @@ TEST_F(UsbRecordFlow, TwoOfThreeClipsAreRecordedAndInTheCatalogueAfterTheExit) {
     MTUSB_Record_Main(0);
     ASSERT_EQ(usb_copy_flag, 1);
     ASSERT_EQ(usb_list_total_count, 1);
-    EXPECT_STREQ(USB_LIST[0].file_name, "disc0");
+    EXPECT_STREQ(USB_LIST[0].file_name, "USB disk 1");
+    snapshot("record_usb_drives_english.png");
+    // The same list in the Chinese UI: the stick is a U盘.
+    g_SetupData.Language = '0';
+    Change_Message();
+    usb_list_total_count = 0;
+    char top[] = "/mnt";
+    MTUSB_Get_List(0, top);
+    MTUSB_Record_Main(1);
+    EXPECT_STREQ(USB_LIST[0].file_name, "U盘1");
+    snapshot("record_usb_drives.png");
+    g_SetupData.Language = '2';
+    Change_Message();
     // Into the stick and its folder, as [Enter] on a directory does.
     for (const char* dir : {"/mnt/net2", "/mnt/net2/clips"}) {
         usb_list_total_count = 0;

@@ -80,7 +80,7 @@ TEST_F(UsbSource, TheTopLevelListsDrivesThatAreNeitherTargetNorSongDrive) {
     drives(3);
     scan("/mnt");
     ASSERT_EQ(usb_list_total_count, 1);
-    EXPECT_STREQ(USB_LIST[0].file_name, "disc0");
+    EXPECT_STREQ(USB_LIST[0].file_name, "USB disk 1");
     EXPECT_STREQ(USB_LIST[0].file_path, "/mnt/net3");
     EXPECT_EQ(USB_LIST[0].dir_flag, 1);
     now_get_up_hdd_no = 3;

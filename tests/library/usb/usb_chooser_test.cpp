@@ -82,8 +82,8 @@ TEST_F(UsbChooser, TheTopLevelOffersDrivesThatHoldNoSongs) {
         int recording;
         std::vector<std::pair<std::string, std::string>> entries;
     } cases[] = {
-        {"no recording", 0, {{"*:DISC0", "/mnt/net3"}, {"*:DISC1", "/mnt/net4"}}},
-        {"drive 3 written to", 3, {{"*:DISC0", "/mnt/net4"}}},
+        {"no recording", 0, {{"*:USB disk 1", "/mnt/net3"}, {"*:USB disk 2", "/mnt/net4"}}},
+        {"drive 3 written to", 3, {{"*:USB disk 1", "/mnt/net4"}}},
     };
     for (const auto& c : cases) {
         now_get_up_hdd_no = c.recording;

@@ -43,6 +43,30 @@ TEST_F(KeyInjection, AKeyNobodyTakesStaysPostedAfterAboutOneSecond) {
     EXPECT_EQ(g_ir_key_received, 89);
 }
 
+// The line of a key left posted is an error line, but for a stop key while no item plays (a
+// setup page left with nothing playing): there is nothing to stop yet.
+TEST_F(KeyInjection, AStopLeftPostedWhileNoItemPlaysIsNoFailure) {
+    struct Case {
+        unsigned char key;
+        uint32_t running;
+        bool error;
+    };
+    for (const Case& c : {Case{25, 0, false}, Case{25, 7, true}, Case{89, 0, true}, Case{89, 7, true}}) {
+        SCOPED_TRACE(testing::Message() << "key " << (int)c.key << ", item " << c.running);
+        g_player_running_item = c.running;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(SendIR_Taken(c.key));
+        const std::string said = testing::internal::GetCapturedStderr();
+        const size_t at = said.find("left posted");
+        ASSERT_NE(at, std::string::npos) << said;
+        const size_t start = said.rfind('\n', at) == std::string::npos ? 0 : said.rfind('\n', at) + 1;
+        EXPECT_EQ(said.compare(start, 7, "\33[0;31m") == 0, c.error) << said.substr(start, at - start);
+        EXPECT_EQ(g_ir_key_received, c.key);
+        g_ir_key_received = 0;
+    }
+    g_player_running_item = 0;
+}
+
 // A player that takes the key: reported as taken.
 TEST_F(KeyInjection, AKeyThePlayerTakesIsReportedTaken) {
     plat_clock_set_manual(false);

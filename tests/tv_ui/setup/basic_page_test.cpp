@@ -258,10 +258,21 @@ TEST_F(BasicPage, OkOpensItsPagesAndBackReturnsToTheRightItem) {
 }
 
 // A change whose file cannot be written: Back says so on a red notice for a second (the data
-// disk full, or the write failed) and the file keeps the old values whole.
+// disk full, or the write failed), and that the change, in use already, lasts until the machine
+// restarts; the file keeps the old values whole. Pictured in each UI language.
 TEST_F(BasicPage, BackSaysWhenTheSettingsCouldNotBeSaved) {
-    for (bool disk_full : {true, false}) {
-        SCOPED_TRACE(disk_full ? "disk full" : "write failed");
+    ASSERT_NO_FATAL_FAILURE(traditional_fonts());
+    const struct {
+        bool disk_full;
+        char language;
+        const char* picture;
+    } cases[] = {{true, '0', "basic_settings_disk_full.png"},
+                 {false, '0', nullptr},
+                 {true, '1', "basic_settings_disk_full_traditional.png"},
+                 {true, '2', "basic_settings_disk_full_english.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.disk_full ? "disk full" : "write failed") << ", language " << c.language);
+        ui_language(c.language);
         g_basic_setting.nextsonghint = '1';
         g_SetupData.VGA_ShowMsg = '1';
         ASSERT_EQ(basic_setting_store(), 0);
@@ -271,16 +282,21 @@ TEST_F(BasicPage, BackSaysWhenTheSettingsCouldNotBeSaved) {
         ASSERT_EQ(g_basic_setting.nextsonghint, '0');
         shots_clear();
         {
-            FullDataDisk disk(disk_full);
+            FullDataDisk disk(c.disk_full);
             key(BACK);
         }
         EXPECT_EQ(links.root.read(kSettingsFile), before);
+        EXPECT_EQ(g_basic_setting.nextsonghint, '0') << "the change is in use until a restart";
         ASSERT_EQ(shots().size(), 1u);
         const TvShot& notice = shots()[0];
         expect_red_notice(notice, 630);
-        if (disk_full) snapshot("basic_settings_disk_full.png", notice.px.data());
+        // The second line, on the red box too: the change lasts until the machine restarts.
+        EXPECT_EQ(notice.at(82, 336), kRed);
+        EXPECT_GT(notice.count(90, 300, 630, 334, whitish), 100);
+        if (c.picture != nullptr) snapshot(c.picture, notice.px.data());
         EXPECT_EQ(SetupPageFlag, 0) << "then the main menu, as after a save";
     }
+    ui_language('0');
 }
 
 TEST_F(BasicPage, FirstDrawingRereadsTheSettingsFileAndReplacesABadOne) {

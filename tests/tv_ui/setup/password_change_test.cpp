@@ -11,6 +11,18 @@
 namespace {
 using PasswordChange = SetupRig;
 
+// The result's red bar below the page, with its text, hiding none of the page's rows: the
+// second entry's label ("第一遍") shows beside it; after its second the bar is gone.
+void expect_result_bar(const TvShot& shot) {
+    EXPECT_EQ(shot.ms, 1000u);
+    EXPECT_EQ(shot.at(82, 419), kRed);
+    EXPECT_EQ(shot.at(637, 465), kRed);
+    EXPECT_GT(shot.count(90, 420, 630, 465, whitish), 100);
+    EXPECT_NE(shot.at(82, 247), kRed);
+    EXPECT_GT(shot.count(195, 255, 300, 287, whitish), 50) << "the first entry's row shows";
+    EXPECT_NE(static_cast<const uint32_t*>(g_TV_surface_addr)[419 * 720 + 82], kRed) << "the bar stays no longer";
+}
+
 // The page as the operator left it: the old password and the two new entries.
 void fill_page(const char* old, const char* first, const char* second) {
     Show_PasswordSetting_Menu();
@@ -49,11 +61,11 @@ TEST_F(PasswordChange, OkStoresOnlyARightOldPasswordAndTwoEqualSixDigitEntries) 
         ASSERT_EQ(shots().size(), 1u);
         const TvShot& message = shots()[0];
         EXPECT_EQ(message.ms, 1000u);
-        // Stored and refused: the red bar (80, 245)-(640, 295) with the text; too short: red
-        // text at y 175 and no bar.
+        // Stored and refused: the red bar below the page with the text; too short: red text at
+        // y 175 and no bar.
         const bool bar = c.shown != TooShort;
-        EXPECT_EQ(message.at(82, 247) == kRed, bar);
-        EXPECT_EQ(message.at(637, 292) == kRed, bar);
+        if (bar) expect_result_bar(message);
+        EXPECT_EQ(message.at(82, 419) == kRed, bar);
         EXPECT_EQ(message.count(80, 175, 640, 223, reddish) > 0, !bar);
         if (c.shown == Stored) snapshot("password_change_stored.png", message.px.data());
         if (c.shown == TooShort) snapshot("password_change_too_short.png", message.px.data());
@@ -88,13 +100,20 @@ TEST_F(PasswordChange, CancelClearsTheFieldsAndStoresNothing) {
 // A change that cannot be written keeps the old password in force and says why on the red bar:
 // the data disk is full, or the write failed; then the page again, its fields empty.
 TEST_F(PasswordChange, AChangeThatCannotBeStoredSaysSoAndKeepsTheOldPassword) {
+    ASSERT_NO_FATAL_FAILURE(traditional_fonts());
     const struct {
         const char* name;
         bool disk_full;
         int row;  // of setting_unsaved_msg
-    } cases[] = {{"disk full", true, 0}, {"write failed", false, 1}};
+        char language;
+        const char* picture;
+    } cases[] = {{"disk full", true, 0, '0', "password_change_disk_full.png"},
+                 {"write failed", false, 1, '0', nullptr},
+                 {"disk full, traditional", true, 0, '1', "password_change_disk_full_traditional.png"},
+                 {"disk full, English", true, 0, '2', "password_change_disk_full_english.png"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ui_language(c.language);
         memcpy(Private_Password, "246810", 7);
         links.root.write(kPasswordFile, "246810");
         fill_page("246810", "135790", "135790");
@@ -110,8 +129,8 @@ TEST_F(PasswordChange, AChangeThatCannotBeStoredSaysSoAndKeepsTheOldPassword) {
         EXPECT_EQ(links.root.read(kPasswordFile), "246810");
         ASSERT_EQ(shots().size(), 1u);
         const TvShot& message = shots()[0];
-        expect_red_notice(message, 570);
-        if (c.disk_full) snapshot("password_change_disk_full.png", message.px.data());
+        expect_result_bar(message);
+        if (c.picture != nullptr) snapshot(c.picture, message.px.data());
         EXPECT_EQ(SetupPageFlag, 1);
         EXPECT_EQ(New_PassWordLength1 + New_PassWordLength2, 0);
     }

@@ -12,6 +12,7 @@
 #include "core/boot/platform_init.h"
 #include "platform/display/plat_png.h"
 #include "platform/host/plat_clock.h"
+#include "platform/nexus_platform.h"
 #include "strings/vexo_all_strings.h"
 #include "support/test_pictures.h"
 #include "support/tv_fonts.h"
@@ -19,6 +20,7 @@
 #include "tv_ui/remote/remote_rig.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/setup_password.h"
+#include "tv_ui/text_convert.h"
 
 inline const std::string kPasswordFile = "/mnt/vod_tolm/password123456789.dat";
 constexpr uint32_t kPanel = 0xFF0080C0u, kRed = 0xFFFF0000u;
@@ -72,6 +74,8 @@ protected:
     void TearDown() override {
         plat_clock_set_sleep_hook(nullptr);
         Close_FNT();
+        if (index_opened_) NEXUS_Memory_Free(g_GBKToBIG5Index);
+        if (index_opened_) g_GBKToBIG5Index = nullptr;
         ui_language('1');
         RemoteRig::TearDown();
     }
@@ -110,6 +114,15 @@ protected:
         g_SetupData.Language = language;
         Change_Message();
     }
+    // The traditional UI ('1') draws the same GBK texts with the BIG5 fonts, through the code
+    // index: both placed in the test's root and opened; the index is freed at the test's end.
+    void traditional_fonts() {
+        ASSERT_TRUE(place_test_fonts(links.root.host("/mnt/vod_tolm/font"), "fnt32cht.txt fnt48cht.txt gbkbig5.ind"));
+        Close_FNT();
+        Open_FNT();
+        OpenGBKToBIG5Index();
+        index_opened_ = true;
+    }
     static const std::vector<TvShot>& shots() { return shots_; }
     static void shots_clear() { shots_.clear(); }
 
@@ -122,4 +135,5 @@ private:
     static inline std::unique_ptr<TestRoot> fonts_;
     static inline std::thread::id test_thread_;
     static inline std::vector<TvShot> shots_;  // the test's thread only (its own sleeps)
+    bool index_opened_ = false;
 };

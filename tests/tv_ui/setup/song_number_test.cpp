@@ -110,6 +110,7 @@ TEST_F(SongNumber, AnUnknownNumberIsRefusedOnTheVolumePage) {
         Show_SongVolumeAdj_Menu();
         // Nothing typed: the number row shows the eight places it wants, white on the page.
         const std::vector<uint32_t> empty = area(310, 135, 640, 245);
+        const std::vector<uint32_t> form = area(80, 250, 640, 315);
         EXPECT_GT(count(420, 170, 500, 185, white), 0);
         shots_clear();
         digits(no);
@@ -121,8 +122,29 @@ TEST_F(SongNumber, AnUnknownNumberIsRefusedOnTheVolumePage) {
         EXPECT_EQ(Enter_Count, 0u);
         EXPECT_STREQ(Enter_NO, "");
         EXPECT_EQ(area(310, 135, 640, 245), empty) << "the number row is empty again";
-        EXPECT_EQ(inked(160, 250, 640, 315), 0);
+        EXPECT_EQ(area(80, 250, 640, 315), form) << "the message gone, the number's form stands there again";
     }
+}
+
+// The page says what number it takes (eight digits, or five to seven and OK, as the remote's
+// order entry takes them), in each UI language, and a short number with OK finds its song.
+TEST_F(SongNumber, TheVolumePageSaysTheNumberItTakes) {
+    ASSERT_NO_FATAL_FAILURE(traditional_fonts());
+    for (const auto& [language, picture] : {std::pair{'0', "song_volume_page_empty.png"},
+                                            std::pair{'1', "song_volume_page_traditional.png"},
+                                            std::pair{'2', "song_volume_page_english.png"}}) {
+        SCOPED_TRACE(language);
+        ui_language(language);
+        Show_SongVolumeAdj_Menu();
+        EXPECT_GT(count(96, 273, 624, 305, white), 100);
+        snapshot(picture);
+    }
+    ui_language('0');
+    Show_SongVolumeAdj_Menu();
+    digits("12345");
+    press(OK);
+    EXPECT_EQ(FindSong_Flag, 1);
+    EXPECT_STREQ(Enter_NO, "00012345");
 }
 
 TEST_F(SongNumber, KeysTheVolumePageIgnores) {

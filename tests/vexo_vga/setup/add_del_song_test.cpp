@@ -225,7 +225,7 @@ TEST_F(AddDelSong, ChooserPagesHiddenLinksAndPicks) {
     select_file_stru* s = chooser();
     ASSERT_EQ(s->all_count, 1);  // drive 2 only
     EXPECT_EQ(text_of(s->page_label), "1/1");
-    EXPECT_STREQ(s->item[0].text, "*:DISC0");
+    EXPECT_STREQ(s->item[0].text, "*:U盘1");
     snapshot("select_file_roots.png");
     tap(chooser_row(0));
     EXPECT_EQ(s->all_count, 30);
@@ -261,7 +261,7 @@ TEST_F(AddDelSong, ChooserPagesHiddenLinksAndPicks) {
     EXPECT_EQ(top_id(), SCREEN_ID_SETUP_FILE_SELECT);
     tap(kChooserPrev);
     EXPECT_EQ(s->dir_depth, 0);
-    EXPECT_STREQ(s->item[0].text, "*:DISC0");
+    EXPECT_STREQ(s->item[0].text, "*:U盘1");
     tap(kChooserBack);
     EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
 }
@@ -272,7 +272,7 @@ TEST_F(AddDelSong, BatchDeleteWalk) {
     g_CloudCount = 2;
     table[3] = test_song_record(90000001);
     table[4] = test_song_record(90000002);
-    root.write("/mnt/net2/del_song.txt", "12345\r\n12345\r\n99999\r\n../../x\r\n");
+    root.write("/mnt/net2/del_song.txt", "12345\r\n12345\r\n99999\r\n../..\r\n");
     select_file_output_stru* list = nullptr;
     file_list_insert(&list, "/mnt/net2/del_song.txt");
     open_setup();
@@ -307,6 +307,46 @@ TEST_F(AddDelSong, BatchDeleteWalk) {
     EXPECT_EQ(std::string(table[0].SongNo, 8), "00000200");
     EXPECT_EQ(std::string(table[2].SongNo, 8), "90000001");  // cloud rows moved up
     EXPECT_EQ(std::string(table[3].SongNo, 8), "90000002");
+}
+
+// A file of another form under a delete list's name (here the add list's records): the screen
+// says it is not a delete list and what its lines should hold, offers no deletion and deletes
+// nothing.
+TEST_F(AddDelSong, AFileOfAnotherFormIsNoDeleteList) {
+    drives(2);
+    local_songs({12345, 23456, 34567});
+    std::string add_list;
+    for (int no : {12345, 23456, 34567}) {
+        SONGDATA r = test_song_record(no);
+        add_list.append(reinterpret_cast<const char*>(&r) + 3, 63);
+        add_list += "\r\n";
+    }
+    root.write("/mnt/net2/del_song.txt", add_list);
+    open_setup();
+    to_setup_home();
+    for (const auto& [language, picture] :
+         {std::pair{'0', "batch_del_other_form.png"}, std::pair{'2', "batch_del_other_form_english.png"}}) {
+        g_SetupData.Language = language;
+        Change_Message();
+        select_file_output_stru* list = nullptr;
+        file_list_insert(&list, "/mnt/net2/del_song.txt");
+        screen_stru scr{};
+        init_batch_del_song_screen_para(&scr);
+        screen_push(&scr, list);
+        batch_del_song_stru* s = top<batch_del_song_stru>();
+        ASSERT_EQ(s->state, 4);
+        EXPECT_EQ(text_of(s->tip), std::string(DELSONG_MSG[6]) + "  " + format(DELSONG_MSG[7], 5));
+        snapshot(picture);
+        tap(kBatchDelete);  // no button there to answer
+        for (int i = 0; i < 5; i++) pass(0, 0, 0);
+        EXPECT_EQ(s->state, 4);
+        EXPECT_EQ(g_local_song_cnt, 3u);
+        tap(kBatchBack);
+        EXPECT_EQ(top_id(), SCREEN_ID_SETUP_HOME);
+        EXPECT_EQ(g_local_song_cnt, 3u);
+    }
+    g_SetupData.Language = '0';
+    Change_Message();
 }
 
 TEST_F(AddDelSong, ExitDuringADeletionFinishesThatNumberOnly) {

@@ -262,21 +262,31 @@ TEST_F(SystemTab, DeinitWritesEverySettingAndTheEditedVolume) {
 
 // What the tab's tip said at each timed pause (the test's thread only).
 std::vector<std::string> g_tips;
+const char* g_tip_picture;  // a picture of the screen at the first pause, when named
 void note_tip(uint64_t) {
     const label_stru& tip = static_cast<setup_home_stru*>(cur_screen_ptr->para)->sys_sub.tip_label;
     g_tips.push_back(tip.enabled && tip.text != nullptr ? tip.text : "(none)");
+    if (g_tip_picture != nullptr) plat_png_write(test_picture_path(g_tip_picture).c_str(), static_cast<uint32_t*>(g_VGA_surface_addr), 1280, 720);
+    g_tip_picture = nullptr;
 }
 
 // Settings that cannot be written: as the tab goes it says why (the data disk full, or the write
-// failed) and that nothing was saved; the file keeps its old values.
+// failed), that nothing was saved and that the changes, in use, last until a restart; the file
+// keeps its old values.
 TEST_F(SystemTab, DeinitSaysWhenTheSettingsCouldNotBeSaved) {
     const struct {
         const char* name;
         bool disk_full;
+        char language;
         const char* tip;
-    } cases[] = {{"disk full", true, "硬盘空间不足，未保存"}, {"write failed", false, "写入失败，未保存"}};
+        const char* picture;
+    } cases[] = {{"disk full", true, '0', "硬盘已满未保存，重启前有效", "system_tab_disk_full.png"},
+                 {"write failed", false, '0', "写入失败未保存，重启前有效", nullptr},
+                 {"disk full, English", true, '2', "Disk full: in use until restart", "system_tab_disk_full_english.png"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        g_SetupData.Language = c.language;
+        Change_Message();
         g_basic_setting.nextsonghint = '0';
         ASSERT_EQ(basic_setting_store(), 0);
         const std::string before = file(BASIC_FILE);
@@ -285,6 +295,7 @@ TEST_F(SystemTab, DeinitSaysWhenTheSettingsCouldNotBeSaved) {
         tap(Area{a.x + a.w / 2, a.y, a.w / 2, a.h});
         ASSERT_EQ(g_basic_setting.nextsonghint, '1');
         g_tips.clear();
+        g_tip_picture = c.picture;
         plat_clock_set_sleep_hook(note_tip);
         {
             FullDataDisk disk(c.disk_full);
@@ -294,8 +305,11 @@ TEST_F(SystemTab, DeinitSaysWhenTheSettingsCouldNotBeSaved) {
         EXPECT_EQ(g_tips, std::vector<std::string>{c.tip});
         EXPECT_EQ(file(BASIC_FILE), before);
         EXPECT_EQ(tab()->tip_label.enabled, 0);
+        EXPECT_EQ(g_basic_setting.nextsonghint, '1') << "the change is in use until a restart";
         while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
     }
+    g_SetupData.Language = '0';
+    Change_Message();
 }
 
 TEST_F(SystemTab, WithoutItsSkinNothingIsDrawnAndDeinitStillWritesTheSettings) {
