@@ -52,6 +52,30 @@ TEST_F(OthersPopup, TheCloseIconAtAnyLevelPutsThePageBack) {
     }
 }
 
+// A tip stands on a tab of the pop-up standing on the strip: the strip's rim round the strip's
+// face, the top corners rounded, as wide as the text and a margin; the page beside it is left
+// alone, and comes back whole under it when the pop-up closes.
+TEST_F(OthersPopup, ATipStandsOnARoundedTabOfThePopUpAsWideAsItsText) {
+    const std::vector<uint32_t> page = whole(g_surface_tbuf);
+    open_level(2);
+    tap(VGA_Pop_Fuwu[1]);
+    EXPECT_EQ(tip_shown({tip1(1)}), tip1(1));
+    const uint32_t rim = word(g_others[2].surface, 300 - 152, 0), face = word(g_others[2].surface, 300 - 152, 8);
+    ASSERT_NE(rim, face);
+    const int left = 300 - 8, top = 380 - 4, right = 300 + 16 * (int)tip1(1).size() + 8, bottom = 418;
+    EXPECT_EQ(word(g_surface_tbuf, left, top), PAGE) << "the top left corner is rounded";
+    EXPECT_EQ(word(g_surface_tbuf, right - 1, top), PAGE) << "the top right corner is rounded";
+    EXPECT_EQ(word(g_surface_tbuf, (left + right) / 2, top), rim);
+    EXPECT_EQ(word(g_surface_tbuf, left, 400), rim);
+    EXPECT_EQ(word(g_surface_tbuf, right - 1, 400), rim);
+    EXPECT_EQ(word(g_surface_tbuf, left + 5, bottom - 1), face);
+    EXPECT_EQ(word(g_surface_tbuf, right - 5, bottom - 1), face);
+    EXPECT_EQ(word(g_surface_tbuf, right, 400), PAGE) << "the page beside the tab";
+    EXPECT_EQ(word(g_surface_tbuf, 300 + 320, 400), PAGE);
+    tap(VGA_Pop_Esc[0]);
+    EXPECT_EQ(whole(g_surface_tbuf), page);
+}
+
 TEST_F(OthersPopup, TheLitIconIsPutBackBeforeTheNextLightsAndWhenThePointerLeaves) {
     bar(6);
     // The generated lit icons have a yellow rim, the plain ones none.
