@@ -32,6 +32,9 @@ namespace {
 constexpr int STRIP_X = 152, STRIP_Y = 418, STRIP_W = 831, STRIP_H = 120;
 constexpr int CLOSE_ITEM = 30;
 constexpr int EFFECT_POLLS = 10, EFFECT_POLL_MS = 10;
+// A song between two items starts within this many polls (a second): public play's short songs
+// leave such a gap often.
+constexpr int RESTART_POLLS = 100;
 
 const char* tip1(int row) { return g_VGA_String_Tip1[row][g_Language_Index]; }
 
@@ -225,7 +228,16 @@ void Vexo_VGA_Proc_Other(void) {
 void proc_qifen(int n) {
     // Only sounds 1 to 4 have files; another number would mix whatever was asked before.
     if (n < 1 || n > 4) return;
-    if (g_second_decoder_start != 0 || song_restart == 1) return;
+    // Between two items the sound waits for the next song, as the disc key does, and is mixed
+    // over it: the touch screens' effect icons show their picture at once, and a tap must not
+    // lose its sound to the moment it came at.
+    for (int i = 0; i < RESTART_POLLS && song_restart == 1 && g_second_decoder_start == 0; i++)
+        BKNI_Sleep(EFFECT_POLL_MS);
+    if (g_second_decoder_start != 0) return;
+    if (song_restart == 1) {
+        DPRINTF(1, "no song started within %d ms: atmosphere sound %d is not played", RESTART_POLLS * EFFECT_POLL_MS, n);
+        return;
+    }
     const char* form = effect_form(audio_sample_rate);
     char path[sizeof g_file_effect_path] = "";
     if (form != nullptr) snprintf(path, sizeof path, form, n);

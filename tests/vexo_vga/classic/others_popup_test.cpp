@@ -215,6 +215,39 @@ TEST_F(OthersPopup, AtmosphereSoundFollowsTheSongsSampleRate) {
     EXPECT_STREQ(g_file_effect_path, "/mnt/vod_tolm/effect/effect13.wav");
 }
 
+// An atmosphere sound asked for between two items (public play's short songs leave such gaps
+// often) waits for the next song and is handed over with it; when no song starts within a
+// second it is given up, said in the log.
+int g_sleeps_to_start = -1;  // sleeps until the next song starts, -1 never
+void next_song_after_sleeps(uint64_t) {
+    if (g_sleeps_to_start > 0 && --g_sleeps_to_start == 0) song_restart = 0;
+}
+TEST_F(OthersPopup, AnAtmosphereSoundBetweenTwoSongsWaitsForTheNextOne) {
+    mroot.write("/mnt/vod_tolm/effect/effect11.wav", "RIFF");
+    audio_sample_rate = 48000;
+    plat_clock_set_sleep_hook(next_song_after_sleeps);
+    for (const int sleeps : {30, -1}) {
+        SCOPED_TRACE(sleeps);
+        strcpy(g_file_effect_path, "before");
+        song_restart = 1;
+        g_sleeps_to_start = sleeps;
+        const uint64_t t0 = plat_clock_ms();
+        CaptureFd err(2);
+        proc_qifen(1);
+        const std::string log = err.finish();
+        if (sleeps > 0) {
+            EXPECT_STREQ(g_file_effect_path, "/mnt/vod_tolm/effect/effect11.wav");
+            EXPECT_EQ(plat_clock_ms() - t0, 300u + 100u) << "the song's start, then the player's ten polls";
+        } else {
+            EXPECT_STREQ(g_file_effect_path, "before");
+            EXPECT_EQ(plat_clock_ms() - t0, 1000u);
+            EXPECT_NE(log.find("atmosphere sound 1 is not played"), std::string::npos) << log;
+        }
+    }
+    plat_clock_set_sleep_hook(nullptr);
+    song_restart = 0;
+}
+
 TEST_F(OthersPopup, ASceneSoundPlaysOnlyWhenItsFileExistsAndEndsWithThePopUp) {
     open_level(4);
     {
