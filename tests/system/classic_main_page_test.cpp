@@ -2,7 +2,8 @@
 // video one background behind the items (no part of the page's own picture stands out of the
 // video) with the mode button drawn, on both classic skins; in the path modes the items' captions
 // keep the shape of their letters after the machine scales them down, in simplified and
-// traditional Chinese.
+// traditional Chinese. From there to the singer list and on to the 3-D skin, the machine finds
+// every file it reads: the log names no missing one.
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
@@ -163,4 +164,41 @@ TEST_P(ClassicPathCaptions, KeepTheShapeOfTheirCharacters) {
 INSTANTIATE_TEST_SUITE_P(ChineseLanguages, ClassicPathCaptions, ::testing::Values('0', '1'), [](const auto& info) {
     return info.param == '0' ? std::string("Simplified") : std::string("Traditional");
 });
+// The still path: its singer item, the category page's "all singers" element (both standing
+// still in this mode), the singer list with singers the demo has no picture for; then the Others
+// pop-up's skin key from the second classic skin to the 3-D skin. Nothing the machine prints
+// says a file is missing: a singer without a picture is no failure, and the 3-D skin's folder
+// holds what the switch reads.
+TEST(ClassicDemoFiles, TheSingerListAndTheSwitchToThe3DSkinMissNoFile) {
+    ClassicDemo m(1, '0');
+    ASSERT_TRUE(m.made);
+    PeerTool peer(m.demo.root);
+    ASSERT_TRUE(peer.ready());
+    KvodProcess kvod({"--root", m.demo.root, "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find("F9_Flag = 1, OrderSongCount") != std::string::npos; }, 90000))
+        << kvod.err().substr(0, 20000);
+    for (int i = 0; i < 2; i++) ASSERT_TRUE(fifo_tap(peer, kvod, 1220, 45));
+    ASSERT_TRUE(fifo_tap(peer, kvod, 1100, 160));
+    Snapshots snaps{kvod, 0, {}};
+    // Where a colour stands still in two snapshots running; taps it.
+    const auto tap_still = [&](uint32_t colour, const char* name) {
+        const Spot s = snaps.at_rest(colour, 150, 230, 1100, 590, name);
+        return s.shown && fifo_tap(peer, kvod, s.x, s.y);
+    };
+    ASSERT_TRUE(tap_still(skin::item_colour(1), "classic_files_main.png"));
+    ASSERT_TRUE(peer_wait_until([&] { return kvod.out().find("[Vexo_VGA_Init_Singer]") != std::string::npos; }, 20000));
+    ASSERT_TRUE(tap_still(skin::element_colour(1, 7), "classic_files_singer_categories.png"));
+    ASSERT_TRUE(peer_wait_until([&] { return kvod.out().find("[Vexo_VGA_Init_Singer1]") != std::string::npos; }, 20000));
+    ASSERT_FALSE(snaps.take().empty());  // the main loop's next pass: the list is drawn
+    const skin::Box more = skin::common_button(6);
+    ASSERT_TRUE(again_until([&] { fifo_tap(peer, kvod, (more.l + more.r) / 2, (more.t + more.b) / 2); },
+                            [&] { return kvod.err().find("Others pop-up level 1") != std::string::npos; }, 5000, 60000));
+    ASSERT_TRUE(fifo_tap(peer, kvod, (240 + 350) / 2, 475));  // the service icon
+    ASSERT_TRUE(kvod.wait_for_log("Others pop-up level 2", 10000));
+    ASSERT_TRUE(fifo_tap(peer, kvod, (708 + 816) / 2, 475));  // the skin key
+    ASSERT_TRUE(kvod.wait_for_log("render_mode=10", 60000)) << "the 3-D skin did not start";
+    EXPECT_EQ(missing_file_lines(kvod.out() + kvod.err()), std::vector<std::string>{});
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0);
+}
 }  // namespace
