@@ -216,35 +216,37 @@ TEST_F(OthersPopup, AtmosphereSoundFollowsTheSongsSampleRate) {
 }
 
 // An atmosphere sound asked for between two items (public play's short songs leave such gaps
-// often) waits for the next song and is handed over with it; when no song starts within a
-// second it is given up, said in the log.
-int g_sleeps_to_start = -1;  // sleeps until the next song starts, -1 never
-void next_song_after_sleeps(uint64_t) {
-    if (g_sleeps_to_start > 0 && --g_sleeps_to_start == 0) song_restart = 0;
-}
+// often) waits for the next song without holding the caller, and the main loop hands it over
+// once the song has started; when none starts within 5 s it is given up, said in the log.
 TEST_F(OthersPopup, AnAtmosphereSoundBetweenTwoSongsWaitsForTheNextOne) {
     mroot.write("/mnt/vod_tolm/effect/effect11.wav", "RIFF");
     audio_sample_rate = 48000;
-    plat_clock_set_sleep_hook(next_song_after_sleeps);
-    for (const int sleeps : {30, -1}) {
-        SCOPED_TRACE(sleeps);
+    struct Case {
+        uint64_t start_ms;  // when the next song starts after the tap, 0 never
+        bool played;
+    };
+    for (const Case c : {Case{300, true}, Case{4900, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.start_ms);
         strcpy(g_file_effect_path, "before");
         song_restart = 1;
-        g_sleeps_to_start = sleeps;
         const uint64_t t0 = plat_clock_ms();
         CaptureFd err(2);
         proc_qifen(1);
+        EXPECT_EQ(plat_clock_ms(), t0) << "the tap is answered at once";
+        // The main loop's passes, 10 ms apart, for 6 s.
+        for (uint64_t ms = 0; ms < 6000; ms += 10) {
+            if (c.start_ms != 0 && ms == c.start_ms) song_restart = 0;
+            atmosphere_sound_check();
+            plat_clock_advance_us(10000);
+        }
         const std::string log = err.finish();
-        if (sleeps > 0) {
-            EXPECT_STREQ(g_file_effect_path, "/mnt/vod_tolm/effect/effect11.wav");
-            EXPECT_EQ(plat_clock_ms() - t0, 300u + 100u) << "the song's start, then the player's ten polls";
+        if (c.played) {
+            EXPECT_STREQ(g_file_effect_path, "/mnt/vod_tolm/effect/effect11.wav") << log;
         } else {
             EXPECT_STREQ(g_file_effect_path, "before");
-            EXPECT_EQ(plat_clock_ms() - t0, 1000u);
             EXPECT_NE(log.find("atmosphere sound 1 is not played"), std::string::npos) << log;
         }
     }
-    plat_clock_set_sleep_hook(nullptr);
     song_restart = 0;
 }
 
