@@ -50,7 +50,7 @@ const char* const VGA_3th_Ad_string[4][3] = {
 };
 
 // Rows 10, 13, 14 and 22 are shown by no page of this machine and stay empty.
-const char* const VGA_3th_other_string[27][3] = {
+const char* const VGA_3th_other_string[29][3] = {
     SAME("次数", "Times"),
     SAME("请输入讯息！", "Input message!"),
     SAME("您共演唱了", "Have sung "),
@@ -78,6 +78,10 @@ const char* const VGA_3th_other_string[27][3] = {
     SAME("已在下载列表", "Already in Download list"),
     SAME("删除曲目已满", "Delete songs full"),
     SAME("已在删除列表", "Already in Delete list"),
+    // 27: the deletion panel with nothing listed; 28: the ordered panel's summary button with
+    // fewer songs than its summary shows.
+    {"还没有要删除的歌曲", "還沒有要刪除的歌曲", "No songs to delete"},
+    {"满9首歌曲才可精简", "滿9首歌曲才可精簡", "Summary from 9 songs"},
 };
 
 // The preview's tip while the system is busy.

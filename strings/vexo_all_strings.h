@@ -72,7 +72,7 @@ extern const char* const dace_string[8][3];
 // Categories of the cloud song page.
 extern const char* const cloud_song_name[11][3];
 // Tips and labels of the 3-D pages.
-extern const char* const VGA_3th_other_string[27][3];
+extern const char* const VGA_3th_other_string[29][3];
 // The preview's tip while the system is busy.
 extern const char* const VGA_3th_busy_string[3];
 // Captions of the advertisement gallery's four categories.

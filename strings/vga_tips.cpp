@@ -64,7 +64,7 @@ const char* const g_VGA_String_Tip[68][3] = {
     {"新歌排行", "新歌排行", "New Song"},
     {"总排行", "總排行", "All Top"},
     // 54: the ordered and played songs.
-    {"已点歌曲", "已點歌曲", "Order"},
+    {"已点歌曲", "已點歌曲", "Ordered"},
     {"已唱歌曲", "已唱歌曲", "Played"},
     // 56: word-count labels of the search keypad.
     {"一字部", "一字部", "1 word"},

@@ -462,6 +462,7 @@ void skin_directory(const Writer& w, int n, const std::string& drawn, bool carou
     sparkle_frames(dir);
     layer_masks(dir, n);
     if (n != 3) motion_files(w.font, dir, n, drawn, carousel);
+    else fanhui_file(w.font, dir);
     write_file(dir + "coordinate.txt", coordinate_text());
 }
 }  // namespace

@@ -496,25 +496,30 @@ void queue(const Font& f, const std::string& root) {
         g.w.line({264, 6, 30, 30});
         g.pic(30, 30, "X", 1);
     });
-    // The deletion panel: its title, six rows with their remove marks, the delete button and the
-    // page keys with the page number between them.
+    // The deletion panel: its title with the close mark at its right (the panel closes on a press
+    // there), six rows with their remove marks, the delete button and the page keys with the
+    // page number between them. It reaches down to just above the common bar, so that no part of
+    // a list page's page bar stands beside its lower corners.
     emit(f, root, kGerman, "song_vga_del.pcx", [](Gen& g) {
         Words name = {"删歌列表", "刪歌列表", "Songs to delete", "Zu löschen"};
         Words buttons[4] = {{"删除歌曲", "刪除歌曲", "Delete songs", "Löschen"},
                             {"上一页", "上一頁", "Prev page", "Zurück"},
                             {"下一页", "下一頁", "Next page", "Weiter"},
                             {"移出", "移出", "X", "X"}};
-        const int button_x[3] = {40, 300, 600};
-        g.w.line({240, 110, 800, 500});
+        const int button_x[3] = {40, 300, 600}, button_y = 458, w = 800, h = 530;
+        g.w.line({240, 110, w, h});
         rect_lines(g, 4, [&](int i) {
             return i == 3 ? std::vector<int>{700, 8, 40, 40, 700, 8, 40, 40}
-                          : std::vector<int>{button_x[i], 430, 160, 50, button_x[i], 430, 160, 50};
+                          : std::vector<int>{button_x[i], button_y, 160, 50, button_x[i], button_y, 160, 50};
         });
         rect_lines(g, 6, [](int i) { return std::vector<int>{20, 40 + 62 * i, 760, 56, 20, 40 + 62 * i, 760, 56}; });
-        Canvas panel(800, 500);
-        panel.rounded(0, 0, 800, 500, 80, 0xFF181818);
-        panel.rounded(2, 2, 796, 496, 78, kTints[5]);
+        Canvas panel(w, h);
+        panel.rounded(0, 0, w, h, 40, 0xFF181818);
+        panel.rounded(2, 2, w - 4, h - 4, 38, kTints[5]);
         panel.caption(g.font, g.t(name), 200, 4, 400, 32, 22, 0xFFFFFFFF);
+        // The close mark, where the machine takes it (36 x 30 at (w - 60, 5)).
+        panel.rounded(w - 60, 5, 36, 30, 8, 0xFFB71C1C);
+        panel.caption(g.font, "×", w - 60, 5, 36, 30, 26, 0xFFFFFFFF);
         std::string bytes;
         panel.append_raw(&bytes);
         g.w.raw(bytes);

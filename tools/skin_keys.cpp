@@ -81,13 +81,10 @@ void key_packs(const Font& font, const std::string& dir, int lang) {
 }
 
 void layer_masks(const std::string& dir, int n) {
-    // Main page (read from img2): the band of the base picture stays opaque over the video.
-    if (n == 2) {
-        std::string one(1280u * 190u, '\0');
-        for (int y = 0; y < 190; y++)
-            for (int x = 348; x < 954; x++) one[(size_t)y * 1280 + x] = (char)0xFF;
-        write_file(dir + "one_.pcx", one);
-    }
+    // Main page (read from img2): the mask keeps what the page draws of its own opaque over the
+    // background video. The generated page has nothing there but its plain background, which
+    // over the video would stand out as a lighter band: every byte leaves the video showing.
+    if (n == 2) write_file(dir + "one_.pcx", std::string(1280u * 190u, '\0'));
     // Category pages: a half-opaque panel under the elements, fading out towards its edges: the
     // elements at the ends of their orbit stand partly outside it.
     std::string two(617u * 300u, '\0');

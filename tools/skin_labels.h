@@ -91,7 +91,7 @@ inline std::string main_item_short(int k, int lang) {
 // Others, main page, volume down, volume up. A button shows what a tap does.
 inline const char* const kCommonCaptions[10][3] = {
     {"重唱", "重唱", "Replay"}, {"暂停", "暫停", "Pause"}, {"切歌", "切歌", "Next"},  {"静音", "靜音", "Mute"},
-    {"伴唱", "伴唱", "Vocal"},  {"已点", "已點", "Queue"}, {"其他", "其他", "More"},  {"主页", "主頁", "Home"},
+    {"伴唱", "伴唱", "Vocal"},  {"已点", "已點", "Ordered"}, {"其他", "其他", "More"},  {"主页", "主頁", "Home"},
     {"音量-", "音量-", "Vol-"}, {"音量+", "音量+", "Vol+"}};
 // Item 1 while paused (its tap resumes) and item 3 while muted (its tap unmutes); while the song
 // plays and the sound is on, the items show their captions above.

@@ -74,6 +74,8 @@ void ball_file(const std::string& dir) {
     write_file(dir + "data/ball1.dat", out);
 }
 
+}  // namespace
+
 void fanhui_file(const Font& font, const std::string& dir) {
     std::string out;
     for (int f = 0; f < 50; f++) {
@@ -85,6 +87,8 @@ void fanhui_file(const Font& font, const std::string& dir) {
     }
     write_file(dir + "data/fanhui.dat", out);
 }
+
+namespace {
 
 Canvas label(const Font& font, const std::string& text, Argb face) {
     Canvas c(100, 25);
@@ -105,6 +109,26 @@ void tip_files(const Font& font, const std::string& dir, int lang) {
     label(font, viet[lang], 0xC0B71C1C).write_raw(dir + kLangDirs[lang] + "data/" + (lang == 2 ? "tipVietE.dat" : "tipViet.dat"));
 }
 
+// The path modes show a caption's 200x110 scaled to 130x40, far lower than narrow: its text is
+// drawn that much taller here (rendered at its own proportions, then stretched down the rows), so
+// that the machine's scaling gives it back its shape.
+constexpr double kCaptionStretch = (130.0 / 200.0) / (40.0 / 110.0);
+
+void tall_caption(Canvas& c, const Font& font, const std::string& text, int x, int y, int w, int h) {
+    const int rows = (int)(h / kCaptionStretch);
+    Canvas t(w, rows);
+    t.caption(font, text, 0, 0, w, rows, rows * 4 / 5, 0xFFFFFFFF);
+    for (int ty = 0; ty < h; ty++) {
+        const double sy = std::clamp((ty + 0.5) / kCaptionStretch - 0.5, 0.0, rows - 1.0);
+        const int y0 = (int)sy, y1 = std::min(y0 + 1, rows - 1);
+        const double f = sy - y0;
+        for (int tx = 0; tx < w; tx++) {
+            const int a = (int)((1 - f) * (t.at(tx, y0) >> 24) + f * (t.at(tx, y1) >> 24) + 0.5);
+            if (a > 0) c.blend(x + tx, y + ty, 0xFFFFFFFF, a);
+        }
+    }
+}
+
 // 130 pictures of 250x250: per item its caption (in (25, 70) 200x110), then 25 frames of an
 // icon that turns (in (50, 40) 150x170).
 void item_pictures(const Font& font, const std::string& path, int lang) {
@@ -114,7 +138,7 @@ void item_pictures(const Font& font, const std::string& path, int lang) {
             Canvas c(250, 250);
             if (j == 0) {  // the plate leaves the edges of the caption's place clear
                 c.rounded(45, 80, 160, 90, 26, 0xE0263238);
-                c.caption(font, kMainItems[k][lang], 48, 84, 154, 82, 60, 0xFFFFFFFF);
+                tall_caption(c, font, kMainItems[k][lang], 48, 84, 154, 82);
             } else {
                 spinner(c, 125, 125, 70, item_colour(k), 2 * M_PI * j / 25);
                 c.caption(font, main_item_short(k, lang), 70, 95, 110, 60, 48, 0xFFFFFFFF);

@@ -12,4 +12,7 @@ namespace skin {
 // main page's 250 carousel frames ("rotation/aa1_00NNN.png", 535x300, the items where
 // "coordinate.txt" puts them) all_frames writes all, else frame 0.
 void motion_files(const Font& font, const std::string& dir, int n, const std::string& drawn, bool all_frames);
+// The return button's 50 frames "data/fanhui.dat" alone (motion_files writes them too): the skin
+// switch reads them from the 3-D skin's directory as from a classic one.
+void fanhui_file(const Font& font, const std::string& dir);
 }  // namespace skin

@@ -88,5 +88,9 @@ void write_cloud_ad_ver_file(const cloud_ad_ver_stru* data);
 void Inquery_Slid(int xmode, int index);
 // Called after every change of the play-list ring, outside its lock: flags the queue views.
 void Vexo_VGA_Update_Inquery(void);
-// Plays atmosphere sound n (1 to 4) through the player's effect channel.
+// Plays atmosphere sound n (1 to 4) through the player's effect channel; between two items it
+// waits (up to 5 s) for the next song, which atmosphere_sound_check hands it to.
 void proc_qifen(int n);
+// Called on every pass of the main loop: a waiting atmosphere sound goes to the song that has
+// started, or is given up (said in the log) when none started in time.
+void atmosphere_sound_check(void);

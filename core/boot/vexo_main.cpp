@@ -240,6 +240,7 @@ void vexo_main_loop_pass(void) {
     TV_DrawLogoAnimation();
     MTCheck_Job();
     playing_notice_check();
+    atmosphere_sound_check();
     MTCheck_Timer();
     Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 1);
     if (vga_setup_flag == 0)

@@ -274,6 +274,14 @@ void Get_MountCount(int mode) {
     rescan();
 }
 
+bool drives_check_now(void) {
+    if (!partition_list_changed()) return false;
+    // The first check after a count written by the last one remounts, the next rescans.
+    for (int i = 0; i < 2 && partition_list_changed(); i++) Get_MountCount(1);
+    Get_MountCount(0);
+    return true;
+}
+
 void mount_check_reset(void) {
     g_check = CheckState{};
     wifi_dongle_reset();

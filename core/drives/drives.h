@@ -27,6 +27,11 @@ int make_dirent(const char* path, mode_t mode);
 void wifi_dongle_check(void);
 void wifi_dongle_reset(void);
 
+// The drive check of the main loop's timers run at once, for a key that wants a drive the
+// kernel lists already (a stick plugged a moment ago) before the next timed check has mounted
+// it. False, and nothing done, when the kernel's partition list is as the last check left it.
+// Main thread.
+bool drives_check_now(void);
 // Forgets what earlier checks saw (partition list, count file time, dongle), as at program
 // start. For tests.
 void mount_check_reset(void);

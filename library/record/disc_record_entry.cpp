@@ -79,15 +79,18 @@ int MTShow_Record_Disc_Main(int mode) {
     cdrom_tray_open = 0;
     if (!plat_exists(CDROM_MOUNT_POINT)) plat_mkdir(CDROM_MOUNT_POINT, 0777);
     setup_panel();
-    text(180, 216, 1);
     Shwo_TVContentOnHDSurface();
 
+    // The drive says first what it does (the tray closing, no disc): its notices stand where the
+    // reading line would, which shows only once there is a disc to read.
     const int status = GetCdromDevice_Status();
     if (status == -1) return 0;
     if (status == 1) {
         cdrom_no_disc_notice();
         return drive_failure();
     }
+    text(180, 216, 1);
+    Shwo_TVContentOnHDSurface();
     record_disc_first_mode = 0;
     const int rt = MTReadCDROM_DIR();
     DPRINTF(1, "rt = %d", rt);

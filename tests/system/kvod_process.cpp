@@ -239,11 +239,11 @@ bool copy_demo_root(const std::string& to) {
     return system(copy.c_str()) == 0;
 }
 
-void choose_classic_skin(const std::string& root) {
-    // Language, three switches, the screen saver's 3 minutes and 5 seconds, skin 0, the volume
+void choose_classic_skin(const std::string& root, unsigned char skin, char language) {
+    // Language, three switches, the screen saver's 3 minutes and 5 seconds, the skin, the volume
     // switch, ChangeIR, Bill, max volume 'F', IR type 1, two song counts, L59 0, no hot songs.
-    static const char kRecord[20] = {'0', '0', '0', '1', '1', 3, 5, 0, '1', '0', '0', 'F', 1, 2, 0, 0, 0, 0, 0, 0};
-    std::ofstream(root + "/mnt/vod_tolm/setup123456789.dat", std::ios::binary).write(kRecord, sizeof kRecord);
+    const char record[20] = {language, '0', '0', '1', '1', 3, 5, (char)skin, '1', '0', '0', 'F', 1, 2, 0, 0, 0, 0, 0, 0};
+    std::ofstream(root + "/mnt/vod_tolm/setup123456789.dat", std::ios::binary).write(record, sizeof record);
 }
 
 DemoRootCopy::DemoRootCopy(bool classic) {

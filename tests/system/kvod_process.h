@@ -60,8 +60,10 @@ std::string demo_songs_command(const std::string& root);
 // machine on it starts the 3-D skin. False when a copy failed.
 bool copy_demo_root(const std::string& to);
 // The setup record a new machine writes, with the first classic skin chosen, into a root that
-// has none: its machine starts the classic skin although the 3-D skin is there.
-void choose_classic_skin(const std::string& root);
+// has none: its machine starts the classic skin although the 3-D skin is there. skin 1 chooses
+// the second classic skin; language is the record's language byte ('0' simplified, '1'
+// traditional, '2' English).
+void choose_classic_skin(const std::string& root, unsigned char skin = 0, char language = '0');
 // A copy of the demo root (copy_demo_root) as root in a new folder, removed with the object: it
 // is declared before the machine that runs on it. classic: choose_classic_skin too.
 struct DemoRootCopy {

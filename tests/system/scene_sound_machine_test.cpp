@@ -171,3 +171,38 @@ TEST(SceneSoundMachine, TheScenePanelsIconsTappedQuickly) {
     EXPECT_TRUE(no_fault_in(m.kvod.err()));
     shut_down(m.kvod);
 }
+
+// The scene panel's applause during public play, tapped right as one of its short songs ends: the
+// TV shows the applause picture (said on standard output) and the player is handed the sound
+// once the next song starts, each time (a tap between two songs showed the picture and lost the
+// sound).
+TEST(SceneSoundMachine, TheApplauseBetweenTwoPublicPlaySongsIsHeard) {
+    TestRoot root;
+    ASSERT_TRUE(make_3d_demo_root(root));
+    ThreeDMachine m(root.dir());
+    ASSERT_TRUE(m.ready());
+    constexpr int kSceneX = 670 + 31, kBarY = 652 + 31;  // the bar's scene button
+    constexpr int kApplauseX = 401 + 44, kApplauseY = 207 + 42;
+    const char* const kPicture = "changjing_tv/hecai.pcx open";
+    const char* const kSound = "===/mnt/vod_tolm/effect/effect01.wav";
+    const auto in_err = [&](const char* text, size_t from) { return count_of(m.kvod.err().substr(from), text); };
+    const auto in_out = [&](const char* text, size_t from) { return count_of(m.kvod.out().substr(from), text); };
+    ASSERT_TRUE(again_until([&] { tap(m.panel, kSceneX, kBarY); }, [&] { return in_err("scene panel opened", 0) > 0; },
+                            3000, 60000));
+    // Once the panel takes taps (a tap while it still jiggles in is dropped).
+    ASSERT_TRUE(again_until([&] { tap(m.panel, kApplauseX, kApplauseY); }, [&] { return in_out(kPicture, 0) > 0; }, 3000,
+                            60000));
+    for (int round = 1; round <= 3; round++) {
+        SCOPED_TRACE(round);
+        const size_t from = m.kvod.err().size();
+        ASSERT_TRUE(peer_wait_until([&] { return in_err("exit player loop", from) > 0; }, 30000));
+        const size_t tapped = m.kvod.err().size(), tapped_out = m.kvod.out().size();
+        tap(m.panel, kApplauseX, kApplauseY);
+        ASSERT_TRUE(peer_wait_until([&] { return in_out(kPicture, tapped_out) > 0; }, 10000)) << m.kvod.out().substr(tapped_out);
+        EXPECT_TRUE(peer_wait_until([&] { return in_err(kSound, tapped) > 0; }, 5000)) << m.kvod.err().substr(tapped);
+        // The next round's tap comes after this song.
+        ASSERT_TRUE(peer_wait_until([&] { return in_err("enter player loop", tapped) > 0; }, 30000));
+    }
+    EXPECT_TRUE(no_fault_in(m.kvod.err()));
+    shut_down(m.kvod);
+}

@@ -88,6 +88,23 @@ TEST(KvodUsbMedia, TheMenuTheSlideShowAClipAndASongPickedFromTheList) {
     EXPECT_EQ(m.stop(), 0) << m.kvod.err();
 }
 
+// The USB key pressed right after the stick is plugged, before the timed drive check has
+// mounted it: the key mounts it and opens its menu, as it does a moment later.
+TEST(KvodUsbMedia, TheUsbKeyRightAfterTheStickIsPluggedOpensItsMenu) {
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt", stick);
+    ASSERT_TRUE(m.idle());
+    const size_t from = m.kvod.err().size();
+    m.peer.say("disk plug sdc1 vfat");
+    ASSERT_TRUE(peer_wait_until([&] { return m.root.read("/proc/partitions").find("sdc1") != std::string::npos; }, 5000));
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "usb")) << m.kvod.err().substr(from);
+    EXPECT_TRUE(m.tv.shows([](const TvPicture& page) {
+        return page.has(5, 5, 60, 60, is_white) && page.has(220, 80, 420, 128, is_yellow);
+    })) << m.kvod.err().substr(from);
+    EXPECT_EQ(m.kvod.err().find("IR_KEY = 0xd7", from), std::string::npos) << "the key fell through to the disc";
+    EXPECT_EQ(m.root.read("/tmp/mount_count"), "2");
+    EXPECT_EQ(m.stop(), 0) << m.kvod.err();
+}
+
 // The music mode's screen is its two lines on black: nothing of the song it paused stays behind
 // them, above, below or beside them.
 TEST(KvodUsbMedia, MusicShowsItsLinesOnBlackNotTheFrozenSong) {

@@ -82,6 +82,16 @@ TEST(SkinLabels, BarButtonsAreNamedAndTheirStatePicturesAgree) {
     }
 }
 
+// The classic bar's ordered-songs button opens the page whose title begins with its word, in each
+// language, and says in English what the 3-D bar's button says.
+TEST(SkinLabels, TheClassicBarsOrderedSongsButtonSaysThePageItOpens) {
+    for (int lang = 0; lang < 3; lang++) {
+        const std::string button = skin::kCommonCaptions[5][lang], title = utf8(g_VGA_String_Tip[54][lang]);
+        EXPECT_EQ(title.rfind(button, 0), 0u) << button << " opens " << title;
+    }
+    EXPECT_STREQ(skin::kCommonCaptions[5][2], skin::kBarButtons[13][2]);
+}
+
 // The 3-D skin's song page tabs, special categories and second-tab cards say the titles the
 // machine shows for what they open (simplified and English; the traditional pictures carry the
 // converted characters of the simplified text).

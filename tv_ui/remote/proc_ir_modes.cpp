@@ -2,6 +2,7 @@
 // vocal channel, ordered songs, main menu and the microphone page.
 #include <cstdio>
 
+#include "core/drives/drives.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
@@ -186,6 +187,22 @@ void proc_ir_setup_key(void) {
     tmp_Multi_PublicPlayFlag = Multi_PublicPlayFlag;
 }
 
+namespace {
+// The USB media mode on the first drive that is a USB disk; false when there is none.
+bool open_usb_disk(void) {
+    for (int n = 2; n <= g_MountCount; n++) {
+        if (drive_is_usb_disk(n)) {
+            char path[32];
+            snprintf(path, sizeof path, "/mnt/net%d", n);
+            Proc_USBMode(path);
+            return true;
+        }
+        DPRINTF(1, "search /mnt/net%d maybe is HDD", n);
+    }
+    return false;
+}
+}  // namespace
+
 void proc_ir_media_key(uint8_t key) {
     // The 3-D skin's animations give way: an icon switch is cancelled, and the video filling
     // the touch screen below stops the renderer's frames, as the idle full screen does.
@@ -221,15 +238,9 @@ void proc_ir_media_key(uint8_t key) {
         return;
     }
     Get_MountCount(0);
-    for (int n = 2; n <= g_MountCount; n++) {
-        if (drive_is_usb_disk(n)) {
-            char path[32];
-            snprintf(path, sizeof path, "/mnt/net%d", n);
-            Proc_USBMode(path);
-            return;
-        }
-        DPRINTF(1, "search /mnt/net%d maybe is HDD", n);
-    }
+    // A stick plugged a moment ago may be listed by the kernel but not mounted yet: the drive
+    // check runs now, and the key opens the stick it mounted.
+    if (open_usb_disk() || (drives_check_now() && open_usb_disk())) return;
     Box_IR = KEY_DISC;
 }
 

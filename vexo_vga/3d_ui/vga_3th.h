@@ -350,6 +350,12 @@ extern int g_pointer_source;
 // Whether a report with no button down may light what lies under the pointer: not for a
 // finger that has left the screen.
 bool vga_3th_pointer_hovers(void);
+// The dispatcher's record of a touch: touch_screen_flag 1 for a pass with a touch report, 0 for
+// one without. A touch ends 21 passes after its last report (press_flag is forgotten then); a
+// report after that begins a new touch. Main thread.
+void vga_3th_touch_hold(int touch_screen_flag);
+// Whether this pass's report began a new touch (the finger was off the screen before).
+bool vga_3th_touch_began(void);
 // Takes touch reports until none is pending (main thread).
 void Flush_uart_data(void);
 // Queue and favourites pages of the 3-D skin and their refresh after a play-list change.

@@ -10,6 +10,7 @@
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
@@ -32,6 +33,11 @@ namespace {
 constexpr int STRIP_X = 152, STRIP_Y = 418, STRIP_W = 831, STRIP_H = 120;
 constexpr int CLOSE_ITEM = 30;
 constexpr int EFFECT_POLLS = 10, EFFECT_POLL_MS = 10;
+// An atmosphere sound asked for between two items (public play's short songs leave such gaps
+// often) waits this long for the next song. Main thread only, as both of its values.
+constexpr uint64_t SOUND_WAIT_MS = 5000;
+int g_waiting_sound = 0;  // 1 to 4, 0 none
+uint64_t g_waiting_since = 0;
 
 const char* tip1(int row) { return g_VGA_String_Tip1[row][g_Language_Index]; }
 
@@ -222,10 +228,10 @@ void Vexo_VGA_Proc_Other(void) {
     }
 }
 
-void proc_qifen(int n) {
-    // Only sounds 1 to 4 have files; another number would mix whatever was asked before.
-    if (n < 1 || n > 4) return;
-    if (g_second_decoder_start != 0 || song_restart == 1) return;
+namespace {
+// Hands sound n to the player's effect channel of the song that plays.
+void play_qifen(int n) {
+    if (g_second_decoder_start != 0) return;
     const char* form = effect_form(audio_sample_rate);
     char path[sizeof g_file_effect_path] = "";
     if (form != nullptr) snprintf(path, sizeof path, form, n);
@@ -240,4 +246,37 @@ void proc_qifen(int n) {
     for (int i = 0; i < EFFECT_POLLS && Device_Effect_Flag == 1; i++) BKNI_Sleep(EFFECT_POLL_MS);
     if (Device_Effect_Flag == 1) DPRINTF(2, "the player did not take %s within %d ms", path, EFFECT_POLLS * EFFECT_POLL_MS);
     Device_Effect_Flag = 0;
+}
+
+bool between_items(void) { return song_restart == 1 && g_second_decoder_start == 0; }
+}  // namespace
+
+void proc_qifen(int n) {
+    // Only sounds 1 to 4 have files; another number would mix whatever was asked before.
+    if (n < 1 || n > 4) return;
+    // Between two items the sound waits for the next song and is mixed over it (the main loop
+    // hands it over): the touch screens' effect icons show their picture at once, and a tap must
+    // not lose its sound to the moment it came at, nor hold the keys while the song starts.
+    if (between_items()) {
+        g_waiting_sound = n;
+        g_waiting_since = plat_clock_ms();
+        DPRINTF(1, "atmosphere sound %d waits for the next song", n);
+        return;
+    }
+    g_waiting_sound = 0;
+    play_qifen(n);
+}
+
+void atmosphere_sound_check(void) {
+    if (g_waiting_sound == 0) return;
+    if (between_items()) {
+        if (plat_clock_ms() - g_waiting_since < SOUND_WAIT_MS) return;
+        DPRINTF(1, "no song started within %llu ms: atmosphere sound %d is not played",
+                (unsigned long long)SOUND_WAIT_MS, g_waiting_sound);
+        g_waiting_sound = 0;
+        return;
+    }
+    const int n = g_waiting_sound;
+    g_waiting_sound = 0;
+    play_qifen(n);
 }

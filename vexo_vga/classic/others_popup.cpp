@@ -163,44 +163,71 @@ void others_draw_icons(int level, bool combine) {
 }
 
 namespace {
-// The tip line stands on a plate cut from the strip's own face, reaching down to the strip, so
-// that it reads as part of the pop-up and never runs into the page's discs or rows. The page
-// under the plate is kept while a tip shows (main thread).
+// The tip line stands on a tab of the pop-up: the strip's rim and face, its top corners rounded,
+// as wide as the text with a margin, standing on the strip's rim. It reads as part of the pop-up,
+// which lies over whatever the page shows there. The page under the tab is kept while a tip
+// shows (main thread).
 constexpr int TIP_W = 324, TIP_H = 32, PLATE_FACE_Y = 8;
-NEXUS_SurfaceHandle g_tip_page;  // the page under the plate, or null while no tip shows
+constexpr int TAB_RIM = 4, TAB_MARGIN = 8, TAB_RADIUS = 12, STRIP_RIM = 6;
+struct Tab {
+    int x, y, w, h;
+};
+NEXUS_SurfaceHandle g_tip_page;  // the page under the tab, or null while no tip shows
+Tab g_tab;                       // where the tab stands while a tip shows
 
 int plate_h() { return STRIP_Y - g_tip_other_y; }
 bool plate_fits() {
-    return plate_h() >= TIP_H && g_tip_other_x >= STRIP_X && g_tip_other_x + TIP_W <= STRIP_X + STRIP_W;
+    return plate_h() >= TIP_H && g_tip_other_x - TAB_MARGIN >= STRIP_X + STRIP_RIM &&
+           g_tip_other_x + TIP_W + TAB_MARGIN <= STRIP_X + STRIP_W - STRIP_RIM;
 }
 
-void plate_tip(const char* text) {
-    const int x = g_tip_other_x, y = g_tip_other_y, h = plate_h();
-    if (g_tip_page == nullptr) {
-        g_tip_page = vexo_surface_create(TIP_W, h);
-        if (g_tip_page == nullptr) return;
-        vga_copy(back(), x, y, &g_tip_page, 0, 0, TIP_W, h);
+// Columns a rounded corner of radius r leaves out at row `row` counted from the shape's top.
+int corner_inset(int row, int r) {
+    if (row >= r) return 0;
+    const int dy = r - row;
+    int inset = 0;
+    while (inset < r && (r - inset) * (r - inset) + dy * dy > r * r) inset++;
+    return inset;
+}
+
+// One row's run of the strip's rim (row 0) or face (row PLATE_FACE_Y) at the same columns.
+void strip_run(int strip_row, int x, int y, int w) {
+    if (w > 0) vga_copy(strip(2), x - STRIP_X, strip_row, back(), x, y, w, 1);
+}
+
+void draw_tab(const Tab& t) {
+    for (int row = 0; row < t.h; row++) {
+        const int y = t.y + row, outer = corner_inset(row, TAB_RADIUS);
+        strip_run(0, t.x + outer, y, t.w - 2 * outer);
+        if (row < TAB_RIM) continue;
+        const int inner = corner_inset(row - TAB_RIM, TAB_RADIUS - TAB_RIM);
+        strip_run(PLATE_FACE_Y, t.x + TAB_RIM + inner, y, t.w - 2 * (TAB_RIM + inner));
     }
-    // The text field's saved background becomes the plate: the text is laid on it, and the
-    // field's rest shows it.
-    const int face_x = x - STRIP_X;
-    vga_copy(strip(2), face_x, PLATE_FACE_Y, &g_show_strings.surface[3], 0, 0, TIP_W, TIP_H);
-    for (int band = TIP_H; band < h; band += TIP_H) {
-        const int rows = h - band < TIP_H ? h - band : TIP_H;
-        vga_copy(strip(2), face_x, PLATE_FACE_Y, back(), x, y + band, TIP_W, rows);
-    }
-    g_save_background_flag3 = 1;
-    Vexo_show32font_strings(x, y, text, 3, 0);
-    update_disp(x, y, TIP_W, h);
 }
 
 void unplate_tip() {
     if (g_tip_page == nullptr) return;
-    const int h = plate_h();
-    vga_copy(&g_tip_page, 0, 0, back(), g_tip_other_x, g_tip_other_y, TIP_W, h);
+    vga_copy(&g_tip_page, 0, 0, back(), g_tab.x, g_tab.y, g_tab.w, g_tab.h);
     NEXUS_Surface_Destroy(g_tip_page);
     g_tip_page = nullptr;
-    update_disp(g_tip_other_x, g_tip_other_y, TIP_W, h);
+    update_disp(g_tab.x, g_tab.y, g_tab.w, g_tab.h);
+}
+
+void plate_tip(const char* text) {
+    unplate_tip();
+    const int x = g_tip_other_x, y = g_tip_other_y;
+    const int text_w = 16 * vga_text_fit(text, TIP_W / 16);
+    g_tab = Tab{x - TAB_MARGIN, y - TAB_RIM, text_w + 2 * TAB_MARGIN, plate_h() + TAB_RIM};
+    g_tip_page = vexo_surface_create(g_tab.w, g_tab.h);
+    if (g_tip_page == nullptr) return;
+    vga_copy(back(), g_tab.x, g_tab.y, &g_tip_page, 0, 0, g_tab.w, g_tab.h);
+    draw_tab(g_tab);
+    // The text field's saved background is what now lies under it: the tab's face under the
+    // text, the page beside the tab.
+    vga_copy(back(), x, y, &g_show_strings.surface[3], 0, 0, TIP_W, TIP_H);
+    g_save_background_flag3 = 1;
+    Vexo_show32font_strings(x, y, text, 3, 0);
+    update_disp(g_tab.x, g_tab.y, g_tab.w, g_tab.h);
 }
 }  // namespace
 

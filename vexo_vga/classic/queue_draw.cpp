@@ -40,8 +40,6 @@ int ring_entry(int n) {
 
 int rows_of(int page) { return entries_on_page(VGA_Inquery_SongListCount, page, 9); }
 
-// The playing entry when public or random play put it in (the caller holds the ring).
-bool public_row(int page, int i) { return page == 0 && i == 0 && g_play_list_public_head; }
 // The first row is the song that plays, ordered or not: it cannot be deleted.
 bool playing_row(int page, int i) { return page == 0 && i == 0; }
 
@@ -52,7 +50,7 @@ void write_row(Song_List* set, int page, int i) {
     }
     const SONGDATA& s = g_Play_List[ring_entry(page * 9 + i)];
     char text[40];
-    if (public_row(page, i))  // no order: marked as the TV marks the song that plays
+    if (playing_row(page, i))  // marked as the TV's list marks the song that plays
         snprintf(text, sizeof text, "P.%.18s %.10s", s.SongName, s.Singer);
     else
         snprintf(text, sizeof text, "%.20s %.10s", s.SongName, s.Singer);

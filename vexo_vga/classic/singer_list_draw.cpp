@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/log/vexo_debug.h"
 #include "platform/host/plat_fs.h"
 #include "vexo_vga/classic/list_draw.h"
 #include "vexo_vga/classic/song_list.h"
@@ -54,7 +55,9 @@ size_t read_picture_file(const SINGERDATA& singer, void* buffer, size_t room) {
     snprintf(path, sizeof path, "/mnt/vod_tolm/vexo/singer/%.4s.pcx", singer.sno);
     FILE* f = plat_fopen(path, "rb");
     if (f == nullptr) {
-        report_missing(__LINE__);
+        // A machine's pictures are often incomplete: the tile shows its frame and the name, and
+        // the log says so without calling it a failure.
+        DPRINTF(1, "singer %.4s has no picture (%s): its tile shows the frame and the name", singer.sno, path);
         return 0;
     }
     const size_t got = buffer != nullptr ? fread(buffer, 1, kPictureBytes < room ? kPictureBytes : room, f) : 0;

@@ -147,6 +147,20 @@ void save_under_base(void) {
     vga_copy(work(), b[0], b[1], &g_base[1].surface, 0, 0, b[2], b[3]);
 }
 
+// The main page's mode button, the upper part of the rectangle its tap takes, with the skins'
+// rounded corners: it stays on the page over the video, where a guest looks for the way to the
+// path modes. Each row's run is filled opaque, its colour kept.
+constexpr int kModeX = 1171, kModeY = 2, kModeW = 98, kModeH = 86, kModeRadius = 17;
+void keep_mode_button(NEXUS_SurfaceHandle surface) {
+    for (int row = 0; row < kModeH; row++) {
+        const int dy = std::max({kModeRadius - row, row - (kModeH - 1 - kModeRadius), 0});
+        int inset = 0;
+        while (inset < kModeRadius && (kModeRadius - inset) * (kModeRadius - inset) + dy * dy > kModeRadius * kModeRadius)
+            inset++;
+        vga_fill(surface, kModeX + inset, kModeY + row, kModeW - 2 * inset, 1, 0xFF000000, NEXUS_FillOp_eIgnore);
+    }
+}
+
 // The page over the video: alpha cleared, masks back in, base and carousel opaque, the title.
 void transparent_page(int mode) {
     const short* b = base_rect();
@@ -156,6 +170,10 @@ void transparent_page(int mode) {
     if (g_vga_picture_index == 1 || g_vga_picture_index == 2) {
         set_bg_alpha_picture(g_vga_picture_index);
         vga_clear_alpha(g_surface_tbuf, 0, 0, 1280, kTopH);
+    }
+    if (g_vga_picture_index == 1) {
+        keep_mode_button(*work());
+        keep_mode_button(g_surface_tbuf);
     }
     if (init_flag != 0) {
         DPRINTF(1, "============init_flag=%d =============\n", init_flag);

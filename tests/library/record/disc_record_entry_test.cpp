@@ -62,9 +62,10 @@ protected:
         g_song_play_status = 0;
         BatchTvRig::TearDown();
     }
-    static void insert(const std::string& disc) {
+    static void insert(const std::string& disc, bool tray_open = false) {
         PlatCdromState s;
         s.disc = disc;
+        s.tray_open = tray_open;
         ASSERT_EQ(plat_cdrom_set_state(s), 0);
     }
     static bool waited(unsigned ms) { return std::find(g_waits_ms.begin(), g_waits_ms.end(), ms) != g_waits_ms.end(); }
@@ -77,10 +78,13 @@ protected:
     }
 };
 
+// The reading line " Read Disc..." shows only once a disc is there to read: with none, or while
+// the tray closes, the drive's own notices stand alone where it would be.
 TEST_F(DiscRecordEntry, TheEntryChecksTheDriveTheDiscAndTheSpace) {
+    const std::string reading = "(180,216) Read Disc...";
     const struct {
         const char* name;
-        std::string disc;  // "-": no drive node
+        std::string disc;  // "-": no drive node; "tray": the tray open, no disc
         int drives;
         long long net1_mb;  // -1: drive 1 cannot be measured
         int result;
@@ -88,8 +92,9 @@ TEST_F(DiscRecordEntry, TheEntryChecksTheDriveTheDiscAndTheSpace) {
         std::vector<std::string> texts;      // "(x,y) text" lines said
         std::vector<unsigned> waits;
     } cases[] = {
-        {"drive unreachable", "-", 2, 2000, 0, false, {"(180,216) Read Disc..."}, {}},
+        {"drive unreachable", "-", 2, 2000, 0, false, {}, {}},
         {"no disc", "", 2, 2000, 0, true, {}, {1000}},
+        {"tray open, no disc", "tray", 2, 2000, 0, true, {}, {3000, 1000}},
         {"data disc", images.path("data"), 2, 2000, 0, true,
          {"(162,184) Nonstandard VCD/DVD", "(162,224) Wrong Disc!!"}, {1000}},
         {"drive 1 unmeasurable, one drive", vcd_image, 1, -1, 0, false, {"(180,216) Read HDD space ...", "(180,256) Read HDD space fail"}, {500, 1000}},
@@ -109,7 +114,7 @@ TEST_F(DiscRecordEntry, TheEntryChecksTheDriveTheDiscAndTheSpace) {
             std::filesystem::remove(root().host("/dev/sr0"));
         } else {
             if (!root().exists("/dev/sr0")) plat_mknod("/dev/sr0", 'b', 11, 0);
-            insert(c.disc);
+            insert(c.disc == "tray" ? "" : c.disc, c.disc == "tray");
         }
         drives(c.drives);
         if (c.net1_mb >= 0) plat_mount_set_space("/mnt/net1", (unsigned long long)c.net1_mb * MB, 10000 * MB);
@@ -123,6 +128,8 @@ TEST_F(DiscRecordEntry, TheEntryChecksTheDriveTheDiscAndTheSpace) {
         if (c.net1_mb < 0) std::filesystem::rename(root().host("/mnt/net1-away"), root().host("/mnt/net1"));
         EXPECT_EQ(result, c.result);
         for (const std::string& t : c.texts) EXPECT_NE(log.find(t), std::string::npos) << t << "\n" << log;
+        const bool read = c.disc != "-" && c.disc != "" && c.disc != "tray";
+        EXPECT_EQ(log.find(reading) != std::string::npos, read) << log;
         for (unsigned ms : c.waits) EXPECT_TRUE(waited(ms)) << ms;
         const std::vector<std::string> all = plat_cdrom_log();
         const std::vector<std::string> ops(all.begin() + (long)std::min(ops_before, all.size()), all.end());

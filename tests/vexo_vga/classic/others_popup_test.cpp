@@ -52,6 +52,30 @@ TEST_F(OthersPopup, TheCloseIconAtAnyLevelPutsThePageBack) {
     }
 }
 
+// A tip stands on a tab of the pop-up standing on the strip: the strip's rim round the strip's
+// face, the top corners rounded, as wide as the text and a margin; the page beside it is left
+// alone, and comes back whole under it when the pop-up closes.
+TEST_F(OthersPopup, ATipStandsOnARoundedTabOfThePopUpAsWideAsItsText) {
+    const std::vector<uint32_t> page = whole(g_surface_tbuf);
+    open_level(2);
+    tap(VGA_Pop_Fuwu[1]);
+    EXPECT_EQ(tip_shown({tip1(1)}), tip1(1));
+    const uint32_t rim = word(g_others[2].surface, 300 - 152, 0), face = word(g_others[2].surface, 300 - 152, 8);
+    ASSERT_NE(rim, face);
+    const int left = 300 - 8, top = 380 - 4, right = 300 + 16 * (int)tip1(1).size() + 8, bottom = 418;
+    EXPECT_EQ(word(g_surface_tbuf, left, top), PAGE) << "the top left corner is rounded";
+    EXPECT_EQ(word(g_surface_tbuf, right - 1, top), PAGE) << "the top right corner is rounded";
+    EXPECT_EQ(word(g_surface_tbuf, (left + right) / 2, top), rim);
+    EXPECT_EQ(word(g_surface_tbuf, left, 400), rim);
+    EXPECT_EQ(word(g_surface_tbuf, right - 1, 400), rim);
+    EXPECT_EQ(word(g_surface_tbuf, left + 5, bottom - 1), face);
+    EXPECT_EQ(word(g_surface_tbuf, right - 5, bottom - 1), face);
+    EXPECT_EQ(word(g_surface_tbuf, right, 400), PAGE) << "the page beside the tab";
+    EXPECT_EQ(word(g_surface_tbuf, 300 + 320, 400), PAGE);
+    tap(VGA_Pop_Esc[0]);
+    EXPECT_EQ(whole(g_surface_tbuf), page);
+}
+
 TEST_F(OthersPopup, TheLitIconIsPutBackBeforeTheNextLightsAndWhenThePointerLeaves) {
     bar(6);
     // The generated lit icons have a yellow rim, the plain ones none.
@@ -189,6 +213,41 @@ TEST_F(OthersPopup, AtmosphereSoundFollowsTheSongsSampleRate) {
     open_level(3);  // the pop-up's third atmosphere icon is sound 3
     tap(VGA_Pop_Qifen[2]);
     EXPECT_STREQ(g_file_effect_path, "/mnt/vod_tolm/effect/effect13.wav");
+}
+
+// An atmosphere sound asked for between two items (public play's short songs leave such gaps
+// often) waits for the next song without holding the caller, and the main loop hands it over
+// once the song has started; when none starts within 5 s it is given up, said in the log.
+TEST_F(OthersPopup, AnAtmosphereSoundBetweenTwoSongsWaitsForTheNextOne) {
+    mroot.write("/mnt/vod_tolm/effect/effect11.wav", "RIFF");
+    audio_sample_rate = 48000;
+    struct Case {
+        uint64_t start_ms;  // when the next song starts after the tap, 0 never
+        bool played;
+    };
+    for (const Case c : {Case{300, true}, Case{4900, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.start_ms);
+        strcpy(g_file_effect_path, "before");
+        song_restart = 1;
+        const uint64_t t0 = plat_clock_ms();
+        CaptureFd err(2);
+        proc_qifen(1);
+        EXPECT_EQ(plat_clock_ms(), t0) << "the tap is answered at once";
+        // The main loop's passes, 10 ms apart, for 6 s.
+        for (uint64_t ms = 0; ms < 6000; ms += 10) {
+            if (c.start_ms != 0 && ms == c.start_ms) song_restart = 0;
+            atmosphere_sound_check();
+            plat_clock_advance_us(10000);
+        }
+        const std::string log = err.finish();
+        if (c.played) {
+            EXPECT_STREQ(g_file_effect_path, "/mnt/vod_tolm/effect/effect11.wav") << log;
+        } else {
+            EXPECT_STREQ(g_file_effect_path, "before");
+            EXPECT_NE(log.find("atmosphere sound 1 is not played"), std::string::npos) << log;
+        }
+    }
+    song_restart = 0;
 }
 
 TEST_F(OthersPopup, ASceneSoundPlaysOnlyWhenItsFileExistsAndEndsWithThePopUp) {

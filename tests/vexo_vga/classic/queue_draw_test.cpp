@@ -32,16 +32,21 @@ protected:
         g_save_point = (cur + count) % limit;
         OrderSongCount = (uint16_t)count;
     }
-    static std::string text_of(int entry) {
+    // A row's text: the song that plays (the first row of the first page) is marked "P.", as
+    // the TV's list and the 3-D panel mark it.
+    static std::string text_of(int entry, bool plays) {
         char t[40];
-        snprintf(t, sizeof t, "%.20s %.10s", g_Play_List[entry].SongName, g_Play_List[entry].Singer);
+        snprintf(t, sizeof t, plays ? "P.%.18s %.10s" : "%.20s %.10s", g_Play_List[entry].SongName, g_Play_List[entry].Singer);
         return t;
     }
-    // The rows of a set show these ring entries, the rest blank.
-    static void expect_rows(const Song_List* set, const std::vector<int>& entries, const char* what) {
+    // The rows of a set show these ring entries, the rest blank; first_page: the set is the
+    // list's first page.
+    static void expect_rows(const Song_List* set, const std::vector<int>& entries, const char* what,
+                            bool first_page = false) {
         for (int i = 0; i < 9; i++) {
             if (i < (int)entries.size()) {
-                EXPECT_EQ(row_of(set, i), rendered(i, text_of(entries[(size_t)i]))) << what << " row " << i;
+                EXPECT_EQ(row_of(set, i), rendered(i, text_of(entries[(size_t)i], first_page && i == 0)))
+                    << what << " row " << i;
             } else {
                 EXPECT_TRUE(blank(set, i)) << what << " row " << i;
             }
@@ -52,13 +57,13 @@ protected:
 TEST_F(QueueDraw, RowsFollowTheRingAcrossItsWrap) {
     ring(200, 195, 8);
     Show_Inquery_SongList(0);
-    expect_rows(g_VGA_Page_Current, {195, 196, 197, 198, 199, 0, 1, 2}, "full ring");
+    expect_rows(g_VGA_Page_Current, {195, 196, 197, 198, 199, 0, 1, 2}, "full ring", true);
     EXPECT_EQ(VGA_Inquery_SongCLimit, 8);
     EXPECT_EQ(label_shown(), label_of("1/1"));
 
     ring(24, 22, 5);
     Show_Inquery_SongList(0);
-    expect_rows(g_VGA_Page_Current, {22, 23, 0, 1, 2}, "coin ring");
+    expect_rows(g_VGA_Page_Current, {22, 23, 0, 1, 2}, "coin ring", true);
     EXPECT_EQ(VGA_Inquery_SongCLimit, 5);
     for (int i = 0; i < 9; i++)
         for (const short* r : {VGA_SongInsertP[i], VGA_SongLyricP[i], VGA_SongCollectP[i], VGA_SongPreviewP[i]})

@@ -116,8 +116,17 @@ TEST_F(SingerListDraw, PicturesReadOnlyWhenWantedAndOnlyByASafeName) {
     EXPECT_TRUE(all(std::vector<uint32_t>(half.begin(), half.begin() + 132 * 77), 0xFF445566));
     EXPECT_TRUE(all(std::vector<uint32_t>(half.begin() + 132 * 77, half.end()), 0)) << "the rest stays clear";
     EXPECT_TRUE(all(tile_picture(3), 0)) << "\"../x\" names no picture";
-    // Singers 1 and 3, each in the shown page and both neighbours (one page), nothing else.
-    EXPECT_EQ(std::count(log.begin(), log.end(), '['), 6) << log;
+    // Singers 1 and 3, each in the shown page and both neighbours (one page), nothing else: the
+    // missing picture as the incomplete pictures a machine has (not a failure), the name that
+    // names no picture as an error.
+    const auto lines = [&](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) n++;
+        return n;
+    };
+    EXPECT_EQ(lines("singer 2001 has no picture"), 3u) << log;
+    EXPECT_EQ(lines("[singer_list_draw.cpp,"), 3u) << log;
+    EXPECT_EQ(lines("No such file or directory"), 3u) << log;
 
     g_basic_setting.SingerPixFlag = '0';
     CaptureFd quiet(2);

@@ -30,6 +30,19 @@ void restore(const Rect& r) { vga_copy(&g_tmp_tbuf.surface[0], r.x, r.y, &g_surf
 
 void publish(const Rect& r) { update_disp(r.x, r.y, r.w, r.h); }
 
+// The "page/pages" label right of the bar: shown is the page shown, counted from 1.
+void list_label(int total, int shown) {
+    const Rect& a = h_bar.bar_s[4];
+    restore(Rect{a.x + a.w, a.y + 6, a.w + 160, a.h});
+    if (total > 0) {
+        char text[24];
+        snprintf(text, sizeof text, "%d/%d", shown, total);
+        const int width = str_to_buf(24, text, kWhite, kBlueEdge, '1');
+        blend(vga_3th_song_text_surface(), 0, 0, width, 24, Rect{a.x + a.w, a.y + 12, width, 24});
+    }
+    publish(Rect{a.x, a.y, a.w + 160, a.h});
+}
+
 // Song (mode 1) or singer (mode 0) bar: shown is the page shown, counted from 1.
 void list_bar(int total, int shown) {
     Rect* s = h_bar.bar_s;
@@ -44,15 +57,7 @@ void list_bar(int total, int shown) {
     blend(h_bar.buf[3], s[3]);
     publish(row);
 
-    const Rect& a = s[4];
-    restore(Rect{a.x + a.w, a.y + 6, a.w + 160, a.h});
-    if (total > 0) {
-        char text[24];
-        snprintf(text, sizeof text, "%d/%d", shown, total);
-        const int width = str_to_buf(24, text, kWhite, kBlueEdge, '1');
-        blend(vga_3th_song_text_surface(), 0, 0, width, 24, Rect{a.x + a.w, a.y + 12, width, 24});
-    }
-    publish(Rect{a.x, a.y, a.w + 160, a.h});
+    list_label(total, shown);
 
     for (int k = 1; k <= 2; k++) {
         restore(s[k]);
@@ -109,6 +114,12 @@ void show_page_bar(int mode) {
     case 8: return search_bar(3, g_Ssong_TTpage, g_Ssong_CURpage, 0xFF7F7F7F);
     default: return;  // 4: the chart's bar has no caller; 5 and 6 draw nothing
     }
+}
+
+void show_page_count(int mode) {
+    if (VEXO_CUR_INIT_PROC == VGA_3th_Iint_order || VEXO_CUR_INIT_PROC == VGA_3th_Cloud_Iint_order) return;
+    if (mode == 0) list_label(VGA_SingerTPage, VGA_SingerCurrent_Page + 1);
+    if (mode == 1) list_label(VGA_SongTPage, VGA_Current_Page + 1);
 }
 
 // Render mode 2, the 3-D singer page that would call it, is never entered.

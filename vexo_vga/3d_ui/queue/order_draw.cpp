@@ -330,8 +330,8 @@ void VGA_3th_Show_order_one_list(int list_pos, int disp_index, char* song_name, 
     }
     if (list_pos >= 8) return;
     const Rect& d = o.list_d[list_pos];
-    // The song public play put in is no order: marked as the TV marks the song that plays.
-    if (disp_index == 0 && g_play_list_public_head)
+    // The song that plays is marked as the TV's list marks it, ordered or put in by public play.
+    if (disp_index == 0)
         snprintf(text, sizeof text, "P.");
     else
         snprintf(text, sizeof text, "%d.", disp_index + 1);

@@ -15,6 +15,7 @@
 #include "core/vexo_uart.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/queue/order_parts.h"
+#include "vexo_vga/3d_ui/queue/server_song.h"
 #include "vexo_vga/3d_ui/shell/adv_page.h"
 #include "vexo_vga/3d_ui/shell/popup_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -253,7 +254,10 @@ void VGA_3th_Order_MTV(void) {
 void VGA_3th_Order_OnePage(void) {
     ORDER_SONG_S& o = order_song;
     if (!o.one_page) {
-        if (OrderSongCount < 9) return;
+        if (OrderSongCount < 9) {  // the summary shows eight of nine or more: say so
+            vga_3th_tip_row(TIP_SUMMARY_FROM_NINE, 0xFF0000FF);
+            return;
+        }
         o.one_page = true;
         Draw_Order_Icon(0, 0);
     } else {

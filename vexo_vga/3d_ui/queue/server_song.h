@@ -7,6 +7,7 @@
 constexpr int TIP_SONGS_FULL = 11;      // the play list is full
 constexpr int TIP_DOWNLOADS_FULL = 23;  // the download queue holds 999 songs
 constexpr int TIP_ALREADY_QUEUED = 24;  // the song is already in the download queue
+constexpr int TIP_SUMMARY_FROM_NINE = 28;  // the ordered panel's summary with fewer than 9 songs
 
 // Shows row of VGA_3th_other_string (UI language column) as the page tip, 24 px high, white with
 // the edge colour, at (65, 180) (at y 145 on the chart page, at (100, 70) on the favourites

@@ -10,6 +10,7 @@
 #include "core/vexo_uart.h"
 #include "gl/render_mode.h"
 #include "platform/host/bkni.h"
+#include "strings/vexo_all_strings.h"
 #include "core/boot/platform_init.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
@@ -31,7 +32,7 @@ bool Delete_Refresh_Flag;           // main thread
 
 namespace {
 constexpr int EV_DOWN = 9, EV_UP = 8, kRows = 6, kFrameMs = 8;
-constexpr int TIP_DELETE_FULL = 25, TIP_DELETE_LISTED = 26;
+constexpr int TIP_DELETE_FULL = 25, TIP_DELETE_LISTED = 26, TIP_DELETE_NOTHING = 27;
 constexpr int kDeleteBar = 12;
 
 ORDER_Del& O() { return order_del; }
@@ -53,6 +54,11 @@ Rect mark_rect(int r, bool pressed) {
     return Rect{m.x + O().icon_bg.x, m.y + y, m.w, m.h};
 }
 Rect item_rect(int i) { return i < 3 ? O().icon_d[i] : mark_rect(i - 3, false); }
+// The panel's close mark, at the right of its title (the skin draws it there).
+Rect close_mark() {
+    const Rect& bg = O().icon_bg;
+    return Rect{bg.x + bg.w - 60, bg.y + 5, 36, 30};
+}
 
 // Part of the panel picture under r blended back into the back buffer.
 void panel_under(const Rect& r) {
@@ -146,6 +152,20 @@ void draw_row(int r, int e) {
     vga_blend(&O().sur_d[3], 0, 0, m.w, m.h, &g_surface_tbuf, m.x, m.y, m.w, m.h, false);
 }
 
+// With nothing listed the list area says so; warn draws the line in yellow, the delete button's
+// answer when there is nothing to delete.
+void empty_note(bool warn) {
+    const Rect l = list_rect();
+    const char* text = VGA_3th_other_string[TIP_DELETE_NOTHING][g_Language_Index];
+    const int w = order_text(text, '1', 0, 0, 0, 0, 0, false) * 3 / 4;
+    const int y = l.y + 2 * (O().list_d[1].y - O().list_d[0].y);
+    panel_under(Rect{l.x, y, l.w, 24});
+    if (w <= 0) return;
+    const int x = l.x + (l.w - w) / 2;
+    order_text(text, '1', warn ? 0xFFFFFF00 : 0, x, y, w, 24, false);
+    update_disp(l.x, y, l.w, 24);
+}
+
 bool drift_turn(int x, int y, int* xmode) {
     const Rect l = list_rect();
     const int dx = x - swipe_x, dy = y > swipe_y ? y - swipe_y : swipe_y - y;
@@ -201,8 +221,8 @@ void VGA_3th_Del_Order_Proc(void) {
         return;
     }
     VGA_3th_Del_List_Key();
-    if ((g_msflag & 0xF) == EV_DOWN && !press_flag && panel_open() && !pointer_in(O().icon_bg) &&
-        !pointer_in(comm.pos_d[kDeleteBar])) {
+    const bool away = !pointer_in(O().icon_bg) && !pointer_in(comm.pos_d[kDeleteBar]);
+    if ((g_msflag & 0xF) == EV_DOWN && !press_flag && panel_open() && (away || pointer_in(close_mark()))) {
         VGA_3th_Del_Init_order(0);
         main_3th.click_state = -1;
     }
@@ -270,6 +290,8 @@ void VGA_3th_Del_List_Show(int xmode) {
         if (xmode == 2 || xmode == 4) o.current_page = o.current_page >= last ? 0 : o.current_page + 1;
         o.cur_limit = o.current_page == last ? o.total_song_cnt - o.current_page * kRows : kRows;
         for (int r = 0; r < o.cur_limit; r++) draw_row(r, o.current_page * kRows + r);
+    } else {
+        empty_note(false);
     }
     VGA_3th_show_del_page(o.current_page + 1, o.total_page);
     update_disp(o.icon_bg.x, o.icon_bg.y, o.icon_bg.w, o.icon_bg.h);
@@ -308,5 +330,9 @@ void VGA_3th_Del_Order_fun(int index) {
 }
 
 void VGA_3th_Delete_Fun(void) {
-    if (VgaSongDelCount != 0 && O().total_song_cnt != 0 && !vol_passwd_flag) VGA_3th_Init_BbeLogin(1);
+    if (VgaSongDelCount == 0 || O().total_song_cnt == 0) {
+        empty_note(true);
+        return;
+    }
+    if (!vol_passwd_flag) VGA_3th_Init_BbeLogin(1);
 }

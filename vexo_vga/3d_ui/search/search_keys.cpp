@@ -79,10 +79,12 @@ void after_change(bool pinyin) {
         show_search_singer_page();
         show_search_icon_impl(3);
         show_mask_search_icon();
+        show_page_count(0);
     } else {
         if (pinyin) VGA_3th_Search_input_disp(1);
         VGA_Make_SongList_3th_proc(0);
         show_search_song_page();
+        show_page_count(1);
     }
     VGA_3th_Search_input_disp(0);
     if (singer) update_disp(0, 0, 1280, 720);

@@ -208,6 +208,13 @@ void vga_3th_common(void) {
     last_run = now;
     run_deferred_tap();
     const int event = g_msflag & 0xF;
+    // A finger that comes back to the screen begins a new touch: a press the bar still holds lost
+    // its release (the finger lifted while another screen held the input) and must not swallow
+    // this tap.
+    if (event == EV_DOWN && vga_3th_touch_began() && comm.click_state >= 0) {
+        DPRINTF(1, "bar press %d forgotten: its release never came", comm.click_state);
+        comm.click_state = comm.icon_click = -1;
+    }
     if (g_msflag != 0) {
         if (event == EV_DOWN && comm.click_state < 0)
             on_press();

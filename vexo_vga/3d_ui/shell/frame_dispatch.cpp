@@ -20,8 +20,10 @@ int g_pointer_source;
 namespace {
 constexpr int kTouchHoldPasses = 20;
 
-// Dispatcher statics: a touch was seen, and passes without a touch report since.
+// Dispatcher statics: a touch was seen, and passes without a touch report since; this pass's
+// report began a touch.
 int touch_bak, touch_cnt;
+bool touch_began;
 
 void release_singer_surfaces(void) {
     if (VEXO_CUR_INIT_PROC != vga_3th_init_main && VEXO_CUR_INIT_PROC != VGA_3th_Init_Singer_Song_List) return;
@@ -31,17 +33,6 @@ void release_singer_surfaces(void) {
     DPRINTF(4, "-------------------------------------------");
 }
 
-void touch_hold(int touch_screen_flag) {
-    if (touch_screen_flag == 1) {
-        touch_bak = 1;
-        touch_cnt = 0;
-    } else if (touch_screen_flag == 0 && touch_bak == 1 && press_flag) {
-        if (++touch_cnt > kTouchHoldPasses) {
-            press_flag = false;
-            touch_bak = 0;
-        }
-    }
-}
 
 bool order_video_view(void) { return VGA_3th_MTV_Flag() != 0; }
 
@@ -166,7 +157,7 @@ void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag) {
     if (touch_screen_flag != 0) g_pointer_source = touch_screen_flag;
     g_vga_picture_index = 1;
     release_singer_surfaces();
-    touch_hold(touch_screen_flag);
+    vga_3th_touch_hold(touch_screen_flag);
     if (full_screen_video()) return;
     right_button(touch_screen_flag, msflag);
     deletion_tips();
@@ -177,3 +168,16 @@ void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag) {
 void vga_3th_viod(void) { BKNI_Sleep(1); }
 
 bool vga_3th_pointer_hovers(void) { return g_pointer_source != 1; }
+
+void vga_3th_touch_hold(int touch_screen_flag) {
+    touch_began = touch_screen_flag == 1 && touch_bak == 0;
+    if (touch_screen_flag == 1) {
+        touch_bak = 1;
+        touch_cnt = 0;
+    } else if (touch_screen_flag == 0 && touch_bak == 1 && ++touch_cnt > kTouchHoldPasses) {
+        press_flag = false;
+        touch_bak = 0;
+    }
+}
+
+bool vga_3th_touch_began(void) { return touch_began; }

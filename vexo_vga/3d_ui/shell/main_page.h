@@ -94,6 +94,9 @@ void StopSongNameThread(void);
 void vga_3th_super_search_method(int mode);
 // The page bar of a list page (Part of the list drawing) and the singer list's redraw.
 void show_page_bar(int mode);
+// Only the "page/pages" label of the song (1) or singer (0) bar, which a search panel over the
+// bar leaves in sight: the bar itself is drawn again when the panel closes.
+void show_page_count(int mode);
 void Show_SingerList_3th(int xmode);
 // Cloud_Show_Refresh_Flag (the cloud marks changed) is a shared word of net/ftp_server.h.
 // Kind of list last shown (-10 the main page; main thread).

@@ -161,6 +161,35 @@ TEST_F(OrderPanel, RowButtonsFollowThePage) {
     EXPECT_EQ(ring(), (std::vector<int>{1, 4, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
+// The summary button with fewer than nine songs queued leaves the list whole and says why.
+TEST_F(OrderPanel, TheSummaryWithFewerThanNineSongsSaysItNeedsNine) {
+    queue(8);
+    VGA_3th_Iint_order(0);
+    ASSERT_FALSE(order_song.one_page);
+    g_time_out_3th = -1;
+    tap(order_song.icon_d[3]);
+    EXPECT_FALSE(order_song.one_page);
+    EXPECT_GE(g_time_out_3th, 0) << "no tip";
+    EXPECT_EQ(g_tip_rect_3th.w, 12 * (int)strlen(VGA_3th_other_string[28][0]));
+}
+
+// The first row, the song that plays, is marked "P." whether it was ordered or public play put
+// it in, as the TV's list marks it; the rows behind it are numbered from 2.
+TEST_F(OrderPanel, ThePlayingRowIsMarkedPOrderedOrNot) {
+    queue(3);
+    std::vector<uint32_t> marks[2];
+    for (const bool public_play : {true, false}) {
+        g_play_list_public_head = public_play;
+        VGA_3th_Iint_order(0);
+        const Rect& d = order_song.list_d[0];
+        for (int y = d.y + 11; y < d.y + 39; y++)
+            for (int x = d.x; x < d.x + 24; x++) marks[public_play].push_back(word(g_surface_tbuf, x, y));
+        VGA_3th_Iint_order(0);
+    }
+    g_play_list_public_head = false;
+    EXPECT_EQ(marks[0], marks[1]) << "an ordered song that plays is numbered, not marked";
+}
+
 TEST_F(OrderPanel, RandomButtonShowsItsStateAndAnEditEndsIt) {
     queue(6);
     VGA_3th_Iint_order(0);

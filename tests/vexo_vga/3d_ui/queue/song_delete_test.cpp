@@ -117,6 +117,42 @@ TEST_F(DeleteList, PagesRowsAndSwipes) {
     EXPECT_TRUE(panel_open());
 }
 
+// With nothing listed the panel says so in its list, the delete button answers by showing the
+// line in another colour (no password is asked), and the close mark at the title's right, which
+// the skin draws there, closes the panel.
+TEST_F(DeleteList, AnEmptyListSaysSoAndTheCloseMarkClosesThePanel) {
+    listed(0);
+    VGA_3th_Del_Init_order(0);
+    ASSERT_TRUE(panel_open());
+    const ORDER_Del& o = order_del;
+    const Rect line{o.list_d[0].x, o.list_d[0].y + 2 * (o.list_d[1].y - o.list_d[0].y), o.list_d[0].w, 24};
+    const auto drawn = [&] {
+        int n = 0;
+        for (int y = line.y; y < line.y + line.h; y++)
+            for (int x = line.x; x < line.x + line.w; x++)
+                n += word(g_surface_tbuf, x, y) != word(o.sur_bg, x - o.icon_bg.x, y - o.icon_bg.y);
+        return n;
+    };
+    const auto line_pixels = [&] {
+        std::vector<uint32_t> px;
+        for (int y = line.y; y < line.y + line.h; y++)
+            for (int x = line.x; x < line.x + line.w; x++) px.push_back(word(g_surface_tbuf, x, y));
+        return px;
+    };
+    EXPECT_GT(drawn(), 100) << "the empty list says nothing";
+    const std::vector<uint32_t> said = line_pixels();
+    tap(o.icon_d[0]);
+    EXPECT_TRUE(panel_open());
+    EXPECT_EQ(VEXO_CUR_PROC_MOUSE, VGA_3th_Del_Order_Proc) << "no password dialog";
+    EXPECT_NE(line_pixels(), said) << "the delete button answers nothing";
+    const Rect close{o.icon_bg.x + o.icon_bg.w - 60, o.icon_bg.y + 5, 36, 30};
+    EXPECT_EQ(word(o.sur_bg, close.x - o.icon_bg.x + 18, close.y - o.icon_bg.y + 2), 0xFFB71C1Cu)
+        << "the skin draws no close mark there";
+    press_flag = false;
+    pass(9, close.x + close.w / 2, close.y + close.h / 2);
+    EXPECT_FALSE(panel_open());
+}
+
 TEST_F(DeleteList, PressOutsideClosesKeepsTheListAndReopensOnPageOne) {
     listed(8);
     VGA_3th_Del_Init_order(0);

@@ -234,6 +234,42 @@ TEST_F(SearchPanel, StrokeKeys) {
     VEXO_CUR_PROC_MOUSE = VGA_3th_Search_proc;
 }
 
+// With a key of the pinyin or stroke panel the list shrinks from two pages to one: the page
+// count beside the panel says so at once, as the whole bar drawn afresh would.
+TEST_F(SearchPanel, ThePageCountBesideThePanelFollowsEachKey) {
+    static const char* const kNumbers[12] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "S10", "S11", "S12"};
+    std::vector<SongSpec> songs;
+    for (int i = 0; i < 12; i++) {
+        const bool one = i < 3;  // 一...: first stroke 一, initial y; 白...: 丿 and b
+        songs.push_back(SongSpec{.no = kNumbers[i], .name = one ? "一生" : "白云", .word = one ? "ys" : "by", .cnt = '2'});
+    }
+    const auto label = [] {
+        const Rect& a = h_bar.bar_s[4];
+        std::vector<uint32_t> px;
+        for (int y = a.y; y < a.y + a.h; y++)
+            for (int x = a.x + a.w; x < a.x + a.w + 160; x++) px.push_back(word(g_surface_tbuf, x, y));
+        return px;
+    };
+    struct Case {
+        const char* name;
+        int tab, key;
+    } cases[] = {{"strokes", 3, 1}, {"pinyin", 0, 4 + ('y' - 'a')}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (open()) VGA_3th_Search_esc(0);
+        memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
+        open_page(songs);
+        ASSERT_EQ(VGA_SongTPage, 2);
+        tab(c.tab);
+        ASSERT_TRUE(open());
+        key(c.key);
+        ASSERT_EQ(VGA_SongListCount, 3);
+        const std::vector<uint32_t> shown = label();
+        show_page_bar(1);
+        EXPECT_EQ(shown, label()) << "the count still says two pages";
+    }
+}
+
 TEST_F(SearchPanel, TheCaretFollowsTheTextAndTheLineIsCutAt300) {
     tab(0);
     for (int len : {2, 19}) {

@@ -100,6 +100,32 @@ TEST_F(CommBar, ATappedButtonIsNotLeftLitUnderTheFinger) {
     g_pointer_source = 0;
 }
 
+// A finger's press on the bar whose release never reached it (the finger lifted while another
+// screen held the input): once the touch has ended, the next tap on another button runs that
+// button and leaves nothing lit. A finger held on the screen keeps its press.
+TEST_F(CommBar, APressWhoseReleaseWasLostDoesNotSwallowTheNextTap) {
+    g_pointer_source = 1;
+    const auto touch = [](unsigned code, int x) {
+        vga_3th_touch_hold(1);
+        event(code, x, 680);
+    };
+    touch(9, centre_x(3));  // the lost release's press
+    for (int i = 0; i < 25; i++) vga_3th_touch_hold(0);
+    touch(9, centre_x(5));
+    touch(8, centre_x(5));
+    EXPECT_EQ(Box_IR, 25);
+    EXPECT_EQ(comm.state[5], 0) << "the button is left lit";
+    EXPECT_EQ(comm.click_state, -1);
+    // Held: a press, moves on the same touch, the release on the button it began on.
+    Box_IR = 0;
+    touch(9, centre_x(1));
+    touch(9, centre_x(1) + 5);
+    touch(8, centre_x(1) + 5);
+    EXPECT_EQ(Box_IR, 89);
+    for (int i = 0; i < 25; i++) vga_3th_touch_hold(0);
+    g_pointer_source = 0;
+}
+
 TEST_F(CommBar, AReleaseOnAnotherButtonRunsNothingAndMovesTheHighlight) {
     event(9, centre_x(5), 680);
     event(9, centre_x(6), 680);  // dragged onto 6
