@@ -355,7 +355,7 @@ int init_OpenGL_ES20(int mode) {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     // A failed creation leaves the compositor without buffers: it then does nothing.
-    g_started = plat_thread_create(&windowThread[0].thread, &attr, Run3D, nullptr) == 0;
+    g_started = plat_thread_create(&windowThread[0].thread, &attr, Run3D, nullptr, "3d render") == 0;
     pthread_attr_destroy(&attr);
     if (!g_started) DPRINTF(1, "the 3-D render thread did not start");
     return 0;

@@ -248,7 +248,8 @@ void* Wechar_Thread(void*) {
 int create_thread_wechat(void) {
     if (g_started) return 0;
     g_quit = false;
-    const int r = vexo_start_thread(Wechar_Thread, "Can't create wechat thread", __FILE_NAME__, __LINE__, &g_thread);
+    const int r =
+        vexo_start_thread(Wechar_Thread, "wechat relay", "Can't create wechat thread", __FILE_NAME__, __LINE__, &g_thread);
     if (r == 0) {
         g_started = true;
         DPRINTF(4, "wechat client started (setting %d)", (int)setting_load(g_basic_setting.wechat));

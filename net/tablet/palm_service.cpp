@@ -548,7 +548,7 @@ void palm_reader_start() {
     }
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    const int err = plat_thread_create(&g_reader, &attr, palm_reader, nullptr);
+    const int err = plat_thread_create(&g_reader, &attr, palm_reader, nullptr, "tablet reader");
     pthread_attr_destroy(&attr);
     if (err != 0) {
         DPRINTF(2, "tablet service: no reader thread (%d); the main loop reads the requests", err);

@@ -12,6 +12,7 @@
 
 #include "platform/display/plat_png.h"
 #include "platform/display/plat_screen.h"
+#include "platform/host/plat_thread.h"
 
 namespace {
 // Set once by plat_snapshot_start before the machine runs; read-only afterwards.
@@ -26,6 +27,7 @@ sem_t g_request;
 void on_sigusr1(int) { sem_post(&g_request); }
 
 void* writer(void*) {
+    plat_thread_name("snapshots");
     for (;;) {
         while (sem_wait(&g_request) != 0 && errno == EINTR) {
         }

@@ -105,7 +105,7 @@ NEXUS_Error NEXUS_AudioPlayback_Start(NEXUS_AudioPlaybackHandle playback,
         playback->carry = 0;
         playback->reported = playback->queued;
     }
-    playback->worker.start([playback] { return playback_step(playback); });
+    playback->worker.start("audio playback", [playback] { return playback_step(playback); });
     return NEXUS_SUCCESS;
 }
 

@@ -31,7 +31,8 @@ using MediaLock = std::unique_lock<std::mutex>;
 class MediaWorker {
 public:
     ~MediaWorker() { stop(); }
-    void start(std::function<unsigned()> step);
+    // The thread is named `name` (at most 15 bytes are kept).
+    void start(std::string name, std::function<unsigned()> step);
     // Wakes and joins the thread; never from the thread itself.
     void stop();
     void wake();

@@ -68,6 +68,13 @@ void reach_end(NEXUS_Playback* p) {
     media_callback_fire(p, p->settings.endOfStreamCallback);
 }
 
+// Its place among the playbacks made (a name for its worker).
+size_t playback_index(const NEXUS_Playback* p) {
+    MediaLock lk(media_mutex());
+    const std::vector<NEXUS_Playback*>& list = playback_list();
+    return (size_t)(std::find(list.begin(), list.end(), p) - list.begin());
+}
+
 // Looks again when the end is due; Play and Seek wake it sooner. A manual clock moves without
 // waking it: look often.
 unsigned playback_step(NEXUS_Playback* p) {
@@ -194,7 +201,8 @@ NEXUS_Error NEXUS_Playback_Start(NEXUS_PlaybackHandle playback, NEXUS_FilePlayHa
             }
         }
     }
-    playback->worker.start([playback] { return playback_step(playback); });
+    playback->worker.start("playback " + std::to_string(playback_index(playback)),
+                           [playback] { return playback_step(playback); });
     return NEXUS_SUCCESS;
 }
 

@@ -143,7 +143,7 @@ void start(batch_del_song_stru* s, select_file_output_stru* list) {
     s->state = s->song_sheet_fp != nullptr && s->mutex != nullptr ? 1 : 0;
     if (s->state == 1) count_list(s);
     create_label(&s->tip);
-    if (s->mutex != nullptr) setup_worker_start(&s->worker, delete_song, s);
+    if (s->mutex != nullptr) setup_worker_start(&s->worker, delete_song, s, "batch delete");
 }
 
 // The question before a deletion, when the skin has the button to answer it.

@@ -81,7 +81,8 @@ int vexo_create_thread_proc_songlist(void) {
     if (g_songlist_guard == kStartedMark) return 0;
     // Marked before the attempt: a failed start is not tried again.
     g_songlist_guard = kStartedMark;
-    if (vexo_start_thread(vexo_songlist_proc_pic, "", __FILE_NAME__, __LINE__, &g_songlist_thread) != 0) return -1;
+    if (vexo_start_thread(vexo_songlist_proc_pic, "picture worker", "", __FILE_NAME__, __LINE__, &g_songlist_thread) != 0)
+        return -1;
     g_songlist_running = true;
     return 0;
 }
