@@ -1,10 +1,12 @@
 // The picture worker: song pictures from the JPEG file and the category pictures, the worker's
 // answers, the singer page's pictures and names, and the worker on its own thread.
+#include <pthread.h>
 #include <thread>
 
 #include "core/catalogue/catalogue_lock.h"
 #include "song_list_rig.h"
 #include "tools/jpeg_encode.h"
+#include "support/thread_wakeups.h"
 #include "vexo_vga/3d_ui/browse/picture_worker.h"
 
 namespace {
@@ -353,10 +355,40 @@ TEST_F(PictureWorker, OnItsThreadARequestPostedWhileBusyIsCarriedOut) {
     for (int i = 0; i < 1000 && g_songlist_pic_flag.load() == PIC_SONGS_REQUEST; i++) plat_real_sleep_ms(1);
     g_singer_song_limit = 0;
     g_songlist_pic_flag = PIC_SINGER_PICTURES_REQUEST;  // while the songs are drawn, or just after
+    song_pic_wake();
     EXPECT_TRUE(singer_pic_wait_done());
     song_pic_request(1, 0, 9, true);
     EXPECT_TRUE(song_pic_wait_done());
     g_songlist_pic_stop = true;
+    song_pic_wake();
+    worker.join();
+    g_songlist_pic_stop = false;
+    plat_clock_set_manual(true);
+}
+
+// The worker on its thread with nothing asked of it waits for a request (it looked every 10 ms,
+// a hundred wake-ups a second of a machine that turns no page); a request wakes it at once.
+TEST_F(PictureWorker, OnItsThreadItWaitsForARequestAndTakesItAtOnce) {
+    PictureWorkerDouble::remove();
+    plat_clock_set_manual(false);
+    std::vector<SONGDATA> songs;
+    for (int i = 0; i < 9; i++) songs.push_back(numbered("00000000"));
+    use_songs(songs);
+    g_Slide_Current = &Slide_buf[0], g_Slide_Up = &Slide_buf[2], g_Slide_Dn = &Slide_buf[1];
+    g_songlist_pic_stop = false;
+    std::thread worker(vexo_songlist_proc_pic, nullptr);
+    pthread_setname_np(worker.native_handle(), "picture worker");
+    ASSERT_TRUE(song_pic_wait_idle());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its first look is over
+    const long before = thread_wakeups("picture worker");
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_LE(thread_wakeups("picture worker") - before, 2);
+    const uint64_t asked = plat_real_ms();
+    song_pic_request(1, 0, 9, true);
+    EXPECT_TRUE(song_pic_wait_done());
+    EXPECT_LT(plat_real_ms() - asked, 800u) << "the worker waited for its look, not the request";
+    g_songlist_pic_stop = true;
+    song_pic_wake();
     worker.join();
     g_songlist_pic_stop = false;
     plat_clock_set_manual(true);
@@ -385,6 +417,7 @@ TEST_F(SingerPage, ReloadOnTheMainThreadWhileTheWorkerReads) {
         g_singer_song_page = 0;
         g_singer_song_limit = 12;
         g_songlist_pic_flag = PIC_SINGER_PAGE_REQUEST;
+        song_pic_wake();
         for (int k = 0; k < 100000 && g_songlist_pic_flag.load() != PIC_SINGERS_DONE; k++) reload(++generation);
         ASSERT_TRUE(singer_pic_wait_done());
         for (int i = 0; i < 12; i++) {
@@ -393,6 +426,7 @@ TEST_F(SingerPage, ReloadOnTheMainThreadWhileTheWorkerReads) {
         }
     }
     g_songlist_pic_stop = true;
+    song_pic_wake();
     worker.join();
     g_songlist_pic_stop = false;
     plat_clock_set_manual(true);
