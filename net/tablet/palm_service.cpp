@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/boot/main_loop_wait.h"
 #include "core/log/vexo_debug.h"
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
@@ -621,7 +622,7 @@ void receive_udp_data_palm(void) {
         }
         report_dropped(dropped);
     }
-    plat_sleep_us(100);
+    vexo_main_loop_pause_us(100);  // within the main loop's pass: part of its final wait
 }
 
 void proc_data_palm(unsigned char* buffer, int count, struct sockaddr_in* socket_addr) {

@@ -17,7 +17,8 @@ extern bool press_flag;
 extern long long g_time_out_3th;
 extern Rect g_tip_rect_3th;
 
-// The action handler of every page of the skin: sleeps 1 ms.
+// The action handler of every page of the skin: a pause of 1 ms (within the main loop's pass it
+// lengthens the pass's final wait).
 void vga_3th_viod(void);
 // Starts the picture worker once per process: 0 when it runs or was started before, -1 when it
 // cannot be created ("[file,line]" and the error text on stderr).

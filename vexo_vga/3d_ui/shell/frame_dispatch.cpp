@@ -1,5 +1,6 @@
 // One frame of the 3-D skin: the pointer dispatcher hands over the pass's input, and the current
 // page (or the preview, or the full-screen video) takes it; then the per-pass work of the skin.
+#include "core/boot/main_loop_wait.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
@@ -174,6 +175,7 @@ void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag) {
     if (g_SetupData.VGA_BG == 2) skin_steps();
 }
 
-void vga_3th_viod(void) { BKNI_Sleep(1); }
+// The idle step's 1 ms pause: within the main loop's pass it lengthens the pass's final wait.
+void vga_3th_viod(void) { vexo_main_loop_pause_us(1000); }
 
 bool vga_3th_pointer_hovers(void) { return g_pointer_source != 1; }
