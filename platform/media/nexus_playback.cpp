@@ -12,7 +12,9 @@
 #include "platform/media/video_pipeline.h"
 
 namespace {
-constexpr unsigned END_CHECK_MS = 5, LONGEST_WAIT_MS = 50;
+// A playing file's worker waits until its end is due: Play and Seek wake it, a pause needs no
+// look before the end would have come. The longest wait only bounds a change made without a wake.
+constexpr unsigned END_CHECK_MS = 5, LONGEST_WAIT_MS = 1000;
 
 bstream_mpeg_type container_of(NEXUS_TransportType t) {
     switch (t) {
