@@ -26,9 +26,11 @@ NXPL_PlatformHandle g_platform = nullptr;
 bool g_started = false;               // main thread
 std::atomic<bool> g_thread_done{false};  // set by the render thread as its last act
 std::atomic<unsigned> g_passes{0};       // loop passes finished by the render thread
-// The idle render thread's wait (waiter: the render thread; wakers: gl_render_wake).
+// The idle render thread's wait (waiter: the render thread; wakers: gl_render_wake). The main
+// loop's compositor wakes it on the pass that finds a request; the time-out only serves a
+// request made without a main loop (tests that drive the thread), once a second, not ten times.
 PlatIdleEvent g_render_idle;
-constexpr unsigned kIdleWaitMs = 100;
+constexpr unsigned kIdleWaitMs = 1000;
 
 // Where the render thread's GL set-up stands. Software GL under the sanitizers can spend
 // seconds inside one Mesa call (the driver's start, a context, a shader); a stop meanwhile
