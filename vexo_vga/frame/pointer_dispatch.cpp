@@ -269,7 +269,7 @@ void vexo_proc_mouse(int) {
 }
 
 bool vga_pass_at_rest(void) {
-    if (three_d_skin()) return false;  // its frame dispatcher keeps its own pace
+    if (three_d_skin()) return vga_3th_pass_at_rest();  // its frame dispatcher says
     if (g_basic_setting.VGADemand == 0) return true;  // the video fills the screen at every pass
     // Full-screen video: the page's rotation, sparkles, button frames and the TV picture's copy
     // stand still, and a touch or a mouse packet wakes the loop; left are the steps that run
