@@ -305,7 +305,11 @@ void* Run3D(void* p) {
         if (render_3d_on == 1 && g_pip_status != 2) {
             if (!tried) {
                 tried = true;
+                // The software GL's helper threads, made as the window and context are, take the
+                // name of the thread that makes them: they are named as the library's.
+                plat_thread_name("gl helper");
                 ready = window_begin(window, true);
+                plat_thread_name("3d render");
                 // Left inside Mesa by the exit's stop: the program is ending and frees what a
                 // teardown would touch; only the done mark is written.
                 if (g_setup_step == kSetupLeft) {

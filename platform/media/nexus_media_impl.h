@@ -71,6 +71,7 @@ struct NEXUS_PidChannel {
 };
 
 struct NEXUS_Playback {
+    unsigned number = 0;  // the lowest free among the open playbacks when made: its worker's name
     NEXUS_PlaybackSettings settings{};
     NEXUS_PlaybackState state = NEXUS_PlaybackState_eStopped;
     std::string path;

@@ -70,11 +70,12 @@ void reach_end(NEXUS_Playback* p) {
     media_callback_fire(p, p->settings.endOfStreamCallback);
 }
 
-// Its place among the playbacks made (a name for its worker).
-size_t playback_index(const NEXUS_Playback* p) {
-    MediaLock lk(media_mutex());
+// The lowest number no open playback has (lock held): a name for its worker that two open
+// playbacks never share.
+unsigned free_playback_number() {
     const std::vector<NEXUS_Playback*>& list = playback_list();
-    return (size_t)(std::find(list.begin(), list.end(), p) - list.begin());
+    for (unsigned n = 0;; n++)
+        if (std::none_of(list.begin(), list.end(), [n](const NEXUS_Playback* p) { return p->number == n; })) return n;
 }
 
 // Looks again when the end is due; Play and Seek wake it sooner. A manual clock moves without
@@ -132,6 +133,7 @@ NEXUS_PlaybackHandle NEXUS_Playback_Create(void) {
     p->settings.beginningOfStreamAction = NEXUS_PlaybackLoopMode_eLoop;
     p->info = std::make_shared<const MediaInfo>();
     MediaLock lk(media_mutex());
+    p->number = free_playback_number();
     playback_list().push_back(p);
     media_trace("Playback_Create", "playback");
     return p;
@@ -203,8 +205,7 @@ NEXUS_Error NEXUS_Playback_Start(NEXUS_PlaybackHandle playback, NEXUS_FilePlayHa
             }
         }
     }
-    playback->worker.start("playback " + std::to_string(playback_index(playback)),
-                           [playback] { return playback_step(playback); });
+    playback->worker.start("playback " + std::to_string(playback->number), [playback] { return playback_step(playback); });
     return NEXUS_SUCCESS;
 }
 
