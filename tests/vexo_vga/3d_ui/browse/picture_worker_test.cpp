@@ -97,6 +97,27 @@ protected:
     static void worker_in_step() {
         plat_clock_set_sleep_hook([](uint64_t) { vexo_songlist_pic_step(); });
     }
+    // The worker on its own thread (named as the machine names it), on the real clock, over a
+    // list of count songs; end_worker stops and joins it.
+    std::thread start_worker(int count) {
+        PictureWorkerDouble::remove();
+        plat_clock_set_manual(false);
+        std::vector<SONGDATA> songs;
+        for (int i = 0; i < count; i++) songs.push_back(numbered("00000000"));
+        use_songs(songs);
+        g_Slide_Current = &Slide_buf[0], g_Slide_Up = &Slide_buf[2], g_Slide_Dn = &Slide_buf[1];
+        g_songlist_pic_stop = false;
+        std::thread worker(vexo_songlist_proc_pic, nullptr);
+        pthread_setname_np(worker.native_handle(), "picture worker");
+        return worker;
+    }
+    static void end_worker(std::thread& worker) {
+        g_songlist_pic_stop = true;
+        song_pic_wake();
+        worker.join();
+        g_songlist_pic_stop = false;
+        plat_clock_set_manual(true);
+    }
 };
 
 TEST_F(PictureWorker, SongTilesTakeTheirJpegElseTheirCategoryPicture) {
@@ -343,14 +364,7 @@ TEST_F(SingerPage, AShortPictureNeverShowsTheTileBefore) {
 // The worker on its own thread (real clock): a request stored while it is busy is carried out
 // after the busy one, not overwritten by its answer.
 TEST_F(PictureWorker, OnItsThreadARequestPostedWhileBusyIsCarriedOut) {
-    PictureWorkerDouble::remove();
-    plat_clock_set_manual(false);
-    std::vector<SONGDATA> songs;
-    for (int i = 0; i < 27; i++) songs.push_back(numbered("00000000"));
-    use_songs(songs);
-    g_Slide_Current = &Slide_buf[0], g_Slide_Up = &Slide_buf[2], g_Slide_Dn = &Slide_buf[1];
-    g_songlist_pic_stop = false;
-    std::thread worker(vexo_songlist_proc_pic, nullptr);
+    std::thread worker = start_worker(27);
     song_pic_request(0, 3 * 65536, 27, true);
     for (int i = 0; i < 1000 && g_songlist_pic_flag.load() == PIC_SONGS_REQUEST; i++) plat_real_sleep_ms(1);
     g_singer_song_limit = 0;
@@ -359,26 +373,14 @@ TEST_F(PictureWorker, OnItsThreadARequestPostedWhileBusyIsCarriedOut) {
     EXPECT_TRUE(singer_pic_wait_done());
     song_pic_request(1, 0, 9, true);
     EXPECT_TRUE(song_pic_wait_done());
-    g_songlist_pic_stop = true;
-    song_pic_wake();
-    worker.join();
-    g_songlist_pic_stop = false;
-    plat_clock_set_manual(true);
+    end_worker(worker);
 }
 
 // The worker on its thread with nothing asked of it waits for a request (it looked every 10 ms,
 // a hundred wake-ups a second of a machine that turns no page); a request wakes it at once.
 TEST_F(PictureWorker, OnItsThreadItWaitsForARequestAndTakesItAtOnce) {
-    PictureWorkerDouble::remove();
-    plat_clock_set_manual(false);
-    std::vector<SONGDATA> songs;
-    for (int i = 0; i < 9; i++) songs.push_back(numbered("00000000"));
-    use_songs(songs);
-    g_Slide_Current = &Slide_buf[0], g_Slide_Up = &Slide_buf[2], g_Slide_Dn = &Slide_buf[1];
-    g_songlist_pic_stop = false;
-    std::thread worker(vexo_songlist_proc_pic, nullptr);
-    pthread_setname_np(worker.native_handle(), "picture worker");
-    ASSERT_TRUE(song_pic_wait_idle());
+    std::thread worker = start_worker(9);
+    EXPECT_TRUE(song_pic_wait_idle());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its first look is over
     const long before = thread_wakeups("picture worker");
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -387,11 +389,7 @@ TEST_F(PictureWorker, OnItsThreadItWaitsForARequestAndTakesItAtOnce) {
     song_pic_request(1, 0, 9, true);
     EXPECT_TRUE(song_pic_wait_done());
     EXPECT_LT(plat_real_ms() - asked, 800u) << "the worker waited for its look, not the request";
-    g_songlist_pic_stop = true;
-    song_pic_wake();
-    worker.join();
-    g_songlist_pic_stop = false;
-    plat_clock_set_manual(true);
+    end_worker(worker);
 }
 
 // The catalogue reloaded on the main thread while the worker composes singer pages from it: the
