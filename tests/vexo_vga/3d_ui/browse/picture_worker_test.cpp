@@ -377,7 +377,8 @@ TEST_F(PictureWorker, OnItsThreadARequestPostedWhileBusyIsCarriedOut) {
 }
 
 // The worker on its thread with nothing asked of it waits for a request (it looked every 10 ms,
-// a hundred wake-ups a second of a machine that turns no page); a request wakes it at once.
+// a hundred wake-ups a second of a machine that turns no page); a request wakes it at once: it
+// takes it within milliseconds, however long the pictures then take.
 TEST_F(PictureWorker, OnItsThreadItWaitsForARequestAndTakesItAtOnce) {
     std::thread worker = start_worker(9);
     EXPECT_TRUE(song_pic_wait_idle());
@@ -385,10 +386,16 @@ TEST_F(PictureWorker, OnItsThreadItWaitsForARequestAndTakesItAtOnce) {
     const long before = thread_wakeups("picture worker");
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_LE(thread_wakeups("picture worker") - before, 2);
-    const uint64_t asked = plat_real_ms();
-    song_pic_request(1, 0, 9, true);
-    EXPECT_TRUE(song_pic_wait_done());
-    EXPECT_LT(plat_real_ms() - asked, 800u) << "the worker waited for its look, not the request";
+    // Taken at once, three times, each a while after the last (a look once a second would take
+    // each within 300 ms only by chance).
+    for (int round = 0; round < 3; round++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const uint64_t asked = plat_real_ms();
+        song_pic_request(1, 0, 9, true);
+        while (g_songlist_pic_flag.load() == PIC_SONGS_REQUEST && plat_real_ms() - asked < 5000) plat_real_sleep_ms(1);
+        EXPECT_LT(plat_real_ms() - asked, 300u) << "round " << round << ": the worker waited for its look";
+        EXPECT_TRUE(song_pic_wait_done());
+    }
     end_worker(worker);
 }
 
