@@ -35,11 +35,11 @@ bool vexo_sleep_unless_shutdown(unsigned ms);
 // Starts the watchdog that ends the process when a requested shutdown takes too long (once).
 void vexo_shutdown_init(void);
 
-// Starts a thread of the machine: SCHED_RR policy with inherited scheduling, joinable, no
-// argument, handle not kept. On failure prints failure, "[file,line]" and the system error
-// text, and returns -1.
+// Starts a thread of the machine named `name` (at most 15 bytes): SCHED_RR policy with
+// inherited scheduling, joinable, no argument, handle not kept. On failure prints failure,
+// "[file,line]" and the system error text, and returns -1.
 // `kept`, when given, receives the handle of a thread that Cleanup joins.
-int vexo_start_thread(void* (*body)(void*), const char* failure, const char* file, int line,
+int vexo_start_thread(void* (*body)(void*), const char* name, const char* failure, const char* file, int line,
                       pthread_t* kept = nullptr);
 // Joins a thread kept by vexo_start_thread within timeout_ms of real time; false when it did not
 // end in time (the thread is then left running).

@@ -1,6 +1,7 @@
 // Play time of the item: from the clock for file playback, from the bytes fed for raw PCM,
 // from the video decoder's presentation time for disc items; the disc clock, cell changes and
 // trick steps, and the disc mode's timed banners.
+#include <algorithm>
 #include <cstring>
 
 #include "core/log/vexo_debug.h"
@@ -9,6 +10,7 @@
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/player.h"
+#include "playback/player_pace.h"
 #include "playback/player_time.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
@@ -217,6 +219,19 @@ void DVDCheck_Job(void) {
 void player_draw_disc_clock(uint32_t sec) {
     char text[16];
     draw_clock(sec, text, sizeof text);
+}
+
+unsigned player_play_time_due_ms(void) {
+    const PlayerItem& it = g_player_item;
+    if (g_paused_flag || g_Marquee_exit != 0 || g_playpump_start != 0 || it.pcm_item || it.wav_song)
+        return PLAYER_WATCH_MS;
+    const int32_t first = g_first_pts;
+    if (g_video_type == 4 || first == -1) return PLAYER_IDLE_MS;
+    uint32_t stc = 0;
+    NEXUS_StcChannel_GetStc(stcChannel, &stc);
+    if ((int32_t)stc < 0 || first < 0) return PLAYER_IDLE_MS;
+    const uint32_t into = (stc - (uint32_t)first) % PTS_PER_SEC;
+    return std::min(PLAYER_WATCH_MS, (PTS_PER_SEC - into + PTS_PER_MS - 1) / PTS_PER_MS + 1);
 }
 
 void player_update_play_time(void) {

@@ -10,12 +10,12 @@ PlatIdleEvent g_next_song_idle;   // waiter: the next-song thread
 
 void player_wake(void) { g_player_idle.wake(); }
 
-void player_pass_pause(bool feeding) {
+void player_pass_pause(bool feeding, unsigned watch_ms) {
     if (feeding) {
         BKNI_Sleep(1);
         return;
     }
-    g_player_idle.pause(1, PLAYER_IDLE_MS);
+    g_player_idle.pause(1, watch_ms);
 }
 
 void next_song_wake(void) { g_next_song_idle.wake(); }

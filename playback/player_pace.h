@@ -5,15 +5,22 @@
 // at once.
 #pragma once
 
-// Longest watching pause: keys and requests wake the player at once; what is left to this pace
-// is the play time (seconds) and flags written without a wake, seen within one frame (50 Hz).
-constexpr unsigned PLAYER_IDLE_MS = 20;
+// Longest watching pause of the player's waits: keys, the item's end, the next item and the
+// pages' requests (every wait of a page on the player's answer, vga_wait_player, wakes it first;
+// the effect sounds' request too) wake the player at once; what is left to this pace is what
+// changes without a wake (a play time it cannot yet count), seen within a tenth of a second.
+constexpr unsigned PLAYER_IDLE_MS = 100;
+
+// Longest watching pause of a pass over a file item playing on its own: the pass then only counts
+// its play time, which it asks for at the next whole second (player_play_time_due_ms).
+constexpr unsigned PLAYER_WATCH_MS = 1000;
 
 // Any thread: there is something for the player (a key, the item's end, a request).
 void player_wake(void);
-// Player thread: the pause of a pass; feeding: the pass moves data itself (1 ms as always).
+// Player thread: the pause of a pass; feeding: the pass moves data itself (1 ms as always);
+// otherwise a wait on the player's wake event of up to watch_ms.
 // Under the manual clock (tests) every pause is 1 ms, as the loops always had.
-void player_pass_pause(bool feeding);
+void player_pass_pause(bool feeding, unsigned watch_ms = PLAYER_IDLE_MS);
 
 // Longest pause of the next-song thread between its looks at the hand-over: every writer of a
 // request (status 1) and the stop wake it, so this only bounds a request made without a wake;

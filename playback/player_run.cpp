@@ -146,7 +146,7 @@ bool loop_pass(void) {
     if (g_ir_key_received != 0) Proc_PlayerIR();
     player_serve_seek();
     if (stop_flag != 0 || g_player_quit) return false;
-    player_pass_pause(pass_feeds());
+    player_pass_pause(pass_feeds(), player_play_time_due_ms());
     player_update_play_time();
     if (g_DVD_Mode != 0 && g_USB_Mode == 0 && JOBFlag1 != 0) DVDCheck_Job();
     return true;

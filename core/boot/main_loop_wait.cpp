@@ -19,6 +19,8 @@ namespace {
 MainLoopPace g_pace;
 bool g_woken = false;           // the last wait ended on the wake event
 unsigned g_due_ms = UINT_MAX;   // soonest time a step of this pass asked for
+bool g_in_pass = false;         // between vexo_main_loop_pass_begins and the pass's wait
+unsigned g_pause_us = 0;        // pauses of this pass's steps, left to its final wait
 
 constexpr int kClockPage = 84;  // the clock setting page
 
@@ -65,14 +67,31 @@ unsigned vexo_main_loop_pace(MainLoopPace& pace, uint64_t now_ms, bool busy, boo
 
 void vexo_main_loop_due_in(unsigned ms) { g_due_ms = std::min(g_due_ms, ms); }
 
+void vexo_main_loop_pass_begins(void) { g_in_pass = true; }
+
+unsigned vexo_main_loop_next_due(void) { return g_due_ms; }
+
+void vexo_main_loop_pause_us(unsigned us) {
+    if (!g_in_pass || plat_clock_is_manual()) {
+        plat_sleep_us(us);
+        return;
+    }
+    g_pause_us += us;
+}
+
 void vexo_main_loop_wait(void) {
     const bool busy = g_woken || machine_busy();
     const uint64_t now = plat_clock_ms();
     vexo_main_loop_due_in(job_due_in(JOBFlag1, JOBStep1, Clean_Start, Clean_Sec, tv_clock_ms32()));
     vexo_main_loop_due_in(job_due_in(JOBFlagEC, JOBStepEC, Clean_StartEC, Clean_SecEC, tv_clock_ms32()));
-    unsigned wait = vexo_main_loop_pace(g_pace, now, busy, !busy && vexo_main_loop_at_rest(), g_due_ms);
+    const bool rest = !busy && vexo_main_loop_at_rest();
+    unsigned wait = vexo_main_loop_pace(g_pace, now, busy, rest, g_due_ms);
+    // The steps' pauses come on top of the pace, but never past a step's due time.
+    wait = std::min(wait + (g_pause_us + 500) / 1000, std::max(wait, g_due_ms));
     // Tests hold the manual clock: every pass moves it 1 ms, as the loop always did.
     if (plat_clock_is_manual()) wait = 1;
     g_due_ms = UINT_MAX;
+    g_pause_us = 0;
+    g_in_pass = false;
     g_woken = plat_main_wait(wait);
 }

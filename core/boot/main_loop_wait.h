@@ -22,6 +22,17 @@ constexpr unsigned MAIN_LOOP_REST_MS = 2000;
 
 // Main thread, during a pass: this pass's work needs the next pass within ms (a frame due).
 void vexo_main_loop_due_in(unsigned ms);
+// Main thread: a page's or a service's pause of us microseconds in its step of the pass (the 3-D
+// pages' idle step, the tablet service's pass). Inside a pass of the main loop on the real clock
+// it lengthens the pass's final wait instead (rounded to whole milliseconds), so the pass takes as
+// long as before with one wake-up, not two; elsewhere (tests and benchmarks that call the step
+// alone, the manual clock) it sleeps at once, as before.
+void vexo_main_loop_pause_us(unsigned us);
+// Main thread: a pass of the main loop begins (its final wait ends it).
+void vexo_main_loop_pass_begins(void);
+// The soonest time (ms from when it was asked) the steps of this pass asked the main loop back
+// for; UINT_MAX when none did. For tests.
+unsigned vexo_main_loop_next_due(void);
 // Main thread, after a pass: nothing of the pass keeps a screen's pace (see MAIN_LOOP_REST_MS).
 bool vexo_main_loop_at_rest(void);
 // The pass's final wait. Main thread only.

@@ -15,6 +15,7 @@
 #include "core/vexo_main.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_thread.h"
 #include "platform/host/plat_wake.h"
 
 namespace {
@@ -38,6 +39,7 @@ void write_text(const char* text) {
 
 // Never stopped: it lives as long as the process and is the last resort that ends it.
 void* watchdog(void*) {
+    plat_thread_name("shutdown watch");
     unsigned char signo = 0;
     for (;;) {
         ssize_t n = read(g_wake[0], &signo, 1);

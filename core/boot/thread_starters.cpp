@@ -1,5 +1,5 @@
 // The five long-lived threads started by the core. Every thread of the machine is made the
-// same way: a SCHED_RR policy with inherited scheduling (so it starts without privileges),
+// same way, with a name: a SCHED_RR policy with inherited scheduling (so it starts without privileges),
 // joinable, no argument; the handle is not kept.
 #include <atomic>
 #include <cerrno>
@@ -27,14 +27,14 @@ pthread_t g_ftp_thread;
 std::atomic<bool> g_ftp_started{false};
 }  // namespace
 
-int vexo_start_thread(void* (*body)(void*), const char* failure, const char* file, int line,
+int vexo_start_thread(void* (*body)(void*), const char* name, const char* failure, const char* file, int line,
                       pthread_t* kept) {
     pthread_attr_t attr;
     pthread_t thread;
     pthread_attr_init(&attr);
     pthread_attr_setinheritsched(&attr, PTHREAD_INHERIT_SCHED);
     pthread_attr_setschedpolicy(&attr, SCHED_RR);
-    int err = plat_thread_create(&thread, &attr, body, nullptr);
+    int err = plat_thread_create(&thread, &attr, body, nullptr, name);
     pthread_attr_destroy(&attr);
     if (err == 0 && kept != nullptr) *kept = thread;
     if (err == 0) return 0;
@@ -47,11 +47,11 @@ int vexo_start_thread(void* (*body)(void*), const char* failure, const char* fil
 }
 
 int vexo_create_thread_player(void) {
-    return vexo_start_thread(vexo_player_tv, "Can't create thread", __FILE_NAME__, __LINE__);
+    return vexo_start_thread(vexo_player_tv, "player", "Can't create thread", __FILE_NAME__, __LINE__);
 }
 
 int vexo_create_thread_player_next_song(void) {
-    int r = vexo_start_thread(vexo_proc_next_song, "Can't create thread", __FILE_NAME__, __LINE__,
+    int r = vexo_start_thread(vexo_proc_next_song, "next song", "Can't create thread", __FILE_NAME__, __LINE__,
                               &g_next_song_thread);
     if (r == 0) g_next_song_started = true;
     return r;
@@ -77,16 +77,17 @@ bool vexo_join_thread(pthread_t thread, unsigned timeout_ms) {
 }
 
 int vexo_create_thread_vga_msg(void) {
-    return vexo_start_thread(vexo_vga_scolling, "Can't create thread", __FILE_NAME__, __LINE__);
+    return vexo_start_thread(vexo_vga_scolling, "touch strip", "Can't create thread", __FILE_NAME__, __LINE__);
 }
 
 int vexo_create_thread_read_usbmouse(void) {
-    return vexo_start_thread(vexo_usbmouse_data, "Can't create thread", __FILE_NAME__, __LINE__);
+    return vexo_start_thread(vexo_usbmouse_data, "mouse reader", "Can't create thread", __FILE_NAME__, __LINE__);
 }
 
 int vexo_create_thread_ftp(void) {
     ftp_thread_reset_quit();
-    int r = vexo_start_thread(Ftp_thread_run, "Can't create encoder thread", __FILE_NAME__, __LINE__, &g_ftp_thread);
+    int r = vexo_start_thread(Ftp_thread_run, "cloud download", "Can't create encoder thread", __FILE_NAME__, __LINE__,
+                              &g_ftp_thread);
     if (r == 0) g_ftp_started = true;
     return r;
 }

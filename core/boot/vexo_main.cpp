@@ -236,6 +236,7 @@ void vexo_startup(void) {
 }
 
 void vexo_main_loop_pass(void) {
+    vexo_main_loop_pass_begins();
     vexo_shutdown_point();
     TV_DrawLogoAnimation();
     MTCheck_Job();

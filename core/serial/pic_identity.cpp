@@ -103,17 +103,17 @@ void read_identity(bool reader_started) {
 }  // namespace
 
 namespace {
-bool start_reader(int link, void* (*body)(void*), int line) {
+bool start_reader(int link, void* (*body)(void*), const char* name, int line) {
     g_uart_link_state[link] = UART_STARTING;
-    if (vexo_start_thread(body, "Can't create thread", __FILE_NAME__, line) == 0) return true;
+    if (vexo_start_thread(body, name, "Can't create thread", __FILE_NAME__, line) == 0) return true;
     g_uart_link_state[link] = UART_IDLE;
     return false;
 }
 }  // namespace
 
 int Vexo_Uart_Init(void) {
-    start_reader(UART_KEY_BOX, get_ttyS1, __LINE__);
-    read_identity(start_reader(UART_FRONT_PANEL, get_ttyS2, __LINE__));
+    start_reader(UART_KEY_BOX, get_ttyS1, "key box reader", __LINE__);
+    read_identity(start_reader(UART_FRONT_PANEL, get_ttyS2, "panel reader", __LINE__));
     Flash_MAC_set();
     Get_BCM_Driver_VER();
     return 0;

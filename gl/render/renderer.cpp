@@ -26,9 +26,11 @@ NXPL_PlatformHandle g_platform = nullptr;
 bool g_started = false;               // main thread
 std::atomic<bool> g_thread_done{false};  // set by the render thread as its last act
 std::atomic<unsigned> g_passes{0};       // loop passes finished by the render thread
-// The idle render thread's wait (waiter: the render thread; wakers: gl_render_wake).
+// The idle render thread's wait (waiter: the render thread; wakers: gl_render_wake). The main
+// loop's compositor wakes it on the pass that finds a request; the time-out only serves a
+// request made without a main loop (tests that drive the thread), once a second, not ten times.
 PlatIdleEvent g_render_idle;
-constexpr unsigned kIdleWaitMs = 100;
+constexpr unsigned kIdleWaitMs = 1000;
 
 // Where the render thread's GL set-up stands. Software GL under the sanitizers can spend
 // seconds inside one Mesa call (the driver's start, a context, a shader); a stop meanwhile
@@ -303,7 +305,11 @@ void* Run3D(void* p) {
         if (render_3d_on == 1 && g_pip_status != 2) {
             if (!tried) {
                 tried = true;
+                // The software GL's helper threads, made as the window and context are, take the
+                // name of the thread that makes them: they are named as the library's.
+                plat_thread_name("gl helper");
                 ready = window_begin(window, true);
+                plat_thread_name("3d render");
                 // Left inside Mesa by the exit's stop: the program is ending and frees what a
                 // teardown would touch; only the done mark is written.
                 if (g_setup_step == kSetupLeft) {
@@ -355,7 +361,7 @@ int init_OpenGL_ES20(int mode) {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     // A failed creation leaves the compositor without buffers: it then does nothing.
-    g_started = plat_thread_create(&windowThread[0].thread, &attr, Run3D, nullptr) == 0;
+    g_started = plat_thread_create(&windowThread[0].thread, &attr, Run3D, nullptr, "3d render") == 0;
     pthread_attr_destroy(&attr);
     if (!g_started) DPRINTF(1, "the 3-D render thread did not start");
     return 0;

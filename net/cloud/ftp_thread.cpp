@@ -18,6 +18,7 @@
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_cloud_hosts.h"
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_wake.h"
 #include "tv_ui/setup/wifi_link.h"
 #include "tv_ui/text_convert.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -35,6 +36,8 @@ std::atomic<bool> cloud_queue_page_current{false};
 namespace {
 // Set by Cleanup, read by the thread's sleeps and by the transfers' callbacks.
 std::atomic<bool> g_quit{false};
+// The thread's pauses; the stop wakes them (waiter: the cloud thread).
+PlatIdleEvent g_pause;
 char g_echo[PLAT_CLOUD_HOSTS][PLAT_CLOUD_URL_SIZE];
 // Passes of the loop without a download disk; the thread's own.
 int g_no_disk_passes;
@@ -43,6 +46,10 @@ constexpr unsigned kLoginTries = 10;
 constexpr unsigned kHostsPauseMs = 600000;
 constexpr unsigned kEchoPauseMs = 10000;
 constexpr int kWriteErrorLimit = 20;
+// With nothing queued, or the downloads paused, the thread looks again this much later: a song
+// queued meanwhile starts within a second (it looked every 100 ms, ten wake-ups a second of a
+// machine that downloads nothing).
+constexpr unsigned kIdleLookMs = 1000;
 
 }  // namespace
 
@@ -66,17 +73,15 @@ bool group_ok(const char* start, const char* end) {
 }  // namespace
 
 bool ftp_thread_quitting(void) { return g_quit.load(); }
-void ftp_thread_request_stop(void) { g_quit = true; }
+void ftp_thread_request_stop(void) {
+    g_quit = true;
+    g_pause.wake();
+}
 void ftp_thread_reset_quit(void) { g_quit = false; }
 
 bool ftp_sleep_ms(unsigned ms) {
-    // In slices, so that a stop request ends a long pause soon.
-    while (ms > 0 && !g_quit.load()) {
-        const unsigned slice = ms < 100 ? ms : 100;
-        plat_sleep_us((uint64_t)slice * 1000);
-        ms -= slice;
-    }
-    return !g_quit.load();
+    // One wait that a stop request ends (under the manual clock: 100-ms slices, as it was).
+    return plat_pause_unless(g_pause, ms, 100, [] { return g_quit.load(); });
 }
 
 int cloud_echo_scan(const char* reply, char* ip) {
@@ -223,7 +228,7 @@ void ftp_thread_pass(void) {
         queued = FtpDownSongCount > 0;
     }
     if (step != CLOUD_DOWN_UPDATE_FILE && (Ftp_Pause_Start_Flag.load() != 0 || (!queued && step == CLOUD_DOWN_SONG))) {
-        ftp_sleep_ms(100);
+        ftp_sleep_ms(kIdleLookMs);
         return;
     }
     if (cloud_write_error_times.load() >= kWriteErrorLimit) {

@@ -706,7 +706,7 @@ void in_single_inpad_service(int port) {
     }
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    const int err = plat_thread_create(&threadId, &attr, do_work, &sockFd);
+    const int err = plat_thread_create(&threadId, &attr, do_work, &sockFd, "pad service");
     pthread_attr_destroy(&attr);
     if (err != 0) {
         close(sockFd);

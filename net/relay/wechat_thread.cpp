@@ -18,6 +18,7 @@
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_net.h"
 #include "platform/host/plat_random.h"
+#include "platform/host/plat_wake.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
 
@@ -38,13 +39,12 @@ std::atomic<bool> g_started{false};
 // retried every 100 ms, and the log says so once and again when the relay answers.
 unsigned g_refused = 0;
 
-// The platform sleep in short steps, so a stop is seen within 100 ms.
+// The client's pauses: the stop wakes them (waiter: the client thread). A switched-off client
+// used to look for the stop every 100 ms of its 10-s pauses.
+PlatIdleEvent g_nap;
+
 void nap(unsigned ms) {
-    while (ms > 0 && !g_quit) {
-        const unsigned step = ms < RETRY_MS ? ms : RETRY_MS;
-        BKNI_Sleep(step);
-        ms -= step;
-    }
+    plat_pause_unless(g_nap, ms, RETRY_MS, [] { return g_quit.load(); });
 }
 
 time_t now_seconds() {
@@ -248,7 +248,8 @@ void* Wechar_Thread(void*) {
 int create_thread_wechat(void) {
     if (g_started) return 0;
     g_quit = false;
-    const int r = vexo_start_thread(Wechar_Thread, "Can't create wechat thread", __FILE_NAME__, __LINE__, &g_thread);
+    const int r =
+        vexo_start_thread(Wechar_Thread, "wechat relay", "Can't create wechat thread", __FILE_NAME__, __LINE__, &g_thread);
     if (r == 0) {
         g_started = true;
         DPRINTF(4, "wechat client started (setting %d)", (int)setting_load(g_basic_setting.wechat));
@@ -259,6 +260,7 @@ int create_thread_wechat(void) {
 bool wechat_thread_stop(unsigned timeout_ms) {
     if (!g_started) return true;
     g_quit = true;
+    g_nap.wake();
     if (!vexo_join_thread(g_thread, timeout_ms)) {
         DPRINTF(2, "the WeChat client did not stop within %u ms", timeout_ms);
         return false;

@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/boot/main_loop_wait.h"
 #include "core/log/vexo_debug.h"
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
@@ -465,7 +466,7 @@ void palm_reader_start() {
     }
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    const int err = plat_thread_create(&g_reader, &attr, palm_reader, nullptr);
+    const int err = plat_thread_create(&g_reader, &attr, palm_reader, nullptr, "tablet reader");
     pthread_attr_destroy(&attr);
     if (err != 0) {
         DPRINTF(2, "tablet service: no reader thread (%d); the main loop reads the requests", err);
@@ -527,7 +528,7 @@ void init_udp_sock_palm(void) {
 
 void receive_udp_data_palm(void) {
     palm_serve();
-    plat_sleep_us(100);
+    vexo_main_loop_pause_us(100);  // within the main loop's pass: part of its final wait
 }
 
 void palm_serve(void) {

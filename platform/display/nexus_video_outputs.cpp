@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "platform/display/nexus_display_impl.h"
+#include "platform/host/plat_thread.h"
 
 struct NEXUS_HdmiOutput {
     NEXUS_VideoOutputObj video{NEXUS_VideoOutputObj::hdmi};
@@ -132,6 +133,9 @@ void plat_hdmi_set_monitor(const PlatHdmiMonitor& monitor, bool notify) {
     }
     if (!notify || cb.callback == nullptr) return;
     // The platform's callbacks run on a thread of their own, never under the caller's locks.
-    std::thread t(cb.callback, cb.context, cb.param);
+    std::thread t([&cb] {
+        plat_thread_name("hdmi callback");
+        cb.callback(cb.context, cb.param);
+    });
     t.join();
 }

@@ -13,6 +13,7 @@
 
 #include "platform/display/plat_png.h"
 #include "platform/display/plat_screen.h"
+#include "platform/host/plat_thread.h"
 
 namespace {
 // Set once by plat_snapshot_start before the machine runs; read-only afterwards.
@@ -34,6 +35,7 @@ void on_sigusr1_without_dir(int) {
 }
 
 void* writer(void*) {
+    plat_thread_name("snapshots");
     for (;;) {
         while (sem_wait(&g_request) != 0 && errno == EINTR) {
         }

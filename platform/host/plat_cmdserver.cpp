@@ -8,6 +8,7 @@
 #include <sys/msg.h>
 
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_thread.h"
 
 namespace {
 constexpr long kRequestType = 902;
@@ -27,6 +28,7 @@ std::atomic<bool> g_running{false};
 std::atomic<void (*)(const char*)> g_hook{nullptr};
 
 void* server_main(void*) {
+    plat_thread_name("command server");
     CommandMsg msg;
     for (;;) {
         ssize_t n = msgrcv(g_qid.load(), &msg, sizeof msg - sizeof(long), kRequestType, 0);

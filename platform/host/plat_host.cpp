@@ -20,6 +20,7 @@
 #include "platform/host/plat_cmdserver.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
+#include "platform/host/plat_thread.h"
 #include "platform/display/plat_snapshot.h"
 #include "platform/egl/shader_cache.h"
 
@@ -46,6 +47,7 @@ const char kUsage[] =
     "  --help               show this help\n";
 
 void* run_for_timer(void*) {
+    plat_thread_name("run-for timer");
     BKNI_Sleep(g_run_for_s * 1000u);
     kill(getpid(), SIGTERM);  // the system's own shutdown path
     return nullptr;

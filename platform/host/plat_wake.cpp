@@ -55,3 +55,17 @@ void PlatIdleEvent::pause(unsigned poll_ms, unsigned idle_ms) {
     }
     BKNI_WaitForEvent(event_, (int)idle_ms);
 }
+
+void PlatRealEvent::wake() {
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        set_ = true;
+    }
+    cv_.notify_one();
+}
+
+void PlatRealEvent::pause(unsigned idle_ms) {
+    std::unique_lock<std::mutex> lk(m_);
+    cv_.wait_for(lk, std::chrono::milliseconds(idle_ms), [this] { return set_; });
+    set_ = false;
+}

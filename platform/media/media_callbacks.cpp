@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/host/plat_thread.h"
+
 namespace {
 struct Queued {
     const void* owner;
@@ -21,7 +23,10 @@ struct Dispatcher {
     std::thread::id thread_id;
 
     Dispatcher() {
-        std::thread t([this] { run(); });
+        std::thread t([this] {
+            plat_thread_name("media callback");
+            run();
+        });
         thread_id = t.get_id();
         t.detach();
     }

@@ -10,7 +10,9 @@
 
 namespace {
 constexpr size_t DEFAULT_FIFO = 64 * 1024;
-constexpr unsigned CALLBACK_CHECK_MS = 5, EMPTY_CHECK_MS = 50;
+// An empty channel frees nothing until a write, which wakes its worker (as the stop does): the
+// longest wait only bounds a change made without a wake.
+constexpr unsigned CALLBACK_CHECK_MS = 5, EMPTY_CHECK_MS = 1000;
 
 NEXUS_AudioPlayback* g_open[PLAT_AUDIO_PLAYBACKS];  // guarded by media_mutex()
 
@@ -105,7 +107,7 @@ NEXUS_Error NEXUS_AudioPlayback_Start(NEXUS_AudioPlaybackHandle playback,
         playback->carry = 0;
         playback->reported = playback->queued;
     }
-    playback->worker.start([playback] { return playback_step(playback); });
+    playback->worker.start("audio playback", [playback] { return playback_step(playback); });
     return NEXUS_SUCCESS;
 }
 

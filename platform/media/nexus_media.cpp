@@ -4,6 +4,8 @@
 
 #include "platform/media/nexus_media_impl.h"
 
+#include "platform/host/plat_thread.h"
+
 namespace {
 std::atomic<bool> g_decoding{true};
 }
@@ -17,11 +19,12 @@ std::mutex& media_mutex() {
 void plat_media_set_decoding(bool on) { g_decoding.store(on); }
 bool plat_media_decoding() { return g_decoding.load(); }
 
-void MediaWorker::start(std::function<unsigned()> step) {
+void MediaWorker::start(std::string name, std::function<unsigned()> step) {
     stop();
     stop_ = false;
     woken_ = false;
-    thread_ = std::thread([this, step = std::move(step)] {
+    thread_ = std::thread([this, name = std::move(name), step = std::move(step)] {
+        plat_thread_name(name.c_str());
         std::unique_lock<std::mutex> lk(m_);
         while (!stop_) {
             lk.unlock();

@@ -31,7 +31,8 @@ using MediaLock = std::unique_lock<std::mutex>;
 class MediaWorker {
 public:
     ~MediaWorker() { stop(); }
-    void start(std::function<unsigned()> step);
+    // The thread is named `name` (at most 15 bytes are kept).
+    void start(std::string name, std::function<unsigned()> step);
     // Wakes and joins the thread; never from the thread itself.
     void stop();
     void wake();
@@ -70,6 +71,7 @@ struct NEXUS_PidChannel {
 };
 
 struct NEXUS_Playback {
+    unsigned number = 0;  // the lowest free among the open playbacks when made: its worker's name
     NEXUS_PlaybackSettings settings{};
     NEXUS_PlaybackState state = NEXUS_PlaybackState_eStopped;
     std::string path;

@@ -12,7 +12,9 @@
 #include "platform/media/video_pipeline.h"
 
 namespace {
-constexpr unsigned END_CHECK_MS = 5, LONGEST_WAIT_MS = 50;
+// A playing file's worker waits until its end is due: Play and Seek wake it, a pause needs no
+// look before the end would have come. The longest wait only bounds a change made without a wake.
+constexpr unsigned END_CHECK_MS = 5, LONGEST_WAIT_MS = 1000;
 
 bstream_mpeg_type container_of(NEXUS_TransportType t) {
     switch (t) {
@@ -66,6 +68,14 @@ void reach_end(NEXUS_Playback* p) {
         break;
     }
     media_callback_fire(p, p->settings.endOfStreamCallback);
+}
+
+// The lowest number no open playback has (lock held): a name for its worker that two open
+// playbacks never share.
+unsigned free_playback_number() {
+    const std::vector<NEXUS_Playback*>& list = playback_list();
+    for (unsigned n = 0;; n++)
+        if (std::none_of(list.begin(), list.end(), [n](const NEXUS_Playback* p) { return p->number == n; })) return n;
 }
 
 // Looks again when the end is due; Play and Seek wake it sooner. A manual clock moves without
@@ -123,6 +133,7 @@ NEXUS_PlaybackHandle NEXUS_Playback_Create(void) {
     p->settings.beginningOfStreamAction = NEXUS_PlaybackLoopMode_eLoop;
     p->info = std::make_shared<const MediaInfo>();
     MediaLock lk(media_mutex());
+    p->number = free_playback_number();
     playback_list().push_back(p);
     media_trace("Playback_Create", "playback");
     return p;
@@ -194,7 +205,7 @@ NEXUS_Error NEXUS_Playback_Start(NEXUS_PlaybackHandle playback, NEXUS_FilePlayHa
             }
         }
     }
-    playback->worker.start([playback] { return playback_step(playback); });
+    playback->worker.start("playback " + std::to_string(playback->number), [playback] { return playback_step(playback); });
     return NEXUS_SUCCESS;
 }
 

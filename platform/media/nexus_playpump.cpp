@@ -133,7 +133,8 @@ NEXUS_Error NEXUS_Playpump_Start(NEXUS_PlaypumpHandle playpump) {
         playpump->paused = false;
         drop_data(playpump);
     }
-    playpump->worker.start([playpump] { return playpump_step(playpump); });
+    playpump->worker.start("playpump " + std::to_string(playpump->index),
+                           [playpump] { return playpump_step(playpump); });
     return NEXUS_SUCCESS;
 }
 

@@ -60,7 +60,7 @@ NEXUS_Error NEXUS_VideoDecoder_Start(NEXUS_VideoDecoderHandle decoder,
     }
     decoder->pipeline = std::make_unique<VideoPipeline>(decoder);
     VideoPipeline* pipeline = decoder->pipeline.get();
-    decoder->worker.start([pipeline] { return pipeline->step(); });
+    decoder->worker.start("video decoder " + std::to_string(decoder->index), [pipeline] { return pipeline->step(); });
     return NEXUS_SUCCESS;
 }
 

@@ -33,9 +33,13 @@ AVCodecID codec_id_of(NEXUS_VideoCodec c) {
 }
 
 
-// Until the next picture is due: a jump of the clock (start, seek, trick state, flush) wakes the
-// worker, so it need not look sooner. A manual clock moves without waking it: look often.
-unsigned wait_for(int32_t ahead45) { return (unsigned)std::clamp(ahead45 / 45, 1, plat_clock_is_manual() ? 10 : 50); }
+// Until the next picture is due, rounded up: a wait that ended a fraction of a millisecond early
+// would only wake the worker once more for nothing. A jump of the clock (start, seek, trick state,
+// flush) wakes the worker, so it need not look sooner. A manual clock moves without waking it:
+// look often.
+unsigned wait_for(int32_t ahead45) {
+    return (unsigned)std::clamp((ahead45 + 44) / 45, 1, plat_clock_is_manual() ? 10 : 50);
+}
 }  // namespace
 
 NEXUS_VideoFrameRate frame_rate_of(double fps) {

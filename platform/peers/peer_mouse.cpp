@@ -10,6 +10,7 @@
 
 #include "platform/peers/peer_common.h"
 #include "platform/host/plat_devices.h"
+#include "platform/host/plat_thread.h"
 
 namespace {
 const char kSysEntry[] = "/sys/class/input/mouse0";
@@ -28,7 +29,10 @@ int PeerMouse::plug() {
     }
     std::error_code ec;
     std::filesystem::create_directories(root_ + kSysEntry, ec);
-    thread_ = std::thread([this] { run(); });
+    thread_ = std::thread([this] {
+        plat_thread_name("peer mouse");
+        run();
+    });
     return 0;
 }
 

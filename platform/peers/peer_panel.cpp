@@ -1,6 +1,7 @@
 #include "platform/peers/peer_panel.h"
 
 #include "platform/peers/peer_common.h"
+#include "platform/host/plat_thread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -92,7 +93,10 @@ int PeerPanel::start() {
         stop();
         return -1;
     }
-    thread_ = std::thread([this] { run(); });
+    thread_ = std::thread([this] {
+        plat_thread_name("peer panel");
+        run();
+    });
     return 0;
 }
 

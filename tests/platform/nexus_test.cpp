@@ -100,12 +100,41 @@ TEST(PlatformRegisters, ReadBackWritesAndRefuseBadOffsets) {
     EXPECT_NE(NEXUS_Platform_WriteRegister(PLAT_REGISTER_SPACE, 1), NEXUS_SUCCESS);
 }
 
+// A thread made by the platform carries the name it was given (what top -H, perf and gdb show),
+// cut to the 15 bytes Linux keeps; a thread of std::thread names itself the same way.
+TEST(PlatformThreads, EachThreadCarriesItsName) {
+    auto own_name = [](void* out) -> void* {
+        pthread_getname_np(pthread_self(), static_cast<char*>(out), 16);
+        return nullptr;
+    };
+    const struct {
+        const char* given;
+        const char* kept;
+    } cases[] = {{"marquee", "marquee"},
+                 {"video decoder 0", "video decoder 0"},
+                 {"a name longer than fifteen", "a name longer t"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        char seen[16] = "";
+        pthread_t t;
+        ASSERT_EQ(plat_thread_create(&t, nullptr, own_name, seen, c.given), 0);
+        pthread_join(t, nullptr);
+        EXPECT_STREQ(seen, c.kept);
+    }
+    char seen[16] = "";
+    std::thread([&] {
+        plat_thread_name("media callback");
+        pthread_getname_np(pthread_self(), seen, sizeof seen);
+    }).join();
+    EXPECT_STREQ(seen, "media callback");
+}
+
 TEST(PlatformThreads, CreationCanBeMadeToFail) {
     pthread_t t;
     auto body = [](void*) -> void* { return nullptr; };
     plat_thread_set_fail(true);
-    EXPECT_NE(plat_thread_create(&t, nullptr, body, nullptr), 0);
+    EXPECT_NE(plat_thread_create(&t, nullptr, body, nullptr, "made to fail"), 0);
     plat_thread_set_fail(false);
-    ASSERT_EQ(plat_thread_create(&t, nullptr, body, nullptr), 0);
+    ASSERT_EQ(plat_thread_create(&t, nullptr, body, nullptr, "made"), 0);
     pthread_join(t, nullptr);
 }

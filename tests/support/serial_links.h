@@ -46,8 +46,8 @@ public:
         reset_serial_input();
         if (!start_readers) return;
         for (int link : {UART_KEY_BOX, UART_FRONT_PANEL}) g_uart_link_state[link] = UART_STARTING;
-        EXPECT_EQ(vexo_start_thread(get_ttyS1, "reader", __FILE_NAME__, __LINE__), 0);
-        EXPECT_EQ(vexo_start_thread(get_ttyS2, "reader", __FILE_NAME__, __LINE__), 0);
+        EXPECT_EQ(vexo_start_thread(get_ttyS1, "key box reader", "reader", __FILE_NAME__, __LINE__), 0);
+        EXPECT_EQ(vexo_start_thread(get_ttyS2, "panel reader", "reader", __FILE_NAME__, __LINE__), 0);
         EXPECT_TRUE(peer_wait_until(
             [] {
                 return g_uart_link_state[UART_KEY_BOX] == UART_READING &&

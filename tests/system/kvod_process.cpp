@@ -167,6 +167,20 @@ std::vector<std::pair<int, double>> KvodProcess::thread_cpu_seconds() const {
     return threads;
 }
 
+std::vector<std::pair<int, std::string>> KvodProcess::thread_names() const {
+    std::vector<std::pair<int, std::string>> threads;
+    const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(tasks, ec)) {
+        const std::string tid = e.path().filename();
+        std::string name = read_host_file(tasks + "/" + tid + "/comm");
+        if (name.empty()) continue;  // ended meanwhile
+        if (name.back() == '\n') name.pop_back();
+        threads.push_back({std::stoi(tid), name});
+    }
+    return threads;
+}
+
 std::string KvodProcess::out() const { return read_host_file(scratch_ + ".out"); }
 std::string KvodProcess::err() const {
     std::lock_guard<std::mutex> hold(err_lock_);

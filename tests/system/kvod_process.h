@@ -28,6 +28,8 @@ public:
     double cpu_seconds() const;
     // The same for each of its threads now running, by thread id.
     std::vector<std::pair<int, double>> thread_cpu_seconds() const;
+    // The name of each of its threads now running (/proc/PID/task/TID/comm), by thread id.
+    std::vector<std::pair<int, std::string>> thread_names() const;
 
     // Files and directories the run made in its own HOME and TMPDIR (fresh for each run).
     std::vector<std::string> written_outside() const;
@@ -37,6 +39,7 @@ public:
     // came since the one before, so a wait that looks at the log often stays cheap.
     std::string err() const;
     const std::string& scratch() const { return scratch_; }
+    pid_t pid() const { return pid_; }
     const struct rusage& usage() const { return usage_; }
 
 private:

@@ -341,7 +341,7 @@ int Marquee_thread_create(void) {
     g_Marquee_Flag = MARQUEE_LOADING;
     g_Marquee_exit = 0;
     g_done = false;
-    if (vexo_start_thread(MarqueeThread, "Can't create thread", "tv_marquee", __LINE__, &g_thread) != 0) {
+    if (vexo_start_thread(MarqueeThread, "marquee", "Can't create thread", "tv_marquee", __LINE__, &g_thread) != 0) {
         g_Marquee_Flag = MARQUEE_IDLE;
         return -1;
     }

@@ -107,7 +107,9 @@ int wifi_link_job_start(void) {
     g_job_kept = false;
     g_job_stop = false;
     g_job_done = false;
-    if (vexo_start_thread(Check_Link_Status, "Can't create thread", __FILE_NAME__, __LINE__, &g_job) != 0) {
+    const int started = vexo_start_thread(Check_Link_Status, "wifi check", "Can't create thread", __FILE_NAME__,
+                                          __LINE__, &g_job);
+    if (started != 0) {
         g_job_done = true;
         return -1;
     }

@@ -17,8 +17,14 @@ extern bool press_flag;
 extern long long g_time_out_3th;
 extern Rect g_tip_rect_3th;
 
-// The action handler of every page of the skin: sleeps 1 ms.
+// The action handler of every page of the skin: a pause of 1 ms (within the main loop's pass it
+// lengthens the pass's final wait).
 void vga_3th_viod(void);
+// Main thread, after a pass: the skin's part of the pass has no frame to keep (see
+// vga_pass_at_rest): the main page idles with nothing under way but timed steps that asked the
+// main loop back for their time (the common bar's look, the icon switch, the logo's next replay,
+// a tip's end).
+bool vga_3th_pass_at_rest(void);
 // Starts the picture worker once per process: 0 when it runs or was started before, -1 when it
 // cannot be created ("[file,line]" and the error text on stderr).
 int vexo_create_thread_proc_songlist(void);

@@ -242,6 +242,7 @@ void play_qifen(int n) {
     }
     memcpy(g_file_effect_path, path, sizeof path);
     Device_Effect_Flag = 1;
+    player_wake();
     DPRINTF(1, "===%s", g_file_effect_path);
     for (int i = 0; i < EFFECT_POLLS && Device_Effect_Flag == 1; i++) BKNI_Sleep(EFFECT_POLL_MS);
     if (Device_Effect_Flag == 1) DPRINTF(2, "the player did not take %s within %d ms", path, EFFECT_POLLS * EFFECT_POLL_MS);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/boot/main_loop_wait.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
@@ -151,7 +152,7 @@ void idle_and_queue_steps(long long now) {
             memset(mdata, 0, sizeof mdata);
             memset(Box_Mouse, 0, sizeof Box_Mouse);
         }
-        BKNI_Sleep(20);
+        vexo_main_loop_pause_us(20000);  // within the main loop's pass: part of its final wait
     } else if (VEXO_CUR_PROC == Vexo_VGA_Proc_Main && g_First_mode_index != 0 && g_pip_status != 2) {
         Vexo_Rotation_Main();
     }
@@ -268,7 +269,7 @@ void vexo_proc_mouse(int) {
 }
 
 bool vga_pass_at_rest(void) {
-    if (three_d_skin()) return false;  // its frame dispatcher keeps its own pace
+    if (three_d_skin()) return vga_3th_pass_at_rest();  // its frame dispatcher says
     if (g_basic_setting.VGADemand == 0) return true;  // the video fills the screen at every pass
     // Full-screen video: the page's rotation, sparkles, button frames and the TV picture's copy
     // stand still, and a touch or a mouse packet wakes the loop; left are the steps that run

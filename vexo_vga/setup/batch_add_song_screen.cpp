@@ -420,7 +420,7 @@ int init_batch_add_song_copy_screen(batch_add_song_stru* s) {
         error_screen(s, BATCH_ADD_SONG_SUB_OPEN_FILE_ERROR);
         return -1;
     }
-    setup_worker_start(&s->worker, copy_song_file, s);
+    setup_worker_start(&s->worker, copy_song_file, s, "batch add");
     return read_copy_skin(s);
 }
 

@@ -149,7 +149,7 @@ void start(batch_del_song_stru* s, select_file_output_stru* list) {
     }
     if (s->state == 1) count_list(s);
     create_label(&s->tip);
-    if (s->mutex != nullptr) setup_worker_start(&s->worker, delete_song, s);
+    if (s->mutex != nullptr) setup_worker_start(&s->worker, delete_song, s, "batch delete");
 }
 
 // The question before a deletion, when the skin has the button to answer it.

@@ -148,7 +148,7 @@ int vga_machine_info_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void*) {
     show_song_count(s);
     for (int i = 0; i < DRIVES; i++) show_drive(s, i);
     vga_draw_machine_info(s);
-    setup_worker_start(&s->worker, get_disk_info, s);
+    setup_worker_start(&s->worker, get_disk_info, s, "disk info");
     return 0;
 }
 

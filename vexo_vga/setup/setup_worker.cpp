@@ -13,10 +13,10 @@ std::mutex g_running_lock;
 setup_worker_stru* g_running = nullptr;
 }  // namespace
 
-int setup_worker_start(setup_worker_stru* w, void* (*body)(void*), void* arg) {
+int setup_worker_start(setup_worker_stru* w, void* (*body)(void*), void* arg, const char* name) {
     w->exit_flag = 0;
     w->started = 0;
-    if (plat_thread_create(&w->thread, nullptr, body, arg) != 0) {
+    if (plat_thread_create(&w->thread, nullptr, body, arg, name) != 0) {
         DPRINTF(1, "setup worker not started");
         return -1;
     }

@@ -11,8 +11,8 @@ struct setup_worker_stru {
     std::atomic<int> exit_flag;   // 1 asks the worker to end; it answers 0
 };
 
-// Starts body(arg): 0, or -1 (logged) when no thread could be made.
-int setup_worker_start(setup_worker_stru* w, void* (*body)(void*), void* arg);
+// Starts body(arg) on a thread named `name`: 0, or -1 (logged) when no thread could be made.
+int setup_worker_start(setup_worker_stru* w, void* (*body)(void*), void* arg, const char* name);
 // Asks the worker to end and waits for its answer in 1 ms platform sleeps, at most limit_ms of
 // real time; joins it when it answered (true), else logs and leaves it detached (false, and so
 // every later call: its record must never be freed). Nothing to do when none was started.

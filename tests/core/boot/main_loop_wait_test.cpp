@@ -11,6 +11,7 @@
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"
 #include "vexo_vga/classic/select_song.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vga_pages.h"
@@ -19,6 +20,7 @@
 #include "platform/host/plat_wake.h"
 #include "support/manual_clock.h"
 #include "support/serial_links.h"
+#include "support/thread_wakeups.h"
 
 TEST(MainLoopWait, ThePaceHoldsOneMillisecondAfterBusyPassesThenGrowsToTheIdleBoundAndRests) {
     static_assert(MAIN_LOOP_IDLE_MS > 16 && MAIN_LOOP_IDLE_MS <= 20);
@@ -63,6 +65,31 @@ TEST(MainLoopWait, UnderTheManualClockEveryPassMovesTheClockOneMillisecond) {
         vexo_main_loop_wait();
     }
     EXPECT_EQ(plat_clock_us() - t0, 300000u);
+}
+
+// The 3-D pages' idle step pauses 1 ms in every pass: on the real clock that pause is part of the
+// pass's final wait, one wake-up a pass instead of two, and the pass lasts as long as it did.
+// Outside a pass (a test calling the step alone) the step still sleeps.
+TEST(MainLoopWait, AStepsPauseInsideAPassIsPartOfThePasssWait) {
+    plat_main_wait(0);
+    InputTimer = 1;  // a menu timer runs: the busy pace, 1 ms
+    constexpr int kPasses = 20;
+    const long woken0 = own_wakeups();
+    const uint64_t t0 = plat_real_ms();
+    for (int i = 0; i < kPasses; i++) {
+        vexo_main_loop_pass_begins();
+        vga_3th_viod();
+        vexo_main_loop_wait();
+    }
+    const uint64_t took = plat_real_ms() - t0;
+    const long woken = own_wakeups() - woken0;
+    EXPECT_GE(took, 2u * kPasses) << "each pass waits its 1 ms and the step's 1 ms";
+    EXPECT_LE(woken, kPasses + kPasses / 4) << "two wake-ups a pass";
+    InputTimer = 0;
+
+    const uint64_t t1 = plat_clock_us();
+    vga_3th_viod();
+    EXPECT_GE(plat_clock_us() - t1, 1000u);
 }
 
 TEST(MainLoopWait, AByteOnEitherSerialLinkWakesTheMainLoop) {

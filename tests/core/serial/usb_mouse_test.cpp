@@ -36,7 +36,7 @@ TEST(UsbMouse, WheelModeThenPacketsUntilUnpluggedAndAgainAfterReplugging) {
     reset_serial_input();
     ASSERT_EQ(mouse.plug(), 0);
     pthread_t thread;
-    ASSERT_EQ(plat_thread_create(&thread, nullptr, vexo_usbmouse_data, nullptr), 0);
+    ASSERT_EQ(plat_thread_create(&thread, nullptr, vexo_usbmouse_data, nullptr, "mouse reader"), 0);
     pthread_detach(thread);
 
     ASSERT_TRUE(mouse.wait_for_received(6, 10000));

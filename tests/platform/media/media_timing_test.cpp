@@ -9,6 +9,8 @@
 #include "platform/media/nexus_media.h"
 #include "platform/host/plat_clock.h"
 #include "support/media_chain.h"
+#include "support/thread_wakeups.h"
+#include "support/wait_real.h"
 
 namespace {
 // Waits in real time (the workers poll in real time) until cond holds, at most 3 s.
@@ -225,4 +227,41 @@ TEST(MediaTiming, AudioPlaybackDrainsAtItsByteRate) {
     EXPECT_EQ(st.queuedBytes, 0u);
     NEXUS_AudioPlayback_Close(pcm);
     plat_clock_set_manual(false);
+}
+
+// On the real clock a playing file's worker waits for the file's end and an empty audio channel
+// for a write, each woken by what changes them (play, seek, a write, the stop): neither looks
+// every 50 ms, as they did, and the end and the data still come at their time.
+TEST(MediaTiming, WorkersWithNothingToDoWaitForTheirWork) {
+    TestRoot root;
+    MediaChain c;
+    plat_media_set_decoding(false);
+    ASSERT_TRUE(c.open(root, "mpeg2_ps.mpg", NEXUS_TransportType_eVob, NEXUS_PlaybackLoopMode_ePause));
+    ASSERT_EQ(c.start(), NEXUS_SUCCESS);
+    NEXUS_AudioPlaybackHandle pcm = NEXUS_AudioPlayback_Open(1, nullptr);
+    ASSERT_NE(pcm, nullptr);
+    std::atomic<int> data{0};
+    NEXUS_AudioPlaybackStartSettings ss;
+    NEXUS_AudioPlayback_GetDefaultStartSettings(&ss);
+    ss.dataCallback = {count, &data, 0};
+    ASSERT_EQ(NEXUS_AudioPlayback_Start(pcm, &ss), NEXUS_SUCCESS);
+
+    ASSERT_TRUE(wait_real(
+        [] { return thread_wakeups("playback ", 0, true) >= 0 && thread_wakeups("audio playback") >= 0; }, 3000));
+    const long file0 = thread_wakeups("playback ", 0, true), pcm0 = thread_wakeups("audio playback");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_LE(thread_wakeups("playback ", 0, true) - file0, 3) << "the playing file's worker";
+    EXPECT_LE(thread_wakeups("audio playback") - pcm0, 3) << "the empty channel's worker";
+
+    // A write wakes the channel's worker: the room it frees is reported as it drains.
+    void* buf;
+    size_t size;
+    ASSERT_EQ(NEXUS_AudioPlayback_GetBuffer(pcm, &buf, &size), NEXUS_SUCCESS);
+    ASSERT_EQ(NEXUS_AudioPlayback_WriteComplete(pcm, 4410 * 4), NEXUS_SUCCESS);  // 100 ms
+    EXPECT_TRUE(wait_real([&] { return data.load() > 0; }, 3000));
+    // The file's end comes at its time (3 s from the start).
+    EXPECT_TRUE(wait_real([&] { return c.ends.load() == 1; }, 10000));
+    NEXUS_AudioPlayback_Stop(pcm);
+    NEXUS_AudioPlayback_Close(pcm);
+    plat_media_set_decoding(true);
 }

@@ -24,7 +24,7 @@ void* slow_worker(void* arg) {
 TEST(SetupWorker, AWorkerThatAnswersWithinItsRealTimeIsJoinedUnderTheManualClock) {
     ManualClock clock;
     setup_worker_stru w{};
-    ASSERT_EQ(setup_worker_start(&w, slow_worker, &w), 0);
+    ASSERT_EQ(setup_worker_start(&w, slow_worker, &w, "slow worker"), 0);
     EXPECT_TRUE(setup_worker_stop(&w, 5000));
     EXPECT_TRUE(g_ended);  // joined: it has ended
     EXPECT_EQ(w.started, 0);
@@ -34,7 +34,7 @@ TEST(SetupWorker, AWorkerThatAnswersWithinItsRealTimeIsJoinedUnderTheManualClock
 TEST(SetupWorker, AWorkerLeftRunningIsNeverTakenAsStopped) {
     static setup_worker_stru w{};  // the detached worker may read it after the test
     g_ended = false;
-    ASSERT_EQ(setup_worker_start(&w, slow_worker, &w), 0);
+    ASSERT_EQ(setup_worker_start(&w, slow_worker, &w, "slow worker"), 0);
     EXPECT_FALSE(setup_worker_stop(&w, 10));
     EXPECT_FALSE(setup_worker_stop(&w, 5000));
 }

@@ -19,6 +19,7 @@
 #include "library/usb/jpeg_rows.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_wake.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/classic/song_list.h"
@@ -45,6 +46,12 @@ struct OwnSurfaces {
 thread_local OwnSurfaces t_own;
 // Set on the worker's thread: its reads of the lists take the catalogue lock.
 thread_local bool t_worker = false;
+
+// The worker waits between requests on real time: it is no timer of the system, and under a
+// test's manual clock its waits must not move every other thread's time. Requesters and the
+// stop wake it; the look once a second only bounds a request stored without a wake.
+PlatRealEvent g_request_event;
+constexpr unsigned kIdleLookMs = 1000;
 
 Surface* decode_surface() { return t_own.decode.surface != nullptr ? &t_own.decode : &g_songpic_surface; }
 
@@ -406,14 +413,15 @@ void picture_worker_surfaces(bool make) {
     }
 }
 
+void song_pic_wake(void) { g_request_event.wake(); }
+
 void* vexo_songlist_proc_pic(void*) {
     t_worker = true;
     picture_worker_surfaces(true);
     while (!g_songlist_pic_stop.load()) {
-        vexo_songlist_pic_step();
-        // Polls the request word on real time: it is no timer of the system, and under a test's
-        // manual clock a platform sleep here would move every other thread's time.
-        plat_real_sleep_ms(10);
+        // A request that comes while one is handled sets the event: the next look is at once.
+        if (vexo_songlist_pic_step()) continue;
+        g_request_event.pause(kIdleLookMs);
     }
     picture_worker_surfaces(false);
     return nullptr;

@@ -39,6 +39,10 @@ extern std::mutex g_singer_surfaces_mutex;
 // One pending request handled on the calling thread, as the worker's loop does; false when
 // the code asked for nothing. For tests and benchmarks that drive the worker's work in step.
 bool vexo_songlist_pic_step(void);
+// Any thread: a request code was stored, or the worker is asked to stop. The worker waits for
+// this between requests (on real time, at most a second), so whoever stores a request or the
+// stop wakes it; song_pic_request and singer_pic_request do.
+void song_pic_wake(void);
 // Makes (true) or frees (false) the calling thread's own surfaces: the song pictures' decoding
 // surface and a singer page's work surface. The worker makes them once when it starts and frees
 // them when it stops; a thread that steps the work itself may do the same, else it decodes into

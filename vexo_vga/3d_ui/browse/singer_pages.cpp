@@ -115,6 +115,7 @@ void singer_pic_request(int code, int mode, int page, int limit) {
     g_singer_song_page.store(page, std::memory_order_relaxed);
     g_singer_song_limit.store(limit, std::memory_order_relaxed);
     g_songlist_pic_flag.store(code, std::memory_order_release);
+    song_pic_wake();
 }
 
 void singer_page_surfaces_free(void) {

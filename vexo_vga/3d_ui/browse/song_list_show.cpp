@@ -10,6 +10,7 @@
 #include "vexo_vga/3d_ui/browse/song_name_roll.h"
 #include "core/boot/platform_init.h"
 #include "vexo_vga/3d_ui/browse/page_rotate.h"
+#include "vexo_vga/3d_ui/browse/picture_worker.h"
 #include "vexo_vga/3d_ui/browse/song_list_page.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
@@ -94,7 +95,10 @@ void song_pic_request(int mode, int page, int limit, bool start) {
     g_singer_song_mode.store(mode, std::memory_order_relaxed);
     g_singer_song_page.store(page, std::memory_order_relaxed);
     g_singer_song_limit.store(limit, std::memory_order_relaxed);
-    if (start) g_songlist_pic_flag.store(PIC_SONGS_REQUEST, std::memory_order_release);
+    if (start) {
+        g_songlist_pic_flag.store(PIC_SONGS_REQUEST, std::memory_order_release);
+        song_pic_wake();
+    }
 }
 
 bool song_pic_wait_done(void) {

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "core/boot/main_loop_wait.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_clock.h"
@@ -77,10 +78,14 @@ void VGA_DrawLogoAnimation(void) {
     if (s.start_sec == 0) s.start_sec = now.tv_sec;
     const int64_t t = (now.tv_sec - s.start_sec) * 1000 + now.tv_usec / 1000;
     const bool page_changed = VEXO_CUR_INIT_PROC != s.VEXO_CUR_INIT_PROC_old;
-    if (s.draw_time < t)
+    if (s.draw_time < t) {
         s.draw_time = t + s.delay_ms;
-    else if (!page_changed)
+    } else if (!page_changed) {
+        // Resting on the still frame: the main loop may wait for the next replay. (The replay's
+        // frames come at the pass's pace, which a pass that is not at rest keeps.)
+        if (s.index == 1) vexo_main_loop_due_in((unsigned)(s.draw_time - t + 1));
         return;
+    }
     // The new page composed the still logo into its background: take it out again so the
     // animation's frames are drawn over the plain background.
     if (page_changed)
@@ -111,6 +116,8 @@ void VGA_DrawLogoAnimation(void) {
                      NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
     vga_publish_with_cursor(LOGO_X, LOGO_Y, LOGO_W, LOGO_H);
 }
+
+bool vga_logo_animating(void) { return g_logo.index != 1; }
 
 void vga_logo_animation_reset(void) {
     if (g_logo.fp != nullptr) fclose(g_logo.fp);

@@ -87,6 +87,8 @@ void Show_Logo_impl(const char* filename, size_t linenum, const char* funcname);
 void VGA_DrawLogoAnimation(void);
 // Tests: the animation back to its first call, the logo file closed.
 void vga_logo_animation_reset(void);
+// The logo animation runs (its frames follow the passes); false while it rests on the still frame.
+bool vga_logo_animating(void);
 
 // ---- Latin-script text ----
 // Draws message in the Latin font of f_mode (0: 16x32 cells, 1: 24x48) with its top left at

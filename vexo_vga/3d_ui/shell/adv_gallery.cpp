@@ -222,6 +222,7 @@ void start_video(const char* path) {
     g_preview_width_step = 0;
     g_align = 0;
     g_vga_preview_flag = 1;
+    player_wake();
 }
 
 enum class Found { none, same, picture, video };

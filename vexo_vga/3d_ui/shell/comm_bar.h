@@ -18,3 +18,6 @@ void vga_3th_vol_popup(int v);
 // Per frame while it shows: it rolls down after 250 frames or when the pointer leaves the
 // volume buttons.
 void vga_3th_vol_popup_frame(void);
+// The bar needs no pass before its next look at the player: no tap waits for a transition and
+// no pop-up rolls (its frames are counted in looks).
+bool vga_3th_common_at_rest(void);

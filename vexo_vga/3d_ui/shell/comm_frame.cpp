@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/boot/main_loop_wait.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
@@ -30,6 +31,9 @@ const Rect LOGOUT_SPOT = {1000, 66, 240, 50};
 // open, which may last: a tap the bar has not seen waiting for the transition for more than
 // DEFERRED_TAP_MS, or one whose page has changed, is dropped. Main thread only.
 constexpr uint64_t DEFERRED_TAP_MS = 1000;
+// The bar follows the player (volume, mute, pause) this often without input: the main loop is
+// asked back for the next look when it would otherwise wait longer.
+constexpr uint64_t FOLLOW_MS = 100;
 struct DeferredTap {
     int button = -1;  // -1 none
     void (*page)(int) = nullptr;
@@ -204,8 +208,12 @@ void vga_3th_common(void) {
     static uint64_t last_run;
     if (g_SetupData.VGA_BG != 2) return;
     const uint64_t now = plat_clock_ms();
-    if (g_msflag == 0 && now - last_run < 100 && g_needed_show_flag == 0) return;
+    if (g_msflag == 0 && now - last_run < FOLLOW_MS && g_needed_show_flag == 0) {
+        vexo_main_loop_due_in((unsigned)(FOLLOW_MS - (now - last_run)));
+        return;
+    }
     last_run = now;
+    vexo_main_loop_due_in((unsigned)FOLLOW_MS);
     run_deferred_tap();
     const int event = g_msflag & 0xF;
     // A finger that comes back to the screen begins a new touch: a press the bar still holds lost
@@ -229,3 +237,5 @@ void vga_3th_common(void) {
     vga_3th_vol_popup_frame();
     logout_spot(event);
 }
+
+bool vga_3th_common_at_rest(void) { return g_deferred_tap.button < 0 && comm.vol_disp_step == 0; }

@@ -1,13 +1,18 @@
 // One frame of the 3-D skin: the pointer dispatcher hands over the pass's input, and the current
 // page (or the preview, or the full-screen video) takes it; then the per-pass work of the skin.
+#include "core/boot/main_loop_wait.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
+#include "gl/render/gl_window.h"
 #include "gl/render_requests.h"
 #include "library/usb/vga_usb.h"
 #include "playback/vexo_player_tv.h"
 #include "vexo_vga/3d_ui/browse/picture_worker.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/shell/comm_bar.h"
+#include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vga_pages.h"
 
@@ -105,9 +110,12 @@ void deletion_tips(void) {
     }
 }
 
+// A song preview plays (the background video plays through the same chain): it takes the pass.
+bool preview_takes_pass(void) { return g_proc_preview_flag != -1 && g_BG_play_flag == 0 && g_vga_preview_flag == 3; }
+
 // The page takes the pass unless a song preview plays; true when the pass ends with the preview.
 bool page_or_preview(void) {
-    if (g_proc_preview_flag == -1 || g_BG_play_flag != 0 || g_vga_preview_flag != 3) {
+    if (!preview_takes_pass()) {
         if (g_vga_preview_flag != 3 && g_second_decoder_start == 0 && VEXO_CUR_INIT_PROC != VGA_3th_CHANGJING_init) {
             g_BG_save_flag = 0;
             vga_3th_play_BG_video();
@@ -165,7 +173,23 @@ void Proc_VGA_3th(int touch_screen_flag, unsigned msflag, unsigned keyflag) {
     if (g_SetupData.VGA_BG == 2) skin_steps();
 }
 
-void vga_3th_viod(void) { BKNI_Sleep(1); }
+// The idle step's 1 ms pause: within the main loop's pass it lengthens the pass's final wait.
+void vga_3th_viod(void) { vexo_main_loop_pause_us(1000); }
+
+// Only the main page at its idle: every other page, and the main page while anything moves on it
+// (an effect of the renderer, a frame waiting for the compositor, the logo's replay, a preview,
+// a pop-up, a tip of the deletion, a touch being held), keeps the idle frame pace. What is left
+// has asked for its time, or is looked at at the common bar's pace (the bar's look, 100 ms).
+bool vga_3th_pass_at_rest(void) {
+    if (VEXO_CUR_INIT_PROC != vga_3th_init_main || VEXO_CUR_PROC_MOUSE != vga_3th_proc_main_mouse ||
+        VEXO_CUR_PROC != vga_3th_viod || main_3th.cur_cate != 0)
+        return false;
+    if (render_3d_on != 0 || !gl_frames_settled()) return false;
+    if (!vga_3th_main_switch_at_rest() || vga_logo_animating() || !vga_3th_common_at_rest()) return false;
+    if (preview_takes_pass() || g_proc_preview_flag > 0 || g_fuwu_adv_disp != 0) return false;
+    if (Del_Start_Flag || Del_End_Tip_Flag) return false;
+    return !(touch_bak == 1 && press_flag);
+}
 
 bool vga_3th_pointer_hovers(void) { return g_pointer_source != 1; }
 

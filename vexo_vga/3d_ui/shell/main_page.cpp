@@ -1,10 +1,12 @@
 // The main page's carousel taps and drags, its category tabs, the tip timer and dis_sort.
 #include "vexo_vga/3d_ui/shell/main_page.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 
+#include "core/boot/main_loop_wait.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "gl/gl_3d.h"
@@ -112,7 +114,10 @@ void dis_sort(int* pi, int* pd, int n) {
 void vga_3th_timer_main(void) {
     if (g_time_out_3th < 0) return;
     const long long now = (long long)plat_clock_ms();
-    if (now - g_time_out_3th <= 3000) return;  // also a clock before the stored time
+    if (now - g_time_out_3th <= 3000) {  // also a clock before the stored time
+        vexo_main_loop_due_in((unsigned)std::min(3001 - (now - g_time_out_3th), 3001LL));
+        return;
+    }
     const Rect& r = g_tip_rect_3th;
     vga_copy(&g_tmp_tbuf.surface[0], r.x, r.y, &g_surface_tbuf, r.x, r.y, r.w, r.h);
     update_disp(r.x, r.y, r.w, r.h);

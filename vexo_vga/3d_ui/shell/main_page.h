@@ -36,8 +36,12 @@ struct MainFadeStep {
 MainFadeStep main_fade_step(int s, int type, int w, int h);
 // A press on the carousel: the old picture back at once, the switch idle.
 void vga_3th_main_cancel_switch(void);
-// Per pass after the tabs and the carousel (event: g_msflag & 0xF).
+// Per pass after the tabs and the carousel (event: g_msflag & 0xF). It asks the main loop back
+// (vexo_main_loop_due_in) for the switch's start and for the fade's next drawn step.
 void vga_3th_main_idle_switch(int event);
+// The switch needs no pass before the time it asked for: no button held, no settling frame to
+// ask for, no capture of the compositor under way.
+bool vga_3th_main_switch_at_rest(void);
 // Tests: the effect type of the switch that runs, and the held button and type back to none.
 void vga_3th_main_switch_type(int type);
 void vga_3th_main_reset_switch(void);

@@ -1,8 +1,12 @@
 // The main page's idle icon switch: after two idle seconds one carousel icon gets its other
 // picture, captured by the compositor, and the page cross-fades the old into the new one. Main
 // thread; render_3d_on, direction and main_3d_switching_flag are shared with the render thread.
+// The fade takes one step per pass at the idle pace, 20 ms, kept on the clock: the main loop may
+// then wait from one drawn step (every tenth, or thirtieth) to the next instead of passing every
+// 20 ms for nothing, and a pass that comes sooner (input) does not hurry the fade.
 #include <cstdlib>
 
+#include "core/boot/main_loop_wait.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "gl/render/gl_window.h"
@@ -21,6 +25,7 @@ constexpr Rect CAROUSEL[7] = {{32, 229, 114, 216},  {157, 214, 158, 242}, {326, 
                               {1134, 229, 114, 216}};
 constexpr int IDLE_MS = 2000;
 constexpr int SWITCH_OVER = 573;
+constexpr uint32_t FADE_STEP_MS = MAIN_LOOP_IDLE_MS;  // one pass at the idle pace
 constexpr unsigned MAX_SWITCH_WAIT_MS = 1000;  // the render thread ends a switch frame well within
 
 int nType;          // effect of the current switch, 0..4
@@ -29,6 +34,9 @@ bool button_held;   // a press report came and its release not yet
 // perspective over its neighbours: once a switch is over or cancelled, the renderer draws the
 // carousel whole again.
 bool settle_pending;
+// The clock of the fade's last step; false until the fade's first pass.
+bool fade_running;
+uint32_t fade_clock;
 
 Rect icon_rect(int k) {
     const int p = ((k - (int)iocn_pos_index + 7) % 7 + 7) % 7;
@@ -73,6 +81,33 @@ void fade_step(int s) {
 void back_to_idle() {
     main_3th.req_icon_switch_index = -1;
     main_3th.last_action_time = 0;
+    fade_running = false;
+}
+
+bool step_draws(int s) { return nType == 4 ? s % 30 == 0 : s % 10 == 0; }
+
+// The steps of the fade that are due by the clock, at most one of them drawn: a late pass shows
+// the frame it owes, later, and the rest of the fade follows it; none is left out. Then the main
+// loop is asked back for the next drawn step, or for the end of the switch.
+void fade_steps() {
+    const uint32_t now = (uint32_t)vga_now_ms();
+    if (!fade_running) {
+        fade_running = true;
+        fade_clock = now - FADE_STEP_MS;  // the first step at once
+    }
+    while (main_3th.switch_step < SWITCH_OVER && now - fade_clock >= FADE_STEP_MS) {
+        fade_clock += FADE_STEP_MS;
+        const int s = main_3th.switch_step - 2;
+        main_3th.switch_step++;
+        if (!step_draws(s)) continue;
+        if (switch_surfaces_ready()) fade_step(s);
+        if (now - fade_clock >= FADE_STEP_MS) fade_clock = now;  // late: the steps after it wait
+        break;
+    }
+    uint32_t steps = 1;  // until the next drawn step, or the pass that ends the switch
+    for (int s = main_3th.switch_step - 2; s + 2 < SWITCH_OVER && !step_draws(s); s++) steps++;
+    const uint32_t due = fade_clock + steps * FADE_STEP_MS;
+    vexo_main_loop_due_in((int32_t)(due - now) > 0 ? due - now : 1);
 }
 
 // One frame of the carousel at rest (the drag's frame with no finger on it: nothing turns).
@@ -124,6 +159,7 @@ void vga_3th_main_cancel_switch(void) {
     main_3th.req_icon_switch_index = -1;
     main_3th.last_action_time = 0;
     main_3th.switch_step = -1;
+    fade_running = false;
 }
 
 void vga_3th_main_idle_switch(int event) {
@@ -141,11 +177,15 @@ void vga_3th_main_idle_switch(int event) {
         const uint32_t now = (uint32_t)vga_now_ms();
         if (main_3th.last_action_time == 0) {
             main_3th.last_action_time = now;
-        } else if (now - main_3th.last_action_time > IDLE_MS && switch_surfaces_ready()) {
+            vexo_main_loop_due_in(IDLE_MS + 1);
+        } else if (now - main_3th.last_action_time <= IDLE_MS) {
+            vexo_main_loop_due_in(IDLE_MS + 1 - (now - main_3th.last_action_time));
+        } else if (switch_surfaces_ready()) {
             main_3th.req_icon_switch_index = (int)(now % 7);
             DPRINTF(3, "icon switch: index %d", main_3th.req_icon_switch_index);
             main_3th.switch_step = 0;
             main_3th.last_action_time = 0;
+            fade_running = false;
             direction = 2;
             render_3d_on = 1;
             nType = rand() % 5;
@@ -156,13 +196,18 @@ void vga_3th_main_idle_switch(int event) {
         back_to_idle();
         settle_pending = true;
     } else if (main_3th.switch_step > 1) {
-        if (switch_surfaces_ready()) fade_step(main_3th.switch_step - 2);
-        main_3th.switch_step++;
+        fade_steps();
     }
+}
+
+bool vga_3th_main_switch_at_rest(void) {
+    if (button_held || settle_pending) return false;
+    return main_3th.req_icon_switch_index < 0 || main_3th.switch_step > 1;  // not while the compositor captures
 }
 
 void vga_3th_main_reset_switch(void) {
     button_held = false;
     settle_pending = false;
+    fade_running = false;
     nType = 0;
 }

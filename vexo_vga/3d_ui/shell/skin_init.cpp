@@ -7,6 +7,7 @@
 #include "core/vexo_main.h"
 #include "gl/render_requests.h"
 #include "playback/vexo_player_tv.h"
+#include "vexo_vga/3d_ui/browse/picture_worker.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/vga_pages.h"
@@ -81,7 +82,8 @@ int vexo_create_thread_proc_songlist(void) {
     if (g_songlist_guard == kStartedMark) return 0;
     // Marked before the attempt: a failed start is not tried again.
     g_songlist_guard = kStartedMark;
-    if (vexo_start_thread(vexo_songlist_proc_pic, "", __FILE_NAME__, __LINE__, &g_songlist_thread) != 0) return -1;
+    if (vexo_start_thread(vexo_songlist_proc_pic, "picture worker", "", __FILE_NAME__, __LINE__, &g_songlist_thread) != 0)
+        return -1;
     g_songlist_running = true;
     return 0;
 }
@@ -89,6 +91,7 @@ int vexo_create_thread_proc_songlist(void) {
 bool vexo_songlist_pic_stop(unsigned timeout_ms) {
     if (!g_songlist_running) return true;
     g_songlist_pic_stop = true;
+    song_pic_wake();
     if (!vexo_join_thread(g_songlist_thread, timeout_ms)) {
         DPRINTF(2, "the picture worker did not stop within %u ms", timeout_ms);
         return false;

@@ -1,10 +1,12 @@
 // The picture worker: song pictures from the JPEG file and the category pictures, the worker's
 // answers, the singer page's pictures and names, and the worker on its own thread.
+#include <pthread.h>
 #include <thread>
 
 #include "core/catalogue/catalogue_lock.h"
 #include "song_list_rig.h"
 #include "tools/jpeg_encode.h"
+#include "support/thread_wakeups.h"
 #include "vexo_vga/3d_ui/browse/picture_worker.h"
 
 namespace {
@@ -94,6 +96,27 @@ protected:
     // The worker's work done on this thread at each of the requester's sleeps.
     static void worker_in_step() {
         plat_clock_set_sleep_hook([](uint64_t) { vexo_songlist_pic_step(); });
+    }
+    // The worker on its own thread (named as the machine names it), on the real clock, over a
+    // list of count songs; end_worker stops and joins it.
+    std::thread start_worker(int count) {
+        PictureWorkerDouble::remove();
+        plat_clock_set_manual(false);
+        std::vector<SONGDATA> songs;
+        for (int i = 0; i < count; i++) songs.push_back(numbered("00000000"));
+        use_songs(songs);
+        g_Slide_Current = &Slide_buf[0], g_Slide_Up = &Slide_buf[2], g_Slide_Dn = &Slide_buf[1];
+        g_songlist_pic_stop = false;
+        std::thread worker(vexo_songlist_proc_pic, nullptr);
+        pthread_setname_np(worker.native_handle(), "picture worker");
+        return worker;
+    }
+    static void end_worker(std::thread& worker) {
+        g_songlist_pic_stop = true;
+        song_pic_wake();
+        worker.join();
+        g_songlist_pic_stop = false;
+        plat_clock_set_manual(true);
     }
 };
 
@@ -341,25 +364,39 @@ TEST_F(SingerPage, AShortPictureNeverShowsTheTileBefore) {
 // The worker on its own thread (real clock): a request stored while it is busy is carried out
 // after the busy one, not overwritten by its answer.
 TEST_F(PictureWorker, OnItsThreadARequestPostedWhileBusyIsCarriedOut) {
-    PictureWorkerDouble::remove();
-    plat_clock_set_manual(false);
-    std::vector<SONGDATA> songs;
-    for (int i = 0; i < 27; i++) songs.push_back(numbered("00000000"));
-    use_songs(songs);
-    g_Slide_Current = &Slide_buf[0], g_Slide_Up = &Slide_buf[2], g_Slide_Dn = &Slide_buf[1];
-    g_songlist_pic_stop = false;
-    std::thread worker(vexo_songlist_proc_pic, nullptr);
+    std::thread worker = start_worker(27);
     song_pic_request(0, 3 * 65536, 27, true);
     for (int i = 0; i < 1000 && g_songlist_pic_flag.load() == PIC_SONGS_REQUEST; i++) plat_real_sleep_ms(1);
     g_singer_song_limit = 0;
     g_songlist_pic_flag = PIC_SINGER_PICTURES_REQUEST;  // while the songs are drawn, or just after
+    song_pic_wake();
     EXPECT_TRUE(singer_pic_wait_done());
     song_pic_request(1, 0, 9, true);
     EXPECT_TRUE(song_pic_wait_done());
-    g_songlist_pic_stop = true;
-    worker.join();
-    g_songlist_pic_stop = false;
-    plat_clock_set_manual(true);
+    end_worker(worker);
+}
+
+// The worker on its thread with nothing asked of it waits for a request (it looked every 10 ms,
+// a hundred wake-ups a second of a machine that turns no page); a request wakes it at once: it
+// takes it within milliseconds, however long the pictures then take.
+TEST_F(PictureWorker, OnItsThreadItWaitsForARequestAndTakesItAtOnce) {
+    std::thread worker = start_worker(9);
+    EXPECT_TRUE(song_pic_wait_idle());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its first look is over
+    const long before = thread_wakeups("picture worker");
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_LE(thread_wakeups("picture worker") - before, 2);
+    // Taken at once, three times, each a while after the last (a look once a second would take
+    // each within 300 ms only by chance).
+    for (int round = 0; round < 3; round++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const uint64_t asked = plat_real_ms();
+        song_pic_request(1, 0, 9, true);
+        while (g_songlist_pic_flag.load() == PIC_SONGS_REQUEST && plat_real_ms() - asked < 5000) plat_real_sleep_ms(1);
+        EXPECT_LT(plat_real_ms() - asked, 300u) << "round " << round << ": the worker waited for its look";
+        EXPECT_TRUE(song_pic_wait_done());
+    }
+    end_worker(worker);
 }
 
 // The catalogue reloaded on the main thread while the worker composes singer pages from it: the
@@ -385,6 +422,7 @@ TEST_F(SingerPage, ReloadOnTheMainThreadWhileTheWorkerReads) {
         g_singer_song_page = 0;
         g_singer_song_limit = 12;
         g_songlist_pic_flag = PIC_SINGER_PAGE_REQUEST;
+        song_pic_wake();
         for (int k = 0; k < 100000 && g_songlist_pic_flag.load() != PIC_SINGERS_DONE; k++) reload(++generation);
         ASSERT_TRUE(singer_pic_wait_done());
         for (int i = 0; i < 12; i++) {
@@ -393,6 +431,7 @@ TEST_F(SingerPage, ReloadOnTheMainThreadWhileTheWorkerReads) {
         }
     }
     g_songlist_pic_stop = true;
+    song_pic_wake();
     worker.join();
     g_songlist_pic_stop = false;
     plat_clock_set_manual(true);

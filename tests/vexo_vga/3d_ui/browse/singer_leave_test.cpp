@@ -96,6 +96,7 @@ TEST_F(SingerLeave, ThePageLeftWhileTheWorkerDrawsFreesNothingUnderIt) {
     EXPECT_TRUE(real_wait([] { return g_songlist_pic_flag.load() == PIC_SINGERS_DONE; }, 20000));
     g_gate_open = true;
     g_songlist_pic_stop = true;
+    song_pic_wake();
     worker.join();
     g_songlist_pic_stop = false;
     plat_fs_set_open_hook(nullptr);

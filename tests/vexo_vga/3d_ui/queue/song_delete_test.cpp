@@ -216,10 +216,11 @@ protected:
         Cloud_Show_Refresh_Flag = 0;
         DeleteList::TearDown();
     }
-    // The player: takes a next-song key and hands over the filler (a new item).
+    // The player: takes a next-song key and hands over the filler (a new item). The hook runs
+    // on every thread that sleeps: only the one that clears the key takes it.
     static void player(uint64_t) {
-        if (!player_takes || g_ir_key_received.load() != 25) return;
-        g_ir_key_received = 0;
+        uint8_t next_song = 25;
+        if (!player_takes || !g_ir_key_received.compare_exchange_strong(next_song, 0)) return;
         stops++;
         if (!playing_media.empty()) media_there_at_stop = the_root->exists(playing_media);
         g_handover_item.fetch_add(1);

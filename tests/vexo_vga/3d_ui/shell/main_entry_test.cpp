@@ -1,12 +1,16 @@
 // The main page's entry, its handler's idle icon switch and the cross-fade of the switch.
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "core/boot/main_loop_wait.h"
 #include "gl/render/gl_window.h"
 #include "gl/render_mode.h"
 #include "platform/display/plat_png.h"
 #include "support/test_pictures.h"
 #include "tv_ui/tv_menu.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/shell/shell_fixture.h"
@@ -46,6 +50,11 @@ protected:
     static void pass(int code = 0) {
         g_msflag = code;
         vga_3th_proc_main_mouse();
+    }
+    // A pass at the idle pace: one step of the fade.
+    static void idle_pass() {
+        plat_clock_advance_us(20 * 1000);
+        pass();
     }
     static void paint(NEXUS_SurfaceHandle s, uint32_t argb) {
         NEXUS_SurfaceMemory m;
@@ -112,11 +121,98 @@ TEST_F(MainEntry, TwoIdleSecondsStartTheSwitchOfOneIcon) {
 
     // The cross-fade runs from step 2 and the switch is over at 573.
     captured(OLD_ICON, NEW_ICON);
-    for (int n = 0; n < 571; n++) pass();
+    for (int n = 0; n < 571; n++) idle_pass();
     EXPECT_EQ(main_3th.switch_step, 573);
-    pass();
+    idle_pass();
     EXPECT_EQ(main_3th.req_icon_switch_index, -1);
     EXPECT_EQ(main_3th.last_action_time, 0u);
+}
+
+// The fade takes a step every 20 ms (a pass at the idle pace) whatever the pace of the passes:
+// passes every millisecond do not hurry it, and the main loop may wait from one drawn step to
+// the next (it is asked back for that time); a pass that comes late draws the step it owes, and
+// the next drawn one comes a full interval after it: no frame is left out.
+TEST_F(MainEntry, TheFadeKeepsItsStepsOnTheClockWhateverThePace) {
+    const struct {
+        int type, every;  // steps between drawn ones
+    } types[] = {{0, 10}, {4, 30}};
+    for (const auto& t : types) {
+        SCOPED_TRACE(t.type);
+        vga_3th_main_reset_switch();
+        enter();
+        main_3th.req_icon_switch_index = 3;
+        vga_3th_main_switch_type(t.type);
+        captured(OLD_ICON, NEW_ICON);
+        vexo_main_loop_wait();  // no time asked from before
+        pass();                 // step 0, drawn at once
+        EXPECT_EQ(main_3th.switch_step, 3);
+        EXPECT_EQ(vexo_main_loop_next_due(), 20u * t.every) << "back for the next drawn step";
+        for (int ms = 1; ms <= 40; ms++) {  // forty passes within 40 ms: two steps
+            plat_clock_advance_us(1000);
+            pass();
+        }
+        EXPECT_EQ(main_3th.switch_step, 5);
+        vexo_main_loop_wait();
+        plat_clock_advance_us(20 * 1000 * (t.every - 2));  // at the next drawn step's time
+        pass();
+        EXPECT_EQ(main_3th.switch_step, 3 + t.every);
+        vexo_main_loop_wait();
+        plat_clock_advance_us(5000 * 1000);  // a pass five seconds late: one frame, the one owed
+        pass();
+        EXPECT_EQ(main_3th.switch_step, 3 + 2 * t.every);
+        EXPECT_EQ(vexo_main_loop_next_due(), 20u * t.every);
+        vexo_main_loop_wait();
+    }
+}
+
+// The main page at its idle lets the main loop rest (the common bar's look and the timed steps
+// say when they want the next pass); anything under way on it keeps the idle frame pace.
+TEST_F(MainEntry, OnlyTheIdleMainPageLetsTheMainLoopRest) {
+    const struct {
+        const char* what;
+        void (*set)();
+        bool rest;
+    } cases[] = {
+        {"the main page at its idle", [] {}, true},
+        {"a fade between two drawn steps", [] { main_3th.req_icon_switch_index = 3, main_3th.switch_step = 40; }, true},
+        {"the compositor capturing the switch",
+         [] { main_3th.req_icon_switch_index = 3, main_3th.switch_step = 1; },
+         false},
+        {"frames asked of the renderer", [] { render_3d_on = 1; }, false},
+        {"the hot category cards", [] { main_3th.cur_cate = 1; }, false},
+        {"a song preview playing", [] { g_vga_preview_flag = 3, g_BG_play_flag = 0; }, false},
+        {"the background video playing", [] { g_vga_preview_flag = 3, g_BG_play_flag = 1; }, true},
+        {"the volume pop-up rolling", [] { comm.vol_disp_step = 1; }, false},
+        {"a deletion tip", [] { Del_End_Tip_Flag = true; }, false},
+        {"another page", [] { VEXO_CUR_PROC_MOUSE = nullptr; }, false},
+        {"the logo replaying",  // its still frame, then ten seconds later its first frame
+         [] { VGA_DrawLogoAnimation(), plat_clock_advance_us(10100 * 1000), VGA_DrawLogoAnimation(); }, false},
+    };
+    press_flag = false;
+    // The logo's 70 frames (their pixels do not matter here).
+    const std::string logo = root.host("/mnt/vod_tolm/vexo/LOGO.pcx");
+    std::ofstream{logo};
+    std::filesystem::resize_file(logo, 70 * 256 * 50 * 4);
+    for (const auto& c : cases) {
+        vga_logo_animation_reset();
+        SCOPED_TRACE(c.what);
+        enter();
+        g_vga_preview_flag = 0;
+        g_BG_play_flag = 0;
+        comm.vol_disp_step = 0;
+        Del_End_Tip_Flag = false;
+        c.set();
+        EXPECT_EQ(vga_3th_pass_at_rest(), c.rest);
+        main_3th.req_icon_switch_index = -1;
+        main_3th.switch_step = -1;
+        main_3th.cur_cate = 0;
+        render_3d_on = 0;
+    }
+    g_vga_preview_flag = 0;
+    g_BG_play_flag = 0;
+    comm.vol_disp_step = 0;
+    Del_End_Tip_Flag = false;
+    vga_logo_animation_reset();
 }
 
 TEST_F(MainEntry, AMissingSwitchSurfaceSkipsTheSwitch) {
@@ -135,7 +231,7 @@ TEST_F(MainEntry, APressDuringTheFadeBringsTheOldPictureBackAtOnce) {
     main_3th.req_icon_switch_index = 3;  // the middle position while the carousel is unturned
     vga_3th_main_switch_type(4);
     captured(OLD_ICON, NEW_ICON);
-    for (int n = 0; n < 91; n++) pass();  // steps 0..90: the new picture is fading in
+    for (int n = 0; n < 91; n++) idle_pass();  // steps 0..90: the new picture is fading in
     write_png("main_page_cross_fade.png");
     const uint32_t mid = back()[(size_t)320 * 1280 + 640];
     EXPECT_NE(mid & 0xFFFFFF, OLD_ICON & 0xFFFFFF);
