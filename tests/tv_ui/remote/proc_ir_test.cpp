@@ -1,6 +1,10 @@
 // The remote-key dispatcher: codes, modes and the sound keys as the front panel and key box
 // hear them.
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "tv_ui/remote/remote_rig.h"
 #include "core/log/vexo_debug.h"
@@ -126,6 +130,107 @@ TEST_F(Dispatcher, SetupKeyPausesAPlayerThatTakesTheKeyLate) {
     EXPECT_EQ(g_SetupFlag, 1);
     EXPECT_EQ(player.taken(), std::vector<int>{89});
     EXPECT_EQ(g_ir_key_received, 0);
+}
+
+namespace {
+// The player at the end of item 7 (public play's short songs): the first pause key meets the
+// item as its file ends, in the way of the case; item 8 starts 50 ms later, and from then on
+// keys are taken as the player takes them. What was taken is kept with the item it was meant for.
+class EndingItem {
+public:
+    enum class End { ClearsTheSlot, TakesItThenEnds, PlaysOn };
+    explicit EndingItem(End how) : how_(how) {
+        plat_clock_set_manual(false);
+        stop_flag = 0;
+        g_player_running_item = 7;
+        g_song_play_status = 0;
+        thread_ = std::thread([this] { run(); });
+    }
+    ~EndingItem() {
+        stop_ = true;
+        thread_.join();
+        plat_clock_set_manual(true);
+        stop_flag = 0;
+        g_player_running_item = 0;
+    }
+    std::vector<std::pair<int, uint32_t>> taken() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return taken_;
+    }
+
+private:
+    void take(uint8_t key) {
+        if (key == 89) g_paused_flag = !g_paused_flag;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            taken_.emplace_back(key, ir_key_item(key));
+        }
+        ir_key_taken(key);
+    }
+    // The end of file, the item's end and the next item's start, as the player and its
+    // end-of-file callback go through them.
+    void end_item(uint8_t key) {
+        stop_flag = 1;
+        if (how_ == End::ClearsTheSlot)
+            ir_key_clear();
+        else
+            take(key);
+        usleep(20000);
+        g_paused_flag = false;
+        g_player_running_item = 0;
+        ir_key_withdraw_for(7);
+        g_song_play_status = 1;
+        usleep(50000);
+        stop_flag = 0;
+        g_player_running_item = 8;
+        g_song_play_status = 0;
+    }
+    void run() {
+        bool ended = how_ == End::PlaysOn;
+        while (!stop_) {
+            const uint8_t key = g_ir_key_received.load();
+            if (key != 0 && !ended) {
+                ended = true;
+                end_item(key);
+            } else if (key != 0) {
+                take(key);
+            }
+            usleep(1000);
+        }
+    }
+    const End how_;
+    std::atomic<bool> stop_{false};
+    std::mutex lock_;
+    std::vector<std::pair<int, uint32_t>> taken_;  // guarded by lock_
+    std::thread thread_;
+};
+}  // namespace
+
+// The setup key as public play's song ends: a pause the end of file empties from the key slot,
+// or one the item takes as it ends (and its end undoes), pauses the next item instead, so the
+// password page never stands over a song that plays on. An item that plays on is paused once.
+TEST_F(Dispatcher, TheSetupPausesTheNextItemWhenTheOneItWasMeantForEnds) {
+    using End = EndingItem::End;
+    const struct {
+        const char* name;
+        End how;
+        std::vector<std::pair<int, uint32_t>> taken;
+    } cases[] = {
+        {"the end of file empties the slot", End::ClearsTheSlot, {{89, 8}}},
+        {"taken as the item ends", End::TakesItThenEnds, {{89, 7}, {89, 8}}},
+        {"the item plays on", End::PlaysOn, {{89, 7}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_keys_state();
+        EndingItem player(c.how);
+        press(71);
+        EXPECT_EQ(g_SetupFlag, 1);
+        EXPECT_TRUE(g_paused_flag);
+        EXPECT_EQ(g_player_running_item, c.how == End::PlaysOn ? 7u : 8u);
+        EXPECT_EQ(player.taken(), c.taken);
+        EXPECT_EQ(g_ir_key_received, 0);
+    }
 }
 
 // On the 3-D skin nothing the skin is drawing holds the setup key: a page entering or turning
