@@ -8,6 +8,7 @@
 #include "gl/render_mode.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
+#include "vexo_vga/vexo_vga.h"
 
 std::atomic<signed char> slide_direction{-1};
 
@@ -88,6 +89,12 @@ bool frame_is_stale(const ThreedWindowThread* w) {
     return w->current_3d_mode != render_mode || w->current_3d_mode < 0;
 }
 
+// A list page's frame goes straight onto the screen: one begun before the video took the whole
+// screen (a key that opens a TV mode) would land over the video or the TV's picture. It is given
+// back unseen, and the page turn goes on once the page is back. The main page's and the charts'
+// frames go into the page's buffer, which the screen shows again then.
+bool frame_under_the_video(const ThreedWindowThread* w) { return w->current_3d_mode < 8 && g_pip_status == 2; }
+
 // The recorded frame's context handed back to the render thread.
 void give_back(ThreedWindowThread* w) {
     BKNI_AcquireMutex(context_mutex);
@@ -97,7 +104,7 @@ void give_back(ThreedWindowThread* w) {
 }
 
 void composite(ThreedWindowThread* w) {
-    if (frame_is_stale(w)) {
+    if (frame_is_stale(w) || frame_under_the_video(w)) {
         give_back(w);
         return;
     }

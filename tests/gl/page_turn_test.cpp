@@ -2,8 +2,11 @@
 #include "gl_rig.h"
 
 #include <cmath>
+#include <utility>
 
 #include "gl/gl_3d.h"
+#include "gl/render/gl_window.h"
+#include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "platform/host/plat_clock.h"
 
 
@@ -30,6 +33,44 @@ TEST_F(PageTurn, ReleasedFoldCompletesRightAt50PixelsAFrame) {
     ASSERT_TRUE(run_until_rest(false));
     EXPECT_EQ(plat_egl_frames() - before, 17u);
     EXPECT_EQ(g_es2.bak_mousex, 200 + 900);
+    EXPECT_EQ(frame_count, -3);
+    EXPECT_EQ(slide_direction.load(), 0);
+}
+
+// A list page turning under a finger as a key gives the touch screen to the video (the setup
+// or a TV mode): the render thread draws no more, the frame it finished after that is given back
+// unseen instead of being laid over the screen the video and the TV's picture now hold, and the
+// turn goes on to its end once the page has the screen again.
+TEST_F(PageTurn, AFrameFinishedAfterTheVideoTookTheScreenStaysOffIt) {
+    song.area = {100, 150, 900, 400};
+    render_mode = 0;
+    direction = 0;
+    totalDrawCount = frame_count = 45;
+    g_save_mousex = 200;
+    g_save_mousey = 300;
+    g_cur_mousex = 300;
+    g_cur_mousey = 300;
+    const unsigned before = plat_egl_frames();
+    render_3d_on = 1;
+    ASSERT_TRUE(wait_real([&] { return plat_egl_frames() > before; }, 20000));
+    g_pip_status = 2;
+    // Two passes of the thread's loop from here: the frame it was in is finished and waits.
+    const unsigned passes = gl_render_passes() + 2;
+    ASSERT_TRUE(wait_real([&] { return gl_render_passes() >= passes; }, 20000));
+    const unsigned drawn = plat_egl_frames();
+    ASSERT_NE(windowThread[0].current_3d_context, nullptr);
+    constexpr uint32_t kTvPicture = 0xFF0080C0;
+    vga_3th_surface_fill(&g_surface_VGA, Rect{0, 0, 1280, 720}, kTvPicture);
+    Render_3D_ES20();
+    EXPECT_EQ(windowThread[0].current_3d_context, nullptr);
+    for (const auto& [x, y] : {std::pair{150, 200}, {550, 350}, {990, 540}})
+        EXPECT_EQ(pixel_of(g_surface_VGA, x, y), kTvPicture) << x << "," << y;
+    EXPECT_EQ(plat_egl_frames(), drawn);
+    // The page back, the finger up: the turn ends.
+    g_pip_status = 0;
+    g_save_mousex = g_save_mousey = -1;
+    ASSERT_TRUE(run_until_rest(false));
+    EXPECT_GT(plat_egl_frames(), drawn);
     EXPECT_EQ(frame_count, -3);
     EXPECT_EQ(slide_direction.load(), 0);
 }

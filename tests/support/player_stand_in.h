@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "platform/host/plat_clock.h"
+#include "playback/vexo_player_tv.h"
 #include "tv_ui/remote/key_injection.h"
 
 // A stand-in for the player thread: takes the posted keys, from late_ms of real time on, and
-// records them. The clock runs in real time meanwhile, so SendIR's one-second wait is a real
-// one that the stand-in can meet. The test's thread stops it (destructor) before the rig ends.
+// records them; the pause key pauses and resumes, as the player's does. The clock runs in real
+// time meanwhile, so SendIR's one-second wait is a real one that the stand-in can meet. The
+// test's thread stops it (destructor) before the rig ends.
 class PlayerStandIn {
 public:
     explicit PlayerStandIn(unsigned late_ms = 0) : start_(plat_real_ms() + late_ms) {
@@ -29,10 +31,14 @@ public:
     }
 
 private:
+    static constexpr uint8_t kPause = 89;
     void run() {
         while (!stop_) {
-            const uint8_t key = plat_real_ms() >= start_ ? g_ir_key_received.exchange(0) : 0;
+            const uint8_t key = plat_real_ms() >= start_ ? g_ir_key_received.load() : 0;
             if (key != 0) {
+                if (key == kPause) g_paused_flag = !g_paused_flag;  // before the slot empties, as the player
+                uint8_t held = key;
+                g_ir_key_received.compare_exchange_strong(held, 0);  // a newer post stays
                 std::lock_guard<std::mutex> hold(lock_);
                 taken_.push_back(key);
             }

@@ -274,16 +274,11 @@ TEST(KvodDiscRecording, ADvdTakenOutDuringItsRecordingFilesNoSongCutShort) {
     ASSERT_TRUE(log.wait("IR_KEY = 0x70,", 0, 90000)) << log.text();
     ASSERT_TRUE(log.wait(", F9_Flag = 1, OrderSongCount = ", 0, 90000)) << log.text();
     peer.say("disc insert " + disc_path("dvd.iso"));
-    // The setup (its password once the song pauses for it; a setup key the idle machine passes
-    // over, while public play hands over a song, is pressed again), its add and delete songs
-    // page, item 1 reads the disc: the review page.
+    // The setup (its password once the song pauses for it), its add and delete songs page,
+    // item 1 reads the disc: the review page.
     const size_t idle = log.size();
-    bool password = false;
-    for (int tries = 0; tries < 4 && !password; tries++) {
-        ASSERT_TRUE(log_keys(peer, log, "setup")) << log.text();
-        password = log.wait(kPaused, idle, 10000);
-    }
-    ASSERT_TRUE(password) << log.text().substr(idle);
+    ASSERT_TRUE(log_keys(peer, log, "setup")) << log.text();
+    ASSERT_TRUE(log.wait(kPaused, idle)) << log.text().substr(idle);
     ASSERT_TRUE(log_keys(peer, log, "5 9 2 0 1 8 ok down ok ok")) << log.text();
     ASSERT_TRUE(log.wait("g_DVD_cur_cell = 0 ************", 0, 60000)) << log.text();
     const std::vector<CellRow> cells = cell_table(log.text());

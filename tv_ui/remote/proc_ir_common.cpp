@@ -6,6 +6,7 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "playback/effects/sound_effects.h"
+#include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
@@ -116,12 +117,26 @@ bool proc_ir_wait_for(bool (*done)(void), unsigned step_ms, const char* what) {
 
 bool proc_ir_pause_player(void) {
     const uint64_t until = plat_clock_ms() + PROC_IR_PLAYER_WAIT_MS;
-    while (!SendIR_Taken(KEY_PAUSE)) {
-        if (g_paused_flag) return true;
+    bool posted = false;
+    uint32_t posted_for = 0;
+    for (;;) {
+        // An item that plays on, paused. A pause posted as an item ends is emptied from the slot
+        // with it, and one taken as it ends is undone by its end: the next item is paused then.
+        const bool playing = g_song_play_status == 0 && stop_flag == 0;
+        if (playing && g_paused_flag) return true;
         if (plat_clock_ms() >= until) {
-            DPRINTF(2, "the player did not take the pause in %u ms", PROC_IR_PLAYER_WAIT_MS);
+            DPRINTF(2, "the player did not pause an item in %u ms", PROC_IR_PLAYER_WAIT_MS);
             return false;
         }
+        // One pause an item, into an empty slot: a pause still waiting there is never doubled,
+        // which would play on.
+        const uint32_t item = player_running_item();
+        if (playing && (!posted || item != posted_for) && g_ir_key_received == 0) {
+            posted = true;
+            posted_for = item;
+            SendIR_Taken(KEY_PAUSE);
+        } else {
+            BKNI_Sleep(1);
+        }
     }
-    return true;
 }

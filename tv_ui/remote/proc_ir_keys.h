@@ -43,7 +43,9 @@ void proc_ir_menu_handler_key(uint8_t key);
 // Waits in steps of step_ms until done() or PROC_IR_PLAYER_WAIT_MS passed; false (logged with
 // what) when the time ran out.
 bool proc_ir_wait_for(bool (*done)(void), unsigned step_ms, const char* what);
-// Pauses the running item for a page that needs it still: a pause key the player did not take
-// (it was between items) is posted again until taken, for up to PROC_IR_PLAYER_WAIT_MS; false
-// (logged) when it never was. Stops posting once the item is paused, so it never toggles back.
+// Pauses what plays for a page that needs it still: the pause key goes to a running item that
+// is not ending, once an item, and to the next item when the one it was meant for ended
+// meanwhile (its end empties the slot or undoes the pause), until an item plays on paused; for up
+// to PROC_IR_PLAYER_WAIT_MS, false (logged) when none was. Never posts to a paused item or over a
+// pause still waiting, so it never toggles back.
 bool proc_ir_pause_player(void);

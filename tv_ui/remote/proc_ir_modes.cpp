@@ -32,51 +32,22 @@
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
-constexpr uint8_t KEY_DISC = 215, KEY_PAUSE = 89, KEY_SETUP = 71;
+constexpr uint8_t KEY_DISC = 215, KEY_PAUSE = 89;
 constexpr const char* CDROM_PATH = "/mnt/cdrom";
-// Longest wait of the setup key for a busy 3-D skin; its expiry is logged.
-constexpr uint64_t SETUP_KEY_WAIT_MS = 10000;
 
-// Whether the setup key waits for the skin, and since when. Main thread only.
-bool g_setup_key_waiting;
-uint64_t g_setup_key_waits_since;
-
-// The main page's idle icon switch gives way to a key that changes the mode: the icon gets its
-// picture back and the renderer ends the frame it is in.
-void stop_icon_switch(void) {
+// The 3-D skin gives way to a key that changes the mode: the main page's idle icon switch is
+// cancelled (the icon gets its picture back, the renderer ends the frame it is in), and the video
+// fills the touch screen, which stops the renderer's frames: a page entering or turning stands
+// still under it (a frame that was on its way lands in the page's buffer, not on the screen) and
+// goes on when the page comes back.
+void skin_gives_way(void) {
     if (g_SetupData.VGA_BG == 2 && main_3th.req_icon_switch_index >= 0) vga_3th_main_cancel_switch();
-}
-
-// The 3-D skin is busy: drawing with a small video window, or switching a main-page icon.
-// The setup key waits for it (after stopping the icon switch, as the disc and USB keys do).
-bool skin_busy(void) {
-    if (render_3d_on == 1 && g_pip_status != 2) return true;
-    return g_SetupData.VGA_BG == 2 && main_3th.req_icon_switch_index >= 0;
-}
-
-// The setup key waits its turn while the skin is busy: it goes back to the head of the key
-// queue, so the password typed after it waits behind it instead of reaching the song-number
-// entry, and it is taken again on a later pass. True while it waits (or when a skin busy for
-// longer than SETUP_KEY_WAIT_MS made it drop).
-bool setup_key_waits(void) {
-    stop_icon_switch();
-    if (!skin_busy()) {
-        g_setup_key_waiting = false;
-        return false;
+    vga_screen_lent_to_tv();
+    if (g_pip_status != 2) {
+        g_pip_mode_back = g_pip_status.load();
+        Vexo_Set_Pip_Position(0, 0, 1280, 720, 1);
+        g_pip_status = 2;
     }
-    const uint64_t now = plat_clock_ms();
-    if (!g_setup_key_waiting) {
-        g_setup_key_waiting = true;
-        g_setup_key_waits_since = now;
-        DPRINTF(1, "the setup key waits for the 3-D skin");
-    }
-    if (now - g_setup_key_waits_since >= SETUP_KEY_WAIT_MS) {
-        DPRINTF(2, "setup key dropped: the 3-D skin stayed busy for %u ms", (unsigned)SETUP_KEY_WAIT_MS);
-        g_setup_key_waiting = false;
-        return true;
-    }
-    vexo_uart_key_again(KEY_SETUP);
-    return true;
 }
 
 bool player_running(void) { return g_song_play_status == 0; }
@@ -161,7 +132,6 @@ void proc_ir_setup_key(void) {
         proc_ir_leave_password_page();
         return;
     }
-    if (setup_key_waits()) return;
     if (proc_ir_songs_queued()) {
         proc_ir_playing_notice();
         return;
@@ -169,6 +139,8 @@ void proc_ir_setup_key(void) {
     if (Show_BBE_SetupMenu_Flag == 1) Show_BBE_SetupMenu_Flag = 0;
     if (g_paused_flag || Multi_PublicPlayFlag_timeout > 0) return;
     if (proc_ir_in_setup()) return;
+    // Nothing the skin is drawing holds the key: the password page covers the touch screen.
+    skin_gives_way();
     if (!proc_ir_wait_for(player_running, 1, "the player to run an item"))
         printf("%s %d : g_song_play_status = %d ===============\n", __FILE_NAME__, __LINE__, (int)g_song_play_status);
     MainMenu_Flag = 0;
@@ -204,15 +176,7 @@ bool open_usb_disk(void) {
 }  // namespace
 
 void proc_ir_media_key(uint8_t key) {
-    // The 3-D skin's animations give way: an icon switch is cancelled, and the video filling
-    // the touch screen below stops the renderer's frames, as the idle full screen does.
-    stop_icon_switch();
-    vga_screen_lent_to_tv();
-    if (g_pip_status != 2) {
-        g_pip_mode_back = g_pip_status.load();
-        Vexo_Set_Pip_Position(0, 0, 1280, 720, 1);
-        g_pip_status = 2;
-    }
+    skin_gives_way();
     if (g_N_Cdrom == 0) {
         if ((key == KEY_DISC || key == 76) && (proc_ir_songs_queued() || g_SetupFlag == 2)) {
             if (g_SetupFlag != 2) proc_ir_playing_notice();

@@ -1,6 +1,10 @@
 // The remote-key dispatcher: codes, modes and the sound keys as the front panel and key box
 // hear them.
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "tv_ui/remote/remote_rig.h"
 #include "core/log/vexo_debug.h"
@@ -128,69 +132,148 @@ TEST_F(Dispatcher, SetupKeyPausesAPlayerThatTakesTheKeyLate) {
     EXPECT_EQ(g_ir_key_received, 0);
 }
 
-// On the 3-D skin a setup key pressed while the renderer draws with a small video window waits
-// its turn: it goes back to the head of the key queue, the password typed after it waits behind
-// it (never reaching the song-number entry), and once the page rests the password page opens
-// and takes the digits. A page that stays busy past the wait's limit drops the key. The main
-// page's icon switch alone does not hold it: the switch stops and the password page opens.
-TEST_F(Dispatcher, ASetupKeyWaitsForABusySkinWithThePasswordBehindIt) {
+namespace {
+// The player at the end of item 7 (public play's short songs): the first pause key meets the
+// item as its file ends, in the way of the case; item 8 starts 50 ms later, and from then on
+// keys are taken as the player takes them. What was taken is kept with the item it was meant for.
+class EndingItem {
+public:
+    enum class End { ClearsTheSlot, TakesItThenEnds, PlaysOn };
+    explicit EndingItem(End how) : how_(how) {
+        plat_clock_set_manual(false);
+        stop_flag = 0;
+        g_player_running_item = 7;
+        g_song_play_status = 0;
+        thread_ = std::thread([this] { run(); });
+    }
+    ~EndingItem() {
+        stop_ = true;
+        thread_.join();
+        plat_clock_set_manual(true);
+        stop_flag = 0;
+        g_player_running_item = 0;
+    }
+    std::vector<std::pair<int, uint32_t>> taken() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return taken_;
+    }
+
+private:
+    void take(uint8_t key) {
+        if (key == 89) g_paused_flag = !g_paused_flag;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            taken_.emplace_back(key, ir_key_item(key));
+        }
+        ir_key_taken(key);
+    }
+    // The end of file, the item's end and the next item's start, as the player and its
+    // end-of-file callback go through them.
+    void end_item(uint8_t key) {
+        stop_flag = 1;
+        if (how_ == End::ClearsTheSlot)
+            ir_key_clear();
+        else
+            take(key);
+        usleep(20000);
+        g_paused_flag = false;
+        g_player_running_item = 0;
+        ir_key_withdraw_for(7);
+        g_song_play_status = 1;
+        usleep(50000);
+        stop_flag = 0;
+        g_player_running_item = 8;
+        g_song_play_status = 0;
+    }
+    void run() {
+        bool ended = how_ == End::PlaysOn;
+        while (!stop_) {
+            const uint8_t key = g_ir_key_received.load();
+            if (key != 0 && !ended) {
+                ended = true;
+                end_item(key);
+            } else if (key != 0) {
+                take(key);
+            }
+            usleep(1000);
+        }
+    }
+    const End how_;
+    std::atomic<bool> stop_{false};
+    std::mutex lock_;
+    std::vector<std::pair<int, uint32_t>> taken_;  // guarded by lock_
+    std::thread thread_;
+};
+}  // namespace
+
+// The setup key as public play's song ends: a pause the end of file empties from the key slot,
+// or one the item takes as it ends (and its end undoes), pauses the next item instead, so the
+// password page never stands over a song that plays on. An item that plays on is paused once.
+TEST_F(Dispatcher, TheSetupPausesTheNextItemWhenTheOneItWasMeantForEnds) {
+    using End = EndingItem::End;
+    const struct {
+        const char* name;
+        End how;
+        std::vector<std::pair<int, uint32_t>> taken;
+    } cases[] = {
+        {"the end of file empties the slot", End::ClearsTheSlot, {{89, 8}}},
+        {"taken as the item ends", End::TakesItThenEnds, {{89, 7}, {89, 8}}},
+        {"the item plays on", End::PlaysOn, {{89, 7}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_keys_state();
+        EndingItem player(c.how);
+        press(71);
+        EXPECT_EQ(g_SetupFlag, 1);
+        EXPECT_TRUE(g_paused_flag);
+        EXPECT_EQ(g_player_running_item, c.how == End::PlaysOn ? 7u : 8u);
+        EXPECT_EQ(player.taken(), c.taken);
+        EXPECT_EQ(g_ir_key_received, 0);
+    }
+}
+
+// On the 3-D skin nothing the skin is drawing holds the setup key: a page entering or turning
+// (the renderer drawing with a small video window) and the main page's icon switch give way,
+// the switch stopped and the video filling the touch screen, which stops the renderer's frames.
+// The password page opens on the key's own pass, and the digits typed right behind it go to the
+// password, never to the song-number entry.
+TEST_F(Dispatcher, TheBusySkinGivesWayToTheSetupKeyWithThePasswordBehindIt) {
     auto pass = [] {
         Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
         vexo_proc_ir();
     };
     const int pip = g_pip_status.load();
     const char rendering = render_3d_on.load();
-    auto type_setup_and_digits = [] {
-        for (uint8_t key : {(uint8_t)71, (uint8_t)'5', (uint8_t)'9', (uint8_t)'2'}) {
-            proc_key1(0x97);  // as the key box's reader hands them over
-            proc_key1(key);
-        }
-    };
-    for (bool rests : {true, false}) {
-        SCOPED_TRACE(rests ? "the page rests" : "the page stays busy");
-        reset_keys_state();
-        vexo_uart_drop_keys();
-        // The page's pause has a taker when the page opens (the stand-in runs the real clock).
-        std::optional<PlayerStandIn> player;
-        if (rests) player.emplace();
-        g_SetupData.VGA_BG = 2;
-        render_3d_on = 1;
-        g_pip_status = 0;
-        type_setup_and_digits();
-        for (int i = 0; i < 6; i++) pass();
-        EXPECT_EQ(g_SetupFlag, 0);
-        EXPECT_EQ(Enter_Count, 0u);
-        if (rests) {
-            render_3d_on = 0;
-        } else {
-            plat_clock_advance_us(10000 * 1000ull);
-        }
-        for (int i = 0; i < 4; i++) pass();
-        if (rests) {
-            EXPECT_EQ(g_SetupFlag, 1);
-            EXPECT_EQ(std::string(IPass_NO, (size_t)IPass_Count), "592");
-        } else {
-            EXPECT_EQ(g_SetupFlag, 0);
-            EXPECT_STREQ(Enter_NO, "592");
-        }
-        g_SetupFlag = 0;
-        g_SetupData.VGA_BG = 0;
-        render_3d_on = 0;
-    }
-    {
-        SCOPED_TRACE("an icon switches");
+    const struct {
+        const char* name;
+        char render;
+        int icon;
+    } cases[] = {{"a page enters", 1, -1}, {"an icon switches", 0, 2}, {"both", 1, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         reset_keys_state();
         vexo_uart_drop_keys();
         PlayerStandIn player;
         g_SetupData.VGA_BG = 2;
-        main_3th.req_icon_switch_index = 2;
-        type_setup_and_digits();
-        for (int i = 0; i < 4; i++) pass();
-        EXPECT_EQ(main_3th.req_icon_switch_index, -1);
+        render_3d_on = c.render;
+        main_3th.req_icon_switch_index = c.icon;
+        g_pip_status = 0;
+        for (uint8_t key : {(uint8_t)71, (uint8_t)'5', (uint8_t)'9', (uint8_t)'2'}) {
+            proc_key1(0x97);  // as the key box's reader hands them over
+            proc_key1(key);
+        }
+        pass();
         EXPECT_EQ(g_SetupFlag, 1);
+        EXPECT_EQ(g_pip_status, 2);
+        EXPECT_EQ(main_3th.req_icon_switch_index, -1);
+        EXPECT_EQ(player.taken(), std::vector<int>{89});
+        for (int i = 0; i < 3; i++) pass();
         EXPECT_EQ(std::string(IPass_NO, (size_t)IPass_Count), "592");
+        EXPECT_EQ(Enter_Count, 0u);
         g_SetupFlag = 0;
         g_SetupData.VGA_BG = 0;
+        render_3d_on = 0;
     }
     main_3th.req_icon_switch_index = -1;
     render_3d_on = rendering;
