@@ -39,7 +39,6 @@ public:
     // came since the one before, so a wait that looks at the log often stays cheap.
     std::string err() const;
     const std::string& scratch() const { return scratch_; }
-    pid_t pid() const { return pid_; }
     const struct rusage& usage() const { return usage_; }
 
 private:
