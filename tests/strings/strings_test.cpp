@@ -9,6 +9,7 @@
 #include "core/setup.h"
 #include "strings/record_failure_strings.h"
 #include "strings/setting_unsaved_strings.h"
+#include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
 
 namespace {
@@ -105,6 +106,7 @@ const std::vector<Table> kTables = {
     TABLE(Program_update, 34),
     TABLE(Add_Song, 80),
     TABLE(record_failure_msg, 5),
+    TABLE(song_missing_msg, 2),
     TABLE(ADDSONG_MSG, 28),
     TABLE(DELSONG_MSG, 8),
     TABLE(DELSONGString, 3),
@@ -130,7 +132,7 @@ std::vector<const char*> active_rows() {
 }
 
 TEST(StringTables, EveryTableHasItsRowCountAndBothSourcesHaveTextInEveryRow) {
-    EXPECT_EQ(kTables.size(), 83u);  // TypeMessage, a table of records, is checked on its own
+    EXPECT_EQ(kTables.size(), 84u);  // TypeMessage, a table of records, is checked on its own
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.active_rows, t.expected_rows);
