@@ -70,12 +70,13 @@ TEST(ErrorLines, AnEveningLogsNoErrorForWhatIsNoFailure) {
     size_t from = log.size();
     ASSERT_TRUE(log_keys(peer, log, "2 0 0 0 0 0 0 1 ok")) << log.text().substr(from);
     ASSERT_TRUE(log.wait("g_play_path = /mnt/net1/song/20/", from)) << log.text().substr(from);
-    // The key is taken once the song runs (not while the player starts it).
+    // The sound is handed to the player once the song runs (a key while the player starts it
+    // waits for it).
     from = log.size();
     bool taken = false;
     for (int k = 0; k < 10 && !taken; k++) {
         ASSERT_TRUE(log_keys(peer, log, "effect4")) << log.text().substr(from);
-        taken = log.wait("(proc_qifen): ===", from, 2000);
+        taken = log.wait("): ===/mnt/vod_tolm/effect/", from, 2000);
     }
     ASSERT_TRUE(taken) << log.text().substr(from);
     EXPECT_TRUE(log.wait("read_size = ", from)) << log.text().substr(from);
