@@ -1,5 +1,6 @@
 // Fatal signals and the orderly shutdown.
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -79,6 +80,24 @@ void free_platform(T*& p) {
         p = nullptr;
     }
 }
+
+// The steps of Cleanup that can wait on something outside the process (threads, the command
+// server, the disks) report their time when it is long, so that an operator sees which one
+// holds a slow shutdown up.
+constexpr uint64_t kSlowStepMs = 500;
+
+class StepClock {
+public:
+    StepClock() : since_(plat_real_ms()) {}
+    void done(const char* step) {
+        const uint64_t now = plat_real_ms();
+        if (now - since_ >= kSlowStepMs) DPRINTF_TRACE(2, "shutdown step \"%s\" took %llu ms", step, (unsigned long long)(now - since_));
+        since_ = now;
+    }
+
+private:
+    uint64_t since_;
+};
 
 void print_heap() {
     NEXUS_PlatformConfiguration config;
@@ -169,14 +188,17 @@ void free_tables() {
 }  // namespace
 
 void Cleanup(void) {
+    StepClock clock;
     Quit_3D_API();
     bool stopped = stop_table_readers();
+    clock.done("threads");
     // The pad file service reads and writes the data directory's files.
     if (!out_single_inpad_service(kPadStopMs)) DPRINTF(2, "the pad file service did not stop");
     // The tablet service's reader fills the requests' backlog from the socket, nothing else.
     if (!palm_reader_stop(kPalmReaderStopMs)) DPRINTF(2, "the tablet service's reader did not stop");
     // The Wi-Fi link job runs commands and writes the network files; it ends between networks.
     if (!wifi_link_job_stop(5000)) DPRINTF(2, "the Wi-Fi link job did not stop");
+    clock.done("services");
 
     DPRINTF(1, "Cleanup");
     if (stopped) {
@@ -187,9 +209,13 @@ void Cleanup(void) {
 
     // After the threads that make cloud requests (it stays set up while a transfer still runs).
     cloud_http_global_cleanup();
+    clock.done("tables");
     CDROM_Stop();
+    clock.done("disc");
     exec_command("umount -l /mnt/cdrom");
+    clock.done("umount");
     sync();
+    clock.done("sync");
 
     if (g_graphics2d != nullptr) NEXUS_Graphics2D_Close(g_graphics2d);
 
@@ -231,6 +257,7 @@ void Cleanup(void) {
     NEXUS_Display_Close(g_display_VGA);
     NEXUS_Display_Close(g_display_TV);
     NEXUS_StcChannel_Close(stcChannel);
+    clock.done("decoders");
 
     if (g_surface_TV != nullptr) NEXUS_Surface_Destroy(g_surface_TV);
     print_heap();
@@ -249,9 +276,11 @@ void Cleanup(void) {
     Vexo_Create_Show_Page_Surface(1);
     Vexo_Create_Vga_Handwrite_Surface(1);
     print_heap();
+    clock.done("surfaces");
 
     Vexo_Uart_Cleanup();
     NEXUS_Platform_Uninit();
+    clock.done("platform");
     DPRINTF(1, "EXIT");
     fflush(stdout);
     // A render thread left inside Mesa's set-up must not meet the libraries' exit handlers

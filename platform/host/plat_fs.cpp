@@ -639,17 +639,11 @@ bool plat_host_path_confined(const char* host_path) {
     return true;
 }
 
-// The machine's disks are the folders under its root, so flushing them is flushing the file
-// system that holds the root. The system calls sync() after its writes, as on the board; on a
-// host a global sync() would also wait for every other process's dirty pages (a build beside
-// it costs each call hundreds of milliseconds). This definition takes the place of the C
-// library's for the whole process: the root's file system when a root is set, else all.
-extern "C" void sync(void) noexcept {
-    const int fd = g_root[0] != '\0' ? open(g_root, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    if (fd >= 0) {
-        syncfs(fd);
-        close(fd);
-        return;
-    }
-    syscall(SYS_sync);
-}
+// The system calls sync() after its writes, as on the board, so that a power cut keeps them.
+// Here a power cut is the end of the process (kill -9): what it wrote is already in the host's
+// page cache, which outlives it, and every later reader sees it. So the machine's writes are as
+// safe after sync() as the board's, and flushing the host's disks adds nothing the machine could
+// notice, only a wait: a flush of the file system that holds the root also waits for every other
+// process's dirty pages there (a build or a big copy beside it costs seconds). This definition
+// takes the place of the C library's for the whole process and returns at once.
+extern "C" void sync(void) noexcept {}
