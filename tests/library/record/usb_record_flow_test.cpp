@@ -6,9 +6,9 @@
 #include "library/record/record_rig.h"
 #include "library/record/record_run.h"
 #include "platform/display/plat_png.h"
-#include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
 #include "playback/next_song.h"
+#include "support/manual_clock.h"
 #include "support/test_pictures.h"
 #include "tv_ui/tv_menu.h"
 
@@ -57,14 +57,10 @@ protected:
         symbol_count = (int)rows.size() - 1;
         COPY_DISC_STATUS = 1;
     }
-    // Runs the copy from a stick that reads 16 bytes a microsecond (about 16 MB/s): every read of
-    // the stick moves the manual clock on by the time it took, so speeds can be measured.
+    // Runs the copy from a stick whose reads take time, so that speeds can be measured.
     static void run_at_stick_speed() {
-        plat_fs_set_read_hook([](const char* path, size_t bytes) {
-            if (strncmp(path, "/mnt/net2/", 10) == 0) plat_clock_advance_us(bytes / 16);
-        });
+        const StickReadTime stick;
         MTCopy_Source_File();
-        plat_fs_set_read_hook(nullptr);
     }
 };
 
