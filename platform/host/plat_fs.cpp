@@ -225,6 +225,8 @@ namespace {
 std::atomic<unsigned> g_open_calls{0};
 // Set by a test, read by every thread that opens a file.
 std::atomic<void (*)(const char*)> g_open_hook{nullptr};
+// Set by a test, read by every thread that reads a stream opened while it was set.
+std::atomic<void (*)(const char*, size_t)> g_read_hook{nullptr};
 }
 unsigned plat_fs_open_count() { return g_open_calls.load(); }
 
@@ -330,14 +332,21 @@ long long read_fault_of(const char* host) {
 }
 
 // A file read or written through a stream the stand-in watches: its writes spend the free
-// bytes of a disk of a given size (one that does not fit fails whole with ENOSPC), and its reads
-// fail with EIO from a bad place on.
+// bytes of a disk of a given size (one that does not fit fails whole with ENOSPC), its reads
+// fail with EIO from a bad place on, and a test's read hook sees what they got.
 struct WatchedFile {
     int fd;
     std::string path;        // machine path
     bool limited;            // writes spend the disk's space
     long long bad_from = -1;  // first byte that cannot be read, or -1
 };
+
+ssize_t read_told(const WatchedFile& f, ssize_t got) {
+    if (got > 0)
+        if (void (*hook)(const char*, size_t) = g_read_hook.load(std::memory_order_acquire))
+            hook(f.path.c_str(), (size_t)got);
+    return got;
+}
 
 ssize_t watched_read(void* c, char* buf, size_t n) {
     auto* f = static_cast<WatchedFile*>(c);
@@ -350,7 +359,7 @@ ssize_t watched_read(void* c, char* buf, size_t n) {
         }
         n = std::min<size_t>(n, (size_t)(f->bad_from - at));
     }
-    return read(f->fd, buf, n);
+    return read_told(*f, read(f->fd, buf, n));
 }
 
 // A stream's write function says a failure with 0 (errno set), never a negative count.
@@ -406,6 +415,10 @@ void plat_fs_clear_read_faults() {
 
 void plat_fs_set_open_hook(void (*hook)(const char* path)) { g_open_hook.store(hook, std::memory_order_release); }
 
+void plat_fs_set_read_hook(void (*hook)(const char* path, size_t bytes)) {
+    g_read_hook.store(hook, std::memory_order_release);
+}
+
 FILE* plat_fopen(const char* path, const char* mode) {
     g_open_calls++;
     if (void (*hook)(const char*) = g_open_hook.load(std::memory_order_acquire); hook != nullptr && path != nullptr)
@@ -426,8 +439,9 @@ FILE* plat_fopen(const char* path, const char* mode) {
         return nullptr;
     }
     if (limited) return_if_cut(path, flags, held);
-    const long long bad_from = (flags & O_ACCMODE) != O_WRONLY ? read_fault_of(host) : -1;
-    if (!limited && bad_from < 0) {
+    const bool reads = (flags & O_ACCMODE) != O_WRONLY;
+    const long long bad_from = reads ? read_fault_of(host) : -1;
+    if (!limited && bad_from < 0 && !(reads && g_read_hook.load(std::memory_order_acquire) != nullptr)) {
         FILE* f = fdopen(fd, mode);
         if (f == nullptr) close(fd);
         return f;

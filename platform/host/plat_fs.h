@@ -74,6 +74,10 @@ void plat_fs_clear_read_faults();
 // Tests: hook runs on the calling thread at every plat_fopen, with the machine path, before the
 // file is opened (null: none), so a test can hold a thread at a known point of its work.
 void plat_fs_set_open_hook(void (*hook)(const char* path));
+// Tests: hook runs on the reading thread after every read of a stream that plat_fopen opened for
+// reading while a hook was set, with the machine path and the bytes the read got (null: none), so
+// a test's manual clock can move with the reads a copy does, as a slow stick's would.
+void plat_fs_set_read_hook(void (*hook)(const char* path, size_t bytes));
 
 // True when the machine path names an existing file or directory.
 bool plat_exists(const char* path);

@@ -227,12 +227,14 @@ TEST(CloudSongMachine, AStalledDownloadSaysSoAndAFailedOneSaysWhenItIsTriedAgain
     ASSERT_TRUE(peer_wait_until([&] { return peer.log().find("GET /songs/" + no + ".mpg") != std::string::npos; }, 20000));
     const uint64_t stalled_from = plat_real_ms();
     ASSERT_TRUE(m.open_queue()) << kvod.out();
-    // Said within the page's wait of ten seconds (and a few for the pictures), long before the
-    // transfer gives up at a minute.
+    // Said within the page's wait of ten seconds and its next refresh (and a few for the pictures),
+    // long before the transfer gives up at a minute: pictures are taken until then, however many.
+    constexpr uint64_t kStallSaidMs = 40000;
+    const uint64_t opened = plat_real_ms() - stalled_from;
     EXPECT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return count_in(png, kWordL, kWordT, kWordR, kWordB, orange) >= 4; },
-                            "machine-cloud-stalled.png", 30, 0))
+                            "machine-cloud-stalled.png", 1, opened < kStallSaidMs ? (int)(kStallSaidMs - opened) : 0))
         << "the row shows a stalled download as running";
-    EXPECT_LT(plat_real_ms() - stalled_from, 40000u);
+    EXPECT_LT(plat_real_ms() - stalled_from, kStallSaidMs);
     // The transfer gives up at its limit; the next tries fail at once, each wait longer.
     peer.say("cloud fault /songs/" + no + ".mpg 500");
     EXPECT_TRUE(kvod.wait_for_log("cloud song " + no + " failed (1 in a row)", 90000)) << kvod.err().substr(0, 20000);

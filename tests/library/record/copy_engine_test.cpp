@@ -65,19 +65,10 @@ protected:
         MTCopy_Source_File();
         return err.finish();
     }
-    // run() while the manual clock moves on between blocks, so that the speed can be measured.
-    std::string run_on_a_moving_clock() {
-        std::atomic<bool> done{false};
-        std::thread ticker([&] {
-            while (!done) {
-                plat_clock_advance_us(1000);
-                std::this_thread::yield();
-            }
-        });
-        const std::string log = run();
-        done = true;
-        ticker.join();
-        return log;
+    // run() from a stick whose reads take time, so that the speed can be measured.
+    std::string run_at_stick_speed() {
+        const StickReadTime stick;
+        return run();
     }
     std::string song(int drive, int i, const char* ext) const {
         char no[12];
@@ -387,7 +378,7 @@ TEST_F(CopyEngine, AtTheReserveTheStatusLineGoesBlank) {
     entry(0, "/mnt/net2/long.mpg", 200 * 131072, "mpg");
     entry(1, "/mnt/net2/next.mpg", 1000, "mpg");
     cdfsize[0] = 300 * (long long)MB;
-    const std::string log = run_on_a_moving_clock();
+    const std::string log = run_at_stick_speed();
     ASSERT_GE(count_of(log, "(60,282) "), 1) << log;
     EXPECT_NE(log.find("HDD space too less"), std::string::npos) << log;
     int text = 0;
@@ -440,7 +431,7 @@ TEST_F(CopyEngine, TheStatusLineAndTheBar) {
     EXPECT_STREQ(text, "20.00 MB/s,Left1000 MB,or50S finish");
     // 300 blocks: three status lines, the bar grows to 404 and no further.
     entry(0, "/mnt/net2/long.mpg", 300 * 131072, "mpg");
-    const std::string log = run_on_a_moving_clock();
+    const std::string log = run_at_stick_speed();
     EXPECT_GE(count_of(log, "(60,282) "), 1) << log;
     EXPECT_EQ(log.find("(60,282)  0.00"), std::string::npos) << "no line without a speed";
     for (int x = 170; x < 170 + 404; x += 101) EXPECT_EQ(osd(x, 245), 0xFFFF0000u) << x;

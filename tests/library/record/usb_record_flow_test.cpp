@@ -1,9 +1,6 @@
 // A USB recording from start to exit, as the wizard drives it: a stick with three clips, two
 // chosen, the run, the files and records it leaves and the catalogue after the exit; with
 // pictures of the review page, the status page and the "need" message for a person to look at.
-#include <atomic>
-#include <thread>
-
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/song_data.h"
 #include "library/record/record_rig.h"
@@ -11,6 +8,7 @@
 #include "platform/display/plat_png.h"
 #include "platform/host/plat_mount.h"
 #include "playback/next_song.h"
+#include "support/manual_clock.h"
 #include "support/test_pictures.h"
 #include "tv_ui/tv_menu.h"
 
@@ -59,18 +57,10 @@ protected:
         symbol_count = (int)rows.size() - 1;
         COPY_DISC_STATUS = 1;
     }
-    // Runs the copy with the clock moving on, so that speeds can be measured.
-    static void run_with_clock() {
-        std::atomic<bool> done{false};
-        std::thread ticker([&] {
-            while (!done) {
-                plat_clock_advance_us(1000);
-                std::this_thread::yield();
-            }
-        });
+    // Runs the copy from a stick whose reads take time, so that speeds can be measured.
+    static void run_at_stick_speed() {
+        const StickReadTime stick;
         MTCopy_Source_File();
-        done = true;
-        ticker.join();
     }
 };
 
@@ -122,7 +112,7 @@ TEST_F(UsbRecordFlow, TwoOfThreeClipsAreRecordedAndInTheCatalogueAfterTheExit) {
     snapshot("record_usb_review.png");
     EXPECT_EQ(osd(440, 130), 0u) << "the preview rectangle shows the video";
 
-    run_with_clock();
+    run_at_stick_speed();
     snapshot("record_usb_status.png");
     EXPECT_EQ(songinfo_copysong, 2);
     EXPECT_EQ(osd(170 + 403, 245), RED) << "the bar is full";
