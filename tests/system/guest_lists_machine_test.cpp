@@ -109,12 +109,12 @@ TEST(GuestLists, APublicPlaySongIsNoOrderOnTheBarNorOnTheOrderedPanel) {
     EXPECT_TRUE(m.snaps.until([](int) {},
                               [&](const std::string& png) {
                                   again = panel_look(png);
-                                  return panel_open(png) && row_written(png) && again.title != ordered.title &&
-                                         again.number != ordered.number;
+                                  return panel_open(png) && row_written(png) && again.title != ordered.title;
                               },
-                              "guest_lists_panel_public_again.png"))
-        << "the public-play song's row is not numbered as an order";
+                              "guest_lists_panel_public_again.png"));
+    // The song that plays is marked P., ordered or not: the count on the bar tells an order.
     EXPECT_EQ(again.number, public_song.number);
+    EXPECT_EQ(ordered.number, public_song.number);
     EXPECT_EQ(again.badge, public_song.badge) << "no song ordered";
     EXPECT_NE(again.badge, ordered.badge);
     tap(m.panel, kPanelCloseX, kPanelCloseY);
@@ -179,11 +179,11 @@ TEST(GuestLists, TheAllTabAndTheSelectedTabBringTheWholeListBack) {
 namespace {
 // ---- the classic skin ----
 // The bar's 其他 and 已点; the Others pop-up's service icon, its first icon (the staff call) and
-// its close icon; the tip line above the strip, a spot of its plate right of its text, and the
-// strip's face it is cut from.
+// its close icon; the tip line above the strip, a spot of its tab left of its text (its margin,
+// at its foot), and the strip's face it is cut from.
 constexpr int kMoreX = 808, kOrderedPageX = 695, kClassicBarY = 643;
 constexpr int kServiceX = 295, kCallX = 314, kIconY = 475, kCloseX = 948, kCloseY = 441;
-constexpr int kTipX = 300, kTipY = 380, kPlateSpotX = 610, kPlateSpotY = 385;
+constexpr int kTipX = 300, kTipY = 380, kPlateSpotX = 297, kPlateSpotY = 417;
 constexpr uint32_t kStripFace = 0xFF2E3C44;
 using namespace classic_ordered;
 

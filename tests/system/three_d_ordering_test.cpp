@@ -196,7 +196,7 @@ TEST(ThreeDOrdering, ACardWithoutSongsOpensAPageThatSaysSo) {
 // Two new songs marked for deletion on their tiles, the bar's delete button, the panel's
 // "delete songs" and the operator's password: both songs' files and records are gone.
 constexpr int kBarDeleteX = 833, kBarDeleteY = 683;
-constexpr int kDeleteSongsX = 360, kDeleteSongsY = 565;
+constexpr int kDeleteSongsX = 360, kDeleteSongsY = 592;
 constexpr int kPanelFaceX = 500, kPanelFaceY = 400;
 constexpr uint32_t kPanelFace = 0xFF2FA0A0;
 

@@ -1,13 +1,13 @@
 // The copy engine on USB sources: the target drive, the stored names, the cancel key, read and
 // write failures, a stick pulled out, the space reserve, the status line and the bar.
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sys/wait.h>
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "library/record/batch_tv_rig.h"
@@ -197,21 +197,17 @@ TEST_F(CopyEngine, ADeleteTypedBeforeTheRunCancelsNothing) {
 // song's name: the copy is in a temporary file of the drive, which the next start removes.
 TEST_F(CopyEngine, AKillDuringACopyLeavesNoSongUnderItsNameAndTheNextStartClearsTheCopy) {
     entry(0, "/mnt/net2/long.mpg", 256 * 131072, "mpg");
-    const std::string target = root().host(song(1, 0, "mpg"));
     fflush(nullptr);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        // The machine is killed as soon as its copy has a first block on the drive, wherever
-        // the copy writes it.
-        std::thread killer([&] {
-            std::error_code ec;
-            for (;;) {
-                for (const std::string& t : temporaries())
-                    if (std::filesystem::file_size(t, ec) >= 131072 && !ec) kill(getpid(), SIGKILL);
-                if (std::filesystem::file_size(target, ec) >= 131072 && !ec) kill(getpid(), SIGKILL);
-                std::this_thread::yield();
-            }
+        // The machine is killed in the middle of its copy: at its third read of the song, with
+        // two blocks read and written, however fast the host lets it copy.
+        plat_fs_set_read_hook([](const char* path, size_t bytes) {
+            static size_t read = 0;
+            if (strcmp(path, "/mnt/net2/long.mpg") != 0) return;
+            read += bytes;
+            if (read > 2 * 131072) kill(getpid(), SIGKILL);
         });
         MTCopy_Source_File();
         _exit(3);  // the copy ended before the kill: the test cannot tell
