@@ -84,7 +84,8 @@ TEST_P(ClassicPageOverVideo, ShowsOneBackgroundAndTheModeButton) {
                                 beside = std::max(share_of_picture(px, picture, 260, kBandLeft, kRowsTop, kRowsBottom),
                                                   share_of_picture(px, picture, kBandRight, 1020, kRowsTop, kRowsBottom));
                                 across = share_of_picture(px, picture, kBandLeft, kBandRight, kRowsTop, kRowsBottom);
-                                return beside < 0.5;
+                                // The page is drawn (its mode button) and its video shows beside the base.
+                                return beside < 0.5 && caption_shown(png, 1174, 3, 92, 84, 28, skin::kMainModeButton[0]);
                             },
                             skin == 0 ? "classic_main_over_video_blue.png" : "classic_main_over_video_purple.png"))
         << "the page never showed its video";
