@@ -238,12 +238,13 @@ TEST(CloudSongMachine, AStalledDownloadSaysSoAndAFailedOneSaysWhenItIsTriedAgain
     // The transfer gives up at its limit; the next tries fail at once, each wait longer.
     peer.say("cloud fault /songs/" + no + ".mpg 500");
     EXPECT_TRUE(kvod.wait_for_log("cloud song " + no + " failed (1 in a row)", 90000)) << kvod.err().substr(0, 20000);
+    // Said by the panel's next refresh: pictures are taken for half a minute, however many.
     EXPECT_TRUE(snaps.until([](int) {},
                             [&](const std::string& png) {
                                 return count_in(png, kWordL, kWordT, kWordR, kWordB, light_red) >= 4 &&
                                        count_in(png, kNoticeL, kNoticeT, kNoticeR, kNoticeB, light_red) >= 20;
                             },
-                            "machine-cloud-retry.png", 40, 0))
+                            "machine-cloud-retry.png", 1, 30000))
         << "the row does not say when the failed song is tried again";
     EXPECT_NE(kvod.err().find("cloud download: no byte for 6"), std::string::npos);
     kvod.signal(SIGTERM);
