@@ -43,20 +43,11 @@ public:
     // (the late answers of the earlier probes read, so that none is taken for a later request's).
     bool idle() {
         if (!demo_.copied || !peer.ready() || !tablet.ok()) return false;
-        if (!(wait_log(0, "IR_KEY = 0x70,", 90000) && wait_log(0, ", F9_Flag = 1, OrderSongCount = ", 90000) &&
-              peer_wait_until([&] { return !tablet.request(248, {}, 500).empty(); }, 30000)))
+        if (!(kvod.demo_idle() && peer_wait_until([&] { return !tablet.request(248, {}, 500).empty(); }, 30000)))
             return false;
         while (!tablet.receive(1000).empty()) {
         }
         return true;
-    }
-    size_t log_size() const { return kvod.err().size(); }
-    bool wait_log(size_t from, const std::string& text, int ms = 30000) const {
-        return peer_wait_until([&] { return kvod.err().find(text, from) != std::string::npos; }, ms);
-    }
-    std::string since(size_t from) const {
-        const std::string err = kvod.err();
-        return from < err.size() ? err.substr(from) : "";
     }
     // A request and its answer; how long the answer took in ms of real time.
     Bytes ask(uint8_t cmd, const Bytes& payload, uint64_t* ms) {
@@ -134,9 +125,9 @@ void enter(Busy& m, const Case& c) {
     switch (c.busy) {
     case Busyness::TvSetup: ASSERT_TRUE(open_setup(m.peer, m.kvod)); break;
     case Busyness::PasswordPage: {
-        const size_t from = m.log_size();
+        const size_t from = m.kvod.log_size();
         ASSERT_TRUE(press(m.peer, m.kvod, "setup", 71));
-        ASSERT_TRUE(m.wait_log(from, kPaused)) << m.since(from);
+        ASSERT_TRUE(m.kvod.wait_log(from, kPaused)) << m.kvod.since(from);
         break;
     }
     case Busyness::UsbMedia: {
@@ -144,9 +135,9 @@ void enter(Busy& m, const Case& c) {
         fs::copy_file(std::string(KVOD_TEST_MEDIA) + "/song_60s.mpg", m.root() + "/mnt/net2/a.mpg");
         m.peer.say("disk plug sdc1 vfat");
         ASSERT_TRUE(peer_wait_until([&] { return read_host_file(m.root() + "/tmp/mount_count") == "2"; }, 15000));
-        const size_t from = m.log_size();
-        ASSERT_TRUE(press_read(m.peer, m.kvod, "usb 1")) << m.since(from);
-        ASSERT_TRUE(m.wait_log(from, kBuilt + "/mnt/net2/a.mpg")) << m.since(from);
+        const size_t from = m.kvod.log_size();
+        ASSERT_TRUE(press_read(m.peer, m.kvod, "usb 1")) << m.kvod.since(from);
+        ASSERT_TRUE(m.kvod.wait_log(from, kBuilt + "/mnt/net2/a.mpg")) << m.kvod.since(from);
         break;
     }
     case Busyness::TouchSetup:
@@ -160,9 +151,9 @@ void enter(Busy& m, const Case& c) {
 void leave(Busy& m, const Case& c) {
     switch (c.busy) {
     case Busyness::TvSetup: {
-        const size_t from = m.log_size();
+        const size_t from = m.kvod.log_size();
         ASSERT_TRUE(press(m.peer, m.kvod, "back", 64));
-        EXPECT_TRUE(m.wait_log(from, "SetupPageFlag = 0")) << "the setup menu was open";
+        EXPECT_TRUE(m.kvod.wait_log(from, "SetupPageFlag = 0")) << "the setup menu was open";
         break;
     }
     case Busyness::PasswordPage: ASSERT_TRUE(press(m.peer, m.kvod, "back", 64)); break;
@@ -180,9 +171,9 @@ TEST_P(BusyOrder, ARequestIsAnsweredAtOnceAndAnOrderPlaysFirstOnceTheModeIsLeft)
     enter(m, c);
     if (testing::Test::HasFatalFailure()) return;
 
-    size_t from = m.log_size();
+    size_t from = m.kvod.log_size();
     uint64_t ms = 0;
-    EXPECT_EQ(m.ask(242, order("00010042"), &ms), (Bytes{0x05, 0x00, 0x8B, 0xF7, 0x00})) << m.since(from);
+    EXPECT_EQ(m.ask(242, order("00010042"), &ms), (Bytes{0x05, 0x00, 0x8B, 0xF7, 0x00})) << m.kvod.since(from);
     EXPECT_LE(ms, 1000u);
     const Bytes list = m.ask(243, {}, &ms);
     EXPECT_LE(ms, 1000u);
@@ -191,22 +182,22 @@ TEST_P(BusyOrder, ARequestIsAnsweredAtOnceAndAnOrderPlaysFirstOnceTheModeIsLeft)
     const std::vector<std::string> songs = listed(list);
     EXPECT_NE(std::find(songs.begin(), songs.end(), "00010042"), songs.end()) << "the order is not listed";
     // Kept, and not started while the mode holds playback.
-    ASSERT_TRUE(m.wait_log(from, kWaits)) << m.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, kWaits)) << m.kvod.since(from);
     if (c.busy == Busyness::TouchSetup) {
         // The setup's screen stays as it was: no count of ordered songs drawn over it.
         EXPECT_TRUE(m.touch_shows(std::string(c.name) + "-after-the-order", touch_password_shown, 10000));
     }
-    EXPECT_EQ(m.since(from).find(ordered_path("10042")), std::string::npos) << m.since(from);
+    EXPECT_EQ(m.kvod.since(from).find(ordered_path("10042")), std::string::npos) << m.kvod.since(from);
 
-    from = m.log_size();
+    from = m.kvod.log_size();
     leave(m, c);
-    ASSERT_TRUE(m.wait_log(from, ordered_path("10042"), 30000)) << m.since(from);
-    EXPECT_EQ(first_song_built(m.since(from)).rfind("1/00/10042.", 0), 0u) << m.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, ordered_path("10042"), 30000)) << m.kvod.since(from);
+    EXPECT_EQ(first_song_built(m.kvod.since(from)).rfind("1/00/10042.", 0), 0u) << m.kvod.since(from);
     // Played once, as the guest's song (no public-play mark over it); public play follows it.
-    ASSERT_TRUE(m.wait_log(from, ", F9_Flag = 1, OrderSongCount = ", 60000)) << m.since(from);
-    EXPECT_EQ(count_of(m.since(from), ordered_path("10042")), 1u) << m.since(from);
-    EXPECT_EQ(handed_over(m.since(from), "/mnt/net1/song/1/00/10042.").rfind("OriginalF9_Flag = 0, F9_Flag = 0,", 0), 0u)
-        << m.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, ", F9_Flag = 1, OrderSongCount = ", 60000)) << m.kvod.since(from);
+    EXPECT_EQ(count_of(m.kvod.since(from), ordered_path("10042")), 1u) << m.kvod.since(from);
+    EXPECT_EQ(handed_over(m.kvod.since(from), "/mnt/net1/song/1/00/10042.").rfind("OriginalF9_Flag = 0, F9_Flag = 0,", 0), 0u)
+        << m.kvod.since(from);
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
 }
@@ -230,23 +221,23 @@ TEST(BusyOrderMachine, ASongOrderedNextDuringADiscPlaysFirstOnceTheDiscIsLeft) {
     Busy m(false);
     ASSERT_TRUE(m.idle()) << m.kvod.err();
     m.peer.say("disc insert " + std::string(KVOD_TEST_DISCS) + "/vcd.cue");
-    size_t from = m.log_size();
+    size_t from = m.kvod.log_size();
     ASSERT_TRUE(press(m.peer, m.kvod, "disc", kDiscKey));
-    ASSERT_TRUE(m.wait_log(from, "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag")) << m.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag")) << m.kvod.since(from);
 
-    from = m.log_size();
+    from = m.kvod.log_size();
     uint64_t ms = 0;
     EXPECT_EQ(m.ask(242, order("000100300001003100010032"), &ms), (Bytes{0x05, 0x00, 0x8B, 0xF7, 0x00}));
     EXPECT_EQ(m.ask(242, order("00010033", 2), &ms), (Bytes{0x05, 0x00, 0x8B, 0xF7, 0x00}));
     EXPECT_EQ(listed(m.ask(243, {}, &ms)), (std::vector<std::string>{"00010033", "00010030", "00010031", "00010032"}))
-        << m.since(from);
-    EXPECT_EQ(m.since(from).find(kSongBuilt), std::string::npos) << m.since(from);
+        << m.kvod.since(from);
+    EXPECT_EQ(m.kvod.since(from).find(kSongBuilt), std::string::npos) << m.kvod.since(from);
 
-    from = m.log_size();
+    from = m.kvod.log_size();
     ASSERT_TRUE(press(m.peer, m.kvod, "disc", kDiscKey));
-    ASSERT_TRUE(m.wait_log(from, ordered_path("10031"), 90000)) << m.since(from);
-    EXPECT_TRUE(in_order(m.since(from), {ordered_path("10033"), ordered_path("10030"), ordered_path("10031")}));
-    EXPECT_EQ(count_of(m.since(from), ordered_path("10033")), 1u) << m.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, ordered_path("10031"), 90000)) << m.kvod.since(from);
+    EXPECT_TRUE(in_order(m.kvod.since(from), {ordered_path("10033"), ordered_path("10030"), ordered_path("10031")}));
+    EXPECT_EQ(count_of(m.kvod.since(from), ordered_path("10033")), 1u) << m.kvod.since(from);
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
 }

@@ -126,8 +126,19 @@ int KvodProcess::wait() {
     return status_;
 }
 
-bool KvodProcess::wait_for_log(const std::string& text, int timeout_ms) {
-    return peer_wait_until([&] { return err().find(text) != std::string::npos; }, timeout_ms);
+bool KvodProcess::wait_for_log(const std::string& text, int timeout_ms) { return wait_log(0, text, timeout_ms); }
+
+bool KvodProcess::wait_log(size_t from, const std::string& text, int ms) const {
+    return peer_wait_until([&] { return err().find(text, from) != std::string::npos; }, ms);
+}
+
+std::string KvodProcess::since(size_t from) const {
+    const std::string all = err();
+    return from < all.size() ? all.substr(from) : "";
+}
+
+bool KvodProcess::demo_idle(int ms) const {
+    return wait_log(0, "IR_KEY = 0x70,", ms) && wait_log(0, ", F9_Flag = 1, OrderSongCount = ", ms);
 }
 
 // Only a process not yet reaped: once waited for, its number may already be another's (pids are

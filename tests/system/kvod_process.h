@@ -40,6 +40,13 @@ public:
     std::string err() const;
     const std::string& scratch() const { return scratch_; }
     const struct rusage& usage() const { return usage_; }
+    // Marks on stderr: how much of it there is now, a wait (up to ms) for text after a mark, and
+    // what came after a mark.
+    size_t log_size() const { return err().size(); }
+    bool wait_log(size_t from, const std::string& text, int ms = 30000) const;
+    std::string since(size_t from) const;
+    // The demo machine's public play runs and the machine took its own start-up key (within ms).
+    bool demo_idle(int ms = 90000) const;
 
 private:
     std::string scratch_;

@@ -35,16 +35,7 @@ public:
     Machine() : peer(demo_.root, {"--drive"}), kvod({"--root", demo_.root, "--snapshot-dir", "snaps"}) {}
     const std::string& root() const { return demo_.root; }
     bool idle() {
-        if (!demo_.copied || !peer.ready()) return false;
-        return wait_log(0, "IR_KEY = 0x70,", 90000) && wait_log(0, ", F9_Flag = 1, OrderSongCount = ", 90000);
-    }
-    size_t log_size() const { return kvod.err().size(); }
-    bool wait_log(size_t from, const std::string& text, int ms = 30000) const {
-        return peer_wait_until([&] { return kvod.err().find(text, from) != std::string::npos; }, ms);
-    }
-    std::string since(size_t from) const {
-        const std::string err = kvod.err();
-        return from < err.size() ? err.substr(from) : "";
+        return demo_.copied && peer.ready() && kvod.demo_idle();
     }
     bool tv_moves(const std::string& name) { return screens.tv_moves(name); }
     // The skin's page on the touch screen (its common bar) within ms, without a tap.
@@ -73,26 +64,26 @@ TEST(ModeInterruptedMachine, TheDiscEjectedWhileItPlaysEndsTheDiscMode) {
     for (const auto& d : discs) {
         SCOPED_TRACE(d.image);
         m.peer.say("disc insert " + std::string(KVOD_TEST_DISCS) + "/" + d.image);
-        size_t from = m.log_size();
+        size_t from = m.kvod.log_size();
         ASSERT_TRUE(press(m.peer, m.kvod, "disc", kDiscKey));
-        ASSERT_TRUE(m.wait_log(from, "g_DVD_Mode = 1, CD_Flag = " + std::to_string(d.cd_flag) + ", copy_disc_flag"))
-            << m.since(from);
-        ASSERT_TRUE(m.tv_moves(std::string(d.image) + "-playing")) << m.since(from);
+        ASSERT_TRUE(m.kvod.wait_log(from, "g_DVD_Mode = 1, CD_Flag = " + std::to_string(d.cd_flag) + ", copy_disc_flag"))
+            << m.kvod.since(from);
+        ASSERT_TRUE(m.tv_moves(std::string(d.image) + "-playing")) << m.kvod.since(from);
 
-        from = m.log_size();
+        from = m.kvod.log_size();
         const size_t out_from = m.kvod.out().size();
         m.peer.say("disc eject");
         // The songs again: the next item is built with the disc mode off; one line said why. A
         // few reads failed, then none: the reader does not go on trying (it reports a failed read
         // on standard output).
-        const bool ended = m.wait_log(from, "g_DVD_Mode = 0, CD_Flag", 15000);
+        const bool ended = m.kvod.wait_log(from, "g_DVD_Mode = 0, CD_Flag", 15000);
         const size_t read_errors = count_of(m.kvod.out(), kReadError, out_from);
         EXPECT_LE(read_errors, kReadErrorsAtMost) << m.kvod.out().substr(out_from, 4000);
-        ASSERT_TRUE(ended) << m.since(from);
-        EXPECT_TRUE(m.wait_log(from, "the disc is gone from the drive (status 1): the disc mode ends", 0)) << m.since(from);
+        ASSERT_TRUE(ended) << m.kvod.since(from);
+        EXPECT_TRUE(m.kvod.wait_log(from, "the disc is gone from the drive (status 1): the disc mode ends", 0)) << m.kvod.since(from);
         EXPECT_TRUE(m.page_shown(std::string(d.image) + "-left", 5000));
         EXPECT_TRUE(m.tv_moves(std::string(d.image) + "-left"));
-        const std::string after = m.since(from);
+        const std::string after = m.kvod.since(from);
         EXPECT_EQ(count_of(after, "the disc mode ends"), 1u) << after;
         usleep(2000000);
         EXPECT_EQ(count_of(m.kvod.out(), kReadError, out_from), read_errors);
@@ -116,9 +107,9 @@ void play_stick(Machine& m, const std::vector<Clip>& clips) {
     for (const Clip& c : clips) fs::copy_file(c.source, m.root() + "/mnt/net2/" + c.name);
     m.peer.say("disk plug sdc1 vfat");
     ASSERT_TRUE(peer_wait_until([&] { return read_host_file(m.root() + "/tmp/mount_count") == "2"; }, 15000));
-    const size_t from = m.log_size();
-    ASSERT_TRUE(press_read(m.peer, m.kvod, "usb 1")) << m.since(from);
-    ASSERT_TRUE(m.wait_log(from, "g_USB_file_list[0] = /mnt/net2/a.mpg, tmp = .mpg, g_USB_Mode = 1")) << m.since(from);
+    const size_t from = m.kvod.log_size();
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "usb 1")) << m.kvod.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, "g_USB_file_list[0] = /mnt/net2/a.mpg, tmp = .mpg, g_USB_Mode = 1")) << m.kvod.since(from);
 }
 
 // The stick pulled while its videos play (kvod-peer takes its files away with the partition):
@@ -146,29 +137,29 @@ TEST_P(StickPulled, EndsTheUsbMediaModeWithBothScreensBack) {
         ASSERT_TRUE(m.tv_moves(std::string(c.name) + "-stick"));
     }
 
-    const size_t from = m.log_size();
+    const size_t from = m.kvod.log_size();
     m.peer.say("disk unplug sdc1");
     ASSERT_TRUE(peer_wait_until([&] { return !fs::exists(m.root() + "/mnt/net2/a.mpg"); }, 10000));
     EXPECT_TRUE(fs::exists(m.root() + "/var/usb/sdc1/a.mpg")) << "the stick's files wait unseen";
     if (c.next_key) {
         // Once the machine counts one drive again: the key finds the stick gone.
         ASSERT_TRUE(peer_wait_until([&] { return read_host_file(m.root() + "/tmp/mount_count") == "1"; }, 15000))
-            << m.since(from);
-        ASSERT_TRUE(press_read(m.peer, m.kvod, "next")) << m.since(from);
+            << m.kvod.since(from);
+        ASSERT_TRUE(press_read(m.peer, m.kvod, "next")) << m.kvod.since(from);
     }
     // The songs again (the stick's files are gone, so nothing else is built), and one line said why.
-    ASSERT_TRUE(m.wait_log(from, "(player_build_chain): g_play_path = /mnt/net1/song/", 20000)) << m.since(from);
-    EXPECT_TRUE(m.wait_log(from, "the USB disk is gone: the USB media mode ends", 0)) << m.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, "(player_build_chain): g_play_path = /mnt/net1/song/", 20000)) << m.kvod.since(from);
+    EXPECT_TRUE(m.kvod.wait_log(from, "the USB disk is gone: the USB media mode ends", 0)) << m.kvod.since(from);
     // A file that cannot start is asked for again only while the count follows the pull (two
     // drive checks), at the player's pace for an item it skips.
-    EXPECT_LE(count_of(m.since(from), "can't open file:/mnt/net2/"), 10u) << m.since(from);
+    EXPECT_LE(count_of(m.kvod.since(from), "can't open file:/mnt/net2/"), 10u) << m.kvod.since(from);
     EXPECT_TRUE(m.page_shown(std::string(c.name) + "-left", 5000));
     EXPECT_TRUE(m.tv_moves(std::string(c.name) + "-left"));
     // The missing files were tried a few times, until the count followed the pull, and then no more.
-    const size_t tried = count_of(m.since(from), "can't open media file");
-    EXPECT_LE(tried, 30u) << m.since(from);
+    const size_t tried = count_of(m.kvod.since(from), "can't open media file");
+    EXPECT_LE(tried, 30u) << m.kvod.since(from);
     usleep(2000000);
-    EXPECT_EQ(count_of(m.since(from), "can't open media file"), tried);
+    EXPECT_EQ(count_of(m.kvod.since(from), "can't open media file"), tried);
 
     // Plugged again, the stick has its files back where they were.
     m.peer.say("disk plug sdc1 vfat");
@@ -195,17 +186,17 @@ TEST(ModeInterruptedMachine, NextPressedAsAVideoEndsDoesNotSkipTheFollowingOne) 
     ASSERT_TRUE(m.idle()) << m.kvod.err();
     play_stick(m, {{"a.mpg", demo_clip(m.root())}, {"b.mpg", long_clip()}, {"c.mpg", demo_clip(m.root())}});
     if (testing::Test::HasFatalFailure()) return;
-    const size_t from = m.log_size();
-    ASSERT_TRUE(m.wait_log(from, "g_USB_file_list[1] = /mnt/net2/b.mpg, tmp = .mpg, g_USB_Mode = 1")) << m.since(from);
+    const size_t from = m.kvod.log_size();
+    ASSERT_TRUE(m.kvod.wait_log(from, "g_USB_file_list[1] = /mnt/net2/b.mpg, tmp = .mpg, g_USB_Mode = 1")) << m.kvod.since(from);
     m.peer.say("keys next");
-    ASSERT_TRUE(m.wait_log(from, "Box_IR = 0x19")) << m.since(from);
-    ASSERT_TRUE(m.wait_log(from, "(player_build_chain): g_play_path = /mnt/net2/b.mpg")) << m.since(from);
-    EXPECT_FALSE(m.wait_log(from, "g_USB_file_list[2] = /mnt/net2/c.mpg", 8000)) << m.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, "Box_IR = 0x19")) << m.kvod.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, "(player_build_chain): g_play_path = /mnt/net2/b.mpg")) << m.kvod.since(from);
+    EXPECT_FALSE(m.kvod.wait_log(from, "g_USB_file_list[2] = /mnt/net2/c.mpg", 8000)) << m.kvod.since(from);
     EXPECT_TRUE(m.tv_moves("next-at-the-end"));
     // The second video still plays: a guest's next key now goes on to the third.
-    const size_t later = m.log_size();
-    ASSERT_TRUE(press_read(m.peer, m.kvod, "next")) << m.since(later);
-    EXPECT_TRUE(m.wait_log(later, "g_USB_file_list[2] = /mnt/net2/c.mpg", 15000)) << m.since(later);
+    const size_t later = m.kvod.log_size();
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "next")) << m.kvod.since(later);
+    EXPECT_TRUE(m.kvod.wait_log(later, "g_USB_file_list[2] = /mnt/net2/c.mpg", 15000)) << m.kvod.since(later);
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
 }
@@ -222,24 +213,24 @@ const std::string kBuilt = "(player_build_chain): g_play_path = ";
 TEST(ModeInterruptedMachine, AnOrderMadeWhileTheDiscPlaysPlaysOnceTheDiscIsLeft) {
     Machine m;
     ASSERT_TRUE(m.idle()) << m.kvod.err();
-    size_t from = m.log_size();
+    size_t from = m.kvod.log_size();
     m.peer.say("disc insert " + std::string(KVOD_TEST_DISCS) + "/vcd.cue");
     ASSERT_TRUE(press(m.peer, m.kvod, "disc", kDiscKey));
-    ASSERT_TRUE(m.wait_log(from, "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag")) << m.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, "g_DVD_Mode = 1, CD_Flag = 1, copy_disc_flag")) << m.kvod.since(from);
     ASSERT_TRUE(m.tv_moves("order-disc"));
 
-    from = m.log_size();
+    from = m.kvod.log_size();
     const size_t peer_from = m.peer.log().size();
     m.peer.say("tablet order 10008");
     ASSERT_TRUE(peer_wait_until([&] { return m.peer.log().find("done: tablet order", peer_from) != std::string::npos; }, 20000));
     ASSERT_NE(m.peer.log().find("tablet reply: 05 00 8B F7 00", peer_from), std::string::npos) << m.peer.log().substr(peer_from);
     EXPECT_TRUE(m.tv_moves("order-disc-after-the-order"));
-    EXPECT_EQ(m.since(from).find(kBuilt + kOrdered), std::string::npos) << m.since(from);
+    EXPECT_EQ(m.kvod.since(from).find(kBuilt + kOrdered), std::string::npos) << m.kvod.since(from);
 
-    from = m.log_size();
+    from = m.kvod.log_size();
     ASSERT_TRUE(press(m.peer, m.kvod, "disc", kDiscKey));
-    ASSERT_TRUE(m.wait_log(from, kBuilt + kOrdered, 30000)) << m.since(from);
-    EXPECT_EQ(count_of(m.since(from), kBuilt + kOrdered), 1u) << m.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, kBuilt + kOrdered, 30000)) << m.kvod.since(from);
+    EXPECT_EQ(count_of(m.kvod.since(from), kBuilt + kOrdered), 1u) << m.kvod.since(from);
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
 }
@@ -258,7 +249,7 @@ TEST(ModeInterruptedMachine, TheSetupKeyOnTheIdle3dPageOpensThePasswordAtOnce) {
     Machine m;
     ASSERT_TRUE(m.idle()) << m.kvod.err();
     // The page is up and at rest: its icons begin to switch.
-    ASSERT_TRUE(m.wait_log(0, "icon switch: icon ", 60000)) << m.kvod.err();
+    ASSERT_TRUE(m.kvod.wait_log(0, "icon switch: icon ", 60000)) << m.kvod.err();
     const struct {
         const char* name;
         bool at_switch;  // counted from the start of an icon switch, else from leaving the page
@@ -267,20 +258,20 @@ TEST(ModeInterruptedMachine, TheSetupKeyOnTheIdle3dPageOpensThePasswordAtOnce) {
                    {"mid-switch", true, 3000},  {"after-leaving-again", false, 0}, {"four-seconds-later", false, 4000}};
     for (const auto& t : moments) {
         SCOPED_TRACE(t.name);
-        size_t from = m.log_size();
+        size_t from = m.kvod.log_size();
         if (t.at_switch) {
-            ASSERT_TRUE(m.wait_log(from, "icon switch: icon ", 30000)) << m.since(from);
+            ASSERT_TRUE(m.kvod.wait_log(from, "icon switch: icon ", 30000)) << m.kvod.since(from);
         }
         usleep((useconds_t)t.after_ms * 1000);
-        from = m.log_size();
+        from = m.kvod.log_size();
         const uint64_t pressed = plat_real_ms();
         m.peer.say("keys setup 5");
-        ASSERT_TRUE(m.wait_log(from, kPasswordShown, 15000)) << m.since(from);
+        ASSERT_TRUE(m.kvod.wait_log(from, kPasswordShown, 15000)) << m.kvod.since(from);
         const uint64_t shown_ms = plat_real_ms() - pressed;
-        EXPECT_LE(shown_ms, 1500u) << m.since(from);
+        EXPECT_LE(shown_ms, 1500u) << m.kvod.since(from);
         // The digit behind it is the password's.
-        ASSERT_TRUE(m.wait_log(from, "IR_KEY = 0x35,")) << m.since(from);
-        const std::string since = m.since(from);
+        ASSERT_TRUE(m.kvod.wait_log(from, "IR_KEY = 0x35,")) << m.kvod.since(from);
+        const std::string since = m.kvod.since(from);
         const size_t digit = since.find("IR_KEY = 0x35,");
         const size_t line = since.rfind('\n', digit);
         EXPECT_NE(since.find("g_SetupFlag = 0x1,", line == std::string::npos ? 0 : line), std::string::npos) << since;
@@ -289,9 +280,9 @@ TEST(ModeInterruptedMachine, TheSetupKeyOnTheIdle3dPageOpensThePasswordAtOnce) {
         EXPECT_EQ(count_of(since, "Box_IR = 0x47"), 1u) << since;
         // Back to the page; the next moment counts from here, once the song plays again.
         const size_t paused = m.kvod.err().find(kPasswordShown, from);
-        from = m.log_size();
+        from = m.kvod.log_size();
         ASSERT_TRUE(press(m.peer, m.kvod, "back", 64));
-        ASSERT_TRUE(peer_wait_until([&] { return song_goes_on(m.kvod, paused); }, 30000)) << m.since(from);
+        ASSERT_TRUE(peer_wait_until([&] { return song_goes_on(m.kvod, paused); }, 30000)) << m.kvod.since(from);
         ASSERT_TRUE(m.page_shown(std::string("setup-") + t.name, 15000));
     }
     m.kvod.signal(SIGTERM);
