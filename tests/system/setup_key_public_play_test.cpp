@@ -93,6 +93,7 @@ void setup_key_at_each_moment(bool classic) {
         m.peer.say("keys setup");
         ASSERT_TRUE(m.wait_log(from, kPasswordShown, 15000)) << m.since(from);
         const uint64_t shown_ms = plat_real_ms() - pressed;
+        std::printf("%s: the password page in %llu ms\n", t.name, (unsigned long long)shown_ms);
         EXPECT_LE(shown_ms, kAnsweredWithinMs) << m.since(from);
         EXPECT_EQ(count_of(m.since(from), kSetupTaken), 1u) << m.since(from);
         // The song under the page is paused, at the latest as the next one starts.

@@ -143,10 +143,14 @@ bool pause_step(PauseOnItsWay& way) {
     return false;
 }
 
-// The password page's pause while it is on its way (main thread only).
+// The password page's pause while it is on its way (main thread only), owed for as long as the
+// key used to wait for an item to run and then for it to pause: a song started later (none came,
+// the operator went on to the menu and plays its test song) is not paused for it.
 bool g_setup_pause_owed;
 PauseOnItsWay g_setup_pause;
+uint64_t g_setup_pause_until;
 constexpr unsigned SETUP_PAUSE_LOOK_MS = 2;
+constexpr unsigned SETUP_PAUSE_OWED_MS = 2 * PROC_IR_PLAYER_WAIT_MS;
 }  // namespace
 
 bool proc_ir_pause_player(void) {
@@ -165,12 +169,19 @@ bool proc_ir_pause_player(void) {
 void proc_ir_setup_pause_begin(void) {
     g_setup_pause_owed = true;
     g_setup_pause = PauseOnItsWay{};
+    g_setup_pause_until = plat_clock_ms() + SETUP_PAUSE_OWED_MS;
     proc_ir_setup_pause_step();
 }
 
 void proc_ir_setup_pause_step(void) {
     if (!g_setup_pause_owed) return;
     if (g_SetupFlag == 0 || pause_step(g_setup_pause)) {
+        g_setup_pause_owed = false;
+        return;
+    }
+    // A pause still in the slot is let land; none is posted any more.
+    if (plat_clock_ms() >= g_setup_pause_until && g_ir_key_received != KEY_PAUSE) {
+        DPRINTF(2, "the player did not pause an item in %u ms", SETUP_PAUSE_OWED_MS);
         g_setup_pause_owed = false;
         return;
     }

@@ -118,7 +118,9 @@ TEST_F(Dispatcher, SetupKeyOpensThePasswordPageOnlyWithNothingQueued) {
         press(71);
         EXPECT_EQ(g_SetupFlag, c.opens ? 1 : 0);
         // Opening the page pauses the running item.
-        if (c.opens) EXPECT_TRUE(passes_until([&] { return !player.taken().empty(); }));
+        if (c.opens) {
+            EXPECT_TRUE(passes_until([&] { return !player.taken().empty(); }));
+        }
         EXPECT_EQ(player.taken(), c.opens ? std::vector<int>{89} : std::vector<int>{});
     }
 }
@@ -171,6 +173,31 @@ TEST_F(Dispatcher, BetweenTwoSongsThePasswordPageOpensAtOnceAndTheNextSongStarts
             EXPECT_EQ(player.taken(), (std::vector<int>{89, 89}));
             EXPECT_FALSE(g_paused_flag);
         }
+    }
+    g_player_running_item = 0;
+}
+
+// The setup key while nothing plays and nothing comes: its pause is owed for as long as the key
+// used to wait for an item to run and pause, not for good, so that a song started much later
+// (the setup's test song, once the operator is in the menu) plays on.
+TEST_F(Dispatcher, APasswordPageOpenedWithNothingPlayingOwesItsPauseOnlyForAWhile) {
+    const unsigned owed_ms = 2 * PROC_IR_PLAYER_WAIT_MS;
+    for (const unsigned later_ms : {owed_ms - 100, owed_ms + 100}) {
+        SCOPED_TRACE(later_ms);
+        reset_keys_state();
+        g_song_play_status = 1;  // nothing runs
+        g_player_running_item = 0;
+        press(71);
+        ASSERT_EQ(g_SetupFlag, 1);
+        plat_clock_advance_us(later_ms * 1000ull);
+        passes_until([] { return false; }, 1);
+        g_player_running_item = 9;  // a song starts
+        g_song_play_status = 0;
+        passes_until([] { return false; }, 1);
+        EXPECT_EQ((int)g_ir_key_received, later_ms < owed_ms ? 89 : 0);  // the pause key posted, or none
+        g_ir_key_received = 0;
+        press(64);
+        EXPECT_EQ(g_SetupFlag, 0);
     }
     g_player_running_item = 0;
 }
