@@ -34,16 +34,7 @@ public:
           screens(kvod, std::string("setup-key-") + (classic ? "classic-" : "3d-")) {}
     // Public play has handed its first song over and the machine took its own start-up key.
     bool idle() {
-        if (!demo_.copied || !peer.ready()) return false;
-        return wait_log(0, "IR_KEY = 0x70,", 90000) && wait_log(0, ", F9_Flag = 1, OrderSongCount = ", 90000);
-    }
-    size_t log_size() const { return kvod.err().size(); }
-    bool wait_log(size_t from, const std::string& text, int ms = 30000) const {
-        return peer_wait_until([&] { return kvod.err().find(text, from) != std::string::npos; }, ms);
-    }
-    std::string since(size_t from) const {
-        const std::string err = kvod.err();
-        return from < err.size() ? err.substr(from) : "";
+        return demo_.copied && peer.ready() && kvod.demo_idle();
     }
     // The skin's page whole on the touch screen within ms: the 3-D carousel at rest, the classic
     // items.
@@ -83,30 +74,30 @@ void setup_key_at_each_moment(bool classic) {
     ASSERT_TRUE(m.idle()) << m.kvod.err();
     for (const Moment& t : kMoments) {
         SCOPED_TRACE(t.name);
-        size_t from = m.log_size();
+        size_t from = m.kvod.log_size();
         if (t.after_line != nullptr) {
-            ASSERT_TRUE(m.wait_log(from, t.after_line)) << m.since(from);
+            ASSERT_TRUE(m.kvod.wait_log(from, t.after_line)) << m.kvod.since(from);
         }
         usleep((useconds_t)t.after_ms * 1000);
-        from = m.log_size();
+        from = m.kvod.log_size();
         const uint64_t pressed = plat_real_ms();
         m.peer.say("keys setup");
-        ASSERT_TRUE(m.wait_log(from, kPasswordShown, 15000)) << m.since(from);
+        ASSERT_TRUE(m.kvod.wait_log(from, kPasswordShown, 15000)) << m.kvod.since(from);
         const uint64_t shown_ms = plat_real_ms() - pressed;
         std::printf("%s: the password page in %llu ms\n", t.name, (unsigned long long)shown_ms);
-        EXPECT_LE(shown_ms, kAnsweredWithinMs) << m.since(from);
-        EXPECT_EQ(count_of(m.since(from), kSetupTaken), 1u) << m.since(from);
+        EXPECT_LE(shown_ms, kAnsweredWithinMs) << m.kvod.since(from);
+        EXPECT_EQ(count_of(m.kvod.since(from), kSetupTaken), 1u) << m.kvod.since(from);
         // The song under the page is paused, at the latest as the next one starts.
-        ASSERT_TRUE(m.wait_log(from, kPaused, 15000)) << m.since(from);
+        ASSERT_TRUE(m.kvod.wait_log(from, kPaused, 15000)) << m.kvod.since(from);
         // Back to the page. Until then the song stood still: the item paused last did not end.
-        const size_t before_back = m.log_size();
+        const size_t before_back = m.kvod.log_size();
         ASSERT_TRUE(press(m.peer, m.kvod, "back", kBackKey));
         const std::string log = m.kvod.err();
         const size_t back = log.find("IR_KEY = 0x40,", before_back);
         const size_t paused = log.rfind(kPaused, back);
         ASSERT_NE(paused, std::string::npos);
         EXPECT_EQ(log.substr(paused, back - paused).find(kItemEnded), std::string::npos) << log.substr(from);
-        ASSERT_TRUE(peer_wait_until([&] { return song_goes_on(m.kvod, paused); }, 30000)) << m.since(from);
+        ASSERT_TRUE(peer_wait_until([&] { return song_goes_on(m.kvod, paused); }, 30000)) << m.kvod.since(from);
         // Right after start-up the 3-D page still has its entrance to finish, frame by frame.
         EXPECT_TRUE(m.page_shown(t.name, t.after_line == nullptr ? 30000 : 15000));
     }
