@@ -10,17 +10,23 @@
 #include "platform/host/plat_clock.h"
 
 
-class PageTurn : public GlRig {};
+class PageTurn : public GlRig {
+protected:
+    // A song list page held by a finger 100 px right of where it went down, 45 frames to turn.
+    static void fold_under_a_finger() {
+        song.area = {100, 150, 900, 400};
+        render_mode = 0;
+        direction = 0;
+        totalDrawCount = frame_count = 45;
+        g_save_mousex = 200;
+        g_save_mousey = 300;
+        g_cur_mousex = 300;
+        g_cur_mousey = 300;
+    }
+};
 
 TEST_F(PageTurn, ReleasedFoldCompletesRightAt50PixelsAFrame) {
-    song.area = {100, 150, 900, 400};
-    render_mode = 0;
-    direction = 0;
-    totalDrawCount = frame_count = 45;
-    g_save_mousex = 200;
-    g_save_mousey = 300;
-    g_cur_mousex = 300;  // 100 px to the right
-    g_cur_mousey = 300;
+    fold_under_a_finger();
     unsigned before = plat_egl_frames();
     render_3d_on = 1;
     ASSERT_TRUE(wait_real([&] { drain(); return plat_egl_frames() > before; }, 20000));
@@ -42,14 +48,7 @@ TEST_F(PageTurn, ReleasedFoldCompletesRightAt50PixelsAFrame) {
 // unseen instead of being laid over the screen the video and the TV's picture now hold, and the
 // turn goes on to its end once the page has the screen again.
 TEST_F(PageTurn, AFrameFinishedAfterTheVideoTookTheScreenStaysOffIt) {
-    song.area = {100, 150, 900, 400};
-    render_mode = 0;
-    direction = 0;
-    totalDrawCount = frame_count = 45;
-    g_save_mousex = 200;
-    g_save_mousey = 300;
-    g_cur_mousex = 300;
-    g_cur_mousey = 300;
+    fold_under_a_finger();
     const unsigned before = plat_egl_frames();
     render_3d_on = 1;
     ASSERT_TRUE(wait_real([&] { return plat_egl_frames() > before; }, 20000));

@@ -264,11 +264,9 @@ TEST(ModeInterruptedMachine, TheSetupKeyOnTheIdle3dPageOpensThePasswordAtOnce) {
         }
         usleep((useconds_t)t.after_ms * 1000);
         from = m.kvod.log_size();
-        const uint64_t pressed = plat_real_ms();
-        m.peer.say("keys setup 5");
-        ASSERT_TRUE(m.kvod.wait_log(from, kPasswordShown, 15000)) << m.kvod.since(from);
-        const uint64_t shown_ms = plat_real_ms() - pressed;
-        EXPECT_LE(shown_ms, 1500u) << m.kvod.since(from);
+        const long long shown_ms = keys_answered_ms(m.peer, m.kvod, "setup 5", kPasswordShown, from);
+        ASSERT_GE(shown_ms, 0) << m.kvod.since(from);
+        EXPECT_LE(shown_ms, 1500) << m.kvod.since(from);
         // The digit behind it is the password's.
         ASSERT_TRUE(m.kvod.wait_log(from, "IR_KEY = 0x35,")) << m.kvod.since(from);
         const std::string since = m.kvod.since(from);

@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "platform/host/plat_clock.h"
 #include "platform/peers/remote_keys.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
@@ -66,6 +67,15 @@ inline bool type_letter(PeerTool& peer, KvodProcess& kvod, char digit, int taps)
     }
     ADD_FAILURE() << "letter " << digit << " x" << taps << " never typed";
     return false;
+}
+// Remote keys by name said at once (not each seen taken); the ms of real time until kvod logs
+// line after the mark from, or -1 when it did not within ms.
+inline long long keys_answered_ms(PeerTool& peer, const KvodProcess& kvod, const std::string& names,
+                                  const std::string& line, size_t from, int ms = 15000) {
+    const uint64_t said = plat_real_ms();
+    peer.say("keys " + names);
+    if (!kvod.wait_log(from, line, ms)) return -1;
+    return (long long)(plat_real_ms() - said);
 }
 // The setup key, then the default setup password and OK.
 inline bool open_setup(PeerTool& peer, KvodProcess& kvod) {

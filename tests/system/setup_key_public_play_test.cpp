@@ -80,12 +80,10 @@ void setup_key_at_each_moment(bool classic) {
         }
         usleep((useconds_t)t.after_ms * 1000);
         from = m.kvod.log_size();
-        const uint64_t pressed = plat_real_ms();
-        m.peer.say("keys setup");
-        ASSERT_TRUE(m.kvod.wait_log(from, kPasswordShown, 15000)) << m.kvod.since(from);
-        const uint64_t shown_ms = plat_real_ms() - pressed;
-        std::printf("%s: the password page in %llu ms\n", t.name, (unsigned long long)shown_ms);
-        EXPECT_LE(shown_ms, kAnsweredWithinMs) << m.kvod.since(from);
+        const long long shown_ms = keys_answered_ms(m.peer, m.kvod, "setup", kPasswordShown, from);
+        ASSERT_GE(shown_ms, 0) << m.kvod.since(from);
+        std::printf("%s: the password page in %lld ms\n", t.name, shown_ms);
+        EXPECT_LE(shown_ms, (long long)kAnsweredWithinMs) << m.kvod.since(from);
         EXPECT_EQ(count_of(m.kvod.since(from), kSetupTaken), 1u) << m.kvod.since(from);
         // The song under the page is paused, at the latest as the next one starts.
         ASSERT_TRUE(m.kvod.wait_log(from, kPaused, 15000)) << m.kvod.since(from);

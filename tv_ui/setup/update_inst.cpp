@@ -2,8 +2,10 @@
 #include "tv_ui/setup/update_inst.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -179,9 +181,14 @@ namespace {
 // place, so that the start after a power cut knows where to look. One line: "R TARGET" for a
 // replacement that keeps the old file as TARGET.ori, "I TARGET" for a plain install.
 constexpr const char* kJournal = "/mnt/vod_tolm/update_journal.txt";
+// A journal line: the kind, a space, the target and the line's end.
+constexpr size_t kJournalLine = PATH_MAX + 4;
+
+// The name the old file of target is kept under while its replacement goes in.
+std::string ori_name(const char* target) { return std::string(target) + ".ori"; }
 
 void journal_begin(char kind, const char* target) {
-    char line[96];
+    char line[kJournalLine];
     const int n = snprintf(line, sizeof line, "%c %s\n", kind, target);
     if (n < 0 || n >= (int)sizeof line || safe_replace_file(kJournal, line, (size_t)n) != SAFE_FILE_OK)
         DPRINTF(2, "update: %s could not be noted in %s", target, kJournal);
@@ -216,8 +223,8 @@ int update_inst_install(const char* target, const char* source, bool same_size, 
 
 UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source, bool same_size,
                                           update_inst_account* a) {
-    char ori[80];
-    snprintf(ori, sizeof ori, "%s.ori", target);
+    const std::string ori_path = ori_name(target);
+    const char* ori = ori_path.c_str();
     const long size = update_inst_file_size(source);
     if (!update_inst_exists(target)) {
         update_inst_fail(a, "%s could not be renamed to %s: %s", target, ori, strerror(ENOENT));
@@ -248,14 +255,14 @@ UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source
 void update_inst_recover(void) {
     FILE* fp = plat_fopen(kJournal, "rb");
     if (fp == nullptr) return;
-    char line[128];
+    char line[kJournalLine];
     while (fgets(line, sizeof line, fp) != nullptr) {
         line[strcspn(line, "\r\n")] = '\0';
         const char kind = line[0];
         const char* target = line + 2;
         if ((kind != 'R' && kind != 'I') || line[1] != ' ' || !update_inst_path_ok(target)) continue;
-        char ori[144];
-        snprintf(ori, sizeof ori, "%s.ori", target);
+        const std::string ori_path = ori_name(target);
+        const char* ori = ori_path.c_str();
         bool put_back = false;
         if (kind == 'R' && !update_inst_exists(target) && update_inst_exists(ori)) {
             put_back = plat_rename(ori, target) == 0;
