@@ -14,7 +14,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,8 +55,7 @@ enum class State { free, header, waiting, sending, receiving };
 // Every name is opened from the folder's own descriptor without following a link, so the file
 // written is the one checked.
 struct Upload {
-    char path[PATH_SIZE];           // the file's machine path, for the log
-    const char* name = nullptr;     // its name in the folder (inside path)
+    const char* name = nullptr;     // the file's name in the folder (inside its slot's path)
     char part[PAD_NAME_SIZE + 16];  // the temporary's name there
     int dir = -1, fd = -1;          // the folder; the temporary
     bool append = false;
@@ -83,8 +84,10 @@ struct Slot {
     uint64_t opened_ms = 0, moved_ms = 0;  // accepted; a byte last went in or out
     unsigned char raw[sizeof(Send_Read_File_Cmd)];
     int got = 0;  // header bytes so far; a waiting request's all
+    char path[PATH_SIZE];  // the file read or stored, its machine path (for the log)
     FILE* file = nullptr;
-    long long read_cnt = 0, to_read = 0;
+    long long start = 0, read_cnt = 0, to_read = 0;  // a read's first byte, bytes sent, bytes to send
+    int queued = 0;  // a read's bytes its client had not taken at the last send or look
     Upload up;
 };
 using Slots = Slot[SLOTS];  // slot 0 unused: the listening socket is its own
@@ -143,8 +146,8 @@ void refuse(Slot& s) {
 
 // A read request: the file is opened and the slot sends it in the following passes.
 void start_read(Slot& s) {
-    char path[PATH_SIZE];
-    if (!pad_file_path(send_file_cmd.filename, PadUse::read, path, sizeof path)) {
+    char* path = s.path;
+    if (!pad_file_path(send_file_cmd.filename, PadUse::read, path, sizeof s.path)) {
         DPRINTF(2, "pad read refused: %.255s", shown(send_file_cmd.filename));
         free_slot(s);
         return;
@@ -170,6 +173,7 @@ void start_read(Slot& s) {
         return;
     }
     s.file = f;
+    s.start = send_file_cmd.offset;
     s.read_cnt = 0;
     s.to_read = send_file_cmd.read_size == 0 ? 0x7FFFFFFF : send_file_cmd.read_size;
     s.state = State::sending;
@@ -201,7 +205,7 @@ void drop_upload(Slot& s) {
 void finish_upload(Slot& s) {
     Upload& up = s.up;
     if (up.announced >= 0 && up.received < up.announced) {
-        DPRINTF(2, "pad upload cut short: %s (%lld of %lld bytes), the file is as it was", up.path, up.received,
+        DPRINTF(2, "pad upload cut short: %s (%lld of %lld bytes), the file is as it was", s.path, up.received,
                 up.announced);
         refuse(s);
         return;
@@ -215,7 +219,7 @@ void finish_upload(Slot& s) {
     struct stat written, named;
     if (fstat(up.fd, &written) != 0 || fstatat(up.dir, up.part, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         written.st_dev != named.st_dev || written.st_ino != named.st_ino) {
-        DPRINTF(2, "pad upload not stored: the temporary of %s was replaced, the file is as it was", up.path);
+        DPRINTF(2, "pad upload not stored: the temporary of %s was replaced, the file is as it was", s.path);
         up.part[0] = '\0';  // what is there now is not the upload's to remove
         refuse(s);
         return;
@@ -264,7 +268,7 @@ bool cut_for(uint32_t address, long long asking) {
         if (o.state == State::receiving && o.address == most->address && (newest == nullptr || o.opened_ms >= newest->opened_ms))
             newest = &o;
     }
-    DPRINTF(2, "pad upload cut: %s gives way to another address's, the file is as it was", newest->up.path);
+    DPRINTF(2, "pad upload cut: %s gives way to another address's, the file is as it was", newest->path);
     refuse(*newest);
     return true;
 }
@@ -299,7 +303,7 @@ bool write_all(int fd, const void* bytes, size_t n) {
 bool store(Slot& s, const void* bytes, size_t n) {
     Upload& up = s.up;
     if (!fits(s, up.received + (long long)n)) {
-        DPRINTF(2, "pad upload refused: %s would be over its bounds", up.path);
+        DPRINTF(2, "pad upload refused: %s would be over its bounds", s.path);
         refuse(s);
         return false;
     }
@@ -362,13 +366,13 @@ void start_upload(Slot& s, int i, int n) {
     up.append = recv_file_cmd.cmd == PAD_CMD_APPEND;
     const int32_t length = recv_file_cmd.cmd_length;
     up.announced = length > (int32_t)sizeof(Recv_File_Cmd) ? (long long)length - (long long)sizeof(Recv_File_Cmd) : -1;
-    if (!pad_file_path(recv_file_cmd.filename, PadUse::store, up.path, sizeof up.path) ||
+    if (!pad_file_path(recv_file_cmd.filename, PadUse::store, s.path, sizeof s.path) ||
         (up.dir = open_folder()) < 0) {
         DPRINTF(2, "pad write refused: %.255s", shown(recv_file_cmd.filename));
         refuse(s);
         return;
     }
-    up.name = strrchr(up.path, '/') + 1;
+    up.name = strrchr(s.path, '/') + 1;
     snprintf(up.part, sizeof up.part, ".%s.%d.part", up.name, i);
     struct stat st;
     const bool exists = fstatat(up.dir, up.name, &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -380,7 +384,7 @@ void start_upload(Slot& s, int i, int n) {
     s.state = State::receiving;  // from here every end goes through free_slot or finish_upload
     const bool room = !up.new_file || g_in_flight.stored.files + g_in_flight.new_files <= PAD_FOLDER_FILES;
     if (!room || !fits(s, up.announced > 0 ? up.announced : 0)) {
-        DPRINTF(2, "pad upload refused: %s would be over its bounds", up.path);
+        DPRINTF(2, "pad upload refused: %s would be over its bounds", s.path);
         refuse(s);
         return;
     }
@@ -405,7 +409,7 @@ bool turn_came(const Slot& s) {
     for (int i = 1; i < g_table.n; i++) {
         const Slot& o = g_table.s[i];
         if (&o == &s || o.state != kind) continue;
-        if (upload && strcmp(o.up.path, s.up.path) == 0) return false;
+        if (upload && strcmp(o.path, s.path) == 0) return false;
         served += o.address == s.address;
     }
     return served < PAD_ADDRESS_SLOTS;
@@ -467,7 +471,7 @@ void take_header(Slot& s, int i) {
     }
     // An upload's name, for the upload of that name that may be in progress.
     const char* name = (const char*)s.raw + offsetof(Recv_File_Cmd, filename);
-    if (cmd != PAD_CMD_READ && !pad_file_path(name, PadUse::store, s.up.path, sizeof s.up.path)) {
+    if (cmd != PAD_CMD_READ && !pad_file_path(name, PadUse::store, s.path, sizeof s.path)) {
         DPRINTF(2, "pad write refused: %.255s", shown(name));
         refuse(s);
         return;
@@ -477,7 +481,20 @@ void take_header(Slot& s, int i) {
         return;
     }
     s.state = State::waiting;
-    DPRINTF(4, "pad request waits its turn: %.255s", cmd == PAD_CMD_READ ? shown(send_file_cmd.filename) : s.up.path);
+    DPRINTF(4, "pad request waits its turn: %.255s", cmd == PAD_CMD_READ ? shown(send_file_cmd.filename) : s.path);
+}
+
+// Bytes sent on the socket that its client has not taken yet, -1 when it cannot be told.
+int unsent(int fd) {
+    int n = 0;
+    return ioctl(fd, SIOCOUTQ, &n) == 0 ? n : -1;
+}
+
+// A read whose file cannot be read on ends with a reset: an orderly close would tell the pad
+// that what it got is the whole file.
+void read_failed(Slot& s, int err) {
+    DPRINTF(2, "pad read failed: %s at byte %lld (%s), the connection reset", s.path, s.start + s.read_cnt, strerror(err));
+    refuse(s);
 }
 
 // One chunk of a read; the slot is freed when the file is sent or the client is gone.
@@ -489,7 +506,13 @@ void send_chunk(Slot& s) {
     char chunk[PAD_CHUNK];
     const long long want = s.to_read - s.read_cnt < PAD_CHUNK ? s.to_read - s.read_cnt : PAD_CHUNK;
     const size_t got = fread(chunk, 1, (size_t)want, s.file);
-    if (got == 0) return;  // at its end: freed on the next pass
+    if (got == 0) {
+        if (ferror(s.file))
+            read_failed(s, errno);
+        else
+            free_slot(s);  // at its end
+        return;
+    }
     ssize_t sent = send(s.fd, chunk, got, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent < 0 && (errno == EAGAIN || errno == EINTR)) sent = 0;
     if (sent < 0) {
@@ -498,7 +521,8 @@ void send_chunk(Slot& s) {
     }
     if (sent > 0) s.moved_ms = plat_clock_ms();
     s.read_cnt += sent;
-    if ((size_t)sent < got) fseek(s.file, -(long)(got - (size_t)sent), SEEK_CUR);
+    s.queued = unsent(s.fd);
+    if ((size_t)sent < got && fseek(s.file, -(long)(got - (size_t)sent), SEEK_CUR) != 0) read_failed(s, errno);
 }
 
 // A piece of an upload; the client's close ends it in order, a failed receive (a reset) cuts it.
@@ -507,7 +531,7 @@ void receive_piece(Slot& s) {
     const ssize_t got = recv(s.fd, piece, sizeof piece, MSG_DONTWAIT);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
     if (got < 0) {
-        DPRINTF(2, "pad upload cut (%s): %s is as it was", strerror(errno), s.up.path);
+        DPRINTF(2, "pad upload cut (%s): %s is as it was", strerror(errno), s.path);
         refuse(s);
         return;
     }
@@ -552,11 +576,19 @@ uint64_t due(const Slot& s) {
 // taking, an upload that stalled or ran too long (cut: it changes nothing).
 void expire(Slot& s, uint64_t now) {
     if (s.state == State::free || now < due(s)) return;
-    // A client whose bytes (or close), or room for the service's, wait on its socket did not
-    // stall: the service may have been kept from its passes (a loaded machine). It moves in this
-    // pass, and what came counts. Only an upload's whole deadline, and a turn that did not come,
-    // hold whatever the socket says.
-    if (s.state != State::waiting && !(s.state == State::receiving && now >= s.opened_ms + PAD_UPLOAD_DEADLINE_MS)) {
+    // A client whose bytes (or close) wait on its socket did not stall: the service may have
+    // been kept from its passes (a loaded machine). It moves in this pass, and what came counts.
+    // A reader stalled when it took nothing of what was sent since the last look; one that took
+    // all of it waits on the service, which sends again in this pass. Only an upload's whole
+    // deadline, and a turn that did not come, hold whatever the socket says.
+    if (s.state == State::sending) {
+        const int left = unsent(s.fd);
+        if (left == 0 || (left > 0 && left < s.queued)) {
+            s.queued = left;
+            s.moved_ms = now;
+            return;
+        }
+    } else if (s.state != State::waiting && !(s.state == State::receiving && now >= s.opened_ms + PAD_UPLOAD_DEADLINE_MS)) {
         pollfd p{s.fd, events_of(s), 0};
         if (plat_net_poll(&p, 1, 0) == 1 && (p.revents & p.events) != 0) return;
     }
@@ -574,7 +606,7 @@ void expire(Slot& s, uint64_t now) {
         refuse(s);
         break;
     case State::receiving:
-        DPRINTF(2, "pad upload stalled or too slow: %s cut, the file is as it was", s.up.path);
+        DPRINTF(2, "pad upload stalled or too slow: %s cut, the file is as it was", s.path);
         refuse(s);
         break;
     case State::free: break;
