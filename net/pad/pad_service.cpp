@@ -319,21 +319,33 @@ bool store(Slot& s, const void* bytes, size_t n) {
 }
 
 // The temporary of the upload, made new (a name left there, or a link planted there, is taken
-// away, never followed), an append's holding the file's bytes first; false when it cannot be.
-bool make_part(Upload& up) {
+// away, never followed), an append's holding the file's bytes first; false (logged) when it
+// cannot be.
+bool make_part(Upload& up, const char* path) {
     for (int tries = 0; tries < 2; tries++) {
         up.fd = openat(up.dir, up.part, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (up.fd >= 0 || errno != EEXIST) break;
         plat_unlinkat(up.dir, up.part, 0);
     }
-    if (up.fd < 0) return false;
+    if (up.fd < 0) {
+        perror("open");
+        return false;
+    }
     if (!up.append) return true;
     const int old = openat(up.dir, up.name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (old < 0) return errno == ENOENT;
+    if (old < 0 && errno == ENOENT) return true;
+    // As for a read: a second name may lead to any file of the disc (the password file), whose
+    // bytes the append would copy under the pad's name.
     struct stat st;
-    bool ok = fstat(old, &st) == 0 && S_ISREG(st.st_mode);
+    if (old < 0 || fstat(old, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        DPRINTF(2, "pad append refused: %s is not a file of one name", path);
+        if (old >= 0) close(old);
+        return false;
+    }
     char chunk[64 * 1024];
+    bool ok = true;
     for (ssize_t got; ok && (got = read(old, chunk, sizeof chunk)) != 0;) ok = got > 0 && write_all(up.fd, chunk, (size_t)got);
+    if (!ok) DPRINTF(2, "pad append refused: %s could not be copied (%s)", path, strerror(errno));
     close(old);
     return ok;
 }
@@ -388,8 +400,7 @@ void start_upload(Slot& s, int i, int n) {
         refuse(s);
         return;
     }
-    if (!make_part(up)) {
-        perror("open");
+    if (!make_part(up, s.path)) {
         refuse(s);
         return;
     }

@@ -54,8 +54,9 @@ bool connected_pair(int& client, int& machine) {
     return ok;
 }
 
-// Serves request on a connection in a child process; the client takes everything until the
-// connection ends or limit_ms pass, and the child must be done by then too (else it is killed).
+// Serves request on a connection in a child process; the client (which closes its sending side
+// after an upload) takes everything until the connection ends or limit_ms pass, and the child
+// must be done by then too (else it is killed).
 Served serve(const PeerPad::Bytes& request, int limit_ms) {
     Served out;
     int client = -1, machine = -1;
@@ -72,6 +73,7 @@ Served serve(const PeerPad::Bytes& request, int limit_ms) {
     }
     close(machine);
     PeerPad::send_all(client, request);
+    if (request.size() >= 8 && request[4] != (PAD_CMD_READ & 0xFF)) shutdown(client, SHUT_WR);
     for (int waited = 0; waited < limit_ms && !out.reset && !out.closed;) {
         pollfd p{client, POLLIN, 0};
         if (poll(&p, 1, 20) == 0) {
@@ -125,5 +127,44 @@ TEST(PadConnection, AReadThatFailsEndsWithAResetAndIsLogged) {
         }
     }
     plat_fs_clear_read_faults();
+}
+
+// A name of the pads' folder that is a second name of the setup password's file: an append to it
+// is refused (reset, logged) instead of copying the password under the pad's name, and no read
+// then gives the password; a write makes the name a new file and leaves the password's as it was.
+TEST(PadConnection, AnAppendToAFileOfTwoNamesIsRefused) {
+    TestRoot root;
+    const std::string password = DIR + "password123456789.dat";
+    root.write(password, "592018");
+    root.write(DIR + "pad/keep.txt", "kept");
+    struct Case {
+        int32_t cmd;
+        std::string data;
+        bool stored;
+    } cases[] = {{PAD_CMD_APPEND, "", false}, {PAD_CMD_APPEND, "x", false}, {PAD_CMD_WRITE, "x", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cmd) + " of " + std::to_string(c.data.size()) + " bytes");
+        unlink(root.host(DIR + "pad/pw.txt").c_str());
+        ASSERT_EQ(link(root.host(password).c_str(), root.host(DIR + "pad/pw.txt").c_str()), 0);
+        PeerPad::Bytes request = PeerPad::store_header(c.cmd, "pad/pw.txt", 264 + (int32_t)c.data.size());
+        request.insert(request.end(), c.data.begin(), c.data.end());
+        const Served got = serve(request, 3000);
+        EXPECT_TRUE(got.returned);
+        EXPECT_EQ(got.closed, c.stored);
+        EXPECT_EQ(got.reset, !c.stored);
+        EXPECT_EQ(occurrences(got.log, "pad append refused: /mnt/vod_tolm/pad/pw.txt is not a file of one name"),
+                  c.stored ? 0u : 1u)
+            << got.log;
+        EXPECT_EQ(root.read(password), "592018");
+        EXPECT_EQ(root.read(DIR + "pad/pw.txt"), c.stored ? c.data : "592018");
+        EXPECT_EQ(serve(PeerPad::read_request("pad/pw.txt", 0, 0), 3000).bytes, c.stored ? c.data : "");
+    }
+    // An append to a file of one name still goes on from its bytes.
+    const Served kept = serve(PeerPad::store_header(PAD_CMD_APPEND, "pad/keep.txt", 264 + 1), 3000);
+    EXPECT_TRUE(kept.reset) << "announced a byte and closed without it";
+    PeerPad::Bytes more = PeerPad::store_header(PAD_CMD_APPEND, "pad/keep.txt", 264 + 2);
+    more.insert(more.end(), {'!', '!'});
+    EXPECT_TRUE(serve(more, 3000).closed);
+    EXPECT_EQ(root.read(DIR + "pad/keep.txt"), "kept!!");
 }
 }  // namespace
