@@ -53,14 +53,15 @@ bool fits(uint32_t address, const Upload& up, long long claim, const Slot* besid
 
 // Whether address has a place in the folder (it owns files, or an upload of it is in progress)
 // or may take one: a place is free, or an address that stored nothing for PAD_OWNER_IDLE_S and
-// has no upload in progress gives its place up (its files go when take is set).
-bool place_for(uint32_t address, bool take) {
+// has no upload in progress gives its place up (its files go when take is set). The upload of
+// besides (the one asking, once it runs) holds no place yet.
+bool place_for(uint32_t address, bool take, const Slot* besides) {
     uint32_t held[PAD_FOLDER_FILES + PAD_CLIENT_SLOTS];
     int n = owner_addresses(held, PAD_FOLDER_FILES);
     const int owners = n;
     for (int i = 1; i < g_table.n; i++) {
         const Slot& o = g_table.s[i];
-        bool seen = o.state != State::receiving;
+        bool seen = o.state != State::receiving || &o == besides;
         for (int k = 0; k < n && !seen; k++) seen = held[k] == o.address;
         if (!seen) held[n++] = o.address;
     }
@@ -71,7 +72,7 @@ bool place_for(uint32_t address, bool take) {
         if (!owner_idle(held[k])) continue;
         bool uploading = false;
         for (int i = 1; i < g_table.n && !uploading; i++)
-            uploading = g_table.s[i].state == State::receiving && g_table.s[i].address == held[k];
+            uploading = g_table.s[i].state == State::receiving && &g_table.s[i] != besides && g_table.s[i].address == held[k];
         if (uploading) continue;
         if (take) owner_empty(held[k]);
         return true;
@@ -251,7 +252,7 @@ bool upload_may_start(const Slot& s) {
         if (strcmp(o.path, s.path) == 0) return false;
         served += o.address == s.address;
     }
-    if (served >= PAD_ADDRESS_SLOTS || !place_for(s.address, false)) return false;
+    if (served >= PAD_ADDRESS_SLOTS || !place_for(s.address, false, &s)) return false;
     Recv_File_Cmd h;
     memcpy(&h, s.raw, sizeof h);
     const Upload up = shape_of(s, h, size_now(strrchr(s.path, '/') + 1));
@@ -285,7 +286,7 @@ void start_upload(Slot& s, int i, int n) {
         refuse(s);
         return;
     }
-    if (!place_for(s.address, true) || !fits(s.address, up, up.announced > 0 ? up.announced : 0, &s)) {
+    if (!place_for(s.address, true, &s) || !fits(s.address, up, up.announced > 0 ? up.announced : 0, &s)) {
         DPRINTF(2, "pad upload refused: %s would be over its bounds", s.path);
         refuse(s);
         return;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <string>
 
 #include "core/setup.h"
@@ -42,15 +44,28 @@ protected:
     static Bytes bytes_of(const std::string& s) { return Bytes(s.begin(), s.end()); }
     static std::string text_of(const Bytes& b) { return std::string(b.begin(), b.end()); }
     // A connection of host that sent an upload's header announcing data (and the data), its
-    // sending side closed; -1 when it could not connect.
+    // sending side closed; -1 when it could not connect, RESET_WHILE_SENDING when the machine
+    // reset it before all went out.
+    static constexpr int RESET_WHILE_SENDING = -2;
     int upload(int host, int32_t cmd, const std::string& name, const std::string& data) const {
         const int fd = PeerPad(root.dir(), host).connect_service(2000);
         if (fd < 0) return -1;
         Bytes all = PeerPad::store_header(cmd, name, 264 + (int32_t)data.size());
         all.insert(all.end(), data.begin(), data.end());
-        PeerPad::send_all(fd, all);
+        if (!PeerPad::send_all(fd, all)) {
+            close(fd);
+            return RESET_WHILE_SENDING;
+        }
         shutdown(fd, SHUT_WR);
         return fd;
+    }
+    // How the machine ended the upload of upload(): the connection closed.
+    static PeerPad::StoreResult told(int fd, int timeout_ms) {
+        if (fd == RESET_WHILE_SENDING) return PeerPad::Refused;
+        if (fd < 0) return PeerPad::NoAnswer;
+        const PeerPad::StoreResult result = PeerPad::told(fd, timeout_ms);
+        close(fd);
+        return result;
     }
 
     TestRoot root;
