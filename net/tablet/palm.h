@@ -189,8 +189,11 @@ void palm_queue_save(void);
 // ---- Pairing and the password guard (main thread) ----
 // Whether this build makes tablets pair before they are served (KVOD_TABLET_PAIRING).
 bool palm_pairing_required(void);
-// Forgets every paired address, every code and every password failure (start-up, tests).
+// Forgets every paired address, every code and every password failure (start-up, tests); the
+// trusted tablets are read from PALM_TRUSTED_FILE again when next needed, as after a restart.
 void palm_pairing_reset(void);
+// The addresses of the tablets that gave the right setup password, kept across restarts.
+constexpr const char* PALM_TRUSTED_FILE = "/mnt/vod_tolm/palm_trusted.txt";
 // Makes a new five-digit code from the machine's random source; shown: command 11 put it on
 // the TV, so it may pair the sender that types it within ten minutes.
 void palm_new_code(bool shown);
