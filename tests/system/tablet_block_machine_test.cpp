@@ -82,7 +82,7 @@ TEST(TabletFloodMachine, ABlockedAddressIsLetBackInWhenItsFiveSecondsAreOver) {
         bool answered = false, lifted_first = false;  // answered at all; its block's end logged by then
         long long blocked_ms = -1, lifted_ms = -1;    // the machine's clock at the block and at its end
         std::optional<Clock::time_point> lift_seen;  // when the test first saw its block's end logged
-        long long after_lift_ms = -1;                 // from then to the answer
+        long long after_lift_ms = 0;  // from then to the answer, or to the test's end (0: not seen first)
     };
     // Bursts from the tablets' addresses (the second after a pause), each until it is seen blocked;
     // then each tablet asks every quarter second until it is answered.
@@ -114,6 +114,7 @@ TEST(TabletFloodMachine, ABlockedAddressIsLetBackInWhenItsFiveSecondsAreOver) {
         }
         const std::string log = kvod.err();
         for (Blocked& t : tablets) {
+            if (!t.answered && t.lift_seen) t.after_lift_ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *t.lift_seen).count();
             const std::string address = address_text(root, t.host);
             t.blocked_ms = clock_of(log, blocked_line(address), t.blocks);
             t.lifted_ms = clock_of(log, lifted_line(address), t.lifts);
