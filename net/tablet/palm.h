@@ -178,7 +178,9 @@ void palm_cloud_down_del(unsigned char* buffer);
 // leaves what plays alone: the song waits at the head of the list for the mode's end.
 // palm_order_waiting tells whether one waits for its start still (the item that played when it
 // came has not changed); palm_order_start, called as such a mode ends, ends that item so that
-// the song starts (nothing when none waits). Main thread.
+// the song starts (nothing when none waits). When the item ended during the mode, the pick held
+// the song (mode_holds_playback, next_song.h): nothing is ended then, and the pick is woken to
+// hand it over. Main thread.
 bool palm_order_waiting(void);
 void palm_order_start(void);
 // The queue's edits above change the table at once and leave its file, its page and its badge

@@ -255,6 +255,7 @@ int vexo_change_to_pc(int irkey) {
 }
 
 void vexo_proc_ir(void) {
+    proc_ir_setup_pause_step();
     const uint8_t key = (uint8_t)vexo_change_to_pc(Box_IR);
     Box_IR = 0;
     // A full-screen mode takes every pass and every key until it leaves.
