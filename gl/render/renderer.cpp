@@ -28,7 +28,8 @@ std::atomic<bool> g_thread_done{false};  // set by the render thread as its last
 std::atomic<unsigned> g_passes{0};       // loop passes finished by the render thread
 // The idle render thread's wait (waiter: the render thread; wakers: gl_render_wake). The main
 // loop's compositor wakes it on the pass that finds a request; the time-out only serves a
-// request made without a main loop (tests that drive the thread), once a second, not ten times.
+// request made without a main loop (tests that drive the thread), and wakes the idle thread once
+// a second.
 PlatIdleEvent g_render_idle;
 constexpr unsigned kIdleWaitMs = 1000;
 
