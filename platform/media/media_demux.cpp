@@ -1,14 +1,9 @@
 #include "platform/media/media_demux.h"
 
 #include <cstring>
-#include <mutex>
 #include <sys/stat.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
-}
+#include "platform/media/ffmpeg_api.h"
 
 namespace {
 constexpr size_t HEAD_BYTES = 64 * 1024;
@@ -148,13 +143,10 @@ baudio_format audio_codec(const AVCodecParameters* par) {
     }
 }
 
-uint32_t to_ms(int64_t t, AVRational tb) { return (uint32_t)av_rescale_q(t, tb, AVRational{1, 1000}); }
-}  // namespace
-
-void media_ffmpeg_init() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+uint32_t to_ms(const FfmpegApi& ff, int64_t t, AVRational tb) {
+    return (uint32_t)ff.av_rescale_q(t, tb, AVRational{1, 1000});
 }
+}  // namespace
 
 bool media_is_cdxa(const unsigned char* head, size_t len) {
     return len >= 12 && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "CDXA", 4) == 0;
@@ -180,12 +172,13 @@ std::unique_ptr<MediaDemux> MediaDemux::open_path(const std::string& path, bstre
 }
 
 std::unique_ptr<MediaDemux> MediaDemux::open_stdio(FILE* file, bstream_mpeg_type forced, bool measure) {
-    media_ffmpeg_init();
+    const FfmpegApi* ff = media_ffmpeg();
+    if (ff == nullptr) return nullptr;  // as a file FFmpeg cannot read
     std::vector<unsigned char> head(HEAD_BYTES);
     if (fseeko(file, 0, SEEK_SET) != 0) return nullptr;
     size_t n = fread(head.data(), 1, head.size(), file);
     if (fseeko(file, 0, SEEK_SET) != 0) return nullptr;
-    std::unique_ptr<MediaDemux> d(new MediaDemux);
+    std::unique_ptr<MediaDemux> d(new MediaDemux(*ff));
     d->file_ = file;
     if (!d->open(forced, head.data(), n, measure)) return nullptr;
     return d;
@@ -195,23 +188,23 @@ bool MediaDemux::open(bstream_mpeg_type forced, const unsigned char* head, size_
     // A video CD file is only a program stream once asked to read it as one.
     const char* fmt_name = forced_format(forced);
     if (media_is_cdxa(head, head_len) && fmt_name == nullptr) return false;
-    unsigned char* buf = static_cast<unsigned char*>(av_malloc(IO_BUFFER));
+    unsigned char* buf = static_cast<unsigned char*>(ff_.av_malloc(IO_BUFFER));
     if (buf == nullptr) return false;
-    io_ = avio_alloc_context(buf, IO_BUFFER, 0, file_, io_read, nullptr, io_seek);
+    io_ = ff_.avio_alloc_context(buf, IO_BUFFER, 0, file_, io_read, nullptr, io_seek);
     if (io_ == nullptr) {
-        av_free(buf);
+        ff_.av_free(buf);
         return false;
     }
-    fmt_ = avformat_alloc_context();
+    fmt_ = ff_.avformat_alloc_context();
     if (fmt_ == nullptr) return false;
     fmt_->pb = io_;
     fmt_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    const AVInputFormat* in = fmt_name ? av_find_input_format(fmt_name) : nullptr;
-    if (avformat_open_input(&fmt_, nullptr, in, nullptr) < 0) {
+    const AVInputFormat* in = fmt_name ? ff_.av_find_input_format(fmt_name) : nullptr;
+    if (ff_.avformat_open_input(&fmt_, nullptr, in, nullptr) < 0) {
         fmt_ = nullptr;  // freed by the failed open
         return false;
     }
-    if (avformat_find_stream_info(fmt_, nullptr) < 0) return false;
+    if (ff_.avformat_find_stream_info(fmt_, nullptr) < 0) return false;
     describe(forced, head, head_len, measure);
     return info_.type != bstream_mpeg_type_unknown;
 }
@@ -221,7 +214,7 @@ void MediaDemux::describe(bstream_mpeg_type forced, const unsigned char* head, s
                                                       : container_type(fmt_->iformat->name, head, head_len);
     info_.max_bitrate = fmt_->bit_rate > 0 ? (unsigned)fmt_->bit_rate : 0;
     if (fmt_->start_time != AV_NOPTS_VALUE && fmt_->start_time > 0)
-        info_.start_pts45 = (uint32_t)av_rescale(fmt_->start_time, 45000, AV_TIME_BASE);
+        info_.start_pts45 = (uint32_t)ff_.av_rescale(fmt_->start_time, 45000, AV_TIME_BASE);
     for (unsigned i = 0; i < fmt_->nb_streams; i++) {
         const AVStream* st = fmt_->streams[i];
         const AVCodecParameters* par = st->codecpar;
@@ -243,14 +236,14 @@ void MediaDemux::describe(bstream_mpeg_type forced, const unsigned char* head, s
             t.audio_codec = audio_codec(par);
             t.sample_rate = (unsigned)par->sample_rate;
             t.channels = (unsigned)par->ch_layout.nb_channels;
-            int bits = av_get_bits_per_sample(par->codec_id);
+            int bits = ff_.av_get_bits_per_sample(par->codec_id);
             t.sample_size = bits > 0 ? (unsigned)bits : 16;
             t.bitrate_kbps = par->bit_rate > 0 ? (unsigned)(par->bit_rate / 1000) : 0;
         }
         info_.tracks.push_back(t);
     }
     info_.duration_ms = fmt_->duration != AV_NOPTS_VALUE && fmt_->duration > 0
-                            ? to_ms(fmt_->duration, AV_TIME_BASE_Q)
+                            ? to_ms(ff_, fmt_->duration, AV_TIME_BASE_Q)
                         : measure ? scan_duration_ms()
                                   : 0;
 }
@@ -260,10 +253,10 @@ void MediaDemux::describe(bstream_mpeg_type forced, const unsigned char* head, s
 uint32_t MediaDemux::scan_duration_ms() {
     if (fmt_->nb_streams == 0) return 0;
     int64_t lo = INT64_MAX, hi = INT64_MIN;
-    AVPacket* pkt = av_packet_alloc();
+    AVPacket* pkt = ff_.av_packet_alloc();
     if (pkt == nullptr) return 0;
     const AVStream* st = fmt_->streams[0];
-    while (av_read_frame(fmt_, pkt) >= 0) {
+    while (ff_.av_read_frame(fmt_, pkt) >= 0) {
         if (pkt->stream_index == 0) {
             int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
             if (ts != AV_NOPTS_VALUE) {
@@ -272,20 +265,20 @@ uint32_t MediaDemux::scan_duration_ms() {
             }
         }
         bool past = pkt->pos > SCAN_LIMIT_BYTES;
-        av_packet_unref(pkt);
+        ff_.av_packet_unref(pkt);
         if (past) break;
     }
-    av_packet_free(&pkt);
-    avformat_seek_file(fmt_, -1, INT64_MIN, 0, INT64_MAX, AVSEEK_FLAG_BYTE);
+    ff_.av_packet_free(&pkt);
+    ff_.avformat_seek_file(fmt_, -1, INT64_MIN, 0, INT64_MAX, AVSEEK_FLAG_BYTE);
     if (lo == INT64_MAX || hi <= lo) return 0;
-    return to_ms(hi - lo, st->time_base);
+    return to_ms(ff_, hi - lo, st->time_base);
 }
 
 MediaDemux::~MediaDemux() {
-    if (fmt_) avformat_close_input(&fmt_);
+    if (fmt_) ff_.avformat_close_input(&fmt_);
     if (io_) {
-        av_freep(&io_->buffer);
-        avio_context_free(&io_);
+        ff_.av_freep(&io_->buffer);
+        ff_.avio_context_free(&io_);
     }
     if (own_file_ && file_) fclose(file_);
 }

@@ -11,6 +11,7 @@
 
 struct AVFormatContext;
 struct AVIOContext;
+struct FfmpegApi;
 
 struct MediaTrack {
     int index;        // FFmpeg stream index
@@ -39,9 +40,9 @@ struct MediaInfo {
 class MediaDemux {
 public:
     // Opens a host file; forced names the container to read it as (unknown: find out).
-    // Null when the host's FFmpeg cannot read it, or it is a RIFF-CDXA wrapper that is not
-    // read as a program stream. A file that does not tell its length is read through to
-    // measure it, unless measure is false (its length is then 0).
+    // Null when the host's FFmpeg cannot read it (or cannot be loaded), or it is a RIFF-CDXA
+    // wrapper that is not read as a program stream. A file that does not tell its length is read
+    // through to measure it, unless measure is false (its length is then 0).
     static std::unique_ptr<MediaDemux> open_path(const std::string& path, bstream_mpeg_type forced,
                                                  bool measure = true);
     // The same over a stdio file, read from its start; the file stays the caller's.
@@ -52,11 +53,12 @@ public:
     const MediaInfo& info() const { return info_; }
 
 private:
-    MediaDemux() = default;
+    explicit MediaDemux(const FfmpegApi& ff) : ff_(ff) {}
     bool open(bstream_mpeg_type forced, const unsigned char* head, size_t head_len, bool measure);
     void describe(bstream_mpeg_type forced, const unsigned char* head, size_t head_len, bool measure);
     uint32_t scan_duration_ms();
 
+    const FfmpegApi& ff_;
     AVFormatContext* fmt_ = nullptr;
     AVIOContext* io_ = nullptr;  // ours, over the stdio file
     FILE* file_ = nullptr;
@@ -66,5 +68,3 @@ private:
 
 // True when the first bytes are a RIFF-CDXA header (video CD files).
 bool media_is_cdxa(const unsigned char* head, size_t len);
-// Quiets the host library's own log (once).
-void media_ffmpeg_init();

@@ -5,12 +5,8 @@
 #include "platform/display/nexus_video_window.h"
 #include "platform/host/plat_clock.h"
 #include "platform/media/decoded_picture.h"
+#include "platform/media/ffmpeg_api.h"
 #include "platform/media/media_callbacks.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 namespace {
 // Pictures decoded and dropped at most per turn when far behind, so a turn stays short.
@@ -55,17 +51,19 @@ NEXUS_VideoFrameRate frame_rate_of(double fps) {
     return NEXUS_VideoFrameRate_eUnknown;
 }
 
-VideoPipeline::VideoPipeline(NEXUS_VideoDecoder* decoder) : d_(decoder) {
-    pkt_ = av_packet_alloc();
-    pending_ = av_frame_alloc();
-    shown_ = av_frame_alloc();
+VideoPipeline::VideoPipeline(NEXUS_VideoDecoder* decoder) : d_(decoder), ff_(media_ffmpeg()) {
+    if (ff_ == nullptr) return;
+    pkt_ = ff_->av_packet_alloc();
+    pending_ = ff_->av_frame_alloc();
+    shown_ = ff_->av_frame_alloc();
 }
 
 VideoPipeline::~VideoPipeline() {
+    if (ff_ == nullptr) return;
     close_codec();
-    av_packet_free(&pkt_);
-    av_frame_free(&pending_);
-    av_frame_free(&shown_);
+    ff_->av_packet_free(&pkt_);
+    ff_->av_frame_free(&pending_);
+    ff_->av_frame_free(&shown_);
 }
 
 VideoPipeline::Turn VideoPipeline::read_turn() {
@@ -106,6 +104,8 @@ unsigned VideoPipeline::step() {
     if (!t.feed) return 10;
     if (!t.decoding) return keep_time(t);
     if (t.hold) return 5;
+    // Without the host's codecs nothing decodes, as with a file they cannot read.
+    if (ff_ == nullptr || pkt_ == nullptr || pending_ == nullptr || shown_ == nullptr) return 20;
     if (t.packets) {
         if (!from_packets_ || t.flushes != flushes_) {
             close_codec();
@@ -117,7 +117,7 @@ unsigned VideoPipeline::step() {
             time_den_ = 45000;
             AVCodecID id = codec_id_of(t.codec);
             if (id == AV_CODEC_ID_NONE || !open_codec(id, nullptr)) return 20;
-            parser_ = av_parser_init(id);
+            parser_ = ff_->av_parser_init(id);
         }
         if (codec_ == nullptr) return 20;
     } else {
@@ -186,13 +186,13 @@ bool VideoPipeline::open_file(Turn& t) {
 }
 
 bool VideoPipeline::open_codec(int codec_id, const AVCodecParameters* par) {
-    const AVCodec* c = avcodec_find_decoder((AVCodecID)codec_id);
+    const AVCodec* c = ff_->avcodec_find_decoder((AVCodecID)codec_id);
     if (c == nullptr) return false;
-    codec_ = avcodec_alloc_context3(c);
+    codec_ = ff_->avcodec_alloc_context3(c);
     if (codec_ == nullptr) return false;
-    if (par) avcodec_parameters_to_context(codec_, par);
+    if (par) ff_->avcodec_parameters_to_context(codec_, par);
     codec_->thread_count = 1;
-    if (avcodec_open2(codec_, c, nullptr) < 0) {
+    if (ff_->avcodec_open2(codec_, c, nullptr) < 0) {
         close_codec();
         return false;
     }
@@ -202,8 +202,8 @@ bool VideoPipeline::open_codec(int codec_id, const AVCodecParameters* par) {
 }
 
 void VideoPipeline::close_codec() {
-    avcodec_free_context(&codec_);
-    if (parser_) av_parser_close(parser_);
+    ff_->avcodec_free_context(&codec_);
+    if (parser_) ff_->av_parser_close(parser_);
     parser_ = nullptr;
     parsed_.clear();
     have_pending_ = false;
@@ -215,13 +215,13 @@ void VideoPipeline::seek(Turn& t) {
     generation_ = t.generation;
     have_pending_ = false;
     eof_ = false;
-    int64_t ts = av_rescale(t.stc, time_den_, 45000 * time_num_);
-    if (av_seek_frame(demux_->format(), stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) {
+    int64_t ts = ff_->av_rescale(t.stc, time_den_, 45000 * time_num_);
+    if (ff_->av_seek_frame(demux_->format(), stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) {
         path_.clear();  // cannot seek: read it again from the start
         open_file(t);
         return;
     }
-    avcodec_flush_buffers(codec_);
+    ff_->avcodec_flush_buffers(codec_);
     preroll_ = true;
 }
 
@@ -234,11 +234,11 @@ bool VideoPipeline::decode_next(const Turn& t) {
 }
 
 bool VideoPipeline::receive() {
-    if (avcodec_receive_frame(codec_, pending_) < 0) return false;
+    if (ff_->avcodec_receive_frame(codec_, pending_) < 0) return false;
     int64_t ts = pending_->best_effort_timestamp;
     uint32_t step = codec_->framerate.num > 0 ? (uint32_t)(45000ll * codec_->framerate.den / codec_->framerate.num)
                                              : DEFAULT_FRAME_45K;
-    pending_pts_ = ts == AV_NOPTS_VALUE ? last_pts_ + step : (uint32_t)av_rescale(ts, 45000 * time_num_, time_den_);
+    pending_pts_ = ts == AV_NOPTS_VALUE ? last_pts_ + step : (uint32_t)ff_->av_rescale(ts, 45000 * time_num_, time_den_);
     last_pts_ = pending_pts_;
     have_pending_ = true;
     MediaLock lk(media_mutex());
@@ -248,14 +248,14 @@ bool VideoPipeline::receive() {
 
 bool VideoPipeline::feed_file() {
     for (;;) {
-        if (av_read_frame(demux_->format(), pkt_) < 0) {
-            avcodec_send_packet(codec_, nullptr);  // drain the last pictures
+        if (ff_->av_read_frame(demux_->format(), pkt_) < 0) {
+            ff_->avcodec_send_packet(codec_, nullptr);  // drain the last pictures
             eof_ = true;
             return true;
         }
         bool ours = pkt_->stream_index == stream_;
-        if (ours) avcodec_send_packet(codec_, pkt_);
-        av_packet_unref(pkt_);
+        if (ours) ff_->avcodec_send_packet(codec_, pkt_);
+        ff_->av_packet_unref(pkt_);
         if (ours) return true;
     }
 }
@@ -276,7 +276,7 @@ bool VideoPipeline::feed_packets() {
         while (left > 0) {
             uint8_t* out = nullptr;
             int out_size = 0;
-            int used = av_parser_parse2(parser_, codec_, &out, &out_size, data, left, pts, pts, 0);
+            int used = ff_->av_parser_parse2(parser_, codec_, &out, &out_size, data, left, pts, pts, 0);
             if (used <= 0 && out_size == 0) break;
             data += used;
             left -= used;
@@ -292,7 +292,7 @@ bool VideoPipeline::feed_packets() {
     pkt_->size = (int)(p.data.size() - AV_INPUT_BUFFER_PADDING_SIZE);
     pkt_->pts = p.pts;
     pkt_->dts = AV_NOPTS_VALUE;
-    avcodec_send_packet(codec_, pkt_);
+    ff_->avcodec_send_packet(codec_, pkt_);
     pkt_->data = nullptr;
     pkt_->size = 0;
     parsed_.pop_front();

@@ -18,6 +18,7 @@ struct AVCodecContext;
 struct AVCodecParserContext;
 struct AVFrame;
 struct AVPacket;
+struct FfmpegApi;
 class PictureConverter;
 
 class VideoPipeline {
@@ -64,6 +65,7 @@ private:
     void first_picture_seen(uint32_t pts);
 
     NEXUS_VideoDecoder* d_;
+    const FfmpegApi* ff_;  // null when the host's FFmpeg cannot be loaded
     // File source.
     std::string path_;
     unsigned number_ = 0, generation_ = 0;
