@@ -2,7 +2,9 @@
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-const std::string kBackground = solid_picture(1280, 720, 0xFF204080u);
+// Made by the tests that use it: every process of this binary would build it at its start, and
+// scan it for pointers at its exit.
+std::string background() { return solid_picture(1280, 720, 0xFF204080u); }
 
 class SurfaceSets : public TouchScreen {};
 
@@ -14,10 +16,11 @@ TEST_F(SurfaceSets, BackgroundsComeFromTheSkinAndLanguageDirectory) {
     };
     const Case cases[] = {{2, '0', "img4"}, {1, '0', "img2"}, {2, '2', "img3/english"},
                           {0, '1', "img1/cht"}, {0, '7', "img1"}};
+    const std::string picture = background();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dir);
         TestRoot fresh;
-        fresh.write(std::string("/mnt/vod_tolm/vexo/") + c.dir + "/two.pcx", kBackground);
+        fresh.write(std::string("/mnt/vod_tolm/vexo/") + c.dir + "/two.pcx", picture);
         g_SetupData.VGA_BG = (unsigned char)c.setting;
         g_SetupData.Language = c.language;
         Vexo_Create_Tmp_Vga_Surface(0);
@@ -31,7 +34,7 @@ TEST_F(SurfaceSets, BackgroundsComeFromTheSkinAndLanguageDirectory) {
 }
 
 TEST_F(SurfaceSets, ABackgroundOneByteShortIsWhite) {
-    root.write("/mnt/vod_tolm/vexo/img1/one.pcx", kBackground.substr(1));
+    root.write("/mnt/vod_tolm/vexo/img1/one.pcx", background().substr(1));
     Vexo_Create_Tmp_Vga_Surface(0);
     EXPECT_EQ(word(g_tmp_tbuf.surface[2], 0, 0), kWhite);
     EXPECT_EQ(word(g_tmp_tbuf.surface[2], 1279, 719), kWhite);
