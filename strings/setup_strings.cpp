@@ -667,7 +667,7 @@ StringSource<5> crecord_failure_msg = {" 未录完", "光盘已取出", "U盘已
 StringSource<5> erecord_failure_msg = {" Cut", "Disc taken out", "USB disk taken out", "Read error", "Write error"};
 StringTable<5> record_failure_msg;
 
-StringSource<28> cADDSONG_MSG = {
+StringSource<31> cADDSONG_MSG = {
     "硬盘空间不够",  // 0
     "硬盘读取失败",  // 1
     "硬盘剩余空间",  // 2
@@ -696,8 +696,11 @@ StringSource<28> cADDSONG_MSG = {
     "已在歌库，跳过 %d 首",  // 25
     "无歌曲文件，跳过 %d 首",  // 26
     "其中 %d 首存入歌单所在的盘",  // 27
+    "无歌曲文件",  // 28: a listed song with no media file beside the list
+    "这不是加歌单，未加入歌曲",  // 29: a file of another form
+    "每条记录应为 %d 字节",  // 30: what its records should be
 };
-StringSource<28> eADDSONG_MSG = {
+StringSource<31> eADDSONG_MSG = {
     "HDD Avaliable too less",  // 0
     "Read HDD fail ",  // 1
     "HDD left space",  // 2
@@ -726,8 +729,11 @@ StringSource<28> eADDSONG_MSG = {
     "In the library, skipped: %d",  // 25
     "Without a file, skipped: %d",  // 26
     "%d on the list's own disk",  // 27
+    "No song file",  // 28
+    "Not an add list; none added",  // 29
+    "%d bytes a record",  // 30
 };
-StringTable<28> ADDSONG_MSG;
+StringTable<31> ADDSONG_MSG;
 
 StringSource<8> cDELSONG_MSG = {
     "删除成功",

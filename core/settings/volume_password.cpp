@@ -64,7 +64,7 @@ void save_sys_volume(void) {
     int len = snprintf(text, sizeof text, "%.3d", g_SystemVolume);
     int rc = safe_replace_file(path, text, (size_t)len);
     if (rc == SAFE_FILE_CREATE_FAILED) fprintf(stderr, "Can't create %s\n", path);
-    else if (rc != SAFE_FILE_OK) printf("Error while updating volume setting file");
+    else if (rc != SAFE_FILE_OK) printf("Error while updating volume setting file\n");
     sync();
 }
 

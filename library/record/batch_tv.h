@@ -23,7 +23,8 @@ constexpr int64_t BATCH_TV_LEAST_MB = 1024;
 constexpr int BATCH_TV_DELETE_GROUP = 100;
 
 // Reads whole records of size bytes (65 or 173) into buffer (size x 900 bytes), at most 900:
-// 1 read (count records), 0 the list cannot be opened, 2 its first record lacks CR LF.
+// 1 read (count records), 0 the list cannot be opened, 2 a whole record of the file lacks CR LF
+// (a list of another form: nothing read).
 int ReadADDSongTxt(const char* path, int* song_cnt, void* buffer, int size);
 // The batch add from the chooser's directory on USB drive source_hdd, or from the disc (0).
 void BatchAddSong_Analysis(char source_hdd);
