@@ -508,6 +508,7 @@ TEST_F(AddDelSong, BatchAddWithoutRoomOrWithABadRecord) {
         EXPECT_EQ(text_of(s->tip), std::string(ADDSONG_MSG[29]) + "  " + format(ADDSONG_MSG[30], 65)) << c.what;
         EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo.txt"), "") << c.what;
         EXPECT_FALSE(root.exists("/mnt/net1/song/1/23/12345.mpg")) << c.what;
+        snapshot("batch_add_other_form_touch.png");
         tap(kBatchBack);
     }
 }
