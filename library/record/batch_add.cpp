@@ -481,7 +481,7 @@ void run_add(AddJob& job) {
         setup_panel();
         char text[64];
         batch_text(160, 175, SETUP_RED, SETUP_WHITE, ADDSONG_MSG[0]);
-        snprintf(text, sizeof text, "%s<1024 MB", ADDSONG_MSG[5]);
+        snprintf(text, sizeof text, "%s<%d MB", ADDSONG_MSG[5], (int)BATCH_TV_LEAST_MB);
         batch_text(160, 275, SETUP_RED, SETUP_WHITE, text);
         Shwo_TVContentOnHDSurface();
         BKNI_Sleep(1000);

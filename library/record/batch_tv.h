@@ -11,14 +11,16 @@
 #include <vector>
 
 #include "core/catalogue/song_data.h"
+#include "library/record/batch_song.h"
 
 // Records read from an add list at most; the rest of the file is ignored.
 constexpr int BATCH_TV_MAX_RECORDS = 900;
 // The copy's chunk and the chunks between two speed lines.
 constexpr int BATCH_TV_CHUNK = 131072;
 constexpr int BATCH_TV_SPEED_CHUNKS = 100;
-// Free megabytes a target drive must have.
-constexpr int64_t BATCH_TV_LEAST_MB = 1024;
+// Free megabytes a target drive must have: as the touch's batch add asks, so that both say the same
+// of one drive.
+constexpr int64_t BATCH_TV_LEAST_MB = (int64_t)BATCH_FIRST_DRIVE_MB;
 // Numbers the batch delete handles per pass over the lists.
 constexpr int BATCH_TV_DELETE_GROUP = 100;
 

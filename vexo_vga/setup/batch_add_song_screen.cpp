@@ -88,7 +88,7 @@ void draw_bar(batch_add_song_stru* s, int width) {
     s->bar_drawn = width;
 }
 
-void no_space_text(char* text, size_t size) { snprintf(text, size, "%s<2048 MB", ADDSONG_MSG[5]); }
+void no_space_text(char* text, size_t size) { snprintf(text, size, "%s<%d MB", ADDSONG_MSG[5], (int)BATCH_FIRST_DRIVE_MB); }
 
 void error_screen(batch_add_song_stru* s, BATCH_ADD_SONG_SUB_ENUM sub) {
     s->sub = sub;

@@ -169,16 +169,20 @@ TEST_F(BatchAddTv, SongsAlreadyThereAreLeftWithoutAnOverwrite) {
     }
 }
 
+// The stick is never the target; a song drive with less room than the touch's batch add asks for
+// is refused with the same words the touch says of it.
 TEST_F(BatchAddTv, TheStickIsNeverTheTarget) {
-    plat_mount_set_space("/mnt/net1", 500 * MB, 10000 * MB);
-    plat_mount_set_space("/mnt/net2", 90000 * MB, 100000 * MB);
-    root().write("/mnt/net2/pack/add_song.txt", list_record("12345", 65));
-    file("/mnt/net2/pack/12345.mpg", 10);
-    const std::string log = add_from("/mnt/net2/pack");
-    EXPECT_NE(log.find("HDD Avaliable too less"), std::string::npos);
-    EXPECT_NE(log.find("HDD Space<1024 MB"), std::string::npos);
-    EXPECT_FALSE(root().exists("/mnt/net2/song"));
-    EXPECT_FALSE(root().exists("/mnt/net1/song/1/23/12345.mpg"));
+    for (unsigned long long free_mb : {500ull, 1500ull}) {
+        plat_mount_set_space("/mnt/net1", free_mb * MB, 10000 * MB);
+        plat_mount_set_space("/mnt/net2", 90000 * MB, 100000 * MB);
+        root().write("/mnt/net2/pack/add_song.txt", list_record("12345", 65));
+        file("/mnt/net2/pack/12345.mpg", 10);
+        const std::string log = add_from("/mnt/net2/pack");
+        EXPECT_NE(log.find("HDD Avaliable too less"), std::string::npos) << free_mb;
+        EXPECT_NE(log.find("HDD Space<2048 MB"), std::string::npos) << free_mb;
+        EXPECT_FALSE(root().exists("/mnt/net2/song")) << free_mb;
+        EXPECT_FALSE(root().exists("/mnt/net1/song/1/23/12345.mpg")) << free_mb;
+    }
 }
 
 TEST_F(BatchAddTv, AListThatCannotBeUsedEndsTheJob) {
