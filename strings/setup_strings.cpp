@@ -44,6 +44,10 @@ StringSource<5> csetting_unsaved_msg = {"硬盘空间不足，未保存", "写�
 StringSource<5> esetting_unsaved_msg = {"Not saved: disk full", "Not saved: I/O error", "Changes last until restart",
                                         "Disk full: in use until restart", "Not saved: in use until restart"};
 StringTable<5> setting_unsaved_msg;
+// The password page's word that the reset code put the default password back.
+StringSource<1> cpassword_reset_msg = {"已恢复默认密码"};
+StringSource<1> epassword_reset_msg = {"Password reset"};
+StringTable<1> password_reset_msg;
 
 StringSource<2> csong_missing_msg = {"歌曲文件不存在，暂不能播放", "%d首歌曲没有文件"};
 StringSource<2> esong_missing_msg = {"Song file missing: can't play now", "Songs without a file: %d"};

@@ -1,3 +1,4 @@
+#include <algorithm>
 // The add and delete songs tab, the file chooser and the batch add and delete screens, driven by
 // taps on the generated skins over generated disks.
 #include <gtest/gtest.h>
@@ -229,6 +230,11 @@ TEST_F(AddDelSong, ChooserPagesHiddenLinksAndPicks) {
     snapshot("select_file_roots.png");
     tap(chooser_row(0));
     EXPECT_EQ(s->all_count, 30);
+    // The stick's folders and files in name order, byte by byte, whatever order they were made in.
+    std::vector<std::string> names;
+    for (int r = 0; r < s->cur_count; r++) names.push_back(s->file_name[r]);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << ::testing::PrintToString(names);
+    EXPECT_EQ(names.front(), "add_song.txt");
     const int rows[3] = {14, 14, 2};
     for (int p = 0; p < 3; p++) {
         EXPECT_EQ(s->cur_count, rows[p]) << p;
