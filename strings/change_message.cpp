@@ -105,6 +105,7 @@ void Change_Message(void) {
     SWITCH(Program_update);
     SWITCH(Add_Song);
     SWITCH(record_failure_msg);
+    SWITCH(disc_unlisted_msg);
     SWITCH(ADDSONG_MSG);
     SWITCH(DELSONG_MSG);
     SWITCH(DELSONGString);

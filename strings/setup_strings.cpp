@@ -668,6 +668,9 @@ StringTable<80> Add_Song;
 // A chosen song the recording did not keep: 0 beside its number, 1 the disc taken out, 2 the USB
 // disk taken out, 3 its source not read whole, 4 its song file not written.
 StringSource<5> crecord_failure_msg = {" 未录完", "光盘已取出", "U盘已拔出", "读取错误", "写入错误"};
+StringSource<1> cdisc_unlisted_msg = {"另有 %d 首不足10MB，未列出"};
+StringSource<1> edisc_unlisted_msg = {"%d tracks under 10 MB not listed"};
+StringTable<1> disc_unlisted_msg;
 StringSource<5> erecord_failure_msg = {" Cut", "Disc taken out", "USB disk taken out", "Read error", "Write error"};
 StringTable<5> record_failure_msg;
 

@@ -12,6 +12,7 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "library/disc/disc_preview.h"
+#include "library/disc/disc_reader.h"
 #include "library/record/detail_layout.h"
 #include "library/record/pinyin_entry.h"
 #include "library/record/record_list.h"
@@ -20,6 +21,7 @@
 #include "library/record_page.h"
 #include "platform/host/bkni.h"
 #include "playback/next_song.h"
+#include "strings/record_failure_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/menus/menu_screen.h"
 #include "tv_ui/osd/banners.h"
@@ -189,6 +191,12 @@ void MTCopy_Check_Message(void) {
     tv_menu_text(60, 403, WHITE, BLACK, Add_Song[14]);
     // The first page with the cursor on entry 0; the preview starts on it below.
     record_disc_page(1);
+    if (CD_Flag == 1 && disc_unlisted_tracks > 0) {
+        // Tracks of the disc that the list leaves out are said, not dropped without a word.
+        char text[96];
+        snprintf(text, sizeof text, disc_unlisted_msg[0], disc_unlisted_tracks);
+        record_notice(80, 214, 640, 254, 560, 100, 219, text);
+    }
     Get_PreviewData();
     disc_preview_play();
 }
