@@ -8,6 +8,7 @@
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/record/record_wizard.h"
 #include "platform/host/bkni.h"
 #include "platform/nexus_platform.h"
 #include "platform/host/plat_clock.h"
@@ -269,6 +270,7 @@ void vexo_proc_ir(void) {
             DPRINTF(3, "Press DVD-ROM eject key");
             Box_IR = KEY_EJECT_BUTTON;
         }
+        if (copy_disc_flag != 0) record_preview_say_lost();
         return;
     }
     // A key that waits its turn comes back at every pass; it was logged when it came.
