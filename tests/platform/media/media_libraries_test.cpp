@@ -2,7 +2,6 @@
 // load makes media unreadable, says why once, and crashes nothing. Each case runs in a fresh
 // process of its own (a death test that runs to its end): whether the libraries are loaded is
 // a property of the process.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <thread>
 
+#include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "platform/media/bmedia_probe.h"
 #include "platform/media/ffmpeg_loader.h"
@@ -49,7 +48,7 @@ int probed_tracks(const std::string& clip, bstream_mpeg_type* type = nullptr) {
 bool eventually(const std::function<bool()>& cond) {
     for (uint64_t t0 = plat_real_ms(); plat_real_ms() - t0 < 5000;) {
         if (cond()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        BKNI_Sleep(5);
     }
     return cond();
 }
@@ -59,7 +58,6 @@ bool eventually(const std::function<bool()>& cond) {
     fputs(wrong.c_str(), stderr);
     std::exit(wrong.empty() ? 0 : 1);
 }
-
 
 // Platform calls that open no media leave FFmpeg unloaded; the first probe loads it and reads.
 std::string load_on_first_open() {
