@@ -12,7 +12,7 @@
 #include "tv_ui/play_list.h"
 
 namespace {
-// Written by the main thread, read by the next-song thread and the relay's client.
+// Written by the main thread; read through vexo_main_held, on any thread.
 std::atomic<bool> g_held{false};
 // Main thread only.
 uint64_t g_served_ms = 0;  // the last turn of the remote clients, held or not
