@@ -16,7 +16,7 @@ namespace {
 std::atomic<bool> g_held{false};
 // Main thread only.
 uint64_t g_served_ms = 0;  // the last turn of the remote clients, held or not
-bool g_turning = false;    // inside a held turn
+int g_turns = 0;           // RemoteClientsTurn scopes open
 
 // The process's first thread runs the main loop; asked once a thread.
 bool on_main_thread() {
@@ -27,19 +27,21 @@ bool on_main_thread() {
 
 void vexo_main_held_turn(void) {
     uint64_t begun = 0;
-    if (!on_main_thread() || g_turning || !vexo_main_loop_in_pass(&begun)) return;
+    if (!on_main_thread() || g_turns > 0 || !vexo_main_loop_in_pass(&begun)) return;
     const uint64_t now = plat_clock_ms();
     const uint64_t last = g_served_ms > begun ? g_served_ms : begun;
     if (now - last < (g_held ? MAIN_HELD_TURN_MS : MAIN_HELD_MS)) return;
     // An order reads the catalogue and writes the ring: not while this thread changes either.
     if (play_list_lock_held() || catalogue_edit_held()) return;
     g_held = true;
-    g_turning = true;
     g_served_ms = now;
+    RemoteClientsTurn turn;
     palm_serve_held();
     wechat_main_drain();
-    g_turning = false;
 }
+
+RemoteClientsTurn::RemoteClientsTurn() { g_turns++; }
+RemoteClientsTurn::~RemoteClientsTurn() { g_turns--; }
 
 bool vexo_main_held(void) { return g_held.load(std::memory_order_relaxed); }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "core/boot/main_held.h"
 #include "core/boot/main_loop_wait.h"
 #include "core/boot/platform_init.h"
 #include "core/setup.h"
@@ -233,8 +232,6 @@ void vexo_startup(void) {
     UART_to_PIC(167);
     VGA_3th_Update_Cloud_Downlist_Count(0);
     create_thread_wechat();
-    // Work that holds the main loop answers the remote clients from its waits.
-    plat_set_wait_turn(vexo_main_held_turn);
     vexo_shutdown_point();
 }
 

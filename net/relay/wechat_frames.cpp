@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/boot/main_held.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
@@ -163,6 +164,7 @@ void Wechat_del_order(unsigned char* buffer) {
 }
 
 void wechat_main_drain(void) {
+    RemoteClientsTurn turn;
     for (;;) {
         std::vector<unsigned char> item;
         {

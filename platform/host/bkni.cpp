@@ -60,16 +60,7 @@ void bkni_clock_switched(void) {
     }
 }
 
-void BKNI_Sleep(unsigned int millisec) {
-    // In slices, each after the system's turn: a long sleep of a loop that holds the main loop
-    // still lets the main thread answer what waits for it.
-    do {
-        plat_wait_turn();
-        const unsigned slice = std::min(millisec, PLAT_WAIT_TURN_MS);
-        plat_sleep_us((uint64_t)slice * 1000u);
-        millisec -= slice;
-    } while (millisec > 0);
-}
+void BKNI_Sleep(unsigned int millisec) { plat_sleep_us((uint64_t)millisec * 1000u); }
 
 void BKNI_Delay(unsigned int microsec) { plat_sleep_us(microsec); }
 

@@ -80,16 +80,6 @@ void plat_clock_set_manual_yield(bool yield) { g_manual_yield.store(yield); }
 
 void plat_clock_set_sleep_hook(void (*hook)(uint64_t us)) { g_sleep_hook.store(hook); }
 
-namespace {
-std::atomic<void (*)(void)> g_wait_turn{nullptr};
-}  // namespace
-
-void plat_set_wait_turn(void (*turn)(void)) { g_wait_turn.store(turn, std::memory_order_release); }
-
-void plat_wait_turn(void) {
-    if (void (*turn)(void) = g_wait_turn.load(std::memory_order_acquire)) turn();
-}
-
 void plat_sleep_us(uint64_t us) {
     if (plat_clock_is_manual()) {
         if (void (*hook)(uint64_t) = g_sleep_hook.load()) hook(us);

@@ -31,14 +31,6 @@ int plat_settimeofday(const struct timeval* tv);
 // Sleeps of the platform clock (microseconds); BKNI_Sleep and BKNI_Delay are built on it.
 void plat_sleep_us(uint64_t us);
 
-// A turn the system takes in the platform's waits of whole milliseconds: BKNI_Sleep calls it
-// before each PLAT_WAIT_TURN_MS of its sleep, and the test hold at an open (plat_hold.h) while it
-// holds. It runs on the waiting thread, which the turn looks at itself (null: none). Set once
-// before the waits it is meant for; any thread may wait meanwhile.
-constexpr unsigned PLAT_WAIT_TURN_MS = 50;
-void plat_set_wait_turn(void (*turn)(void));
-void plat_wait_turn(void);
-
 // Real host time, for waits on outside processes (the command server) that no test clock
 // can speed up.
 uint64_t plat_real_ms();

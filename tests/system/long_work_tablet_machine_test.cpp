@@ -86,7 +86,8 @@ struct TvWork {
     }
     // Moves the cursor of a setup page (the menu 0, the add and delete songs 2, the basic
     // settings 4) to item n. The page logs where the cursor stood as each move comes: the first
-    // move down tells where it is.
+    // move tells where it is (up for the first item, else down, so that it does not meet the
+    // page's edge from where these walks come).
     bool to_item(int n, int page = 2) {
         char mark[64];
         snprintf(mark, sizeof mark, "SetupPageFlag = 0x%02x, SetupIChoiceCount = ", page);
@@ -96,7 +97,7 @@ struct TvWork {
             const std::string err = m.kvod.err();
             return atoi(err.c_str() + err.find(mark, before) + strlen(mark)) + down;
         };
-        int at = move(1);
+        int at = move(n == 1 ? -1 : 1);
         for (int moves = 0; at > 0 && at != n && moves < 8; moves++) at = move(at < n ? 1 : -1);
         return at == n;
     }

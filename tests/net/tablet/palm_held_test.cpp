@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/catalogue/catalogue_lock.h"
+#include "core/vexo_main.h"
 #include "core/vexo_uart.h"
 #include "platform/host/bkni.h"
 #include "platform/peers/peer_tablet.h"
@@ -26,13 +27,11 @@ struct PalmHeld : TabletRig {
         ASSERT_TRUE(tablet->ok());
         init_udp_sock_palm();
         ASSERT_GE(socket_receive_palm, 0);
-        plat_set_wait_turn(vexo_main_held_turn);
         Box_IR = 0;
         g_org_volume = 50;
         Mic1_Value = 4;
     }
     void TearDown() override {
-        plat_set_wait_turn(nullptr);
         vexo_main_served();
         if (vexo_main_loop_in_pass(nullptr)) vexo_main_loop_wait();
         close(socket_receive_palm);
@@ -63,12 +62,13 @@ void key_poll() { Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0); }
 
 // The main thread's waits answer once the pass has gone on MAIN_HELD_MS without the tablet's turn,
 // and only where a turn is safe: not outside a pass (the main loop's own wait), not on another
-// thread, not in the middle of an edit of the play list or the catalogue.
+// thread, not inside the remote clients' own turn, not in the middle of an edit of the play list
+// or the catalogue. A pass's mere sleep (a page drawn in steps) is no such wait.
 TEST_F(PalmHeld, TheWaitsOfWorkThatHoldsTheMainLoopAnswerTheTablet) {
     ManualClock clock;
     ring({5, 6});
     const Bytes listed = {20, 0, 0x8B, 242, '0', '0', '0', '0', '0', '0', '0', '5', '0', '0', '0', '0', '0', '0', '0', '6'};
-    enum Where { Outside, Young, Poll, Sleep, OtherThread, RingEdit, CatalogueEdited };
+    enum Where { Outside, Young, Poll, Wait, OtherThread, PassSleep, ClientsTurn, RingEdit, CatalogueEdited };
     const struct {
         const char* name;
         Where where;
@@ -77,8 +77,10 @@ TEST_F(PalmHeld, TheWaitsOfWorkThatHoldsTheMainLoopAnswerTheTablet) {
         {"outside a pass", Outside, false},
         {"a pass younger than the hold", Young, false},
         {"the key poll of a held pass", Poll, true},
-        {"a sleep of a held pass", Sleep, true},
-        {"a sleep of another thread", OtherThread, false},
+        {"the timed wait of a held pass", Wait, true},
+        {"the timed wait of another thread", OtherThread, false},
+        {"a sleep of a slow pass", PassSleep, false},
+        {"inside the remote clients' own turn", ClientsTurn, false},
         {"inside an edit of the play list", RingEdit, false},
         {"inside an edit of the catalogue", CatalogueEdited, false},
     };
@@ -89,8 +91,14 @@ TEST_F(PalmHeld, TheWaitsOfWorkThatHoldsTheMainLoopAnswerTheTablet) {
         if (c.where != Young) plat_clock_advance_us(MAIN_HELD_MS * 1000u);
         const Bytes got = answer(243, {}, [&] {
             switch (c.where) {
-            case Sleep: BKNI_Sleep(1); break;
-            case OtherThread: std::thread([] { BKNI_Sleep(1); }).join(); break;
+            case Wait: vexo_sleep_unless_shutdown(1); break;
+            case OtherThread: std::thread([] { vexo_sleep_unless_shutdown(1); }).join(); break;
+            case PassSleep: BKNI_Sleep(1); break;
+            case ClientsTurn: {
+                RemoteClientsTurn turn;
+                key_poll();
+                break;
+            }
             case RingEdit: {
                 PlayListLock lock(0);
                 key_poll();
