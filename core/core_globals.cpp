@@ -20,6 +20,14 @@ SINGERDATA* g_SingerData;
 uint32_t g_local_song_cnt;
 uint32_t g_CloudCount;
 std::shared_mutex g_catalogue_lock;
+
+namespace {
+thread_local int t_catalogue_edits = 0;  // CatalogueEdit scopes this thread is inside
+}  // namespace
+
+CatalogueEdit::CatalogueEdit(std::shared_mutex& lock) : lock_(lock) { t_catalogue_edits++; }
+CatalogueEdit::~CatalogueEdit() { t_catalogue_edits--; }
+bool catalogue_edit_held(void) { return t_catalogue_edits > 0; }
 // One list deletion at a time, any thread (core/catalogue/catalogue_lock.h).
 std::mutex g_deletion_lock;
 std::atomic<char> g_MountCount{0};

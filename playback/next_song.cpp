@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/boot/main_held.h"
 #include "core/setup.h"
 #include "core/settings/side_settings.h"
 #include "core/catalogue/song_data.h"
@@ -259,7 +260,7 @@ bool pick() {
 }  // namespace
 
 bool mode_holds_playback(void) {
-    return g_SetupFlag != 0 || vga_setup_flag != 0 || g_USB_Mode != 0 || g_DVD_Mode == 1;
+    return g_SetupFlag != 0 || vga_setup_flag != 0 || g_USB_Mode != 0 || g_DVD_Mode == 1 || vexo_main_held();
 }
 
 char video_type_of(const char* ext) {

@@ -65,9 +65,10 @@ void next_song_reset(void);
 extern std::atomic<bool> g_next_song_quit;
 
 // A mode holds playback: the TV setup or its password page, the touch setup, the disc, a TV USB
-// media mode or the TV USB browser. A guest's song waits for the mode's end then: an order leaves
-// what plays alone (the mode's own item, or the song the mode paused), and the pick hands no
-// guest's song over while the mode lasts (the mode's own items still play). Any thread.
+// media mode or the TV USB browser, or work that holds the main loop (main_held.h). A guest's
+// song waits for the mode's end then: an order leaves what plays alone (the mode's own item, or
+// the song the mode paused), and the pick hands no guest's song over while the mode lasts (the
+// mode's own items still play). Any thread.
 bool mode_holds_playback(void);
 // The pick holds a guest's song at the head of the list until the mode that holds playback ends:
 // the status stays 1, nothing is handed over and the player waits. Written by the next-song

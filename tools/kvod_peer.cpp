@@ -253,8 +253,22 @@ bool run_wifi(std::istringstream& in) {
     return std::filesystem::copy_file(file, g_root + PLAT_WIFI_WORLD, std::filesystem::copy_options::overwrite_existing, ec);
 }
 
+// What an order's reply says in words, from its status byte on (status, then the count taken
+// and the count named, which the tablet's reply leaves out when all were taken): " (order
+// taken)", " (order: 0 of 1 taken: no such song)".
+std::string order_said(const uint8_t* status, size_t n) {
+    if (n < 1) return "";
+    if (status[0] == 0 && n < 3) return " (order taken)";
+    static const char* const kWhy[] = {"taken", "no such song", "the list is full", "no order kept now",
+                                       "more than a request takes"};
+    const char* why = status[0] < 5 ? kWhy[status[0]] : "refused";
+    if (n < 3) return std::string(" (order not taken: ") + why + ")";
+    const std::string counts = " (order: " + std::to_string(status[1]) + " of " + std::to_string(status[2]) + " taken";
+    return status[0] == 0 ? counts + ")" : counts + ": " + why + ")";
+}
+
 // "tablet CMD [BYTE...]", "tablet order [next] NUMBER..." or "tablet pair DIGITS": one request of
-// the tablet; the machine's reply is logged.
+// the tablet; the machine's reply is logged, an order's in words too.
 bool run_tablet(std::istringstream& in) {
     static PeerTablet tablet(g_root);  // bound on first use, for the life of the peer
     if (!tablet.ok()) return false;
@@ -278,7 +292,9 @@ bool run_tablet(std::istringstream& in) {
     }
     tablet.drain();
     const PeerTablet::Bytes reply = tablet.request(cmd, payload, 3000);
-    printf("tablet reply: %s\n", reply.empty() ? "none" : hex(reply).c_str());
+    const bool order = cmd == 242 && reply.size() >= 5 && reply[3] == 0xF7;
+    printf("tablet reply: %s%s\n", reply.empty() ? "none" : hex(reply).c_str(),
+           order ? order_said(reply.data() + 4, reply.size() - 4).c_str() : "");
     fflush(stdout);
     return true;
 }
@@ -375,7 +391,11 @@ void relay_log() {
     if (!g_relay) return;
     const PeerRelay::Bytes got = g_relay->take();
     if (got.empty()) return;
-    printf("relay <- %s\n", hex(got).c_str());
+    // An order's reply (05 00 8B F7, status, taken, named) in words too.
+    static const uint8_t kOrder[] = {0x05, 0x00, 0x8B, 0xF7};
+    const auto order = std::search(got.begin(), got.end(), std::begin(kOrder), std::end(kOrder));
+    const size_t at = (size_t)(order - got.begin()) + 4;
+    printf("relay <- %s%s\n", hex(got).c_str(), at + 3 <= got.size() ? order_said(got.data() + at, 3).c_str() : "");
     static const uint8_t kNewId[] = {0x05, 0x00, 0x8B, 0x07};
     if (g_bind_open && std::search(got.begin(), got.end(), std::begin(kNewId), std::end(kNewId)) != got.end()) {
         g_bind_open = false;

@@ -20,6 +20,7 @@ MainLoopPace g_pace;
 bool g_woken = false;           // the last wait ended on the wake event
 unsigned g_due_ms = UINT_MAX;   // soonest time a step of this pass asked for
 bool g_in_pass = false;         // between vexo_main_loop_pass_begins and the pass's wait
+uint64_t g_pass_begun_ms = 0;   // when the pass in progress began
 unsigned g_pause_us = 0;        // pauses of this pass's steps, left to its final wait
 
 constexpr int kClockPage = 84;  // the clock setting page
@@ -67,7 +68,15 @@ unsigned vexo_main_loop_pace(MainLoopPace& pace, uint64_t now_ms, bool busy, boo
 
 void vexo_main_loop_due_in(unsigned ms) { g_due_ms = std::min(g_due_ms, ms); }
 
-void vexo_main_loop_pass_begins(void) { g_in_pass = true; }
+void vexo_main_loop_pass_begins(void) {
+    g_in_pass = true;
+    g_pass_begun_ms = plat_clock_ms();
+}
+
+bool vexo_main_loop_in_pass(uint64_t* since_ms) {
+    if (since_ms != nullptr) *since_ms = g_pass_begun_ms;
+    return g_in_pass;
+}
 
 unsigned vexo_main_loop_next_due(void) { return g_due_ms; }
 

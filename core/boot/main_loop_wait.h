@@ -30,6 +30,9 @@ void vexo_main_loop_due_in(unsigned ms);
 void vexo_main_loop_pause_us(unsigned us);
 // Main thread: a pass of the main loop begins (its final wait ends it).
 void vexo_main_loop_pass_begins(void);
+// Main thread: whether a pass runs (between its beginning and its final wait), and since when
+// (platform clock, ms).
+bool vexo_main_loop_in_pass(uint64_t* since_ms);
 // The soonest time (ms from when it was asked) the steps of this pass asked the main loop back
 // for; UINT_MAX when none did. For tests.
 unsigned vexo_main_loop_next_due(void);

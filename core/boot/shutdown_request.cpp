@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "core/boot/main_held.h"
 #include "core/log/vexo_debug.h"
 #include "core/vexo_main.h"
 #include "platform/host/bkni.h"
@@ -98,6 +99,7 @@ bool vexo_sleep_unless_shutdown(unsigned ms) {
     constexpr unsigned kSlice = 100;
     for (unsigned slept = 0; slept < ms; slept += kSlice) {
         if (vexo_shutdown_requested()) return false;
+        vexo_main_held_turn();  // a wait that holds the main loop
         BKNI_Sleep(ms - slept < kSlice ? ms - slept : kSlice);
     }
     return !vexo_shutdown_requested();

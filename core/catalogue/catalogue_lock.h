@@ -13,8 +13,20 @@
 
 extern std::shared_mutex g_catalogue_lock;
 
-// The main thread's edit of the tables.
-using CatalogueEdit = std::unique_lock<std::shared_mutex>;
+// The main thread's edit of the tables. The thread knows it is inside one: a turn the main thread
+// takes in a wait (core/boot/main_held.h) reads no table that is half changed.
+class CatalogueEdit {
+public:
+    explicit CatalogueEdit(std::shared_mutex& lock);
+    ~CatalogueEdit();
+    CatalogueEdit(const CatalogueEdit&) = delete;
+    CatalogueEdit& operator=(const CatalogueEdit&) = delete;
+
+private:
+    std::unique_lock<std::shared_mutex> lock_;
+};
+// Whether this thread is inside a CatalogueEdit.
+bool catalogue_edit_held(void);
 // Another thread's read: one search or copy.
 using CatalogueRead = std::shared_lock<std::shared_mutex>;
 

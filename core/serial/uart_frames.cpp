@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "core/boot/main_held.h"
 #include "core/serial/uart_link.h"
 #include "core/log/vexo_debug.h"
 #include "core/serial/vexo_rtc.h"
@@ -306,6 +307,7 @@ void publish_usb_mouse() {
 }  // namespace
 
 void Vexo_Uart_Read_Datax(const char*, int, int mode) {
+    vexo_main_held_turn();  // a loop that reads the keys itself holds the main loop
     Copy(&g_Tmp, mode);
     const Kernel_To_User& t = g_Tmp;
     DataX = t.DataX;

@@ -7,8 +7,9 @@
 //
 // Threads: wechat_ctx, g_wechat_id_first and the send buffers belong to the client thread. The
 // play-list edits and the remote keys a frame asks for go to the main loop (a small locked
-// queue, wechat_main_drain); the ordered-list report reads the ring under g_inquery_mutex.
-// Cleanup stops the thread with wechat_thread_stop.
+// queue, wechat_main_drain, also drained by the turns of work that holds the main loop); the
+// reply to an order comes back the same way and the client sends it. The ordered-list report
+// reads the ring under g_inquery_mutex. Cleanup stops the thread with wechat_thread_stop.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -96,7 +97,16 @@ void wechat_marquee_refresh(void);
 
 void Wechat_prior_order(unsigned char* buffer);
 void Wechat_del_order(unsigned char* buffer);
-// Carries out, on the main loop, the edits and keys the relay asked for. Main thread.
+// Carries out, on the main loop, the edits and keys the relay asked for. Main thread. A key is not
+// pressed while work holds the main loop (core/boot/main_held.h) or the TV USB media mode is on
+// (palm_key_refusal; logged); an order is kept as the tablet's are. An order (F2 without flag 2) is answered 05 00 8B F7, its status
+// (PALM_ORDER_*, net/tablet/palm.h), the count of songs taken and the count it named.
 void wechat_main_drain(void);
+// The replies the main loop made, waiting for the client thread: the descriptor that becomes
+// readable when one is posted (-1 none), their sending (0, or -1 when a send failed; the wake is
+// cleared), and their dropping (a connection ended). Client thread, but the descriptor any.
+int wechat_reply_wake(void);
+int wechat_send_replies(void);
+void wechat_drop_replies(void);
 // Requests still waiting for the main loop (tests).
 size_t wechat_main_pending(void);

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <vector>
 
+#include "core/boot/main_held.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
@@ -82,7 +85,66 @@ int ordered_distance(const unsigned char* no) {
 bool menu_showing() {
     return MainMenu_Flag != 0 || Show_BBE_SetupMenu_Flag != 0 || MT_Info_Flag != 0 || g_SetupFlag != 0;
 }
+
+// Replies the main loop made for the relay (an order's result), sent by the client thread, under
+// g_reply_mutex (a leaf lock); the wake descriptor lives as long as the process and tells the
+// client, waiting on the relay's socket, that one waits.
+std::mutex g_reply_mutex;
+std::deque<std::vector<unsigned char>> g_replies;
+int reply_wake() {
+    static const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return fd;
+}
+
+void post_reply(const unsigned char* bytes, size_t len) {
+    {
+        std::lock_guard<std::mutex> lock(g_reply_mutex);
+        if (g_replies.size() >= MAIN_QUEUE_LIMIT) {
+            DPRINTF(2, "wechat reply dropped: %zu wait to be sent", g_replies.size());
+            return;
+        }
+        g_replies.emplace_back(bytes, bytes + len);
+    }
+    const uint64_t one = 1;
+    if (reply_wake() >= 0 && write(reply_wake(), &one, sizeof one) < 0) DPRINTF(2, "wechat reply wake failed");
+}
+
+// An order of the relay's F2 and its reply: 05 00 8B F7, then the status, the count taken and the
+// count the order named.
+void relay_order(unsigned char* payload) {
+    PalmOrderResult taken;
+    palm_select_song(payload, &taken, "WeChat relay");
+    unsigned char frame[7] = {0x05, 0x00, 0x8B, 0xF7, taken.status};
+    frame[5] = (unsigned char)(taken.taken > 255 ? 255 : taken.taken);
+    frame[6] = (unsigned char)(taken.asked > 255 ? 255 : taken.asked);
+    post_reply(frame, sizeof frame);
+}
 }  // namespace
+
+int wechat_reply_wake(void) { return reply_wake(); }
+
+int wechat_send_replies(void) {
+    if (reply_wake() >= 0) {
+        uint64_t n = 0;
+        const ssize_t got = read(reply_wake(), &n, sizeof n);  // a reply posted after it is sent below too
+        (void)got;
+    }
+    for (;;) {
+        std::vector<unsigned char> frame;
+        {
+            std::lock_guard<std::mutex> lock(g_reply_mutex);
+            if (g_replies.empty()) return 0;
+            frame = std::move(g_replies.front());
+            g_replies.pop_front();
+        }
+        if (wechat_send_all(frame.data(), frame.size()) != 0) return -1;
+    }
+}
+
+void wechat_drop_replies(void) {
+    std::lock_guard<std::mutex> lock(g_reply_mutex);
+    g_replies.clear();
+}
 
 void Wechat_prior_order(unsigned char* buffer) {
     const int d = ordered_distance(buffer + 1);
@@ -102,6 +164,7 @@ void Wechat_del_order(unsigned char* buffer) {
 }
 
 void wechat_main_drain(void) {
+    RemoteClientsTurn turn;
     for (;;) {
         std::vector<unsigned char> item;
         {
@@ -117,13 +180,18 @@ void wechat_main_drain(void) {
             if (len >= 1 && payload[0] == 2) {
                 if (len >= 9) Wechat_prior_order(payload);
             } else if (len >= 1) {
-                palm_select_song(payload);
+                relay_order(payload);
             }
             break;
         case 0xFD:
             if (len >= 8) Wechat_del_order(payload);
             break;
         default:
+            // A loop that reads the remote's keys itself takes none of a phone's (palm_key_refusal).
+            if (const char* why = palm_key_refusal()) {
+                DPRINTF(1, "WeChat key 0x%02x not pressed: %s", item[0], why);
+                break;
+            }
             for (const RemoteKey& k : KEYS)
                 if (k.cmd == item[0]) Box_IR = k.key;  // a newer key replaces one not yet taken
             break;

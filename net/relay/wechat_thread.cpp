@@ -112,10 +112,17 @@ void connected_pass() {
             }
             return;
         }
+        if (wechat_send_replies() != 0) {
+            DPRINTF(2, "wechat reply failed: reconnect");
+            wechat_ctx.state = WECHAT_STATE_INIT;
+            return;
+        }
         unsigned char buf[WECHAT_RECV_SIZE + 1];
-        pollfd p{wechat_ctx.sock, POLLIN, 0};
+        // The relay's next frame, or a reply the main loop made meanwhile: it goes out at once.
+        pollfd p[2] = {{wechat_ctx.sock, POLLIN, 0}, {wechat_reply_wake(), POLLIN, 0}};
         int n = 0;
-        if (plat_net_poll(&p, 1, 1000) > 0) {
+        if (plat_net_poll(p, p[1].fd >= 0 ? 2 : 1, 1000) > 0) {
+            if ((p[0].revents & POLLIN) == 0) continue;  // a reply waits
             n = (int)recv(wechat_ctx.sock, buf, WECHAT_RECV_SIZE, MSG_DONTWAIT);
             if (n == 0) printf("recv 000\n");
         }
@@ -223,6 +230,7 @@ void wechat_cycle(void) {
     switch (wechat_ctx.state) {
     case WECHAT_STATE_INIT:
         close_socket();
+        wechat_drop_replies();  // they answer a relay the connection that is gone led to
         wechat_ctx.sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (wechat_ctx.sock < 0) {
             printf("socket create fail\n");

@@ -3,9 +3,12 @@
 // A tablet on the local network sends one UDP datagram a request to port 7603; the machine
 // answers from port 12345 to port 7013 of the sender. `palm` runs on the main thread, once in
 // every pass of the main loop (the touch setup open or not), and from the loop of a TV USB media
-// mode, which holds the main loop meanwhile; it has no thread of its own for the requests
-// themselves. A thread of the service, its reader, keeps the socket drained
-// into the senders' backlogs whatever the main loop's pace, a batch of datagrams a call, so a
+// mode, which holds the main loop meanwhile (a key command is answered there and not carried
+// out: the mode takes the remote's keys only); work that holds the main loop otherwise (a copy, a
+// page of the setup's tools, an update's restart page) serves the requests from its waits, held
+// (core/boot/main_held.h). It has no thread of its own for the requests themselves. A thread of
+// the service, its reader, keeps the socket drained into the senders' backlogs whatever the main
+// loop's pace, a batch of datagrams a call, so a
 // host that floods the port at a wire's rate is dropped as it comes instead of overflowing the
 // socket over a tablet's request (a sender over PALM_FLOOD_RATE is then dropped by the socket's
 // filter in the kernel for a while), and it wakes the main loop when a request was kept. A pass
@@ -17,9 +20,9 @@
 // the one holding the most gives way. So a host that floods the port is answered no faster than
 // any other, a tablet's request behind a flood is answered in the next pass, and a request a
 // tablet sends on a reply waits for the next pass.
-// The ordering functions are also called by the WeChat client on its own thread: they take the
-// play-list ring's lock and the download queue's lock themselves and draw only through views
-// that guard themselves.
+// The ordering functions serve the WeChat relay too, on the main thread (its client hands its
+// requests over, wechat_main_drain): they take the play-list ring's lock and the download
+// queue's lock themselves and draw only through views that guard themselves.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -62,7 +65,19 @@ void init_udp_sock_palm(void);
 void receive_udp_data_palm(void);
 // The pass's serving without its pause, for a loop that holds the main loop meanwhile (a TV USB
 // media mode): the requests that arrived are answered. Nothing before palm opened the socket.
+// It ends a hold of the main loop (vexo_main_served): what the held turns left for the views
+// follows, and an order kept during work outside a mode starts.
 void palm_serve(void);
+// The serving of a held turn (vexo_main_held_turn): the requests are answered without a drawing
+// or a key. A key command (volume, pause, stop, ...), a microphone step, a scene, the pairing
+// code's banner, the lights and the control box are answered and not carried out: the reply of a
+// key command tells the state as it stays. Orders are kept; their start, and the views, follow
+// once the main loop comes round.
+void palm_serve_held(void);
+// Why a remote client's key command (the tablet's, the relay's) is not pressed now, or null when
+// it is: work holds the main loop, or the TV USB media mode, which reads the remote's keys itself
+// with meanings of its own, is on. Main thread.
+const char* palm_key_refusal(void);
 void proc_data_palm(unsigned char* buffer, int count, struct sockaddr_in* socket_addr);
 void send_udp_data_palm(unsigned char* buffer, int len, struct sockaddr_in* socket_addr);
 
@@ -164,9 +179,33 @@ int get_soundctl_password(char* password);
 int set_ip(const char* ip_addr, const char* device);
 int SetLocalIp(const char* ip_addr, char* device);
 
-// ---- Ordering and queue commands (main thread or the WeChat thread) ----
-void palm_select_song(unsigned char* number);
-void presentsong(char* buffer, int mode);
+// ---- Ordering and queue commands (main thread: the tablet's and the WeChat relay's) ----
+// What became of the numbers of one order: how many it named, how many were taken, and why the
+// first one not taken was not. The status is the order reply's status byte.
+enum : uint8_t {
+    PALM_ORDER_TAKEN = 0,      // every number taken
+    PALM_ORDER_NO_SONG = 1,    // no such song in the library (cloud-only songs included)
+    PALM_ORDER_LIST_FULL = 2,  // the list of ordered songs is full
+    PALM_ORDER_NOT_KEPT = 3,   // no order is kept now (an update's restart follows)
+    PALM_ORDER_TOO_MANY = 4,   // more numbers than one request takes (PALM_ORDER_MOST)
+};
+constexpr int PALM_ORDER_MOST = 11;
+struct PalmOrderResult {
+    int asked = 0, taken = 0;
+    uint8_t status = PALM_ORDER_TAKEN;
+};
+// Orders the numbers of an order request (byte 0 the mode, then the text). A number not taken is
+// logged as an error naming it (who: "tablet", "WeChat relay"), and the TV says so as it does to
+// the remote when its songs' screen shows. result (may be null) gets what became of the numbers.
+void palm_select_song(unsigned char* number, PalmOrderResult* result = nullptr, const char* who = "tablet");
+void presentsong(char* buffer, int mode, PalmOrderResult* result = nullptr, const char* who = "tablet");
+// The reply's bytes after its status byte's place (from the status on): the status alone when
+// every number was taken, else the status, the count taken and the count asked (at most 255).
+// The byte count written (1 or 3) into out.
+int palm_order_reply(const PalmOrderResult& r, unsigned char* out);
+// Set while the machine cannot keep what is ordered (an update runs; its restart follows and the
+// list is not kept across it): orders are refused (PALM_ORDER_NOT_KEPT). Main thread.
+void palm_refuse_orders(bool refuse);
 void palm_del_order_song(unsigned char* buffer);
 void palm_prior_song(unsigned char* buffer);
 void palm_repeat_order_song(unsigned char* buffer);
@@ -174,8 +213,9 @@ void palm_cloud_down_order(unsigned char* buffer, char mode);
 void palm_cloud_down_priority(unsigned char* buffer);
 void palm_cloud_down_del(unsigned char* buffer);
 // While a mode holds playback (the TV setup or its password page, the touch setup, the disc, a
-// TV USB media mode or the TV USB browser) an order that would end the filler or public play
-// leaves what plays alone: the song waits at the head of the list for the mode's end.
+// TV USB media mode or the TV USB browser, or work that holds the main loop) an order that would
+// end the filler or public play leaves what plays alone: the song waits at the head of the list
+// for the mode's end.
 // palm_order_waiting tells whether one waits for its start still (the item that played when it
 // came has not changed); palm_order_start, called as such a mode ends, ends that item so that
 // the song starts (nothing when none waits). When the item ended during the mode, the pick held
@@ -183,6 +223,10 @@ void palm_cloud_down_del(unsigned char* buffer);
 // hand it over. Main thread.
 bool palm_order_waiting(void);
 void palm_order_start(void);
+// After a hold of the main loop (palm_serve): the views an edit made then left (the next song's
+// text, the TV's list), and the start of an order kept then when no mode holds playback. Main
+// thread.
+void palm_order_catch_up(void);
 // The queue's edits above change the table at once and leave its file, its page and its badge
 // to this, which the tablet service calls once a pass (and before it reports the files' sizes):
 // a burst of requests costs one write. Main thread only.

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/boot/main_held.h"
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "library/disc.h"
 #include "net/tablet/palm.h"
+#include "net/tablet/palm_parts.h"
 #include "platform/host/plat_clock.h"
 #include "playback/effects/sound_effects.h"
 #include "playback/next_song.h"
@@ -28,7 +30,11 @@
 #include "vexo_vga/vga_pages.h"
 
 namespace {
-constexpr int MAX_ADDED = 11;  // a request orders at most this many songs
+// Set by the update pages while their restart follows. Main thread only.
+bool g_orders_refused = false;
+// An edit of a held turn left the next song's text and the TV's list to the main loop. Main
+// thread only.
+bool g_views_due = false;
 
 // Ring index of list position q. The caller holds g_inquery_mutex.
 int ring_at(int q) { return (int)((g_cur_point + q) % SONG_LIMIT); }
@@ -39,8 +45,12 @@ bool names_entry(int q, const unsigned char* no) {
 }
 
 // The next song changed: its text on the TV is rebuilt and the marquee runs unless a TV page
-// covers it.
+// covers it. In a held turn the main loop does it as it comes round.
 void renew_next_song() {
+    if (vexo_main_held()) {
+        g_views_due = true;
+        return;
+    }
     UpdateNextSongContent();
     if (MainMenu_Flag == 0 && Show_BBE_SetupMenu_Flag == 0 && MT_Info_Flag == 0) Start_Marquee();
 }
@@ -77,12 +87,19 @@ void start_or_wait(uint32_t running, bool renew) {
         g_start_waits = true;
         g_start_item = running;
     }
-    UpdateNextSongContent();  // the marquee runs again as the mode ends
+    if (vexo_main_held())
+        g_views_due = true;
+    else
+        UpdateNextSongContent();  // the marquee runs again as the mode ends
     DPRINTF(1, "the ordered song waits for the mode to end (item %u plays)", (unsigned)running);
 }
 
 void redraw_tv_list() {
     if (TVMenu != 7) return;
+    if (vexo_main_held()) {
+        g_views_due = true;
+        return;
+    }
     InqueryPoint = -1;
     InqueryPointI = -1;
     TVShow_InqueryList(0);
@@ -108,44 +125,81 @@ bool find_local(const char* no, SONGDATA* out) {
 }
 
 // Stores one song (mode 1 appended, mode 0 behind the playing one); the ring index written, or
-// -1 when rec is null (no such song) or the list is full. Fullness is tested under the lock:
-// another producer may fill the ring at any time, and a write into a full ring overwrites the
-// playing entry.
-int store_song(const SONGDATA* rec, int mode) {
+// -1 when rec is null (no such song) or the list is full (*full set). Fullness is tested under
+// the lock: another producer may fill the ring at any time, and a write into a full ring
+// overwrites the playing entry.
+int store_song(const SONGDATA* rec, int mode, bool* full) {
     PlayListLock lock(__LINE__);
     if (play_list_full()) {
         printf("song full !!!!!!!!!!!!!!!\n");
+        *full = true;
         return -1;
     }
     if (rec == nullptr) return -1;
     return mode == 1 ? play_list_append_locked(rec) : play_list_insert_locked(rec);
 }
+
+// One number of an order into the list: PALM_ORDER_TAKEN, or why it was not taken.
+uint8_t order_one(const char* number, int mode) {
+    if (g_orders_refused) return PALM_ORDER_NOT_KEPT;
+    SONGDATA rec;
+    bool full = false;
+    const int slot = store_song(find_local(number, &rec) ? &rec : nullptr, mode, &full);
+    if (slot < 0) return full ? PALM_ORDER_LIST_FULL : PALM_ORDER_NO_SONG;
+    // Random order keeps its backup in step with the ring.
+    if (mode == 1)
+        VGA_3th_Add_PlayList_BackupData(slot);
+    else
+        VGA_3th_Reset_PlayList_BackupData();
+    return PALM_ORDER_TAKEN;
+}
 }  // namespace
 
-void palm_select_song(unsigned char* number) { presentsong((char*)number + 1, number[0] == 2 ? 0 : 1); }
+void palm_select_song(unsigned char* number, PalmOrderResult* result, const char* who) {
+    presentsong((char*)number + 1, number[0] == 2 ? 0 : 1, result, who);
+}
 
-void presentsong(char* buffer, int mode) {
+void presentsong(char* buffer, int mode, PalmOrderResult* result, const char* who) {
+    PalmOrderResult r;
     const size_t n = strip_separators(buffer) / 8;
+    r.asked = (int)n;
     const uint32_t running = stop_key_item();  // before the list changes
-    int added = 0;
-    for (size_t k = 0; k < n && added < MAX_ADDED; k++) {
+    for (size_t k = 0; k < n; k++) {
+        const char* number = buffer + 8 * k;
+        if (r.taken == PALM_ORDER_MOST) {
+            palm_order_not_taken(r, PALM_ORDER_TOO_MANY, number, (int)(n - k), who);
+            break;
+        }
         char group[9];
-        memcpy(group, buffer + 8 * k, 8);
+        memcpy(group, number, 8);
         group[8] = '\0';
         printf("%s\n", group);
-        SONGDATA rec;
-        const int slot = store_song(find_local(group, &rec) ? &rec : nullptr, mode);
-        if (slot < 0) continue;
-        added++;
-        // Random order keeps its backup in step with the ring.
-        if (mode == 1)
-            VGA_3th_Add_PlayList_BackupData(slot);
+        const uint8_t why = order_one(group, mode);
+        if (why == PALM_ORDER_TAKEN)
+            r.taken++;
         else
-            VGA_3th_Reset_PlayList_BackupData();
+            palm_order_not_taken(r, why, group, 1, who);
     }
-    if (added > 0 && (OrderSongCount == 1 || F9_Flag == 1)) start_or_wait(running, true);
+    if (n == 0) palm_order_not_taken(r, PALM_ORDER_NO_SONG, "", 0, who);
+    if (r.taken > 0 && (OrderSongCount == 1 || F9_Flag == 1)) start_or_wait(running, true);
     redraw_tv_list();
     Vexo_VGA_Update_Inquery();
+    if (result != nullptr) *result = r;
+}
+
+void palm_refuse_orders(bool refuse) {
+    if (refuse != g_orders_refused)
+        DPRINTF(1, "%s", refuse ? "orders are refused: the machine restarts after its update" : "orders are taken again");
+    g_orders_refused = refuse;
+}
+
+void palm_order_catch_up(void) {
+    if (g_views_due) {
+        g_views_due = false;
+        UpdateNextSongContent();
+        redraw_tv_list();
+    }
+    if (!mode_holds_playback() && palm_order_waiting()) palm_order_start();
 }
 
 bool palm_order_waiting(void) {
@@ -218,7 +272,7 @@ void palm_repeat_order_song(unsigned char* buffer) {
         }
     }
     if (full) {
-        vga_tip_line(g_SetupData.Language == '2' ? "Song Full" : "歌曲已满");
+        if (!vexo_main_held()) vga_tip_line(g_SetupData.Language == '2' ? "Song Full" : "歌曲已满");
         return;
     }
     VGA_3th_Reset_PlayList_BackupData();

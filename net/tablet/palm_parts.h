@@ -1,5 +1,7 @@
 // Steps of the tablet service shared by its files. Main thread only.
 #pragma once
+#include <cstdint>
+
 #include "library/disc.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 
@@ -15,3 +17,9 @@ void palm_box_command(int cmd);
 // Commands 48..52: a scene sound; 53: leave the scene panel.
 void palm_scene(int cmd);
 void palm_scene_leave(void);
+
+struct PalmOrderResult;
+// count numbers of an order, from number on (8 characters each; "" for an order naming none), not
+// taken for why: the result's status names the first refusal, the log has an error line naming
+// them, and the TV says it as the remote's number entry does when its songs' screen shows.
+void palm_order_not_taken(PalmOrderResult& r, uint8_t why, const char* number, int count, const char* who);

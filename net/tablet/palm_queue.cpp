@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/boot/main_held.h"
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
@@ -133,9 +134,9 @@ void palm_queue_save(void) {
         QueueLock lock;
         write_file_if_changed(QUEUE_FILE, g_Down_List, (int)(FtpDownSongCount * sizeof(SONGDATA)));
     }
-    // A TV USB media mode holds the main loop and the screens: the page and the badge follow once
-    // it has ended.
-    if (g_queue_redraw && g_USB_Mode == 0) {
+    // A TV USB media mode or other work holds the main loop and the screens: the page and the
+    // badge follow once it has ended.
+    if (g_queue_redraw && g_USB_Mode == 0 && !vexo_main_held()) {
         g_queue_redraw = false;
         VGA_Make_CloudList_3th();
         Show_CloudOrder_list_3th(0);

@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/boot/main_held.h"
 #include "core/boot/main_loop_wait.h"
 #include "core/log/vexo_debug.h"
 #include "core/vexo_main.h"
@@ -164,9 +165,44 @@ void position_edit(void (*edit)(unsigned char*), unsigned char* payload) {
     reply(242, bytes);
 }
 
+// The state a key command's status tells when the key does not act: the state as it is (pause,
+// mute, channel, volume) instead of the state the key leads to.
+int unchanged_status(int status) {
+    switch (status) {
+    case 1: return get_status_palm(7);
+    case 2: return get_status_palm(8);
+    case 3: return get_status_palm(9);
+    case 5: case 6: return get_status_palm(4);
+    default: return 0;
+    }
+}
+
+// Commands that press a key, step the microphone, start or leave a scene, show the pairing code,
+// pause the downloads (and repaint their button), switch the lights or drive the control box:
+// while work holds the main loop each is answered and not carried out.
+bool acts_on_the_machine(int cmd) {
+    return key_command(cmd) != nullptr || (cmd >= 106 && cmd <= 115) || (cmd >= 48 && cmd <= 53) || cmd == 11 ||
+           cmd == 20 || cmd == 38 || cmd == 128 || cmd == 129 || (cmd >= 134 && cmd <= 136) || cmd == 138 || cmd == 139;
+}
+
+// A command answered and not carried out (why: for the log): its reply, with a key command's
+// status as the state stays.
+void answer_unacted(int cmd, const char* why) {
+    DPRINTF(1, "tablet command %d answered and not carried out: %s", cmd, why);
+    if (const KeyCommand* k = key_command(cmd)) {
+        ack_buffer[HEADER] = (unsigned char)unchanged_status(k->status);
+        reply(k->code, k->status != 0 ? 1 : 0);
+        return;
+    }
+    reply(cmd == 108 || cmd == 109 ? 107 : cmd, 0);
+}
+
 // Carries out cmd (payload of size bytes, followed by at least one zero byte) and fills in the
 // reply; the reply's length stays 0 when there is none.
 void dispatch(int cmd, unsigned char* payload, int size, uint32_t sender) {
+    if (vexo_main_held() && acts_on_the_machine(cmd)) return answer_unacted(cmd, palm_key_refusal());
+    if (key_command(cmd) != nullptr)
+        if (const char* why = palm_key_refusal()) return answer_unacted(cmd, why);
     if (const KeyCommand* k = key_command(cmd)) {
         if (k->console != nullptr) puts(k->console);
         const int status = k->status != 0 ? get_status_palm(k->status) : 0;  // before the key acts
@@ -233,12 +269,13 @@ void dispatch(int cmd, unsigned char* payload, int size, uint32_t sender) {
         return;
     case 144: case 145: reply(cmd, 0); return;
     case 241: machine_status(); return;
-    case 242:
+    case 242: {
         puts("Palm_Select");
-        palm_select_song(payload);
-        ack_buffer[HEADER] = 0;
-        reply(247, 1);
+        PalmOrderResult taken;
+        palm_select_song(payload, &taken, "tablet");
+        reply(247, palm_order_reply(taken, ack_buffer + HEADER));
         return;
+    }
     case 243: puts("Palm_Inquery"); reply(242, get_inquery_number(ack_buffer + HEADER, 0)); return;
     case 244: puts("Palm_Played"); reply(243, get_played_number(ack_buffer + HEADER)); return;
     case 245: puts("Palm_Top"); reply(244, get_top_number(ack_buffer + HEADER, payload[0])); return;
@@ -531,7 +568,21 @@ void receive_udp_data_palm(void) {
     vexo_main_loop_pause_us(100);  // within the main loop's pass: part of its final wait
 }
 
+const char* palm_key_refusal(void) {
+    if (vexo_main_held()) return "work holds the main loop";
+    // The mode's keys mean their own: the next file (and the mode's end after the last one),
+    // pause and volume only over a file on show. The remote is its control.
+    if (g_USB_Mode != 0) return "the TV USB media mode takes the remote's keys only";
+    return nullptr;
+}
+
 void palm_serve(void) {
+    if (vexo_main_served()) palm_order_catch_up();
+    palm_serve_held();
+}
+
+void palm_serve_held(void) {
+    RemoteClientsTurn turn;
     if (socket_receive_palm >= 0) {
         if (!g_reader_running) palm_drain(socket_receive_palm, g_backlog, nullptr, nullptr);
         // Served once the reading is done: what a tablet sends on a reply waits for the next pass.

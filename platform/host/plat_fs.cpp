@@ -2,6 +2,7 @@
 #include "platform/host/plat_mount.h"
 
 #include "platform/host/plat_cdrom.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_devices.h"
 
 #include <algorithm>
@@ -333,15 +334,18 @@ long long read_fault_of(const char* host) {
 
 // A file read or written through a stream the stand-in watches: its writes spend the free
 // bytes of a disk of a given size (one that does not fit fails whole with ENOSPC), its reads
-// fail with EIO from a bad place on, and a test's read hook sees what they got.
+// fail with EIO from a bad place on, take the time of a slow drive, and a test's read hook sees
+// what they got.
 struct WatchedFile {
     int fd;
     std::string path;        // machine path
     bool limited;            // writes spend the disk's space
     long long bad_from = -1;  // first byte that cannot be read, or -1
+    unsigned kb_per_s = 0;    // the drive's read speed, 0 the host's
 };
 
 ssize_t read_told(const WatchedFile& f, ssize_t got) {
+    if (got > 0 && f.kb_per_s != 0) plat_sleep_us((uint64_t)got * 1000000u / ((uint64_t)f.kb_per_s * 1024u));
     if (got > 0)
         if (void (*hook)(const char*, size_t) = g_read_hook.load(std::memory_order_acquire))
             hook(f.path.c_str(), (size_t)got);
@@ -441,12 +445,13 @@ FILE* plat_fopen(const char* path, const char* mode) {
     if (limited) return_if_cut(path, flags, held);
     const bool reads = (flags & O_ACCMODE) != O_WRONLY;
     const long long bad_from = reads ? read_fault_of(host) : -1;
-    if (!limited && bad_from < 0 && !(reads && g_read_hook.load(std::memory_order_acquire) != nullptr)) {
+    const unsigned kb_per_s = reads ? plat_mount_read_speed(path) : 0;
+    if (!limited && bad_from < 0 && kb_per_s == 0 && !(reads && g_read_hook.load(std::memory_order_acquire) != nullptr)) {
         FILE* f = fdopen(fd, mode);
         if (f == nullptr) close(fd);
         return f;
     }
-    FILE* f = watched_file(new WatchedFile{fd, path, limited, bad_from}, mode);
+    FILE* f = watched_file(new WatchedFile{fd, path, limited, bad_from, kb_per_s}, mode);
     if (f == nullptr) close(fd);
     return f;
 }

@@ -44,6 +44,9 @@ const char kUsage[] =
     "  --disk-space POINT:FREE_MB:TOTAL_MB\n"
     "                       the drive mounted at POINT (e.g. /mnt/net1) reports these sizes and\n"
     "                       refuses writes past them, as a disk of that size would (repeatable)\n"
+    "  --read-speed POINT:KB_PER_S\n"
+    "                       the drive mounted at POINT (e.g. /mnt/net2) reads KB_PER_S kilobytes\n"
+    "                       a second, as a slow stick or disc would (repeatable)\n"
     "  --help               show this help\n";
 
 void* run_for_timer(void*) {
@@ -159,6 +162,15 @@ int plat_host_init(int argc, char** argv) {
                 free_mb > total_mb || total_mb > (1ull << 40))
                 bad("bad disk space", v);
             plat_mount_set_space(point, free_mb << 20, total_mb << 20);
+        } else if (strcmp(a, "--read-speed") == 0) {
+            const char* v = value();
+            char point[64];
+            unsigned kb_per_s = 0;
+            char tail = 0;
+            if (sscanf(v, "%63[^:]:%u%c", point, &kb_per_s, &tail) != 2 || point[0] != '/' || kb_per_s == 0 ||
+                kb_per_s > (1u << 30))
+                bad("bad read speed", v);
+            plat_mount_set_read_speed(point, kb_per_s);
         } else {
             bad("unknown option", a);
         }

@@ -319,6 +319,31 @@ void plat_mount_set_space(const char* mount_point, unsigned long long free_bytes
     g_space_given = true;
 }
 
+namespace {
+// Read speeds by mount point, guarded by g_speed_lock; g_speed_given says without the lock
+// whether there are any.
+std::mutex g_speed_lock;
+std::map<std::string, unsigned> g_speed;
+std::atomic<bool> g_speed_given{false};
+}  // namespace
+
+void plat_mount_set_read_speed(const char* mount_point, unsigned kb_per_s) {
+    std::lock_guard<std::mutex> hold(g_speed_lock);
+    if (kb_per_s == 0)
+        g_speed.erase(mount_point);
+    else
+        g_speed[mount_point] = kb_per_s;
+    g_speed_given = !g_speed.empty();
+}
+
+unsigned plat_mount_read_speed(const char* path) {
+    if (path == nullptr || !g_speed_given.load()) return 0;
+    std::lock_guard<std::mutex> hold(g_speed_lock);
+    for (const auto& [point, speed] : g_speed)
+        if (under(path, point)) return speed;
+    return 0;
+}
+
 void plat_mount_clear_space() {
     std::lock_guard<std::mutex> hold(g_space_lock);
     g_space.clear();

@@ -1,7 +1,8 @@
 // A tablet's requests while the demo machine is busy, through the peers: the TV setup (its menu
 // or only its password page), the TV USB media mode and the touch setup, on both skins. Each
 // request is answered within a second; an order is answered "taken", does not start while the
-// mode holds playback, and plays first and once as the mode is left. During a disc, a song
+// mode holds playback, and plays first and once as the mode is left. The TV USB media mode takes
+// no key of the tablet's. During a disc, a song
 // ordered to play next plays first once the disc is left.
 #include <csignal>
 #include <filesystem>
@@ -200,6 +201,18 @@ TEST_P(BusyOrder, ARequestIsAnsweredAtOnceAndAnOrderPlaysFirstOnceTheModeIsLeft)
         EXPECT_TRUE(m.touch_shows(std::string(c.name) + "-after-the-order", touch_password_shown, 10000));
     }
     EXPECT_EQ(m.kvod.since(from).find(ordered_path("10042")), std::string::npos) << m.kvod.since(from);
+    if (c.busy == Busyness::UsbMedia) {
+        // The mode reads the remote's keys itself: a tablet's pause and next song are answered
+        // with the state as it stays, and the stick's video plays on.
+        const size_t keys = m.kvod.log_size();
+        EXPECT_EQ(m.ask(89, {}, &ms), (Bytes{0x05, 0x00, 0x8B, 89, 1}));
+        EXPECT_LE(ms, 1000u);
+        EXPECT_EQ(m.ask(25, {}, &ms), (Bytes{0x04, 0x00, 0x8B, 0xF7}));
+        EXPECT_LE(ms, 1000u);
+        EXPECT_TRUE(m.kvod.wait_log(keys, "tablet command 25 answered and not carried out")) << m.kvod.since(keys);
+        for (const char* acted : {"Box_IR = 0x59", "Box_IR = 0x19", "Key_Pause", kBuilt.c_str()})
+            EXPECT_EQ(m.kvod.since(keys).find(acted), std::string::npos) << acted << "\n" << m.kvod.since(keys);
+    }
 
     from = m.kvod.log_size();
     leave(m, c);

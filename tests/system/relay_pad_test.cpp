@@ -29,6 +29,14 @@ namespace fs = std::filesystem;
 namespace {
 const std::string kBuilt = "(player_build_chain): g_play_path = ";
 
+// Whether kvod's output has the text in a line of the error level (its colour on a terminal).
+bool error_logged(const std::string& out, const std::string& text) {
+    const size_t at = out.find(text);
+    if (at == std::string::npos) return false;
+    const size_t line = out.rfind('\n', at);
+    return out.compare(line == std::string::npos ? 0 : line + 1, 7, "\33[0;31m") == 0;
+}
+
 // A demo root with kvod-peer beside it, whose first run wrote the settings, with the WeChat
 // client switched on and the files whose digests the client reports in place (the demo keeps no
 // charts, a machine with a play history has them).
@@ -86,8 +94,17 @@ TEST_F(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
     ASSERT_TRUE(relay.wait_bytes(8, 10000));
     relay.take();
 
+    // An order is answered with what became of it: taken, or not and why, the number named in
+    // an error line.
     ASSERT_TRUE(relay.send(PeerRelay::frame(0xF2, std::string("\x01") + "00012345")));
+    ASSERT_TRUE(relay.wait_bytes(7, 10000));
+    EXPECT_EQ(relay.take(), (PeerRelay::Bytes{0x05, 0x00, 0x8B, 0xF7, 0, 1, 1}));
     ASSERT_TRUE(peer_wait_until([&] { return logged(kBuilt + "/mnt/net1/song/1/23/12345.mpg"); }, 30000)) << kvod.err();
+    ASSERT_TRUE(relay.send(PeerRelay::frame(0xF2, std::string("\x01") + "00019999")));
+    ASSERT_TRUE(relay.wait_bytes(7, 10000));
+    EXPECT_EQ(relay.take(), (PeerRelay::Bytes{0x05, 0x00, 0x8B, 0xF7, PALM_ORDER_NO_SONG, 0, 1}));
+    EXPECT_TRUE(error_logged(kvod.err(), "WeChat relay order of song 00019999 not taken: no such song in the library"))
+        << kvod.err();
     // The relay sees it as the playing song.
     ASSERT_TRUE(relay.send(PeerRelay::frame(0xF3)));
     ASSERT_TRUE(relay.wait_bytes(16, 10000));
@@ -114,9 +131,9 @@ TEST_F(KvodRelay, APhoneOrdersThroughTheRelayAndAPadFetchesTheSongList) {
     EXPECT_TRUE(logged("wechat client started"));
 }
 
-// A phone orders while the operator has the TV setup open: the relay has no answer for a
-// refusal, so the order is kept; the song does not start behind the setup, and plays once the
-// setup is left, before public play goes on.
+// A phone orders while the operator has the TV setup open: the order is kept and answered
+// taken; the song does not start behind the setup, and plays once the setup is left, before
+// public play goes on.
 TEST_F(KvodRelay, AnOrderMadeWhileTheSetupIsOpenPlaysOnceItIsLeft) {
     PeerRelay relay(root.dir());
     ASSERT_TRUE(relay.ok());
@@ -136,6 +153,8 @@ TEST_F(KvodRelay, AnOrderMadeWhileTheSetupIsOpenPlaysOnceItIsLeft) {
     ASSERT_TRUE(relay.send(PeerRelay::frame(0xF2, std::string("\x01") + "00010008")));
     ASSERT_TRUE(peer_wait_until([&] { return logged("the ordered song waits for the mode to end", from); }, 10000))
         << kvod.err().substr(from);
+    ASSERT_TRUE(relay.wait_bytes(7, 10000));
+    EXPECT_EQ(relay.take(), (PeerRelay::Bytes{0x05, 0x00, 0x8B, 0xF7, 0, 1, 1}));
     const std::string song = kBuilt + "/mnt/net1/song/1/00/10008.";
     EXPECT_FALSE(logged(song, from)) << "it started behind the setup";
 
@@ -197,7 +216,18 @@ TEST_F(KvodRelay, ThePeerToolPlaysTheRelayAndThePad) {
     from = peer.log().size();
     peer.say("tablet order 12345");
     ASSERT_TRUE(peer_wait_until([&] { return logged("done: tablet order 12345", from); }, 10000)) << peer.log().substr(from);
-    EXPECT_FALSE(logged("tablet reply: none", from)) << peer.log().substr(from);
+    EXPECT_TRUE(logged("tablet reply: 05 00 8B F7 00 (order taken)", from)) << peer.log().substr(from);
+    // A number the library does not hold, from the tablet and from the relay: the peer says
+    // what the reply's status says, and an error line names the number.
+    from = peer.log().size();
+    peer.say("tablet order 19999 12345");
+    peer.say("relay order 19999");
+    EXPECT_TRUE(peer_wait_until([&] { return logged("relay <- 05 00 8B F7 01 00 01 (order: 0 of 1 taken: no such song)", from); }, 10000))
+        << peer.log().substr(from);
+    EXPECT_TRUE(logged("tablet reply: 07 00 8B F7 01 01 02 (order: 1 of 2 taken: no such song)", from)) << peer.log().substr(from);
+    EXPECT_TRUE(error_logged(kvod.err(), "tablet order of song 00019999 not taken: no such song in the library")) << kvod.err();
+    EXPECT_TRUE(error_logged(kvod.err(), "WeChat relay order of song 00019999 not taken: no such song in the library"))
+        << kvod.err();
     peer.say("pad get pad_song_vexo.txt 0 0 " + kept);
     const std::string got = "pad got " + std::to_string(song_list.size()) + " bytes, closed";
     EXPECT_TRUE(peer_wait_until([&] { return logged(got); }, 30000)) << peer.log();

@@ -146,12 +146,18 @@ struct TvDemo {
     PeerTool peer;
     KvodProcess kvod;
     TvShots tv;
-    // prepare (when given) adds to the root before the machine starts.
-    explicit TvDemo(bool pictures, const std::string& fonts = "fnt32chs.txt", void (*prepare)(const TestRoot&) = nullptr)
+    // prepare (when given) adds to the root before the machine starts; more_args are kvod's
+    // options beyond the root and the snapshot folder.
+    explicit TvDemo(bool pictures, const std::string& fonts = "fnt32chs.txt", void (*prepare)(const TestRoot&) = nullptr,
+                    const std::vector<std::string>& more_args = {})
         : made(make_tv_demo_root(root, pictures, fonts) && (prepare == nullptr || (prepare(root), true))),
           peer(root.dir()),
-          kvod({"--root", root.dir(), "--snapshot-dir", "snaps"}),
+          kvod(with_args({"--root", root.dir(), "--snapshot-dir", "snaps"}, more_args)),
           tv(kvod) {}
+    static std::vector<std::string> with_args(std::vector<std::string> args, const std::vector<std::string>& more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
     bool logged(const std::string& text) const { return kvod.err().find(text) != std::string::npos; }
     bool idle() {
         if (!made || !peer.ready()) return false;

@@ -57,12 +57,7 @@ void arm_timeout(uint32_t ms) {
 
 void digit_key(uint8_t key) {
     if (OrderSongCount > SONG_LIMIT - 1) {
-        TV_FillSurface(0, 0, 720, 480, 0);
-        Stop_Marquee();
-        const char* text = msg[7];
-        TV_FillSurface(60, 250, 24 * (int)strlen(text), 48, RED);
-        show_str48(60, 250, WHITE, BLACK, text);
-        arm_timeout(FULL_NOTICE_MS);
+        number_entry_full_notice();
         return;
     }
     if (Enter_Count >= 8) return;
@@ -203,6 +198,15 @@ void order_key(uint8_t key) {
     number_entry_clear();
 }
 }  // namespace
+
+void number_entry_full_notice(void) {
+    TV_FillSurface(0, 0, 720, 480, 0);
+    Stop_Marquee();
+    const char* text = msg[7];
+    TV_FillSurface(60, 250, 24 * (int)strlen(text), 48, RED);
+    show_str48(60, 250, WHITE, BLACK, text);
+    arm_timeout(FULL_NOTICE_MS);
+}
 
 bool number_entry_fill_short(void) {
     const uint32_t typed = Enter_Count;

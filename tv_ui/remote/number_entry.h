@@ -17,6 +17,9 @@ constexpr const char* SERVICE_CODE = "73164";
 constexpr const char* RANDOM_PLAY_NO = "99998";
 constexpr const char* PUBLIC_PLAY_NO = "99999";
 
+// The notice a digit typed with the list full shows ("歌曲已满,请稍后输入", 5 s), over a cleared
+// TV page. Main thread.
+void number_entry_full_notice(void);
 // Takes keys 21, 48 to 57, 81 and 85 of the plain song screen.
 void Proc_NOInput(unsigned char IR_KEY);
 // A short number (5 to 7 digits typed) filled out to eight with leading zeros, as OK orders it.

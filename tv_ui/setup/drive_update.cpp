@@ -11,6 +11,7 @@
 #include "core/setup.h"
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
+#include "net/tablet/palm.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
@@ -275,6 +276,8 @@ void Update_FromUsb(void) {
     if (!update_inst_drive_ready()) return no_drive();
     FILE* fp = plat_fopen(path, "rb");
     if (fp == nullptr) return no_drive();
+    // The restart the run asks for keeps no list: what a guest orders from now on is refused.
+    palm_refuse_orders(true);
     update_inst_account account;
     update_inst_account_start(&account);
     g_image_cut = false;
@@ -282,10 +285,12 @@ void Update_FromUsb(void) {
     fclose(fp);
     show_result(account, end);
     if (end != RunEnd::Whole) {
-        // Stopped early: the result stays until the operator leaves with [Back].
+        // Stopped early: the result stays until the operator leaves with [Back], and the machine
+        // goes on without a restart.
         alert(248, 379, setup_umsg[14]);
         show();
         wait_start_or_back(false);
+        palm_refuse_orders(false);
         return;
     }
     alert(192, 343, setup_umsg[27]);

@@ -9,6 +9,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "core/vexo_main.h"
+#include "net/tablet/palm.h"
 #include "platform/host/plat_flash.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
@@ -277,7 +278,11 @@ int vga_update_program_action(void* para, int event) {
     if (!has_widgets) return 0;
     if (s->state == UPDATE_PROGRAM_UPDATING) {
         char result[96];
+        // The restart the run asks for keeps no list: what a guest orders meanwhile is refused,
+        // unless the run stops early and the machine goes on.
+        palm_refuse_orders(true);
         if (update_program(s, result, sizeof result) < 0) {
+            palm_refuse_orders(false);
             s->state = UPDATE_PROGRAM_PRE;
             return 1;
         }

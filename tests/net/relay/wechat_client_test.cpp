@@ -146,12 +146,16 @@ TEST_F(WechatClient, CarriesOutTheRelaysCommands) {
         Bytes answer;
         std::vector<int> after;
         uint8_t key;
+        Bytes replied = {};  // what the client sends once the main loop carried the frame out
     } cases[] = {
         {"list, empty", {}, PeerRelay::frame(0xF3), machine(0xF2, le32(0)), {}, 0},
         {"list, three", {5, 6, 7}, PeerRelay::frame(0xF3),
          machine(0xF2, [] { Bytes b = le32(24); for (auto s : {"00000005", "00000006", "00000007"}) b.insert(b.end(), s, s + 8); return b; }()),
          {5, 6, 7}, 0},
-        {"order three", {5}, PeerRelay::frame(0xF2, "\x01" "000000100000001100000012"), {}, {5, 10, 11, 12}, 0},
+        {"order three", {5}, PeerRelay::frame(0xF2, "\x01" "000000100000001100000012"), {}, {5, 10, 11, 12}, 0,
+         machine(0xF7, {0, 3, 3})},
+        {"order one known of three", {5}, PeerRelay::frame(0xF2, "\x01" "000099990000001000001001"), {}, {5, 10}, 0,
+         machine(0xF7, {1, 1, 3})},
         {"first the third", {5, 6, 7}, PeerRelay::frame(0xF2, "\x02" "00000007"), {}, {5, 7, 6}, 0},
         {"first the playing", {5, 6, 7}, PeerRelay::frame(0xF2, "\x02" "00000005"), {}, {5, 6, 7}, 0},
         {"first one not ordered", {5, 6, 7}, PeerRelay::frame(0xF2, "\x02" "00000009"), {}, {5, 6, 7}, 0},
@@ -171,6 +175,30 @@ TEST_F(WechatClient, CarriesOutTheRelaysCommands) {
         wechat_main_drain();
         EXPECT_EQ(list(), c.after) << c.what;
         EXPECT_EQ(Box_IR, c.key) << c.what;
+        cycles(2);
+        EXPECT_EQ(relay->take(), c.replied) << c.what;
+    }
+}
+
+// A loop that reads the remote's keys itself (work that holds the main loop, the TV USB media
+// mode) gets none of a phone's; an order is still taken and answered.
+TEST_F(WechatClient, APhonesKeysAreNotPressedIntoALoopThatReadsTheRemote) {
+    connect_relay();
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "work holds the main loop" : "the TV USB media mode");
+        std::unique_ptr<HeldMainLoop> work;
+        if (held) work = std::make_unique<HeldMainLoop>();
+        g_USB_Mode = held ? 0 : 1;
+        ring({5});
+        Box_IR = 0;
+        for (const Bytes& key : {PeerRelay::frame(0x02), PeerRelay::frame(0x19), PeerRelay::frame(0x59)}) ask(key);
+        ask(PeerRelay::frame(0xF2, "\x01" "00000010"));
+        wechat_main_drain();
+        EXPECT_EQ(Box_IR, 0);
+        EXPECT_EQ(list(), (std::vector<int>{5, 10}));
+        cycles(2);
+        EXPECT_EQ(relay->take(), machine(0xF7, {0, 1, 1}));
+        g_USB_Mode = 0;
     }
 }
 

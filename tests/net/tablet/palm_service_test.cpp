@@ -130,6 +130,32 @@ TEST_F(PalmService, KeysAndTheirReplies) {
     }
 }
 
+// The TV USB media mode reads the remote's keys itself: a tablet's key commands are answered with
+// the state as it stays and press nothing; its other requests are served as ever.
+TEST_F(PalmService, InTheTvUsbMediaModeKeyCommandsAreAnsweredAndPressNothing) {
+    g_USB_Mode = 1;
+    g_paused_flag = false;
+    MuteFlag = 0;
+    struct Case {
+        const char* name;
+        uint8_t cmd;
+        Bytes reply;
+    } cases[] = {
+        {"volume up", 2, {0x05, 0x00, 0x8B, 0x02, 50}},   {"volume down", 3, {0x05, 0x00, 0x8B, 0x02, 50}},
+        {"next song", 25, {0x04, 0x00, 0x8B, 0xF7}},     {"mute", 76, {0x05, 0x00, 0x8B, 76, 1}},
+        {"pause", 89, {0x05, 0x00, 0x8B, 89, 1}},         {"light mode 1", 32, {0x04, 0x00, 0x8B, 32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box_IR = 0;
+        EXPECT_EQ(ask(c.cmd), c.reply);
+        EXPECT_EQ(Box_IR, 0);
+    }
+    ring({5});
+    EXPECT_EQ(ask(243), cat(header(12, 242), numbers({5})));
+    g_USB_Mode = 0;
+}
+
 TEST_F(PalmService, ReplyCodesOfTheOddCommands) {
     EXPECT_EQ(ask(108), header(4, 0x6B));
     EXPECT_EQ(ask(109), header(4, 0x6B));
@@ -219,8 +245,9 @@ TEST_F(PalmService, AnOrderTextEndsWithItsDatagram) {
         payload.insert(payload.end(), n.begin(), n.end());
     }
     payload.resize(1020);
-    EXPECT_EQ(ask(242, payload).size(), 5u);
-    EXPECT_EQ(list().size(), 12u);  // eleven added
+    // Eleven added; the reply says so of the 127 numbers named.
+    EXPECT_EQ(ask(242, payload), (Bytes{0x07, 0x00, 0x8B, 0xF7, PALM_ORDER_TOO_MANY, 11, 127}));
+    EXPECT_EQ(list().size(), 12u);
 }
 
 TEST_F(PalmService, StatusReplies) {

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/boot/main_held.h"
+#include "core/boot/main_loop_wait.h"
 #include "core/setup.h"
 #include "net/ftp_server.h"
 #include "net/tablet/palm.h"
+#include "platform/host/plat_clock.h"
 #include "support/song_records.h"
 #include "tv_ui/osd/banner_rig.h"
 #include "vexo_vga/vga_pages.h"
@@ -99,4 +102,22 @@ protected:
     }
 
     std::vector<SONGDATA> catalogue;
+};
+
+// Work that holds the main loop, for as long as the object lives, under the manual clock: a pass
+// begun MAIN_HELD_MS ago and the first held turn taken. Its end is the pass's own turn of the
+// remote clients (vexo_main_served) and the pass's wait.
+struct HeldMainLoop {
+    HeldMainLoop() {
+        vexo_main_loop_pass_begins();
+        plat_clock_advance_us(MAIN_HELD_MS * 1000u);
+        vexo_main_held_turn();
+    }
+    ~HeldMainLoop() { end(); }
+    void end() {
+        vexo_main_served();
+        if (vexo_main_loop_in_pass(nullptr)) vexo_main_loop_wait();
+    }
+    HeldMainLoop(const HeldMainLoop&) = delete;
+    HeldMainLoop& operator=(const HeldMainLoop&) = delete;
 };

@@ -2,8 +2,10 @@
 // order), the end of random order after other edits, the count badge of the common bar's
 // ordered-songs button and the panel's redraw after a play-list change. Main thread.
 #include <cstdio>
+#include <utility>
 #include <unistd.h>
 
+#include "core/boot/main_held.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "platform/host/bkni.h"
@@ -24,6 +26,9 @@ int g_needed_write_ordered;  // main thread
 
 namespace {
 constexpr int kBadgeX = 78, kBadge = 24;
+// Random order ended by an edit the main loop did not draw: its button follows with the badge.
+// Main thread only.
+bool g_random_button_stale = false;
 
 // The process's first thread runs the main loop.
 bool on_main_thread() { return gettid() == getpid(); }
@@ -169,16 +174,22 @@ void VGA_3th_Order_Random(void) {
     g_needed_write_ordered = 1;
 }
 
-// The public play of the next-song thread orders songs too: only the main thread draws (the
-// main loop redraws the badge on the queue notice every edit gives).
+// The public play of the next-song thread orders songs too, and a remote client's order may come
+// while work holds the main loop: only the main loop draws (it redraws the badge on the queue
+// notice every edit gives, and the random button with it).
 void VGA_3th_Reset_PlayList_BackupData(void) {
-    const bool main_thread = on_main_thread();
-    if (main_thread) VGA_3th_Update_SongCount();
-    if (play_list_random_end() && main_thread) random_button_off();
+    const bool draws = on_main_thread() && !vexo_main_held();
+    if (draws) VGA_3th_Update_SongCount();
+    if (play_list_random_end()) {
+        if (draws)
+            random_button_off();
+        else if (on_main_thread())
+            g_random_button_stale = true;
+    }
 }
 
 void VGA_3th_Add_PlayList_BackupData(int index) {
-    if (on_main_thread()) {
+    if (on_main_thread() && !vexo_main_held()) {
         order_flag = 1;
         VGA_3th_Update_SongCount();
     }
@@ -198,6 +209,7 @@ void VGA_3th_Update_PlayList(void) {
 }
 
 void VGA_3th_Update_SongCount(void) {
+    if (std::exchange(g_random_button_stale, false)) random_button_off();
     Surface& normal = comm.icon_d[13];
     Surface& selected = comm.icon_s[13];
     if (normal.surface == nullptr || selected.surface == nullptr || vga_3th_song_text_surface() == nullptr) return;

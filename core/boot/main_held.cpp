@@ -1,0 +1,51 @@
+#include "core/boot/main_held.h"
+
+#include <atomic>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "core/boot/main_loop_wait.h"
+#include "core/catalogue/catalogue_lock.h"
+#include "net/relay/wechat.h"
+#include "net/tablet/palm.h"
+#include "platform/host/plat_clock.h"
+#include "tv_ui/play_list.h"
+
+namespace {
+// Written by the main thread; read through vexo_main_held, on any thread.
+std::atomic<bool> g_held{false};
+// Main thread only.
+uint64_t g_served_ms = 0;  // the last turn of the remote clients, held or not
+int g_turns = 0;           // RemoteClientsTurn scopes open
+
+// The process's first thread runs the main loop; asked once a thread.
+bool on_main_thread() {
+    thread_local const bool main = syscall(SYS_gettid) == getpid();
+    return main;
+}
+}  // namespace
+
+void vexo_main_held_turn(void) {
+    uint64_t begun = 0;
+    if (!on_main_thread() || g_turns > 0 || !vexo_main_loop_in_pass(&begun)) return;
+    const uint64_t now = plat_clock_ms();
+    const uint64_t last = g_served_ms > begun ? g_served_ms : begun;
+    if (now - last < (g_held ? MAIN_HELD_TURN_MS : MAIN_HELD_MS)) return;
+    // An order reads the catalogue and writes the ring: not while this thread changes either.
+    if (play_list_lock_held() || catalogue_edit_held()) return;
+    g_held = true;
+    g_served_ms = now;
+    RemoteClientsTurn turn;
+    palm_serve_held();
+    wechat_main_drain();
+}
+
+RemoteClientsTurn::RemoteClientsTurn() { g_turns++; }
+RemoteClientsTurn::~RemoteClientsTurn() { g_turns--; }
+
+bool vexo_main_held(void) { return g_held.load(std::memory_order_relaxed); }
+
+bool vexo_main_served(void) {
+    g_served_ms = plat_clock_ms();
+    return g_held.exchange(false);
+}

@@ -1,0 +1,40 @@
+// The remote clients answered while work holds the main loop. A copy, a question or result page of
+// the setup's tools, the restart page an update leaves: such work runs inside one pass of the main
+// loop, so the pass's own turn of the tablet service and the WeChat relay (palm, the relay's
+// drain) does not come until it ends. Every such loop waits on the main thread, for keys (the key
+// poll, Vexo_Uart_Read_Datax) or for time (vexo_sleep_unless_shutdown, the wait that only a
+// shutdown ends): both take vexo_main_held_turn, which gives the remote clients their turn once
+// no loop gave it for MAIN_HELD_MS. Serving stays on the main thread, with the globals it always
+// used. A pass that is only slow (a page drawn) and sleeps gives no such turn: its sleeps are not
+// waits of this kind, and its own turn comes soon.
+//
+// What a held turn does differs from the pass's: it draws nothing (the work's page stays as it
+// is), presses no key into the loop that holds (a tablet's stop must not end a copy), and starts no
+// ordered song (it is kept and starts once the work is over); see palm.h and wechat.h.
+#pragma once
+#include <cstdint>
+
+// How long the pass may go on without the remote clients' turn before they are served held.
+constexpr unsigned MAIN_HELD_MS = 300;
+// How often a held turn comes at most while the hold lasts.
+constexpr unsigned MAIN_HELD_TURN_MS = 20;
+
+// A turn of the main thread's waits. Nothing on another thread, outside a pass, inside a remote
+// client's turn (RemoteClientsTurn), or while this thread is in the middle of an edit of the
+// play list or the catalogue.
+void vexo_main_held_turn(void);
+// The remote clients' requests being carried out on the main thread (the pass's turn, a mode's,
+// a held one): whatever they wait for, no held turn begins inside them. Main thread.
+class RemoteClientsTurn {
+public:
+    RemoteClientsTurn();
+    ~RemoteClientsTurn();
+    RemoteClientsTurn(const RemoteClientsTurn&) = delete;
+    RemoteClientsTurn& operator=(const RemoteClientsTurn&) = delete;
+};
+// Whether the main loop is held: from the first held turn until the pass's own turn (or a mode's
+// loop that serves the remote clients itself) comes round. Any thread.
+bool vexo_main_held(void);
+// The remote clients had the turn of a loop that runs them (the pass's own, a mode's): the hold
+// is over. True when it was held until now. Main thread.
+bool vexo_main_served(void);
