@@ -7,3 +7,9 @@
 
 extern StringTable<5> setting_unsaved_msg;
 extern StringSource<5> csetting_unsaved_msg, esetting_unsaved_msg;
+
+// The deletion pages' word that songs were not deleted because a list or the deletion's journal
+// could not be written (every list and file left as it was): row 0 the disk is full, row 1
+// another write failure; rows 2 and 3 the same for a batch, with the number of songs kept.
+extern StringTable<4> delete_unsaved_msg;
+extern StringSource<4> cdelete_unsaved_msg, edelete_unsaved_msg;
