@@ -48,8 +48,7 @@ void update_charts(const SONGDATA& old, SONGDATA record) {
     record.LF[0] = '\r';
     record.LF[1] = '\n';
     if ((unsigned char)record.SongCnt > '9') record.SongCnt = '9';
-    if (record.SongMode != '1')
-        song_txt_replace(Chart(top_string_8[7]).path, &record, (int)sizeof record, 0, 8);
+    if (record.SongMode != '1') song_txt_replace(Chart(top_string_8[7]).path, &record, (int)sizeof record, 0, 8);
     if (!language_chart(old.Language) || old.Language == record.Language) return;
     song_txt_delete(Chart(top_string_8[old.Language - '1']).path, old.SongNo, (int)sizeof record, 0, 8);
     if (!language_chart(record.Language)) return;

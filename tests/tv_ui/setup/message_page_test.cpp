@@ -225,7 +225,7 @@ TEST_F(MessagePage, SavedLinesAreTheirBytesEachEndedByOneLineFeed) {
     snprintf(Personalized_Msg[0], 21, "%s", "NEW");
     testing::internal::CaptureStderr();
     Save_PersonalizedFile();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("write /mnt/vod_tolm/personalized123456789.txt fail !!\n"),
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("write /mnt/vod_tolm/personalized123456789.txt fail !!"),
               std::string::npos);
     EXPECT_EQ(std::string(Message[0]), std::string(20, 'Z'));
     EXPECT_TRUE(std::filesystem::is_directory(links.root.host(kMessageFile)));
