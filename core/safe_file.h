@@ -38,11 +38,14 @@ public:
     void discard();
 
 private:
+    // Marks the writer spoiled, keeping the first failure's errno.
+    void fail();
     char path_[512];
     char tmp_path_[544];
     FILE* tmp_ = nullptr;
     bool failed_ = false;
     bool prepared_ = false;  // the temporary is closed and on the disk
+    int error_ = 0;          // errno of the first failure, for its one log line
 };
 
 // Results of safe_replace_file.

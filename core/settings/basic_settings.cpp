@@ -133,8 +133,7 @@ void Read_BasicSetting(void) {
         set_defaults(fresh);
         if (safe_replace_file(path, &fresh, sizeof fresh) != SAFE_FILE_OK) {
             // The defaults are the settings in force all the same (a full disk at a first start);
-            // the next start tries the file again.
-            fprintf(stderr, "create default %s fail!!\n", path);
+            // the next start tries the file again. The writer logged why.
             fresh.Audio_EffectFlag = effect;
             setting_replace(g_basic_setting, fresh);
             send_man_voice();
@@ -175,8 +174,7 @@ int basic_setting_store(void) {
     SYSTME_BASICSETTING rec = g_basic_setting;
     rec.Audio_EffectFlag = '0';  // stored off; memory keeps the run-time value
     g_unsaved.keep_out(rec);
-    if (safe_replace_file(path, &rec, sizeof rec) != SAFE_FILE_OK) {
-        DPRINTF(2, "write %s fail !!", path);
+    if (safe_replace_file(path, &rec, sizeof rec) != SAFE_FILE_OK) {  // the writer logged why
         g_unsaved.not_stored(rec, path);
         return -1;
     }
@@ -207,10 +205,7 @@ void Create_DefaultBasicSetting(void) {
     SYSTME_BASICSETTING fresh = g_basic_setting;
     set_defaults(fresh);
     fresh.VGA_First_index = g_basic_setting.VGA_First_index;
-    if (safe_replace_file(path, &fresh, sizeof fresh) != SAFE_FILE_OK) {
-        fprintf(stderr, "create default %s fail!!\n", path);
-        return;
-    }
+    if (safe_replace_file(path, &fresh, sizeof fresh) != SAFE_FILE_OK) return;  // the writer logged why
     g_unsaved.forget();
     setting_replace(g_basic_setting, fresh);
     sync();

@@ -179,10 +179,7 @@ int Save_PublicSetting(int mode) {
     }
     unsigned char image[PUBLIC_FILE_BYTES];
     public_image(image);
-    if (safe_replace_file(path, image, sizeof image) != 0) {
-        DPRINTF(2, "save %s fail !!!", path);
-        return -1;
-    }
+    if (safe_replace_file(path, image, sizeof image) != 0) return -1;  // the writer logged why
     printf("save %s , count = %d\n", path, kept);
     sync();
     return 0;

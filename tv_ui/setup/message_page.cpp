@@ -303,10 +303,7 @@ int Save_PersonalizedFile(void) {
         n += len;
         bytes[n++] = '\n';
     }
-    if (safe_replace_file(path, bytes, n) != SAFE_FILE_OK) {
-        DPRINTF(2, "write %s fail !!", path);
-        return -1;
-    }
+    if (safe_replace_file(path, bytes, n) != SAFE_FILE_OK) return -1;  // the writer logged why
     sync();
     Message_Flag = (signed char)Read_Message();
     if (Message_Flag == 1) Show_Message = 1;
