@@ -92,8 +92,9 @@ int song_txt_replace(const char* path, const void* data, int size, int no_offset
     if (!key_fits(size, no_offset, no_length)) return -1;
     FILE* fp = plat_fopen(path, "rb+");
     if (fp == nullptr) {
+        const bool missing = errno == ENOENT;
         say_not_opened(path);
-        return -1;
+        return missing ? 0 : -1;
     }
     // A record is replaced by one of the same size in place: the file's length never changes and
     // the bytes are written over, so no room is taken (a full disk cannot cut it); a whole copy

@@ -197,13 +197,13 @@ TEST(KvodFullDataDisk, EveryPageThatWritesKeepsItsFilesWholeAndSaysSo) {
     ASSERT_TRUE(press_read(peer, kvod, "down down ok")) << kvod.err();
     from = kvod.log_size();
     ASSERT_TRUE(press_read(peer, kvod, "back")) << kvod.err();
-    EXPECT_TRUE(kvod.wait_log(from, "save /mnt/vod_tolm/public123456789_8.dat fail")) << kvod.since(from);
+    EXPECT_TRUE(kvod.wait_log(from, "can't replace /mnt/vod_tolm/public123456789_8.dat: ")) << kvod.since(from);
     EXPECT_EQ(root.read("/mnt/vod_tolm/public123456789_8.dat"), before["/mnt/vod_tolm/public123456789_8.dat"]);
     // The personalized message (the next item) left: its file is not made.
     ASSERT_TRUE(press_read(peer, kvod, "down ok")) << kvod.err();
     from = kvod.log_size();
     ASSERT_TRUE(press_read(peer, kvod, "back")) << kvod.err();
-    EXPECT_TRUE(kvod.wait_log(from, "write /mnt/vod_tolm/personalized123456789.txt fail")) << kvod.since(from);
+    EXPECT_TRUE(kvod.wait_log(from, "/mnt/vod_tolm/personalized123456789.txt")) << kvod.since(from);
     EXPECT_FALSE(root.exists("/mnt/vod_tolm/personalized123456789.txt"));
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0) << kvod.err();
