@@ -3,9 +3,9 @@
 // - one number deleted (Delete_HDD_Songtxt) with a 200 000-record "song_vexo_8.txt" (34.6 MB)
 //   and nine 1 000-record charts listing it, against cp of the same files (read, write, and the
 //   flush to the disk the list's replacement makes);
-// - the closing step of the list deletion (MTDelete_Record_SongTxt), 200 songs marked, lists of
-//   200 000 records on two drives, against one read and one write of each list; its reload of
-//   the catalogue is timed beside it.
+// - the list deletion's edit of the lists (songs_delete_whole of the 200 picked songs), lists of
+//   200 000 records on two drives, each replaced whole, against one read and one write of each
+//   list; the closing step's reload of the catalogue (MTDelete_Record_SongTxt) is timed beside it.
 // - the batch delete by list file (ReadDelSongTxt): 250 numbers from a USB disk's list, spread
 //   over 200 000-record lists on two drives, in groups of 100 (three passes over the lists),
 //   against one read and one write of each list it edits.
@@ -169,17 +169,12 @@ void record_songtxt() {
     MTDelete_Record_SongTxt();
 }
 
-// The step's list edits alone: the sorted numbers out of both drives' lists in place.
+// The deletion's list edits: the marked songs out of both drives' lists, each list replaced whole.
 void edit_lists_only() {
-    std::vector<SONGDATA> gone;
+    std::vector<std::string> gone;
     for (uint32_t i = 0; i < g_local_song_cnt; i++)
-        if (((uint8_t)g_SongData[i].Reserved[1] >> 5) == 1) gone.push_back(g_SongData[i]);
-    const int n = sort_song_no(gone.data(), (int)gone.size(), (int)sizeof(SONGDATA), 8, 0);
-    for (int d = 1; d <= 2; d++) {
-        const std::string dir = "/mnt/net" + std::to_string(d) + "/vod_tolm/";
-        delete_sorted_from_list((dir + "song_vexo_8.txt").c_str(), gone.data(), n, (int)sizeof(SONGDATA_8), nullptr);
-        delete_sorted_from_list((dir + "NewAddSong_8.txt").c_str(), gone.data(), n, (int)sizeof(SONGDATA), nullptr);
-    }
+        if (((uint8_t)g_SongData[i].Reserved[1] >> 5) == 1) gone.emplace_back(g_SongData[i].SongNo, 8);
+    if (songs_delete_whole(gone) != SONGS_DELETED) abort();
 }
 
 // One read and one write of each list, flushed as the edit's lists are.
@@ -202,7 +197,7 @@ void BM_ListDeletionClosingStep(benchmark::State& state) {
     bench_root();
     Create_Surface();
     SetupPageFlag = 35;
-    in_turn(state, read_write_lists, {{"edit", edit_lists_only}, {"with_reload", record_songtxt}}, lay_marked_drives);
+    in_turn(state, read_write_lists, {{"edit", edit_lists_only}, {"reload", record_songtxt}}, lay_marked_drives);
 }
 BENCHMARK(BM_ListDeletionClosingStep)->Iterations(5)->UseRealTime();
 

@@ -82,19 +82,22 @@ void release_temp(const char* tmp_path) {
 }
 
 // Makes the rename itself durable.
-void sync_directory_of(const char* path) {
+void sync_directory_of(const char* path) { safe_file_sync_dir_of(path); }
+}  // namespace
+
+int safe_file_sync_dir_of(const char* path) {
     char dir[PATH_MAX];
     snprintf(dir, sizeof dir, "%s", path);
     char* slash = strrchr(dir, '/');
-    if (slash == nullptr) return;
+    if (slash == nullptr) return -1;
     if (slash == dir) slash[1] = '\0';
     else *slash = '\0';
     int fd = plat_open(dir, O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
+    if (fd < 0) return -1;
+    const int rc = plat_fsync(fd);
     close(fd);
+    return rc;
 }
-}  // namespace
 
 void safe_file_set_before_rename_hook(void (*hook)(void)) { g_before_rename.store(hook); }
 void safe_file_set_after_keep_hook(void (*hook)(void)) { g_after_keep.store(hook); }
@@ -147,11 +150,20 @@ bool SafeFileWriter::write(const void* data, size_t count) {
 
 int SafeFileWriter::commit() { return commit_keeping(nullptr) == SAFE_FILE_OK ? 0 : -1; }
 
-int SafeFileWriter::commit_keeping(const char* keep_as) {
-    if (tmp_ == nullptr) return SAFE_FILE_WRITE_FAILED;
-    if (fflush(tmp_) != 0 || fsync(fileno(tmp_)) != 0) fail();
+int SafeFileWriter::prepare() {
+    if (prepared_) return failed_ ? -1 : 0;
+    if (tmp_ == nullptr) return -1;
+    if (fflush(tmp_) != 0 || plat_fsync(fileno(tmp_)) != 0) fail();
     if (fclose(tmp_) != 0) fail();
     tmp_ = nullptr;
+    prepared_ = true;
+    return failed_ ? -1 : 0;
+}
+
+int SafeFileWriter::commit_keeping(const char* keep_as) {
+    if (!prepared_ && tmp_ == nullptr) return SAFE_FILE_WRITE_FAILED;
+    prepare();
+    prepared_ = false;  // from here the temporary is renamed or removed
     if (!failed_) {
         if (void (*hook)(void) = g_before_rename.load()) hook();
     }
@@ -189,9 +201,10 @@ int SafeFileWriter::commit_keeping(const char* keep_as) {
 }
 
 void SafeFileWriter::discard() {
-    if (tmp_ == nullptr) return;
-    fclose(tmp_);
+    if (tmp_ == nullptr && !prepared_) return;
+    if (tmp_ != nullptr) fclose(tmp_);
     tmp_ = nullptr;
+    prepared_ = false;
     plat_remove(tmp_path_);
     release_temp(tmp_path_);
 }
@@ -201,6 +214,29 @@ int safe_replace_file(const char* path, const void* data, size_t count, int mode
     if (w.file() == nullptr) return SAFE_FILE_CREATE_FAILED;
     if (!w.write(data, count) || w.commit() != 0) return SAFE_FILE_WRITE_FAILED;
     return SAFE_FILE_OK;
+}
+
+int safe_append_file(const char* path, const void* data, size_t count) {
+    const int fd = plat_open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return -1;
+    }
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = plat_write(fd, bytes + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += (size_t)n;
+    }
+    const bool whole = done == count && plat_fsync(fd) == 0;
+    if (!whole && done > 0 && plat_ftruncate(fd, st.st_size) != 0)
+        DPRINTF(2, "%s not cut back to %lld bytes after a short append", path, (long long)st.st_size);
+    close(fd);
+    return whole ? 0 : -1;
 }
 
 bool safe_file_holds(const char* path, const void* data, size_t count) {

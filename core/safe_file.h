@@ -22,6 +22,10 @@ public:
     FILE* file() const { return tmp_; }
     // Writes count bytes; false (and the writer is spoiled) on a short write.
     bool write(const void* data, size_t count);
+    // Puts the new content on the disk under the temporary name (flushed, synced, closed) without
+    // renaming it yet: 0, or -1 when that failed. commit() then only renames, so many files can
+    // be made ready before any of them takes its name.
+    int prepare();
     // Flushes, syncs and renames the temporary over the path. 0, or -1 when anything failed
     // (the old file then stays as it was).
     int commit();
@@ -40,7 +44,8 @@ private:
     char tmp_path_[544];
     FILE* tmp_ = nullptr;
     bool failed_ = false;
-    int error_ = 0;  // errno of the first failure, for its one log line
+    bool prepared_ = false;  // the temporary is closed and on the disk
+    int error_ = 0;          // errno of the first failure, for its one log line
 };
 
 // Results of safe_replace_file.
@@ -65,6 +70,11 @@ int safe_make_if_missing(const char* path, const void* data, size_t count);
 // SAFE_FILE_OK, or a failure: SAFE_FILE_CREATE_FAILED when src or the temporary cannot be opened.
 int safe_copy_file(const char* dst, const char* src, const char* keep_old_as = nullptr, long long expect_size = -1);
 
+// Appends count bytes to the file at path (made when missing) whole or not at all: a write that
+// falls short is cut off again, so the file never ends in half a record. 0, or -1 (the file as
+// it was, when the cut succeeded).
+int safe_append_file(const char* path, const void* data, size_t count);
+
 // True when the file at path holds exactly the count bytes of data (and nothing more).
 bool safe_file_holds(const char* path, const void* data, size_t count);
 
@@ -75,6 +85,10 @@ void safe_file_clear_stale(const char* dir);
 // Removes the temporaries of path's file that no writer of this process holds; the number
 // removed (each logged).
 int safe_file_clear_stale_of(const char* path);
+
+// Makes the names of path's folder durable (a rename or removal in it survives a power cut):
+// 0, or -1 when the folder could not be flushed.
+int safe_file_sync_dir_of(const char* path);
 
 // For tests: runs in commit() just before the rename (the new bytes are on the disk in the
 // temporary file), where a power cut is simulated. Null to remove.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/setup.h"
+#include "library/delete/whole_delete.h"
 #include "library/record_page.h"
 
 // Listing chosen on the deletion page (1 to 4): the TV list builders count matches only for
@@ -36,15 +37,15 @@ void MTDelete_Show_Double_Line(int draw_line);
 void MTDelete_Show_Help(void);
 // The deletion page with the space freed (new_delete_flag 3); mode 1 after the deletion.
 void MTDelete_Run_Process_Menu(int mode);
-// Deletes the media of every marked song (new_delete_process 1 once done).
+// Deletes every picked song whole, records and media, with its history (new_delete_process 1
+// and each song marked deleted once done); a failed write keeps them all and the page says why.
 void MTDelete_Execute_List(void);
 // Writes the marked songs (list_mode 0) or the history (1) as deletion lists to the first
 // drive from 2 on that is no song drive (list_output_process 1 once the marked songs reached it).
 // A list that cannot be made or copied whole shows "Copy del songlist fail" for a second.
 void MTDelete_Output_List(int list_mode);
-// Removes the songs marked deleted (mark byte Reserved[1] >> 5 == 1) from every drive's song
-// and new-song lists in one pass a file, writes their history, reloads the catalogue (under
-// its lock) and sets ReadSongTxtFlag. Main thread.
+// Leaving the tool: reloads the catalogue (under its lock), which the deleted songs left with
+// their deletion, and sets ReadSongTxtFlag. Main thread.
 void MTDelete_Record_SongTxt(void);
 // Sums the megabytes of the marked songs' media (first of the space count's suffixes found on
 // drives 1 to g_MountCount) into delete_total_space and shows it; after the deletion it only
@@ -56,23 +57,25 @@ void MTShow_DeleteHistory_List(void);
 void Show_NumDelSong(void);
 // Draws the confirmation page (560) for the song of catalogue row index.
 void Show_SureDelSong(int index);
-// The deletion core for one eight-digit number: its records leave the song lists, new-song
-// lists and chart lists of every drive (Delete_HDD_Songtxt; on the confirmation page 560 of
-// the main thread they also go to the deletion history), its media files every drive
-// (Proc_NumberDeleteSong). Callers delete the records first. Any thread: one deletion at a
-// time (g_deletion_lock); a number that is not eight digits is refused. The catalogue in
-// memory is the caller's: other threads hand their table edits to the main thread.
-void Delete_HDD_Songtxt(char* sno);
+// One eight-digit number's records leave the song lists, new-song lists and chart lists of
+// every drive (Delete_HDD_Songtxt; on the confirmation page 560 of the main thread they also go
+// to the deletion history): SONGS_DELETED, or a failure that left every list whole as it was. Its
+// media files leave every drive (Proc_NumberDeleteSong). A song deleted whole goes through
+// songs_delete_whole (library/delete/whole_delete.h); these two serve the batch add's overwrite,
+// whose new file replaced the old one. Any thread: one deletion at a time (g_deletion_lock); a
+// number that is not eight digits is refused. The catalogue in memory is the caller's: other
+// threads hand their table edits to the main thread.
+int Delete_HDD_Songtxt(char* sno);
 void Proc_NumberDeleteSong(char* sno);
 // Asks for and removes the deletion history ("list delect" only when both files are gone).
 void MTClean_DeleteHistory_List(void);
 // The setup panel with the deletion title, which the deletion pages draw first.
 void delete_page_frame(void);
 
-// Removing many songs from a list file in one pass, in place: every record whose number is
-// among the first song_count records of song_data (sorted ascending by SongNo) is dropped.
-// The lists of 65-byte records (number "000" + its five characters), of 68-byte records and of
-// 173-byte records. A file that cannot be opened is left alone. Any thread (g_deletion_lock).
+// Removing many songs from a list file in one pass, the list replaced whole: every record whose
+// number is among the first song_count records of song_data is dropped. The lists of 65-byte
+// records (number "000" + its five characters), of 68-byte records and of 173-byte records. A
+// file that cannot be opened or rewritten is left as it was. Any thread (g_deletion_lock).
 void delete_txt_5_song_in_sorted_data(char* path, SONGDATA* song_data, int song_count);
 void delete_txt_mediam_song_in_sorted_data(char* path, SONGDATA* song_data, int song_count);
 void delete_txt_8_song_in_sorted_data(char* path, SONGDATA* song_data, int song_count);

@@ -22,6 +22,10 @@ constexpr int FTP_DOWN_LIST_MAX = 999;
 extern SONGDATA g_Down_List[FTP_DOWN_LIST_MAX];
 extern uint16_t FtpDownSongCount;
 extern std::mutex f_inquery_mutex;
+// Replaces "vexo_download_list.txt" whole with the queue as it stands; true when stored. On a
+// failure (logged) the file keeps the queue it held. Every writer of the queue file goes through
+// it; the caller holds f_inquery_mutex.
+bool download_queue_store(void);
 
 // ---- Songs downloaded since start, oldest first; "vexo_cloud_complete_list.txt" lists them all.
 // Main thread only (the message handlers fill it, the pages read it).

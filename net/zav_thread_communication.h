@@ -36,7 +36,8 @@ int cloud_sheet_split(FILE* sheet, const SONGDATA* local, int local_count, unsig
                       unsigned* chunks);
 // Puts a deleted local song back on the cloud side: appends the cloud sheet's record of the
 // number at song_no (its first 8 bytes) to "song_vexo_diff_app.txt". 1 put back, 0 the sheet
-// does not offer it (or the number is not eight digits), -1 the sheet cannot be read. The
+// does not offer it (or the number is not eight digits), -1 the sheet cannot be read or the
+// list could not take the record (logged; it is whole as it was). The
 // caller reloads the cloud part, which sets g_CloudCount. Any thread.
 char Ftp_Delete_Song(const char* song_no);
 

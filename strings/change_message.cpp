@@ -71,6 +71,7 @@ void Change_Message(void) {
     SWITCH(save_failmsg);
     SWITCH(save_sucessmsg);
     SWITCH(setting_unsaved_msg);
+    SWITCH(delete_unsaved_msg);
     SWITCH(password_reset_msg);
     SWITCH(song_missing_msg);
     SWITCH(ErrorPwd);

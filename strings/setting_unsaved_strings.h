@@ -8,6 +8,12 @@
 extern StringTable<5> setting_unsaved_msg;
 extern StringSource<5> csetting_unsaved_msg, esetting_unsaved_msg;
 
+// The deletion pages' word that songs were not deleted because a list or the deletion's journal
+// could not be written (every list and file left as it was): row 0 the disk is full, row 1
+// another write failure; rows 2 and 3 the same for a batch, with the number of songs kept.
+extern StringTable<4> delete_unsaved_msg;
+extern StringSource<4> cdelete_unsaved_msg, edelete_unsaved_msg;
+
 // The setup password page's word that the reset code put the default password back.
 extern StringTable<1> password_reset_msg;
 extern StringSource<1> cpassword_reset_msg, epassword_reset_msg;

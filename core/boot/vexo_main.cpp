@@ -13,6 +13,7 @@
 #include "core/vexo_uart.h"
 #include "gl/gl_3d.h"
 #include "library/add_song.h"
+#include "library/delete/whole_delete.h"
 #include "library/disc.h"
 #include "library/record/song_temp.h"
 #include "net/cloud/vexo_http_cloud_socket.h"
@@ -141,6 +142,7 @@ void vexo_startup(void) {
     allocate((void**)&g_SingerData, (size_t)SINGER_TABLE_ROWS * sizeof(SINGERDATA));
     allocate(&Preview_original_OSD, PREVIEW_ORIGINAL_OSD_BYTES);
 
+    songs_delete_recover();  // a deletion a power cut stopped is finished before the lists are read
     Open_Song();
     read_cloud_song_list();
     mark_server_new_song();

@@ -88,23 +88,30 @@ void filter_list_file(const char* path, int size, Drop drop) {
 int key_compare(const void* data, const char* key, int length) { return memcmp(data, key, (size_t)length); }
 }  // namespace
 
-void song_txt_replace(const char* path, const void* data, int size, int no_offset, int no_length) {
-    if (!key_fits(size, no_offset, no_length)) return;
+int song_txt_replace(const char* path, const void* data, int size, int no_offset, int no_length) {
+    if (!key_fits(size, no_offset, no_length)) return -1;
     FILE* fp = plat_fopen(path, "rb+");
     if (fp == nullptr) {
+        const bool missing = errno == ENOENT;
         say_not_opened(path);
-        return;
+        return missing ? 0 : -1;
     }
-    // A record is replaced by one of the same size in place; the file's length never changes.
+    // A record is replaced by one of the same size in place: the file's length never changes and
+    // the bytes are written over, so no room is taken (a full disk cannot cut it); a whole copy
+    // of a list of 200 000 songs for one record would cost a second of the disk.
     std::unique_ptr<char[]> rec(new char[(size_t)size]);
     const char* key = (const char*)data + no_offset;
-    while (fread(rec.get(), (size_t)size, 1, fp) == 1) {
+    bool ok = true;
+    while (ok && fread(rec.get(), (size_t)size, 1, fp) == 1) {
         if (key_compare(rec.get() + no_offset, key, no_length) != 0) continue;
-        if (fseek(fp, -(long)size, SEEK_CUR) != 0 || fwrite(data, (size_t)size, 1, fp) != 1) break;
+        ok = fseek(fp, -(long)size, SEEK_CUR) == 0 && fwrite(data, (size_t)size, 1, fp) == 1;
         fseek(fp, 0, SEEK_CUR);  // a read may follow a write only after a seek
     }
-    fclose(fp);
+    ok = !ferror(fp) && ok;
+    ok = fclose(fp) == 0 && ok;
+    if (!ok) DPRINTF(2, "%s: the record of [%.*s] not replaced", path, no_length, key);
     sync();
+    return ok ? 0 : -1;
 }
 
 void song_txt_delete(const char* path, const char* song_no, int size, int no_offset, int no_length) {

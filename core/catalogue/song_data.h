@@ -132,7 +132,9 @@ int get_song_singer(SINGERDATA* singer_data, int singer_count);
 
 // ---- List files (records of size bytes, key of no_length bytes at no_offset) ----
 // No lock is taken: callers that share a file with another thread hold their own.
-void song_txt_replace(const char* path, const void* data, int size, int no_offset, int no_length);
+// Replaces the records of the key in place (same size, written over): 0 (also when the list is
+// not there), or -1 when the list cannot be opened or a record not written (logged).
+int song_txt_replace(const char* path, const void* data, int size, int no_offset, int no_length);
 void song_txt_delete(const char* path, const char* song_no, int size, int no_offset, int no_length);
 void song_txts_delete(const char* path, const char* const* song_no, int song_no_count, int size,
                       int no_offset, int no_length);

@@ -3,32 +3,30 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 
 #include "core/setup.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/play_list.h"
 
 namespace {
 std::mutex g_play_log_lock;  // guards the play log file between MTRec_Song and play_log_take
 
-// Appends the whole of one file to another; false when any of it could not be written.
+// Appends the whole of one file to another, or nothing of it (a short append is cut off again,
+// so the log keeps whole numbers); false when it could not.
 bool append_file(const char* from, const char* to) {
     FILE* in = plat_fopen(from, "rb");
     if (in == nullptr) return false;
-    FILE* out = plat_fopen(to, "ab");
-    bool ok = out != nullptr;
+    std::string bytes;
     char buf[4096];
     size_t got;
-    while (ok && (got = fread(buf, 1, sizeof buf, in)) > 0) ok = fwrite(buf, 1, got, out) == got;
-    ok = ok && !ferror(in);
+    while ((got = fread(buf, 1, sizeof buf, in)) > 0) bytes.append(buf, got);
+    const bool read = !ferror(in);
     fclose(in);
-    if (out != nullptr) {
-        ok = fflush(out) == 0 && fsync(fileno(out)) == 0 && ok;
-        ok = fclose(out) == 0 && ok;
-    }
-    return ok;
+    return read && safe_append_file(to, bytes.data(), bytes.size()) == 0;
 }
 }  // namespace
 
@@ -57,23 +55,11 @@ void MTRec_Song(void) {
     char path[128];
     play_log_path(path, sizeof path);
     std::lock_guard<std::mutex> hold(g_play_log_lock);
-    FILE* fp = plat_fopen(path, "r+");
-    if (fp == nullptr) fp = plat_fopen(path, "w+");
-    if (fp == nullptr) {
-        DPRINTF(2, "Can't create %s\n", path);
-        return;
-    }
-    if (fseek(fp, 0, SEEK_END) != 0) {
-        DPRINTF(2, "Error while seeking %s\n", path);
-        fclose(fp);
-        return;
-    }
+    // Eight bytes or none: a log that ended in part of a number would shift every later one.
     const SONGDATA song = play_list_current();
-    if (fwrite(song.SongNo, 1, 8, fp) == 8)
+    if (safe_append_file(path, song.SongNo, 8) == 0)
         DPRINTF(3, "%.8s is recorded in %s\n", song.SongNo, path);
     else
         DPRINTF(2, "Error while writing %s\n", path);
-    fflush(fp);
-    fclose(fp);
     sync();
 }

@@ -1,9 +1,12 @@
 // The chart files: whole catalogue rows of the charted songs, one file per chart kind.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 #include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "core/log/top_data.h"
 #include "core/setup.h"
 #include "platform/host/plat_fs.h"
@@ -20,8 +23,10 @@ constexpr int kLimit[kCharts] = {200, 200, 200, 200, 200, 1000, 200, 200, 1000};
 // The order of creation: the overall chart, the five languages, then the rest.
 constexpr int kOpenOrder[kCharts] = {kAll, 0, 1, 2, 3, 4, kOther, kMode, kNew};
 
+// A chart's new file, written beside the old one; it takes the chart's name only when every
+// chart is whole on the disk.
 struct Chart {
-    FILE* fp = nullptr;
+    std::unique_ptr<SafeFileWriter> out;
     int rows = 0;
 };
 
@@ -29,14 +34,7 @@ void chart_path(char* out, size_t n, int chart) { snprintf(out, n, "%s/%s", DATA
 
 void add_row(Chart& c, int chart, const SONGDATA& song) {
     if (c.rows >= kLimit[chart]) return;
-    if (fwrite(&song, sizeof song, 1, c.fp) == 1) c.rows++;
-}
-
-void close_all(Chart (&charts)[kCharts]) {
-    for (Chart& c : charts) {
-        if (c.fp != nullptr) fclose(c.fp);
-        c.fp = nullptr;
-    }
+    if (c.out->write(&song, sizeof song)) c.rows++;
 }
 }  // namespace
 
@@ -48,9 +46,9 @@ int Make_Top(const TOPDATA* TopData, int g_TotalTop) {
     Chart charts[kCharts];
     for (int chart : kOpenOrder) {
         chart_path(path, sizeof path, chart);
-        charts[chart].fp = plat_fopen(path, "wb");
-        if (charts[chart].fp == nullptr) {
-            close_all(charts);
+        charts[chart].out = std::make_unique<SafeFileWriter>(path);
+        if (charts[chart].out->file() == nullptr) {
+            DPRINTF(2, "%s not written: every chart left as it was", path);
             return -1;
         }
     }
@@ -70,7 +68,16 @@ int Make_Top(const TOPDATA* TopData, int g_TotalTop) {
         const int fresh = search_song_by_no(g_SongData_For_Top_Or_Other, new_count, no);
         if (fresh >= 0) add_row(charts[kNew], kNew, g_SongData_For_Top_Or_Other[fresh]);
     }
-    close_all(charts);
+    // The charts change together or not at all: one that fell short keeps every chart as it was.
+    for (int chart : kOpenOrder) {
+        if (charts[chart].out->prepare() != 0) {
+            chart_path(path, sizeof path, chart);
+            DPRINTF(2, "%s not written: every chart left as it was", path);
+            return -1;
+        }
+    }
+    int result = 0;
+    for (int chart : kOpenOrder) result = charts[chart].out->commit() == 0 ? result : -1;
     sync();
-    return 0;
+    return result;
 }

@@ -75,6 +75,45 @@ void repair(SYSTME_BASICSETTING& b) {
     repair_number(b.autoDel, 1, 0);
 }
 
+// A change the file did not take stays in use until a restart, and the page said so: a later save
+// (another page's change, space back on the disk) must not store it behind the page's words. Its
+// bytes are kept out of the file as the file holds them, until a change sets such a byte again
+// (that change is then stored) or the record is read or made afresh. Every field is one byte.
+// Main thread only.
+struct UnsavedChange {
+    bool kept[sizeof(SYSTME_BASICSETTING)] = {};
+    unsigned char in_use[sizeof(SYSTME_BASICSETTING)] = {}, in_file[sizeof(SYSTME_BASICSETTING)] = {};
+
+    void forget() { *this = UnsavedChange{}; }
+    // The record to store for rec: the kept bytes as the file holds them.
+    void keep_out(SYSTME_BASICSETTING& rec) {
+        auto* b = reinterpret_cast<unsigned char*>(&rec);
+        for (size_t i = 0; i < sizeof rec; i++) {
+            if (!kept[i]) continue;
+            if (b[i] == in_use[i]) b[i] = in_file[i];
+            else kept[i] = false;  // set again since: stored as it is now
+        }
+    }
+    // rec could not be stored: the bytes where it differs from the file are the change the page
+    // said was not saved.
+    void not_stored(const SYSTME_BASICSETTING& rec, const char* path) {
+        SYSTME_BASICSETTING file{};
+        FILE* f = plat_fopen(path, "rb");
+        const bool read = f != nullptr && fread(&file, 1, sizeof file, f) == sizeof file;
+        if (f != nullptr) fclose(f);
+        if (!read) return;  // no whole file: nothing a later save could store behind the words
+        const auto* now = reinterpret_cast<const unsigned char*>(&rec);
+        const auto* was = reinterpret_cast<const unsigned char*>(&file);
+        for (size_t i = 0; i < sizeof rec; i++) {
+            if (kept[i] || now[i] == was[i]) continue;
+            kept[i] = true;
+            in_use[i] = now[i];
+            in_file[i] = was[i];
+        }
+    }
+};
+UnsavedChange g_unsaved;
+
 // The guide-vocal level goes to the sound processor as 0x66 plus its character code.
 void send_man_voice() {
     UART_to_PIC(0x66 + g_basic_setting.ManVoice);
@@ -110,6 +149,7 @@ void Read_BasicSetting(void) {
         }
     }
     // A short file fills only the first fields; the rest keep their values in memory.
+    g_unsaved.forget();
     SYSTME_BASICSETTING rec = g_basic_setting;
     size_t got = fread(&rec, 1, sizeof rec, f);
     repair(rec);
@@ -133,7 +173,11 @@ int basic_setting_store(void) {
     basic_path(path, sizeof path);
     SYSTME_BASICSETTING rec = g_basic_setting;
     rec.Audio_EffectFlag = '0';  // stored off; memory keeps the run-time value
-    if (safe_replace_file(path, &rec, sizeof rec) != SAFE_FILE_OK) return -1;  // the writer logged why
+    g_unsaved.keep_out(rec);
+    if (safe_replace_file(path, &rec, sizeof rec) != SAFE_FILE_OK) {  // the writer logged why
+        g_unsaved.not_stored(rec, path);
+        return -1;
+    }
     sync();
     return 0;
 }
@@ -162,6 +206,7 @@ void Create_DefaultBasicSetting(void) {
     set_defaults(fresh);
     fresh.VGA_First_index = g_basic_setting.VGA_First_index;
     if (safe_replace_file(path, &fresh, sizeof fresh) != SAFE_FILE_OK) return;  // the writer logged why
+    g_unsaved.forget();
     setting_replace(g_basic_setting, fresh);
     sync();
 }

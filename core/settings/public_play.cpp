@@ -115,7 +115,8 @@ int Open_99999(void) {
         lines[n + 9] = '\n';
         n += 10;
     }
-    safe_replace_file(path, lines, n);
+    // The five-digit file stays and is read again until the move succeeds.
+    if (safe_replace_file(path, lines, n) != SAFE_FILE_OK) DPRINTF(2, "%s not written: %s read again next time", path, old_path);
     sync();
     DPRINTF(3, "F9_Count = %d", F9_Count);
     return 1;
@@ -159,12 +160,12 @@ void Read_PublicSetting(void) {
     if (match != 1) {
         unsigned char image[PUBLIC_FILE_BYTES];
         public_image(image);
-        safe_replace_file(path, image, sizeof image);
+        if (safe_replace_file(path, image, sizeof image) != SAFE_FILE_OK) DPRINTF(2, "%s not written: made again next time", path);
         sync();
     }
 }
 
-void Save_PublicSetting(int mode) {
+int Save_PublicSetting(int mode) {
     char path[300];
     public_path(path, sizeof path);
     int kept = PUBLIC_PLAY_ENTRIES;
@@ -178,7 +179,8 @@ void Save_PublicSetting(int mode) {
     }
     unsigned char image[PUBLIC_FILE_BYTES];
     public_image(image);
-    if (safe_replace_file(path, image, sizeof image) != 0) return;  // the writer logged why
+    if (safe_replace_file(path, image, sizeof image) != 0) return -1;  // the writer logged why
     printf("save %s , count = %d\n", path, kept);
     sync();
+    return 0;
 }

@@ -34,4 +34,5 @@ extern unsigned char Multi_PublicPlay_FindSong_Flag[PUBLIC_PLAY_ENTRIES];
 extern unsigned char PublicPlay_Order;
 
 void Read_MP3Background(void);
-void Save_PublicSetting(int mode);
+// 0, or -1 when the public-play file could not be replaced (the old file stays whole; logged).
+int Save_PublicSetting(int mode);

@@ -14,9 +14,13 @@ constexpr const char* DEL_HISTORY_8 = "del_historylist_8.txt";
 // Appends a list record of size bytes to the history file name, its last two bytes made CR LF
 // (a history that cannot be opened is skipped). Callers hold g_deletion_lock.
 void delete_history_append(const char* name, const char* record, size_t size);
+// The history entry of a song-list record a deletion took out (65 bytes: the five-digit history,
+// else the eight-digit one).
+void delete_song_history(const char* record, size_t size);
 
-// The in-place removal of sorted numbers from a list of size-byte records (65: the record's
-// number is "000" and its first five characters; 68 and 173: its first eight). Every dropped
-// record is also appended to dropped (when not null) with its last two bytes made CR LF.
+// The removal of the numbers of song_data's first song_count records from a list of size-byte
+// records (65: the record's number is "000" and its first five characters; 68 and 173: its
+// first eight), the list replaced whole. Every dropped record is also appended to dropped (when
+// not null) with its last two bytes made CR LF. 0, or -1 when the list was left as it was.
 // Callers hold g_deletion_lock.
-void delete_sorted_from_list(const char* path, const SONGDATA* song_data, int song_count, int size, FILE* dropped);
+int delete_sorted_from_list(const char* path, const SONGDATA* song_data, int song_count, int size, FILE* dropped);

@@ -1,7 +1,7 @@
 // Deleting songs picked in the TV song lists (setup page 35): the deletion menu, the count
 // line with the space of the picked songs, the help box, the process menu, the deletion of
-// the picked songs' media and the export of their numbers as deletion lists to a USB disk.
-// The TV menus route the keys here; the closing step is MTDelete_Record_SongTxt. Main thread.
+// the picked songs (records and media, whole) and the export of their numbers as deletion lists
+// to a USB disk. The TV menus route the keys here; the closing step is MTDelete_Record_SongTxt. Main thread.
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -13,6 +13,7 @@
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "core/setup.h"
 #include "library/delete/delete_files.h"
 #include "library/delete/delete_pages.h"
@@ -131,22 +132,18 @@ bool fill_lists(int list_mode, FILE* list8, FILE* list5) {
     return ok;
 }
 
-// Appends the local list to the USB file in pieces of 4096 bytes.
+// Appends the local list to the USB file whole, or nothing of it (a list on the stick never ends
+// in half a number).
 bool append_file(const char* dst, const char* src) {
     FILE* in = plat_fopen(src, "rb");
     if (in == nullptr) return false;
-    FILE* out = plat_fopen(dst, "ab");
-    if (out == nullptr) {
-        fclose(in);
-        return false;
-    }
-    bool ok = true;
+    std::string bytes;
     char piece[4096];
     size_t n;
-    while (ok && (n = fread(piece, 1, sizeof piece, in)) > 0) ok = fwrite(piece, 1, n, out) == n;
-    ok = ok && !ferror(in);
+    while ((n = fread(piece, 1, sizeof piece, in)) > 0) bytes.append(piece, n);
+    const bool read = !ferror(in);
     fclose(in);
-    return fclose(out) == 0 && ok;
+    return read && safe_append_file(dst, bytes.data(), bytes.size()) == 0;
 }
 
 bool transfer(int disk, bool append) {
@@ -285,42 +282,42 @@ void MTDelete_Execute_List(void) {
         MTDelete_Run_Process_Menu(0);
         return;
     }
-    new_delete_process = 1;
     const char* busy = setup_umsg[5];
     const int x = delete_centre_x(busy);
     MTBox(x - 8, 241, x + 16 * (int)strlen(busy) + 8, 281, RED);
     delete_text(x, 245, busy);
     Shwo_TVContentOnHDSurface();
-    Get_MountCount(0);
     std::vector<std::string> numbers;
-    {
+    for (uint32_t i = 0; g_SongData != nullptr && i < g_local_song_cnt; i++)
+        if (picked_only(g_SongData[i])) numbers.emplace_back(g_SongData[i].SongNo, 8);
+    // The picked songs go whole together, or all stay. Each eight-digit song's history entry is
+    // the record a drive's list gave up; a five-digit song's is its table record, once.
+    const int result = songs_delete_whole(numbers, [](const char* record, size_t size) {
+        if (size == sizeof(SONGDATA_8)) delete_song_history(record, size);
+    });
+    if (result == SONGS_DELETED) {
+        new_delete_process = 1;
         CatalogueEdit edit(g_catalogue_lock);
         for (uint32_t i = 0; g_SongData != nullptr && i < g_local_song_cnt; i++) {
             SONGDATA& song = g_SongData[i];
             if (!picked_only(song)) continue;
             song.Reserved[1] = (char)((uint8_t)song.Reserved[1] | 0x20);
-            numbers.emplace_back(song.SongNo, 8);
+            if (is_song_no_head_0(song.SongNo)) delete_history_append(DEL_HISTORY_5, song.SongNo + 3, sizeof(SONGDATA_5));
         }
     }
-    {
-        DeletionTurn turn(g_deletion_lock);
-        for (const std::string& no : numbers) {
-            for (int d = 1; d <= g_MountCount; d++) {
-                char base[SONG_PATH_MAX];
-                if (get_song_path_by_no(d, no.c_str(), base) == 0) delete_match_file(base);
-            }
-        }
-    }
-    DPRINTF(1, "media of %d picked songs deleted", (int)numbers.size());
+    DPRINTF(1, "media of %d picked songs %s", (int)numbers.size(), result == SONGS_DELETED ? "deleted" : "kept");
     MTBox(140, 181, 580, 325, BLACK);
     delete_text(248, 280, setup_umsg[14], YELLOW);
-    snprintf(CMD, sizeof CMD, msg_row(30), (int)delete_list_select);
+    if (result == SONGS_DELETED)
+        snprintf(CMD, sizeof CMD, msg_row(30), (int)delete_list_select);
+    else
+        snprintf(CMD, sizeof CMD, "%s", songs_kept_text(result));
     tv_menu_text(delete_centre_x(CMD), 195, BLUE, WHITE, CMD);
-    // The deletion is over: the warning not to switch off goes, the count line says it is done.
+    // The deletion is over: the warning not to switch off goes, the count line says how it ended.
     delete_count_line(-1, CMD);
     Shwo_TVContentOnHDSurface();
     delete_wait_key({KEY_BACK});
-    MTDelete_Run_Process_Menu(1);
+    MTDelete_Run_Process_Menu(result == SONGS_DELETED ? 1 : 0);
 }
 
 void MTDelete_Output_List(int list_mode) {

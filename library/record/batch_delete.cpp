@@ -1,7 +1,7 @@
-// The TV batch delete: every song listed in a deletion list ("del_song_8.txt" or
-// "del_song.txt") on a USB disk's directory or at the disc's root loses its media at once, and
-// the list records of each group of up to 100 such songs leave the chart lists and every
-// drive's lists in one pass a file. The catalogue is loaded again at the end. Main thread; it
+// The TV batch delete: the songs listed in a deletion list ("del_song_8.txt" or "del_song.txt")
+// on a USB disk's directory or at the disc's root are deleted whole a group of up to 100 at a
+// time: their records leave the chart lists and every drive's lists in one pass a file, then
+// their media go (songs_delete_whole). The catalogue is loaded again at the end. Main thread; it
 // reads no key.
 #include <algorithm>
 #include <cstring>
@@ -23,6 +23,7 @@
 #include "library/usb/usb_chooser.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
+#include "strings/setting_unsaved_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/setup/page_look.h"
@@ -32,6 +33,13 @@
 
 // Main thread only.
 int batch_deleted_songs;
+
+namespace {
+// Songs of the last ReadDelSongTxt that a failed write kept whole, and the last such failure.
+// Main thread only.
+int batch_kept_songs;
+int batch_kept_result;
+}  // namespace
 
 namespace {
 constexpr const char* DISC_ROOT = "/mnt/cdrom";
@@ -55,29 +63,23 @@ void show_found(int slot, const char* no) {
     Shwo_TVContentOnHDSurface();
 }
 
-// A list that is not there (a stick's, a chart never written) has nothing to delete.
-void edit_list(const char* path, const std::vector<SONGDATA>& group, int size) {
-    if (!plat_exists(path)) return;
-    delete_sorted_from_list(path, group.data(), (int)group.size(), size, nullptr);
-}
-
-// The group's records leave the chart lists and every drive's song and new-song lists.
-void remove_group(std::vector<SONGDATA>& group, int len) {
-    std::sort(group.begin(), group.end(), [](const SONGDATA& a, const SONGDATA& b) { return memcmp(a.SongNo, b.SongNo, 8) < 0; });
-    DeletionTurn turn(g_deletion_lock);
-    char path[96];
-    for (const char* chart : top_string_8) {
-        snprintf(path, sizeof path, "/mnt/vod_tolm/%s", chart);
-        edit_list(path, group, (int)sizeof(SONGDATA));
+// The group's songs go whole, or stay whole when a list or the journal could not be written:
+// the count of either grows, and the line under the number says which.
+void delete_group(const std::vector<SONGDATA>& group) {
+    std::vector<std::string> numbers;
+    for (const SONGDATA& song : group) numbers.emplace_back(song.SongNo, 8);
+    const int result = songs_delete_whole(numbers);
+    ReadSongTxtFlag = 1;
+    MTBox(80, 285, 640, 333, SETUP_PANEL);
+    if (result == SONGS_DELETED) {
+        batch_deleted_songs += (int)group.size();
+        batch_text(180, 285, SETUP_RED, SETUP_WHITE, DELSONG_MSG[0]);
+    } else {
+        batch_kept_songs += (int)group.size();
+        batch_kept_result = result;
+        batch_text(180, 285, SETUP_RED, SETUP_WHITE, songs_kept_text(result));
     }
-    Get_MountCount(0);
-    const int drives = g_MountCount;
-    for (int d = 1; d <= drives; d++) {
-        snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/%s", d, len == 5 ? "song_vexo.txt" : "song_vexo_8.txt");
-        edit_list(path, group, len == 5 ? (int)sizeof(SONGDATA_5) : (int)sizeof(SONGDATA_8));
-        snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/%s", d, len == 5 ? "NewAddSong.txt" : "NewAddSong_8.txt");
-        edit_list(path, group, len == 5 ? (int)sizeof(SONGDATA_5) : (int)sizeof(SONGDATA));
-    }
+    Shwo_TVContentOnHDSurface();
 }
 
 enum class ListRead { missing, other_form, counted };
@@ -132,22 +134,16 @@ bool delete_agreed(int listed, int held) {
 
 int ReadDelSongTxt(const char* delsongtxt_path, int song_no_length) {
     batch_deleted_songs = 0;
+    batch_kept_songs = 0;
     const int len = song_no_length == 5 ? 5 : 8;
     const int c0 = (int)g_local_song_cnt;
     FILE* f = plat_fopen(delsongtxt_path, "rb");
     if (f == nullptr) return 0;
     BatchDeleteSteps steps;
     steps.listed = [c0](const char* no) { return g_SongData != nullptr && search_song_by_no(g_SongData, c0, no) >= 0; };
-    steps.found = [](int slot, const char* no) {
-        show_found(slot, no);
-        char sno[9];
-        memcpy(sno, no, sizeof sno);
-        Proc_NumberDeleteSong(sno);
-        ReadSongTxtFlag = 1;
-        batch_text(180, 285, SETUP_RED, SETUP_WHITE, DELSONG_MSG[0]);
-    };
-    steps.group = [len](std::vector<SONGDATA>& group) { remove_group(group, len); };
-    batch_deleted_songs = batch_delete_groups(f, len, steps);
+    steps.found = [](int slot, const char* no) { show_found(slot, no); };
+    steps.group = [](std::vector<SONGDATA>& group) { delete_group(group); };
+    batch_delete_groups(f, len, steps);
     fclose(f);
     if (batch_deleted_songs > 0) {
         char text[64];
@@ -188,11 +184,11 @@ void BatchDeleteSong_Analysis(char source_hdd) {
     const int result = ReadDelSongTxt(path, len);
     if (result == 0) {
         batch_notice(80, 225, 640, 260, 225, Process_Msg[0], 1000);
-    } else if (batch_deleted_songs == 0) {
+    } else if (batch_deleted_songs == 0 && batch_kept_songs == 0) {
         batch_text(160, 225, SETUP_RED, SETUP_WHITE, No_SongFindMsg[0]);
         Shwo_TVContentOnHDSurface();
         BKNI_Sleep(1000);
-    } else {
+    } else if (batch_deleted_songs > 0) {
         setup_panel();
         MTBox(80, 175, 640, 225, SETUP_RED);
         batch_text_centred(175, SETUP_WHITE, SETUP_BLACK, DelAllSongMsg[1]);
@@ -203,13 +199,18 @@ void BatchDeleteSong_Analysis(char source_hdd) {
     if (result == 1) {
         Close_FNT();
         Open_FNT();
-        // What went and what was not there, until the operator leaves.
-        const int absent = std::max(0, listed - batch_deleted_songs);
-        char text[96];
+        // What went, what was not there and what a failed write kept, until the operator leaves.
+        const int absent = std::max(0, listed - batch_deleted_songs - batch_kept_songs);
+        char text[96], kept[96];
         snprintf(text, sizeof text, DELSONG_MSG[3], batch_deleted_songs, absent);
-        DPRINTF(1, "batch delete of %s ended: %d deleted, %d not in the library", path, batch_deleted_songs, absent);
-        const char* const lines[1] = {text};
-        batch_result_page(Add_Del_SongMenu[3], lines, 1);
+        snprintf(kept, sizeof kept, delete_unsaved_msg[batch_kept_result == SONGS_KEPT_NO_ROOM ? 2 : 3], batch_kept_songs);
+        if (batch_kept_songs == 0)
+            DPRINTF(1, "batch delete of %s ended: %d deleted, %d not in the library", path, batch_deleted_songs, absent);
+        else
+            DPRINTF(2, "batch delete of %s ended: %d deleted, %d not in the library, %d kept by a failed write", path,
+                    batch_deleted_songs, absent, batch_kept_songs);
+        const char* const lines[2] = {text, kept};
+        batch_result_page(Add_Del_SongMenu[3], lines, batch_kept_songs > 0 ? 2 : 1);
     }
     Show_AddDelSong_Menu();
 }

@@ -6,6 +6,8 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_lock.h"
+#include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "core/setup.h"
 #include "library/record/song_entry.h"
 #include "platform/host/plat_fs.h"
@@ -92,11 +94,7 @@ void Insert_Singer(unsigned char* new_singer, unsigned char new_country, unsigne
     char line[LINE];
     memcpy(line, &row, 15);
     memcpy(line + 15, "\r\n", 2);
-    FILE* f = plat_fopen(OWN_LIST, "ab");
-    if (f == nullptr) {
-        fprintf(stderr, "Can't open %s\n", OWN_LIST);
-        return;
-    }
-    if (fwrite(line, 1, LINE, f) != LINE) fprintf(stderr, "Can't write %s\n", OWN_LIST);
-    fclose(f);
+    // The row is in use until the singers are read again; a list that did not take it (logged)
+    // does not offer it after that.
+    if (safe_append_file(OWN_LIST, line, LINE) != 0) DPRINTF(2, "Can't write %s", OWN_LIST);
 }

@@ -11,6 +11,7 @@
 #include <sys/statfs.h>
 
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "core/setup.h"
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
@@ -142,11 +143,11 @@ bool write_setting(const USB_SETTING* setting) {
     char path[256];
     usb_dir_get_file_path(TV_USB_FILE_MODE_SETTING, path, sizeof path);
     DPRINTF(3, "Setting");
-    FILE* f = plat_fopen(path, "wb");
-    if (f == nullptr) return false;
-    // Kept without sync: the browser writes it on every exit.
-    const bool ok = fwrite(setting, 1, sizeof *setting, f) == sizeof *setting;
-    return fclose(f) == 0 && ok;
+    // Replaced whole; unchanged (the browser writes it on every exit), it is not written at all.
+    if (safe_file_holds(path, setting, sizeof *setting)) return true;
+    if (safe_replace_file(path, setting, sizeof *setting) == SAFE_FILE_OK) return true;
+    DPRINTF(2, "%s not written: the USB browser's choices of this visit are not kept", path);
+    return false;
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 // the download thread; the warning, the TV banner and the catalogue reload are the main loop's.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <sys/statfs.h>
 
 #include "core/catalogue/catalogue.h"
@@ -86,11 +87,12 @@ void skip_if_playing(const char* no) {
     DPRINTF(2, "song %s still plays; deleted anyway", no);
 }
 
-void delete_one(char* no) {
+// True when the song went whole; a failed write keeps it whole (said in the log).
+bool delete_one(char* no) {
     skip_if_playing(no);
-    Delete_HDD_Songtxt(no);
-    Proc_NumberDeleteSong(no);
+    if (songs_delete_whole({std::string(no, 8)}) != SONGS_DELETED) return false;
     Ftp_Delete_Song(no);
+    return true;
 }
 
 // Waits for the main loop to take every message (the reload), within its limit.
@@ -152,12 +154,14 @@ void Auto_Del_Song_Proc(void) {
     cloud_delete_banner_request = 1;
 
     Run run;
+    int deleted = 0;
     for (int pass = 1; pass <= 4 && run.count < kDeleteRun; pass++) {
         const int before = run.count;
         pick(&run, pass, keep_count);
-        for (int i = before; i < run.count; i++) delete_one(run.numbers[i]);
+        for (int i = before; i < run.count; i++) deleted += delete_one(run.numbers[i]) ? 1 : 0;
     }
-    if (run.count > 0) {
+    if (deleted < run.count) DPRINTF(2, "automatic deletion: %d of %d songs kept by a failed write", run.count - deleted, run.count);
+    if (deleted > 0) {
         thread_comm_post(THREAD_COMM_CLOUD_RELOAD, nullptr);
         wait_main_loop();
     }
@@ -167,8 +171,8 @@ void Auto_Del_Song_Proc(void) {
     Ftp_Get_Hard_Disk_Msg();
     if (hard_msg.HardDisk.load() > 0) Cloud_Server_Link_Flag = CONNECT_SERVER_SUCCESS;
     cloud_download_list_fresh_flag = 1;
-    // Nothing left to delete: runs would follow each other without end.
-    if (run.count == 0) ftp_sleep_ms(kIdleRunRestMs);
+    // Nothing left to delete, or nothing that could be: runs would follow each other without end.
+    if (deleted == 0) ftp_sleep_ms(kIdleRunRestMs);
 }
 
 void auto_delete_reload(void) {

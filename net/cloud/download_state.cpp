@@ -1,10 +1,13 @@
 // The cloud side's shared records and the small file operations on them.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <unistd.h>
 
 #include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "net/ftp_server.h"
 #include "platform/host/plat_fs.h"
 
@@ -132,25 +135,24 @@ void ftp_Download_Complete_Order(const SONGDATA* song_ptr) {
     }
     memcpy(&c_DownCom_List[FtpDownCompleteCount], song_ptr, sizeof(SONGDATA));
     FtpDownCompleteCount++;
-    FILE* fp = plat_fopen(kCompleteList, "ab+");
-    if (fp == nullptr) {
-        fprintf(stderr, "Unable to open file '%s' for write \n", kCompleteList);
-        return;
-    }
-    fwrite(song_ptr, sizeof(SONGDATA), 1, fp);
-    fclose(fp);
-    sync();
+    write_file_add(kCompleteList, song_ptr, (int)sizeof(SONGDATA));
+}
+
+bool download_queue_store(void) {
+    const char path[] = CLOUD_DATA_DIR "/vexo_download_list.txt";
+    const size_t bytes = (size_t)std::min<int>(FtpDownSongCount, FTP_DOWN_LIST_MAX) * sizeof(SONGDATA);
+    if (safe_file_holds(path, g_Down_List, bytes)) return true;
+    if (safe_replace_file(path, g_Down_List, bytes) == SAFE_FILE_OK) return true;
+    DPRINTF(2, "%s not written: it keeps the queue it held", path);
+    return false;
 }
 
 int write_file_add(const char* path, const void* buffer, int count) {
-    FILE* fp = plat_fopen(path, "ab");
-    if (fp == nullptr) {
-        fprintf(stderr, "Unable to open file '%s' for write \n", path);
+    // Whole records or none: a short append is cut off again.
+    if (count < 0 || safe_append_file(path, buffer, (size_t)count) != 0) {
+        DPRINTF(2, "%s: %d bytes not appended", path, count);
         return -1;
     }
-    const size_t written = count > 0 ? fwrite(buffer, 1, (size_t)count, fp) : 0;
-    // Bytes that never reached the file are no success.
-    const bool closed = fclose(fp) == 0;
     sync();
-    return closed ? (int)written : -1;
+    return count;
 }

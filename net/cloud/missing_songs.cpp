@@ -9,6 +9,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
@@ -59,7 +60,10 @@ int merge_chunks(unsigned base, unsigned chunks, FILE* out) {
         for (size_t i = 1; i < heads.size(); i++) {
             if (cmp_cloud_song(&heads[i].song, &heads[best].song) < 0) best = i;
         }
-        fwrite(&heads[best].song, sizeof(SONGDATA), 1, out);
+        if (fwrite(&heads[best].song, sizeof(SONGDATA), 1, out) != 1) {
+            for (Head& open : heads) fclose(open.fp);
+            return -1;
+        }
         if (!next_record(heads[best])) {
             fclose(heads[best].fp);
             heads[best] = heads.back();
@@ -82,7 +86,11 @@ int cloud_sheet_split(FILE* sheet, const SONGDATA* local, int local_count, unsig
         if (!song_no_legal(wide.SongNo, 8)) continue;
         if (search_song_by_sorted_no(local, local_count, wide.SongNo) >= 0) continue;
         if (chunk == nullptr || in_chunk >= chunk_rows) {
-            if (chunk != nullptr) fclose(chunk);
+            if (chunk != nullptr && fclose(chunk) != 0) {
+                chunk = nullptr;
+                result = -1;
+                break;
+            }
             char path[64];
             chunk_path(path, sizeof path, base + *chunks);
             chunk = plat_fopen(path, "wb");
@@ -96,10 +104,14 @@ int cloud_sheet_split(FILE* sheet, const SONGDATA* local, int local_count, unsig
         }
         SONGDATA narrow;
         song_txt_8_2_medium(&narrow, &wide);
-        fwrite(&narrow, sizeof narrow, 1, chunk);
+        if (fwrite(&narrow, sizeof narrow, 1, chunk) != 1) {
+            result = -1;
+            break;
+        }
         in_chunk++;
     }
-    if (chunk != nullptr) fclose(chunk);
+    if (chunk != nullptr && fclose(chunk) != 0) result = -1;
+    if (result != 0) DPRINTF(2, "the cloud's missing songs not split: a chunk could not be written");
     return result;
 }
 
@@ -128,28 +140,28 @@ int cloud_missing_list_build(unsigned chunk_rows, SONGDATA* scratch) {
         const int rows = read_song_txt(path, scratch, (int)chunk_rows);
         if (rows <= 0) continue;
         qsort(scratch, (size_t)rows, sizeof(SONGDATA), cmp_cloud_song);
-        write_file(path, scratch, rows * (int)sizeof(SONGDATA));
+        if (write_file(path, scratch, rows * (int)sizeof(SONGDATA)) < 0) {
+            DPRINTF(2, "the cloud's missing songs not sorted: %s could not be written", path);
+            remove_chunks(base, chunks);
+            return -1;
+        }
     }
-    char list[96], staged[112];
+    // The new list is whole on the disk before it takes the list's name; a failure keeps the old.
+    char list[96];
     data_path(list, sizeof list, "song_vexo_diff_app.txt");
-    snprintf(staged, sizeof staged, "%s_%u", list, base - 1);
-    FILE* out = plat_fopen(staged, "wb");
-    if (out == nullptr) {
-        remove_chunks(base, chunks);
-        return -1;
-    }
-    const int merged = merge_chunks(base, chunks, out);
-    const bool written = fclose(out) == 0;
-    if (merged != 0 || !written) {
-        plat_remove(staged);
-        remove_chunks(base, chunks);
-        return -1;
-    }
-    {
+    SafeFileWriter out(list);
+    const bool written = out.file() != nullptr && merge_chunks(base, chunks, out.file()) == 0 &&
+                         !ferror(out.file()) && out.prepare() == 0;
+    bool placed = false;
+    if (written) {
         std::lock_guard<std::mutex> lock(cloud_diff_mutex);
-        plat_rename(staged, list);
+        placed = out.commit() == 0;
     }
     remove_chunks(base, chunks);
+    if (!placed) {
+        DPRINTF(2, "%s not written: it lists the cloud's songs it listed before", list);
+        return -1;
+    }
     sync();
     return 0;
 }
@@ -182,11 +194,13 @@ char Ftp_Delete_Song(const char* song_no) {
     SONGDATA narrow;
     song_txt_8_2_medium(&narrow, &wide);
     data_path(path, sizeof path, "song_vexo_diff_app.txt");
+    int added;
     {
         std::lock_guard<std::mutex> lock(cloud_diff_mutex);
-        write_file_add(path, &narrow, (int)sizeof narrow);
+        added = write_file_add(path, &narrow, (int)sizeof narrow);
     }
-    return 1;
+    // Not added (logged): the cloud part offers it again once its list is built anew.
+    return added == (int)sizeof narrow ? 1 : -1;
 }
 
 void cloud_catalogue_reread(void) {

@@ -145,21 +145,24 @@ void cloud_song_complete_handling(const SONGDATA* song) {
     char path[128];
     const int disk = hard_msg.HardDisk;
     if (disk > 0) {
+        int listed;
         if (is_song_no_head_0(r.SongNo)) {
             disk_path(path, sizeof path, disk, "song_vexo.txt");
-            song_txt_add(path, (const char*)&r + 3, (int)sizeof(SONGDATA_5));
+            listed = song_txt_add(path, (const char*)&r + 3, (int)sizeof(SONGDATA_5));
         } else {
             SONGDATA_8 wide;
             song_txt_r_to_8_medium(&wide, &r);
             disk_path(path, sizeof path, disk, "song_vexo_8.txt");
-            song_txt_add(path, &wide, (int)sizeof wide);
+            listed = song_txt_add(path, &wide, (int)sizeof wide);
         }
+        // The song plays in this run; after a restart the cloud offers it again.
+        if (listed != 0) DPRINTF(2, "%.8s downloaded but not listed in %s", r.SongNo, path);
     }
     const bool new_mark_cleared = cloud_song_place(r);
     r.MP3Background[0] = ' ';
     if (disk > 0) {
         disk_path(path, sizeof path, disk, "NewAddSong_8.txt");
-        if (plat_exists(path)) file_insert_head(path, &r, (long)sizeof r);
+        if (plat_exists(path) && file_insert_head(path, &r, (long)sizeof r) != 0) DPRINTF(2, "%s left as it was", path);
     }
     snprintf(path, sizeof path, "%s/pad_song_vexo.txt", DATA_DIR);
     write_file(path, g_SongData, (int)(g_local_song_cnt * sizeof(SONGDATA)));

@@ -20,7 +20,6 @@ int cloud_song_failures;
 
 namespace {
 constexpr unsigned kRetryFirstMs = 5000, kRetryMostMs = 5 * 60 * 1000;
-const char kQueueFile[] = CLOUD_DATA_DIR "/vexo_download_list.txt";
 const char kDiffFile[] = CLOUD_DATA_DIR "/song_vexo_diff_app.txt";
 
 // Makes every directory of dir (a machine path), parents first.
@@ -36,17 +35,9 @@ void make_dirs(const char* dir) {
     plat_mkdir(part, 0777);
 }
 
-// Rewrites the queue file from the table. The caller holds f_inquery_mutex.
-void queue_file_write() {
-    FILE* fp = plat_fopen(kQueueFile, "wb");
-    if (fp == nullptr) {
-        fprintf(stderr, "Unable to open file '%s' for write \n", kQueueFile);
-        return;
-    }
-    fwrite(g_Down_List, sizeof(SONGDATA), FtpDownSongCount, fp);
-    fclose(fp);
-    sync();
-}
+// Rewrites the queue file from the table (a failure is logged; the next change stores the queue
+// again). The caller holds f_inquery_mutex.
+void queue_file_write() { download_queue_store(); }
 
 // Drops entry 0 of the queue (move_to_tail: it goes to the end). The caller holds the lock.
 void queue_shift(bool move_to_tail) {

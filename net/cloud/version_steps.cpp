@@ -217,7 +217,8 @@ int cloud_download_song_sheet(void) {
     Ftp_Download_Type_Flag = CLOUD_DOWN_NEW_SONGLIST;
     if (got != 0) return 1;
     // The version is recorded only for a sheet that arrived whole, so a failed one is fetched again.
-    create_song_txt_version_file(kind.version_file, &v);
+    if (create_song_txt_version_file(kind.version_file, &v) != 0)
+        DPRINTF(2, "%s not written: the song sheet is fetched again", kind.version_file);
     if (v.contrast_version != v.version) thread_comm_post(THREAD_COMM_CLOUD_SONG_LIST_DOWN_COMPLETE, nullptr);
     Cloud_Song_Library_Version = v.version;
     ftp_downloading_mesg_clear();
@@ -233,15 +234,23 @@ int cloud_download_new_song_sheet(void) {
     if (got == 2) return 1;
     Ftp_Download_Type_Flag = CLOUD_DOWN_AD_FILE;
     if (got != 0) return 1;
-    create_song_txt_version_file(kind.version_file, &v);
+    // The sheet takes its name before its version is recorded: a sheet that did not is fetched again.
     if (plat_exists(bak)) {
+        bool placed;
         {
             std::lock_guard<std::mutex> lock(f_inquery_mutex);
-            plat_rename(bak, CLOUD_DATA_DIR "/newsong_server.txt");
+            placed = plat_rename(bak, CLOUD_DATA_DIR "/newsong_server.txt") == 0;
+        }
+        if (!placed) {
+            DPRINTF(2, "%s not put in place of newsong_server.txt: fetched again later", bak);
+            plat_remove(bak);
+            return 1;
         }
         sync();
         thread_comm_post(THREAD_COMM_CLOUD_NEW_SONG_LIST_DOWN_COMPLETE, nullptr);
     }
+    if (create_song_txt_version_file(kind.version_file, &v) != 0)
+        DPRINTF(2, "%s not written: the new-song sheet is fetched again", kind.version_file);
     Cloud_Show_Refresh_Flag = 1;
     ftp_downloading_mesg_clear();
     return 0;
@@ -281,7 +290,7 @@ int cloud_download_ad_file(void) {
         ad.file_number = now_seconds();
         dirty = true;
     }
-    if (dirty) write_cloud_ad_ver_file(&ad);
+    if (dirty && write_cloud_ad_ver_file(&ad) != 0) DPRINTF(2, "the advertisements' version not written");
     if (ad.local_ver == ad.server_ver) {
         json_object_put(r.jobj);
         Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
@@ -294,9 +303,13 @@ int cloud_download_ad_file(void) {
         plat_remove(part);
         return -1;
     }
-    plat_rename(part, CLOUD_DATA_DIR "/cloud_ad_krpo.tar.bz2");
+    if (plat_rename(part, CLOUD_DATA_DIR "/cloud_ad_krpo.tar.bz2") != 0) {
+        DPRINTF(2, "%s not put in place of cloud_ad_krpo.tar.bz2: fetched again later", part);
+        plat_remove(part);
+        return -1;
+    }
     ad.local_ver = ad.server_ver;
-    write_cloud_ad_ver_file(&ad);
+    if (write_cloud_ad_ver_file(&ad) != 0) DPRINTF(2, "the advertisements' version not written: fetched again");
     Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
     return 0;
 }

@@ -23,8 +23,6 @@
 #include "vexo_vga/frame/vga_pointer.h"
 
 namespace {
-constexpr const char* QUEUE_FILE = CLOUD_DATA_DIR "/vexo_download_list.txt";
-
 // f_inquery_mutex taken by polling, as every editor of the queue does.
 struct QueueLock {
     QueueLock() {
@@ -130,9 +128,9 @@ void palm_cloud_down_del(unsigned char* buffer) {
 void palm_queue_save(void) {
     if (g_queue_unsaved) {
         g_queue_unsaved = false;
-        // A failed write leaves the table as it is; the next edit's save stores it.
+        // A failed write (logged) leaves the table as it is; the next edit's save stores it.
         QueueLock lock;
-        write_file_if_changed(QUEUE_FILE, g_Down_List, (int)(FtpDownSongCount * sizeof(SONGDATA)));
+        download_queue_store();
     }
     // A TV USB media mode or other work holds the main loop and the screens: the page and the
     // badge follow once it has ended.

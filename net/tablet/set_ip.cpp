@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "net/tablet/palm.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_net.h"
@@ -51,11 +52,12 @@ int set_ip(const char* ip_addr, const char* device) {
     snprintf(cmd, sizeof cmd, "route add default gw %s.1", net);
     exec_command(cmd);
     DPRINTF(1, "cmd = %s", cmd);
-    // The resolver file is written here, not through a shell line.
-    if (FILE* f = plat_fopen("/etc/resolv.conf", "w")) {
-        fprintf(f, "nameserver %s.1\n", net);
-        fclose(f);
-    }
+    // The resolver file is written here, not through a shell line, and replaced whole: a failure
+    // keeps the one before.
+    char resolver[40];
+    const int n = snprintf(resolver, sizeof resolver, "nameserver %s.1\n", net);
+    if (safe_replace_file("/etc/resolv.conf", resolver, (size_t)n) != SAFE_FILE_OK)
+        DPRINTF(2, "/etc/resolv.conf not written: it names the server it named before");
     return 0;
 }
 

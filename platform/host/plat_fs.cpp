@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <cerrno>
 #include <climits>
@@ -112,7 +113,10 @@ int open_in_root(const char* rel, int flags, int mode) {
     if (root < 0) return -1;
     struct open_how how = {};
     how.flags = (unsigned long long)(flags | O_CLOEXEC);
-    how.mode = (flags & (O_CREAT | O_TMPFILE)) ? (unsigned long long)mode : 0;
+    // O_TMPFILE holds the bits of O_DIRECTORY: a folder opened to read is no temporary file, and
+    // openat2 refuses a mode without one to make.
+    const bool makes = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    how.mode = makes ? (unsigned long long)mode : 0;
     how.resolve = RESOLVE_IN_ROOT;
     // A ".." on the way (a link such as "../vod_tolm") fails with EAGAIN while any rename or
     // mount happens anywhere on the host: the kernel cannot then prove the walk stayed inside.
@@ -259,13 +263,21 @@ namespace {
 // Space of a drive given a size (plat_mount_set_space): a file's bytes are spent as it grows and
 // given back as it shrinks or goes. Elsewhere these cost a look at one flag.
 
-// The bytes a regular file holds that go when its last name goes, or 0.
-unsigned long long bytes_held(const char* path) {
+// The bytes of the regular file at path (0 for anything else), and its number of names.
+unsigned long long file_bytes(const char* path, nlink_t* names = nullptr) {
     ParentDir p(path);
     struct stat st;
-    if (!p.ok() || fstatat(p.fd, p.name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
-        return 0;
+    if (!p.ok() || fstatat(p.fd, p.name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return 0;
+    if (names != nullptr) *names = st.st_nlink;
     return (unsigned long long)st.st_size;
+}
+
+// The bytes a regular file holds that go when this name goes: its last one. A file of other
+// names keeps its bytes on the drive.
+unsigned long long bytes_held(const char* path) {
+    nlink_t names = 0;
+    const unsigned long long bytes = file_bytes(path, &names);
+    return names == 1 ? bytes : 0;
 }
 
 // The machine path of the file a descriptor is open on, or "" when it is not inside the root.
@@ -293,7 +305,7 @@ bool spend_for_write(int fd, const std::string& path, off64_t at, size_t n) {
     return false;
 }
 
-// A file a write open cuts to nothing gives its bytes back.
+// A file a write open cuts to nothing gives its bytes back, whatever its names (they all lose them).
 void return_if_cut(const char* path, int flags, unsigned long long held) {
     if ((flags & O_TRUNC) && held > 0) plat_mount_return_space(path, held);
 }
@@ -314,7 +326,7 @@ int plat_open(const char* path, int flags, int mode) {
         return open(host, flags, mode);
     }
     const bool sized = writes(flags) && plat_mount_space_limited(path);
-    const unsigned long long held = sized && (flags & O_TRUNC) ? bytes_held(path) : 0;
+    const unsigned long long held = sized && (flags & O_TRUNC) ? file_bytes(path) : 0;
     const int fd = open_checked(path, flags, mode);
     if (fd < 0) note_missing(path);
     else if (sized) return_if_cut(path, flags, held);
@@ -342,7 +354,31 @@ struct WatchedFile {
     bool limited;            // writes spend the disk's space
     long long bad_from = -1;  // first byte that cannot be read, or -1
     unsigned kb_per_s = 0;    // the drive's read speed, 0 the host's
+    FILE* stream = nullptr;   // the stream made on it, once made
 };
+
+// The descriptor behind each watched stream, for fileno() below. Never freed: a thread may ask
+// while the process ends. Guarded by g_watched_lock; g_watched_streams counts its entries so
+// that fileno() of a plain stream takes no lock while no watched stream is open.
+std::mutex g_watched_lock;
+std::unordered_map<const FILE*, int>& watched_fds() {
+    static auto* fds = new std::unordered_map<const FILE*, int>;
+    return *fds;
+}
+std::atomic<int> g_watched_streams{0};
+
+void watch_stream(WatchedFile* f) {
+    std::lock_guard<std::mutex> hold(g_watched_lock);
+    watched_fds()[f->stream] = f->fd;
+    g_watched_streams.store((int)watched_fds().size(), std::memory_order_release);
+}
+
+void unwatch_stream(const WatchedFile* f) {
+    if (f->stream == nullptr) return;
+    std::lock_guard<std::mutex> hold(g_watched_lock);
+    watched_fds().erase(f->stream);
+    g_watched_streams.store((int)watched_fds().size(), std::memory_order_release);
+}
 
 ssize_t read_told(const WatchedFile& f, ssize_t got) {
     if (got > 0 && f.kb_per_s != 0) plat_sleep_us((uint64_t)got * 1000000u / ((uint64_t)f.kb_per_s * 1024u));
@@ -383,6 +419,7 @@ int watched_seek(void* c, off64_t* at, int whence) {
 
 int watched_close(void* c) {
     auto* f = static_cast<WatchedFile*>(c);
+    unwatch_stream(f);
     const int r = close(f->fd);
     delete f;
     return r;
@@ -397,10 +434,25 @@ FILE* watched_file(WatchedFile* cookie, const char* mode) {
     // The stream stands for an open file, as on the board: fileno() gives its descriptor, for
     // the callers that sync it, look at its size or set its mode. Its reads and writes still go
     // through the functions above, and its close closes the descriptor.
-    f->_fileno = cookie->fd;
+    cookie->stream = f;
+    watch_stream(cookie);
     return f;
 }
 }  // namespace
+
+// A stream of fopencookie has no descriptor of its own (the C library's fileno() says -1), yet a
+// watched stream stands for an open file whose descriptor its callers sync, measure or chmod. This
+// definition takes the place of the C library's for the whole process, as sync() below does: the
+// descriptor of a watched stream, else the C library's answer through its other public name for
+// it, fileno_unlocked(). Nothing here depends on how the C library lays out a stream.
+extern "C" int fileno(FILE* f) noexcept {
+    if (g_watched_streams.load(std::memory_order_acquire) > 0) {
+        std::lock_guard<std::mutex> hold(g_watched_lock);
+        const auto it = watched_fds().find(f);
+        if (it != watched_fds().end()) return it->second;
+    }
+    return fileno_unlocked(f);
+}
 
 void plat_fs_fail_reads_at(const char* path, long long offset) {
     char host[PATH_MAX];
@@ -415,6 +467,31 @@ void plat_fs_fail_reads_at(const char* path, long long offset) {
 void plat_fs_clear_read_faults() {
     std::lock_guard<std::mutex> lock(g_fault_lock);
     g_read_faults.clear();
+}
+
+namespace {
+// The machine path whose flushes fail, "" for none; guarded by g_fault_lock, g_sync_fault says
+// whether there is one so that a flush looks no further otherwise.
+std::string g_failing_sync;
+std::atomic<bool> g_sync_fault{false};
+}  // namespace
+
+void plat_fs_fail_syncs_of(const char* path) {
+    std::lock_guard<std::mutex> lock(g_fault_lock);
+    g_failing_sync = path != nullptr ? path : "";
+    g_sync_fault.store(!g_failing_sync.empty());
+}
+
+int plat_fsync(int fd) {
+    if (g_sync_fault.load()) {
+        const std::string path = machine_path_of(fd);
+        std::lock_guard<std::mutex> lock(g_fault_lock);
+        if (!path.empty() && path == g_failing_sync) {
+            errno = EIO;
+            return -1;
+        }
+    }
+    return fsync(fd);
 }
 
 void plat_fs_set_open_hook(void (*hook)(const char* path)) { g_open_hook.store(hook, std::memory_order_release); }
@@ -435,7 +512,7 @@ FILE* plat_fopen(const char* path, const char* mode) {
     char host[PATH_MAX];
     if (!map_or_fail(path, host) || (writes(flags) && on_disc(path))) return nullptr;
     const bool limited = (flags & (O_WRONLY | O_RDWR)) != 0 && plat_mount_space_limited(path);
-    const unsigned long long held = limited && (flags & O_TRUNC) ? bytes_held(path) : 0;
+    const unsigned long long held = limited && (flags & O_TRUNC) ? file_bytes(path) : 0;
     // Node files under "/dev" are read and written as files; only plat_open reaches devices.
     int fd = is_device_path(path) ? open(host, flags | O_CLOEXEC, 0644) : open_checked(path, flags, 0644);
     if (fd < 0) {
@@ -571,11 +648,13 @@ int plat_rename(const char* from, const char* to) {
     ParentDir a(from), b(to);
     if (!a.ok() || !b.ok()) return -1;
     if (!plat_mount_any_space()) return renameat(a.fd, a.name, b.fd, b.name);
-    // A file that moves to another drive takes its bytes there; the one it replaces gives its own back.
+    // A file that moves to another drive takes its bytes there (a copy), and gives them back to
+    // the drive it leaves when this was its last name there; the one it replaces gives its own back.
     const std::string from_point = plat_mount_sized_point(from), to_point = plat_mount_sized_point(to);
     struct stat st;
     const bool moves = from_point != to_point && fstatat(a.fd, a.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
     const unsigned long long size = moves ? (unsigned long long)st.st_size : 0, replaced = bytes_held(to);
+    const unsigned long long left = moves && st.st_nlink == 1 ? size : 0;
     if (size > 0 && !plat_mount_spend_space(to, size)) {
         errno = ENOSPC;
         return -1;
@@ -586,7 +665,7 @@ int plat_rename(const char* from, const char* to) {
         errno = saved;
         return -1;
     }
-    plat_mount_return_space(from, size);
+    plat_mount_return_space(from, left);
     plat_mount_return_space(to, replaced);
     return 0;
 }

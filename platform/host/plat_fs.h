@@ -46,6 +46,12 @@ ssize_t plat_pwrite(int fd, const void* buf, size_t n, off_t at);
 int plat_ftruncate(int fd, off_t length);
 // A stream on a descriptor (fdopen) whose writes meet the same limit.
 FILE* plat_fdopen(int fd, const char* mode);
+// The streams of plat_fopen and plat_fdopen that meet a limit, a bad place or a read hook are the
+// stand-in's own (fopencookie); fileno() of one still gives the descriptor of its file (the
+// stand-in defines fileno for the process).
+// fsync of a file or folder opened through plat_open: the plain call, or EIO where a test made
+// the flushes fail (plat_fs_fail_syncs_of).
+int plat_fsync(int fd);
 // unlinkat and renameat within folders opened through plat_open, for callers that keep a folder
 // open: a file removed or replaced gives its bytes back to its drive. (renameat between two
 // drives is not for them: they move files within one folder.)
@@ -71,6 +77,9 @@ std::string plat_fs_last_missing();
 void plat_fs_fail_reads_at(const char* path, long long offset);
 // Takes every bad place away.
 void plat_fs_clear_read_faults();
+// Tests: every flush (plat_fsync) of the file or folder at the machine path fails with EIO, as a
+// disk that cannot write its folder would; null takes the fault away. Any thread.
+void plat_fs_fail_syncs_of(const char* path);
 // Tests: hook runs on the calling thread at every plat_fopen, with the machine path, before the
 // file is opened (null: none), so a test can hold a thread at a known point of its work.
 void plat_fs_set_open_hook(void (*hook)(const char* path));

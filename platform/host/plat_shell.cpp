@@ -10,6 +10,7 @@
 #include <map>
 #include <glob.h>
 #include <mutex>
+#include <set>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -282,10 +283,12 @@ bool changes_named_paths(const std::string& base) {
     return false;
 }
 
-// What a file tool does to the drives given a size (plat_mount_set_space): the bytes of the
-// files under the paths it names, by drive, before and after it ran. A tool runs on the host,
-// so a drive's limit cannot stop it mid-way; one that added more than its drive had free has
-// filled the drive and failed as it would on a full disk (what it wrote stays).
+// What a file tool does to the drives given a size (plat_mount_set_space): the files under the
+// paths it names, by drive, before and after it ran. A file counts once however many of its names
+// are seen, and a file that lost names gives its bytes back only when none is left (a name
+// outside the paths seen keeps it). A tool runs on the host, so a drive's limit cannot stop it
+// mid-way; one that added more than its drive had free has filled the drive and failed as it
+// would on a full disk (what it wrote stays).
 class SpaceWatch {
 public:
     SpaceWatch(const std::vector<std::string>& host_paths) {
@@ -298,18 +301,24 @@ public:
             const std::string point = plat_mount_sized_point(machine.c_str());
             if (!point.empty()) watched_.push_back({h, point});
         }
-        for (const Watched& w : watched_) before_[w.point] += bytes_under(w.host);
+        before_ = files();
     }
     // Takes what the tool added from its drives and gives back what it removed; the drive that
     // had not the room, or "" when all had.
     std::string settle() {
-        std::map<std::string, long long> after;
-        for (const Watched& w : watched_) after[w.point] += bytes_under(w.host);
+        const Files after = files();
+        std::map<std::string, long long> grown;
+        for (const auto& [id, f] : after) {
+            const auto was = before_.find(id);
+            if (was != before_.end()) grown[f.point] += f.bytes - was->second.bytes;
+            else if (f.links <= f.seen) grown[f.point] += f.bytes;  // new; a link to a file elsewhere costs nothing
+        }
+        for (const auto& [id, f] : before_)
+            if (after.count(id) == 0 && f.links <= f.seen) grown[f.point] -= f.bytes;
         std::string full;
-        for (const auto& [point, bytes] : after) {
-            const long long grown = bytes - before_[point];
-            if (grown < 0) plat_mount_return_space(point.c_str(), (unsigned long long)-grown);
-            else if (grown > 0 && !plat_mount_take_space(point.c_str(), (unsigned long long)grown)) full = point;
+        for (const auto& [point, bytes] : grown) {
+            if (bytes < 0) plat_mount_return_space(point.c_str(), (unsigned long long)-bytes);
+            else if (bytes > 0 && !plat_mount_take_space(point.c_str(), (unsigned long long)bytes)) full = point;
         }
         return full;
     }
@@ -318,21 +327,43 @@ private:
     struct Watched {
         std::string host, point;
     };
-    // The bytes of the regular files at or below a host path, links not followed.
-    static long long bytes_under(const std::string& host) {
-        std::error_code ec;
-        const fs::file_status st = fs::symlink_status(host, ec);
-        if (ec) return 0;
-        if (fs::is_regular_file(st)) return (long long)fs::file_size(host, ec);
-        if (!fs::is_directory(st)) return 0;
-        long long total = 0;
-        for (auto it = fs::recursive_directory_iterator(host, fs::directory_options::skip_permission_denied, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_regular_file(ec) && !it->is_symlink(ec)) total += (long long)it->file_size(ec);
-        return total;
+    // A regular file seen: its bytes, its names and how many of them were seen, its drive.
+    struct File {
+        long long bytes = 0;
+        unsigned long long links = 0, seen = 0;
+        std::string point;
+    };
+    using Files = std::map<std::pair<dev_t, ino_t>, File>;
+
+    // The regular files at or below the watched paths, links not followed, each name once.
+    Files files() const {
+        Files out;
+        std::set<std::string> names;
+        const auto note = [&](const std::string& name, const std::string& point) {
+            struct stat st;
+            if (!names.insert(name).second || lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+            File& f = out[{st.st_dev, st.st_ino}];
+            f.bytes = (long long)st.st_size;
+            f.links = (unsigned long long)st.st_nlink;
+            f.seen++;
+            f.point = point;
+        };
+        for (const Watched& w : watched_) {
+            std::error_code ec;
+            const fs::file_status st = fs::symlink_status(w.host, ec);
+            if (ec) continue;
+            if (!fs::is_directory(st)) {
+                note(fs::path(w.host).lexically_normal().string(), w.point);
+                continue;
+            }
+            for (auto it = fs::recursive_directory_iterator(w.host, fs::directory_options::skip_permission_denied, ec);
+                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+                note(it->path().lexically_normal().string(), w.point);
+        }
+        return out;
     }
     std::vector<Watched> watched_;
-    std::map<std::string, long long> before_;
+    Files before_;
 };
 
 // mknod PATH TYPE MAJOR MINOR: the node file of the device layer; there is no host node.

@@ -74,6 +74,7 @@ const std::vector<Table> kTables = {
     TABLE(save_failmsg, 1),
     TABLE(save_sucessmsg, 1),
     TABLE(setting_unsaved_msg, 5),
+    TABLE(delete_unsaved_msg, 4),
     TABLE(password_reset_msg, 1),
     TABLE(ErrorPwd, 1),
     TABLE(Add_Del_SongMenu, 5),
@@ -134,7 +135,7 @@ std::vector<const char*> active_rows() {
 }
 
 TEST(StringTables, EveryTableHasItsRowCountAndBothSourcesHaveTextInEveryRow) {
-    EXPECT_EQ(kTables.size(), 87u);  // TypeMessage, a table of records, is checked on its own
+    EXPECT_EQ(kTables.size(), 88u);  // TypeMessage, a table of records, is checked on its own
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.active_rows, t.expected_rows);

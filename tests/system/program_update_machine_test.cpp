@@ -21,6 +21,7 @@
 
 #include "platform/host/plat_hold.h"
 #include "support/test_pictures.h"
+#include "system/power_cut.h"
 #include "system/readme_text.h"
 #include "system/remote_press.h"
 #include "system/tv_picture.h"
@@ -304,40 +305,6 @@ std::vector<std::string> temporaries_of(const TestRoot& root, const std::string&
         if (e.path().filename().string().rfind(host.filename().string() + ".tmp", 0) == 0)
             found.push_back(e.path().filename().string());
     return found;
-}
-
-// Every thread of the process is stopped (or it is gone).
-bool stopped(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    std::error_code ec;
-    for (const auto& t : fs::directory_iterator(tasks, ec)) {
-        const std::string stat = read_host_file(t.path().string() + "/stat");
-        const size_t paren = stat.rfind(')');
-        if (paren != std::string::npos && paren + 2 < stat.size() && !strchr("TtZX", stat[paren + 2])) return false;
-    }
-    return true;
-}
-
-// Lets the machine run in slices of a fraction of a millisecond, stopped between them, until seen()
-// holds of what it left on disk; then the power goes while it stands still, so the state seen is
-// the state the cut leaves. False when that was not seen within timeout_ms.
-bool cut_when(KvodProcess& kvod, const std::function<bool()>& seen, int timeout_ms) {
-    const pid_t pid = kvod.pid();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (std::chrono::steady_clock::now() < end) {
-        kill(pid, SIGSTOP);
-        while (!stopped(pid)) std::this_thread::yield();
-        if (seen()) {
-            kill(pid, SIGKILL);
-            kvod.wait();
-            return true;
-        }
-        kill(pid, SIGCONT);
-        const auto slice = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
-        while (std::chrono::steady_clock::now() < slice) {
-        }
-    }
-    return false;
 }
 
 void PrintTo(const CutPoint& cut, std::ostream* os) { *os << cut.name; }

@@ -10,6 +10,7 @@
 #include "platform/host/plat_devices.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
+#include "strings/setting_unsaved_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/vga_pages.h"
@@ -20,6 +21,9 @@ std::atomic<int> g_song_change{0}, g_singer_change{0};
 int SetupPageFlag;
 StringSource<9> top_string_8 = {"top1_8.txt", "top2_8.txt", "top3_8.txt", "top4_8.txt", "top5_8.txt",
                                 "top_new_8.txt", "top6_8.txt", "top7_8.txt", "top_8.txt"};
+
+StringTable<4> delete_unsaved_msg = {"no room", "write failed", "%d no room", "%d write failed"};
+bool plat_drives_wait_known(unsigned) { return true; }
 
 void Get_MountCount(int) {
     if (FILE* f = plat_fopen("/tmp/mount_count", "rb")) {

@@ -1,5 +1,6 @@
 // The Back key of the setup menu: each page returns to its parent, saving what it edits; the
 // main menu leaves the menu, applying everything changed inside it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +91,14 @@ void unsaved_notice(void) {
     MTBox(80, 245, 640, 340, SETUP_RED);
     setup_text48(360 - 12 * (int)strlen(text), 245, SETUP_WHITE, SETUP_BLACK, text);
     setup_text32(360 - 8 * (int)strlen(until), 298, SETUP_WHITE, SETUP_BLACK, until);
+    Shwo_TVContentOnHDSurface();
+    BKNI_Sleep(1000);
+}
+
+// Another page's file that could not be written: the same red notice with one line, for a second.
+void unsaved_notice(const char* text) {
+    MTBox(80, 245, 640, 300, SETUP_RED);
+    setup_text32(std::max(84, 360 - 8 * (int)strlen(text)), 256, SETUP_WHITE, SETUP_BLACK, text);
     Shwo_TVContentOnHDSurface();
     BKNI_Sleep(1000);
 }
@@ -297,11 +306,16 @@ void Proc_TVSetup_Return(void) {
         case 560: Show_NumDelSong(); return;
         case 816: Show_SongInfo_Menu(); return;
         case 67:
-            Save_PublicSetting(1);
+            // A list its file did not take is not kept in use: a later save of the list (the
+            // next-song thread's) would store it behind the notice's words.
+            if (Save_PublicSetting(1) != 0) {
+                Read_PublicSetting();
+                unsaved_notice(setting_unsaved_text());
+            }
             Show_SystemBasicSetting_Menu(1);
             return;
         case 68:
-            Save_PersonalizedFile();
+            if (Save_PersonalizedFile() != 0) unsaved_notice(setting_unsaved_text());
             Show_SystemBasicSetting_Menu(1);
             return;
         case 74: Show_SystemBasicSetting_Menu(1); return;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
 #include "core/settings/side_settings.h"
 #include "core/setup.h"
@@ -291,7 +292,7 @@ void Proc_PersonalizedMsgDel(void) {
     Shwo_TVContentOnHDSurface();
 }
 
-void Save_PersonalizedFile(void) {
+int Save_PersonalizedFile(void) {
     char path[300];
     snprintf(path, sizeof path, "%s/personalized%s.txt", "/mnt/vod_tolm", SN);
     char bytes[LINES * (LINE_BYTES + 1)];
@@ -302,8 +303,9 @@ void Save_PersonalizedFile(void) {
         n += len;
         bytes[n++] = '\n';
     }
-    if (safe_replace_file(path, bytes, n) != SAFE_FILE_OK) return;  // the writer logged why
+    if (safe_replace_file(path, bytes, n) != SAFE_FILE_OK) return -1;  // the writer logged why
     sync();
     Message_Flag = (signed char)Read_Message();
     if (Message_Flag == 1) Show_Message = 1;
+    return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
+#include "core/settings/settings_store.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
@@ -231,6 +232,13 @@ bool Link_Wifi(void) {
         NetFlag = 0;
         network_back_to_wifi_item();
         return true;
+    }
+    if (wifi_link_config_unsaved()) {
+        // Nothing was torn down: the role stands as it was.
+        network_notice(158, 160, setting_unsaved_text());
+        BKNI_Sleep(1000);
+        TV_restore_OSD(80, 158, 560, 55);
+        return false;
     }
     exec_command("killall wpa_supplicant");
     exec_command("ifconfig eth0 up");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/log/vexo_debug.h"
+#include "core/settings/settings_store.h"
 #include "core/setup.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
@@ -219,8 +220,8 @@ void choose_network() {
             network_back_to_wifi_item();
             return;
         }
-        if (mode == '0') {
-            network_notice(250, 250, WifiMsg[12]);
+        if (mode == '0' || wifi_link_config_unsaved()) {
+            network_notice(250, 250, wifi_link_config_unsaved() ? setting_unsaved_text() : WifiMsg[12]);
             BKNI_Sleep(2000);
             TV_restore_OSD(80, 250, 560, 55);
             return;

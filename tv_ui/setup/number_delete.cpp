@@ -1,7 +1,9 @@
 // Deleting one local song by its number: the number page (565) and its confirmation (560),
 // whose OK takes the song out of the table, its list records and its media files off every
 // drive. Main thread only.
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <mutex>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
 #include "core/setup.h"
+#include "library/delete/delete_files.h"
 #include "library/delete_tool.h"
 #include "platform/host/bkni.h"
 #include "strings/vexo_all_strings.h"
@@ -46,18 +49,20 @@ void bar(int x, const char* text) {
     Shwo_TVContentOnHDSurface();
 }
 
+// The song goes whole or stays whole; the bar says which. Its row leaves the table only with it.
 void confirm(void) {
-    const int i = search_song_by_no(g_SongData, (int)g_local_song_cnt, Enter_NO);
-    if (i >= 0) remove_local_row(i);
     bar(222, setup_umsg[5]);
-    Delete_HDD_Songtxt(Enter_NO);
-    Proc_NumberDeleteSong(Enter_NO);
+    const int result = songs_delete_whole({std::string(Enter_NO, 8)}, delete_song_history);
     sync();
-    const char* done = DelSongSureMsg[5];
-    bar(80 + (500 - 24 * (int)strlen(done)) / 2, done);
+    if (result == SONGS_DELETED) {
+        const int i = search_song_by_no(g_SongData, (int)g_local_song_cnt, Enter_NO);
+        if (i >= 0) remove_local_row(i);
+        ReadSongTxtFlag = 1;
+    }
+    const char* said = result == SONGS_DELETED ? DelSongSureMsg[5] : songs_kept_text(result);
+    bar(std::max(80, 80 + (500 - 24 * (int)strlen(said)) / 2), said);
     BKNI_Sleep(MESSAGE_MS);
     Show_NumDelSong();
-    ReadSongTxtFlag = 1;
 }
 
 void look_up(void) {

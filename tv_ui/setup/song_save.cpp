@@ -6,6 +6,7 @@
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/own_volume.h"
 #include "core/catalogue/song_data.h"
+#include "core/settings/settings_store.h"
 #include "core/setup.h"
 #include "platform/host/bkni.h"
 #include "strings/vexo_all_strings.h"
@@ -44,18 +45,23 @@ struct Chart {
 // the all-songs chart, in the chorus chart when it is a chorus and in its language's chart):
 // the chorus chart's copy kept current whatever the new type, and a new language moves the
 // record from the old language's chart to the new one's.
-void update_charts(const SONGDATA& old, SONGDATA record) {
+// 0, or -1 when the chorus chart's record could not be written.
+int update_charts(const SONGDATA& old, SONGDATA record) {
     record.LF[0] = '\r';
     record.LF[1] = '\n';
     if ((unsigned char)record.SongCnt > '9') record.SongCnt = '9';
-    if (record.SongMode != '1')
-        song_txt_replace(Chart(top_string_8[7]).path, &record, (int)sizeof record, 0, 8);
-    if (!language_chart(old.Language) || old.Language == record.Language) return;
+    int result = 0;
+    if (record.SongMode != '1') result = song_txt_replace(Chart(top_string_8[7]).path, &record, (int)sizeof record, 0, 8);
+    if (!language_chart(old.Language) || old.Language == record.Language) return result;
     song_txt_delete(Chart(top_string_8[old.Language - '1']).path, old.SongNo, (int)sizeof record, 0, 8);
-    if (!language_chart(record.Language)) return;
+    if (!language_chart(record.Language)) return result;
     const Chart chart(top_string_8[record.Language - '1']);
     song_txt_delete(chart.path, record.SongNo, (int)sizeof record, 0, 8);  // never listed twice
-    if (song_txt_add(chart.path, &record, (int)sizeof record) != 0) fprintf(stderr, "write %s error\n", chart.path);
+    if (song_txt_add(chart.path, &record, (int)sizeof record) != 0) {
+        fprintf(stderr, "write %s error\n", chart.path);
+        result = -1;
+    }
+    return result;
 }
 
 void banner(const char* text, uint32_t word) {
@@ -92,10 +98,10 @@ void Save_SongInfo(void) {
         field_from(s.SongWord, Song_Info_SongWord);
         record = s;
     }
-    replace_song_info(&record);
-    update_charts(old, record);
+    const bool stored = replace_song_info(&record) == 0;
+    const bool charted = update_charts(old, record) == 0;
 
-    banner(setup_saved_text(), SETUP_WHITE);
+    banner(stored && charted ? setup_saved_text() : setting_unsaved_text(), SETUP_WHITE);
     BKNI_Sleep(MESSAGE_MS);
     Show_SongInfo_Menu();
     ReadSongTxtFlag = 1;

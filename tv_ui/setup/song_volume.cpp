@@ -6,6 +6,7 @@
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/own_volume.h"
 #include "core/catalogue/song_data.h"
+#include "core/settings/settings_store.h"
 #include "platform/host/bkni.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
@@ -23,22 +24,24 @@ constexpr unsigned MESSAGE_MS = 1000;
 constexpr const char* DATA_DIR = "/mnt/vod_tolm";
 
 // The list of that name in the data directory and on every song drive but the first.
+// 0, or -1 when a rewrite failed (every one is tried).
 template <class Rewrite>
-void on_every_drive(const char* name, Rewrite rewrite) {
+int on_every_drive(const char* name, Rewrite rewrite) {
     char path[96];
     snprintf(path, sizeof path, "%s/%s", DATA_DIR, name);
-    rewrite(path);
+    int result = rewrite(path);
     const int drives = g_MountCount.load();
     for (int n = 2; n <= drives; n++) {
         snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/%s", n, name);
-        rewrite(path);
+        if (rewrite(path) != 0) result = -1;
     }
+    return result;
 }
 
-void replace_in_chart(const char* name, const SONGDATA* record) {
+int replace_in_chart(const char* name, const SONGDATA* record) {
     char path[96];
     snprintf(path, sizeof path, "%s/%s", DATA_DIR, name);
-    song_txt_replace(path, record, (int)sizeof *record, 0, 8);
+    return song_txt_replace(path, record, (int)sizeof *record, 0, 8);
 }
 
 // The red box of the notices, from the width of the busy text.
@@ -61,28 +64,34 @@ int Find_SongExist(const char* sno) {
     return 1;
 }
 
-void replace_song_info(const SONGDATA* song_data) {
+int replace_song_info(const SONGDATA* song_data) {
     // The files' form; the table in memory keeps its own (a cloud row's new mark, word counts
     // above nine that its order relies on).
     SONGDATA record = *song_data;
     record.LF[0] = '\r';
     record.LF[1] = '\n';
     if ((unsigned char)record.SongCnt > '9') record.SongCnt = '9';
+    int result = 0;
+    auto check = [&](int r) {
+        if (r != 0) result = -1;
+    };
     if (is_song_no_head_0(record.SongNo)) {
         SONGDATA_5 five;
         song_txt_R_5_medium(&five, &record);
         for (const char* name : {"song_vexo.txt", "NewAddSong.txt"})
-            on_every_drive(name, [&](const char* path) { song_txt_replace(path, &five, (int)sizeof five, 0, 5); });
+            check(on_every_drive(name, [&](const char* path) { return song_txt_replace(path, &five, (int)sizeof five, 0, 5); }));
     } else {
         SONGDATA_8 wide;
         song_txt_to_8(&record, &wide);
-        on_every_drive("song_vexo_8.txt", [&](const char* path) { song_txt_replace(path, &wide, (int)sizeof wide, 0, 8); });
-        on_every_drive("NewAddSong_8.txt",
-                       [&](const char* path) { song_txt_replace(path, &record, (int)sizeof record, 0, 8); });
+        check(on_every_drive("song_vexo_8.txt",
+                             [&](const char* path) { return song_txt_replace(path, &wide, (int)sizeof wide, 0, 8); }));
+        check(on_every_drive("NewAddSong_8.txt",
+                             [&](const char* path) { return song_txt_replace(path, &record, (int)sizeof record, 0, 8); }));
     }
-    replace_in_chart(top_string_8[6], &record);
-    if (record.SongMode == '1') replace_in_chart(top_string_8[7], &record);
-    if (record.Language >= '1' && record.Language <= '5') replace_in_chart(top_string_8[record.Language - '1'], &record);
+    check(replace_in_chart(top_string_8[6], &record));
+    if (record.SongMode == '1') check(replace_in_chart(top_string_8[7], &record));
+    if (record.Language >= '1' && record.Language <= '5') check(replace_in_chart(top_string_8[record.Language - '1'], &record));
+    return result;
 }
 
 void Save_SongNOVolume(void) {
@@ -93,6 +102,7 @@ void Save_SongNOVolume(void) {
     show_str48((uint16_t)(330 - 12 * len), 265, WHITE, BLACK, busy);
 
     const int i = search_song_by_no(g_SongData, (int)g_local_song_cnt, Enter_NO);
+    bool stored = true;
     if (i >= 0) {
         SONGDATA record;
         {
@@ -100,11 +110,11 @@ void Save_SongNOVolume(void) {
             g_SongData[i].Reserved[0] = (char)TVSetup_PrivateVolume;
             record = g_SongData[i];
         }
-        replace_song_info(&record);
+        stored = replace_song_info(&record) == 0;
     }
 
     MTBox(box.x1, 265, box.x2, 315, PANEL);
-    const char* done = setup_saved_text();
+    const char* done = stored ? setup_saved_text() : setting_unsaved_text();
     show_str48((uint16_t)(330 - 12 * (int)strlen(done)), 265, RED, WHITE, done);
     BKNI_Sleep(MESSAGE_MS);
     Show_SongVolumeAdj_Menu();

@@ -14,8 +14,9 @@ int Find_SongExist(const char* sno);
 // Rewrites, in place, every record with the song's number in the five-digit or eight-digit
 // catalogue and new-song lists of the data directory and of drives 2..g_MountCount, and in its
 // charts; each record in its file's form (CR LF at the end, the word count at most '9'). A
-// file that cannot be opened is skipped with a line on the log.
-void replace_song_info(const SONGDATA* song_data);
+// list that is not there is skipped; 0, or -1 when a list could not be opened or its record
+// not written (logged; the other lists are still rewritten).
+int replace_song_info(const SONGDATA* song_data);
 // The confirmation of a stored record: the password change's success text without its first
 // word ("Success" / "保存成功").
 const char* setup_saved_text(void);

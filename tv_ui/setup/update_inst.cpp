@@ -187,11 +187,14 @@ constexpr size_t kJournalLine = PATH_MAX + 4;
 // The name the old file of target is kept under while its replacement goes in.
 std::string ori_name(const char* target) { return std::string(target) + ".ori"; }
 
-void journal_begin(char kind, const char* target) {
+// Notes the target before its install; false (the line fails, the target left as it was) when
+// the journal could not be written: a cut during the install would then go unnoticed.
+bool journal_begin(char kind, const char* target, update_inst_account* a) {
     char line[kJournalLine];
     const int n = snprintf(line, sizeof line, "%c %s\n", kind, target);
-    if (n < 0 || n >= (int)sizeof line || safe_replace_file(kJournal, line, (size_t)n) != SAFE_FILE_OK)
-        DPRINTF(2, "update: %s could not be noted in %s", target, kJournal);
+    if (n >= 0 && n < (int)sizeof line && safe_replace_file(kJournal, line, (size_t)n) == SAFE_FILE_OK) return true;
+    update_inst_fail(a, "%s could not be noted in %s: %s left as it was", target, kJournal, target);
+    return false;
 }
 
 void journal_end() {
@@ -207,7 +210,7 @@ int update_inst_install(const char* target, const char* source, bool same_size, 
         return -1;
     }
     // A temporary beside the target takes its name only once it is whole and on the disk.
-    journal_begin('I', target);
+    if (!journal_begin('I', target, a)) return -1;
     const int copied = safe_copy_file(target, source, nullptr, same_size ? size : -1);
     journal_end();
     if (copied == SAFE_FILE_SIZE_DIFFERS) {
@@ -236,7 +239,7 @@ UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source
     }
     // The new file is whole on the disk before the old one becomes target.ori; a power cut at
     // any moment leaves the old program or the new one under its name (update_inst_recover).
-    journal_begin('R', target);
+    if (!journal_begin('R', target, a)) return UPDATE_REPLACE_COPY_FAIL;
     const int copied = safe_copy_file(target, source, ori, same_size ? size : -1);
     journal_end();
     switch (copied) {
@@ -256,6 +259,7 @@ void update_inst_recover(void) {
     FILE* fp = plat_fopen(kJournal, "rb");
     if (fp == nullptr) return;
     char line[kJournalLine];
+    bool settled = true;  // every put-back is on the disk: the journal may go
     while (fgets(line, sizeof line, fp) != nullptr) {
         line[strcspn(line, "\r\n")] = '\0';
         const char kind = line[0];
@@ -267,13 +271,20 @@ void update_inst_recover(void) {
         if (kind == 'R' && !update_inst_exists(target) && update_inst_exists(ori)) {
             put_back = plat_rename(ori, target) == 0;
             if (!put_back) DPRINTF(2, "update cut short at the last run: %s not put back from %s: %s", target, ori, strerror(errno));
+            // The put-back's folder may lie on another disk than the journal: its new name is
+            // made durable before the journal, which would bring it back, goes.
+            if (put_back && safe_file_sync_dir_of(target) != 0) {
+                DPRINTF(2, "update cut short at the last run: %s put back, its folder not flushed: %s kept for the next start",
+                        target, kJournal);
+                settled = false;
+            }
         }
         const int removed = safe_file_clear_stale_of(target);
         DPRINTF(1, "update cut short at the last run: %s %s; %d temporary file(s) of it removed", target,
                 put_back ? "put back from its .ori" : update_inst_exists(target) ? "kept as it is" : "not there", removed);
     }
     fclose(fp);
-    journal_end();
+    if (settled) journal_end();
 }
 
 void update_inst_script(const update_inst_stru* inst, const char* source_dir, char* out, size_t n) {

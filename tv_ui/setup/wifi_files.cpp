@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/setup/wifi_link.h"
 #include "tv_ui/setup/wifi_store.h"
@@ -82,14 +83,12 @@ std::vector<std::string> read_lines(const char* path, bool* ok) {
     return lines;
 }
 
-// Writes text whole, readable by the owner only when secret.
+// Replaces the file with text whole (the old one stays on a failure), readable by the owner only
+// when secret; a failure is logged.
 bool write_whole(const char* path, const std::string& text, bool secret) {
-    int fd = plat_open(path, O_WRONLY | O_CREAT | O_TRUNC, secret ? 0600 : 0644);
-    if (fd < 0) return false;
-    if (secret) fchmod(fd, 0600);
-    bool ok = plat_write(fd, text.data(), text.size()) == (ssize_t)text.size();
-    close(fd);
-    return ok;
+    if (safe_replace_file(path, text.data(), text.size(), secret ? 0600 : 0644) == SAFE_FILE_OK) return true;
+    DPRINTF(2, "%s not written: left as it was", path);
+    return false;
 }
 
 std::string read_whole(const char* path, bool* ok) {
@@ -142,9 +141,8 @@ bool wifi_scan(void) {
     std::string edited, list;
     for (const std::string& l : raw) edited += edit_line(l) + "\n";
     for (const Cell& c : parse_cells(raw)) list += c.name + "\n" + c.encryption + "\n" + c.signal + "\n";
-    write_whole(kScanFile, edited, false);
-    write_whole(kListFile, list, false);
-    return true;
+    // A list that could not be written would offer the last scan's networks.
+    return write_whole(kScanFile, edited, false) && write_whole(kListFile, list, false);
 }
 
 char Check_Passwd_Mode(void) {

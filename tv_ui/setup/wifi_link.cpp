@@ -1,6 +1,7 @@
 // The client link, the address set-up and the access-point switches.
 #include "tv_ui/setup/wifi_link.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +23,11 @@ char g_net_passwd[21];
 char security_mode = '0';
 char g_wifi_passwd[9] = KVOD_DEFAULT_AP_PASSPHRASE;
 char g_wifi_passwd_bak[9];
+
+namespace {
+// Set by the last Link_Get_IP (under wifi_link_mutex), read by the page that asked for it.
+std::atomic<bool> g_config_unsaved{false};
+}  // namespace
 
 namespace {
 constexpr const char* kAddressFile = "/mnt/prog_tolm/palmip.txt";
@@ -197,6 +203,17 @@ bool wifi_connect_command(char mode, char* cmd, size_t n) {
 
 bool Link_Get_IP(int mode, const char* input_cmd) {
     std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);
+    g_config_unsaved = false;
+    // The configuration goes first: a link that reads it (WPA) is not tried on the old one, and
+    // nothing of the current role is torn down for it.
+    if (mode == 1 && !wifi_write_client_config(essid_buf, g_net_passwd)) {
+        if (strstr(input_cmd, kClientConfig) != nullptr) {
+            DPRINTF(2, "link to %s not tried: its configuration could not be written", essid_buf);
+            g_config_unsaved = true;
+            return false;
+        }
+        DPRINTF(2, "%s keeps the network linked before: the next start links that one", kClientConfig);
+    }
     exec_command("brctl delif br0 wlan0");
     exec_command("ifconfig br0 down");
     exec_command("brctl delbr br0");
@@ -210,7 +227,6 @@ bool Link_Get_IP(int mode, const char* input_cmd) {
         exec_command("killall udhcpc");
     }
     exec_command("ifconfig wlan0 up");
-    if (mode == 1) wifi_write_client_config(essid_buf, g_net_passwd);
     log_connect(input_cmd);
     if (input_cmd[0] != '\0') exec_command(input_cmd);
     BKNI_Sleep(3000);
@@ -234,10 +250,15 @@ bool Link_Get_IP(int mode, const char* input_cmd) {
         memcpy(essid_buf_bak, essid_buf, sizeof essid_buf_bak);
     }
     Get_Set_Ip("wlan0");
-    if (mode == 1 && security_mode != '0') wifi_store_password(essid_buf, g_net_passwd);
-    if (mode == 1) wifi_mark_client_config(security_mode);
+    // The link stands either way; what is not stored is not offered again.
+    if (mode == 1 && security_mode != '0' && !wifi_store_password(essid_buf, g_net_passwd))
+        DPRINTF(2, "the password of %s not stored: it is asked again next time", essid_buf);
+    if (mode == 1 && !wifi_mark_client_config(security_mode))
+        DPRINTF(2, "%s not marked with the link's security: the next start may not link %s", kClientConfig, essid_buf);
     return true;
 }
+
+bool wifi_link_config_unsaved(void) { return g_config_unsaved; }
 
 bool Auto_Link(void) {
     std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);

@@ -44,8 +44,13 @@ void Copy_Add_Backslash(char* dest, const char* src);
 bool wifi_connect_command(char mode, char* cmd, size_t n);
 
 // Client link: tears the current role down, connects with input_cmd and judges the link after
-// 3 s. mode 1 writes the client configuration first and stores the password afterwards.
+// 3 s. mode 1 writes the client configuration first (a link that reads it is not tried when it
+// could not be written) and stores the password afterwards (a failure logged).
 bool Link_Get_IP(int mode, const char* input_cmd);
+// True when the last Link_Get_IP did not try its link because the client configuration the
+// link reads could not be written (the old one kept): the page then says setting_unsaved_text()
+// rather than that the link failed.
+bool wifi_link_config_unsaved(void);
 // Reconnects to the network of the last successful link; false when none is stored.
 bool Auto_Link(void);
 // Gives device ("eth0", "wlan0", "br0") an address by DHCP, else the stored one.

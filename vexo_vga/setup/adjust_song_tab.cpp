@@ -10,6 +10,7 @@
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/own_volume.h"
 #include "core/catalogue/song_data.h"
+#include "core/settings/settings_store.h"
 #include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
@@ -130,6 +131,7 @@ void show_song_volume(adjust_song_stru* t) {
 
 void confirm(adjust_song_stru* t) {
     const int i = search_song_by_no(g_SongData, (int)g_local_song_cnt, t->song_no);
+    bool stored = true;
     if (i >= 0) {
         SONGDATA record;
         {
@@ -137,14 +139,14 @@ void confirm(adjust_song_stru* t) {
             g_SongData[i].Reserved[0] = (char)t->vol_bar.value;
             record = g_SongData[i];
         }
-        replace_song_info(&record);
+        stored = replace_song_info(&record) == 0;
     }
     t->song_no[0] = '\0';
     number_changed(t);
     set_integer_bar_value(&t->vol_bar, VOLUME_START);
     draw_bar(t);
     // A number gone from the catalogue since it was typed stored nothing.
-    show(t, i >= 0 ? setup_umsg[32] : No_SongFindMsg[0]);
+    show(t, i < 0 ? No_SongFindMsg[0] : stored ? setup_umsg[32] : setting_unsaved_text());
 }
 
 void use_key(adjust_song_stru* t, int k) {

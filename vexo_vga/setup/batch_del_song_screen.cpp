@@ -15,12 +15,13 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "platform/nexus_platform.h"
+#include "strings/setting_unsaved_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
 #include "vexo_vga/setup/add_del_song_tab.h"
 
 namespace {
-constexpr int RESULT_DELETED = 0, RESULT_NOT_LOCAL = 1;
+constexpr int RESULT_DELETED = SONGS_DELETED, RESULT_NOT_LOCAL = 1;
 
 void free_widgets(batch_del_song_stru* s) {
     deinit_label(&s->tip);
@@ -103,8 +104,12 @@ void walk(batch_del_song_stru* s) {
             remove_from_catalogue(s->delede_no);
             s->success_count++;
             show_tip(s, DELSONG_MSG[0]);
-        } else {
+        } else if (s->delede_result == RESULT_NOT_LOCAL) {
             show_tip(s, DELSONG_MSG[1]);
+        } else {
+            s->kept_count++;
+            s->kept_result = s->delede_result;
+            show_tip(s, songs_kept_text(s->delede_result));
         }
         s->delede_no[0] = '\0';
     }
@@ -114,7 +119,11 @@ void walk(batch_del_song_stru* s) {
         s->state = 2;
         show_tip(s, SaveAllSettingInfoMsg[0]);
         reload_after_batch();
-        DPRINTF(1, "batch delete of %s ended: %d of %d deleted", s->sheet_path, s->success_count, s->song_count);
+        if (s->kept_count == 0)
+            DPRINTF(1, "batch delete of %s ended: %d of %d deleted", s->sheet_path, s->success_count, s->song_count);
+        else
+            DPRINTF(2, "batch delete of %s ended: %d of %d deleted, %d kept by a failed write", s->sheet_path,
+                    s->success_count, s->song_count, s->kept_count);
         show_result(s);
         return;
     }
@@ -168,9 +177,15 @@ void show_other_form(batch_del_song_stru* s) {
     show_tip(s, text);
 }
 
+// What went, what was not in the library, and what a failed write kept.
 void show_result(batch_del_song_stru* s) {
-    char text[160];
-    snprintf(text, sizeof text, DELSONG_MSG[3], s->success_count, s->song_count - s->success_count);
+    char text[160], kept[80] = "";
+    snprintf(text, sizeof text, DELSONG_MSG[3], s->success_count, s->song_count - s->success_count - s->kept_count);
+    if (s->kept_count > 0) {
+        snprintf(kept, sizeof kept, delete_unsaved_msg[s->kept_result == SONGS_KEPT_NO_ROOM ? 2 : 3], s->kept_count);
+        const size_t n = strlen(text);
+        snprintf(text + n, sizeof text - n, "  %s", kept);
+    }
     show_tip(s, text);
 }
 }  // namespace
@@ -274,11 +289,7 @@ void* delete_song(void* para) {
             at = search_song_by_no(g_SongData, (int)g_local_song_cnt, no);
         }
         int result = RESULT_NOT_LOCAL;
-        if (at >= 0) {
-            Delete_HDD_Songtxt(no);
-            Proc_NumberDeleteSong(no);
-            result = RESULT_DELETED;
-        }
+        if (at >= 0) result = songs_delete_whole({std::string(no, 8)});
         std::lock_guard<std::mutex> hold(*s->mutex);
         memcpy(s->delede_no, no, sizeof no);
         s->delede_result = result;

@@ -19,12 +19,15 @@ struct batch_del_song_stru {
     FILE* song_sheet_fp;   // open from entry to exit
     char song_no[10];      // the number handed over; empty when no job is pending
     char delede_no[10];    // the number of the last job, for the action's catalogue edit
-    int delede_result;     // 0 deleted, 1 not a local song (or a refused number)
+    int delede_result;     // 0 deleted, 1 not a local song (or a refused number), or what kept
+                           // a local song (SONGS_KEPT_NO_ROOM, SONGS_KEPT_WRITE_FAILED)
     std::mutex* mutex;
     int state;             // 0 the list did not open, 1 deleting, 2 finished, 3 asked to confirm,
                            // 4 not a delete list (nothing is deleted)
     int song_count;
     int success_count;
+    int kept_count;        // local songs a failed write kept whole
+    int kept_result;       // the last such failure
     setup_worker_stru worker;
     // The confirm button, when the skin has one (after the tip): the screen then says how many
     // songs the list names and how many of them the library holds, and deletes only once it is

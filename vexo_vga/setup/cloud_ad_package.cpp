@@ -84,10 +84,10 @@ int read_cloud_ad_ver_file(cloud_ad_ver_stru* data) {
     return 0;
 }
 
-void write_cloud_ad_ver_file(const cloud_ad_ver_stru* data) {
+int write_cloud_ad_ver_file(const cloud_ad_ver_stru* data) {
     char path[128];
     record_path(path, sizeof path);
-    write_file(path, data, (int)sizeof *data);
+    return write_file(path, data, (int)sizeof *data) == (int)sizeof *data ? 0 : -1;
 }
 
 int unpack_cloud_ad(void) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/log/vexo_debug.h"
+#include "core/settings/settings_store.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/setup/wifi_link.h"
@@ -147,8 +148,9 @@ void touch_row(select_wifi_stru* s, int r) {
     if (open || stored) {
         const bool linked = connect(s);
         if (linked) notice(s, WifiMsg[19]);
+        else if (wifi_link_config_unsaved()) notice(s, setting_unsaved_text());
         else if (open) notice(s, WifiMsg[12]);
-        if (linked || open) return;
+        if (linked || open || wifi_link_config_unsaved()) return;
     }
     if (s->pop_label.label.enabled) disable_popup_label(&s->pop_label);
     open_keyboard(s, INPUT_TYPE_LOWERCASE_INPUT);
@@ -160,7 +162,8 @@ void connect_typed(select_wifi_stru* s) {
         std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);
         snprintf(g_net_passwd, sizeof g_net_passwd, "%s", s->input_text);
     }
-    notice(s, WifiMsg[connect(s) ? 19 : 12]);
+    const bool linked = connect(s);
+    notice(s, linked ? WifiMsg[19] : wifi_link_config_unsaved() ? setting_unsaved_text() : WifiMsg[12]);
 }
 
 // One event for the keyboard shown.

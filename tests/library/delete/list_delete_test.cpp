@@ -10,6 +10,7 @@
 #include "core/vexo_uart.h"
 #include "library/delete/delete_pages.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_mount.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/menus/list_keys_rig.h"
 #include "tv_ui/menus/menu_screen.h"
@@ -200,9 +201,63 @@ TEST_F(ListDelete, StartDeletesEveryFileOfThePickedSongsOnEveryDrive) {
         EXPECT_EQ(mark(1), picked | 0x01);
         EXPECT_EQ(mark(2), 0x00);
         EXPECT_EQ(mark(3), 0x50);
-        // The lists keep the songs until the tool is left.
+        // The table keeps the rows until the tool is left (the review and export show them).
         EXPECT_EQ(root().read("/mnt/net1/vod_tolm/song_vexo.txt"), list);
         EXPECT_EQ(g_local_song_cnt, 4u);
+    }
+}
+
+// Start takes the picked songs out of every drive's lists with their files, and writes their
+// history (a five-digit song once, an eight-digit one for each drive's list that held it); a
+// drive without room for a list's new copy keeps every picked song whole and the page says so.
+TEST_F(ListDelete, StartDeletesThePickedSongsWholeOrNotAtAll) {
+    const auto rec = [](const std::string& no, size_t size) {
+        std::string r = no;
+        r.resize(size - 2, 'r');
+        return r + "\r\n";
+    };
+    const struct {
+        const char* name;
+        bool full;
+    } cases[] = {{"room on every drive", false}, {"drive 2 full", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        songs.clear();
+        song_strokes.clear();
+        catalogue({{"", 0x10}, {"40000002", 0x10}, {"40000001", 0x00}});
+        const std::string five(g_SongData[0].SongNo + 3, 5);
+        for (int d : {1, 2}) {
+            const std::string dir = "/mnt/net" + std::to_string(d) + "/vod_tolm/";
+            root().write(dir + "song_vexo.txt", rec(five, 65) + rec("10009", 65));
+            root().write(dir + "song_vexo_8.txt", rec("40000001", 173) + rec("40000002", 173));
+            media(d, "40000002", ".mpg");
+            media(d, g_SongData[0].SongNo, ".mpg");
+        }
+        fs::remove(root().host("/mnt/net1/vod_tolm/del_historylist.txt"));
+        fs::remove(root().host("/mnt/net1/vod_tolm/del_historylist_8.txt"));
+        const std::string before = root().read("/mnt/net2/vod_tolm/song_vexo_8.txt");
+        if (c.full) plat_mount_set_space("/mnt/net2", 100, 1ull << 30);
+        delete_list_select = 2;
+        new_delete_process = 0;
+        g_answers = {START, BACK};
+        CaptureFd err(2);
+        MTDelete_Execute_List();
+        const std::string log = err.finish();
+        plat_mount_clear_space();
+        EXPECT_EQ(new_delete_process, c.full ? 0 : 1);
+        for (int d : {1, 2}) {
+            const std::string dir = "/mnt/net" + std::to_string(d) + "/vod_tolm/";
+            EXPECT_EQ(root().read(dir + "song_vexo_8.txt"), c.full ? before : rec("40000001", 173)) << d;
+            EXPECT_EQ(root().read(dir + "song_vexo.txt"), (c.full ? rec(five, 65) : "") + rec("10009", 65)) << d;
+            EXPECT_EQ(has(d, "40000002", ".mpg"), c.full) << d;
+            EXPECT_EQ(has(d, g_SongData[0].SongNo, ".mpg"), c.full) << d;
+        }
+        EXPECT_EQ(mark(0), c.full ? 0x10 : 0x30);
+        EXPECT_EQ(root().read("/mnt/net1/vod_tolm/del_historylist.txt").size(), c.full ? 0u : 65u);
+        EXPECT_EQ(root().read("/mnt/net1/vod_tolm/del_historylist_8.txt"),
+                  c.full ? "" : rec("40000002", 173) + rec("40000002", 173));
+        EXPECT_NE(log.find(c.full ? "media of 2 picked songs kept" : "media of 2 picked songs deleted"), std::string::npos)
+            << log;
     }
 }
 

@@ -82,7 +82,6 @@ TEST_F(NumberDelete, RecordsAndMediaLeaveEveryDrive) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.no);
         drives(3);
-        const std::string before8 = root.read(drive_dir(1) + "song_vexo_8.txt");
         const std::string before5 = root.read(drive_dir(1) + "song_vexo.txt");
         remove(c.no);
         for (int d = 1; d <= 3; d++) {
@@ -91,10 +90,8 @@ TEST_F(NumberDelete, RecordsAndMediaLeaveEveryDrive) {
                 EXPECT_EQ(root.read(dir + "song_vexo.txt"), rec("12344", 65) + rec("12346", 65));
                 EXPECT_EQ(root.read(dir + "NewAddSong.txt"), rec("54321", 65));
                 EXPECT_EQ(root.read(dir + "NewAddSong_8.txt"), rec("12345678", 68) + rec("00054321", 68));
-                // An eight-digit list is never searched for a five-digit song.
-                if (d == 1) {
-                    EXPECT_EQ(root.read(dir + "song_vexo_8.txt"), before8);
-                }
+                // Listed in the long list too, it leaves that one as well: no record of it stays.
+                EXPECT_EQ(root.read(dir + "song_vexo_8.txt"), rec("12345677", 173) + rec("12345678", 173, (char)('a' + d)));
             } else {
                 EXPECT_EQ(root.read(dir + "song_vexo_8.txt"), rec("12345677", 173) + rec("00012345", 173));
                 EXPECT_EQ(root.read(dir + "NewAddSong.txt"), rec("12345", 65) + rec("54321", 65));
@@ -122,20 +119,22 @@ TEST_F(NumberDelete, RecordsAndMediaLeaveEveryDrive) {
     }
 }
 
-TEST_F(NumberDelete, ANumberOnNoDriveRewritesTheListsUnchanged) {
+// A list that does not hold the number is not written at all (on a full disk nothing could fail
+// for it); a list that does keeps its old copy under its "1.txt" name.
+TEST_F(NumberDelete, ANumberOnNoDriveLeavesTheListsAsTheyAre) {
     drives(2);
     const std::string list = drive_dir(1) + "song_vexo_8.txt";
     const std::string before = root.read(list);
     const ino_t old_inode = inode(list);
     remove("87654321");
     EXPECT_EQ(root.read(list), before);
-    EXPECT_NE(inode(list), old_inode);  // written anew
-    EXPECT_EQ(root.read(list + "1.txt"), before);
-    EXPECT_EQ(inode(list + "1.txt"), old_inode);  // the old list itself, not a copy
-    EXPECT_FALSE(root.exists(list + "1.txt.link"));
+    EXPECT_EQ(inode(list), old_inode);
+    EXPECT_FALSE(root.exists(list + "1.txt"));
     // The next deletion moves the "1.txt" name on to the list it finds.
     remove("12345678");
     EXPECT_EQ(root.read(list + "1.txt"), before);
+    EXPECT_EQ(inode(list + "1.txt"), old_inode);  // the old list itself, not a copy
+    EXPECT_FALSE(root.exists(list + "1.txt.link"));
     remove("12345677");
     EXPECT_EQ(root.read(list + "1.txt"), rec("12345677", 173) + rec("00012345", 173));
     EXPECT_EQ(root.read(list), rec("00012345", 173));

@@ -1,5 +1,5 @@
-// Removing many sorted numbers from the list files in one pass, and the closing step of the
-// deletion from the TV song lists that uses it.
+// Removing many sorted numbers from the list files in one pass (each list replaced whole), and
+// the closing step of the deletion from the TV song lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +38,7 @@ std::vector<SONGDATA> sorted_songs(const std::vector<std::string>& numbers) {
 
 using Routine = void (*)(char*, SONGDATA*, int);
 
-TEST(SortedDelete, EachFormDropsTheListedNumbersInPlace) {
+TEST(SortedDelete, EachFormDropsTheListedNumbers) {
     TestRoot root;
     using V = std::vector<std::string>;
     const struct {
@@ -136,44 +136,20 @@ protected:
     }
 };
 
-TEST_F(RecordSongTxt, MarkedSongsLeaveTheListsAndEnterTheHistory) {
-    lists(1, {"11111", "22222", "33333"}, {"40000001", "40000002"});
-    lists(2, {"44444"}, {"40000002", "50000001"});
-    Open_Song();
-    ASSERT_EQ(g_local_song_cnt, 7u);
-    mark("00022222", 0x20);
-    mark("00044444", 0x20);
-    mark("40000002", 0x20);
-    mark("00011111", 0x30);  // selected and deleted: counts as deleted
-    mark("00033333", 0x60);  // removed from the selection again: stays
-    mark("50000001", 0x10);  // only selected: stays
-    MTDelete_Record_SongTxt();
-    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo.txt"), recs({"33333"}, 65));
-    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/NewAddSong.txt"), recs({"33333"}, 65));
-    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo_8.txt"), recs({"40000001"}, 173));
-    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/NewAddSong_8.txt"), recs({"00033333", "40000001"}, 68));
-    EXPECT_EQ(root.read("/mnt/net2/vod_tolm/song_vexo.txt"), "");
-    EXPECT_EQ(root.read("/mnt/net2/vod_tolm/song_vexo_8.txt"), recs({"50000001"}, 173));
-    // Five-digit history: one entry a song; eight-digit: one a drive that listed it.
-    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/del_historylist.txt").size(), 3u * 65);
-    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/del_historylist_8.txt"), recs({"40000002", "40000002"}, 173));
-    // The catalogue was read again from the edited lists.
-    EXPECT_EQ(numbers(), (std::vector<std::string>{"00033333", "40000001", "50000001"}));
-    EXPECT_EQ(ReadSongTxtFlag, 1u);
-}
-
-TEST_F(RecordSongTxt, NothingMarkedLeavesTheListsAndMakesTheHistory) {
-    lists(1, {"11111"}, {"40000001"});
+// The picked songs left the lists and the drives when they were deleted: leaving the tool reads
+// the catalogue again from the lists as they are, and edits none of them.
+TEST_F(RecordSongTxt, LeavingTheToolReadsTheCatalogueAgain) {
+    lists(1, {"11111", "33333"}, {"40000001"});
     lists(2, {}, {"50000001"});
     Open_Song();
+    ASSERT_EQ(g_local_song_cnt, 4u);
+    mark("00011111", 0x30);  // deleted: its rows stay in the table until the reload
+    lists(1, {"33333"}, {"40000001"});
     const std::string before = root.read("/mnt/net1/vod_tolm/song_vexo_8.txt");
     MTDelete_Record_SongTxt();
     EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo_8.txt"), before);
-    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo.txt"), recs({"11111"}, 65));
-    EXPECT_TRUE(root.exists("/mnt/net1/vod_tolm/del_historylist.txt"));
-    EXPECT_TRUE(root.exists("/mnt/net1/vod_tolm/del_historylist_8.txt"));
-    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/del_historylist_8.txt"), "");
-    EXPECT_EQ(numbers(), (std::vector<std::string>{"00011111", "40000001", "50000001"}));
+    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo.txt"), recs({"33333"}, 65));
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"00033333", "40000001", "50000001"}));
     EXPECT_EQ(ReadSongTxtFlag, 1u);
 }
 }  // namespace

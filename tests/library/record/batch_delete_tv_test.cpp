@@ -41,7 +41,8 @@ TEST_F(BatchDeleteTv, AFiveDigitListDeletesTheSongEverywhere) {
         const std::string dir = "/mnt/net" + std::to_string(d) + "/vod_tolm/";
         EXPECT_EQ(root().read(dir + "song_vexo.txt"), list_record("55555", 65)) << d;
         EXPECT_EQ(root().read(dir + "NewAddSong.txt"), list_record("55555", 65)) << d;
-        EXPECT_EQ(root().read(dir + "NewAddSong_8.txt"), medium("00012345")) << "a five-digit list leaves it";
+        // The song goes whole: its record of the long new-song list too.
+        EXPECT_EQ(root().read(dir + "NewAddSong_8.txt"), "") << d;
         EXPECT_FALSE(root().exists(media_path(d, "00012345", "mpg"))) << d;
     }
     EXPECT_EQ(root().read("/mnt/vod_tolm/top1_8.txt"), medium("00055555"));
@@ -136,6 +137,36 @@ TEST_F(BatchDeleteTv, TwoHundredFiftySongsGoInGroupsOfAHundred) {
     EXPECT_EQ(count_of(log, "(180,155) Process51EA"), 2) << "the last group holds 50";
     EXPECT_NE(log.find("Del Success:250 EA"), std::string::npos);
     EXPECT_EQ(root().read("/mnt/net1/vod_tolm/song_vexo_8.txt"), list_record("30000000", 173));
+}
+
+// A song drive without room for its lists' new copies: each group keeps its songs whole (records
+// and files), the line under the numbers says why, and the last page counts them apart from the
+// songs that were not in the library.
+TEST_F(BatchDeleteTv, AFullDriveKeepsEveryGroupWholeAndTheLastPageSaysSo) {
+    std::vector<std::string> numbers;
+    std::string list, vexo;
+    for (int i = 0; i < 120; i++) {
+        char no[12];
+        snprintf(no, sizeof no, "%08d", 20000000 + i);
+        numbers.push_back(no);
+        list += std::string(no) + "\r\n";
+        vexo += list_record(no, 173);
+        file(media_path(1, no, "mpg"), 10);
+    }
+    list += "29999999\r\n";  // not in the library
+    catalogue_of(numbers);
+    root().write("/mnt/net1/vod_tolm/song_vexo_8.txt", vexo);
+    root().write("/mnt/net2/list/del_song_8.txt", list);
+    plat_mount_set_space("/mnt/net1", 100, 1ull << 30);
+    const std::string log = delete_from("/mnt/net2/list");
+    plat_mount_clear_space();
+    EXPECT_EQ(root().read("/mnt/net1/vod_tolm/song_vexo_8.txt"), vexo);
+    for (const std::string& no : numbers) EXPECT_TRUE(root().exists(media_path(1, no.c_str(), "mpg"))) << no;
+    EXPECT_EQ(count_of(log, "(180,285) Not deleted: disk full"), 2) << "said under each group";
+    EXPECT_EQ(log.find("Del Success"), std::string::npos);
+    EXPECT_NE(log.find("Deleted 0, 1 not in the library"), std::string::npos) << log;
+    EXPECT_NE(log.find("120 not deleted: disk full"), std::string::npos) << log;
+    EXPECT_EQ(g_local_song_cnt, 120u);
 }
 
 TEST_F(BatchDeleteTv, TheDiscAndAListWithNothingToDelete) {

@@ -95,7 +95,9 @@ TEST(CloudCompletedList, UnwritableFileStillListsTheSongAndSaysWhy) {
     const SONGDATA s = test_song_record(42);
     CaptureFd err(2);
     ftp_Download_Complete_Order(&s);
-    EXPECT_EQ(err.finish(), std::string("Unable to open file '") + kComplete + "' for write \n");
+    const std::string said = err.finish();
+    EXPECT_EQ(said.rfind("\33[0;31m", 0), 0u) << said;
+    EXPECT_NE(said.find(std::string(kComplete) + ": 68 bytes not appended"), std::string::npos) << said;
     EXPECT_EQ(FtpDownCompleteCount, 1);
 }
 
@@ -106,7 +108,9 @@ TEST(CloudFileAppend, AppendsAndReportsAMissingDirectory) {
     EXPECT_EQ(root.read("/mnt/vod_tolm/a.txt"), "abcde");
     CaptureFd err(2);
     EXPECT_EQ(write_file_add("/mnt/none/a.txt", "abc", 3), -1);
-    EXPECT_EQ(err.finish(), "Unable to open file '/mnt/none/a.txt' for write \n");
+    const std::string said = err.finish();
+    EXPECT_EQ(said.rfind("\33[0;31m", 0), 0u) << said;
+    EXPECT_NE(said.find("/mnt/none/a.txt: 3 bytes not appended"), std::string::npos) << said;
 }
 
 TEST(CloudLinkState, EachStateHasItsTextInBothLanguages) {

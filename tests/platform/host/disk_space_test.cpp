@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -136,5 +137,73 @@ TEST_F(DiskSpace, EveryWriteMeetsTheDrivesFreeSpace) {
     }
     // statfs tells the data directory drive 1's sizes.
     EXPECT_EQ(free_of("/mnt/vod_tolm"), free_of("/mnt/net1"));
+}
+
+// A song of the demo machine has many names. A drive holds a file's bytes until its last name
+// goes, whichever way a name goes; a file cut gives its bytes back whatever its names.
+TEST_F(DiskSpace, AFileWithOtherNamesKeepsItsBytesUntilItsLastNameGoes) {
+    const std::string dir = "/mnt/net1/song/";
+    const auto name = [&](const char* n) { return dir + n; };
+    root.write(name("a"), std::string(4 * BLOCK, 'a'));
+    for (const char* other : {"b", "c", "d", "e", "g"})
+        std::filesystem::create_hard_link(root.host(name("a")), root.host(name(other)));
+    root.write(name("y"), "y");
+    root.write(name("z"), "z");
+    root.write(name("w"), std::string(2 * BLOCK, 'w'));
+    std::filesystem::create_hard_link(root.host(name("w")), root.host(name("w2")));
+    root.write(name("v"), std::string(3 * BLOCK, 'v'));
+    std::filesystem::create_hard_link(root.host(name("v")), root.host(name("v2")));
+    root.write("/mnt/net2/.keep", "");
+    const auto shell = [](const std::string& line) { return plat_shell_run(line.c_str()); };
+    const auto at_dir = [&](const std::function<int(int)>& call) {
+        const int fd = plat_open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        const int r = call(fd);
+        close(fd);
+        return r;
+    };
+    const struct {
+        const char* what;
+        std::function<int()> remove_a_name;
+        unsigned long long free_blocks;
+    } cases[] = {
+        {"a name unlinked", [&] { return plat_unlink(name("a").c_str()); }, 10},
+        {"a name removed", [&] { return plat_remove(name("b").c_str()); }, 10},
+        {"a name removed by the command server", [&] { return shell("rm " + name("c")); }, 10},
+        {"a name renamed over", [&] { return plat_rename(name("y").c_str(), name("d").c_str()); }, 10},
+        {"a name moved over by the command server", [&] { return shell("mv " + name("z") + " " + name("e")); }, 10},
+        {"a name moved to a drive of no given size",
+         [&] { return plat_rename(name("v").c_str(), "/mnt/net2/v"); }, 10},
+        {"the last name, unlinked in its folder", [&] { return at_dir([](int fd) { return plat_unlinkat(fd, "g", 0); }); },
+         14},
+        {"a file of two names emptied by an open", [&] {
+             FILE* f = plat_fopen(name("w").c_str(), "wb");
+             return f != nullptr && fclose(f) == 0 ? 0 : -1;
+         }, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.remove_a_name(), 0);
+        EXPECT_EQ(free_of("/mnt/net1") / BLOCK, c.free_blocks);
+    }
+}
+
+// A stream the stand-in watches (a drive of a given size, a bad place) is the file's own: its
+// descriptor syncs and measures the file, as the safe replacement and the list readers use it.
+TEST_F(DiskSpace, AWatchedStreamGivesTheDescriptorOfItsFile) {
+    root.write("/mnt/net2/read.txt", "read me");
+    plat_fs_fail_reads_at("/mnt/net2/read.txt", 4);
+    FILE* streams[] = {plat_fopen("/mnt/net1/song/written", "wb"), plat_fopen("/mnt/net2/read.txt", "rb")};
+    const char* files[] = {"/mnt/net1/song/written", "/mnt/net2/read.txt"};
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(files[i]);
+        ASSERT_NE(streams[i], nullptr);
+        struct stat by_stream {}, by_name {};
+        ASSERT_EQ(fstat(fileno(streams[i]), &by_stream), 0);
+        ASSERT_EQ(stat(root.host(files[i]).c_str(), &by_name), 0);
+        EXPECT_EQ(by_stream.st_ino, by_name.st_ino);
+        EXPECT_EQ(fsync(fileno(streams[i])), 0);
+        EXPECT_EQ(fclose(streams[i]), 0);
+    }
+    plat_fs_clear_read_faults();
 }
 }  // namespace

@@ -1,5 +1,8 @@
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -45,6 +48,20 @@ TEST(MachineRoot, RefusesAPathThatDoesNotFitTheBuffer) {
     TestRoot root;
     char small[8];
     EXPECT_EQ(plat_map_path("/mnt/vod_tolm", small, sizeof small), -1);
+}
+
+// A folder opened to read (as a rename is made durable by flushing its folder) opens with any
+// mode given, and flushes.
+TEST(MachineRoot, AFolderOpensToBeFlushed) {
+    TestRoot root;
+    root.write("/mnt/vod_tolm/file", "x");
+    for (const char* dir : {"/mnt/vod_tolm", "/mnt/vod_tolm/"}) {
+        SCOPED_TRACE(dir);
+        const int fd = plat_open(dir, O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0) << strerror(errno);
+        EXPECT_EQ(fsync(fd), 0);
+        close(fd);
+    }
 }
 
 TEST(MachineRoot, WrappersWorkInsideTheRootOnly) {

@@ -1,6 +1,8 @@
 // The basic-settings page driven by the remote through the setup menu's key entry: the items'
 // values and what they send, the cursor and page keys across sub-pages, the pages its OK and
 // Back reach, and the settings file it rereads.
+#include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <string>
@@ -297,6 +299,42 @@ TEST_F(BasicPage, BackSaysWhenTheSettingsCouldNotBeSaved) {
         EXPECT_EQ(SetupPageFlag, 0) << "then the main menu, as after a save";
     }
     ui_language('0');
+}
+
+// A change the file refused (the notice said it holds until a restart) stays out of the file: a
+// later save of another change, with room back, stores that change alone; once the operator sets
+// the refused item again, its new value is stored.
+TEST_F(BasicPage, AChangeTheFileRefusedStaysOutOfItsLaterSaves) {
+    const auto stored = [&] {
+        SYSTME_BASICSETTING file{};
+        const std::string bytes = links.root.read(kSettingsFile);
+        memcpy(&file, bytes.data(), std::min(bytes.size(), sizeof file));
+        return file;
+    };
+    g_basic_setting.nextsonghint = '1';
+    g_basic_setting.ScoreOn = 0;
+    ASSERT_EQ(basic_setting_store(), 0);
+    open(2, 5);
+    key(RIGHT);
+    ASSERT_EQ(g_basic_setting.nextsonghint, '0');
+    {
+        FullDataDisk disk;
+        key(BACK);
+    }
+    ASSERT_EQ(stored().nextsonghint, '1');
+    // Another setting changed and saved with room on the disk.
+    g_basic_setting.ScoreOn = 1;
+    ASSERT_EQ(basic_setting_store(), 0);
+    EXPECT_EQ(stored().ScoreOn, 1);
+    EXPECT_EQ(stored().nextsonghint, '1') << "stored behind the notice's words";
+    EXPECT_EQ(g_basic_setting.nextsonghint, '0') << "in use until a restart";
+    // Set again: stored.
+    g_basic_setting.nextsonghint = '1';
+    ASSERT_EQ(basic_setting_store(), 0);
+    g_basic_setting.nextsonghint = '0';
+    ASSERT_EQ(basic_setting_store(), 0);
+    EXPECT_EQ(stored().nextsonghint, '0');
+    EXPECT_EQ(stored().ScoreOn, 1);
 }
 
 TEST_F(BasicPage, FirstDrawingRereadsTheSettingsFileAndReplacesABadOne) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/settings/side_settings.h"
+#include "support/full_data_disk.h"
 #include "tv_ui/remote/number_entry.h"
 #include "tv_ui/setup/page_keys.h"
 #include "tv_ui/setup/setup_rig.h"
@@ -149,5 +150,47 @@ TEST_F(PublicPlayPage, BackStoresOnlyFoundEntriesAndReturnsToTheBasicSettings) {
     EXPECT_EQ(SetupPageFlag, 4);
     EXPECT_EQ(sub_menu_nowpage, 1);
     EXPECT_EQ(SetupIChoiceCount, 3);
+}
+
+// Back on the public-play page (67) or the personalized message (68) with a full data disk: the
+// file keeps its bytes, a red notice says so for a second, and what the notice says holds: the
+// public-play list in use is the stored one (no later save stores the refused change).
+TEST_F(PublicPlayPage, BackOnAFullDataDiskKeepsTheFileAndSaysSo) {
+    ui_language('0');
+    const struct {
+        int page;
+        const char* file;
+    } cases[] = {{67, "/mnt/vod_tolm/public123456789_8.dat"}, {68, "/mnt/vod_tolm/personalized123456789.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        found(0, "12345678", 1);
+        ASSERT_EQ(Save_PublicSetting(1), 0);
+        snprintf(Personalized_Msg[0], 21, "%s", "OLD");
+        ASSERT_EQ(Save_PersonalizedFile(), 0);
+        const std::string before = links.root.read(c.file);
+        if (c.page == 67) {
+            Show_PublicSetting_Menu();
+            found(1, "00000042");
+        } else {
+            Show_PersonalizedMsg_Menu();
+            snprintf(Personalized_Msg[0], 21, "%s", "NEW");
+        }
+        shots_clear();
+        {
+            FullDataDisk full;
+            press(BACK);
+        }
+        EXPECT_EQ(links.root.read(c.file), before);
+        ASSERT_EQ(shots().size(), 1u);
+        EXPECT_EQ(shots()[0].ms, 1000u);
+        EXPECT_EQ(shots()[0].at(82, 247), kRed);
+        EXPECT_GT(shots()[0].count(90, 250, 630, 290, whitish), 100);
+        EXPECT_EQ(SetupPageFlag, 4);
+        if (c.page == 67) {
+            EXPECT_EQ(Multi_PublicPlay_FindSong_Flag[1], 0) << "the refused entry is not in use";
+            ASSERT_EQ(Save_PublicSetting(0), 0);
+            EXPECT_EQ(links.root.read(c.file).substr(2 + 10, 8), std::string(8, '\0'));
+        }
+    }
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/catalogue/song_data.h"
 #include "core/settings/side_settings.h"
 #include "library/delete_tool.h"
+#include "support/full_data_disk.h"
 #include "tv_ui/setup/setup_frame.h"
 #include "tv_ui/setup/singer_rig.h"
 #include "tv_ui/setup/song_number.h"
@@ -330,6 +331,37 @@ TEST_F(SongNumber, OkOnTheConfirmationDeletesTheLocalSong) {
         EXPECT_EQ(SetupPageFlag, 565);
         EXPECT_EQ(ReadSongTxtFlag, 1u);
         EXPECT_EQ(Enter_Count, 0u);
+    }
+}
+
+// A deletion the data disk has no room for: the song keeps its row, its records and its file, and
+// the red bar says why instead of "Del Success".
+TEST_F(SongNumber, OkOnTheConfirmationWithAFullDiskKeepsTheSongAndSaysSo) {
+    links.root.write("/tmp/mount_count", "1");
+    const std::string media = "/mnt/net1/song/12/34/56/12345679.mpg";
+    links.root.write(media, "m");
+    for (const char language : {'2', '0'}) {
+        SCOPED_TRACE(language);
+        ui_language(language);
+        Show_NumDelSong();
+        memcpy(Enter_NO, "12345679", 9);
+        SetupPageFlag = 560;
+        shots_clear();
+        {
+            FullDataDisk full;
+            press(OK);
+        }
+        EXPECT_EQ(numbers(), (std::vector<std::string>{"12345678", "12345679", "12345680", "00012345", "22222222"}));
+        EXPECT_EQ(g_local_song_cnt, 4u);
+        EXPECT_EQ(ReadSongTxtFlag, 0u);
+        EXPECT_TRUE(links.root.exists(media));
+        // The words of a disk full from the bar's left, where "Del Success" has nothing.
+        ASSERT_EQ(shots().size(), 1u);
+        EXPECT_EQ(shots()[0].at(632, 200), kRed);
+        EXPECT_GT(shots()[0].count(82, 175, 190, 225, white), 0);
+        snapshot(language == '2' ? "delete_by_number_disk_full_english.png" : "delete_by_number_disk_full.png",
+                 shots()[0].px.data());
+        EXPECT_EQ(SetupPageFlag, 565);
     }
 }
 

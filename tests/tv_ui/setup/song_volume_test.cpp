@@ -139,20 +139,33 @@ TEST_F(SongVolume, TheRecordIsRewrittenInEveryListThatHoldsIt) {
     EXPECT_EQ(chart.substr(68 + 66, 2), "\r\n");
 }
 
-TEST_F(SongVolume, AMissingChartIsSkippedAndTheOthersRewritten) {
-    std::filesystem::remove(links.root.host("/mnt/vod_tolm/top3_8.txt"));
-    CaptureFd out(1);
-    SONGDATA changed = capped(C);
-    replace_song_info(&changed);
-    fflush(stdout);
-    // A list that is not there holds nothing to change: the save that worked says no failure.
-    const std::string said = out.finish();
-    EXPECT_EQ(said.find("top3_8.txt"), std::string::npos) << said;
-    EXPECT_EQ(said.find("error"), std::string::npos) << said;
-    for (const auto& [path, bytes] : lists(&changed)) {
-        if (path != "/mnt/vod_tolm/top3_8.txt") {
-            EXPECT_EQ(links.root.read(path), bytes) << path;
+// A list that is not there holds nothing to change: the save that works says no failure. One
+// that is there and cannot be written makes the save a failure (said, with why); the other
+// lists are rewritten all the same.
+TEST_F(SongVolume, AMissingChartIsSkippedAndOneThatCannotBeWrittenFailsTheSave) {
+    const struct {
+        const char* name;
+        bool folder;  // a folder where the chart is
+        int result;
+    } cases[] = {{"Missing", false, 0}, {"NotWritable", true, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [path, bytes] : lists(nullptr)) links.root.write(path, bytes);
+        std::filesystem::remove(links.root.host("/mnt/vod_tolm/top3_8.txt"));
+        if (c.folder) std::filesystem::create_directories(links.root.host("/mnt/vod_tolm/top3_8.txt"));
+        CaptureFd out(1), err(2);
+        SONGDATA changed = capped(C);
+        EXPECT_EQ(replace_song_info(&changed), c.result);
+        fflush(stdout);
+        const std::string said = out.finish() + err.finish();
+        EXPECT_EQ(said.find("top3_8.txt") != std::string::npos, c.folder) << said;
+        EXPECT_EQ(said.find("error") != std::string::npos, c.folder) << said;
+        for (const auto& [path, bytes] : lists(&changed)) {
+            if (path != "/mnt/vod_tolm/top3_8.txt") {
+                EXPECT_EQ(links.root.read(path), bytes) << path;
+            }
         }
+        std::filesystem::remove(links.root.host("/mnt/vod_tolm/top3_8.txt"));
     }
 }
 

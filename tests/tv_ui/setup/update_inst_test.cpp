@@ -10,6 +10,7 @@
 
 #include "core/safe_file.h"
 #include "platform/host/plat_fs.h"
+#include "support/full_data_disk.h"
 #include "support/test_root.h"
 #include "tv_ui/setup/update_inst.h"
 
@@ -147,6 +148,52 @@ TEST_F(UpdateInstall, TheStartAfterACutPutsTheOldProgramBackAndRemovesWhatTheCop
     EXPECT_EQ(start_again(), "");
     EXPECT_FALSE(root.exists(kTarget));
     EXPECT_TRUE(root.exists(kTarget + ".ori"));
+}
+
+// A put-back that the disk does not flush (its folder lies on another disk than the journal): the
+// journal stays, so the next start puts the program back again if the cut took the new name away.
+TEST_F(UpdateInstall, ThePutBacksFolderIsFlushedBeforeTheJournalGoes) {
+    fs::remove(root.host(kTarget));
+    root.write(kTarget + ".ori", kOld);
+    root.write(kJournal, "R /mnt/prog_tolm/vod_app\n");
+    plat_fs_fail_syncs_of("/mnt/prog_tolm");
+    const std::string said = start_again();
+    plat_fs_fail_syncs_of(nullptr);
+    EXPECT_NE(said.find("its folder not flushed"), std::string::npos) << said;
+    EXPECT_EQ(root.read(kTarget), kOld);
+    EXPECT_TRUE(root.exists(kJournal));
+    // Flushed at the next start: the journal goes.
+    const std::string again = start_again();
+    EXPECT_NE(again.find("update cut short at the last run: " + kTarget + " kept as it is"), std::string::npos) << again;
+    EXPECT_FALSE(root.exists(kJournal));
+}
+
+// An install whose note cannot be written (the data disk full) is refused: a cut during it would
+// go unnoticed at the next start. The target stays as it was and the line fails with the reason.
+TEST_F(UpdateInstall, AnInstallThatCannotBeNotedIsRefused) {
+    const struct {
+        const char* what;
+        bool replace;
+    } cases[] = {{"update file", true}, {"copy file", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        update_inst_account a;
+        update_inst_account_start(&a);
+        update_inst_line_begin(&a);
+        {
+            FullDataDisk full;
+            if (c.replace)
+                EXPECT_EQ(update_inst_replace(kTarget.c_str(), kSource.c_str(), true, &a), UPDATE_REPLACE_COPY_FAIL);
+            else
+                EXPECT_EQ(update_inst_install(kTarget.c_str(), kSource.c_str(), true, &a), -1);
+        }
+        EXPECT_TRUE(a.failing);
+        EXPECT_NE(std::string(a.why).find("could not be noted in " + kJournal), std::string::npos) << a.why;
+        EXPECT_EQ(root.read(kTarget), kOld);
+        EXPECT_EQ(root.read(kTarget + ".ori"), "an older program");
+        EXPECT_EQ(temporaries(root, kTarget), std::vector<std::string>{});
+        EXPECT_FALSE(root.exists(kJournal));
+    }
 }
 
 // A copy that fails (the stick cannot be read on) leaves the target and its ".ori" as they were;

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_mount.h"
 #include "support/test_root.h"
 #include "tv_ui/setup/wifi_rig.h"
 
@@ -82,6 +83,48 @@ TEST_F(WifiLink, AWpaLinkStoresThePasswordAndTheClientConfiguration) {
     world({net("wpa", 70, "other123", "Home")});
     ASSERT_TRUE(Link_Get_IP(1, cmd));
     EXPECT_EQ(root.read("/mnt/vod_tolm/netpasswd"), std::string("Home\0\nother123\0          \0\n", 27));
+}
+
+// A data disk with no room left: joining an open network keeps the stored client configuration
+// whole (the room's network, linked again at the next start), and the join with the right
+// password, whose link reads that configuration, is not tried on the old one: the page is told
+// it was not saved, the log says why, and nothing of the link in use is torn down.
+TEST_F(WifiLink, AFullDataDiskKeepsTheConfigurationAndAJoinThatNeedsItIsNotTried) {
+    const char* open_name = "CafeOnTheCornerOfTheStreet";
+    world({net("wpa", 70, "secret12", "Home"), net("open", 60, "-", open_name), lease("wlan0", "10.0.0.9")});
+    ASSERT_TRUE(wifi_scan());
+    const auto join = [&](const char* name, const char* password, char mode) {
+        strcpy(essid_buf, name);
+        strcpy(g_net_passwd, password);
+        Check_Passwd_Mode();
+        char cmd[160];
+        EXPECT_TRUE(wifi_connect_command(mode, cmd, sizeof cmd));
+        return Link_Get_IP(1, cmd);
+    };
+    ASSERT_TRUE(join("Home", "secret12", '1'));
+    const std::string config = root.read("/mnt/vod_tolm/wpa_supplicant.conf"), store = root.read("/mnt/vod_tolm/netpasswd");
+    plat_mount_set_space("/mnt/vod_tolm", 0, 1ull << 30);
+    {
+        CaptureFd err(2);
+        EXPECT_TRUE(join(open_name, "", '0'));
+        const std::string said = err.finish();
+        EXPECT_NE(said.find("wpa_supplicant.conf not written"), std::string::npos) << said;
+    }
+    EXPECT_FALSE(wifi_link_config_unsaved());
+    EXPECT_EQ(root.read("/mnt/vod_tolm/wpa_supplicant.conf"), config);
+    mark();
+    {
+        CaptureFd err(2);
+        EXPECT_FALSE(join("Home", "secret12", '1'));
+        const std::string said = err.finish();
+        EXPECT_NE(said.find("link to Home not tried"), std::string::npos) << said;
+    }
+    EXPECT_TRUE(wifi_link_config_unsaved());
+    EXPECT_EQ(commands(), std::vector<std::string>{});
+    EXPECT_EQ(wlan0_mode, 2);
+    plat_mount_clear_space();
+    EXPECT_EQ(root.read("/mnt/vod_tolm/wpa_supplicant.conf"), config);
+    EXPECT_EQ(root.read("/mnt/vod_tolm/netpasswd"), store);
 }
 
 // A password holds any byte a network's passphrase may: stored on the first join (appended) and

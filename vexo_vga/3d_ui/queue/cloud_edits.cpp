@@ -1,29 +1,35 @@
 // The guest's edits of the download queue from the panel's rows: delete a song (the first one
 // also stops its download) and download a song next. Main thread; the queue, its count and its
 // file change only under f_inquery_mutex, which the download thread takes for its own edits.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <unistd.h>
+#include <vector>
 
 #include "core/log/vexo_debug.h"
+#include "core/settings/settings_store.h"
 #include "net/ftp_server.h"
 #include "platform/host/plat_fs.h"
 #include "vexo_vga/3d_ui/queue/cloud_queue.h"
+#include "vexo_vga/3d_ui/queue/server_song.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 
 namespace {
-// The queue file holds exactly the queue. The caller holds f_inquery_mutex. When the file
-// cannot be opened the old one stays.
-void write_queue_file_locked() {
-    FILE* f = plat_fopen(CLOUD_DATA_DIR "/vexo_download_list.txt", "wb+");
-    if (f == nullptr) {
-        DPRINTF(1, "download queue file not written");
-        return;
+// The queue as it stood before an edit, put back when the queue file could not take the edit:
+// the queue and its file stay alike. The caller holds f_inquery_mutex.
+struct QueueBefore {
+    std::vector<SONGDATA> rows{g_Down_List, g_Down_List + FtpDownSongCount};
+    // True when the edited queue is stored; else the queue is as it was.
+    bool store_or_undo() const {
+        if (download_queue_store()) return true;
+        memset(g_Down_List, 0, sizeof g_Down_List);
+        std::copy(rows.begin(), rows.end(), g_Down_List);
+        FtpDownSongCount = (uint16_t)rows.size();
+        return false;
     }
-    if (FtpDownSongCount > 0) fwrite(g_Down_List, sizeof(SONGDATA), FtpDownSongCount, f);
-    fclose(f);
-}
+};
 
 int queue_position(int index) { return index + order_cloud.current_page * 6; }
 
@@ -35,24 +41,26 @@ void redraw() {
 
 void VGA_3th_Cloud_Downdel_fun1(int index) {
     const int c = queue_position(index);
-    bool gone = false;
+    bool gone = false, stored = true;
     {
         std::lock_guard<std::mutex> lock(f_inquery_mutex);
         const int count = FtpDownSongCount;
         if (index < 0 || c >= count || c >= FTP_DOWN_LIST_MAX) {
             gone = true;  // the row went meanwhile (the download thread finished that song)
         } else {
+            const QueueBefore before;
             if (c < count - 1) {
                 DPRINTF(1, "current_index = %d, index = %d, FtpDownSongCnt = %d", c, index, count);
                 memmove(&g_Down_List[c], &g_Down_List[c + 1], sizeof(SONGDATA) * (count - 1 - c));
             }
             memset(&g_Down_List[count - 1], 0, sizeof(SONGDATA));
             FtpDownSongCount = (uint16_t)(count - 1);
-            write_queue_file_locked();
+            stored = before.store_or_undo();
         }
     }
-    if (gone) {
+    if (gone || !stored) {
         redraw();
+        if (!stored) vga_3th_tip_text(setting_unsaved_text(), 0);
         return;
     }
     Ftp_Palm_DownLoad_Flag = 1;
@@ -68,16 +76,18 @@ void VGA_3th_Cloud_Downdel_fun1(int index) {
 
 void VGA_3th_Cloud_Downpre_fun1(int index) {
     const int c = queue_position(index);
+    bool stored = true;
     {
         std::lock_guard<std::mutex> lock(f_inquery_mutex);
+        const QueueBefore before;
         if (index >= 0 && c >= 2 && c < FtpDownSongCount && c < FTP_DOWN_LIST_MAX) {
             const SONGDATA moved = g_Down_List[c];
             memmove(&g_Down_List[2], &g_Down_List[1], sizeof(SONGDATA) * (c - 1));
             g_Down_List[1] = moved;
         }
-        write_queue_file_locked();
-        sync();
+        stored = before.store_or_undo();
     }
-    Ftp_Palm_DownLoad_Flag = 1;
+    if (stored) Ftp_Palm_DownLoad_Flag = 1;
     redraw();
+    if (!stored) vga_3th_tip_text(setting_unsaved_text(), 0);
 }

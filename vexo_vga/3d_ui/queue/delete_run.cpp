@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/boot/platform_init.h"
 #include "core/catalogue/catalogue.h"
@@ -17,6 +18,7 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
+#include "strings/setting_unsaved_strings.h"
 #include "tv_ui/latin_text.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/play_list.h"
@@ -38,8 +40,7 @@ const char* deleting_text() {
 }
 
 // The text over the password dialog: red, 28 high, centred, 25 pixels below its top.
-void touch_notice() {
-    const char* text = deleting_text();
+void touch_notice(const char* text) {
     Surface& strip = g_songname_surface;
     if (strip.surface == nullptr || strip.mem.buffer == nullptr) return;
     vga_fill(strip.surface, 0, 0, 640, 32, 0, NEXUS_FillOp_eCopy);
@@ -84,6 +85,26 @@ bool player_left(const char* no) {
 }
 }  // namespace
 
+namespace {
+// Songs a failed write kept whole: said on the TV for a second, in the deletion banner's place.
+void kept_notice(int kept, int result) {
+    char text[96];
+    snprintf(text, sizeof text, delete_unsaved_msg[result == SONGS_KEPT_NO_ROOM ? 2 : 3], kept);
+    touch_notice(text);
+    const int w = std::min(16 * (int)strlen(text), 720);
+    const int x = (720 - w) / 2, y = (480 - 38) / 2;
+    TV_FillSurface(0, y, 720, 38, 0xFFFF0000);
+    if (g_SetupData.Language < '3')
+        show_str32((uint16_t)x, (uint16_t)(y + 3), 0xFFFFFFFF, kShadow, text);
+    else
+        Show_System_Message((uint16_t)x, (uint16_t)(y + 3), 0xFFFFFFFF, kShadow, text, 0, __FILE_NAME__, __LINE__,
+                            __func__);
+    Shwo_TVContentOnHDSurface();
+    BKNI_Sleep(1000);
+    TV_FillSurface(0, y, 720, 38, 0);
+}
+}  // namespace
+
 void Delete_String_Show(char mode) {
     const char* text = deleting_text();
     const int w = std::min(16 * (int)strlen(text), 720);
@@ -104,23 +125,29 @@ void Delete_String_Show(char mode) {
 void VGA_3th_Delete_Confirm(void) { del_thread_run(); }
 
 void del_thread_run(void) {
-    touch_notice();
+    touch_notice(deleting_text());
+    int kept = 0, kept_result = SONGS_DELETED;
     while (VgaSongDelCount != 0) {
         Delete_String_Show(1);
         char no[9];
         snprintf(no, sizeof no, "%.8s", g_Del_List[VgaSongDelCount - 1].SongNo);
         if (player_left(no)) {
-            {
-                CatalogueEdit edit(g_catalogue_lock);
-                if (g_local_song_cnt > 0) g_local_song_cnt--;
+            const int result = songs_delete_whole({std::string(no, 8)});
+            if (result == SONGS_DELETED) {
+                {
+                    CatalogueEdit edit(g_catalogue_lock);
+                    if (g_local_song_cnt > 0) g_local_song_cnt--;
+                }
+                Ftp_Delete_Song(no);
+            } else {
+                kept++;
+                kept_result = result;
             }
-            Delete_HDD_Songtxt(no);
-            Proc_NumberDeleteSong(no);
-            Ftp_Delete_Song(no);
         }
         VgaSongDelCount--;
         Delete_Refresh_Flag = true;
     }
+    if (kept > 0) kept_notice(kept, kept_result);
     {
         CatalogueEdit edit(g_catalogue_lock);
         Open_Song();

@@ -1,12 +1,15 @@
 // Queueing a cloud-only song for download from any 3-D list, and the tile that flies to the
 // common bar after a song was added to a list.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <pthread.h>
+#include <vector>
 
 #include "core/boot/platform_init.h"
+#include "core/settings/settings_store.h"
 #include "core/catalogue/song_data.h"
 #include "core/setup.h"
 #include "net/ftp_server.h"
@@ -37,26 +40,21 @@ bool queued(const char* number) {
     return false;
 }
 
-// Stores rec in the queue (end or priority) and writes the queue file; the caller holds the lock.
-void store(const SONGDATA& rec, bool priority) {
+// Stores rec in the queue (end or priority) with the queue file; the caller holds the lock. False,
+// and the queue as it was, when the file could not take it.
+bool store(const SONGDATA& rec, bool priority) {
     const int count = FtpDownSongCount;
-    const char* path = CLOUD_DATA_DIR "/vexo_download_list.txt";
-    if (!priority) {
-        g_Down_List[count] = rec;
-        if (FILE* fp = plat_fopen(path, "ab+")) {
-            fwrite(&rec, sizeof rec, 1, fp);
-            fclose(fp);
-        }
-        return;
-    }
-    // Right behind the song being downloaded; first of all when nothing is queued.
-    const int at = count == 0 ? 0 : 1;
-    if (count > 1) memmove(&g_Down_List[2], &g_Down_List[1], (size_t)(count - 1) * sizeof(SONGDATA));
+    const std::vector<SONGDATA> before(g_Down_List, g_Down_List + count);
+    // Right behind the song being downloaded, first of all when nothing is queued; or at the end.
+    const int at = !priority ? count : count == 0 ? 0 : 1;
+    if (at < count) memmove(&g_Down_List[at + 1], &g_Down_List[at], (size_t)(count - at) * sizeof(SONGDATA));
     g_Down_List[at] = rec;
-    if (FILE* fp = plat_fopen(path, "wb+")) {
-        fwrite(g_Down_List, sizeof(SONGDATA), (size_t)count + 1, fp);
-        fclose(fp);
-    }
+    FtpDownSongCount = (uint16_t)(count + 1);
+    if (download_queue_store()) return true;
+    std::copy(before.begin(), before.end(), g_Down_List);
+    memset(&g_Down_List[count], 0, sizeof(SONGDATA));
+    FtpDownSongCount = (uint16_t)count;
+    return false;
 }
 }  // namespace
 
@@ -103,11 +101,15 @@ void Vexo_VGA_Server_Select_Song_3th(int index, int xmode) {
         return;
     }
     rec.LF[0] = '\r';  // a cloud row may carry the server-new mark there
+    bool stored;
     {
         QueueLock lock;
-        store(rec, xmode != 0);
-        FtpDownSongCount++;
-        Ftp_Palm_DownLoad_Flag = 1;
+        stored = store(rec, xmode != 0);
+        if (stored) Ftp_Palm_DownLoad_Flag = 1;
+    }
+    if (!stored) {
+        vga_3th_tip_text(setting_unsaved_text(), 0);
+        return;
     }
     VGA_3th_Update_Cloud_Downlist_Count(1);
     vga_3th_fly_tile(index, kQueueBar);

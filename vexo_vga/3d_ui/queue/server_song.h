@@ -14,6 +14,8 @@ constexpr int TIP_SUMMARY_FROM_NINE = 28;  // the ordered panel's summary with f
 // page), unless a tip already shows (g_time_out_3th >= 0): then nothing is drawn. The shell's
 // timer erases it 3 s later. True when drawn.
 bool vga_3th_tip_row(int row, unsigned edge);
+// The same with a text of the active language (at most 63 bytes shown).
+bool vga_3th_tip_text(const char* text, unsigned edge);
 
 // Flies a copy of tile index % 9 of the current page toward common-bar item bar_item: at most
 // 20 frames drawn straight onto the screen, none when the tile is within 40 px of its target.
@@ -22,7 +24,8 @@ int vga_3th_fly_tile(int index, int bar_item);
 
 // Queues song index of the current list (search_song_result) for download: xmode 0 at the end,
 // any other right behind the song being downloaded. Refuses with a tip when the queue is full or
-// holds the number, silently when the number is not eight digits.
+// holds the number, or when the queue's file could not take it (the queue then stays as it was),
+// silently when the number is not eight digits.
 void Vexo_VGA_Server_Select_Song_3th(int index, int xmode);
 
 // ---- the page (handlers on the touch-page contract) ----

@@ -16,10 +16,12 @@
 #include "vexo_vga/frame/vga_surface.h"
 #include "vexo_vga/vexo_vga.h"
 
-bool vga_3th_tip_row(int row, unsigned edge) {
+bool vga_3th_tip_row(int row, unsigned edge) { return vga_3th_tip_text(VGA_3th_other_string[row][g_Language_Index % 3], edge); }
+
+bool vga_3th_tip_text(const char* said, unsigned edge) {
     if (g_time_out_3th >= 0) return false;
     char text[64];
-    snprintf(text, sizeof text, "%s", VGA_3th_other_string[row][g_Language_Index % 3]);
+    snprintf(text, sizeof text, "%s", said);
     const int w = str_to_buf(24, text, 0xFFFFFFFF, edge, '1');
     if (w <= 0) return false;
     const Rect r = vga_3th_tip_rect(w);

@@ -10,6 +10,7 @@
 
 #include "core/vexo_uart.h"
 #include "net/ftp_server.h"
+#include "platform/host/plat_mount.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
 #include "vexo_vga/3d_ui/queue/cloud_queue.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
@@ -231,6 +232,27 @@ TEST_F(CloudQueue, DeletingTheLastRowsStepsBackAndEmptiesTheFile) {
     EXPECT_TRUE(root.exists(kQueueFile));
     EXPECT_EQ(root.read(kQueueFile).size(), 0u);
     EXPECT_EQ(order_cloud.cur_limit, 0);
+}
+
+// An edit the queue's file cannot take (no room left on the data disk): the queue and its file
+// both stay as they were, the download goes on, and the tip says why.
+TEST_F(CloudQueue, AnEditTheFileCannotTakeLeavesQueueAndFileAsTheyWere) {
+    for (const bool delete_row : {true, false}) {
+        SCOPED_TRACE(delete_row ? "delete" : "download next");
+        queue(5);
+        Ftp_Del_First_Song = 0;
+        Ftp_Palm_DownLoad_Flag = 0;
+        g_time_out_3th = -1;
+        plat_mount_set_space("/mnt/vod_tolm", 0, 1ull << 30);
+        if (delete_row) VGA_3th_Cloud_Downdel_fun1(0);
+        else VGA_3th_Cloud_Downpre_fun1(3);
+        plat_mount_clear_space();
+        EXPECT_EQ(queued(), (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(queue_file(), (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(Ftp_Del_First_Song.load(), 0) << "the song being fetched goes on";
+        EXPECT_EQ(Ftp_Palm_DownLoad_Flag.load(), 0);
+        EXPECT_GE(g_time_out_3th, 0) << "a tip says so";
+    }
 }
 
 TEST_F(CloudQueue, FramePassRefreshesPagesByWheelAndTicksOnceASecond) {

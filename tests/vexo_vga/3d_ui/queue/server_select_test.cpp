@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/settings_store.h"
 #include "net/ftp_server.h"
+#include "platform/host/plat_mount.h"
 #include "strings/vexo_all_strings.h"
 #include "support/test_root.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
@@ -121,6 +123,28 @@ TEST_F(ServerSelect, RefusalsAndTheirTips) {
     EXPECT_EQ(out.finish(), "Song No Error \n ");
     EXPECT_EQ(FtpDownSongCount, 0);
     EXPECT_LT(g_time_out_3th, 0);
+}
+
+// A data disk without room for the queue's file: the queue and its file keep the songs queued
+// before, whole (a restart still downloads them), the song is not queued, and the tip says why.
+TEST_F(ServerSelect, AFullDiskKeepsTheQueueAndItsFileAndSaysSo) {
+    for (int xmode : {0, 1}) {
+        SCOPED_TRACE(xmode);
+        fill(2);
+        const std::vector<std::string> before = queue_file();
+        Ftp_Palm_DownLoad_Flag = 0;
+        g_time_out_3th = -1;
+        plat_mount_set_space("/mnt/vod_tolm", 0, 1ull << 30);
+        Vexo_VGA_Server_Select_Song_3th(1, xmode);
+        const int said = 12 * (int)strlen(setting_unsaved_text());  // the disk full's words
+        plat_mount_clear_space();
+        EXPECT_EQ(queue_file(), before);
+        EXPECT_EQ(FtpDownSongCount, 2);
+        EXPECT_EQ(std::string(g_Down_List[1].SongNo, 8), "00000002");
+        EXPECT_EQ(Ftp_Palm_DownLoad_Flag, 0);
+        ASSERT_GE(g_time_out_3th, 0);
+        EXPECT_EQ(g_tip_rect_3th.w, said);
+    }
 }
 
 // The fly: no frame within 40 px of the target, at most 20 frames, one more per 40 px.

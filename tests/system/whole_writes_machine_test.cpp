@@ -1,0 +1,212 @@
+// Stored files rewritten whole on the running demo machine, with kvod-peer playing the remote:
+// on a full data disk (kvod --disk-space) the TV pages that write files keep them whole and say
+// so, and a batch delete from a stick cut by a power cut at several points leaves every listed
+// song with its record and its file, or without both, once the next start has finished it.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "system/power_cut.h"
+#include "system/remote_press.h"
+#include "system/tv_picture.h"
+#include "system/usb_disks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kList8 = "/mnt/net1/vod_tolm/song_vexo_8.txt";
+constexpr const char* kJournal = "/mnt/vod_tolm/song_delete_journal.txt";
+constexpr int kBatch = 150;  // a group of 100 and one of 50
+
+bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) < 0x40; }
+
+// The cursor row n of a setup page.
+auto chosen(int n) {
+    return [n](const TvPicture& page) { return page.has(140, 140 + 55 * (n - 1), 640, 188 + 55 * (n - 1), is_blue); };
+}
+
+// The eight-digit numbers a list of 173-byte records holds (it lists some five-digit songs too).
+std::vector<std::string> numbers_of(const std::string& list) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at + 173 <= list.size(); at += 173)
+        if (list.compare(at, 3, "000") != 0) out.push_back(list.substr(at, 8));
+    return out;
+}
+
+// Every file under the song tree of drive 1 by the eight-digit song number its name holds.
+std::map<std::string, std::vector<std::string>> media_by_number(const TestRoot& root) {
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& e : fs::recursive_directory_iterator(root.host("/mnt/net1/song"))) {
+        if (!e.is_regular_file()) continue;
+        const std::string stem = e.path().filename().string().substr(0, e.path().filename().string().find('.'));
+        out[stem.size() == 5 ? "000" + stem : stem].push_back(e.path().string());
+    }
+    return out;
+}
+
+// The songs' state on disk: for each, whether the long list holds its record and whether a file
+// of it is there.
+struct SongState {
+    bool listed, filed;
+};
+std::vector<SongState> states(const TestRoot& root, const std::vector<std::string>& songs,
+                              const std::map<std::string, std::vector<std::string>>& files) {
+    const std::string list = root.read(kList8);
+    std::vector<SongState> out;
+    for (const std::string& no : songs) {
+        bool listed = false, filed = false;
+        for (size_t at = 0; at + 173 <= list.size() && !listed; at += 173) listed = list.compare(at, 8, no) == 0;
+        for (const std::string& f : files.at(no)) filed = filed || fs::exists(f);
+        out.push_back({listed, filed});
+    }
+    return out;
+}
+
+// The song drive mounted, and a stick whose folder's deletion list names the first kBatch songs
+// of the demo's long list.
+void stick_with_delete_list(const TestRoot& root) {
+    song_disk_mounted(root);
+    std::string list;
+    const std::vector<std::string> songs = numbers_of(root.read(kList8));
+    for (int i = 0; i < kBatch && i < (int)songs.size(); i++) list += songs[(size_t)i] + "\r\n";
+    root.write("/mnt/net2/songs/del_song_8.txt", list);
+}
+
+// The setup's add and delete songs page (it opens on its second item: the demo machine has no disc
+// drive), its cursor on item n (2 and on).
+bool add_del_item(PeerTool& peer, KvodProcess& kvod, TvShots& tv, int n) {
+    if (!open_setup(peer, kvod) || !press_read(peer, kvod, "down ok")) return false;
+    if (!tv.shows([](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); })) return false;
+    if (!tv.shows(chosen(2))) return false;
+    for (int i = 2; i < n; i++)
+        if (!press_read(peer, kvod, "down")) return false;
+    return tv.shows(chosen(n));
+}
+
+struct CutPoint {
+    const char* name;
+    // When to cut, from the songs' states: the first kBatch are the list's, the first 100 of them
+    // the first group.
+    bool (*seen)(const std::vector<SongState>&);
+};
+
+bool changed(const SongState& s) { return !s.listed || !s.filed; }
+
+// The first change of each group: where a deletion that takes files and records apart leaves
+// songs half gone.
+const CutPoint kCuts[] = {
+    {"AsTheFirstSongChanges", [](const std::vector<SongState>& s) { return changed(s[0]); }},
+    {"AsTheSecondGroupChanges", [](const std::vector<SongState>& s) {
+         for (int i = 100; i < kBatch; i++)
+             if (changed(s[(size_t)i])) return true;
+         return false;
+     }},
+};
+
+void PrintTo(const CutPoint& cut, std::ostream* os) { *os << cut.name; }
+
+class PowerCutDuringABatchDelete : public ::testing::TestWithParam<CutPoint> {};
+
+TEST_P(PowerCutDuringABatchDelete, LeavesEverySongWithItsRecordAndItsFileOrWithoutBoth) {
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt", stick_with_delete_list);
+    ASSERT_TRUE(m.idle());
+    const std::vector<std::string> all = numbers_of(m.root.read(kList8));
+    ASSERT_GE(all.size(), (size_t)kBatch);
+    const std::vector<std::string> songs(all.begin(), all.begin() + kBatch);
+    const auto files = media_by_number(m.root);
+    for (const std::string& no : songs) ASSERT_TRUE(files.count(no)) << no;
+    ASSERT_TRUE(plug_stick(m)) << m.kvod.err();
+    // "Delete by Data": the chooser, the stick, its folder, [Start]; the question, [Enter].
+    ASSERT_TRUE(add_del_item(m.peer, m.kvod, m.tv, 4)) << m.kvod.err();
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "ok ok pause")) << m.kvod.err();
+    ASSERT_TRUE(m.kvod.wait_for_log("batch delete asks: 150 listed, 150 in the library", 30000)) << m.kvod.err();
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
+    const CutPoint& cut = GetParam();
+    ASSERT_TRUE(cut_when(m.kvod, [&] { return cut.seen(states(m.root, songs, files)); }, 60000))
+        << "the point was never seen\n" << m.kvod.err();
+
+    // The next start finishes what the cut left, or it had nothing to finish.
+    KvodProcess again({"--root", m.root.dir(), "--snapshot-dir", "snaps"});
+    ASSERT_TRUE(again.wait_for_log(kTvIdle, 90000)) << again.err();
+    const std::vector<SongState> after = states(m.root, songs, files);
+    for (size_t i = 0; i < songs.size(); i++) {
+        EXPECT_EQ(after[i].listed, after[i].filed) << songs[i] << (after[i].listed ? " listed without its file" : " filed without its record");
+    }
+    EXPECT_FALSE(m.root.exists(kJournal));
+    for (const auto& e : fs::directory_iterator(m.root.host("/mnt/vod_tolm")))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.wait(), 0) << again.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(KvodBatchDelete, PowerCutDuringABatchDelete, ::testing::ValuesIn(kCuts),
+                         [](const ::testing::TestParamInfo<CutPoint>& info) { return std::string(info.param.name); });
+
+// A full data disk (drive 1 given no free space): deleting a song by its number, leaving the
+// public-play page and leaving the personalized message each keep their files whole, log why at
+// the error level, and the machine plays on.
+TEST(KvodFullDataDisk, EveryPageThatWritesKeepsItsFilesWholeAndSaysSo) {
+    TestRoot root;
+    ASSERT_TRUE(make_tv_demo_root(root, false, "fnt32chs.txt fnt48chs.txt"));
+    {
+        // A first start writes the settings files the pages rewrite.
+        PeerTool peer(root.dir());
+        ASSERT_TRUE(peer.ready());
+        KvodProcess kvod({"--root", root.dir()});
+        ASSERT_TRUE(kvod.wait_for_log(kTvIdle, 90000)) << kvod.err();
+        kvod.signal(SIGTERM);
+        ASSERT_EQ(kvod.wait(), 0);
+    }
+    const std::vector<std::string> kept = {kList8, "/mnt/vod_tolm/public123456789_8.dat"};
+    std::map<std::string, std::string> before;
+    for (const std::string& f : kept) before[f] = root.read(f);
+    const std::string song = numbers_of(root.read(kList8)).at(0);
+    const auto files = media_by_number(root);
+    PeerTool peer(root.dir());
+    ASSERT_TRUE(peer.ready());
+    KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps", "--disk-space", "/mnt/net1:0:120"});
+    TvShots tv(kvod);
+    ASSERT_TRUE(kvod.wait_for_log(kTvIdle, 90000) && kvod.wait_for_log("enter main loop", 30000)) << kvod.err();
+
+    // The add and delete songs page, its third item, the smart delete; its number page: the
+    // number, OK, OK.
+    ASSERT_TRUE(add_del_item(peer, kvod, tv, 3)) << kvod.err();
+    ASSERT_TRUE(press_read(peer, kvod, "ok")) << kvod.err();
+    ASSERT_TRUE(tv.shows([](const TvPicture& page) { return !page.has(80, 420, 640, 460, is_gold); })) << kvod.err();
+    ASSERT_TRUE(press_read(peer, kvod, "5")) << kvod.err();
+    ASSERT_TRUE(tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << kvod.err();
+    std::string digits;
+    for (char d : song) digits += std::string(1, d) + " ";
+    ASSERT_TRUE(press_read(peer, kvod, digits)) << kvod.err();
+    ASSERT_TRUE(tv.shows([](const TvPicture& page) { return !page.has(320, 175, 510, 220, is_yellow); })) << kvod.err();
+    size_t from = kvod.log_size();
+    ASSERT_TRUE(press_read(peer, kvod, "ok")) << kvod.err();
+    EXPECT_TRUE(kvod.wait_log(from, "1 song(s) not deleted: ")) << kvod.since(from);
+    // Back on the number page: the song keeps its record and its file.
+    ASSERT_TRUE(tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << kvod.err();
+    EXPECT_EQ(root.read(kList8), before[kList8]);
+    for (const std::string& f : files.at(song)) EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_EQ(kvod.since(from).find("delete media of ["), std::string::npos) << kvod.since(from);
+
+    // Out to the main menu, the basic settings, the public-play page (its third item) and back.
+    ASSERT_TRUE(press_read(peer, kvod, "back back back")) << kvod.err();
+    ASSERT_TRUE(tv.shows(chosen(2))) << kvod.err();
+    ASSERT_TRUE(press_read(peer, kvod, "down down ok")) << kvod.err();
+    ASSERT_TRUE(press_read(peer, kvod, "down down ok")) << kvod.err();
+    from = kvod.log_size();
+    ASSERT_TRUE(press_read(peer, kvod, "back")) << kvod.err();
+    EXPECT_TRUE(kvod.wait_log(from, "can't replace /mnt/vod_tolm/public123456789_8.dat: ")) << kvod.since(from);
+    EXPECT_EQ(root.read("/mnt/vod_tolm/public123456789_8.dat"), before["/mnt/vod_tolm/public123456789_8.dat"]);
+    // The personalized message (the next item) left: its file is not made.
+    ASSERT_TRUE(press_read(peer, kvod, "down ok")) << kvod.err();
+    from = kvod.log_size();
+    ASSERT_TRUE(press_read(peer, kvod, "back")) << kvod.err();
+    EXPECT_TRUE(kvod.wait_log(from, "/mnt/vod_tolm/personalized123456789.txt")) << kvod.since(from);
+    EXPECT_FALSE(root.exists("/mnt/vod_tolm/personalized123456789.txt"));
+    kvod.signal(SIGTERM);
+    EXPECT_EQ(kvod.wait(), 0) << kvod.err();
+    EXPECT_TRUE(no_fault_in(kvod.err()));
+}
+}  // namespace
