@@ -265,7 +265,7 @@ TEST_F(OrderPanel, HeaderTexts) {
     const struct {
         long minutes;
         const char* want;
-    } used[] = {{0, "Used 1 Minues"}, {59, "Used 59 Minues"}, {75, "Used 1 Hour 15 Minues"}};
+    } used[] = {{0, "Used 1 min"}, {59, "Used 59 min"}, {75, "Used 1 h 15 min"}};
     for (const auto& c : used) {
         order_used_text(text, sizeof text, c.minutes);
         EXPECT_STREQ(text, c.want);
