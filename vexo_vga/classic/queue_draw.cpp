@@ -50,10 +50,11 @@ void write_row(Song_List* set, int page, int i) {
     }
     const SONGDATA& s = g_Play_List[ring_entry(page * 9 + i)];
     char text[40];
+    constexpr int kName = (int)sizeof s.SongName;
     if (playing_row(page, i))  // marked as the TV's list marks the song that plays
-        snprintf(text, sizeof text, "P.%.18s %.10s", s.SongName, s.Singer);
+        snprintf(text, sizeof text, "P.%-18.*s %.10s", name_column_bytes(s.SongName, kName, 18), s.SongName, s.Singer);
     else
-        snprintf(text, sizeof text, "%.20s %.10s", s.SongName, s.Singer);
+        snprintf(text, sizeof text, "%-20.*s %.10s", name_column_bytes(s.SongName, kName, 20), s.SongName, s.Singer);
     write_row_text(set, i, text, s.Language == '6');
 }
 
