@@ -6,6 +6,7 @@
 
 #include "tv_ui/play_list.h"
 #include "vexo_vga/classic/list_draw.h"
+#include "vexo_vga/classic/queue_pages.h"
 #include "vexo_vga/vga_pages.h"
 
 using namespace list_draw;
@@ -89,6 +90,7 @@ void paint_locked(int xmode) {
         g_VGA_Page_Up = &g_song_list[2];
         for (int i = 0; i < 9; i++) clear_row(g_VGA_Page_Current, i);
         show_rows(0, 0);
+        inquery_mark_rows_locked(0, 0);
         Vexo_show24font_page(432, 86, 0, "");
         return;
     }
@@ -109,6 +111,7 @@ void paint_locked(int xmode) {
         rotate(xmode, &g_VGA_Page_Current, &g_VGA_Page_Dn, &g_VGA_Page_Up);
     }
     show_rows(VGA_Inquery_SongCLimit, page);
+    inquery_mark_rows_locked(page, VGA_Inquery_SongCLimit);
     g_show_bar_page_all = pages;
     g_show_bar_page_each = page;
     page_label(page, pages);
