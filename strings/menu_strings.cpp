@@ -34,7 +34,7 @@ StringSource<19> eMainMenu1 = {
     "8.New Song",  // 7
     "9.Pop Song",  // 8
     "0.Beverage",  // 9
-    "Inquiry",  // 10
+    "Ordered",  // 10
     "CHINESE TOP",  // 11
     "CANTONESE TOP",  // 12
     "MINNAN TOP",  // 13

@@ -59,9 +59,9 @@ StringSource<51> emsg = {
     "Input",  // 0
     "Pause",  // 1
     "All",  // 2
-    "M.Tone",  // 3
-    "F.Tone",  // 4
-    "Mix.Tone",  // 5
+    "Male",  // 3
+    "Female",  // 4
+    "Mixed",  // 5
     "VOCAL",  // 6
     "ListFull",  // 7
     "Tone",  // 8

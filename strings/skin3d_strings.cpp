@@ -24,10 +24,10 @@ const char* const tese_string[21][3] = {
 
 const char* const facier_string[18][3] = {
     SAME("舞曲精华", "Dance"),        SAME("电影精选", "Movie"),        SAME("戏曲欣赏", "Opera"),
-    SAME("发烧友点歌", "Facier"),     SAME("新歌点歌", "New Songs"),    SAME("反查", "Reverse Search"),
+    SAME("发烧友点歌", "Fan Picks"),  SAME("新歌点歌", "New Songs"),    SAME("反查", "Reverse Search"),
     SAME("高清点歌", "HD Song"),      SAME("我是歌手", "I'm Singer"),   SAME("中国好声音", "CN Voice"),
     SAME("我为歌狂", "Crazy about song"), SAME("歌曲录音", "Record Song"), SAME("云端下载", "Cloud"),
-    SAME("最美和声", "Duest"),        SAME("蒙面歌王", "Masked king"),  SAME("梦想星搭档", "Dream partner"),
+    SAME("最美和声", "Duets"),        SAME("蒙面歌王", "Masked king"),  SAME("梦想星搭档", "Dream partner"),
     SAME("中国好歌曲", "Song of china"), SAME("全能星战", "Celebrity Battle"), SAME("军旅歌曲", "song of soldier"),
 };
 
@@ -58,7 +58,7 @@ const char* const VGA_3th_other_string[29][3] = {
     SAME("您还没有点播歌曲", "No ordered songs."),
     SAME("从 ", "From"),
     SAME("已使用", "Used"),
-    SAME("分钟", "Minues"),
+    SAME("分钟", "min"),
     SAME("已在收藏夹", "collected"),
     SAME("已收藏", "collected"),
     SAME("收藏夹已满", "Collection full"),
@@ -66,9 +66,9 @@ const char* const VGA_3th_other_string[29][3] = {
     SAME("超级搜狗>歌星>", "Sogou>Singer>"),
     SAME("", ""),
     SAME("", ""),
-    SAME("音频文件不可以预览", "File cann't preview"),
+    SAME("音频文件不可以预览", "Audio: no preview"),
     SAME("暂无资料", "No Message"),
-    SAME("小时", "Hour"),
+    SAME("小时", "h"),
     {"开始  至 ", "开始  至", "To"},
     SAME("年 ", "Year"),
     SAME("月 ", "Month"),
@@ -81,11 +81,11 @@ const char* const VGA_3th_other_string[29][3] = {
     // 27: the deletion panel with nothing listed; 28: the ordered panel's summary button with
     // fewer songs than its summary shows.
     {"还没有要删除的歌曲", "還沒有要刪除的歌曲", "No songs to delete"},
-    {"满9首歌曲才可精简", "滿9首歌曲才可精簡", "Summary from 9 songs"},
+    {"满9首歌曲才可精简", "滿9首歌曲才可精簡", "Summary needs 9 songs"},
 };
 
 // The preview's tip while the system is busy.
-const char* const VGA_3th_busy_string[3] = SAME("系统忙...", "Systey busy");
+const char* const VGA_3th_busy_string[3] = SAME("系统忙...", "System busy");
 
 // This table's traditional column is traditional text in GBK, as the panels show it.
 const char* const g_VGA_String_Tip1[20][3] = {

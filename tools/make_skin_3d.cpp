@@ -6,10 +6,11 @@
 // pictures, the service panel with its pages and the notes picture, the 3-D renderer's
 // flat-coloured picture files, and the advertisement gallery's and the blessing page's pictures
 // (JPEG items and videos through the ffmpeg tool). Each picture names what it is.
-//   make-skin-3d DIR [--language N]...
+//   make-skin-3d DIR [--language N]... [--faulty-song-pictures]
 //                        DIR is the machine's "/mnt/vod_tolm/vexo"; with --language only the
 //                        packs of language N (0 simplified Chinese, 1 traditional, 2 English,
-//                        3 German), all without it
+//                        3 German), all without it; --faulty-song-pictures gives three songs
+//                        pictures the 3-D song page refuses or cannot read (the tests' skin)
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -532,7 +533,7 @@ void queue(const Font& f, const std::string& root) {
 }  // namespace
 
 namespace skin {
-void browse(const Font& f, const std::string& root);
+void browse(const Font& f, const std::string& root, bool faulty_song_pictures);
 void gl_pictures(const Font& f, const std::string& root);
 void panels(const Font& f, const std::string& root);
 void preview_and_letters(const Font& f, const std::string& root);
@@ -545,14 +546,19 @@ void usb_media_pages(const Font& f, const std::string& root);
 
 int main(int argc, char** argv) {
     if (!take_language_options(&argc, argv)) return 2;
+    bool faulty = false;
+    if (argc == 3 && std::string(argv[2]) == "--faulty-song-pictures") {
+        faulty = true;
+        argc = 2;
+    }
     if (argc != 2) {
-        fprintf(stderr, "usage: make-skin-3d DIR [--language N]...\n");
+        fprintf(stderr, "usage: make-skin-3d DIR [--language N]... [--faulty-song-pictures]\n");
         return 2;
     }
     Font font;
     shell(font, argv[1]);
     queue(font, argv[1]);
-    browse(font, argv[1]);
+    browse(font, argv[1], faulty);
     gl_pictures(font, argv[1]);
     panels(font, argv[1]);
     preview_and_letters(font, argv[1]);

@@ -167,17 +167,20 @@ Canvas cover(const Font& f, int w, int h, Argb tint, const std::string& caption)
 }
 
 // The song pictures of the five-digit songs of the generated catalogues ("00010000" on): an
-// index of offsets into a file of JPEG streams. Among them pictures the page refuses (83 wide,
-// 2001 wide), a grey one it takes as a colour one and a stream cut inside its header (the last
-// one, so that nothing follows it); one song in five has no picture (-1), and the index ends
-// before the catalogues' last number.
-void song_pictures(const Font& f, const std::string& root) {
-    const std::string cut = jpeg_of(cover(f, 200, 200, kTints[5], ""), false).substr(0, 60);
-    const std::vector<std::string> streams = {
-        jpeg_of(cover(f, 200, 200, kTints[0], ""), false),     jpeg_of(cover(f, 200, 200, kTints[2], ""), false),
-        jpeg_of(cover(f, 84, 86, kTints[1], ""), false),       jpeg_of(cover(f, 83, 86, kTints[3], "83"), false),
-        jpeg_of(cover(f, 2001, 90, kTints[4], "2001"), false), jpeg_of(cover(f, 100, 100, kTints[0], ""), true),
-        cut};
+// index of offsets into a file of JPEG streams, among them a grey one the page takes as a colour
+// one; one song in five has no picture (-1), and the index ends before the catalogues' last
+// number. With faulty (the tests' skin, never a machine a guest walks) songs 10005, 10015 and
+// 10035 have pictures the page refuses (83 wide, 2001 wide) and a stream cut inside its header
+// (the last one, so that nothing follows it); otherwise they have the second cover.
+void song_pictures(const Font& f, const std::string& root, bool faulty) {
+    std::vector<std::string> streams = {
+        jpeg_of(cover(f, 200, 200, kTints[0], ""), false), jpeg_of(cover(f, 200, 200, kTints[2], ""), false),
+        jpeg_of(cover(f, 84, 86, kTints[1], ""), false), jpeg_of(cover(f, 100, 100, kTints[0], ""), true)};
+    if (faulty) {
+        streams.push_back(jpeg_of(cover(f, 83, 86, kTints[3], "83"), false));
+        streams.push_back(jpeg_of(cover(f, 2001, 90, kTints[4], "2001"), false));
+        streams.push_back(jpeg_of(cover(f, 200, 200, kTints[5], ""), false).substr(0, 60));
+    }
     std::string data;
     std::vector<int32_t> at;
     for (const std::string& s : streams) {
@@ -185,7 +188,9 @@ void song_pictures(const Font& f, const std::string& root) {
         data += s;
     }
     // Songs n % 10: 0, 3, 6, 9 cover one, 1, 7 cover two, 4 the small one, 2 and 8 none, 5 in
-    // turn one of the last four.
+    // turn the refused ones, the grey one and the cut one (faulty), else the grey one or cover
+    // two.
+    const int kFives[4] = {faulty ? 4 : 1, faulty ? 5 : 1, 3, faulty ? 6 : 1};
     constexpr int kFirst = 10000, kLast = 10039;
     std::string index;
     for (int n = 0; n <= kLast; n++) {
@@ -195,7 +200,7 @@ void song_pictures(const Font& f, const std::string& root) {
             case 0: case 3: case 6: case 9: e = at[0]; break;
             case 1: case 7: e = at[1]; break;
             case 4: e = at[2]; break;
-            case 5: e = at[3 + (n / 10) % 4]; break;
+            case 5: e = at[kFives[(n / 10) % 4]]; break;
             default: break;
             }
         }
@@ -549,9 +554,9 @@ void super_search(const Font& f, const std::string& root) {
 }
 }  // namespace
 
-void browse(const Font& f, const std::string& root) {
+void browse(const Font& f, const std::string& root, bool faulty_song_pictures) {
     songs(f, root);
-    song_pictures(f, root);
+    song_pictures(f, root, faulty_song_pictures);
     singers(f, root);
     singer_frames(f, root);
     charts(f, root);

@@ -98,7 +98,7 @@ inline const char* const kCommonCaptions[10][3] = {
 inline const char* const kResumeCaption[3] = {"播放", "播放", "Play"};
 inline const char* const kUnmuteCaption[3] = {"取消静音", "取消靜音", "Unmute"};
 // Item 4's label while the vocal channel is the left one.
-inline const char* const kLeftChannelCaption[3] = {"左声道", "左聲道", "Left"};
+inline const char* const kLeftChannelCaption[3] = {"左声道", "左聲道", "L Track"};
 
 // ---- the 3-D skin ----
 
@@ -107,7 +107,7 @@ inline const char* const kLeftChannelCaption[3] = {"左声道", "左聲道", "Le
 inline const char* const kCarouselIcons[7][4] = {
     {"舞曲精华", "舞曲精華", "Dance", "Tanz"},         {"特色点歌", "特色點歌", "Special", "Spezial"},
     {"歌名点歌", "歌名點歌", "Title", "Titel"},        {"歌星点歌", "歌星點歌", "Singers", "Interpreten"},
-    {"发烧友点歌", "發燒友點歌", "Facier", "Facier"},  {"排行榜", "排行榜", "Hit Songs", "Hitliste"},
+    {"发烧友点歌", "發燒友點歌", "Fan Picks", "Fan-Tipps"},{"排行榜", "排行榜", "Hit Songs", "Hitliste"},
     {"新歌点歌", "新歌點歌", "New Songs", "Neue Lieder"}};
 
 // The common icon bar's nineteen pictures: buttons 0..14, then the alternatives drawn in a
@@ -116,7 +116,7 @@ inline const char* const kCarouselIcons[7][4] = {
 inline const char* const kBarButtons[19][4] = {
     {"视频", "視頻", "Video", "Video"},          {"暂停", "暫停", "Pause", "Pause"},
     {"静音", "靜音", "Mute", "Stumm"},           {"重唱", "重唱", "Replay", "Neu"},
-    {"左声道", "左聲道", "Left", "Links"},       {"切歌", "切歌", "Next", "Weiter"},
+    {"左声道", "左聲道", "L Track", "Kanal L"},{"切歌", "切歌", "Next", "Weiter"},
     {"音量-", "音量-", "Vol-", "Leiser"},        {"音量+", "音量+", "Vol+", "Lauter"},
     {"主页", "主頁", "Home", "Start"},           {"调音", "調音", "Sound", "Klang"},
     {"场景", "場景", "Scene", "Szene"},          {"服务", "服務", "Service", "Service"},

@@ -100,6 +100,26 @@ struct PlayListOrder {
 // insert: behind the playing song, else appended.
 PlayListOrder play_list_order(const SONGDATA& rec, bool insert);
 
+// A song of the list as a page drew it on a row. An edit aimed at the row runs later (a press's
+// release, the end of a drag, a preview's button): by then songs may have ended and other
+// producers edited the list, and the rows of the page moved under the finger. The edit acts on
+// the song marked, wherever it stands by then.
+struct PlayListMark {
+    int position = -1;  // queue position when drawn; -1: no row was drawn
+    int index = -1;     // ring index when drawn; -1: the row showed no song
+    SONGDATA song{};
+};
+// The mark of queue position; a position past the list marks an empty row. The caller holds
+// g_inquery_mutex.
+PlayListMark play_list_mark_locked(int position);
+// The queue position of the marked song now (0 when it plays), or -1 when it has left the
+// list or the row showed none. The caller holds g_inquery_mutex.
+int play_list_find_locked(const PlayListMark& mark);
+// The same for a list that is no ring (the download queue: index = position): the marked
+// entry when it still holds the song, else the copy nearest the marked position, else -1. The
+// caller holds the list's lock.
+int song_list_find(const SONGDATA* list, int count, const PlayListMark& mark);
+
 // The songs guests ordered and still wait for or hear: the entries less a public-play entry
 // that plays. The touch skins' counts and lists show these.
 int play_list_ordered_count(void);

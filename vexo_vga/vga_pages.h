@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "tv_ui/play_list.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -38,8 +39,17 @@ void Vexo_Check_HandWrite_Time(void);
 // One edit of the play list (takes g_inquery_mutex): on row index of the queue page shown, 0 play
 // next, 1 delete, 2 the singer's songs, 3 order again, 4 preview; 5 moves queue position
 // index >> 12 to index & 0xFFF, 6 deletes position index >> 12. Edits of no waiting entry are
-// ignored.
+// ignored. A row's edit acts on the song the row showed when the finger went down on it (or,
+// without a press on it, when the page was last drawn), wherever that song stands by then; a
+// song that has left the list is not edited.
 void Vexo_VGA_Proc_Inquery_Song(int index, int xmode);
+// The song a row of the shown queue page showed when the page was last drawn.
+PlayListMark inquery_row_mark(int row);
+// The first press of a touch on the queue page: item (or -1) keeps the mark of its row until
+// the release ends the touch (-1 again).
+void inquery_row_pressed(int item);
+// The song previewed from a row of the queue page plays next (the preview's play button).
+void inquery_play_previewed(void);
 // Modes 5 and 6 for a caller that holds g_inquery_mutex; false when refused (a position that is
 // not a waiting one). The caller calls inquery_after_edit after releasing the lock.
 bool inquery_move_locked(int from, int to);

@@ -22,6 +22,7 @@
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "tv_ui/osd_font_layout.h"
+#include "vexo_vga/3d_ui/browse/picture_worker.h"
 
 namespace fs = std::filesystem;
 
@@ -134,6 +135,28 @@ TEST(DemoRoot, BothSkinsInEveryLanguageFitASmallCiDiskAndEveryRepeatedPictureIsO
         EXPECT_TRUE(fs::exists(demo_root() + "/mnt/vod_tolm/vexo/" + language + "/one.pcx")) << language;
     EXPECT_LT(allocated_bytes(demo_root()), 1u << 30);
     EXPECT_EQ(separate_copies(demo_root() + "/mnt/vod_tolm/vexo"), std::vector<std::string>{});
+}
+
+// A guest's walk of the demo logs no error: every song picture the 3-D song page can show is
+// one it decodes and takes (the tests' skin has the pictures it refuses or cannot read).
+TEST(DemoRoot, EverySongPictureIsOneTheSongPageTakes) {
+    const std::string dir = demo_root() + "/mnt/vod_tolm/vexo/";
+    const std::string index = read_host_file(dir + "song_pic.index");
+    ASSERT_GE(index.size(), 40u * 4);
+    FILE* data = fopen((dir + "song_pic.data").c_str(), "rb");
+    ASSERT_NE(data, nullptr);
+    std::vector<char> picture(84 * 86 * 4);
+    int pictures = 0;
+    for (size_t song = 0; song + 4 <= index.size(); song += 4) {
+        int32_t at;
+        memcpy(&at, index.data() + song, 4);
+        if (at < 0) continue;
+        pictures++;
+        ASSERT_EQ(fseek(data, at, SEEK_SET), 0);
+        EXPECT_EQ(show_song_pic_jpeg(picture.data(), data), 0) << "song " << song / 4;
+    }
+    fclose(data);
+    EXPECT_GT(pictures, 20);
 }
 
 // The recording tools' pages in every UI language hold what the tools write on them: the detail

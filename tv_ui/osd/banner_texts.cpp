@@ -32,7 +32,9 @@ const char* vocal_text(void) {
 int banner_ring_index(int index) { return index >= 0 && index < PLAY_LIST_ROWS ? index : 0; }
 
 void banner_info_text(char* out, size_t size) {
-    snprintf(out, size, "%s:%.4s                  %s", text_of(msg[8]), tone_text(), vocal_text());
+    // A Chinese tone is two characters; an English one is a whole word.
+    const int tone_bytes = g_SetupData.Language == '2' ? 16 : 4;
+    snprintf(out, size, "%s:%.*s                  %s", text_of(msg[8]), tone_bytes, tone_text(), vocal_text());
 }
 
 const SONGDATA& banner_enter_entry(char xmode) {

@@ -55,6 +55,9 @@ void playing_notice_check(void);
 // never reaches the song-number entry; any other key ends the notice and then acts (false).
 // The song-missing notice drops nothing: a key ends it and acts.
 bool playing_notice_drops_key(uint8_t key);
+// A remote key refused while a scene sound plays: the same notice, that it cannot be used now,
+// under the scene's banner for PLAYING_NOTICE_MS.
+void scene_key_notice(void);
 // A guest's song found on no drive (any thread, the next-song thread's pick): the main loop's
 // next check shows the same notice, that the song cannot be played now, with its number and
 // name under it.

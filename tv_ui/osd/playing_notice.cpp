@@ -3,7 +3,8 @@
 // goes on: the song start that usually follows the refused key clears the OSD, and the notice
 // is drawn again over it; digits typed meanwhile (an operator's password after the setup key)
 // are dropped rather than shown in the song-number entry. The same notice tells a guest that an
-// ordered song has no file and cannot be played now, with its number and name under it.
+// ordered song has no file and cannot be played now, with its number and name under it, and,
+// under the scene sound's banner, that a remote key cannot be used while the scene sound plays.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "core/log/vexo_debug.h"
 #include "library/disc.h"
 #include "platform/host/plat_wake.h"
+#include "playback/vexo_player_tv.h"
 #include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/latin_text.h"
@@ -25,17 +27,21 @@
 
 namespace {
 constexpr uint32_t RED = 0xFFFF0000u;
-constexpr int BOX_Y = 150, BOX_H = 35, TEXT_Y = 152;
-// The line under it that says why: the songs ordered and waiting.
-constexpr int WHY_Y = BOX_Y + BOX_H, WHY_TEXT_Y = WHY_Y + 2;
+constexpr int BOX_Y = 150, BOX_H = 35, TEXT_DY = 2;
+// The scene sound's notice stands under the scene's banner (206 to 274), which says why.
+constexpr int SCENE_BOX_Y = 284;
 
-// The notice's box and the box of its reason line; the area saved under both is their union.
+// The notice's box and the box of its reason line under it (none when there is no reason); the
+// area saved under both is their union.
 struct NoticeBox {
     int x = 0, width = 0;
     int text_x = 0;
     int why_x = 0, why_width = 0;
-    int left() const { return x < why_x ? x : why_x; }
-    int right() const { return x + width > why_x + why_width ? x + width : why_x + why_width; }
+    int y = BOX_Y;
+    bool why = true;
+    int left() const { return why && why_x < x ? why_x : x; }
+    int right() const { return why && why_x + why_width > x + width ? why_x + why_width : x + width; }
+    int height() const { return why ? 2 * BOX_H : BOX_H; }
 };
 
 // Who has the TV: the setup, a TV menu, the disc or a USB media mode (the TV browser too), or
@@ -59,6 +65,7 @@ char g_why[64];
 TvMode g_drawn_in;
 bool g_cleared_under;
 bool g_drops_digits;  // the playing notice's: digits typed meanwhile are dropped (main thread)
+bool g_for_scene;     // the scene sound's notice: it ends with the scene sound (main thread)
 // tv_clock_ms at which the notice ends; 0 while none is up. Stored under g_osd_draw_mutex,
 // read without it by the main loop's quick checks.
 std::atomic<uint64_t> g_notice_until_ms{0};
@@ -67,12 +74,14 @@ std::atomic<uint64_t> g_notice_until_ms{0};
 int line_width(const char* text) { return banner_latin_ui() ? Get_String_Length(0, text) : 16 * (int)strlen(text); }
 
 // fixed: the playing notice's own box in the Chinese UI.
-NoticeBox notice_box(const char* text, const char* why, bool fixed) {
+NoticeBox notice_box(const char* text, const char* why, bool fixed, int y) {
     NoticeBox b{200, 220, 232};
     if (banner_latin_ui() || !fixed) {
         const int w = line_width(text);
         b = NoticeBox{(720 - w) / 2 - 10, w + 20, (720 - w) / 2};
     }
+    b.y = y;
+    b.why = why[0] != '\0';
     // Centred under the notice's box.
     b.why_width = line_width(why) + 20;
     b.why_x = b.x + b.width / 2 - b.why_width / 2;
@@ -88,16 +97,17 @@ void draw_line(int x, int y, const char* text) {
 }
 
 void draw_notice(void) {
-    TV_FillSurface(g_box.x, BOX_Y, g_box.width, BOX_H, RED);
-    draw_line(g_box.text_x, TEXT_Y, g_title);
-    TV_FillSurface(g_box.why_x, WHY_Y, g_box.why_width, BOX_H, RED);
-    draw_line(g_box.why_x + 10, WHY_TEXT_Y, g_why);
+    TV_FillSurface(g_box.x, g_box.y, g_box.width, BOX_H, RED);
+    draw_line(g_box.text_x, g_box.y + TEXT_DY, g_title);
+    if (!g_box.why) return;
+    TV_FillSurface(g_box.why_x, g_box.y + BOX_H, g_box.why_width, BOX_H, RED);
+    draw_line(g_box.why_x + 10, g_box.y + BOX_H + TEXT_DY, g_why);
 }
 
 // The area under both lines.
-void save_area(void) { TV_save_OSD(g_box.left(), BOX_Y, g_box.right() - g_box.left(), 2 * BOX_H); }
-void restore_area(void) { TV_restore_OSD(g_box.left(), BOX_Y, g_box.right() - g_box.left(), 2 * BOX_H); }
-void clear_area(void) { TV_FillSurface(g_box.left(), BOX_Y, g_box.right() - g_box.left(), 2 * BOX_H, 0); }
+void save_area(void) { TV_save_OSD(g_box.left(), g_box.y, g_box.right() - g_box.left(), g_box.height()); }
+void restore_area(void) { TV_restore_OSD(g_box.left(), g_box.y, g_box.right() - g_box.left(), g_box.height()); }
+void clear_area(void) { TV_FillSurface(g_box.left(), g_box.y, g_box.right() - g_box.left(), g_box.height(), 0); }
 
 // Another mode has taken the TV since the notice was drawn: its pictures stay.
 bool tv_taken_over(void) { return !(tv_mode() == g_drawn_in); }
@@ -113,11 +123,13 @@ void end_notice_locked(void) {
         restore_area();
 }
 
-// With g_osd_draw_mutex held and g_why written: the notice with its title up for its time.
-void show_notice_locked(const char* title, bool playing) {
+// With g_osd_draw_mutex held and g_why written (empty: no reason line): the notice with its
+// title up for its time.
+void show_notice_locked(const char* title, bool playing, int y = BOX_Y) {
     snprintf(g_title, sizeof g_title, "%s", title != nullptr ? title : "");
-    g_box = notice_box(g_title, g_why, playing);
+    g_box = notice_box(g_title, g_why, playing, y);
     g_drops_digits = playing;
+    g_for_scene = y == SCENE_BOX_Y;
     g_drawn_in = tv_mode();
     g_cleared_under = false;
     save_area();
@@ -163,6 +175,17 @@ void TVShow_Playing_Message(void) {
     show_notice_locked(Tvset_film[4], true);
 }
 
+void scene_key_notice(void) {
+    const char* text = scene_text(6);
+    char title[40];
+    int n = snprintf(title, sizeof title, "%s", text != nullptr ? text : "");
+    while (n > 0 && title[n - 1] == ' ') title[--n] = '\0';  // the row is padded to a width
+    OsdDrawTurn turn(g_osd_draw_mutex);
+    end_notice_locked();
+    g_why[0] = '\0';
+    show_notice_locked(title, false, SCENE_BOX_Y);
+}
+
 void song_missing_notice_post(const SONGDATA& song) {
     {
         std::lock_guard<std::mutex> lock(g_missing_mutex);
@@ -185,7 +208,7 @@ void playing_notice_check(void) {
     const uint64_t until = g_notice_until_ms.load();
     if (until == 0) return;
     const uint64_t now = tv_clock_ms();
-    if (now < until) {
+    if (now < until && !(g_for_scene && g_SceneMode <= 0)) {
         vexo_main_loop_due_in((unsigned)(until - now) + 1);
         return;
     }

@@ -291,7 +291,11 @@ void vexo_proc_ir(void) {
         Proc_AddDelSong_IR(key);
         return;
     }
-    if (g_SceneMode > 0 && key != 2 && key != 3 && key != 98) return;
+    if (g_SceneMode > 0 && key != 2 && key != 3 && key != 98) {
+        DPRINTF(1, "key 0x%02x dropped: a scene sound plays", key);
+        scene_key_notice();
+        return;
+    }
     if (SetupPageFlag == 35 && delete_tool_key(key) && proc_ir_delete_tool(key)) return;
     if (playing_notice_drops_key(key)) return;
     act_on_key(key);

@@ -74,7 +74,39 @@ void show_full_tip() {
     static const char* const kFull[3] = {"歌曲已满", "歌曲已满", "Song Full"};
     vga_page_tip(kFull);
 }
+
+// Which song each row is (main thread): the rows of the shown page as last drawn, the row a
+// finger is down on as it was then, and the row a preview was opened from.
+PlayListMark g_rows[9];
+PlayListMark g_pressed;
+int g_pressed_row = -1;
+PlayListMark g_previewed;
+
+// The queue position an edit of row index acts on, with g_inquery_mutex held; -1 when the song
+// has left the list. Without a mark (no page drawn) the row is taken at its place.
+int row_position_locked(const PlayListMark& mark, int index) {
+    if (mark.position < 0) return 9 * VGA_Inquery_Current_Page + index;
+    return play_list_find_locked(mark);
+}
+
+void edit_row(const PlayListMark& mark, int index, int xmode);
 }  // namespace
+
+void inquery_mark_rows_locked(int page, int rows) {
+    for (int r = 0; r < 9; r++) g_rows[r] = play_list_mark_locked(r < rows ? page * 9 + r : -1);
+    for (int r = rows; r < 9; r++) g_rows[r].position = page * 9 + r;
+}
+
+PlayListMark inquery_row_mark(int row) { return row >= 0 && row < 9 ? g_rows[row] : PlayListMark{}; }
+
+void inquery_row_pressed(int item) {
+    g_pressed_row = item >= 0 && item <= 8 ? item : item >= 11 && item <= 46 ? (item - 11) % 9 : -1;
+    if (g_pressed_row >= 0) g_pressed = g_rows[g_pressed_row];
+}
+
+void inquery_play_previewed(void) {
+    if (g_previewed.position >= 0) edit_row(g_previewed, -1, 0);
+}
 
 bool inquery_move_locked(int from, int to) {
     if (!waiting(from) || !waiting(to) || from == to) return false;
@@ -112,19 +144,32 @@ void inquery_after_edit(int xmode, int position) {
 }
 
 void Vexo_VGA_Proc_Inquery_Song(int index, int xmode) {
-    const int k = 9 * VGA_Inquery_Current_Page + index;
     switch (xmode) {
     case 1: printf("shan chu index=%d\n", index); break;
     case 5: printf("youxian index=%x \n", index); break;
     case 6: printf("shan chu index=%x\n", index); break;
     default: break;
     }
+    PlayListMark mark;
+    if (xmode <= 4) mark = index == g_pressed_row ? g_pressed : inquery_row_mark(index);
+    edit_row(mark, index, xmode);
+}
+
+namespace {
+void edit_row(const PlayListMark& mark, int index, int xmode) {
     // Before the list changes: a song ordered again here is never the item the stop key ends.
     const uint32_t running = stop_key_item();
     Edit e;
+    int k = -1;
     {
         PlayListLock lock(__LINE__);
-        e = edit_locked(k, xmode, index);
+        if (xmode <= 4) k = row_position_locked(mark, index);
+        if (xmode > 4 || k >= 0) e = edit_locked(k, xmode, index);
+        if (xmode == 4 && k >= 0) g_previewed = play_list_mark_locked(k);
+    }
+    if (xmode <= 4 && k < 0) {
+        DPRINTF(1, "queue edit %d: the song of row %d has left the list", xmode, index);
+        return;
     }
     if (e.result == InqueryEditResult::Full) show_full_tip();
     if (e.result != InqueryEditResult::Done) {
@@ -151,6 +196,7 @@ void Vexo_VGA_Proc_Inquery_Song(int index, int xmode) {
         SendIR_Stop(running);
     }
 }
+}  // namespace
 
 // Any thread, the next-song thread while it holds g_inquery_mutex: only atomic flags are set,
 // and no page state is read, so the notice neither races with the main thread's pages nor

@@ -113,6 +113,11 @@ void clear_row(Song_List* set, int row);
 // The text of a song row as the list shows it (short_name: the name cut for the number column
 // of the next page's picture); at most 39 characters.
 void song_row_text(const SONGDATA& s, bool short_name, char* text, size_t size);
+// Bytes of a name field (size bytes, space-padded) shown in a column width bytes wide before
+// the singer's: the name without its trailing spaces, cut at a character's start so that its
+// column ends in a space. With the space after the column, two spaces always part a name from
+// its singer: in the fixed-width font a single one reads as a gap between words.
+int name_column_bytes(const char* name, int size, int width);
 // Writes text into row surface row of set over row background row (cleared first): Korean
 // songs with the Korean renderer.
 void write_row_text(Song_List* set, int row, const char* text, bool korean);

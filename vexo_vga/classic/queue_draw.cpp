@@ -6,6 +6,7 @@
 
 #include "tv_ui/play_list.h"
 #include "vexo_vga/classic/list_draw.h"
+#include "vexo_vga/classic/queue_pages.h"
 #include "vexo_vga/vga_pages.h"
 
 using namespace list_draw;
@@ -50,10 +51,11 @@ void write_row(Song_List* set, int page, int i) {
     }
     const SONGDATA& s = g_Play_List[ring_entry(page * 9 + i)];
     char text[40];
+    constexpr int kName = (int)sizeof s.SongName;
     if (playing_row(page, i))  // marked as the TV's list marks the song that plays
-        snprintf(text, sizeof text, "P.%.18s %.10s", s.SongName, s.Singer);
+        snprintf(text, sizeof text, "P.%-18.*s %.10s", name_column_bytes(s.SongName, kName, 18), s.SongName, s.Singer);
     else
-        snprintf(text, sizeof text, "%.20s %.10s", s.SongName, s.Singer);
+        snprintf(text, sizeof text, "%-20.*s %.10s", name_column_bytes(s.SongName, kName, 20), s.SongName, s.Singer);
     write_row_text(set, i, text, s.Language == '6');
 }
 
@@ -88,6 +90,7 @@ void paint_locked(int xmode) {
         g_VGA_Page_Up = &g_song_list[2];
         for (int i = 0; i < 9; i++) clear_row(g_VGA_Page_Current, i);
         show_rows(0, 0);
+        inquery_mark_rows_locked(0, 0);
         Vexo_show24font_page(432, 86, 0, "");
         return;
     }
@@ -108,6 +111,7 @@ void paint_locked(int xmode) {
         rotate(xmode, &g_VGA_Page_Current, &g_VGA_Page_Dn, &g_VGA_Page_Up);
     }
     show_rows(VGA_Inquery_SongCLimit, page);
+    inquery_mark_rows_locked(page, VGA_Inquery_SongCLimit);
     g_show_bar_page_all = pages;
     g_show_bar_page_each = page;
     page_label(page, pages);

@@ -21,6 +21,9 @@ void Vexo_VGA_Proc_Played(void);
 void Vexo_VGA_Proc_Played_Mouse(void);
 
 // ---- the editor ----
+// The painter's marks of the shown page's rows (page's first rows hold songs): with
+// g_inquery_mutex held.
+void inquery_mark_rows_locked(int page, int rows);
 enum class InqueryEditResult { Done, Refused, Full };
 // Mode 3 for a caller that holds g_inquery_mutex: a copy of position goes in behind it and the
 // later songs move one place back. Full when the ring holds SONG_LIMIT songs.

@@ -70,14 +70,6 @@ void draw_label(int r, const SONGDATA& rec, bool insert) {
     NEXUS_Surface_Flush(g_surface_select_song);
 }
 
-// An order ends the search: the typed text goes and every key is lit again.
-void clear_typed() {
-    if (g_VGA_Spare_Input[0] == 0) return;
-    memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
-    Vexo_show32font_strings(VGA_Input_Position[0], VGA_Input_Position[1], "", 1, 0);
-    Vexo_Change_To_Gray(1);
-}
-
 void repaint_row(int r) {
     const int x = VGA_SongListP[r][0], y = VGA_SongListP[r][1];
     using list_draw::kRowH, list_draw::kRowW;
@@ -127,8 +119,9 @@ void order_row(int r, bool insert) {
         song_full_tip();
         return;
     }
+    // The typed text stays with the list it found: the box, the keys and the list agree, and
+    // the next key narrows the same search.
     draw_label(r, rec, insert);
-    clear_typed();
     repaint_row(r);
     if (s.renew) refresh_next_song();
     count_tip(rec, s.copies);

@@ -30,15 +30,30 @@ short VGA_SongLyricP[9][4] = {{620, 121, 40, 40}, {620, 168, 40, 40}, {620, 214,
                               {620, 261, 40, 40}, {620, 307, 40, 40}, {620, 354, 40, 40},
                               {620, 399, 40, 40}, {620, 447, 40, 40}, {620, 492, 40, 40}};
 
+int list_draw::name_column_bytes(const char* name, int size, int width) {
+    int n = 0;
+    while (n < size && name[n] != '\0') n++;
+    while (n > 0 && name[n - 1] == ' ') n--;
+    if (n < width) return n;
+    int cut = 0;
+    for (int step; cut < n; cut += step) {
+        step = (unsigned char)name[cut] >= 0x81 && cut + 1 < n ? 2 : 1;
+        if (cut + step > width - 1) break;
+    }
+    return cut;
+}
+
 void list_draw::song_row_text(const SONGDATA& s, bool short_name, char* text, size_t size) {
+    constexpr int kName = (int)sizeof s.SongName;
     if (g_show_song_list_type == 1) {
         if (g_show_song_list_num_flag != 0)
             snprintf(text, size, short_name ? "%.*s %.16s" : "%.*s %.20s", 8, s.SongNo, s.SongName);
         else snprintf(text, size, "%.20s", s.SongName);
     } else if (g_show_song_list_num_flag != 0) {
-        snprintf(text, size, "%.*s %.14s %.8s", 8, s.SongNo, s.SongName, s.Singer);
+        snprintf(text, size, "%.*s %-14.*s %.8s", 8, s.SongNo, name_column_bytes(s.SongName, kName, 14), s.SongName,
+                 s.Singer);
     } else {
-        snprintf(text, size, "%.20s %.10s", s.SongName, s.Singer);
+        snprintf(text, size, "%-20.*s %.10s", name_column_bytes(s.SongName, kName, 20), s.SongName, s.Singer);
     }
 }
 

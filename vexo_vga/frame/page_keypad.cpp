@@ -187,7 +187,11 @@ void vga_paint_keypad(void) {
     if (g_malloc_point != nullptr) NEXUS_Memory_Free(g_malloc_point);
     g_malloc_point = nullptr;
     const bool korean = g_current_search_type == 3 && g_VGA_Current_Language == '6';
-    if (korean) {
+    if (g_needed_show_playered == 1) {
+        // The ordered-songs page searches nothing: the last page's keys or pad would look live
+        // there and do nothing, so the area keeps the page's background.
+        tabs_and_marks();
+    } else if (korean) {
         korean_keypad();
     } else {
         if (g_vga_navigation_flag >= 0 && g_vga_navigation_flag < VGA_KEYPAD_KOREAN)

@@ -72,7 +72,7 @@ void fly_play() {
     if (VEXO_CUR_PROC == Vexo_VGA_Proc_Inquery) {
         g_preview_song_index -= 11;
         const uint32_t running = stop_key_item();  // before the song moves up
-        Vexo_VGA_Proc_Inquery_Song(g_preview_song_index, 0);
+        inquery_play_previewed();
         SendIR_Stop(running);
         return;
     }

@@ -63,6 +63,7 @@ void press(void) {
         if (g_item_range != 0) {
             g_item_index_bak = g_item_index;
             g_item_range_bak = g_item_range;
+            if (on_page(Vexo_VGA_Proc_Inquery)) inquery_row_pressed(g_item_range == 1 ? g_item_index : -1);
             if (on_page(Vexo_VGA_Proc_Inquery) && g_item_index < 9) Inquery_Slid(1, 0);
             DPRINTF(1, "========== index");
         } else {
@@ -132,7 +133,7 @@ void preview_bar(void) {
     if (button == 1 && queue) {
         if (g_preview_sindex_bak == g_preview_song_index) {
             g_preview_sindex_bak = 0xFFFF;
-            Vexo_VGA_Proc_Inquery_Song(g_preview_song_index - 11, 0);
+            inquery_play_previewed();
         }
     } else if (button == 3) {
         Vexo_VGA_Collection_Add(search_song_result[VGA_Current_Page * 9 + g_preview_song_index - 11]);
@@ -172,6 +173,7 @@ void release(void) {
     if (g_stroke_flag == 1) g_stroke_flag = 2;
     g_save_mousex = g_save_mousey = g_slide_area_flag_bak = -1;
     g_item_index_bak = g_item_range_bak = g_slide_flag = -1;
+    inquery_row_pressed(-1);
     g_mouse_release_flag = g_preview_slide_flag = g_mouse_move_dist = 0;
 }
 }  // namespace

@@ -31,6 +31,7 @@ std::atomic<int> g_drag_active;
 // Main thread only.
 int g_drag_row, g_drawn, g_edge;
 long long g_last_turn;
+PlayListMark g_drag_mark;  // the song picked up, as its row showed it
 
 
 NEXUS_SurfaceHandle* scratch() { return &g_slide_area[0].surface; }
@@ -64,6 +65,7 @@ void pick_up(void) {
         g_inquery_start_index = position;
     }
     g_drag_row = r;
+    g_drag_mark = inquery_row_mark(r);
     if (r < 0 || r >= VGA_Inquery_SongCLimit || position == 0) return;
     g_drag_active = 1;
     const int x = VGA_SongList_P[r][0], y = VGA_SongList_P[r][1];
@@ -160,31 +162,45 @@ void fly_away(int row, bool right) {
     }
 }
 
-// The position is read and the queue edited under one hold of the lock, so a song that ends
+// The song picked up, where it stands now (g_inquery_mutex held): -1 when it has left the list.
+int picked_locked(void) {
+    return g_drag_mark.position >= 0 ? play_list_find_locked(g_drag_mark) : g_inquery_start_index.load();
+}
+
+// The place a drop on row k takes (g_inquery_mutex held): the place of the song the row shows,
+// where that song stands now; the row's place when it shows none or its song has left.
+int drop_place_locked(int k) {
+    const PlayListMark at = inquery_row_mark(k);
+    const int now = at.index >= 0 ? play_list_find_locked(at) : -1;
+    return now >= 0 ? now : VGA_Inquery_Current_Page * 9 + k;
+}
+
+// The positions are found and the queue edited under one hold of the lock, so a song that ends
 // meanwhile cannot make the edit land on another entry.
 void drop(void) {
     if (g_drawn != 0) put_back();
     const int k = drop_row(g_cur_mousey);
-    int d = VGA_Inquery_Current_Page * 9 + k;
-    if (d == 0) {
-        d = 1;
-        g_drawn = kNearHead;
-    }
+    const int d = VGA_Inquery_Current_Page * 9 + k;
     const bool right = g_cur_mousex > g_inquery_start_rect[0];
     if (std::abs(g_cur_mousex - g_inquery_start_rect[0]) < kThrow) {
         DPRINTF(1, "now insert the song");
         bool moved = false;
-        int s_moved = 0;
+        int s_moved = 0, to = 0;
         const uint32_t running = stop_key_item();  // before the move
         {
             PlayListLock lock(__LINE__);
-            s_moved = g_inquery_start_index;
-            if (g_drag_active != 0 && s_moved != 0 && d != s_moved) moved = inquery_move_locked(s_moved, d);
+            s_moved = picked_locked();
+            to = drop_place_locked(k);
+            if (to == 0) {  // the playing song's place: the song plays next, at once
+                to = 1;
+                g_drawn = kNearHead;
+            }
+            if (g_drag_active != 0 && s_moved > 0 && to != s_moved) moved = inquery_move_locked(s_moved, to);
         }
         if (!moved) return;
-        DPRINTF(1, "insert_pos=%d\n", d % 9);
+        DPRINTF(1, "insert_pos=%d\n", to % 9);
         restore_row_band(k);
-        DPRINTF(1, "***insert_pos = %d ***\n", d);
+        DPRINTF(1, "***insert_pos = %d ***\n", to);
         inquery_after_edit(5, s_moved);
         DPRINTF(1, "now insert the song");
         if (g_drawn == kNearHead) {
@@ -202,8 +218,8 @@ void drop(void) {
     int from = 0;
     {
         PlayListLock lock(__LINE__);
-        from = g_inquery_start_index;
-        if (g_drag_active != 0) deleted = inquery_delete_locked(from);
+        from = picked_locked();
+        if (g_drag_active != 0 && from > 0) deleted = inquery_delete_locked(from);
     }
     if (deleted) inquery_after_edit(6, from);
 }

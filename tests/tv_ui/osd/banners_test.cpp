@@ -33,11 +33,11 @@ TEST_F(Banners, InformationStripTellsToneAndVocal) {
     } cases[] = {
         // 调别:男调 ... 原唱
         {'0', 'M', 1, 1, 0, "\xB5\xF7\xB1\xF0:\xC4\xD0\xB5\xF7" + gap + "\xD4\xAD\xB3\xAA"},
-        {'2', 'M', 1, 1, 0, "Tone:M.To" + gap + "Org."},  // the tone cut to 4 bytes
-        {'2', 'F', 2, 1, 0, "Tone:F.To" + gap + "Comp."},
-        {'2', 'X', 4, 1, 0, "Tone:Mix." + gap + "Audio"},
-        {'2', 'F', 2, 0, 0, "Tone:Mix." + gap + "Org."},  // empty list: mixed, vocal on
-        {'2', 'F', 2, 1, 1, "Tone:Mix." + gap + "Comp."},  // public play: mixed
+        {'2', 'M', 1, 1, 0, "Tone:Male" + gap + "Org."},  // whole English words
+        {'2', 'F', 2, 1, 0, "Tone:Female" + gap + "Comp."},
+        {'2', 'X', 4, 1, 0, "Tone:Mixed" + gap + "Audio"},
+        {'2', 'F', 2, 0, 0, "Tone:Mixed" + gap + "Org."},  // empty list: mixed, vocal on
+        {'2', 'F', 2, 1, 1, "Tone:Mixed" + gap + "Comp."},  // public play: mixed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.tone) + std::to_string(c.audio));

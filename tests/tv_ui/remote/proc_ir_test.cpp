@@ -454,14 +454,33 @@ TEST_F(Dispatcher, PasswordPageClosesOnBackOrSetupAndTheSongGoesOn) {
     g_paused_flag = false;
 }
 
-TEST_F(Dispatcher, DuringASceneSoundOnlyVolumeAndMuteAct) {
+// A key refused during a scene sound (a digit of a song number too) says so on the TV under the
+// scene's banner, for the notice's time or until the scene sound ends; then the TV shows what
+// it showed before.
+TEST_F(Dispatcher, DuringASceneSoundOnlyVolumeAndMuteActAndARefusedKeySaysSo) {
+    auto tv = [](int x, int y) { return static_cast<uint32_t*>(g_TV_surface_addr)[y * 720 + x]; };
+    constexpr uint32_t RED = 0xFFFF0000u, UNDER = 0xFF123456u;
     g_SceneMode = 2;
-    for (uint8_t key : {25, 27, 89, 71, 66}) {
+    for (uint8_t key : {25, 27, 89, 71, 66, (int)'5'}) {
+        TV_FillSurface(0, 280, 720, 60, UNDER);
         press(key);
         EXPECT_EQ(g_ir_key_received, 0) << (int)key;
         EXPECT_EQ(g_SetupFlag, 0);
         EXPECT_EQ(MainMenu_Flag, 0);
+        EXPECT_EQ(Enter_Count, 0u);
+        EXPECT_EQ(tv(360, 300), RED) << (int)key;
+        EXPECT_EQ(tv(360, 250), 0u) << "the scene's banner stays clear of it";
     }
+    plat_clock_advance_us(PLAYING_NOTICE_MS * 1000ull);
+    playing_notice_check();
+    EXPECT_EQ(tv(360, 300), UNDER);
+    press('5');
+    EXPECT_EQ(tv(360, 300), RED);
+    g_SceneMode = 0;  // the panel closed: the scene sound ends, and its notice with it
+    playing_notice_check();
+    EXPECT_FALSE(playing_notice_up());
+    EXPECT_EQ(tv(360, 300), UNDER);
+    g_SceneMode = 2;
     press(98);
     EXPECT_EQ(g_ir_key_received, 98);
     EXPECT_EQ(MuteFlag, 1);

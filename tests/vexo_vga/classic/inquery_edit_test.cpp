@@ -42,7 +42,8 @@ protected:
         ListPage::TearDown();
     }
     // A ring of limit entries holding count songs from cur on: position p is the song numbered
-    // p; every other entry holds the number 99999999 and must keep it.
+    // p; every other entry holds the number 99999999 and must keep it. The page shows it, as
+    // the page always does before a guest edits its rows.
     static void ring(int limit, int cur, int count) {
         for (int k = 0; k < PLAY_LIST_ROWS; k++) g_Play_List[k] = song("99999999", "unused", "X");
         for (int p = 0; p < count; p++)
@@ -51,6 +52,7 @@ protected:
         g_cur_point = cur;
         g_save_point = (cur + count) % limit;
         OrderSongCount = (uint16_t)count;
+        Show_Inquery_SongList(0);
     }
     static std::string number(int p) {
         char b[12];
@@ -113,6 +115,48 @@ TEST_F(InqueryEdit, EachModeEditsTheWaitingSongsAndRefreshesTheNextSongOnlyWhenI
     }
 }
 
+// A finger goes down on a row, the rows move under it (the playing song ends, a tablet deletes
+// an earlier song; the page is drawn again) and the finger comes up: the edit acts on the song
+// the row showed when the finger went down, or on nothing when that song has left the list. So
+// does the preview's play button, for the song previewed from the row.
+TEST_F(InqueryEdit, ARowActsOnTheSongItShowedWhenTheFingerWentDown) {
+    enum Meanwhile { kEnded, kEarlierDeleted, kItselfDeleted };
+    struct Case {
+        const char* what;
+        int item;  // pressed: the row (0-8) or a button of row 3
+        Meanwhile meanwhile;
+        std::vector<int> after;
+    };
+    const std::vector<Case> cases = {
+        {"play next after the song ended", 3, kEnded, {1, 3, 2, 4, 5}},
+        {"delete after the song ended", 11 + 3, kEnded, {1, 2, 4, 5}},
+        {"order again after a tablet deleted an earlier song", 29 + 3, kEarlierDeleted, {0, 2, 3, 3, 4, 5}},
+        {"play next of a song deleted meanwhile", 3, kItselfDeleted, {0, 1, 2, 4, 5}},
+        {"the preview's play button after the song ended", 38 + 3, kEnded, {1, 3, 2, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ring(200, 0, 6);
+        const int row = c.item < 9 ? c.item : (c.item - 11) % 9, mode = c.item < 9 ? 0 : 1 + (c.item - 11) / 9;
+        inquery_row_pressed(c.item);
+        if (mode == 4) Vexo_VGA_Proc_Inquery_Song(row, 4);  // the preview opens at once
+        {
+            PlayListLock lock(0);
+            if (c.meanwhile == kEnded) play_list_step_locked();
+            if (c.meanwhile != kEnded) play_list_remove_locked((g_cur_point + (c.meanwhile == kEarlierDeleted ? 1 : 3)) % 200);
+        }
+        Show_Inquery_SongList(0);
+        if (mode == 4) {
+            inquery_row_pressed(-1);
+            inquery_play_previewed();
+        } else {
+            Vexo_VGA_Proc_Inquery_Song(row, mode);
+            inquery_row_pressed(-1);
+        }
+        EXPECT_EQ(queue(), c.after);
+    }
+}
+
 TEST_F(InqueryEdit, TheTVsOrderedSongsMenuFollowsEveryEditMade) {
     struct Case {
         int index, xmode;
@@ -134,6 +178,7 @@ TEST_F(InqueryEdit, TheTVsOrderedSongsMenuFollowsEveryEditMade) {
 TEST_F(InqueryEdit, EditsOnTheSecondPageTakeTheirRowsFromThatPage) {
     ring(200, 0, 12);
     VGA_Inquery_Current_Page = 1;
+    Show_Inquery_SongList(0);
     Vexo_VGA_Proc_Inquery_Song(1, 0);  // position 10
     EXPECT_EQ(queue(), (std::vector<int>{0, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
     Vexo_VGA_Proc_Inquery_Song(2, 1);  // position 11
@@ -216,6 +261,7 @@ TEST_F(InqueryEdit, EditsAcrossTheRingsEndWrapAtItsLimit) {
 TEST_F(InqueryEdit, SingerOfARowIsTheSingerWhoseSongsOpen) {
     ring(200, 0, 3);
     g_Play_List[2] = song(number(2), "S2", "ABCDEFGHIJ");
+    Show_Inquery_SongList(0);
     Vexo_VGA_Proc_Inquery_Song(2, 2);
     EXPECT_STREQ(g_VGA_NSinger, "ABCDEFGHIJ");
     EXPECT_EQ(queue(), (std::vector<int>{0, 1, 2}));

@@ -195,6 +195,29 @@ TEST_F(InqueryPage, PlayedButtonOpensThePlayedSongsWhichLeadBack) {
     EXPECT_EQ(VEXO_ESC_PROC, Vexo_VGA_Init_Main) << "back from the played songs leads home";
 }
 
+// The queue page searches nothing: whatever keypad the last list page had (handwriting pad,
+// strokes, letters, word count, digits, the Korean keys), its area shows the page's background.
+TEST_F(InqueryPage, NoKeypadOfTheLastPageShows) {
+    const short keypad[4] = {876, 278, 382, 310};
+    struct Case {
+        int method, search_type;
+        char language;
+    } cases[] = {{0, 1, '1'}, {1, 1, '1'}, {2, 1, '1'}, {3, 1, '1'}, {4, 1, '1'}, {2, 3, '6'}};
+    queue_of(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        g_vga_navigation_flag = c.method;
+        g_current_search_type = c.search_type;
+        g_VGA_Current_Language = c.language;
+        Vexo_VGA_Init_Inquery(0);
+        EXPECT_TRUE(same_as_background(g_surface_tbuf, keypad));
+        EXPECT_EQ(g_malloc_point, nullptr) << "no key pictures to light";
+    }
+    g_vga_navigation_flag = 2;
+    g_current_search_type = 0;
+    g_VGA_Current_Language = 0;
+}
+
 TEST_F(InqueryPage, PictureOfTheQueuePage) {
     queue_of(12);
     PlayedSong_Count = 2;

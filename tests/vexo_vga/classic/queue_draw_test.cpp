@@ -152,6 +152,15 @@ TEST_F(QueueDraw, AProducerWaitsUntilThePaintEnds) {
     EXPECT_EQ(VGA_Inquery_SongListCount, 12);
 }
 
+// Two spaces part a long name from its singer, also on the row of the song that plays.
+TEST_F(QueueDraw, ALongNameStopsShortOfItsSinger) {
+    g_Play_List[0] = g_Play_List[1] = song("00010057", "HOME LOVE HOME LOVES", "ROSE WONG");
+    ring(200, 0, 2);
+    Show_Inquery_SongList(0);
+    EXPECT_EQ(row_of(g_VGA_Page_Current, 0), rendered(0, "P.HOME LOVE HOME LO  ROSE WONG"));
+    EXPECT_EQ(row_of(g_VGA_Page_Current, 1), rendered(1, "HOME LOVE HOME LOVE  ROSE WONG"));
+}
+
 TEST_F(QueueDraw, PictureOfTheQueuePage) {
     g_Play_List[3] = song("00012001", "Morning Road", "Demo Band");
     g_Play_List[4] = song("00012002", "月亮代表我的心", "邓丽君");

@@ -19,6 +19,7 @@
 #include "vexo_vga/classic/select_song.h"
 #include "vexo_vga/frame/preview_player_stub.h"
 #include "vexo_vga/frame/vga_coordinate.h"
+#include "vexo_vga/frame/vga_painter.h"
 #include "vexo_vga/frame/vga_pointer.h"
 
 namespace {
@@ -235,11 +236,22 @@ TEST_F(SelectSong, RowColourFollowsItsMarkAndTheRowIsRepainted) {
     }
 }
 
-TEST_F(SelectSong, AnOrderClearsTheTypedText) {
+// The box and the list agree after an order or insert: the typed text stays on the box with the
+// list it found, so the next key narrows the same search.
+TEST_F(SelectSong, AnOrderKeepsTheTypedTextWithTheListItFound) {
     reset_ring(0, 1);
     strcpy(g_VGA_Spare_Input, "ab");
-    Vexo_VGA_Select_Song(0, 0);
-    EXPECT_EQ(std::string(g_VGA_Spare_Input, sizeof g_VGA_Spare_Input), std::string(sizeof g_VGA_Spare_Input, '\0'));
+    Vexo_show32font_strings(VGA_Input_Position[0], VGA_Input_Position[1], g_VGA_Spare_Input, 1, 0);
+    const auto box = block(g_surface_tbuf, VGA_Input_Position[0], VGA_Input_Position[1], 320, 32);
+    for (const auto& [item, xmode] : {std::pair{0, 0}, std::pair{11 + 1, 1}}) {
+        Vexo_VGA_Select_Song(item, xmode);
+        Song_Select_Move_Proc(1);
+        EXPECT_STREQ(g_VGA_Spare_Input, "ab");
+        EXPECT_EQ(block(g_surface_tbuf, VGA_Input_Position[0], VGA_Input_Position[1], 320, 32), box);
+        EXPECT_EQ(VGA_SongListCount, 12);
+    }
+    EXPECT_EQ(OrderSongCount, 3);
+    g_VGA_Spare_Input[0] = 0;
 }
 
 TEST_F(SelectSong, RowsBeyondThePageDoNothing) {

@@ -113,15 +113,46 @@ TEST_F(SongListDraw, RowTextsByListKindAndInputMethod) {
     Show_SongList(1);  // reached backwards: the long form again
     EXPECT_EQ(row_of(g_VGA_Page_Current, 0), rendered(0, "12345678 ABCDEFGHIJKLMNOPQRST"));
 
+    // With the singer's column: two spaces part the name from the singer (the name is cut).
     g_show_song_list_type = 0;
     Show_SongList(0);
-    EXPECT_EQ(row_of(g_VGA_Page_Current, 0), rendered(0, "12345678 ABCDEFGHIJKLMN SINGERNA"));
+    EXPECT_EQ(row_of(g_VGA_Page_Current, 0), rendered(0, "12345678 ABCDEFGHIJKLM  SINGERNA"));
     g_show_song_list_num_flag = 0;
     Show_SongList(0);
-    EXPECT_EQ(row_of(g_VGA_Page_Current, 0), rendered(0, "ABCDEFGHIJKLMNOPQRST SINGERNAME"));
+    EXPECT_EQ(row_of(g_VGA_Page_Current, 0), rendered(0, "ABCDEFGHIJKLMNOPQRS  SINGERNAME"));
     g_show_song_list_type = 1;
     Show_SongList(0);
     EXPECT_EQ(row_of(g_VGA_Page_Current, 0), rendered(0, "ABCDEFGHIJKLMNOPQRST"));
+}
+
+// A name in the singer's column never touches the singer: in the fixed-width font one space
+// reads as a gap between words, so a name that fills its column loses its last character (a
+// double-byte one whole) to a second space. Names with room to spare are shown as they are.
+TEST_F(SongListDraw, TwoSpacesPartANameFromItsSinger) {
+    struct Case {
+        const char* name;
+        bool numbers;
+        const char* want;
+    } cases[] = {
+        {"HOME LOVE HOME LOVES", false, "HOME LOVE HOME LOVE  ROSE WONG"},
+        {"HOME LOVE HOME LOVE", false, "HOME LOVE HOME LOVE  ROSE WONG"},
+        {"HOME LOVE HOME LOVE", true, "00010057 HOME LOVE HOM  ROSE WON"},
+        {"RAIN HEART", true, "00010057 RAIN HEART     ROSE WON"},
+        {"\xB0\xAE\xC4\xE3\xB0\xAE\xC4\xE3\xB0\xAE\xC4\xE3\xB0\xAE\xC4\xE3\xB0\xAE\xC4\xE3", false,
+         "\xB0\xAE\xC4\xE3\xB0\xAE\xC4\xE3\xB0\xAE\xC4\xE3\xB0\xAE\xC4\xE3\xB0\xAE   ROSE WONG"},
+        {"AB\xB0\xAE\xC4\xE3\xB0\xAE\xC4\xE3\xB0\xAE\xC4\xE3\xB0\xAE\xC4\xE3\xB0\xAE", true,
+         "00010057 AB\xB0\xAE\xC4\xE3\xB0\xAE\xC4\xE3\xB0\xAE   ROSE WON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        songs = {song("00010057", c.name, "ROSE WONG")};
+        use_songs();
+        g_show_song_list_type = 0;
+        g_show_song_list_num_flag = c.numbers ? 1 : 0;
+        Show_SongList(0);
+        EXPECT_EQ(row_of(g_VGA_Page_Current, 0), rendered(0, c.want));
+    }
+    g_show_song_list_num_flag = 0;
 }
 
 TEST_F(SongListDraw, TheFavouritesPageShowsItsDeleteIconButTheSlidesCollect) {

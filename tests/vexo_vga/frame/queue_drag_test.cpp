@@ -4,6 +4,7 @@
 #include "support/player_stand_in.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
+#include "vexo_vga/classic/queue_pages.h"
 #include "vexo_vga/frame/pointer_fixture.h"
 
 namespace {
@@ -43,6 +44,13 @@ protected:
         VGA_Inquery_SongCLimit = 9;
         g_ir_key_received = 0;
         Inquery_Slid(10, 0);
+        show_queue();
+    }
+    // The first page of the queue as it is now is the page on screen (its rows marked as the
+    // page's painter marks them).
+    static void show_queue() {
+        PlayListLock lock(0);
+        inquery_mark_rows_locked(0, 9);
     }
     static std::string number(int i) {
         char b[12];
@@ -63,6 +71,7 @@ protected:
         g_cur_mousey = y;
     }
     static void pick(int row) {
+        show_queue();
         g_item_index = row;
         at(300, row_y(row));
         Inquery_Slid(1, 0);
@@ -197,6 +206,49 @@ TEST_F(QueueDrag, AThrowAfterTheSongEndedDeletesThePickedUpSong) {
     drag_to(450, row_y(3));
     drop();
     EXPECT_EQ(queue(), (std::vector<int>{1, 2, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+// A producer that gives the drag no word (a tablet, the 3-D skin) deletes an earlier song and the
+// page is drawn again under the finger: the drop moves the song picked up, to the place of the
+// song the drop row shows, and a throw deletes the song picked up.
+TEST_F(QueueDrag, ADropAfterAnotherProducersEditActsOnTheSongPickedUp) {
+    for (const int dx : {10, 200}) {
+        SCOPED_TRACE(dx);
+        {
+            PlayListLock lock(0);
+            g_cur_point = g_save_point = 0;
+            OrderSongCount = 0;
+            for (int i = 0; i < 12; i++) {
+                SONGDATA rec{};
+                memcpy(rec.SongNo, number(i).data(), 8);
+                play_list_append_locked(&rec);
+            }
+        }
+        pick(4);
+        drag_to(300 + dx / 2, row_y(3));
+        {
+            PlayListLock lock(0);
+            play_list_remove_locked((g_cur_point + 1) % SONG_LIMIT);
+        }
+        show_queue();
+        drag_to(300 + dx, row_y(2));
+        drop();
+        const std::vector<int> moved = {0, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11}, thrown = {0, 2, 3, 5, 6, 7, 8, 9, 10, 11};
+        EXPECT_EQ(queue(), dx < 125 ? moved : thrown);
+    }
+}
+
+// A finger down on row 3, the playing song ends and the page is drawn again (the rows move up
+// under the finger), the finger up: the song row 3 showed when the finger went down plays next.
+TEST_F(QueueDrag, ATapWhoseRowMovedUpUnderTheFingerActsOnTheSongItShowed) {
+    touch(300, row_y(3));
+    {
+        PlayListLock lock(0);
+        play_list_step_locked();
+    }
+    show_queue();
+    touch(300, row_y(3), true);
+    EXPECT_EQ(queue(), (std::vector<int>{1, 3, 2, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST_F(QueueDrag, ThePointerDrivesAWholeDragFromPressToDrop) {

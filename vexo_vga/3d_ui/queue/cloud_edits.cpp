@@ -33,6 +33,16 @@ struct QueueBefore {
 
 int queue_position(int index) { return index + order_cloud.current_page * 6; }
 
+// The queue position of the song row index showed (f_inquery_mutex held): where it stands now,
+// -1 when it has left the queue; without the view on screen or a drawing, the row's place.
+int row_now_locked(int index) {
+    bool shown = false;
+    const PlayListMark m = cloud_row_mark(index, &shown);
+    if (!shown || m.position < 0) return queue_position(index);
+    const int count = FtpDownSongCount < FTP_DOWN_LIST_MAX ? (int)FtpDownSongCount : FTP_DOWN_LIST_MAX;
+    return song_list_find(g_Down_List, count, m);
+}
+
 void redraw() {
     VGA_Make_CloudList_3th();
     Show_CloudOrder_list_3th(0);
@@ -40,13 +50,14 @@ void redraw() {
 }  // namespace
 
 void VGA_3th_Cloud_Downdel_fun1(int index) {
-    const int c = queue_position(index);
+    int c = -1;
     bool gone = false, stored = true;
     {
         std::lock_guard<std::mutex> lock(f_inquery_mutex);
         const int count = FtpDownSongCount;
-        if (index < 0 || c >= count || c >= FTP_DOWN_LIST_MAX) {
-            gone = true;  // the row went meanwhile (the download thread finished that song)
+        c = row_now_locked(index);
+        if (index < 0 || c < 0 || c >= count || c >= FTP_DOWN_LIST_MAX) {
+            gone = true;  // the song left meanwhile (the download thread finished it)
         } else {
             const QueueBefore before;
             if (c < count - 1) {
@@ -75,11 +86,11 @@ void VGA_3th_Cloud_Downdel_fun1(int index) {
 }
 
 void VGA_3th_Cloud_Downpre_fun1(int index) {
-    const int c = queue_position(index);
     bool stored = true;
     {
         std::lock_guard<std::mutex> lock(f_inquery_mutex);
         const QueueBefore before;
+        const int c = row_now_locked(index);
         if (index >= 0 && c >= 2 && c < FtpDownSongCount && c < FTP_DOWN_LIST_MAX) {
             const SONGDATA moved = g_Down_List[c];
             memmove(&g_Down_List[2], &g_Down_List[1], sizeof(SONGDATA) * (c - 1));

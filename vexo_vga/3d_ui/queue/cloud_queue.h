@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tv_ui/play_list.h"
 #include "vexo_vga/frame/vga_surface.h"
 
 // Position in the shown view's list of the song on row n of the view (page p, row i: n = p*6+i).
@@ -39,8 +40,14 @@ void VGA_3th_Cloud_Down_Complete_fun1(void);
 void VGA_3th_Cloud_Down_Pause_fun(char mode);
 
 // ---- edits of the queue (main thread): row index on the current page ----
+// A row's edit acts on the song the row showed when it was last drawn, wherever the song stands
+// by then (the download thread takes finished songs off the queue's head, and the rows move up);
+// a song that has left the queue is not edited.
 void VGA_3th_Cloud_Downdel_fun1(int index);
 void VGA_3th_Cloud_Downpre_fun1(int index);
+// The song row index of the queue view showed when last drawn (queue_view: the view is on
+// screen; without it, or before the first drawing, no mark).
+PlayListMark cloud_row_mark(int index, bool* queue_view);
 
 // ---- page frame (main thread) ----
 // VGA_3th_Cloud_Iint_order (vga_3th_pages.h) opens and closes the panel.

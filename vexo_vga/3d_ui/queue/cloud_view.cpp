@@ -243,6 +243,9 @@ void head_controls(bool shown) {
     cloud_restore(progress_area(), 0);
 }
 
+// Which song each row of the queue view showed when last drawn (main thread).
+PlayListMark g_rows[6];
+
 void queue_row(int i, int count) {
     ORDER_CLOUD_S& o = order_cloud;
     const int n = o.current_page * 6 + i;
@@ -250,6 +253,7 @@ void queue_row(int i, int count) {
     const int at = vga_3th_cloud_downlist[n];
     if (at >= count || at >= FTP_DOWN_LIST_MAX) return;
     const SONGDATA& e = g_Down_List[at];
+    g_rows[i] = PlayListMark{n, at, e};
     const Rect& r = o.list_d[i];
     char text[48];
     snprintf(text, sizeof text, "%d.", n + 1);
@@ -305,6 +309,8 @@ void draw_view(int view, int xmode, void (*row)(int, int)) {
         // The count is read once: the download thread may shrink the queue meanwhile.
         const int count = o.total_song_cnt;
         step_page(xmode);
+        if (view == 0)
+            for (PlayListMark& m : g_rows) m = PlayListMark{0, -1, {}};  // rows drawn with no song
         for (int i = 0; i < o.cur_limit && i < 6; i++) row(i, count);
     }
     info_strip(view);
@@ -352,6 +358,11 @@ int cloud_rows_shown(void) {
 }
 
 // ---- views ----
+PlayListMark cloud_row_mark(int index, bool* queue_view) {
+    *queue_view = page_open() && order_cloud.state == 0;
+    return index >= 0 && index < 6 ? g_rows[index] : PlayListMark{};
+}
+
 void VGA_Make_CloudList_3th(void) {
     if (!page_open()) return;
     ORDER_CLOUD_S& o = order_cloud;

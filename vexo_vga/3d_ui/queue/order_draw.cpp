@@ -227,6 +227,7 @@ void turn_page(int xmode) {
 }
 
 void ordered_row(int r, int slot, int index) {
+    order_row_marked_locked(r, slot, index);
     const SONGDATA& s = g_Play_List[slot];
     char name[24];
     snprintf(name, sizeof name, "%.20s", s.SongName);
@@ -239,6 +240,7 @@ void VGA_3th_Order_SL_order(int xmode) {
     ORDER_SONG_S& o = order_song;
     const Rect a = order_list_area();
     order_restore(a, 0);
+    order_rows_cleared();
     if (o.total_song_cnt < 1) {
         o.cur_limit = 0;
         order_show(a);

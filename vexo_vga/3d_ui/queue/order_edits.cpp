@@ -114,6 +114,25 @@ int order_row_position(int index) {
 }
 
 namespace {
+PlayListMark g_rows[8];  // main thread
+}  // namespace
+
+void order_rows_cleared(void) {
+    for (PlayListMark& m : g_rows) m = PlayListMark{0, -1, {}};
+}
+
+void order_row_marked_locked(int row, int slot, int position) {
+    if (row >= 0 && row < 8) g_rows[row] = PlayListMark{position, slot, g_Play_List[slot]};
+}
+
+PlayListMark order_row_mark(int row) { return row >= 0 && row < 8 ? g_rows[row] : PlayListMark{}; }
+
+int order_row_now_locked(int row) {
+    const PlayListMark m = order_row_mark(row);
+    return m.position < 0 || !ordered_view_open() ? order_row_position(row) : play_list_find_locked(m);
+}
+
+namespace {
 // The summary's expand row: both row buttons only open the full list.
 bool expand_row(int index) {
     if (!order_song.one_page || index != 3) return false;
@@ -121,10 +140,10 @@ bool expand_row(int index) {
     return true;
 }
 
-// Ring index of the song on row index when its queue position is at least first and it is
-// still queued, else -1. The caller holds g_inquery_mutex.
+// Ring index of the song row index showed when its queue position now is at least first, else
+// -1. The caller holds g_inquery_mutex.
 int row_slot_locked(int index, int first) {
-    const int position = order_row_position(index);
+    const int position = order_row_now_locked(index);
     return position >= first && position < OrderSongCount ? slot_of(position) : -1;
 }
 }  // namespace

@@ -248,6 +248,7 @@ struct Drag {
     Rect rect;  // the label on screen; w 0 = none
     int len_str;
     uint64_t time_bak;
+    PlayListMark song;  // the song picked up, as its row showed it
 } drag;
 
 bool in_list(int x, int y) {
@@ -306,12 +307,32 @@ void place_label() {
     drag.rect = r;
 }
 
+// The song picked up, where it stands now (g_inquery_mutex held); -1 when it has left the list.
+int picked_locked() { return drag.song.position < 0 ? drag.press_index : play_list_find_locked(drag.song); }
+
+// The song picked up is deleted or moved to the place of the song row t shows (row 0 counts as
+// row 1: the playing song keeps its place), both found where they stand now under one hold of
+// the lock: the rows may have moved up under the finger meanwhile.
+bool drop_edit_locked(bool remove, int t, int* from) {
+    *from = picked_locked();
+    if (remove) return inquery_delete_locked(*from);
+    int to = order_row_now_locked(t == 0 ? 1 : t);
+    if (to < 0) to = order_song.current_page * 8 + (t == 0 ? 1 : t);
+    return *from != to && inquery_move_locked(*from, to);
+}
+
 void drop() {
     ORDER_SONG_S& o = order_song;
     drag.press_timecnt = 0;
     order_slide_flag = false;
+    int from = -1;
+    bool done = false;
     if (abs(g_cur_mousex - drag.x_press) > o.list_c[0].w / 4) {
-        Vexo_VGA_Proc_Inquery_Song(drag.press_index << 12, 6);
+        {
+            PlayListLock lock(__LINE__);
+            done = drop_edit_locked(true, 0, &from);
+        }
+        if (done) inquery_after_edit(6, from);
         VGA_3th_Reset_PlayList_BackupData();
         VGA_Make_SongList_3th();
         if (o.current_page >= o.total_page) o.current_page = o.total_page > 0 ? o.total_page - 1 : 0;
@@ -325,10 +346,12 @@ void drop() {
             break;
         }
     }
-    if (t == 0) t = 1;
-    t += o.current_page * 8;
-    if (t == drag.press_index) return;
-    Vexo_VGA_Proc_Inquery_Song(drag.press_index * 4096 + t, 5);
+    {
+        PlayListLock lock(__LINE__);
+        done = drop_edit_locked(false, t, &from);
+    }
+    if (!done) return;
+    inquery_after_edit(5, from);
     VGA_3th_Reset_PlayList_BackupData();
     VGA_Make_SongList_3th();
     Show_OrderSong_list_3th(0);
@@ -366,7 +389,10 @@ void VGA_3th_Order_Proc_slide(void) {
         if (k >= 0) {
             drag.press_timecnt++;
             press_flag = true;
-            drag.press_index = o.current_page * 8 + k;
+            if (drag.press_timecnt == 1) {  // the row the finger went down on, as it was drawn
+                drag.press_index = o.current_page * 8 + k;
+                drag.song = order_row_mark(k);
+            }
         } else {
             drag.press_timecnt = 0;
         }

@@ -62,6 +62,17 @@ void VGA_3th_Order_Random(void);
 // Queue position shown by row index of the ordered view (summary rows 4-7 show the last four);
 // -1 for the summary's expand row.
 int order_row_position(int index);
+// Which song each row of the ordered view is, as the view last drew it: the drawing clears the
+// marks (rows drawn with no song) and marks each song row (g_inquery_mutex held, slot the ring
+// index the row shows, position its queue position); an edit of a row, or a drag picked up on
+// it, acts on the song so marked wherever it stands by then.
+void order_rows_cleared(void);
+void order_row_marked_locked(int row, int slot, int position);
+PlayListMark order_row_mark(int row);
+// The queue position of a row's song now (g_inquery_mutex held): where the marked song stands,
+// -1 when it has left the list or the row showed none; without the ordered view on screen, or
+// a row never drawn, the row is taken at its place.
+int order_row_now_locked(int row);
 
 // ---- drawing ----
 void VGA_3th_Order_Show_playing(void);

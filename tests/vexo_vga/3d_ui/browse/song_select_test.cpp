@@ -177,9 +177,9 @@ TEST_F(SongSelect, APreviewThatCannotStartShowsWhy) {
     } const cases[] = {
         {-10, 0, "\xCF\xB5\xCD\xB3\xC3\xA6...", false},  // 系统忙...
         {-1, 0, "\xB8\xE8\xC7\xFA\xCE\xC4\xBC\xFE\xB2\xBB\xB4\xE6\xD4\xDA", true},  // 歌曲文件不存在
-        {-10, 2, "Systey busy", false},
+        {-10, 2, "System busy", false},
         {-1, 2, "File does not exist", true},
-        {-3, 2, "File cann't preview", true},
+        {-3, 2, "Audio: no preview", true},
         {5, 2, "Decoder in use", true},
     };
     for (const Case& c : cases) {

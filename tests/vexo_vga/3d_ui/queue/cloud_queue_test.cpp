@@ -4,6 +4,7 @@
 // pictures to look at.
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -217,6 +218,34 @@ TEST_F(CloudQueue, EditsKeepTheQueueFileInStep) {
         EXPECT_EQ(Ftp_Del_First_Song.load(), c.first_stopped ? 1 : 0);
         EXPECT_EQ(Ftp_Pause_Start_Flag.load() != 0, c.still_paused);
         EXPECT_EQ(Ftp_Downloading_Mesg.AllSize.load(), c.first_stopped ? 0u : 5000u);
+    }
+}
+
+// The download thread takes a finished song off the queue's head before the panel draws again:
+// a row's delete or download-next acts on the song the row showed, not on the one that moved
+// up into its place.
+TEST_F(CloudQueue, ARowActsOnTheSongItShowedWhenTheQueueMovedUp) {
+    const struct {
+        const char* name;
+        bool delete_row;
+        int row;
+        std::vector<int> want;
+    } cases[] = {
+        {"delete row 3", true, 3, {2, 3, 5}},
+        {"download row 4 next", false, 4, {2, 5, 3, 4}},
+        {"delete the row whose song finished", true, 0, {2, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue(5);
+        {
+            std::lock_guard<std::mutex> lock(f_inquery_mutex);  // as the download thread does
+            memmove(&g_Down_List[0], &g_Down_List[1], sizeof(SONGDATA) * 4);
+            FtpDownSongCount = 4;
+        }
+        if (c.delete_row) VGA_3th_Cloud_Downdel_fun1(c.row);
+        else VGA_3th_Cloud_Downpre_fun1(c.row);
+        EXPECT_EQ(queued(), c.want);
     }
 }
 

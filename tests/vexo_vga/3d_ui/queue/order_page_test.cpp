@@ -259,13 +259,58 @@ TEST_F(OrderPanel, DragMovesOrDeletesARow) {
     }
 }
 
+// The rows move up under a finger: the song that plays ends or another producer deletes a song
+// (the panel draws again only at the main loop's next pass, or already did). A row's play-next
+// and delete buttons act on the song the row showed when the finger went down on them, or on
+// nothing when that song has left the list; a drag moves the song picked up.
+TEST_F(OrderPanel, RowsActOnTheSongsTheyShowedWhenTheFingerWentDown) {
+    const ORDER_SONG_S& o = order_song;
+    enum Meanwhile { kEnded, kSecondDeleted, kFifthDeleted };
+    const struct {
+        const char* name;
+        Meanwhile meanwhile;
+        bool drawn_again;  // the notice was served before the finger came up
+        int button;        // 7 play next, 8 delete, 0 a drag from row 4 onto row 2
+        std::vector<int> want;
+    } cases[] = {
+        {"play next after the song ended", kEnded, false, 7, {2, 5, 3, 4, 6, 7}},
+        {"delete after a tablet deleted an earlier song", kSecondDeleted, false, 8, {1, 3, 4, 6, 7}},
+        {"delete of a song deleted meanwhile", kFifthDeleted, false, 8, {1, 2, 3, 4, 6, 7}},
+        {"a drag after an earlier song was deleted", kSecondDeleted, true, 0, {1, 3, 5, 4, 6, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue(7);
+        VGA_3th_Iint_order(0);
+        const int drag_x = o.list_c[0].x + 40;
+        if (c.button == 0) {
+            for (int k = 0; k < 3; k++) pass(9, drag_x, o.list_c[4].y + 20);
+        }
+        {
+            PlayListLock lock(0);
+            if (c.meanwhile == kEnded) play_list_step_locked();
+            if (c.meanwhile != kEnded) play_list_remove_locked((g_cur_point + (c.meanwhile == kSecondDeleted ? 1 : 4)) % 200);
+            if (c.drawn_again) VGA_3th_Update_PlayList();
+        }
+        if (c.button == 0) {
+            pass(9, drag_x, o.list_c[2].y + 20);
+            pass(8, drag_x, o.list_c[2].y + 20);
+        } else {
+            tap(o.icon_d[c.button].x + 10, o.list_d[4].y + 10);
+        }
+        EXPECT_EQ(ring(), c.want);
+        VGA_3th_Iint_order(0);
+        press_flag = false;
+    }
+}
+
 TEST_F(OrderPanel, HeaderTexts) {
     g_Language_Index = 2;
     char text[64];
     const struct {
         long minutes;
         const char* want;
-    } used[] = {{0, "Used 1 Minues"}, {59, "Used 59 Minues"}, {75, "Used 1 Hour 15 Minues"}};
+    } used[] = {{0, "Used 1 min"}, {59, "Used 59 min"}, {75, "Used 1 h 15 min"}};
     for (const auto& c : used) {
         order_used_text(text, sizeof text, c.minutes);
         EXPECT_STREQ(text, c.want);
