@@ -84,6 +84,9 @@ const char* const VGA_3th_other_string[29][3] = {
     {"满9首歌曲才可精简", "滿9首歌曲才可精簡", "Summary from 9 songs"},
 };
 
+// The favourites page of a member who has no song in them yet.
+const char* const favor_empty_string[3] = {"还没有收藏的歌曲", "還沒有收藏的歌曲", "No favorite songs"};
+
 // The preview's tip while the system is busy.
 const char* const VGA_3th_busy_string[3] = SAME("系统忙...", "Systey busy");
 

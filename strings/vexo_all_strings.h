@@ -75,6 +75,8 @@ extern const char* const cloud_song_name[11][3];
 extern const char* const VGA_3th_other_string[29][3];
 // The preview's tip while the system is busy.
 extern const char* const VGA_3th_busy_string[3];
+// Said on the favourites page of a member with no song in them.
+extern const char* const favor_empty_string[3];
 // Captions of the advertisement gallery's four categories.
 extern const char* const VGA_3th_Ad_string[4][3];
 // Labels of the search panel's word-count keys: one to nine words, then more words.
