@@ -88,6 +88,9 @@ extern const char* const g_VGA_String_Tip1[20][3];
 // language, advanced, song-type, dance and chart pages (10-53), ordered and played songs (54, 55),
 // word counts (56-63), the preview's tips (65, 67).
 extern const char* const g_VGA_String_Tip[68][3];
+// Said when a handwritten character leaves the list of songs, or of singers, empty.
+extern const char* const hand_no_song_string[3];
+extern const char* const hand_no_singer_string[3];
 
 // Song types by the `SongType` character of a song record; switched as whole records.
 typedef struct _SongTypeMessage {
