@@ -75,6 +75,9 @@ extern const char* const cloud_song_name[11][3];
 extern const char* const VGA_3th_other_string[29][3];
 // The preview's tip while the system is busy.
 extern const char* const VGA_3th_busy_string[3];
+// A song tile's language: rows 0 to 10 for the Language codes '1' to '9', 'A', 'B'; row 11
+// any other.
+extern const char* const song_language_string[12][3];
 // Said on the favourites page of a member with no song in them.
 extern const char* const favor_empty_string[3];
 // Captions of the advertisement gallery's four categories.

@@ -15,21 +15,15 @@ Words kSingerClass[8] = {{"大陆男星", "大陸男星", "C.N Male", "C.N Male"
                          {"乐队组合", "樂隊組合", "Group", "Group"},         {"全部歌星", "全部歌星", "ALL", "ALL"}};
 Words kDance = {"舞曲", "舞曲", "Dance", "Tanz"};
 
-// A song tile's background of one language class: the face in the class's tint with the class
-// named small below the picture's place, leaving the name, singer and buttons clear. The last
-// class holds every other language and the empty places after a list's last song, so it names
-// none.
+// A song tile's background of one language class: the face in the class's tint. The page
+// names each song's language itself below the picture's place (the last class holds every
+// language but the first three, and the empty places after a list's last song).
 void tile_background(Gen& g, int cls, bool hili) {
-    // The names the song page's language tabs give these classes (tools/skin_labels.h).
-    static Words kClass[3] = {{"国语", "國語", "Chinese", "Mandarin"},
-                              {"粤语", "粵語", "Cantonese", "Kantonesisch"},
-                              {"闽南语", "閩南語", "Hokkien", "Hokkien"}};
     Argb face = kTints[cls];
     if (hili) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
     Canvas c(300, 130);
     c.rounded(0, 0, 300, 130, 20, 0xFF181818);
     c.rounded(2, 2, 296, 126, 20, face);
-    if (cls < 3) c.caption(g.font, g.t(kClass[cls]), 8, 100, 84, 24, 16, 0xC0FFFFFF);
     std::string bytes;
     c.append_raw(&bytes);
     g.w.raw(bytes);
