@@ -30,8 +30,10 @@ bool language_named(const std::string& png, int tile) {
 bool tab_says(const std::string& png, int tab, const char* text) {
     return caption_shown(png, kTabX + kTabStep * tab + 2, kTabY + 1, kTabW - 4, kTabH - 2, 20, text);
 }
-// The page bar's thumb: its face (60 x 24, centred on the track 340..940 at y 600).
-bool thumb_at_left(const std::string& png) { return shown_at(png, 346, 600) == kTints[2]; }
+// The page bar's thumb: its face (60 x 24, centred on the track 240..1040 at y 600); the
+// previous-page arrow left of the track.
+constexpr int kPrevArrowX = 215, kPageBarY = 600;
+bool thumb_at_left(const std::string& png) { return shown_at(png, 246, kPageBarY) == kTints[2]; }
 // The scrolling strip's green text right of x 700, where it reached no more before.
 bool strip_reaches_the_tabs(const std::string& png) {
     const std::vector<uint32_t> px = snapshot_pixels(png);
@@ -65,7 +67,7 @@ TEST(ThreeDCaptions, TheSongPageNamesItsLanguagesAndShowsWhereItsListBegins) {
     EXPECT_TRUE(m.shown_within_deadline(english_page_one, "three_d_english_tab.png"));
     // Back from page 1 to the last page: its songs' tiles come first, each named, and its
     // empty places after them name nothing.
-    tap(m.panel, 315, 600);
+    tap(m.panel, kPrevArrowX, kPageBarY);
     EXPECT_TRUE(m.shown_within_deadline(
         [](const std::string& png) {
             if (thumb_at_left(png)) return false;
