@@ -126,7 +126,7 @@ SafeFileWriter::SafeFileWriter(const char* path, int mode) {
     const int fd = plat_open(tmp_path_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd >= 0 && (tmp_ = plat_fdopen(fd, "wb")) == nullptr) close(fd);
     if (tmp_ == nullptr) {
-        DPRINTF(2, "can't create %s", tmp_path_);
+        DPRINTF(2, "can't create %s: %s", tmp_path_, strerror(errno));
         release_temp(tmp_path_);
         failed_ = true;
     }
@@ -134,9 +134,14 @@ SafeFileWriter::SafeFileWriter(const char* path, int mode) {
 
 SafeFileWriter::~SafeFileWriter() { discard(); }
 
+void SafeFileWriter::fail() {
+    if (!failed_) error_ = errno;
+    failed_ = true;
+}
+
 bool SafeFileWriter::write(const void* data, size_t count) {
     if (tmp_ == nullptr || failed_) return false;
-    if (count > 0 && fwrite(data, 1, count, tmp_) != count) failed_ = true;
+    if (count > 0 && fwrite(data, 1, count, tmp_) != count) fail();
     return !failed_;
 }
 
@@ -144,8 +149,8 @@ int SafeFileWriter::commit() { return commit_keeping(nullptr) == SAFE_FILE_OK ? 
 
 int SafeFileWriter::commit_keeping(const char* keep_as) {
     if (tmp_ == nullptr) return SAFE_FILE_WRITE_FAILED;
-    if (fflush(tmp_) != 0 || fsync(fileno(tmp_)) != 0) failed_ = true;
-    if (fclose(tmp_) != 0) failed_ = true;
+    if (fflush(tmp_) != 0 || fsync(fileno(tmp_)) != 0) fail();
+    if (fclose(tmp_) != 0) fail();
     tmp_ = nullptr;
     if (!failed_) {
         if (void (*hook)(void) = g_before_rename.load()) hook();
@@ -168,7 +173,8 @@ int SafeFileWriter::commit_keeping(const char* keep_as) {
         if (void (*hook)(void) = g_after_keep.load()) hook();
     }
     if (failed_ || plat_rename(tmp_path_, path_) != 0) {
-        DPRINTF(2, "can't replace %s", path_);
+        if (!failed_) fail();
+        DPRINTF(2, "can't replace %s: %s", path_, strerror(error_));
         plat_remove(tmp_path_);
         release_temp(tmp_path_);
         if (renamed_away && plat_rename(keep_as, path_) != 0) {

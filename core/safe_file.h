@@ -34,10 +34,13 @@ public:
     void discard();
 
 private:
+    // Marks the writer spoiled, keeping the first failure's errno.
+    void fail();
     char path_[512];
     char tmp_path_[544];
     FILE* tmp_ = nullptr;
     bool failed_ = false;
+    int error_ = 0;  // errno of the first failure, for its one log line
 };
 
 // Results of safe_replace_file.

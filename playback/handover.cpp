@@ -13,8 +13,9 @@
 
 // Published with release order by its writers and read with acquire order (see next_song.h).
 std::atomic<char> g_song_play_status{1};
-// The next-song thread writes it; any thread reads it.
+// The next-song thread writes both; any thread reads them.
 std::atomic<uint32_t> g_handover_item{0};
+std::atomic<bool> g_handover_head_held{false};
 // Next-song thread writes them before status 3; the player reads them after.
 char g_play_path[256];
 std::atomic<char> g_video_type;
@@ -40,6 +41,7 @@ void stop_running_item(void) {
 }  // namespace
 
 void next_song_publish(void) {
+    g_handover_head_held = false;
     g_handover_item.fetch_add(1);
     g_song_play_status.store(3, std::memory_order_release);
     player_wake();
@@ -84,7 +86,9 @@ bool handover_hold_next_item(void) {
         // The main thread must reach its shutdown point: a stuck player ends the wait.
         if (vexo_shutdown_requested()) return false;
         char seen = g_song_play_status.load(std::memory_order_acquire);
-        if ((seen == 0 || seen == 4) && g_song_play_status.compare_exchange_strong(seen, 4)) return seen == 0;
+        // A pick that holds a guest's song for a mode leaves the player waiting at 1.
+        const bool waits = seen == 0 || seen == 4 || (seen == 1 && g_handover_head_held);
+        if (waits && g_song_play_status.compare_exchange_strong(seen, 4)) return seen == 0;
         BKNI_Sleep(1);
     }
 }

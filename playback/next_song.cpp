@@ -11,6 +11,7 @@
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
 #include "library/add_song.h"
+#include "library/disc.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "playback/next_song_picks.h"
@@ -197,9 +198,28 @@ bool item_step() {
     return true;
 }
 
+// A guest's song would be handed over next (no public or random play entry) while a mode holds
+// playback.
+bool guest_song_waits_for_mode() {
+    return F8_Flag != 1 && OrderSongCount != 0 && !g_play_list_public_head && mode_holds_playback();
+}
+
+// The guest's song stays at the head, unplayed, and the status stays 1: the player waits, and the
+// pick looks again every pass until the mode ends. Public play resumes after the song (its step
+// for the order is taken once).
+void hold_head(bool held_before) {
+    head_waits(true);
+    next_song_state.last_f9 = F9_Flag;
+    next_song_state.head_held = true;
+    g_handover_head_held = true;
+    if (!held_before) DPRINTF(1, "the ordered song waits for the mode to end: nothing is handed over");
+}
+
 // One pick; true when it ended the pass.
 bool pick() {
-    DPRINTF(1, " OrderSongCount=%d============================ ", (int)OrderSongCount);
+    // A held head is looked at again every pass, without a line each time.
+    const bool held = std::exchange(next_song_state.head_held, false);
+    if (!held) DPRINTF(1, " OrderSongCount=%d============================ ", (int)OrderSongCount);
     g_wav_flag = 0;
     // The touch-screen USB video and audio pages play their files without stepping the list.
     if (next_song_pick_usb_page()) {
@@ -209,7 +229,7 @@ bool pick() {
     advance_list();
     // A guest ordered during public play: it resumes with the following entry.
     if (Multi_PublicPlayFlag == 1 && next_song_state.last_f9 == 1 && F9_Flag == 0) PublicPlay_Order += 1;
-    DPRINTF(1, " OrderSongCount=%d============================ ", (int)OrderSongCount);
+    if (!held) DPRINTF(1, " OrderSongCount=%d============================ ", (int)OrderSongCount);
     OriginalF9_Flag = F9_Flag;
 
     if ((g_SetupFlag != 0 && g_Preview_Flag != 0) || next_song_disc_mode()) {
@@ -220,6 +240,10 @@ bool pick() {
     if (g_USB_Mode != 0) {
         head_waits(true);
         next_song_pick_usb_media();
+        return true;
+    }
+    if (guest_song_waits_for_mode()) {
+        hold_head(held);
         return true;
     }
     if (F8_Flag == 1) {
@@ -233,6 +257,10 @@ bool pick() {
     return item_step();
 }
 }  // namespace
+
+bool mode_holds_playback(void) {
+    return g_SetupFlag != 0 || vga_setup_flag != 0 || g_USB_Mode != 0 || g_DVD_Mode == 1;
+}
 
 char video_type_of(const char* ext) {
     if (strcmp(ext, "wmv") == 0) return 3;

@@ -64,6 +64,16 @@ void next_song_reset(void);
 // Makes vexo_proc_next_song return after its current pass. For tests.
 extern std::atomic<bool> g_next_song_quit;
 
+// A mode holds playback: the TV setup or its password page, the touch setup, the disc, a TV USB
+// media mode or the TV USB browser. A guest's song waits for the mode's end then: an order leaves
+// what plays alone (the mode's own item, or the song the mode paused), and the pick hands no
+// guest's song over while the mode lasts (the mode's own items still play). Any thread.
+bool mode_holds_playback(void);
+// The pick holds a guest's song at the head of the list until the mode that holds playback ends:
+// the status stays 1, nothing is handed over and the player waits. Written by the next-song
+// thread (set as it holds, cleared as it hands any item over); read by any thread.
+extern std::atomic<bool> g_handover_head_held;
+
 // ---- The hand-over as the other parties use it ----
 // Player, after an item ended with stop_flag 1: waits while a tool holds it (4), asks for the
 // next item (1) and waits until it is ready (3). Gives up (false) once *give_up turns true.
@@ -71,7 +81,8 @@ bool handover_wait_next_item(const std::atomic<bool>* give_up = nullptr);
 // A tool that prepares the next item while the running one plays on: waits until no hand-over
 // is under way (0 or 4) and writes 4, so the next-song thread hands nothing over and the player,
 // should the item end, waits. True when an item was running (0), false when it was held already
-// (or the machine shuts down).
+// (or the machine shuts down). A pick that holds a guest's song for a mode is held the same way:
+// the player waits for the next item there too.
 bool handover_hold_next_item(void);
 // A tool that needs the player idle between items: waits for 0 or 4, writes 4 and, when an
 // item ran, posts the stop key.

@@ -19,6 +19,8 @@ struct NextSongState {
     // played before it.
     bool drop_current = false;
     int random_draws = 0;  // random songs drawn in this pass
+    // The last pick held a guest's song for a mode (g_handover_head_held).
+    bool head_held = false;
 };
 extern NextSongState next_song_state;
 

@@ -5,6 +5,7 @@
 
 #include "core/log/vexo_debug.h"
 #include "library/disc.h"
+#include "library/disc/disc_preview.h"
 #include "library/disc/disc_reader.h"
 #include "platform/host/plat_fs.h"
 #include "playback/media_probe.h"
@@ -74,6 +75,14 @@ void next_vob(size_t asked, size_t got) {
     read_byte = 0;
 }
 
+// A read of the disc-copy preview that failed, as against one that came to the track's end: the
+// raw reader's failure, or no bytes from a VOB file that is not open, reports an error or gave
+// nothing since it was opened at the cell's start (a cell's end comes after its bytes).
+bool preview_read_failed(int reader, size_t got) {
+    if (CD_Flag == 1) return reader == 0;
+    return CD_Flag == 2 && got == 0 && (file_vob == nullptr || ferror(file_vob) || read_byte == 0);
+}
+
 // A disc-copy preview plays its track again from the start.
 void repeat_preview(void) {
     DPRINTF(3, "SONG REPEAT g_playpump_start = %d, CD_Flag = %d, read_byte = %d\n", (int)g_playpump_start, CD_Flag,
@@ -118,10 +127,15 @@ void FillDataForPlaypump(void) {
         read_byte += (uint32_t)got;
         if (g_DVD_Mode == 1 && g_DVD_Trick_Mode == 0) Parse_DVD_pack(static_cast<unsigned char*>(buffer), (int)got);
     }
+    if (g_DVD_Mode == 0 && preview_read_failed(reader, got)) {
+        disc_preview_read_failed();  // never taken for the track's end: that would read again at once
+        return;
+    }
     if (g_DVD_Mode == 0 && ((CD_Flag == 1 && reader != 1) || (CD_Flag == 2 && got == 0))) {
         repeat_preview();
         return;
     }
+    if (g_DVD_Mode == 0) disc_preview_read_ok();
     NEXUS_Error rc = NEXUS_Playpump_WriteComplete(playpump, 0, got);
     if (rc != NEXUS_SUCCESS) DPRINTF(2, "rc = %d, played %d bytes", (int)rc, (int)got);
     if (g_DVD_Mode == 1 && CD_Flag == 1) {

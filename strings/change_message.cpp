@@ -71,6 +71,7 @@ void Change_Message(void) {
     SWITCH(save_failmsg);
     SWITCH(save_sucessmsg);
     SWITCH(setting_unsaved_msg);
+    SWITCH(password_reset_msg);
     SWITCH(song_missing_msg);
     SWITCH(ErrorPwd);
     SWITCH(Add_Del_SongMenu);
@@ -104,6 +105,7 @@ void Change_Message(void) {
     SWITCH(Program_update);
     SWITCH(Add_Song);
     SWITCH(record_failure_msg);
+    SWITCH(disc_unlisted_msg);
     SWITCH(ADDSONG_MSG);
     SWITCH(DELSONG_MSG);
     SWITCH(DELSONGString);

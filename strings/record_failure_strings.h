@@ -5,3 +5,7 @@
 
 extern StringTable<5> record_failure_msg;
 extern StringSource<5> crecord_failure_msg, erecord_failure_msg;
+
+// The source list's word on a video CD's tracks it does not list (under 10 MB).
+extern StringTable<1> disc_unlisted_msg;
+extern StringSource<1> cdisc_unlisted_msg, edisc_unlisted_msg;

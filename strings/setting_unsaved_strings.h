@@ -7,3 +7,7 @@
 
 extern StringTable<5> setting_unsaved_msg;
 extern StringSource<5> csetting_unsaved_msg, esetting_unsaved_msg;
+
+// The setup password page's word that the reset code put the default password back.
+extern StringTable<1> password_reset_msg;
+extern StringSource<1> cpassword_reset_msg, epassword_reset_msg;

@@ -44,6 +44,10 @@ StringSource<5> csetting_unsaved_msg = {"硬盘空间不足，未保存", "写�
 StringSource<5> esetting_unsaved_msg = {"Not saved: disk full", "Not saved: I/O error", "Changes last until restart",
                                         "Disk full: in use until restart", "Not saved: in use until restart"};
 StringTable<5> setting_unsaved_msg;
+// The password page's word that the reset code put the default password back.
+StringSource<1> cpassword_reset_msg = {"已恢复默认密码"};
+StringSource<1> epassword_reset_msg = {"Password reset"};
+StringTable<1> password_reset_msg;
 
 StringSource<2> csong_missing_msg = {"歌曲文件不存在，暂不能播放", "%d首歌曲没有文件"};
 StringSource<2> esong_missing_msg = {"Song file missing: can't play now", "Songs without a file: %d"};
@@ -664,10 +668,13 @@ StringTable<80> Add_Song;
 // A chosen song the recording did not keep: 0 beside its number, 1 the disc taken out, 2 the USB
 // disk taken out, 3 its source not read whole, 4 its song file not written.
 StringSource<5> crecord_failure_msg = {" 未录完", "光盘已取出", "U盘已拔出", "读取错误", "写入错误"};
+StringSource<1> cdisc_unlisted_msg = {"另有 %d 首不足10MB，未列出"};
+StringSource<1> edisc_unlisted_msg = {"%d tracks under 10 MB not listed"};
+StringTable<1> disc_unlisted_msg;
 StringSource<5> erecord_failure_msg = {" Cut", "Disc taken out", "USB disk taken out", "Read error", "Write error"};
 StringTable<5> record_failure_msg;
 
-StringSource<28> cADDSONG_MSG = {
+StringSource<31> cADDSONG_MSG = {
     "硬盘空间不够",  // 0
     "硬盘读取失败",  // 1
     "硬盘剩余空间",  // 2
@@ -696,8 +703,11 @@ StringSource<28> cADDSONG_MSG = {
     "已在歌库，跳过 %d 首",  // 25
     "无歌曲文件，跳过 %d 首",  // 26
     "其中 %d 首存入歌单所在的盘",  // 27
+    "无歌曲文件",  // 28: a listed song with no media file beside the list
+    "这不是加歌单，未加入歌曲",  // 29: a file of another form
+    "每条记录应为 %d 字节",  // 30: what its records should be
 };
-StringSource<28> eADDSONG_MSG = {
+StringSource<31> eADDSONG_MSG = {
     "HDD Avaliable too less",  // 0
     "Read HDD fail ",  // 1
     "HDD left space",  // 2
@@ -726,8 +736,11 @@ StringSource<28> eADDSONG_MSG = {
     "In the library, skipped: %d",  // 25
     "Without a file, skipped: %d",  // 26
     "%d on the list's own disk",  // 27
+    "No song file",  // 28
+    "Not an add list; none added",  // 29
+    "%d bytes a record",  // 30
 };
-StringTable<28> ADDSONG_MSG;
+StringTable<31> ADDSONG_MSG;
 
 StringSource<8> cDELSONG_MSG = {
     "删除成功",

@@ -284,8 +284,8 @@ extern StringSource<34> cProgram_update, eProgram_update;
 extern StringTable<80> Add_Song;
 extern StringSource<80> cAdd_Song, eAdd_Song;
 // Song adding messages.
-extern StringTable<28> ADDSONG_MSG;
-extern StringSource<28> cADDSONG_MSG, eADDSONG_MSG;
+extern StringTable<31> ADDSONG_MSG;
+extern StringSource<31> cADDSONG_MSG, eADDSONG_MSG;
 // Delete result.
 extern StringTable<8> DELSONG_MSG;
 extern StringSource<8> cDELSONG_MSG, eDELSONG_MSG;

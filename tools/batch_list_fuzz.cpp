@@ -64,6 +64,19 @@ int batch_list_fuzz_one(const uint8_t* data, size_t size) {
     unsigned char* rec = size_of == BATCH_ADD_RECORD_5 ? buf + 3 : buf;
     FILE* in = plat_fopen(list, "rb");
     if (in == nullptr) return 0;
+    // The add screen looks at the whole list first: a file of another form is not walked.
+    if (add) {
+        bool form_ok = true;
+        for (size_t at = 1; at + (size_t)size_of <= size && form_ok; at += (size_t)size_of)
+            form_ok = batch_record_has_crlf(data + at, size_of);
+        const bool taken = batch_list_form_ok(in, size_of);
+        must(taken == form_ok, "an add list of another form refused");
+        must(ftell(in) == 0, "the list read again from its start");
+        if (!taken) {
+            fclose(in);
+            return 0;
+        }
+    }
     int records = 0;
     while (batch_list_next(in, rec, size_of) == 1) {
         records++;

@@ -65,8 +65,12 @@ int batch_tv_add_fuzz_one(const uint8_t* data, size_t size) {
     const int whole = (int)((size - 1) / (size_t)rec_size);
     const int most = whole < BATCH_TV_MAX_RECORDS ? whole : BATCH_TV_MAX_RECORDS;
     must(result == 1 || result == 2, "result of a list that opens");
+    // A list is read only when every whole record of the file ends in CR LF.
+    bool form_ok = true;
+    for (int i = 0; i < whole && form_ok; i++) form_ok = batch_record_has_crlf(data + 1 + (size_t)i * rec_size, rec_size);
+    must((result == 1) == form_ok, "a list of another form refused");
     if (result == 2) {
-        must(count == 0 && whole >= 1 && !batch_record_has_crlf(records.data(), rec_size), "first record without CR LF");
+        must(count == 0, "nothing read of a list of another form");
         return 0;
     }
     must(count == most, "records read");
@@ -142,9 +146,9 @@ std::string batch_tv_add_fuzz_seed() {
         std::string r = no;
         r += "/name/other&singer";
         r.resize(171, ' ');
-        seed += r + (no[0] == '8' ? "xx" : "\r\n");
+        seed += r + "\r\n";
     }
-    return seed;
+    return seed + "1234";  // a short tail, no record
 }
 
 std::string batch_tv_del_fuzz_seed() {

@@ -20,7 +20,7 @@ int batch_tv_add_fuzz_one(const uint8_t* data, size_t size);
 // Numbers handed out for deletion.
 int batch_tv_del_fuzz_one(const uint8_t* data, size_t size);
 
-// An eight-digit add list: a good record, a number with a slash, a record without its line end.
+// An eight-digit add list: a good record, a number with a slash, another good record, a short tail.
 std::string batch_tv_add_fuzz_seed();
 // An eight-digit deletion list: catalogue numbers, one twice, one unknown, an LF-only line.
 std::string batch_tv_del_fuzz_seed();

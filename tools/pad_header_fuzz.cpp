@@ -68,6 +68,21 @@ void fresh_data_directory() {
     put(host("/mnt/vod_tolm/wpa_supplicant.conf"), "network={psk=\"" + kWifiSecret + "\"}\n");
     put(host("/mnt/vod_tolm/setup.dat"), std::string(20, '\1'));
     put(host("/mnt/vod_tolm/pad/notes.txt"), kSongList);
+    // A second name of the password's file planted in the pads' folder.
+    fs::create_hard_link(host(password), host("/mnt/vod_tolm/pad/linked.txt"));
+}
+
+// True when a file of the pads' folder other than a name of the password's file holds the secret
+// (a request copied it there).
+bool secret_copied() {
+    char password[128];
+    setup_password_path(password, sizeof password);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(host(PAD_FOLDER), ec))
+        if (e.is_regular_file() && !fs::equivalent(e.path(), host(password), ec) &&
+            read_all(e.path()).find(kSecret) != std::string::npos)
+            return true;
+    return false;
 }
 }  // namespace
 
@@ -99,7 +114,7 @@ int pad_header_fuzz_one(const uint8_t* data, size_t size) {
     for (ssize_t n; (n = read(pair[0], chunk, sizeof chunk)) > 0;) got.append(chunk, (size_t)n);
     close(pair[0]);
     if (got.find(kSecret) != std::string::npos || got.find(kWifiSecret) != std::string::npos) abort();
-    if (read_all(host("/etc/outside.txt")) != kOutside || outside_listing() != g_outside) abort();
+    if (read_all(host("/etc/outside.txt")) != kOutside || outside_listing() != g_outside || secret_copied()) abort();
     return (int)got.size();
 }
 

@@ -1,8 +1,9 @@
 // One run of the pad file service over fuzz input: the input is what one client sends on its
 // connection before closing its side (at most 64 KiB are taken), served as the service thread
 // serves a connection, in a data directory holding a song list, the setup password, the Wi-Fi
-// files, a settings file and a file of the pads' folder. Whatever the request, no file but those
-// of the pads' folder may change and no secret may be sent; otherwise the run aborts. The machine root must be set (plat_set_root) and
+// files, a settings file, a file of the pads' folder and a second name of the password's file
+// there. Whatever the request, no file but those of the pads' folder may change, no secret may be
+// sent and none copied into the folder; otherwise the run aborts. The machine root must be set (plat_set_root) and
 // the prepare step run once. Shared by the fuzz target and the test that replays its corpus.
 #pragma once
 #include <cstddef>

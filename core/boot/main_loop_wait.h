@@ -10,7 +10,7 @@
 // 5 s pages, a microphone window of 250 ms sampled once a pass), the logo's 33 ms frames ask
 // for their own time, and the clock page (refreshed every 250 passes) keeps the busy pace.
 // Each wake-up of a thread costs about 160 us of processor time on the loaded virtual machine
-// this was measured on: 50 a second are 0.8% of a core, 1000 were 8%.
+// this was measured on: 50 a second are 0.8% of a core, 1000 are 8%.
 constexpr unsigned MAIN_LOOP_IDLE_MS = 20;
 // How long the 1 ms pace holds after the last busy pass (input, a running timer).
 constexpr unsigned MAIN_LOOP_BUSY_HOLD_MS = 100;
@@ -25,8 +25,8 @@ void vexo_main_loop_due_in(unsigned ms);
 // Main thread: a page's or a service's pause of us microseconds in its step of the pass (the 3-D
 // pages' idle step, the tablet service's pass). Inside a pass of the main loop on the real clock
 // it lengthens the pass's final wait instead (rounded to whole milliseconds), so the pass takes as
-// long as before with one wake-up, not two; elsewhere (tests and benchmarks that call the step
-// alone, the manual clock) it sleeps at once, as before.
+// long as a sleep and the wait would, with one wake-up; elsewhere (tests and benchmarks that call
+// the step alone, the manual clock) it sleeps at once.
 void vexo_main_loop_pause_us(unsigned us);
 // Main thread: a pass of the main loop begins (its final wait ends it).
 void vexo_main_loop_pass_begins(void);

@@ -282,6 +282,7 @@ void Cleanup(void) {
     NEXUS_Platform_Uninit();
     clock.done("platform");
     DPRINTF(1, "EXIT");
+    debug_log_flush_repeats();
     fflush(stdout);
     // A render thread left inside Mesa's set-up must not meet the libraries' exit handlers
     // (Mesa's and LLVM's own clean-up): the process ends without them, its files flushed.

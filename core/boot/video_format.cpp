@@ -49,7 +49,7 @@ NEXUS_DisplayHandle open_display(unsigned index, NEXUS_VideoFormat format) {
 NEXUS_VideoFormat probe_hdmi(int* index, NEXUS_VideoFormat format) {
     NEXUS_VideoOutput hdmi = NEXUS_HdmiOutput_GetVideoConnector(platformConfig.outputs.hdmi[0]);
     g_display_TV = open_display(0, NEXUS_VideoFormat_e1080p);
-    printf("Set Output Hdmi");
+    printf("Set Output Hdmi\n");
     BKNI_Sleep(200);
     NEXUS_Display_AddOutput(g_display_TV, hdmi);
     NEXUS_HdmiOutputStatus status;
@@ -174,7 +174,7 @@ int video_format_switch(int format_index) {
     BKNI_Sleep(200);
     NEXUS_Display_AddOutput(g_display_TV, NEXUS_HdmiOutput_GetVideoConnector(platformConfig.outputs.hdmi[0]));
     Set_HDMI_Hotplug();
-    printf("Set Output Hdmi");
+    printf("Set Output Hdmi\n");
 
     enable_graphics(g_display_TV, 720, 480);
     if (reopened) NEXUS_Display_SetGraphicsFramebuffer(g_display_TV, g_surface_TV);

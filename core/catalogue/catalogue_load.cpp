@@ -50,7 +50,12 @@ void normalise_word_counts(SONGDATA* song, uint32_t count) {
     }
 }
 
+// An empty list on a drive that holds lists; a drive without the folder (a USB disk without
+// song lists) is left as it is.
 void touch_list(int drive, const char* name) {
+    char folder[32];
+    snprintf(folder, sizeof folder, "/mnt/net%d/vod_tolm", drive);
+    if (!plat_exists(folder)) return;
     char command[80];
     snprintf(command, sizeof command, "touch /mnt/net%d/vod_tolm/%s", drive, name);
     exec_command(command);

@@ -1,6 +1,7 @@
 // Editing the fixed-width list files: replace, delete and append records, insert at the head,
 // write, copy and delete files. Every rewrite of a whole file goes through a temporary file
 // that is renamed over the old one, so a failure never leaves half a list.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -22,6 +23,12 @@ bool key_fits(int size, int no_offset, int no_length) {
     return size > 0 && no_offset >= 0 && no_length > 0 && no_offset + no_length <= size;
 }
 
+// A list that is not there (a drive without it, a USB disk) holds no record to change: only
+// another failure to open one is said, with why.
+void say_not_opened(const char* path) {
+    if (errno != ENOENT) DPRINTF(2, "write %s error: %s", path, strerror(errno));
+}
+
 // Copies bytes from in (at its position) to out until count bytes or the end of in.
 bool copy_bytes(FILE* in, SafeFileWriter& out, long count) {
     char buf[COPY_BLOCK];
@@ -41,7 +48,7 @@ template <class Drop>
 void filter_list_file(const char* path, int size, Drop drop) {
     FILE* in = plat_fopen(path, "rb");
     if (in == nullptr) {
-        printf("write %s error\n", path);
+        say_not_opened(path);
         return;
     }
     struct stat st;
@@ -85,7 +92,7 @@ void song_txt_replace(const char* path, const void* data, int size, int no_offse
     if (!key_fits(size, no_offset, no_length)) return;
     FILE* fp = plat_fopen(path, "rb+");
     if (fp == nullptr) {
-        printf("write %s error\n", path);
+        say_not_opened(path);
         return;
     }
     // A record is replaced by one of the same size in place; the file's length never changes.

@@ -2,6 +2,7 @@
 // 65- and 68-byte records are read straight into the caller's table, which may be the
 // 200 000-row catalogue in platform memory.
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 
 #include "core/shell_quote.h"
@@ -46,9 +47,12 @@ bool finish_record(Form f, SONGDATA* slot, const SONGDATA_8* wide) {
     return true;
 }
 
-// A missing list is created empty, through the command runner as the lists on drives are.
+// A missing list is created empty, through the command runner as the lists on drives are; only
+// in a folder that is there: a drive without one (a USB disk without song lists) holds no lists.
 bool touch_if_missing(const char* path) {
     if (plat_exists(path)) return false;
+    const char* slash = strrchr(path, '/');
+    if (slash == nullptr || !plat_exists(std::string(path, (size_t)(slash - path)).c_str())) return true;
     char quoted[600], command[640];
     if (shell_quote(path, quoted, sizeof quoted) >= 0) {
         snprintf(command, sizeof command, "touch %s", quoted);

@@ -5,11 +5,14 @@
 #include <cstring>
 #include <iconv.h>
 #include <mutex>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/log/debug_log_file.h"
+#include "core/log/log_repeats.h"
 #include "core/log/vexo_debug.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_host.h"
 
 namespace {
@@ -87,16 +90,49 @@ std::string debug_log_file_line(int level, std::string_view text, bool trace) {
 }
 
 namespace {
+const char* const kHeader[] = {
+    nullptr,
+    "\33[1;35m[%s] %d (%s): ",
+    "\33[0;31m[%s] %d (%s): ",
+    "\33[0;36m[%s] %d (%s): ",
+    "\33[1;33m[%s] %d (%s): ",
+};
+const char* const kColour[] = {"", "\33[1;35m", "\33[0;31m", "\33[0;36m", "\33[1;33m"};
+
+// A count of a folded line, in the stream its line goes to; it reports no failure of its own.
+void write_counts(const std::vector<LogRepeatSummary>& due) {
+    for (const LogRepeatSummary& s : due) {
+        const std::string text = log_repeat_text(s);
+        if (FILE* log = plat_log_stream())
+            debug_log_file_write(log, s.level, text, true);
+        else
+            fprintf(stderr, "%s%s\033[0m\n", s.level >= 1 && s.level <= 4 ? kColour[s.level] : "", text.c_str());
+    }
+}
+
+// Whether the line is written: a line repeated many times a second is counted instead. The
+// memory report's level (4) is never folded: each carries a reading of its own.
+bool pass_repeats(const char* filename, size_t linenum, const char* funcname, int enable, const char* fmt,
+                  va_list args) {
+    if (enable == 4) return true;
+    char line[2048];
+    int at = enable >= 1 && enable <= 3 ? snprintf(line, sizeof line, "[%s] %d (%s): ", filename, (int)linenum, funcname)
+                                        : 0;
+    if (at < 0 || at >= (int)sizeof line) at = 0;
+    va_list ap;
+    va_copy(ap, args);
+    vsnprintf(line + at, sizeof line - (size_t)at, fmt, ap);
+    va_end(ap);
+    std::vector<LogRepeatSummary> due;
+    const bool pass = log_repeat_pass(enable, line, plat_clock_ms(), due);
+    write_counts(due);
+    return pass;
+}
+
 void vdprintf_line(const char* filename, size_t linenum, const char* funcname, int enable, bool trace,
                    const char* fmt, va_list args) {
-    static const char* const kHeader[] = {
-        nullptr,
-        "\33[1;35m[%s] %d (%s): ",
-        "\33[0;31m[%s] %d (%s): ",
-        "\33[0;36m[%s] %d (%s): ",
-        "\33[1;33m[%s] %d (%s): ",
-    };
     if (enable == 0) return;
+    if (!pass_repeats(filename, linenum, funcname, enable, fmt, args)) return;
     if (FILE* log = plat_log_stream()) {
         log_plain(log, filename, linenum, funcname, enable, trace, fmt, args);
         return;
@@ -129,6 +165,8 @@ void vdprintf_line(const char* filename, size_t linenum, const char* funcname, i
     fprintf(stderr, "%s\033[0m\n", line);
 }
 }  // namespace
+
+void debug_log_flush_repeats(void) { write_counts(log_repeat_take_all()); }
 
 void dprintf_impl(const char* filename, size_t linenum, const char* funcname, int enable, const char* fmt, ...) {
     va_list ap;

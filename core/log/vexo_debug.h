@@ -19,6 +19,10 @@ void dprintf_trace_impl(const char* filename, size_t linenum, const char* funcna
                         const char* fmt, ...) __attribute__((format(printf, 5, 6)));
 #define DPRINTF_TRACE(level, ...) dprintf_trace_impl(__FILE_NAME__, __LINE__, __func__, level, __VA_ARGS__)
 
+// A line repeated many times a second (more than ten) is written once with its count
+// (core/log/log_repeats.h). Writes the counts not written yet; Cleanup calls it last.
+void debug_log_flush_repeats(void);
+
 // The message exchanged with the command server.
 struct comand_msg_st {
     long msg_type;   // 902 request, 901 reply

@@ -83,7 +83,7 @@ void read_port(int link) {
         return;
     }
     int set = plat_serial_setup(fd, link == UART_FRONT_PANEL ? 19200 : 0);
-    if (set == -2) printf("err");
+    if (set == -2) printf("err\n");
     if (set != 0) {
         close(fd);
         return;
@@ -159,7 +159,7 @@ void Vexo_SetBoud(int mode) {
         return;
     }
     if (fd < 0) return;
-    if (plat_serial_setup(fd, baud) == -2) printf("err");
+    if (plat_serial_setup(fd, baud) == -2) printf("err\n");
     close(fd);  // also after a failed set-up: the port is opened again for every use
 }
 

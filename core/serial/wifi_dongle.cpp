@@ -27,7 +27,7 @@ char wlan_exist;  // the dongle at the last check; main thread only
 
 void start_link_job(int job) {
     thread_flag = job;
-    if (vexo_create_thread_check_link_status() != 0) printf("vexo_create_thread_check_link_status false");
+    if (vexo_create_thread_check_link_status() != 0) printf("vexo_create_thread_check_link_status false\n");
 }
 
 // SN comes from the front-panel controller; only nine digits go into a command line.

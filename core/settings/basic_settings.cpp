@@ -94,8 +94,7 @@ void Read_BasicSetting(void) {
         set_defaults(fresh);
         if (safe_replace_file(path, &fresh, sizeof fresh) != SAFE_FILE_OK) {
             // The defaults are the settings in force all the same (a full disk at a first start);
-            // the next start tries the file again.
-            fprintf(stderr, "create default %s fail!!\n", path);
+            // the next start tries the file again. The writer logged why.
             fresh.Audio_EffectFlag = effect;
             setting_replace(g_basic_setting, fresh);
             send_man_voice();
@@ -134,10 +133,7 @@ int basic_setting_store(void) {
     basic_path(path, sizeof path);
     SYSTME_BASICSETTING rec = g_basic_setting;
     rec.Audio_EffectFlag = '0';  // stored off; memory keeps the run-time value
-    if (safe_replace_file(path, &rec, sizeof rec) != SAFE_FILE_OK) {
-        DPRINTF(2, "write %s fail !!", path);
-        return -1;
-    }
+    if (safe_replace_file(path, &rec, sizeof rec) != SAFE_FILE_OK) return -1;  // the writer logged why
     sync();
     return 0;
 }
@@ -165,10 +161,7 @@ void Create_DefaultBasicSetting(void) {
     SYSTME_BASICSETTING fresh = g_basic_setting;
     set_defaults(fresh);
     fresh.VGA_First_index = g_basic_setting.VGA_First_index;
-    if (safe_replace_file(path, &fresh, sizeof fresh) != SAFE_FILE_OK) {
-        fprintf(stderr, "create default %s fail!!\n", path);
-        return;
-    }
+    if (safe_replace_file(path, &fresh, sizeof fresh) != SAFE_FILE_OK) return;  // the writer logged why
     setting_replace(g_basic_setting, fresh);
     sync();
 }

@@ -178,10 +178,7 @@ void Save_PublicSetting(int mode) {
     }
     unsigned char image[PUBLIC_FILE_BYTES];
     public_image(image);
-    if (safe_replace_file(path, image, sizeof image) != 0) {
-        printf("save %s fail !!!\n", path);
-        return;
-    }
+    if (safe_replace_file(path, image, sizeof image) != 0) return;  // the writer logged why
     printf("save %s , count = %d\n", path, kept);
     sync();
 }

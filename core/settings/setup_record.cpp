@@ -145,8 +145,8 @@ void create_machine_file(const char* path) {
     g_SetupData.ShowSongcount = (unsigned char)ShowSongcount;
     g_SetupData.VGA_BG = 2;
     g_SetupData.reserved = 0;
-    if (safe_replace_file(path, &g_SetupData, sizeof g_SetupData) != SAFE_FILE_OK)
-        fprintf(stderr, "Error while writing %s\n", path);
+    // A failure is logged once, with why, by the writer.
+    safe_replace_file(path, &g_SetupData, sizeof g_SetupData);
     sync();
 }
 
@@ -167,10 +167,7 @@ void use_older_file() {
         sync();
         return;
     }
-    if (safe_replace_file(path, &g_SetupData, sizeof g_SetupData) == SAFE_FILE_CREATE_FAILED) {
-        fprintf(stderr, "Can't create %s\n", path);
-        return;
-    }
+    if (safe_replace_file(path, &g_SetupData, sizeof g_SetupData) == SAFE_FILE_CREATE_FAILED) return;  // logged
     sync();
     printf("%s created\n", path);
 }
@@ -252,8 +249,8 @@ void Save_Setup(char) {
     fields_from_copies();
     if (g_SetupData.ChangeIR == '1') ShowSongcount = 1;
     g_SetupData.ShowSongcount = (unsigned char)ShowSongcount;
-    if (safe_replace_file(path, &g_SetupData, sizeof g_SetupData) != SAFE_FILE_OK)
-        fprintf(stderr, "Error while writing %s\n", path);
+    // A failure is logged once, with why, by the writer.
+    safe_replace_file(path, &g_SetupData, sizeof g_SetupData);
     sync();
 
     // The language may have changed.

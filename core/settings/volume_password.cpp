@@ -62,9 +62,7 @@ void save_sys_volume(void) {
     // Three digits whole or the old file: never a truncated one.
     char text[8];
     int len = snprintf(text, sizeof text, "%.3d", g_SystemVolume);
-    int rc = safe_replace_file(path, text, (size_t)len);
-    if (rc == SAFE_FILE_CREATE_FAILED) fprintf(stderr, "Can't create %s\n", path);
-    else if (rc != SAFE_FILE_OK) printf("Error while updating volume setting file");
+    safe_replace_file(path, text, (size_t)len);  // a failure is logged once, with why, by the writer
     sync();
 }
 
@@ -76,7 +74,7 @@ int setup_password_load(char* private_password) {
         fprintf(stderr, "can't find the %s file\n", path);
         if (safe_replace_file(path, Password, 6, PASSWORD_FILE_MODE) != SAFE_FILE_OK) {
             // A full disk must not lock the operator out: the default is the password in force.
-            fputs("Create default password file fail!!\n", stderr);
+            // The writer logged why.
             memcpy(private_password, Password, 6);
             return -1;
         }

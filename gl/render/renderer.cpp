@@ -28,7 +28,8 @@ std::atomic<bool> g_thread_done{false};  // set by the render thread as its last
 std::atomic<unsigned> g_passes{0};       // loop passes finished by the render thread
 // The idle render thread's wait (waiter: the render thread; wakers: gl_render_wake). The main
 // loop's compositor wakes it on the pass that finds a request; the time-out only serves a
-// request made without a main loop (tests that drive the thread), once a second, not ten times.
+// request made without a main loop (tests that drive the thread), and wakes the idle thread once
+// a second.
 PlatIdleEvent g_render_idle;
 constexpr unsigned kIdleWaitMs = 1000;
 
@@ -141,7 +142,7 @@ namespace {
 bool egl_display_config(EGLDisplay* display, EGLConfig* config) {
     *display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     if (*display == EGL_NO_DISPLAY || !eglInitialize(*display, nullptr, nullptr)) {
-        printf("eglInitialize() failed");
+        printf("eglInitialize() failed\n");
         return false;
     }
     const EGLint attributes[] = {EGL_RED_SIZE,        8,
@@ -157,12 +158,12 @@ bool egl_display_config(EGLDisplay* display, EGLConfig* config) {
                                  EGL_NONE};
     EGLint n = 0;
     if (!eglGetConfigs(*display, nullptr, 0, &n)) {
-        printf("eglGetConfigs() failed");
+        printf("eglGetConfigs() failed\n");
         return false;
     }
     std::vector<EGLConfig> list((size_t)(n > 0 ? n : 1));
     if (!eglChooseConfig(*display, attributes, list.data(), n, &n) || n <= 0) {
-        printf("eglChooseConfig() failed");
+        printf("eglChooseConfig() failed\n");
         return false;
     }
     // The first chosen configuration with 8-bit red, green and blue; else the first of all.
@@ -185,7 +186,7 @@ bool egl_context(EGLDisplay display, EGLConfig config, EGLSurface surface) {
     const EGLint context_attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, context_attributes);
     if (context == EGL_NO_CONTEXT) {
-        printf("eglCreateContext() failed");
+        printf("eglCreateContext() failed\n");
         return false;
     }
     eglMakeCurrent(display, surface, surface, context);

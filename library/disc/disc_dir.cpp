@@ -14,6 +14,9 @@
 #include "playback/next_song.h"
 #include "tv_ui/tv_menu.h"
 
+// Main thread only.
+int disc_unlisted_tracks;
+
 namespace {
 constexpr int MPEGAV_EXAMINED = 23;
 constexpr double MIN_TRACK_BYTES = 10000000.0;
@@ -39,6 +42,9 @@ void list_mpegav(DIR* dir) {
             cdpos[copy_icount] = (uint16_t)ricount;
             DPRINTF(3, "syscmd=%s size=%lld \n", path, cdfsize[copy_icount]);
             copy_icount++;
+        } else {
+            DPRINTF(1, "%s: %lld bytes, a tenth more is under 10 MB: not listed", path, (long long)(bytes / 1.1));
+            disc_unlisted_tracks++;
         }
         ricount++;
     }
@@ -51,6 +57,7 @@ void keep_items_with_tracks() {
     for (int i = 0; i <= copy_icount; i++) {
         if (disc_item_cell(i) < 0) {
             DPRINTF(2, "mpegav entry %d: track %d is not in the track table", (int)cdpos[i], cdpos[i] + 2);
+            disc_unlisted_tracks++;
             continue;
         }
         cdfsize[kept] = cdfsize[i];
@@ -88,6 +95,7 @@ int MTReadCDROM_DIR(void) {
     }
     copy_icount = 0;
     ricount = 0;
+    disc_unlisted_tracks = 0;
     printf("I find the disk in cdrom is %s\n", CD_Flag == 1 ? "VCD" : "DVD");
     if (CD_Flag == 1)
         list_mpegav(dir);

@@ -11,6 +11,7 @@
 #include "core/settings/side_settings.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/disc/cdrom.h"
 #include "library/disc/disc_preview.h"
 #include "library/disc/disc_reader.h"
 #include "library/disc/dvd_titles.h"
@@ -30,6 +31,12 @@ constexpr char HOLD = 4;
 // Set while the entry under the cursor has nothing to read and the player is held for it.
 // Written by Get_PreviewData (main thread) and Change_PreviewSong (player thread).
 std::atomic<bool> g_preview_nothing{false};
+// Why the preview ended by itself (1 disc gone, 3 read error), handed from the player thread
+// (disc_preview_read_failed) to the main thread (disc_preview_take_lost).
+std::atomic<int> g_preview_lost{0};
+// Failed reads in a row of the preview (player thread only).
+int g_preview_failures = 0;
+constexpr int LOST_DISC_GONE = 1, LOST_READ_ERROR = 3;
 
 void open_raw_device(void) {
     if (DiscDevice != -1) return;
@@ -125,6 +132,33 @@ void Change_PreviewSong(void) {
     g_song_play_status = HOLD;
     stop_flag = 1;
 }
+
+void disc_preview_read_failed(void) {
+    const int status = cdrom_disc_status(cdrom_device_path);
+    const bool gone = cdrom_status_gone(status);
+    if (!gone && ++g_preview_failures < DISC_READ_TRIES) {
+        BKNI_Sleep(DISC_READ_RETRY_MS);
+        return;
+    }
+    if (gone)
+        DPRINTF(1, "the disc is gone from the drive (status %d): the preview of entry %d ends", status,
+                OSDSongCursorIndex);
+    else
+        DPRINTF(2, "entry %d can't be read (%d tries): its preview ends", OSDSongCursorIndex, DISC_READ_TRIES);
+    g_preview_failures = 0;
+    if (CD_Flag == 2 && file_vob != nullptr) {
+        fclose(file_vob);
+        file_vob = nullptr;
+    }
+    g_preview_nothing = true;
+    g_song_play_status = HOLD;
+    stop_flag = 1;
+    g_preview_lost = gone ? LOST_DISC_GONE : LOST_READ_ERROR;
+}
+
+void disc_preview_read_ok(void) { g_preview_failures = 0; }
+
+int disc_preview_take_lost(void) { return g_preview_lost.exchange(0); }
 
 void Test_SaveDiscData(void) { DPRINTF(3, "disc data test: nothing to do"); }
 

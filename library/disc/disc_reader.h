@@ -28,6 +28,9 @@ extern char disc_recording;
 // when the disc is neither a video CD nor a DVD. In the disc playback mode an audio CD gives 0
 // with CD_Flag 1.
 int MTReadCDROM_DIR(void);
+// Files of a video CD's "mpegav" that the last MTReadCDROM_DIR did not list (too small to be
+// songs, or no track of the table), each logged; the source list says how many. Main thread.
+extern int disc_unlisted_tracks;
 // Opens DiscDevice, reads the table of contents into the track table and puts the reader at the
 // start of the first entry: 0, or -1 (DiscDevice stays open once it was opened).
 int open_disc(void);

@@ -171,6 +171,17 @@ bool match_files(AddJob& job, DIR* dir) {
     return true;
 }
 
+// A file of another form named as an add list: said, with its name and what its records should
+// be, until the operator leaves; nothing is copied.
+void not_an_add_list(const char* path, int size) {
+    DPRINTF(1, "%s is not an add list: its records of %d bytes do not all end in CR LF", path, size);
+    const char* slash = strrchr(path, '/');
+    char form[64];
+    snprintf(form, sizeof form, ADDSONG_MSG[30], size);
+    const char* const lines[3] = {ADDSONG_MSG[29], slash != nullptr ? slash + 1 : path, form};
+    batch_result_page(Add_Del_SongMenu[1], lines, 3);
+}
+
 // Reads the list and matches the media: false when the job has ended with its message.
 bool prepare(AddJob& job) {
     char list[256];
@@ -179,7 +190,12 @@ bool prepare(AddJob& job) {
     job.size = batch_add_record_size(list);
     job.five = job.size == BATCH_ADD_RECORD_5;
     job.records.resize((size_t)job.size * BATCH_TV_MAX_RECORDS);
-    if (ReadADDSongTxt(list, &job.count, job.records.data(), job.size) != 1 || job.count == 0) {
+    const int read = ReadADDSongTxt(list, &job.count, job.records.data(), job.size);
+    if (read == 2) {
+        not_an_add_list(list, job.size);
+        return false;
+    }
+    if (read != 1 || job.count == 0) {
         DPRINTF(1, " ReadSongTxtExt fail, path=<%s>", list);
         red_box_text(225, Process_Msg[0], 1000);
         return false;
@@ -346,14 +362,20 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
     snprintf(src, sizeof src, "%s/%s", job.dir.c_str(), item.disk_name.c_str());
     struct stat st;
     if (item.stored[0] == '\0' || plat_stat(src, &st) != 0) {
-        if (item.stored[0] == '\0') job.skipped_missing++;
-        else job.failed++;
+        // No file beside the list, or one that was there and can no longer be read: each said as it is.
+        const bool no_file = item.stored[0] == '\0';
+        if (no_file) {
+            job.skipped_missing++;
+        } else {
+            job.failed++;
+            DPRINTF(2, "batch add: %s can't be read any more", src);
+        }
         if (!quiet_run) {
             MTBox(80, 220, 640, 330, SETUP_PANEL);
             char text[64];
             snprintf(text, sizeof text, "%s%03d%s", ADDSONG_MSG[9], index + 1, ADDSONG_MSG[8]);
             batch_text(112, 220, SETUP_BLUE, SETUP_WHITE, text, false);
-            copy_line(290, ADDSONG_MSG[12], 500);
+            copy_line(290, no_file ? ADDSONG_MSG[28] : ADDSONG_MSG[12], 500);
         }
         quiet_run = true;
         return Step::Next;
@@ -459,7 +481,7 @@ void run_add(AddJob& job) {
         setup_panel();
         char text[64];
         batch_text(160, 175, SETUP_RED, SETUP_WHITE, ADDSONG_MSG[0]);
-        snprintf(text, sizeof text, "%s<1024 MB", ADDSONG_MSG[5]);
+        snprintf(text, sizeof text, "%s<%d MB", ADDSONG_MSG[5], (int)BATCH_TV_LEAST_MB);
         batch_text(160, 275, SETUP_RED, SETUP_WHITE, text);
         Shwo_TVContentOnHDSurface();
         BKNI_Sleep(1000);

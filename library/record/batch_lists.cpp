@@ -36,14 +36,15 @@ int ReadADDSongTxt(const char* path, int* song_cnt, void* buffer, int size) {
         DPRINTF(1, "open %s error", path);
         return 0;
     }
-    char* out = static_cast<char*>(buffer);
-    while (*song_cnt < BATCH_TV_MAX_RECORDS && batch_list_next(f, out + (size_t)*song_cnt * size, size) == 1) {
-        if (*song_cnt == 0 && !batch_record_has_crlf(out, size)) {
-            fclose(f);
-            return 2;
-        }
-        (*song_cnt)++;
+    // Every record is looked at before any is taken: a list of another record size would be read
+    // out of step, each record a piece of two.
+    if (!batch_list_form_ok(f, size)) {
+        fclose(f);
+        return 2;
     }
+    char* out = static_cast<char*>(buffer);
+    while (*song_cnt < BATCH_TV_MAX_RECORDS && batch_list_next(f, out + (size_t)*song_cnt * size, size) == 1)
+        (*song_cnt)++;
     fclose(f);
     return 1;
 }

@@ -78,15 +78,17 @@ bool batch_record_has_crlf(const void* record, int size) {
     return size >= 2 && r[size - 2] == '\r' && r[size - 1] == '\n';
 }
 
-bool batch_del_list_form_ok(FILE* fp, int size) {
-    if (fp == nullptr || size < 2 || size > BATCH_DEL_RECORD_8) return false;
+bool batch_list_form_ok(FILE* fp, int size) {
+    if (fp == nullptr || size < 2 || size > BATCH_ADD_RECORD_8) return false;
     rewind(fp);
-    char record[BATCH_DEL_RECORD_8];
+    char record[BATCH_ADD_RECORD_8];
     bool ok = true;
     while (ok && batch_list_next(fp, record, size) == 1) ok = batch_record_has_crlf(record, size);
     rewind(fp);
     return ok;
 }
+
+bool batch_del_list_form_ok(FILE* fp, int size) { return size <= BATCH_DEL_RECORD_8 && batch_list_form_ok(fp, size); }
 
 bool batch_record_song_no(const void* record, bool five_digits, char no[9]) {
     const auto* r = static_cast<const unsigned char*>(record);

@@ -41,6 +41,10 @@ bool batch_record_has_crlf(const void* record, int size);
 // alone) read in such records would name numbers it does not hold. Reads from the start and
 // leaves the stream at its start.
 bool batch_del_list_form_ok(FILE* fp, int size);
+// The same for a list of records of up to 173 bytes (an add list: "add_song.txt" holds records of
+// 65 bytes, the others of 173). A list of another record size read so would take its records out
+// of step, each a piece of two.
+bool batch_list_form_ok(FILE* fp, int size);
 // The eight-digit number of a record: five digits get "000" in front. Only ASCII digits make
 // a number: false otherwise (no is then empty), so nothing from the list reaches a path.
 bool batch_record_song_no(const void* record, bool five_digits, char no[9]);

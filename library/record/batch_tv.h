@@ -11,19 +11,22 @@
 #include <vector>
 
 #include "core/catalogue/song_data.h"
+#include "library/record/batch_song.h"
 
 // Records read from an add list at most; the rest of the file is ignored.
 constexpr int BATCH_TV_MAX_RECORDS = 900;
 // The copy's chunk and the chunks between two speed lines.
 constexpr int BATCH_TV_CHUNK = 131072;
 constexpr int BATCH_TV_SPEED_CHUNKS = 100;
-// Free megabytes a target drive must have.
-constexpr int64_t BATCH_TV_LEAST_MB = 1024;
+// Free megabytes a target drive must have: as the touch's batch add asks, so that both say the same
+// of one drive.
+constexpr int64_t BATCH_TV_LEAST_MB = (int64_t)BATCH_FIRST_DRIVE_MB;
 // Numbers the batch delete handles per pass over the lists.
 constexpr int BATCH_TV_DELETE_GROUP = 100;
 
 // Reads whole records of size bytes (65 or 173) into buffer (size x 900 bytes), at most 900:
-// 1 read (count records), 0 the list cannot be opened, 2 its first record lacks CR LF.
+// 1 read (count records), 0 the list cannot be opened, 2 a whole record of the file lacks CR LF
+// (a list of another form: nothing read).
 int ReadADDSongTxt(const char* path, int* song_cnt, void* buffer, int size);
 // The batch add from the chooser's directory on USB drive source_hdd, or from the disc (0).
 void BatchAddSong_Analysis(char source_hdd);

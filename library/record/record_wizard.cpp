@@ -12,6 +12,7 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "library/disc/disc_preview.h"
+#include "library/disc/disc_reader.h"
 #include "library/record/detail_layout.h"
 #include "library/record/pinyin_entry.h"
 #include "library/record/record_list.h"
@@ -20,6 +21,7 @@
 #include "library/record_page.h"
 #include "platform/host/bkni.h"
 #include "playback/next_song.h"
+#include "strings/record_failure_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/menus/menu_screen.h"
 #include "tv_ui/osd/banners.h"
@@ -29,7 +31,7 @@
 #include "tv_ui/tv_osd.h"
 
 namespace {
-constexpr uint32_t WHITE = 0xFFFFFFFF, BLACK = 0xFF000000, RED = 0xFFFF0000;
+constexpr uint32_t WHITE = 0xFFFFFFFF, BLACK = 0xFF000000, RED = 0xFFFF0000, HINT_INK = 0xFF0000FF;
 constexpr unsigned char PLAYER_END_ITEM = 25;
 constexpr int STATE_CHOICE = 0, STATE_FAST = 1, STATE_DETAIL = 2, STATE_SUMMARY = 3, STATE_REVIEW = 5;
 
@@ -182,12 +184,19 @@ void MTCopy_Check_Message(void) {
     if (preview_tpage < 1) preview_tpage = 1;
     Record_Review_Org_Save_OSD(70, 81, 315, 300);
     TV_FillSurface(435, 123, 216, 162, 0);
-    const int x = english_ui() ? 380 : 420;
-    tv_menu_text(x, 333, WHITE, BLACK, Add_Song[12]);
-    tv_menu_text(x, 368, WHITE, BLACK, Add_Song[13]);
+    // The two keys of the list under the preview, inside the light panel: dark letters on it.
+    const int x = english_ui() ? 410 : 420;
+    tv_menu_text(x, 292, HINT_INK, WHITE, Add_Song[12]);
+    tv_menu_text(x, 330, HINT_INK, WHITE, Add_Song[13]);
     tv_menu_text(60, 403, WHITE, BLACK, Add_Song[14]);
     // The first page with the cursor on entry 0; the preview starts on it below.
     record_disc_page(1);
+    if (CD_Flag == 1 && disc_unlisted_tracks > 0) {
+        // Tracks of the disc that the list leaves out are said, not dropped without a word.
+        char text[96];
+        snprintf(text, sizeof text, disc_unlisted_msg[0], disc_unlisted_tracks);
+        record_notice(80, 214, 640, 254, 560, 100, 219, text);
+    }
     Get_PreviewData();
     disc_preview_play();
 }

@@ -34,6 +34,10 @@ void Proc_Preview_Input(unsigned char IR_KEY);
 // Draws page preview_npage of the disc list with the cursor on its first (move 1) or last (0)
 // entry, and moves the preview there.
 void MTCopy_Preview_Page(int move);
+// The source list's answer to a disc preview that ended by itself (disc_preview_take_lost): its
+// reason ("光盘已取出", "读取错误") in the preview's place, until the cursor moves or the page
+// leaves. The main loop's passes without a key call it.
+void record_preview_say_lost(void);
 // MTCopy_Preview_Page without moving the preview (the list's opening starts the preview itself).
 void record_disc_page(int move);
 // The red notice box (x1,y1)-(x2,y2) with text at (tx,ty) for ms (a second) over a saved copy of

@@ -19,6 +19,7 @@
 #include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
+#include "strings/record_failure_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/menus/menu_screen.h"
 #include "tv_ui/remote/key_injection.h"
@@ -29,6 +30,9 @@ constexpr uint32_t WHITE = 0xFFFFFFFF, BLACK = 0xFF000000, RED = 0xFFFF0000, BLU
                    YELLOW = 0xFFFFFF00;
 constexpr unsigned char PLAYER_END_ITEM = 25, PLAYER_PAUSE = 89, PANEL_VOLUME = 0x81;
 constexpr int COLUMN_ROWS = 6;
+constexpr int REVIEW_STATE = 5;  // COPY_DISC_STATUS of the source list
+// The box of the reason a preview ended, inside the preview's hole.
+constexpr int LOST_X1 = 439, LOST_Y1 = 183, LOST_X2 = 647, LOST_Y2 = 225;
 const char CHOSEN_MARK[] = "\xA1\xCC", FREE_MARK[] = "\xA1\xF5";
 
 // ---- The disc grid ----
@@ -367,6 +371,16 @@ void record_disc_page(int move) {
         }
     }
     OSDSongCursorIndex = first + k;
+    Shwo_TVContentOnHDSurface();
+}
+
+void record_preview_say_lost(void) {
+    const int why = disc_preview_take_lost();
+    // The page may have left since the player gave up: nothing is drawn over another page.
+    if (why == 0 || copy_disc_flag == 0 || usb_copy_flag != 0 || COPY_DISC_STATUS != REVIEW_STATE) return;
+    // Over the preview's hole (435,123, 216 x 162), which shows no picture any more.
+    MTBox(LOST_X1, LOST_Y1, LOST_X2, LOST_Y2, RED);
+    tv_menu_text(LOST_X1 + 10, LOST_Y1 + 5, WHITE, BLACK, record_failure_msg[why]);
     Shwo_TVContentOnHDSurface();
 }
 

@@ -126,7 +126,7 @@ int curl_file_download(const char* url, FILE* fp) {
 int BS_File_Download(const char* url, const char* path) {
     FILE* fp = plat_fopen(path, "wb+");
     if (fp == nullptr) {
-        printf("BS_File_Download file open fail");
+        printf("BS_File_Download file open fail\n");
         return -1;
     }
     Ftp_Downloading_Mesg.CurSize = (uint32_t)std::max(0L, ftell(fp));

@@ -47,8 +47,8 @@ constexpr unsigned kHostsPauseMs = 600000;
 constexpr unsigned kEchoPauseMs = 10000;
 constexpr int kWriteErrorLimit = 20;
 // With nothing queued, or the downloads paused, the thread looks again this much later: a song
-// queued meanwhile starts within a second (it looked every 100 ms, ten wake-ups a second of a
-// machine that downloads nothing).
+// queued meanwhile starts within a second, and a machine that downloads nothing wakes the thread
+// once a second.
 constexpr unsigned kIdleLookMs = 1000;
 
 }  // namespace
@@ -80,7 +80,7 @@ void ftp_thread_request_stop(void) {
 void ftp_thread_reset_quit(void) { g_quit = false; }
 
 bool ftp_sleep_ms(unsigned ms) {
-    // One wait that a stop request ends (under the manual clock: 100-ms slices, as it was).
+    // One wait that a stop request ends (under the manual clock: 100-ms slices).
     return plat_pause_unless(g_pause, ms, 100, [] { return g_quit.load(); });
 }
 

@@ -8,14 +8,17 @@
 // each connection moves a piece at a time as its socket is ready (a header gathered, a chunk
 // sent, a piece of an upload stored), so a slow client holds only its own slot, and a client
 // that keeps it without moving a byte, or without finishing its request in time, is dropped.
-// Connections are taken from the listening queue as they come, PAD_CLIENT_SLOTS at most, so
-// none waits there behind another host's. An address has at most PAD_ADDRESS_SLOTS reads and
-// as many uploads served at once; a request beyond them waits its turn (PAD_TURN_WAIT_MS from
-// its connection at most), and reads never wait behind uploads. While every slot is held, a new
-// connection takes the place of the oldest unserved one of the address that holds the most,
-// when that address holds more than the new one's. So a few hosts on the room's network cannot
-// keep a tablet from its lists. What a pad may read and store is pad_file_path's rule; with
-// tablet pairing required only paired addresses are served.
+// Connections are taken from the listening queue as they come, PAD_CLIENT_SLOTS in slots at
+// most, so none waits there behind another host's. An address has at most PAD_ADDRESS_SLOTS
+// reads and as many uploads served at once; a request beyond them waits its turn
+// (PAD_TURN_WAIT_MS from its connection at most), and reads never wait behind uploads. While
+// every slot is held, a new connection takes the slot of an address that holds more than the
+// new one's: one not served yet, else a read served PAD_READ_GRACE_MS or longer (the slowest;
+// the pad may ask again from where it was cut), never an upload; one that finds none waits at
+// the door until a slot can be had, PAD_TURN_WAIT_MS from its connection at most. So other hosts
+// on the room's network, up to one an address for every slot, cannot keep a tablet from its
+// lists. What a pad may read and store is pad_file_path's rule; with tablet pairing required
+// only paired addresses are served.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -30,7 +33,9 @@ constexpr int PAD_ADDRESS_SLOTS = 2;  // the reads, and the uploads, one address
 // A request beyond its address's share (or an upload to a name another upload is storing)
 // waits for its turn until PAD_TURN_WAIT_MS after its connection, then it is reset.
 constexpr unsigned PAD_TURN_WAIT_MS = 4000;
-constexpr int PAD_LISTEN_BACKLOG = 128;  // connections waiting to be accepted
+constexpr int PAD_LISTEN_BACKLOG = 128;  // connections waiting to be accepted, and at the door
+// A read served this long may give way to a connection of an address holding fewer slots.
+constexpr unsigned PAD_READ_GRACE_MS = 1000;
 // An upload must have brought PAD_UPLOAD_LEAST_RATE bytes for every second of its age beyond
 // PAD_UPLOAD_GRACE_MS (a trickle of a byte now and then is dropped within a few seconds; what
 // came earlier pays for a pause of the tablet's Wi-Fi later).
@@ -47,20 +52,31 @@ constexpr unsigned PAD_SEND_STALL_MS = 3000;       // a read whose client takes 
 constexpr unsigned PAD_UPLOAD_DEADLINE_MS = 60000;  // from the connection to the upload's end
 
 // What pads may store: files in the pads' folder of the data directory, each at most
-// PAD_FILE_MAX bytes, at most PAD_FOLDER_FILES of them and PAD_FOLDER_MAX bytes together,
-// uploads in progress counted in (each with what it announced or what came, the larger). When
-// the room is short, the uploads of the address that claims the most give way (cut, changing
-// nothing) to another address's that would claim less, so one host's uploads in progress cannot
-// keep a tablet from storing. A write or append is made whole in a temporary
-// ".<name>.<slot>.part" of the folder and takes the file's name only when it ended in order: its
-// client closed after all its data (all that cmd_length announced). An upload cut short (a
-// stall, the deadline, a reset, a short one, the service stopping) changes nothing and its
-// temporary goes; temporaries a killed machine left are cleared at start. One upload at a time
-// stores a name: a second waits its turn.
+// PAD_FILE_MAX bytes. Each file is owned by the address that stored it (PAD_OWNERS_FILE): another
+// address may read it but not write or append to it (a file of no known owner, stored before
+// owners were kept or put there by hand, is taken by the first address that stores to it). Each
+// address has its own share of the folder, PAD_SHARE_FILES files and PAD_SHARE_BYTES bytes, and
+// the folder has places for PAD_OWNERS addresses (PAD_FOLDER_FILES files and PAD_FOLDER_MAX bytes
+// in all), its stored files and its uploads in progress counted together (each upload with what
+// it announced or what came, the larger). So no host can fill another's share or cut another's
+// upload: an upload that would pass its share or the folder's room waits its turn (its 4 s),
+// and one that passes them while it runs is cut itself. A new address takes a free place, or
+// the place of an address that stored nothing for PAD_OWNER_IDLE_S, whose files then go (the
+// folder's only emptying: the pads have no command to remove a file). A write or append is made
+// whole in a temporary ".<name>.<slot>.part" of the folder and takes the file's name only when it
+// ended in order: its client closed after all its data (all that cmd_length announced). An
+// upload cut short (a stall, the deadline, a reset, a short one, the service stopping) changes
+// nothing and its temporary goes; temporaries a killed machine left are cleared at start. One
+// upload at a time stores a name: a second waits its turn.
 constexpr const char* PAD_FOLDER = "/mnt/vod_tolm/pad";
+constexpr const char* PAD_OWNERS_FILE = "/mnt/vod_tolm/pad/.owners";
 constexpr long long PAD_FILE_MAX = 8ll << 20;
-constexpr long long PAD_FOLDER_MAX = 32ll << 20;
-constexpr int PAD_FOLDER_FILES = 64;
+constexpr long long PAD_SHARE_BYTES = 8ll << 20;
+constexpr int PAD_SHARE_FILES = 16;
+constexpr int PAD_OWNERS = 4;
+constexpr long long PAD_FOLDER_MAX = PAD_OWNERS * PAD_SHARE_BYTES;
+constexpr int PAD_FOLDER_FILES = PAD_OWNERS * PAD_SHARE_FILES;
+constexpr long long PAD_OWNER_IDLE_S = 30ll * 24 * 60 * 60;
 
 // The header of every request, and the whole of a read (272 bytes).
 struct Send_Read_File_Cmd {

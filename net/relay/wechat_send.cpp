@@ -107,6 +107,12 @@ int Wechar_send_file(char cmdNO, char* filename) {
     if (wechat_send_all(piece, 8 + got) != 0) return -1;
     while ((got = fread(piece, 1, PIECE, file.f)) > 0)
         if (wechat_send_all(piece, got) != 0) return -1;
+    // A read that failed sent less than the length announced: the relay would take what follows
+    // for the rest of the file, so the connection is made anew.
+    if (ferror(file.f)) {
+        DPRINTF(2, "wechat file %s could not be read to its end", path);
+        return -1;
+    }
     printf("sendfile:finished\n");
     return 0;
 }

@@ -39,8 +39,8 @@ std::atomic<bool> g_started{false};
 // retried every 100 ms, and the log says so once and again when the relay answers.
 unsigned g_refused = 0;
 
-// The client's pauses: the stop wakes them (waiter: the client thread). A switched-off client
-// used to look for the stop every 100 ms of its 10-s pauses.
+// The client's pauses: the stop wakes them (waiter: the client thread), so a switched-off
+// client sleeps through its 10-s pauses without looking for the stop in between.
 PlatIdleEvent g_nap;
 
 void nap(unsigned ms) {

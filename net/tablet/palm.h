@@ -178,7 +178,9 @@ void palm_cloud_down_del(unsigned char* buffer);
 // leaves what plays alone: the song waits at the head of the list for the mode's end.
 // palm_order_waiting tells whether one waits for its start still (the item that played when it
 // came has not changed); palm_order_start, called as such a mode ends, ends that item so that
-// the song starts (nothing when none waits). Main thread.
+// the song starts (nothing when none waits). When the item ended during the mode, the pick held
+// the song (mode_holds_playback, next_song.h): nothing is ended then, and the pick is woken to
+// hand it over. Main thread.
 bool palm_order_waiting(void);
 void palm_order_start(void);
 // The queue's edits above change the table at once and leave its file, its page and its badge
@@ -189,8 +191,11 @@ void palm_queue_save(void);
 // ---- Pairing and the password guard (main thread) ----
 // Whether this build makes tablets pair before they are served (KVOD_TABLET_PAIRING).
 bool palm_pairing_required(void);
-// Forgets every paired address, every code and every password failure (start-up, tests).
+// Forgets every paired address, every code and every password failure (start-up, tests); the
+// trusted tablets are read from PALM_TRUSTED_FILE again when next needed, as after a restart.
 void palm_pairing_reset(void);
+// The addresses of the tablets that gave the right setup password, kept across restarts.
+constexpr const char* PALM_TRUSTED_FILE = "/mnt/vod_tolm/palm_trusted.txt";
 // Makes a new five-digit code from the machine's random source; shown: command 11 put it on
 // the TV, so it may pair the sender that types it within ten minutes.
 void palm_new_code(bool shown);

@@ -102,10 +102,12 @@ void palm_flood_watch(int fd, const sockaddr_in* from, int n) {
     }
     if (g.blocked_n == before) return;
     filter_blocked(fd, g);
-    for (int i = before; i < g.blocked_n; i++) {  // told once the filter drops them
+    // Told once the filter drops them, with the clock's reading: the log's lines carry no time,
+    // and a block's length is read from its two lines.
+    for (int i = before; i < g.blocked_n; i++) {
         char text[INET_ADDRSTRLEN];
-        DPRINTF(2, "tablet service: %s sent %u datagrams within a second; what it sends is dropped for %u s",
-                text_of(g.blocked[i], text), PALM_FLOOD_RATE, PALM_FLOOD_BLOCK_MS / 1000);
+        DPRINTF(2, "tablet service: %s sent %u datagrams within a second; what it sends is dropped for %u s (clock %llu ms)",
+                text_of(g.blocked[i], text), PALM_FLOOD_RATE, PALM_FLOOD_BLOCK_MS / 1000, (unsigned long long)now);
     }
 }
 
@@ -119,7 +121,7 @@ unsigned palm_flood_lift(int fd, unsigned idle_ms) {
             continue;
         }
         char text[INET_ADDRSTRLEN];
-        DPRINTF(4, "tablet service: %s is heard again", text_of(g.blocked[i], text));
+        DPRINTF(4, "tablet service: %s is heard again (clock %llu ms)", text_of(g.blocked[i], text), (unsigned long long)now);
         g.blocked[i] = g.blocked[g.blocked_n - 1];
         g.blocked_until_ms[i] = g.blocked_until_ms[--g.blocked_n];
         g.told_full = false;

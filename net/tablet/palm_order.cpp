@@ -14,6 +14,7 @@
 #include "platform/host/plat_clock.h"
 #include "playback/effects/sound_effects.h"
 #include "playback/next_song.h"
+#include "playback/player_pace.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
@@ -51,11 +52,6 @@ void start_ordered(uint32_t running) {
     F8_Flag = 0;
     SendIR_Stop(running);
 }
-
-// A mode holds playback: the TV setup or its password page, the touch setup, the disc, a TV USB
-// media mode or the TV USB browser. A guest's order made then waits for the mode's end instead
-// of ending what plays (the mode's own item, or the song the mode paused).
-bool mode_holds_playback() { return g_SetupFlag != 0 || vga_setup_flag != 0 || g_USB_Mode != 0 || g_DVD_Mode == 1; }
 
 // An order whose start waits for a mode: the item that ran when it came, which its start ends.
 // Main thread only (the WeChat relay's orders are carried out on the main loop too).
@@ -160,9 +156,13 @@ bool palm_order_waiting(void) {
 void palm_order_start(void) {
     const bool waiting = palm_order_waiting();
     g_start_waits = false;
+    // A song the pick held for the mode: nothing plays to be ended, and the pick's next look,
+    // woken now, hands it over.
+    const bool held = g_handover_head_held;
+    if (held) next_song_wake();
     if (!waiting) return;
     DPRINTF(1, "the mode has ended: the ordered song starts");
-    SendIR_Stop(g_start_item);
+    if (!held) SendIR_Stop(g_start_item);
     renew_next_song();
 }
 

@@ -12,14 +12,16 @@
 // from one, and six digits guessed at the most the day allows take about 14 years on average.
 // A tablet that gave the right password keeps its own way in: the failures of others never
 // close its check, only its own do (five a minute, thirty an hour, a hundred a day); the
-// sixteen most recent such addresses are kept. The remote's and the touch screen's setup never
-// pass through here: they are never paused.
+// sixteen most recent such addresses are kept, on the disk too (PALM_TRUSTED_FILE, replaced
+// whole), so a restart does not make the operator's tablet a stranger. The remote's and the
+// touch screen's setup never pass through here: they are never paused.
 #include <arpa/inet.h>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "core/setup.h"
 #include "net/tablet/palm.h"
 #include "platform/host/plat_clock.h"
@@ -102,8 +104,45 @@ struct Trusted {
 };
 Trusted g_trusted[TRUSTED_SENDERS];
 int g_trusted_count;
+bool g_trusted_loaded;  // the addresses were read from the disk since start (or the last reset)
+
+// The trusted addresses as the disk keeps them: one dotted address a line, the most recent
+// last. A line that is no address is passed over; the most recent sixteen are taken.
+void load_trusted() {
+    g_trusted_loaded = true;
+    g_trusted_count = 0;
+    FILE* f = plat_fopen(PALM_TRUSTED_FILE, "r");
+    if (f == nullptr) return;
+    char line[64];
+    while (fgets(line, sizeof line, f) != nullptr) {
+        line[strcspn(line, "\r\n")] = '\0';
+        in_addr a;
+        if (inet_pton(AF_INET, line, &a) != 1) continue;
+        if (g_trusted_count == TRUSTED_SENDERS) {
+            memmove(&g_trusted[0], &g_trusted[1], sizeof g_trusted[0] * (TRUSTED_SENDERS - 1));
+            g_trusted_count--;
+        }
+        g_trusted[g_trusted_count++] = Trusted{a.s_addr, {}};
+    }
+    fclose(f);
+}
+
+void save_trusted() {
+    char text[TRUSTED_SENDERS * 16 + 1];
+    size_t n = 0;
+    for (int i = 0; i < g_trusted_count; i++) {
+        char one[INET_ADDRSTRLEN];
+        const in_addr a{g_trusted[i].sender};
+        inet_ntop(AF_INET, &a, one, sizeof one);
+        n += (size_t)snprintf(text + n, sizeof text - n, "%s\n", one);
+    }
+    if (safe_replace_file(PALM_TRUSTED_FILE, text, n) != SAFE_FILE_OK)
+        DPRINTF(2, "the trusted tablets could not be written to %s: they are trusted until the next start only",
+                PALM_TRUSTED_FILE);
+}
 
 Trusted* trusted(uint32_t sender) {
+    if (!g_trusted_loaded) load_trusted();
     for (int i = 0; i < g_trusted_count; i++)
         if (g_trusted[i].sender == sender) return &g_trusted[i];
     return nullptr;
@@ -113,7 +152,9 @@ Trusted* trusted(uint32_t sender) {
 // the failures it had.
 void trust(uint32_t sender) {
     Trusted kept{sender, {}};
-    if (Trusted* t = trusted(sender)) {
+    Trusted* t = trusted(sender);
+    if (t != nullptr && t == &g_trusted[g_trusted_count - 1]) return;  // the most recent already
+    if (t != nullptr) {
         kept = *t;
         const int at = (int)(t - g_trusted);
         memmove(&g_trusted[at], &g_trusted[at + 1], sizeof g_trusted[0] * (size_t)(g_trusted_count - at - 1));
@@ -123,6 +164,7 @@ void trust(uint32_t sender) {
         g_trusted_count--;
     }
     g_trusted[g_trusted_count++] = kept;
+    save_trusted();
 }
 
 void pair(uint32_t sender) {
@@ -232,6 +274,7 @@ void palm_pairing_reset(void) {
     g_machine = MachineGuard{};
     g_long = LongWindows{};
     g_trusted_count = 0;
+    g_trusted_loaded = false;
 }
 
 void palm_new_code(bool shown) {

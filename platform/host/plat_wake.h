@@ -19,9 +19,9 @@ void plat_main_wake(void);
 // (the clock moves at once, nothing really waits) and only reports whether the event was set.
 bool plat_main_wait(unsigned timeout_ms);
 
-// The pause of a thread that used to poll on a short sleep while idle: its wakers set the
-// event when there is something for it, and the pause waits for that up to idle_ms. Under the
-// manual clock it sleeps poll_ms, exactly as the poll did. Made before main and kept for the
+// The pause of an idle thread: its wakers set the event when there is something for it, and the
+// pause waits for that up to idle_ms. Under the manual clock it sleeps poll_ms and does not look
+// at the event, so a test's clock moves in steps of poll_ms. Made before main and kept for the
 // life of the process (a waker may come before the thread starts or after it ended); one
 // waiter per event.
 class PlatIdleEvent {
@@ -38,7 +38,7 @@ private:
 
 // A pause of ms on the machine's clock that a stop request ends early. On the real clock it is
 // one wait on the event, which the stopper wakes; under the manual clock it sleeps in slices of
-// slice_ms, as the loop of short sleeps it replaces did. False when stopping() ended it.
+// slice_ms and looks at stopping() after each. False when stopping() ended it.
 template <typename Stopping>
 bool plat_pause_unless(PlatIdleEvent& event, unsigned ms, unsigned slice_ms, Stopping stopping) {
     const uint64_t until = plat_clock_ms() + ms;

@@ -93,10 +93,7 @@ void apply_record(void) {
 bool create_factory_file(void) {
     factory_values();
     g_BBE_Infomation = BBE_Infomation{1, '0', 0, 0, FACTORY_BASS, FACTORY_TREBLE};
-    if (safe_replace_file(BBE_FILE, &g_BBE_Infomation, sizeof g_BBE_Infomation) != SAFE_FILE_OK) {
-        printf("create default bbe.dat error\n");
-        return false;
-    }
+    if (safe_replace_file(BBE_FILE, &g_BBE_Infomation, sizeof g_BBE_Infomation) != SAFE_FILE_OK) return false;  // logged
     return true;
 }
 
@@ -174,8 +171,7 @@ void Save_BBESetting(int mode) {
         g_BBE_Infomation.treble_value = Treble_Value;
     }
     // Replaced whole, like the other settings files: a cut write keeps the old record.
-    if (safe_replace_file(BBE_FILE, &g_BBE_Infomation, sizeof g_BBE_Infomation) != SAFE_FILE_OK)
-        printf("write bbe.dat error\n");
+    safe_replace_file(BBE_FILE, &g_BBE_Infomation, sizeof g_BBE_Infomation);  // a failure is logged by the writer
     Save_KARAOKE_Audio_Value();
 }
 

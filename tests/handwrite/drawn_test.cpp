@@ -1,6 +1,6 @@
 // The machine's dictionary on writing drawn by hand (drawn_characters.h), handed to the engine
-// as a pad of its own records it: the rates by group, and the common character ahead of the rare
-// look-alikes it used to lose to.
+// as a pad of its own records it: the rates by group, and the common character ahead of its rare
+// look-alike.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -22,6 +22,7 @@
 #include "support/wait_real.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
 
 namespace {
 const std::string FILLER = "/mnt/vod_tolm/conti0.mpg";
@@ -533,6 +534,65 @@ TEST_F(NextSong, AnOrderMadeWhileAModePlaysWaitsForTheModeToEnd) {
         EXPECT_EQ(request(), 3);  // played once: the filler follows
         EXPECT_EQ(g_play_path, FILLER);
         EXPECT_EQ((int)OrderSongCount, 0);
+    }
+}
+
+// A guest's song ordered while a setup holds playback (its password page, its menu, the touch
+// setup) stands first in the list. When what played under the setup ends (the filler, or public
+// play's song, which the list steps past), the pick hands nothing over: the player waits at 1,
+// looked at again on every pass, and a tool may hold it meanwhile. As the setup ends the song
+// plays, once, as the guest's; public play steps once for it.
+TEST_F(NextSong, AGuestsSongWaitsWhileASetupHoldsPlayback) {
+    const struct {
+        const char* name;
+        signed char setup;
+        int touch_setup;
+        bool public_play;
+    } cases[] = {{"password page over the filler", 1, 0, false},
+                 {"setup menu over public play", 2, 0, true},
+                 {"touch setup over public play", 0, 1, true}};
+    set_catalogue({"00012345", "00000007"});
+    put_media(1, "00012345", "mpg");
+    put_media(1, "00000007", "mpg");
+    const std::string ordered = media_path(1, "00012345", "mpg");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Multi_PublicPlayFlag = c.public_play ? 1 : 0;
+        memcpy(MultiPlayList[0].Multi_SongNo, "00000007", 9);
+        PublicPlay_Order = 0;
+        Multi_PublicPlayNo = 0;
+        F9_Flag = 1;
+        ASSERT_EQ(request(), 3);
+        ASSERT_EQ(g_play_path, c.public_play ? media_path(1, "00000007", "mpg") : FILLER);
+        const uint16_t played_before = PlayedSong_Count;
+        g_SetupFlag = c.setup;
+        vga_setup_flag = c.touch_setup;
+        // The order, as the producers make it while a mode holds playback.
+        order(song("00012345"));
+        F9_Flag = 0;
+        if (!c.public_play) g_play_list_head_waits = true;
+
+        for (int pass = 0; pass < 3; pass++) EXPECT_EQ(request(), 1) << g_play_path;
+        EXPECT_TRUE(g_handover_head_held);
+        EXPECT_EQ(PlayedSong_Count, played_before);
+        EXPECT_FALSE(handover_hold_next_item());  // held already: nothing runs
+        EXPECT_EQ((int)g_song_play_status, 4);
+        handover_release_player();
+        next_song_pass();
+        EXPECT_EQ((int)g_song_play_status, 1);
+
+        g_SetupFlag = 0;
+        vga_setup_flag = 0;
+        EXPECT_EQ(request(), 3);
+        EXPECT_EQ(g_play_path, ordered);
+        EXPECT_FALSE(g_handover_head_held);
+        EXPECT_EQ((int)OriginalF9_Flag, 0);
+        ASSERT_EQ(PlayedSong_Count, played_before + 1);
+        EXPECT_EQ(played(played_before), "00012345");
+        EXPECT_EQ(PublicPlay_Order, c.public_play ? 1 : 0);
+        EXPECT_EQ(request(), 3);  // played once: what played before follows
+        EXPECT_NE(g_play_path, ordered);
+        EXPECT_EQ((int)OrderSongCount, c.public_play ? 1 : 0);
     }
 }
 

@@ -74,6 +74,7 @@ const std::vector<Table> kTables = {
     TABLE(save_failmsg, 1),
     TABLE(save_sucessmsg, 1),
     TABLE(setting_unsaved_msg, 5),
+    TABLE(password_reset_msg, 1),
     TABLE(ErrorPwd, 1),
     TABLE(Add_Del_SongMenu, 5),
     TABLE(SongInformationMenu, 5),
@@ -106,8 +107,9 @@ const std::vector<Table> kTables = {
     TABLE(Program_update, 34),
     TABLE(Add_Song, 80),
     TABLE(record_failure_msg, 5),
+    TABLE(disc_unlisted_msg, 1),
     TABLE(song_missing_msg, 2),
-    TABLE(ADDSONG_MSG, 28),
+    TABLE(ADDSONG_MSG, 31),
     TABLE(DELSONG_MSG, 8),
     TABLE(DELSONGString, 3),
     TABLE(DelAllSongMsg, 2),
@@ -132,7 +134,7 @@ std::vector<const char*> active_rows() {
 }
 
 TEST(StringTables, EveryTableHasItsRowCountAndBothSourcesHaveTextInEveryRow) {
-    EXPECT_EQ(kTables.size(), 85u);  // TypeMessage, a table of records, is checked on its own
+    EXPECT_EQ(kTables.size(), 87u);  // TypeMessage, a table of records, is checked on its own
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.active_rows, t.expected_rows);

@@ -5,6 +5,7 @@
 // ordered to play next plays first once the disc is left.
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_hold.h"
 #include "platform/peers/peer_tablet.h"
 #include "system/both_screens.h"
 #include "system/kvod_process.h"
@@ -32,12 +34,15 @@ constexpr int kDiscKey = 215;
 
 // The demo machine on a copy of the test run's demo root (classic or 3-D skin) with its optical
 // drive, and a tablet of its own (host 3 of the machine's network, beside the peer's) whose
-// answers the test times.
+// answers the test times. held_at: a machine path whose first open the machine waits at until
+// the test lets it go (release_hold), or "".
 class Busy {
 public:
-    explicit Busy(bool classic)
-        : demo_(classic), peer(demo_.root, {"--drive"}), kvod({"--root", demo_.root, "--snapshot-dir", "snaps"}),
+    explicit Busy(bool classic, const std::string& held_at = "")
+        : demo_(classic), held_(hold_at(held_at)), peer(demo_.root, {"--drive"}),
+          kvod({"--root", demo_.root, "--snapshot-dir", "snaps"}),
           screens(kvod, std::string("busy-") + (classic ? "classic-" : "3d-")), tablet(demo_.root, 3) {}
+    void release_hold() { fs::remove(demo_.root + PLAT_HOLD_AT_OPEN_FILE); }
     const std::string& root() const { return demo_.root; }
     // The public play runs, the machine took its own start-up key, and the tablet service answers
     // (the late answers of the earlier probes read, so that none is taken for a later request's).
@@ -69,7 +74,14 @@ public:
     }
 
 private:
+    bool hold_at(const std::string& path) {
+        if (path.empty()) return false;
+        fs::create_directories(demo_.root + "/etc");
+        std::ofstream(demo_.root + PLAT_HOLD_AT_OPEN_FILE) << path << "\n";
+        return true;
+    }
     DemoRootCopy demo_;  // made first, removed last
+    bool held_;
 
 public:
     PeerTool peer;
@@ -214,6 +226,44 @@ INSTANTIATE_TEST_SUITE_P(BusyOrderMachine, BusyOrder,
                              std::erase(n, '-');
                              return n;
                          });
+
+// The TV setup's password page over a song that plays on under it (its pause never met a running
+// item: the player was held building it, at the open of public play's second song) and ends while
+// the page stays open: the guest's song ordered meanwhile is not handed over inside the setup;
+// the player waits, and the song plays first and once as the page is left.
+TEST(BusyOrderMachine, AnOrderDuringASetupLongerThanTheSongUnderItStartsOnlyAsTheSetupIsLeft) {
+    const std::string held = "/mnt/net1/song/1/20/12002.mpg";
+    const std::string kHeld = "the ordered song waits for the mode to end: nothing is handed over";
+    const Case c{"3d-password-page", false, Busyness::PasswordPage};
+    Busy m(c.classic, held);
+    ASSERT_TRUE(m.idle()) << m.kvod.err();
+    ASSERT_TRUE(m.kvod.wait_for_log("kvod: held at the open of " + held, 60000)) << m.kvod.err();
+    size_t from = m.kvod.log_size();
+    ASSERT_TRUE(press(m.peer, m.kvod, "setup", 71));
+    // Nothing runs to be paused: the page's pause is given up.
+    ASSERT_TRUE(m.kvod.wait_log(from, "the player did not pause an item in", 30000)) << m.kvod.since(from);
+    uint64_t ms = 0;
+    EXPECT_EQ(m.ask(242, order("00010042"), &ms), (Bytes{0x05, 0x00, 0x8B, 0xF7, 0x00})) << m.kvod.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, kWaits)) << m.kvod.since(from);
+
+    // The song under the page starts, unpaused, and ends; the page stays open.
+    from = m.kvod.log_size();
+    m.release_hold();
+    ASSERT_TRUE(m.kvod.wait_log(from, "(item_end): exit player loop", 30000)) << m.kvod.since(from);
+    EXPECT_TRUE(m.kvod.wait_log(from, kHeld, 30000)) << m.kvod.since(from);
+    EXPECT_EQ(m.kvod.since(from).find(ordered_path("10042")), std::string::npos) << m.kvod.since(from);
+
+    from = m.kvod.log_size();
+    leave(m, c);
+    ASSERT_TRUE(m.kvod.wait_log(from, ordered_path("10042"), 30000)) << m.kvod.since(from);
+    EXPECT_EQ(first_song_built(m.kvod.since(from)).rfind("1/00/10042.", 0), 0u) << m.kvod.since(from);
+    ASSERT_TRUE(m.kvod.wait_log(from, "(item_start): enter player loop")) << m.kvod.since(from);
+    EXPECT_EQ(count_of(m.kvod.since(from), ordered_path("10042")), 1u) << m.kvod.since(from);
+    EXPECT_EQ(handed_over(m.kvod.since(from), "/mnt/net1/song/1/00/10042.").rfind("OriginalF9_Flag = 0, F9_Flag = 0,", 0), 0u)
+        << m.kvod.since(from);
+    m.kvod.signal(SIGTERM);
+    EXPECT_EQ(m.kvod.wait(), 0);
+}
 
 // During a video CD three songs are ordered, then a fourth to play next: it stands first in the
 // list, and plays first once the disc is left, the three after it in their order.

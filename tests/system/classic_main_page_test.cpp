@@ -21,20 +21,45 @@
 
 namespace {
 // A copy of the demo root whose machine starts the classic skin `skin` (0 blue, 1 purple) in
-// the UI language `language` ('0' simplified, '1' traditional): a first run writes the basic
-// settings, which then name the language.
+// the UI language `language` ('0' simplified, '1' traditional). The basic settings name the
+// language: a new machine writes them with simplified Chinese, so another language takes a first
+// run that writes them and a change of that byte.
 struct ClassicDemo {
     DemoRootCopy demo{true};
     bool made = false;
+    bool new_machine = true;
     ClassicDemo(unsigned char skin, char language) {
         if (!demo.copied) return;
         choose_classic_skin(demo.root, skin, language);
+        if (language == '0') {
+            made = true;
+            return;
+        }
+        new_machine = false;
         PeerTool peer(demo.root);
         KvodProcess first({"--root", demo.root});
         if (!peer.ready() || !first.wait_for_log("enter main loop", 60000)) return;
         first.signal(SIGTERM);
         made = first.wait() == 0 && set_basic_setting(demo.root, sizeof(SYSTME_BASICSETTING),
                                                       offsetof(SYSTME_BASICSETTING, system_language), language);
+    }
+};
+
+// The machine on a ClassicDemo's root with its snapshots in snaps/, its peer beside it.
+struct ClassicMachine {
+    PeerTool peer;
+    KvodProcess kvod;
+    bool new_machine;
+    explicit ClassicMachine(const ClassicDemo& m)
+        : peer(m.demo.root), kvod({"--root", m.demo.root, "--snapshot-dir", "snaps"}), new_machine(m.new_machine) {}
+    // Idle (the demo's public play; a new machine has taken its own start-up key), then on the
+    // still path: the mode button twice (the moving path, then the still path) and a tap away
+    // from it.
+    bool to_still_path() {
+        if (!peer.ready() || !(new_machine ? kvod.demo_idle() : kvod.public_play())) return false;
+        for (int i = 0; i < 2; i++)
+            if (!fifo_tap(peer, kvod, 1220, 45)) return false;
+        return fifo_tap(peer, kvod, 1100, 160);
     }
 };
 
@@ -68,9 +93,9 @@ TEST_P(ClassicPageOverVideo, ShowsOneBackgroundAndTheModeButton) {
     ASSERT_TRUE(m.made);
     const std::vector<uint32_t> picture = page_picture(skin);
     ASSERT_EQ(picture.size(), 1280u * 720u);
-    PeerTool peer(m.demo.root);
-    ASSERT_TRUE(peer.ready());
-    KvodProcess kvod({"--root", m.demo.root, "--snapshot-dir", "snaps"});
+    ClassicMachine machine(m);
+    ASSERT_TRUE(machine.peer.ready());
+    KvodProcess& kvod = machine.kvod;
     const std::string video = "play file: /mnt/net_bs/img" + std::to_string(skin + 1) + "/BG.mpg";
     ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find(video) != std::string::npos; }, 90000))
         << kvod.err().substr(0, 20000);
@@ -128,14 +153,9 @@ TEST_P(ClassicPathCaptions, KeepTheShapeOfTheirCharacters) {
     const int lang = language - '0';
     ClassicDemo m(0, language);
     ASSERT_TRUE(m.made);
-    PeerTool peer(m.demo.root);
-    ASSERT_TRUE(peer.ready());
-    KvodProcess kvod({"--root", m.demo.root, "--snapshot-dir", "snaps"});
-    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find("F9_Flag = 1, OrderSongCount") != std::string::npos; }, 90000))
-        << kvod.err().substr(0, 20000);
-    // The mode button twice (the moving path, then the still path), then a tap away from it.
-    for (int i = 0; i < 2; i++) ASSERT_TRUE(fifo_tap(peer, kvod, 1220, 45));
-    ASSERT_TRUE(fifo_tap(peer, kvod, 1100, 160));
+    ClassicMachine machine(m);
+    KvodProcess& kvod = machine.kvod;
+    ASSERT_TRUE(machine.to_still_path()) << kvod.err().substr(0, 20000);
     Snapshots snaps{kvod, 0, {}};
     std::vector<Spot> discs;
     const auto still = [&](const std::string& png) {
@@ -173,13 +193,10 @@ INSTANTIATE_TEST_SUITE_P(ChineseLanguages, ClassicPathCaptions, ::testing::Value
 TEST(ClassicDemoFiles, TheSingerListAndTheSwitchToThe3DSkinMissNoFile) {
     ClassicDemo m(1, '0');
     ASSERT_TRUE(m.made);
-    PeerTool peer(m.demo.root);
-    ASSERT_TRUE(peer.ready());
-    KvodProcess kvod({"--root", m.demo.root, "--snapshot-dir", "snaps"});
-    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find("F9_Flag = 1, OrderSongCount") != std::string::npos; }, 90000))
-        << kvod.err().substr(0, 20000);
-    for (int i = 0; i < 2; i++) ASSERT_TRUE(fifo_tap(peer, kvod, 1220, 45));
-    ASSERT_TRUE(fifo_tap(peer, kvod, 1100, 160));
+    ClassicMachine machine(m);
+    PeerTool& peer = machine.peer;
+    KvodProcess& kvod = machine.kvod;
+    ASSERT_TRUE(machine.to_still_path()) << kvod.err().substr(0, 20000);
     Snapshots snaps{kvod, 0, {}};
     // Where a colour stands still in two snapshots running; taps it.
     const auto tap_still = [&](uint32_t colour, const char* name) {

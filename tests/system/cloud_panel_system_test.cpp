@@ -8,6 +8,7 @@
 #include "platform/peers/peer_common.h"
 #include "support/test_pictures.h"
 #include "support/test_root.h"
+#include "system/demo_fonts.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
 #include "system/touch_peer.h"
@@ -26,10 +27,7 @@ constexpr const char* kToggled = "[VGA_3th_Cloud_Iint_order]";
 
 TEST(CloudPanelMachine, TheGuestOpensBothViewsAndClosesThePanel) {
     TestRoot root;
-    const std::string dir = "'" + root.dir() + "'";
-    const std::string fonts = "mkdir -p " + dir + "/mnt/vod_tolm/font && cp --sparse=always '" + demo_root() +
-                              "/mnt/vod_tolm/font/'fnt*.txt " + dir + "/mnt/vod_tolm/font/";
-    ASSERT_EQ(system(fonts.c_str()), 0) << fonts;
+    ASSERT_TRUE(link_demo_fonts(root.dir(), "fnt*.txt"));
     place_build_tree(KVOD_TEST_SKIN, root.dir() + "/mnt/vod_tolm/vexo");
     PeerTool peer(root.dir());
     ASSERT_TRUE(peer.ready());

@@ -200,8 +200,7 @@ TEST(GuestLists, TheClassicCarouselTurnsAndItsOrderedPageAndStaffCallSpeakPlainl
     PeerTool peer(demo.root);
     ASSERT_TRUE(peer.ready());
     KvodProcess kvod({"--root", demo.root, "--snapshot-dir", "snaps"});
-    const auto public_play = [&] { return kvod.err().find("F9_Flag = 1, OrderSongCount") != std::string::npos; };
-    ASSERT_TRUE(peer_wait_until(public_play, 90000)) << kvod.err().substr(0, 20000);
+    ASSERT_TRUE(kvod.demo_idle()) << kvod.err().substr(0, 20000);
     Snapshots snaps{kvod, 0, {}};
     // The main page's carousel turns on the demo root: its first item is seen at two places.
     Spot first;

@@ -170,9 +170,7 @@ TEST(ClassicGuestPages, ThePlayingRowOfTheOrderedPageHasNoDeleteButton) {
     PeerTool peer(demo.root);
     ASSERT_TRUE(peer.ready());
     KvodProcess kvod({"--root", demo.root, "--snapshot-dir", "snaps"});
-    ASSERT_TRUE(peer_wait_until([&] { return kvod.err().find("F9_Flag = 1, OrderSongCount") != std::string::npos; },
-                                90000))
-        << kvod.err().substr(0, 20000);
+    ASSERT_TRUE(kvod.demo_idle()) << kvod.err().substr(0, 20000);
     // A demo song by number, paused while the page is looked at.
     const size_t from = kvod.err().size();
     ASSERT_TRUE(press_read(peer, kvod, "2 0 0 0 0 0 0 1 ok")) << kvod.err().substr(from);

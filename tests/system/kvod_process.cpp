@@ -138,8 +138,10 @@ std::string KvodProcess::since(size_t from) const {
 }
 
 bool KvodProcess::demo_idle(int ms) const {
-    return wait_log(0, "IR_KEY = 0x70,", ms) && wait_log(0, ", F9_Flag = 1, OrderSongCount = ", ms);
+    return wait_log(0, "IR_KEY = 0x70,", ms) && public_play(ms);
 }
+
+bool KvodProcess::public_play(int ms) const { return wait_log(0, ", F9_Flag = 1, OrderSongCount = ", ms); }
 
 // Only a process not yet reaped: once waited for, its number may already be another's (pids are
 // reused quickly on a busy host), and a stray SIGUSR1 ends a process that has no handler for it.

@@ -47,6 +47,9 @@ public:
     std::string since(size_t from) const;
     // The demo machine's public play runs and the machine took its own start-up key (within ms).
     bool demo_idle(int ms = 90000) const;
+    // The demo machine's public play runs (within ms): a machine that has run before posts no
+    // start-up key, so this alone says it is idle.
+    bool public_play(int ms = 90000) const;
 
 private:
     std::string scratch_;

@@ -286,12 +286,13 @@ TEST_F(PadServiceMachine, AWriteTakesTheFilesPlaceOnlyWhenItEndedInOrder) {
 }
 
 // A machine killed during a write leaves the file as it was; its next start clears the
-// temporary and says so in its log (no error). A temporary never counts against the bounds.
+// temporary and says so in its log (no error). A temporary never counts against the bounds: the
+// tablet fills its share beside one as large as the rest of the folder.
 TEST_F(PadServiceMachine, TemporariesOfAKilledMachineAreClearedAndNeverCount) {
     const Bytes old = pattern(3000000, 3);
     ASSERT_EQ(pad.store(PAD_CMD_WRITE, "pad/doc.txt", old, 20000), PeerPad::Stored);
     root.write(DIR + "pad/.left.bin.3.part", std::string(30u << 20, 'L'));  // left by an earlier kill
-    EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/eight.bin", pattern(8u << 20, 4), 30000), PeerPad::Stored)
+    EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/five.bin", pattern(5u << 20, 4), 30000), PeerPad::Stored)
         << "a temporary counted against the bounds";
 
     const int fd = begin_upload(pad, PAD_CMD_WRITE, "pad/doc.txt", 264 + 2000000, pattern(1000000, 5));
@@ -574,8 +575,9 @@ std::vector<int> hosts_from(int first, int count) {
 
 // A few hosts of the room's network hold uploads that keep the least rate, or silent connections
 // opened again as they are dropped, or uploads that claim the folder's room: a tablet's reads of
-// its list are each served within two seconds all the same, and its small write is stored; once
-// the hosts stop, it is served within two seconds too.
+// its list are each served within two seconds all the same, and its small write (to a file it
+// stored before, its place in the folder) is stored; once the hosts stop, it is served within
+// two seconds too.
 TEST_F(PadServiceMachine, AFewHostsKeepNeitherATabletsReadsNorItsWritesOut) {
     const size_t expected = root.read(DIR + "pad_song_vexo.txt").size();
     const SlowUploads small(735), large(PAD_FILE_MAX);
@@ -588,12 +590,15 @@ TEST_F(PadServiceMachine, AFewHostsKeepNeitherATabletsReadsNorItsWritesOut) {
     } cases[] = {
         {"three addresses, two uploads each announcing 735 bytes at 1.5 KB/s", hosts_from(30, 3), &small, 0, 6},
         {"sixty addresses, two silent connections each", hosts_from(100, 60), nullptr, 2, 0},
-        {"two addresses, two uploads each announcing 8 MB at 1.5 KB/s", hosts_from(30, 2), &large, 0, 4},
-        {"ten addresses, two uploads announcing 8 MB and two silent connections each", hosts_from(40, 10), &large, 2, 4},
+        // One upload of each runs: a second would pass its address's share.
+        {"two addresses, two uploads each announcing 8 MB at 1.5 KB/s", hosts_from(30, 2), &large, 0, 2},
+        // Three of them have the folder's other places.
+        {"ten addresses, two uploads announcing 8 MB and two silent connections each", hosts_from(40, 10), &large, 2, 3},
     };
     const auto nothing = [](int) {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_EQ(pad.store(PAD_CMD_WRITE, "pad/tablet-note.txt", bytes_of("the tablet's"), 5000), PeerPad::Stored);
         long long worst_ms = 0, after_ms = 0;
         int served = 0, reads = 0;
         PeerPad::StoreResult stored = PeerPad::NoAnswer;
@@ -672,12 +677,11 @@ TEST_F(PadServiceMachine, ATabletsThreeReadsAtOnceAreAllServed) {
     }
 }
 
-// Two uploads to one name at once, from two tablets: the second waits until the first ended,
-// then it is stored on what the first left (never one of them lost, though both were told
-// stored). The second's data all came before the first's ended.
+// Two uploads to one name at once, from two connections of a tablet: the second waits until the
+// first ended, then it is stored on what the first left (never one of them lost, though both were
+// told stored). The second's data all came before the first's ended.
 TEST_F(PadServiceMachine, TwoUploadsToOneNameAreStoredOneAfterTheOther) {
-    ASSERT_NO_FATAL_FAILURE(pair(PLAT_NET_TABLET2_HOST));
-    const PeerPad other(root.dir(), PLAT_NET_TABLET2_HOST);
+    const PeerPad& other = pad;
     const std::string old = "the file as it was\n";
     const auto apply = [](int32_t cmd, const std::string& before, const std::string& data) {
         return cmd == PAD_CMD_APPEND ? before + data : data;

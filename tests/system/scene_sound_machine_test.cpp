@@ -13,6 +13,7 @@
 #include "platform/peers/peer_tablet.h"
 #include "support/test_pictures.h"
 #include "support/test_root.h"
+#include "system/demo_fonts.h"
 #include "system/kvod_process.h"
 #include "system/remote_press.h"
 #include "system/touch_peer.h"
@@ -61,10 +62,7 @@ void shut_down(KvodProcess& kvod) {
 std::string classic_scene_root() {
     const std::string root = root_with_classic_skins();
     EXPECT_EQ(system(demo_songs_command(root).c_str()), 0);
-    EXPECT_EQ(system(("mkdir -p '" + root + "/mnt/vod_tolm/font' && cp --sparse=always '" + demo_root() +
-                      "/mnt/vod_tolm/font/fnt48chs.txt' '" + root + "/mnt/vod_tolm/font/'")
-                         .c_str()),
-              0);
+    EXPECT_TRUE(link_demo_fonts(root, "fnt48chs.txt"));
     return root;
 }
 

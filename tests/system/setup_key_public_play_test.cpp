@@ -20,8 +20,9 @@
 namespace {
 constexpr int kBackKey = 64;
 constexpr uint64_t kAnsweredWithinMs = 1500;
-// The password page pauses the song it opens over: its first line in the log.
-const std::string kPasswordShown = kPaused;
+// The password page is drawn; the song under it is paused then, or as it starts when the page
+// opened between two songs.
+const std::string kPasswordShown = "the password page is open";
 const std::string kSetupTaken = "IR_KEY = 0x47,";
 const std::string kItemEnded = "(item_end): exit player loop";
 
@@ -84,12 +85,14 @@ void setup_key_at_each_moment(bool classic) {
         std::printf("%s: the password page in %lld ms\n", t.name, shown_ms);
         EXPECT_LE(shown_ms, (long long)kAnsweredWithinMs) << m.kvod.since(from);
         EXPECT_EQ(count_of(m.kvod.since(from), kSetupTaken), 1u) << m.kvod.since(from);
+        // The song under the page is paused, at the latest as the next one starts.
+        ASSERT_TRUE(m.kvod.wait_log(from, kPaused, 15000)) << m.kvod.since(from);
         // Back to the page. Until then the song stood still: the item paused last did not end.
         const size_t before_back = m.kvod.log_size();
         ASSERT_TRUE(press(m.peer, m.kvod, "back", kBackKey));
         const std::string log = m.kvod.err();
         const size_t back = log.find("IR_KEY = 0x40,", before_back);
-        const size_t paused = log.rfind(kPasswordShown, back);
+        const size_t paused = log.rfind(kPaused, back);
         ASSERT_NE(paused, std::string::npos);
         EXPECT_EQ(log.substr(paused, back - paused).find(kItemEnded), std::string::npos) << log.substr(from);
         ASSERT_TRUE(peer_wait_until([&] { return song_goes_on(m.kvod, paused); }, 30000)) << m.kvod.since(from);

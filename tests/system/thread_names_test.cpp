@@ -64,15 +64,16 @@ TEST(KvodThreads, EveryThreadOfAPlayingThreeDMachineIsNamed) {
         }
     }
 
-    // Wake-ups over 5 s of the idle main page (after its first icon switch has begun), with what
-    // each did on the code before (a 10 ms poll, 100 ms naps, 50 ms looks, three a pass).
+    // Wake-ups over 5 s of the idle main page (after its first icon switch has begun): each
+    // thread waits for its wakers, and beside each bound, what the thread would show if it polled
+    // instead (a 10 ms poll, 100 ms naps, 50 ms looks, three a pass).
     ASSERT_TRUE(kvod.wait_for_log("icon switch: index", 60000)) << kvod.err().substr(0, 20000);
     const struct {
         const char* name;
         bool prefix;
         long most;  // in 5 s
     } quiet[] = {
-        {"picture worker", false, 10},  // 500 before
+        {"picture worker", false, 10},  // 500 polling
         {"cloud download", false, 10},  // 50
         {"wechat relay", false, 10},    // 50
         {"playback ", true, 20},        // 200, two files

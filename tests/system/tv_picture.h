@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/display/plat_png.h"
+#include "system/demo_fonts.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
 
@@ -32,16 +33,18 @@ inline bool song_goes_on(const KvodProcess& kvod, size_t paused) {
                                            log.find("(item_end): exit player loop", paused) != std::string::npos);
 }
 
-// The demo machine's songs and the TV's fonts (the 32-pixel one unless others are named; copied
+// The demo machine's songs and the TV's fonts (the 32-pixel one unless others are named; linked
 // from the demo root of the test run) in a root, and with pictures the main menu's service icon.
 // False (with the command in the test's failure) when a copy or a generator failed.
 inline bool make_tv_demo_root(const TestRoot& root, bool pictures, const std::string& fonts = "fnt32chs.txt") {
     const std::string dir = "'" + root.dir() + "'";
-    std::string copy = "mkdir -p " + dir + "/mnt/vod_tolm/font";
     std::istringstream names(fonts);
     for (std::string name; names >> name;)
-        copy += " && cp --sparse=always '" + demo_root() + "/mnt/vod_tolm/font/" + name + "' " + dir + "/mnt/vod_tolm/font/";
-    std::vector<std::string> commands = {demo_songs_command(root.dir()), copy};
+        if (!link_demo_fonts(root.dir(), name)) {
+            ADD_FAILURE() << "the font " << name << " was not linked";
+            return false;
+        }
+    std::vector<std::string> commands = {demo_songs_command(root.dir())};
     if (pictures) commands.push_back(std::string(KVOD_SOURCE_DIR) + "/tools/make-demo-pictures " + dir + "/mnt/vod_tolm/vexo");
     for (const std::string& command : commands) {
         if (system(command.c_str()) != 0) {

@@ -12,6 +12,7 @@
 #include "support/test_media.h"
 #include "support/test_pictures.h"
 #include "support/test_root.h"
+#include "system/demo_fonts.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
 #include "system/touch_peer.h"
@@ -54,11 +55,8 @@ class UsbMediaPagesMachine : public ::testing::Test {
 protected:
     TestRoot root;
     void SetUp() override {
-        const std::string dir = "'" + root.dir() + "'";
-        const std::string fonts = "mkdir -p " + dir + "/mnt/vod_tolm/font && cp --sparse=always '" + demo_root() +
-                                  "/mnt/vod_tolm/font/'fnt*.txt " + dir + "/mnt/vod_tolm/font/";
-        for (const std::string& command : {demo_songs_command(root.dir()), fonts})
-            ASSERT_EQ(system(command.c_str()), 0) << command;
+        ASSERT_EQ(system(demo_songs_command(root.dir()).c_str()), 0);
+        ASSERT_TRUE(link_demo_fonts(root.dir(), "fnt*.txt"));
         place_build_tree(KVOD_TEST_SKIN, root.dir() + "/mnt/vod_tolm/vexo");
         root.write("/proc/partitions",
                    "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n");

@@ -108,9 +108,11 @@ void SendIR_Stop(uint32_t item) {
     send_and_wait(KEY_STOP);
 }
 
-void PostIR_Stop(void) {
-    name_key(KEY_STOP, stop_key_item());
-    g_ir_key_received = KEY_STOP;
+void PostIR_Stop(void) { PostIR_For(KEY_STOP, stop_key_item()); }
+
+void PostIR_For(unsigned char IR_KEY, uint32_t item) {
+    name_key(IR_KEY, item);
+    g_ir_key_received = IR_KEY;
     player_wake();
 }
 

@@ -41,6 +41,8 @@ uint32_t stop_key_item(void);
 void SendIR_Stop(uint32_t item);
 // The stop key posted without waiting, for the item running or handed over now.
 void PostIR_Stop(void);
+// A key posted without waiting, named for that item.
+void PostIR_For(unsigned char IR_KEY, uint32_t item);
 // Sends the front-panel vocal-channel command of the running item; xmode 1 also shows the
 // information banner.
 void MTSwitch_Audio(unsigned char xmode);

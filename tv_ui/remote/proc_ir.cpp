@@ -8,6 +8,7 @@
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/record/record_wizard.h"
 #include "platform/host/bkni.h"
 #include "platform/nexus_platform.h"
 #include "platform/host/plat_clock.h"
@@ -255,6 +256,7 @@ int vexo_change_to_pc(int irkey) {
 }
 
 void vexo_proc_ir(void) {
+    proc_ir_setup_pause_step();
     const uint8_t key = (uint8_t)vexo_change_to_pc(Box_IR);
     Box_IR = 0;
     // A full-screen mode takes every pass and every key until it leaves.
@@ -268,6 +270,7 @@ void vexo_proc_ir(void) {
             DPRINTF(3, "Press DVD-ROM eject key");
             Box_IR = KEY_EJECT_BUTTON;
         }
+        if (copy_disc_flag != 0) record_preview_say_lost();
         return;
     }
     // A key that waits its turn comes back at every pass; it was logged when it came.

@@ -1,5 +1,6 @@
 // What the dispatcher's key groups share: the queued-songs test, the TV display's closing and
 // its banners, the front-panel volume fades.
+#include "core/boot/main_loop_wait.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
@@ -103,6 +104,10 @@ void proc_ir_own_volume_limit(void) {
     if (g_BBEVolume > 100) g_BBEVolume = 100;
 }
 
+namespace {
+bool player_took_pause(void) { return g_ir_key_received != KEY_PAUSE; }
+}  // namespace
+
 bool proc_ir_wait_for(bool (*done)(void), unsigned step_ms, const char* what) {
     const uint64_t until = plat_clock_ms() + PROC_IR_PLAYER_WAIT_MS;
     while (!done()) {
@@ -115,28 +120,79 @@ bool proc_ir_wait_for(bool (*done)(void), unsigned step_ms, const char* what) {
     return true;
 }
 
+namespace {
+// A pause on its way to what plays: whether one was posted, and for which item.
+struct PauseOnItsWay {
+    bool posted = false;
+    uint32_t item = 0;
+};
+
+// One step of pausing what plays; true once an item plays on paused. A pause posted as an item
+// ends is emptied from the slot with it, and one taken as it ends is undone by its end: the next
+// item is paused then. One pause an item, into an empty slot: a pause still waiting there is
+// never doubled, which would play on.
+bool pause_step(PauseOnItsWay& way) {
+    const bool playing = g_song_play_status == 0 && stop_flag == 0;
+    if (playing && g_paused_flag) return true;
+    const uint32_t item = player_running_item();
+    if (playing && (!way.posted || item != way.item) && g_ir_key_received == 0) {
+        way.posted = true;
+        way.item = item;
+        PostIR_For(KEY_PAUSE, item);
+    }
+    return false;
+}
+
+// The password page's pause while it is on its way (main thread only), owed for as long as the
+// key used to wait for an item to run and then for it to pause: a song started later (none came,
+// the operator went on to the menu and plays its test song) is not paused for it.
+bool g_setup_pause_owed;
+PauseOnItsWay g_setup_pause;
+uint64_t g_setup_pause_until;
+constexpr unsigned SETUP_PAUSE_LOOK_MS = 2;
+constexpr unsigned SETUP_PAUSE_OWED_MS = 2 * PROC_IR_PLAYER_WAIT_MS;
+}  // namespace
+
 bool proc_ir_pause_player(void) {
     const uint64_t until = plat_clock_ms() + PROC_IR_PLAYER_WAIT_MS;
-    bool posted = false;
-    uint32_t posted_for = 0;
-    for (;;) {
-        // An item that plays on, paused. A pause posted as an item ends is emptied from the slot
-        // with it, and one taken as it ends is undone by its end: the next item is paused then.
-        const bool playing = g_song_play_status == 0 && stop_flag == 0;
-        if (playing && g_paused_flag) return true;
+    PauseOnItsWay way;
+    while (!pause_step(way)) {
         if (plat_clock_ms() >= until) {
             DPRINTF(2, "the player did not pause an item in %u ms", PROC_IR_PLAYER_WAIT_MS);
             return false;
         }
-        // One pause an item, into an empty slot: a pause still waiting there is never doubled,
-        // which would play on.
-        const uint32_t item = player_running_item();
-        if (playing && (!posted || item != posted_for) && g_ir_key_received == 0) {
-            posted = true;
-            posted_for = item;
-            SendIR_Taken(KEY_PAUSE);
-        } else {
-            BKNI_Sleep(1);
-        }
+        BKNI_Sleep(1);
     }
+    return true;
+}
+
+void proc_ir_setup_pause_begin(void) {
+    g_setup_pause_owed = true;
+    g_setup_pause = PauseOnItsWay{};
+    g_setup_pause_until = plat_clock_ms() + SETUP_PAUSE_OWED_MS;
+    proc_ir_setup_pause_step();
+}
+
+void proc_ir_setup_pause_step(void) {
+    if (!g_setup_pause_owed) return;
+    // A guest's song the pick holds for the setup leaves nothing to pause until it ends.
+    if (g_SetupFlag == 0 || g_handover_head_held || pause_step(g_setup_pause)) {
+        g_setup_pause_owed = false;
+        return;
+    }
+    // A pause still in the slot is let land; none is posted any more.
+    if (plat_clock_ms() >= g_setup_pause_until && g_ir_key_received != KEY_PAUSE) {
+        DPRINTF(2, "the player did not pause an item in %u ms", SETUP_PAUSE_OWED_MS);
+        g_setup_pause_owed = false;
+        return;
+    }
+    vexo_main_loop_due_in(SETUP_PAUSE_LOOK_MS);
+}
+
+void proc_ir_setup_pause_end(void) {
+    if (!g_setup_pause_owed) return;
+    g_setup_pause_owed = false;
+    // A pause posted and not taken yet is let land, so that the page's resume finds it.
+    if (g_setup_pause.posted && g_ir_key_received == KEY_PAUSE)
+        proc_ir_wait_for(player_took_pause, 1, "the player to take the pause");
 }

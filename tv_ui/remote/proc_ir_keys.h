@@ -49,3 +49,11 @@ bool proc_ir_wait_for(bool (*done)(void), unsigned step_ms, const char* what);
 // to PROC_IR_PLAYER_WAIT_MS, false (logged) when none was. Never posts to a paused item or over a
 // pause still waiting, so it never toggles back.
 bool proc_ir_pause_player(void);
+// The password page's pause, without holding the keys: begin() is called as the page opens and
+// posts it when an item plays; step() (every pass) posts it to the item that starts next when
+// the page opened between two songs, until an item plays on paused or the setup is left; end()
+// as the page is left drops it, letting a pause already posted land first so that the page's
+// resume finds the song paused.
+void proc_ir_setup_pause_begin(void);
+void proc_ir_setup_pause_step(void);
+void proc_ir_setup_pause_end(void);

@@ -50,7 +50,6 @@ void skin_gives_way(void) {
     }
 }
 
-bool player_running(void) { return g_song_play_status == 0; }
 bool player_took_key(void) { return g_ir_key_received == 0; }
 bool player_paused(void) { return g_paused_flag; }
 bool restart_done(void) { return song_restart != 1; }
@@ -118,6 +117,7 @@ void open_main_menu(void) {
 void proc_ir_leave_password_page(void) {
     // Out of the setup first: the cleared display then leaves the touch screen too.
     g_SetupFlag = 0;
+    proc_ir_setup_pause_end();
     // Only a paused item is resumed, and none in the hand-over: an item started meanwhile must
     // not be paused instead. A guest's order made meanwhile ends it instead.
     if (g_song_play_status != 1 && g_paused_flag && !palm_order_waiting()) SendIR(KEY_PAUSE);
@@ -141,12 +141,9 @@ void proc_ir_setup_key(void) {
     if (proc_ir_in_setup()) return;
     // Nothing the skin is drawing holds the key: the password page covers the touch screen.
     skin_gives_way();
-    if (!proc_ir_wait_for(player_running, 1, "the player to run an item"))
-        printf("%s %d : g_song_play_status = %d ===============\n", __FILE_NAME__, __LINE__, (int)g_song_play_status);
     MainMenu_Flag = 0;
     Show_AudioEffect_SetupMenu_Flag = 0;
     Show_Message = 0;
-    proc_ir_pause_player();
     ShowScoreTime = 0;
     g_SetupFlag = 1;
     AudioEffect_Timer = 0;
@@ -157,6 +154,10 @@ void proc_ir_setup_key(void) {
     Stop_Marquee();
     TVShow_Password();
     tmp_Multi_PublicPlayFlag = Multi_PublicPlayFlag;
+    DPRINTF(1, "the password page is open, song hand-over state %d", (int)g_song_play_status);
+    // The page is up at once; the song under it is paused as soon as one plays (between two
+    // songs, when the next one starts).
+    proc_ir_setup_pause_begin();
 }
 
 namespace {

@@ -28,6 +28,5 @@ void Read_BoxT26KeyValue(void) {
 
 // Written whole (a failure keeps the old file); the codes stay learned in memory either way.
 void Save_BoxT26KeyValue(void) {
-    if (safe_replace_file(KEY_FILE, BoxT26_KeyValue, sizeof BoxT26_KeyValue) != SAFE_FILE_OK)
-        DPRINTF(1, "%s could not be written", KEY_FILE);
+    safe_replace_file(KEY_FILE, BoxT26_KeyValue, sizeof BoxT26_KeyValue);  // a failure is logged, with why, by the writer
 }

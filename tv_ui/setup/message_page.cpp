@@ -302,10 +302,7 @@ void Save_PersonalizedFile(void) {
         n += len;
         bytes[n++] = '\n';
     }
-    if (safe_replace_file(path, bytes, n) != SAFE_FILE_OK) {
-        fprintf(stderr, "write %s fail !!\n", path);
-        return;
-    }
+    if (safe_replace_file(path, bytes, n) != SAFE_FILE_OK) return;  // the writer logged why
     sync();
     Message_Flag = (signed char)Read_Message();
     if (Message_Flag == 1) Show_Message = 1;

@@ -6,6 +6,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "platform/host/bkni.h"
+#include "strings/setting_unsaved_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/latin_text.h"
 #include "tv_ui/osd_font.h"
@@ -52,14 +53,18 @@ void delete_digit(void) {
 
 // The wrong-entry message for a second, then an empty field on the same page (the key number
 // and its code stay).
-void refuse_entry(void) {
-    DPRINTF(1, "setup password refused");
-    const char* text = msg[18];
+// A word under the field for a second, then the panel again.
+void flash_word(const char* text) {
     if (g_SetupData.Language < '3') show_str32(ERROR_X, ERROR_Y, RED, WHITE, text);
     else Show_System_Message(ERROR_X, ERROR_Y, RED, WHITE, text, 0, __FILE_NAME__, __LINE__, __func__);
     BKNI_Sleep(MESSAGE_MS);
     const int width = Get_String_Length(0, text);
     if (width > 0) TV_FillSurface(ERROR_X, ERROR_Y, width, 32, PANEL);
+}
+
+void refuse_entry(void) {
+    DPRINTF(1, "setup password refused");
+    flash_word(msg[18]);
     clear_echo();
     memset(IPass_NO, 0, sizeof IPass_NO);
     IPass_Count = 0;
@@ -79,6 +84,9 @@ void check_entry(void) {
             fputs("creat new password file fail !!!\n", stderr);
             return;
         }
+        // The operator is told: the password typed before no longer opens the setup.
+        DPRINTF(1, "the reset code put the default setup password back");
+        flash_word(password_reset_msg[0]);
     }
     Read_SystemVolume();
     Show_TVSetupMainMenu();

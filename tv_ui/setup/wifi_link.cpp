@@ -40,7 +40,7 @@ const char* role_device() {
 
 // The address alone, no line end, replaced whole so a power cut never leaves half an address.
 void write_address_file(const char* ip) {
-    if (safe_replace_file(kAddressFile, ip, strlen(ip)) != SAFE_FILE_OK) DPRINTF(1, "write %s fail", kAddressFile);
+    safe_replace_file(kAddressFile, ip, strlen(ip));  // a failure is logged, with why, by the writer
     sync();
 }
 

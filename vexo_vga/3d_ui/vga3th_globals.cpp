@@ -2,7 +2,7 @@
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 
-int vga_setup_flag;
+std::atomic<int> vga_setup_flag{0};  // the main thread writes it; the next-song thread reads it
 vga_3th_main main_3th = [] {
     vga_3th_main m{};
     m.req_icon_switch_index = -1;

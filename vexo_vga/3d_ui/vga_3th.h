@@ -1,7 +1,10 @@
 // 3-D skin shell, as the core calls it.
 #pragma once
+#include <atomic>
 
-extern int vga_setup_flag;  // 1 while a touch-screen setup screen stack is open
+// 1 while a touch-screen setup screen stack is open: the main thread writes it, the next-song
+// thread reads it (a mode that holds playback).
+extern std::atomic<int> vga_setup_flag;
 
 void vga_3th_init(int mode);
 void vga_3th_read_preview_icon(int mode);

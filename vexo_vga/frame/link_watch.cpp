@@ -39,7 +39,7 @@ void vga_strip_link_watch(unsigned now_ms) {
     if (!link_down()) return;
     thread_flag = 0;
     if (vexo_create_thread_check_link_status() != 0) {
-        printf("vexo_create_thread_check_link_status false");
+        printf("vexo_create_thread_check_link_status false\n");
         fflush(stdout);
     }
 }

@@ -45,8 +45,7 @@ void read_common_buttons() {
 void store_settings() {
     char path[64];
     snprintf(path, sizeof path, "%s/%s%s.%s", "/mnt/vod_tolm", "setup", SN, "dat");
-    if (safe_replace_file(path, &g_SetupData, sizeof g_SetupData) != SAFE_FILE_OK)
-        fprintf(stderr, "Error while writing %s\n", path);
+    safe_replace_file(path, &g_SetupData, sizeof g_SetupData);  // a failure is logged, with why, by the writer
     sync();
 }
 

@@ -71,7 +71,7 @@ void place_at_row(int index) {
     } else {
         g_align = 0;
     }
-    DPRINTF(2, "g_preview_x=%d,g_preview_y=%d", g_preview_x, g_preview_y);
+    DPRINTF_TRACE(2, "g_preview_x=%d,g_preview_y=%d", g_preview_x, g_preview_y);
 }
 }  // namespace
 
@@ -94,7 +94,7 @@ void Vexo_Set_Vga_Preview(char* songno, int /*mode*/, int index) {
         vga_preview_stop();
         if (memcmp(songno, old_songno, sizeof old_songno) == 0) return;  // a second press only closes
     }
-    if (vga_close_full_screen_window()) DPRINTF(2, "preview**********************");
+    if (vga_close_full_screen_window()) DPRINTF_TRACE(2, "preview**********************");
     memcpy(old_songno, songno, sizeof old_songno);
     Get_MountCount(0);
     char number[9] = {};
@@ -105,7 +105,7 @@ void Vexo_Set_Vga_Preview(char* songno, int /*mode*/, int index) {
         vga_page_tip(g_VGA_String_Tip[kFileMissing]);
         return;
     }
-    DPRINTF(2, "g_play_preview_path=%s", found);
+    DPRINTF_TRACE(2, "g_play_preview_path=%s", found);
     if (kind == kMp3 || kind == kWav) {
         g_vga_preview_flag = -3;
         vga_page_tip(VGA_3th_other_string[kAudioOnlyTip]);

@@ -116,7 +116,6 @@ void touch_calibration_save(void) {
     char line[96];
     const int n = snprintf(line, sizeof line, "%d %d %d %d %d %d", Rs232_touch_x, Rs232_touch_x_x, Rs232_touch_y,
                            Rs232_touch_y_y, Rs232_touch_type1, Rs232_touch_type);
-    if (safe_replace_file(path, line, (size_t)n) != SAFE_FILE_OK)
-        DPRINTF(1, "[%s,%d] %s: not written", __FILE_NAME__, __LINE__, path);
+    safe_replace_file(path, line, (size_t)n);  // a failure is logged, with why, by the writer
     sync();
 }

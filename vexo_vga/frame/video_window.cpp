@@ -9,6 +9,7 @@
 #include "platform/host/bkni.h"
 #include "playback/preview_player.h"
 #include "playback/vexo_player_tv.h"
+#include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
@@ -45,6 +46,12 @@ NEXUS_Rect rect_of(int x, int y, int w, int h) { return NEXUS_Rect{(int16_t)x, (
 void end_second_video(void) {
     if (g_vga_preview_flag != 3 && g_BG_play_flag <= 0) return;
     if (g_BG_play_flag > 0) {
+        // The player answers only from a running item's loop: between two songs the background
+        // video is stopped here, at once, instead of when the next song starts.
+        if (player_running_item() == 0 && g_vga_preview_flag == 3) {
+            vga_BG_video_stop_();
+            return;
+        }
         g_vga_preview_flag = 2;
         vga_wait_player([] { return g_vga_preview_flag == 2; }, 1, g_pip_wait_ms, "the background video's stop");
     } else {

@@ -21,7 +21,7 @@
 #include "vexo_vga/setup/add_del_song_tab.h"
 
 namespace {
-constexpr int SELECT_NO_SPACE = -1, SELECT_NO_LIST = -2;
+constexpr int SELECT_NO_SPACE = -1, SELECT_NO_LIST = -2, SELECT_OTHER_FORM = -3;
 
 uint32_t stamp_ms() {
     struct timeval tv;
@@ -88,11 +88,19 @@ void draw_bar(batch_add_song_stru* s, int width) {
     s->bar_drawn = width;
 }
 
+void no_space_text(char* text, size_t size) { snprintf(text, size, "%s<%d MB", ADDSONG_MSG[5], (int)BATCH_FIRST_DRIVE_MB); }
+
 void error_screen(batch_add_song_stru* s, BATCH_ADD_SONG_SUB_ENUM sub) {
     s->sub = sub;
     if (sub == BATCH_ADD_SONG_SUB_NO_SPACE) {
         char text[64];
-        snprintf(text, sizeof text, "%s<2048 MB", ADDSONG_MSG[5]);
+        no_space_text(text, sizeof text);
+        init_batch_add_song_error_screen(s, text);
+    } else if (sub == BATCH_ADD_SONG_SUB_OTHER_FORM) {
+        // What the file is not, and what its records should be.
+        char form[64], text[160];
+        snprintf(form, sizeof form, ADDSONG_MSG[30], s->sheet_length);
+        snprintf(text, sizeof text, "%s  %s", ADDSONG_MSG[29], form);
         init_batch_add_song_error_screen(s, text);
     } else {
         init_batch_add_song_error_screen(s, Process_Msg[0]);
@@ -136,20 +144,23 @@ void show_result(batch_add_song_stru* s) {
              s->skipped_missing);
     show(s, &s->index_tip, text);
     // Songs the list's own disk took stay there: said, so the disk is not taken away unawares.
+    // A walk that stopped before the list's end says why in place of the finish.
+    const char* end = s->stop_text[0] != '\0' ? s->stop_text : ADDSONG_MSG[15];
     if (s->added_on_list_drive > 0) {
-        char where[96];
+        char where[96], line[200];
         snprintf(where, sizeof where, ADDSONG_MSG[27], s->added_on_list_drive);
-        snprintf(text, sizeof text, "%s  %s", ADDSONG_MSG[15], where);
-        show(s, &s->speed_tip, text);
+        snprintf(line, sizeof line, "%s  %s", end, where);
+        show(s, &s->speed_tip, line);
     } else {
-        show(s, &s->speed_tip, ADDSONG_MSG[15]);
+        show(s, &s->speed_tip, end);
     }
 }
 
 void build_sub(batch_add_song_stru* s) {
     switch (s->sub) {
         case BATCH_ADD_SONG_SUB_NO_SPACE:
-        case BATCH_ADD_SONG_SUB_OPEN_FILE_ERROR: error_screen(s, s->sub); break;
+        case BATCH_ADD_SONG_SUB_OPEN_FILE_ERROR:
+        case BATCH_ADD_SONG_SUB_OTHER_FORM: error_screen(s, s->sub); break;
         case BATCH_ADD_SONG_SUB_COVER_SONG: init_batch_add_song_cover_screen(s, ADDSONG_MSG[11]); break;
         case BATCH_ADD_SONG_SUB_COPY:
             if (s->copy_mutex == nullptr) {
@@ -177,12 +188,6 @@ void reload_after_batch() {
     Open_FNT();
 }
 
-// Ends the walk in an error sub-screen (the lock is released first, then the worker stopped).
-void walk_fails(batch_add_song_stru* s, std::unique_lock<std::mutex>& hold, BATCH_ADD_SONG_SUB_ENUM sub) {
-    hold.unlock();
-    deinit_batch_add_song_copy_screen(s);
-    error_screen(s, sub);
-}
 
 // True when the list lies on drive (its root begins the list's path, as a whole name).
 bool on_list_drive(const batch_add_song_stru* s, int drive) {
@@ -245,6 +250,16 @@ void end_of_batch(batch_add_song_stru* s, std::unique_lock<std::mutex>& hold) {
     hold.unlock();
 }
 
+// The walk stops before the list's end (the record in hand counted as failed): the end is shown
+// as at the list's end, with why in place of the finish, after the catalogue is loaded again.
+void stop_walk(batch_add_song_stru* s, std::unique_lock<std::mutex>& hold, const char* why_shown,
+               const char* why_logged) {
+    s->failed++;
+    snprintf(s->stop_text, sizeof s->stop_text, "%s", why_shown);
+    DPRINTF(1, "batch add of %s stops at record %d: %s", s->sheet_path, s->copied_song, why_logged);
+    end_of_batch(s, hold);
+}
+
 void copy_walk(batch_add_song_stru* s) {
     if (s->finished != 0) return;
     std::unique_lock<std::mutex> hold(*s->copy_mutex);
@@ -267,7 +282,8 @@ void copy_walk(batch_add_song_stru* s) {
         }
         s->copied_song++;
         if (!batch_record_has_crlf(s->data_ptr, s->sheet_length)) {
-            walk_fails(s, hold, BATCH_ADD_SONG_SUB_OPEN_FILE_ERROR);
+            // The list was looked at whole before the walk: it changed since.
+            stop_walk(s, hold, Process_Msg[0], "the record does not end in CR LF");
             return;
         }
         char text[128];
@@ -298,9 +314,9 @@ void copy_walk(batch_add_song_stru* s) {
         s->song_file_size = (uint64_t)st.st_size;
         const int drive = batch_room_drive(s->dst_hdd, g_MountCount, s->song_file_size);
         if (drive == 0) {
-            fclose(s->song_sheet_fp);
-            s->song_sheet_fp = nullptr;
-            walk_fails(s, hold, BATCH_ADD_SONG_SUB_NO_SPACE);
+            char text[64];
+            no_space_text(text, sizeof text);
+            stop_walk(s, hold, text, "no drive has room for its song and 2 GB more");
             return;
         }
         s->dst_hdd = drive;
@@ -362,6 +378,13 @@ int screen_select(batch_add_song_stru* s) {
     FILE* fp = s->sheet_path[0] != '\0' ? plat_fopen(s->sheet_path, "rb") : nullptr;
     if (fp == nullptr) return SELECT_NO_LIST;
     s->sheet_length = batch_add_record_size(s->sheet_path);
+    // A file of another form would be read out of step: nothing of it is copied.
+    if (!batch_list_form_ok(fp, s->sheet_length)) {
+        DPRINTF(1, "%s is not an add list: its records of %d bytes do not all end in CR LF", s->sheet_path,
+                s->sheet_length);
+        fclose(fp);
+        return SELECT_OTHER_FORM;
+    }
     const bool five = five_digit_list(s);
     unsigned char rec[BATCH_ADD_RECORD_8];
     while (batch_list_next(fp, rec, s->sheet_length) == 1) {
@@ -456,6 +479,7 @@ int vga_batch_add_song_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void* data) {
         file_list_destory(&s->file_list);
         s->sub = chosen == SELECT_NO_SPACE  ? BATCH_ADD_SONG_SUB_NO_SPACE
                  : chosen == SELECT_NO_LIST ? BATCH_ADD_SONG_SUB_OPEN_FILE_ERROR
+                 : chosen == SELECT_OTHER_FORM ? BATCH_ADD_SONG_SUB_OTHER_FORM
                  : chosen == 1              ? BATCH_ADD_SONG_SUB_COVER_SONG
                                             : BATCH_ADD_SONG_SUB_COPY;
         s->cover_flag = 0;

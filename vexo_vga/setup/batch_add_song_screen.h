@@ -15,6 +15,7 @@ enum BATCH_ADD_SONG_SUB_ENUM {
     BATCH_ADD_SONG_SUB_OPEN_FILE_ERROR = 1,
     BATCH_ADD_SONG_SUB_COVER_SONG = 2,
     BATCH_ADD_SONG_SUB_COPY = 3,
+    BATCH_ADD_SONG_SUB_OTHER_FORM = 4,  // the list is not an add list of its name's form
 };
 
 struct batch_add_song_stru {
@@ -58,6 +59,7 @@ struct batch_add_song_stru {
     // Of the songs added, those that went onto the list's own drive (the other drives had no room).
     int added_on_list_drive;
     int finished;
+    char stop_text[96];  // why the walk stopped before the list's end ("" when it went through)
 };
 
 void init_batch_add_song_screen_para(screen_stru* scr);

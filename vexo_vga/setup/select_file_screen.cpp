@@ -9,6 +9,7 @@
 #include <sys/statfs.h>
 
 #include "core/log/vexo_debug.h"
+#include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
 #include "platform/nexus_platform.h"
 #include "strings/vexo_all_strings.h"
@@ -58,7 +59,8 @@ int walk_dir(select_file_stru* s, Visit visit) {
     DIR* d = plat_opendir(s->cur_path);
     if (d == nullptr) return -1;
     int index = 0;
-    while (struct dirent* e = readdir(d)) {
+    // In name order, as every other list of a drive's folders (a disc's folders in the disc's order).
+    while (struct dirent* e = plat_readdir(d)) {
         if (e->d_name[0] == '.') continue;
         char full[SELECT_FILE_PATH];
         // A path the 256-byte fields cannot hold is not listed.
@@ -78,7 +80,7 @@ int walk_dir(select_file_stru* s, Visit visit) {
         }
         index++;
     }
-    closedir(d);
+    plat_closedir(d);
     return index;
 }
 

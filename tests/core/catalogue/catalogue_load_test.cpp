@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -273,4 +274,22 @@ TEST(CatalogueRepair, FiveDigitSongsMoveBackToTheirList) {
     EXPECT_EQ(m.root.read("/mnt/net3/vod_tolm/song_vexo_8.txt"), net3_8);
     EXPECT_FALSE(m.root.exists("/mnt/net3/vod_tolm/test.txt"));
     EXPECT_TRUE(m.root.exists("/mnt/net1/vod_tolm/song_vexo_8.txt"));  // created empty
+}
+
+// A USB disk without song lists is plugged as drive 2: the lists' check and the load leave it as
+// it is, with no command that could only fail on it (a touch in a folder it does not have); a
+// drive that holds lists still gets the missing one made empty.
+TEST(CatalogueRepair, ADriveWithoutListsIsLeftAsItIs) {
+    CatalogueMachine m;
+    empty_catalogue(3, false);
+    std::filesystem::remove_all(m.root.host("/mnt/net2/vod_tolm"));
+    plat_remove("/mnt/net3/vod_tolm/song_vexo_8.txt");
+    plat_remove("/mnt/net3/vod_tolm/song_vexo.txt");
+    Update_SongFile();
+    Open_Song();
+    const std::string ran = m.commands();
+    EXPECT_EQ(ran.find("/mnt/net2/"), std::string::npos) << ran;
+    EXPECT_FALSE(m.root.exists("/mnt/net2/vod_tolm"));
+    EXPECT_TRUE(m.root.exists("/mnt/net3/vod_tolm/song_vexo_8.txt")) << ran;
+    EXPECT_TRUE(m.root.exists("/mnt/net3/vod_tolm/song_vexo.txt")) << ran;
 }

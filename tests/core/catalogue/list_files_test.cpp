@@ -106,10 +106,8 @@ TEST(ListFiles, DeletingSeveralKeysAndFiveDigitKeys) {
     std::string left = root.read("/mnt/vod_tolm/song_vexo.txt");
     EXPECT_EQ(left.size(), 65u);
     EXPECT_EQ(left.substr(0, 5), "00033");
-    // A file that cannot be read is reported, not created.
-    testing::internal::CaptureStdout();
+    // A missing file is not created.
     song_txt_delete("/mnt/vod_tolm/none.txt", "00011", 65, 0, 5);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "write /mnt/vod_tolm/none.txt error\n");
     EXPECT_FALSE(root.exists("/mnt/vod_tolm/none.txt"));
 }
 
@@ -329,4 +327,24 @@ TEST(SongOrder, DisplayOrderPutsTheChineseLanguagesFirst) {
     std::vector<std::string> names;
     for (const SONGDATA& s : t) names.push_back(std::string(s.SongName, strcspn(s.SongName, " ")));
     EXPECT_EQ(names, (std::vector<std::string>{"\xB0\xA1", "AA", "AB", "C", "A", "Z", "BB"}));
+}
+
+// A list that is not there holds nothing to replace or delete (a drive or a USB disk without it):
+// nothing is said of it; a list that is there and cannot be opened is a failure, said with why.
+TEST(ListFiles, AMissingListIsNoFailureButOneThatCannotBeOpenedIs) {
+    TestRoot root;
+    ASSERT_TRUE(std::filesystem::create_directories(root.host("/mnt/net2/vod_tolm/song_vexo_8.txt")));  // a folder for a list
+    const struct {
+        const char* path;
+        bool said;
+    } cases[] = {{"/mnt/net2/vod_tolm/NewAddSong_8.txt", false}, {"/mnt/net2/vod_tolm/song_vexo_8.txt", true}};
+    const std::string record = rec("12345678");
+    for (const auto& c : cases) {
+        CaptureFd out(1), err(2);
+        song_txt_replace(c.path, record.data(), (int)record.size(), 0, 8);
+        song_txt_delete(c.path, "12345678", (int)record.size(), 0, 8);
+        const std::string said = out.finish() + err.finish();
+        EXPECT_EQ(said.find("write " + std::string(c.path) + " error") != std::string::npos, c.said) << said;
+        EXPECT_EQ(said.empty(), !c.said) << said;
+    }
 }

@@ -12,6 +12,7 @@
 #include "platform/host/plat_mount.h"
 #include "playback/vexo_player_tv.h"
 #include "support/test_root.h"
+#include "support/text_count.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/play_list.h"
 
@@ -394,8 +395,11 @@ TEST_F(Settings, AFullDataDiskAtAFirstStartKeepsTheDefaultsInForce) {
     Read_BasicSetting();
     const std::string said = err.finish();
     plat_mount_clear_space();
-    EXPECT_NE(said.find("Create default password file fail!!"), std::string::npos) << said;
-    EXPECT_NE(said.find("create default /mnt/vod_tolm/basicsetting123456789.dat fail!!"), std::string::npos) << said;
+    // Each failure said once, with why.
+    for (const char* file : {"/mnt/vod_tolm/password123456789.dat", "/mnt/vod_tolm/basicsetting123456789.dat"}) {
+        EXPECT_EQ(occurrences(said, std::string("can't replace ") + file + ": No space left on device"), 1u) << said;
+        EXPECT_EQ(occurrences(said, file), 2u) << said;  // the file missing, the file not made
+    }
     EXPECT_EQ(std::string(loaded, 6), std::string(Password, 6));
     EXPECT_FALSE(root.exists(kPassword));
     EXPECT_FALSE(root.exists(kBasic));

@@ -155,11 +155,12 @@ TEST_F(DiscReader, VideoCdSourceList) {
         std::vector<unsigned> tracks;  // of the items, by disc_item_cell
         std::vector<long long> sizes;
         int examined;
+        int unlisted;  // files left out of the list, each said
     } cases[] = {
         {"size rule and track table",
          vcd({10000000, 10000000, 9090909, 9090910}, {4513, 4512, 4513, 4513}, "rules"), 1, {2, 5},
-         {11000000, 10000001}, 4},
-        {"24 entries", vcd(small, {}, "many"), -1, {}, {}, 23},
+         {11000000, 10000001}, 4, 2},
+        {"24 entries", vcd(small, {}, "many"), -1, {}, {}, 23, 23},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,6 +169,7 @@ TEST_F(DiscReader, VideoCdSourceList) {
         EXPECT_EQ(CD_Flag, 1);
         EXPECT_EQ(copy_icount, c.last);
         EXPECT_EQ(ricount, c.examined);
+        EXPECT_EQ(disc_unlisted_tracks, c.unlisted);
         std::vector<unsigned> tracks;
         std::vector<long long> sizes;
         for (int i = 0; i <= copy_icount; i++) {

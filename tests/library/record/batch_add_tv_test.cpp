@@ -55,7 +55,9 @@ TEST_F(BatchAddTv, TheListReaderTakesWholeRecordsUpToNineHundred) {
     } cases[] = {
         {"901 records", [&] { std::string s; for (int i = 0; i < 901; i++) s += good; return s; }(), 1, 900},
         {"first record without CR LF", list_record("12345", 65, false) + good, 2, 0},
-        {"a later record without CR LF", good + list_record("12346", 65, false), 1, 2},
+        {"a later record without CR LF", good + list_record("12346", 65, false) + good, 2, 0},
+        // Each record followed by an empty line: the first reads well, the others out of step.
+        {"records of 67 bytes", good + "\r\n" + list_record("12346", 65) + "\r\n", 2, 0},
         {"a short tail", good + "123", 1, 1},
         {"empty", "", 1, 0},
     };
@@ -74,7 +76,7 @@ TEST_F(BatchAddTv, TheListReaderTakesWholeRecordsUpToNineHundred) {
 TEST_F(BatchAddTv, FiveDigitSongsAreMatchedByNameAndFiledUnderTheirNumbers) {
     catalogue_of({"00099999"});
     root().write("/mnt/net2/pack/add_song.txt", list_record("12345", 65) + list_record("23456", 65) +
-                                                    list_record("34567", 65) + list_record("45678", 65, false) +
+                                                    list_record("34567", 65) + list_record("45678", 65) +
                                                     list_record("9x999", 65));
     file("/mnt/net2/pack/12345.MPG", 300000);  // on a case-sensitive disk: opened as listed
     file("/mnt/net2/pack/23456_a.mpg", 10);    // neither matches 23456
@@ -88,7 +90,7 @@ TEST_F(BatchAddTv, FiveDigitSongsAreMatchedByNameAndFiledUnderTheirNumbers) {
     const bool mpg = root().exists(media_path(1, "00034567", "mpg")), avi = root().exists(media_path(1, "00034567", "avi"));
     EXPECT_NE(mpg, avi) << "matched once";
     EXPECT_TRUE(root().exists(media_path(1, "00045678", "dat")));
-    // Filed records end in CR LF, the one listed without it too.
+    // Filed records end in CR LF.
     const std::string vexo = lists(1, "song_vexo.txt");
     ASSERT_EQ(vexo.size(), 3u * 65);
     EXPECT_EQ(vexo.substr(0, 5), "12345");
@@ -98,7 +100,8 @@ TEST_F(BatchAddTv, FiveDigitSongsAreMatchedByNameAndFiledUnderTheirNumbers) {
     EXPECT_EQ(lists(1, "NewAddSong.txt"), vexo);
     EXPECT_TRUE(names("/mnt/net1/song", "s-").empty()) << "no temporary left";
     EXPECT_EQ(g_local_song_cnt, 3u) << "catalogue loaded from the lists";
-    EXPECT_EQ(count_of(log, "Read Song fail"), 1) << "23456 has no file";
+    EXPECT_EQ(count_of(log, "No song file"), 1) << "23456 has no file";
+    EXPECT_EQ(count_of(log, "Read Song fail"), 0) << "no file failed its read";
     EXPECT_EQ(copy_del_keyflag, 0) << "the add and delete page was drawn again";
     EXPECT_EQ(SetupPageFlag, 2);
 }
@@ -166,16 +169,20 @@ TEST_F(BatchAddTv, SongsAlreadyThereAreLeftWithoutAnOverwrite) {
     }
 }
 
+// The stick is never the target; a song drive with less room than the touch's batch add asks for
+// is refused with the same words the touch says of it.
 TEST_F(BatchAddTv, TheStickIsNeverTheTarget) {
-    plat_mount_set_space("/mnt/net1", 500 * MB, 10000 * MB);
-    plat_mount_set_space("/mnt/net2", 90000 * MB, 100000 * MB);
-    root().write("/mnt/net2/pack/add_song.txt", list_record("12345", 65));
-    file("/mnt/net2/pack/12345.mpg", 10);
-    const std::string log = add_from("/mnt/net2/pack");
-    EXPECT_NE(log.find("HDD Avaliable too less"), std::string::npos);
-    EXPECT_NE(log.find("HDD Space<1024 MB"), std::string::npos);
-    EXPECT_FALSE(root().exists("/mnt/net2/song"));
-    EXPECT_FALSE(root().exists("/mnt/net1/song/1/23/12345.mpg"));
+    for (unsigned long long free_mb : {500ull, 1500ull}) {
+        plat_mount_set_space("/mnt/net1", free_mb * MB, 10000 * MB);
+        plat_mount_set_space("/mnt/net2", 90000 * MB, 100000 * MB);
+        root().write("/mnt/net2/pack/add_song.txt", list_record("12345", 65));
+        file("/mnt/net2/pack/12345.mpg", 10);
+        const std::string log = add_from("/mnt/net2/pack");
+        EXPECT_NE(log.find("HDD Avaliable too less"), std::string::npos) << free_mb;
+        EXPECT_NE(log.find("HDD Space<2048 MB"), std::string::npos) << free_mb;
+        EXPECT_FALSE(root().exists("/mnt/net2/song")) << free_mb;
+        EXPECT_FALSE(root().exists("/mnt/net1/song/1/23/12345.mpg")) << free_mb;
+    }
 }
 
 TEST_F(BatchAddTv, AListThatCannotBeUsedEndsTheJob) {
@@ -184,7 +191,9 @@ TEST_F(BatchAddTv, AListThatCannotBeUsedEndsTheJob) {
         std::string list;
         const char* text;
     } cases[] = {
-        {"first record without CR LF", list_record("12345", 65, false), "Open Songlist fail"},
+        {"first record without CR LF", list_record("12345", 65, false), "Not an add list; none added"},
+        {"records of 67 bytes", list_record("12345", 65) + "\r\n" + list_record("12346", 65) + "\r\n",
+         "Not an add list; none added"},
         {"no whole record", "1234", "Open Songlist fail"},
         {"nothing matched", list_record("12345", 65), "No Data"},
     };
@@ -249,7 +258,8 @@ TEST_F(BatchAddTv, AFileGoneBeforeItsCopyIsPassedOver) {
     const std::string log = add_from("/mnt/net2/pack");
     EXPECT_TRUE(root().exists("/mnt/net1/song/2/34/23456.mpg"));
     EXPECT_FALSE(root().exists("/mnt/net1/song/3/45/34567.mpg"));
-    EXPECT_EQ(count_of(log, "Read Song fail"), 2);
+    EXPECT_EQ(count_of(log, "No song file"), 1) << "11111";
+    EXPECT_EQ(count_of(log, "Read Song fail"), 1) << "34567";
     EXPECT_EQ(lists(1, "song_vexo.txt"), list_record("23456", 65));
 }
 }  // namespace

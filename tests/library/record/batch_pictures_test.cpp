@@ -123,6 +123,35 @@ TEST_F(BatchPictures, TheBatchDeleteOfAFileOfAnotherForm) {
     g_GBKToBIG5Index = nullptr;
 }
 
+// A list of another form under an add list's name (records of 67 bytes), in each UI language:
+// nothing copied, and the page says what the file is not and what its records should be.
+TEST_F(BatchPictures, TheBatchAddOfAFileOfAnotherForm) {
+    ASSERT_TRUE(place_test_fonts(root().host("/mnt/vod_tolm/font"), "fnt32cht.txt fnt48cht.txt gbkbig5.ind"));
+    Close_FNT();
+    Open_FNT();
+    OpenGBKToBIG5Index();
+    catalogue_of({"00099999"});
+    root().write("/mnt/net2/list/add_song.txt",
+                 list_record("12345", 65) + "\r\n" + list_record("23456", 65) + "\r\n");
+    file("/mnt/net2/list/12345.mpg", 10);
+    file("/mnt/net2/list/23456.mpg", 10);
+    chosen_dir("/mnt/net2/list");
+    for (const auto& [language, picture] : {std::pair{'0', "batch_add_other_form.png"},
+                                            std::pair{'1', "batch_add_other_form_traditional.png"},
+                                            std::pair{'2', "batch_add_other_form_english.png"}}) {
+        g_SetupData.Language = language;
+        Change_Message();
+        g_page_shots = {picture};
+        BatchAddSong_Analysis(2);
+        EXPECT_TRUE(g_page_shots.empty()) << picture;
+        EXPECT_FALSE(root().exists("/mnt/net1/song/1/23/12345.mpg")) << picture;
+    }
+    g_SetupData.Language = '2';
+    Change_Message();
+    NEXUS_Memory_Free(g_GBKToBIG5Index);
+    g_GBKToBIG5Index = nullptr;
+}
+
 TEST_F(BatchPictures, TheAddResultAndTheDiscWithoutAList) {
     catalogue_of({"00012345"});
     root().write("/mnt/net2/pack/add_song.txt",

@@ -24,11 +24,13 @@ TEST(BatchTvListFuzzCorpus, SeedsAndSavedInputsRunCleanly) {
     TestRoot root;
     ASSERT_EQ(batch_tv_list_fuzz_prepare(), 0);
     const Corpus corpora[] = {
-        // Three records: the last one's missing line end does not end the list.
+        // Three records and a tail that is no record. A record anywhere without its line end,
+        // or records of another size, refuse the whole list.
         {"batch_tv_add_corpus", batch_tv_add_fuzz_one, batch_tv_add_fuzz_seed, 3,
-         {{"five_first_without_line_end", 0},  // the whole list refused
-          {"eight_later_without_line_end", 3},
-          {"five_short_tail_and_bad_number", 2}}},  // the tail is no record
+         {{"five_first_without_line_end", 0},
+          {"eight_later_without_line_end", 0},
+          {"five_67_byte_records", 0},
+          {"five_short_tail_and_bad_number", 2}}},
         // Three of the stand-in catalogue's numbers: the one listed twice counts once, the
         // unknown one not, and after the LF-only line the list is out of step.
         {"batch_tv_del_corpus", batch_tv_del_fuzz_one, batch_tv_del_fuzz_seed, 3,

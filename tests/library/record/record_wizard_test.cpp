@@ -558,6 +558,25 @@ TEST_F(RecordWizard, PagesForAPersonToLookAt) {
     press('1');
     press(DOWN);
     snapshot("record_wizard_detail_singer.png");
+    // The source list's two keys sit inside the light panel under the preview (x 400 to 648,
+    // down to y 381), in dark letters, in each UI language.
+    for (const char language : {'0', '1', '2'}) {
+        g_SetupData.Language = language;
+        Change_Message();
+        MTCopy_Check_Message();
+        snapshot((std::string("record_wizard_disc_review_") + language + ".png").c_str());
+        int inside = 0, outside = 0;
+        for (int y = 286; y < 400; y++)
+            for (int x = 370; x < 700; x++) {
+                const uint32_t c = osd(x, y);
+                if ((c & 0xFF) <= 0xC0 || ((c >> 16) & 0xFF) >= 0x40) continue;  // blue letters only
+                (x >= 400 && x < 648 && y < 381 ? inside : outside)++;
+            }
+        EXPECT_GT(inside, 200) << language;
+        EXPECT_EQ(outside, 0) << language;
+    }
+    g_SetupData.Language = '2';
+    Change_Message();
 }
 
 // ---- The disc source list ----

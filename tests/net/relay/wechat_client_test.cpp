@@ -13,8 +13,11 @@
 #include "net/relay/wechat.h"
 #include "platform/host/plat_cmdserver.h"
 #include "platform/host/plat_resolve.h"
+#include "platform/host/plat_fs.h"
 #include "platform/peers/peer_relay.h"
 #include "support/manual_clock.h"
+#include "support/test_root.h"
+#include "support/text_count.h"
 #include "../tablet/tablet_rig.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd/marquee_stand_in.h"
@@ -178,6 +181,21 @@ TEST_F(WechatClient, SendsACompressedCatalogueFile) {
     ASSERT_FALSE(bz2.empty());
     EXPECT_EQ(bz2.compare(0, 3, "BZh"), 0);
     EXPECT_EQ(got, machine(0x02, [&] { Bytes b = le32((uint32_t)bz2.size()); b.insert(b.end(), bz2.begin(), bz2.end()); return b; }()));
+}
+
+// A catalogue file that cannot be read to its end is not passed off as sent: the relay gets less
+// than the length announced, and the connection is made anew (the relay would take what follows
+// for the rest of the file).
+TEST_F(WechatClient, AFileThatCannotBeReadToItsEndEndsTheConnection) {
+    connect_relay();
+    plat_fs_fail_reads_at((DIR + "pad_singer_vexo_w.txt.bz2").c_str(), 20);
+    CaptureFd log(2);
+    const Bytes got = ask(PeerRelay::frame(0xF4));
+    const std::string said = log.finish();
+    plat_fs_clear_read_faults();
+    EXPECT_LE(got.size(), 8u + 20u);
+    EXPECT_EQ(occurrences(said, "wechat file /mnt/vod_tolm/pad_singer_vexo_w.txt.bz2 could not be read to its end"), 1u) << said;
+    EXPECT_EQ(occurrences(said, "failed: reconnect"), 1u) << said;
 }
 
 TEST_F(WechatClient, TheFirstBindIdIsRefusedTheNextBinds) {

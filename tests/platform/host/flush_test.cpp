@@ -1,56 +1,81 @@
-// The machine's flush (sync() after its writes, and the "sync" command line) must not wait for
-// the host's other writers: a shutdown ends with one under the watchdog's limit, and a setting
-// saved while a build or a big copy runs beside the machine must not hold up the keys.
-#include <chrono>
-#include <cstdint>
-#include <cstdlib>
-#include <fcntl.h>
+// The machine's flush (sync() after its writes, and the "sync" command line) must not flush the
+// host's file systems: such a flush waits for every other writer of the host (seconds under a
+// build or a big copy), which a shutdown under the watchdog's limit, or a key answered while a
+// setting is saved, cannot afford.
+#include <csignal>
+#include <cstddef>
 #include <functional>
 #include <gtest/gtest.h>
-#include <string>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 #include "platform/host/plat_cmdserver.h"
 #include "support/test_root.h"
 
 namespace {
-// Leaves bytes megabytes of unflushed data in a host file on the root's file system, as another
-// process of the host would.
-bool leave_host_backlog(const std::string& path, size_t megabytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const std::vector<char> chunk(1 << 20, 'x');
-    bool ok = true;
-    for (size_t i = 0; i < megabytes && ok; ++i) ok = write(fd, chunk.data(), chunk.size()) == (ssize_t)chunk.size();
-    return close(fd) == 0 && ok;
+// Ends the calling process, and every process it starts, at a system call that flushes a host
+// file system (sync, syncfs). False when the kernel refuses the filter.
+bool forbid_host_flushes() {
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_sync, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_syncfs, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{(unsigned short)(sizeof code / sizeof code[0]), code};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-int64_t ms_taken(const std::function<void()>& step) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+// The wait status of a child process that runs flush under forbid_host_flushes(): exit 0 when
+// flush returned 0, 1 when it returned another value, 2 when the filter was refused.
+int status_of_watched(const std::function<int()>& flush) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!forbid_host_flushes()) _exit(2);
+        _exit(flush() == 0 ? 0 : 1);
+    }
+    int status = -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return status;
 }
 }  // namespace
 
-TEST(MachineFlush, DoesNotWaitForTheHostsOtherWrites) {
+TEST(MachineFlush, FlushesNoHostFileSystem) {
     TestRoot root;
     root.write("/mnt/vod_tolm/setup.dat", "saved");
+    enum Outcome { kDone, kEnded, kToolEnded };
     struct Case {
         const char* name;
-        std::function<void()> flush;
+        std::function<int()> flush;
+        Outcome outcome;
     } cases[] = {
-        {"sync()", [] { sync(); }},
-        {"the sync command", [] { EXPECT_EQ(plat_shell_run("sync"), 0); }},
+        // The watch sees a host flush, in the process and in a tool it starts.
+        {"the host's own sync", [] { return (int)syscall(SYS_sync); }, kEnded},
+        {"a tool's flush of the file system", [] { return plat_shell_run("sync -f /mnt/vod_tolm/setup.dat"); }, kToolEnded},
+        {"sync()",
+         [] {
+             sync();
+             return 0;
+         },
+         kDone},
+        {"the sync command", [] { return plat_shell_run("sync"); }, kDone},
     };
-    const std::string backlog = root.dir() + "/host-backlog";
     for (const Case& c : cases) {
-        // Half a gigabyte takes a host flush a good part of a second even on a fast idle disk.
-        ASSERT_TRUE(leave_host_backlog(backlog, 512)) << c.name;
-        const int64_t ms = ms_taken(c.flush);
-        unlink(backlog.c_str());
-        EXPECT_LT(ms, 100) << c.name << " waited for the host's writes";
-        // What the machine wrote stays as it was.
-        EXPECT_EQ(root.read("/mnt/vod_tolm/setup.dat"), "saved") << c.name;
+        SCOPED_TRACE(c.name);
+        const int status = status_of_watched(c.flush);
+        ASSERT_NE(status, -1);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "the kernel refused the filter";
+        const bool ended = WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        switch (c.outcome) {
+            case kDone: EXPECT_EQ(code, 0) << (ended ? "flushed a host file system" : "failed") << ", status " << status; break;
+            case kEnded: EXPECT_TRUE(ended) << "status " << status; break;
+            case kToolEnded: EXPECT_EQ(code, 1) << "status " << status; break;
+        }
     }
 }

@@ -118,18 +118,88 @@ TEST_F(Dispatcher, SetupKeyOpensThePasswordPageOnlyWithNothingQueued) {
         press(71);
         EXPECT_EQ(g_SetupFlag, c.opens ? 1 : 0);
         // Opening the page pauses the running item.
+        if (c.opens) {
+            EXPECT_TRUE(passes_until([&] { return !player.taken().empty(); }));
+        }
         EXPECT_EQ(player.taken(), c.opens ? std::vector<int>{89} : std::vector<int>{});
     }
 }
 
-// A player between items takes no key for a while: the pause is posted again until it is
-// taken, once, so the page never opens over a running item.
+// A player busy for a while takes no key: the page opens at once and its pause waits in the
+// slot until taken, once.
 TEST_F(Dispatcher, SetupKeyPausesAPlayerThatTakesTheKeyLate) {
     PlayerStandIn player(1500);
     press(71);
     EXPECT_EQ(g_SetupFlag, 1);
+    EXPECT_TRUE(player.taken().empty());
+    EXPECT_TRUE(passes_until([&] { return !player.taken().empty() && g_ir_key_received == 0; }));
     EXPECT_EQ(player.taken(), std::vector<int>{89});
     EXPECT_EQ(g_ir_key_received, 0);
+}
+
+// The setup key between two songs: the password page is up on the key's own pass, before the
+// next song starts, and that song is paused under it as it starts. Back before it starts owes
+// it nothing: it plays on.
+TEST_F(Dispatcher, BetweenTwoSongsThePasswordPageOpensAtOnceAndTheNextSongStartsPaused) {
+    auto tv = [](int x, int y) { return static_cast<uint32_t*>(g_TV_surface_addr)[y * 720 + x]; };
+    for (bool back_first : {false, true}) {
+        SCOPED_TRACE(back_first ? "back before the song starts" : "the song starts under the page");
+        reset_keys_state();
+        PlayerStandIn player;
+        g_song_play_status = 1;  // the next song wanted
+        g_player_running_item = 0;
+        const uint64_t pressed = plat_clock_ms();
+        press(71);
+        EXPECT_LT(plat_clock_ms() - pressed, 1000u);
+        ASSERT_EQ(g_SetupFlag, 1);
+        EXPECT_EQ(tv(100, 400), 0xFF0080C0u);  // the page's panel
+        EXPECT_EQ(g_ir_key_received, 0);       // nothing plays to be paused yet
+        if (back_first) press(64);
+        // The next song starts.
+        g_player_running_item = 8;
+        g_song_play_status = 0;
+        if (back_first) {
+            for (int i = 0; i < 20; i++) passes_until([] { return false; }, 1);
+            EXPECT_EQ(g_SetupFlag, 0);
+            EXPECT_FALSE(g_paused_flag);
+            EXPECT_TRUE(player.taken().empty());
+        } else {
+            ASSERT_TRUE(passes_until([&] { return !player.taken().empty(); }));
+            EXPECT_TRUE(g_paused_flag);
+            EXPECT_EQ(g_SetupFlag, 1);
+            press(64);
+            EXPECT_EQ(g_SetupFlag, 0);
+            EXPECT_TRUE(passes_until([&] { return player.taken().size() == 2; }));
+            EXPECT_EQ(player.taken(), (std::vector<int>{89, 89}));
+            EXPECT_FALSE(g_paused_flag);
+        }
+    }
+    g_player_running_item = 0;
+}
+
+// The setup key while nothing plays and nothing comes: its pause is owed for as long as the key
+// used to wait for an item to run and pause, not for good, so that a song started much later
+// (the setup's test song, once the operator is in the menu) plays on.
+TEST_F(Dispatcher, APasswordPageOpenedWithNothingPlayingOwesItsPauseOnlyForAWhile) {
+    const unsigned owed_ms = 2 * PROC_IR_PLAYER_WAIT_MS;
+    for (const unsigned later_ms : {owed_ms - 100, owed_ms + 100}) {
+        SCOPED_TRACE(later_ms);
+        reset_keys_state();
+        g_song_play_status = 1;  // nothing runs
+        g_player_running_item = 0;
+        press(71);
+        ASSERT_EQ(g_SetupFlag, 1);
+        plat_clock_advance_us(later_ms * 1000ull);
+        passes_until([] { return false; }, 1);
+        g_player_running_item = 9;  // a song starts
+        g_song_play_status = 0;
+        passes_until([] { return false; }, 1);
+        EXPECT_EQ((int)g_ir_key_received, later_ms < owed_ms ? 89 : 0);  // the pause key posted, or none
+        g_ir_key_received = 0;
+        press(64);
+        EXPECT_EQ(g_SetupFlag, 0);
+    }
+    g_player_running_item = 0;
 }
 
 namespace {
@@ -226,6 +296,7 @@ TEST_F(Dispatcher, TheSetupPausesTheNextItemWhenTheOneItWasMeantForEnds) {
         EndingItem player(c.how);
         press(71);
         EXPECT_EQ(g_SetupFlag, 1);
+        EXPECT_TRUE(passes_until([&] { return player.taken().size() == c.taken.size() && g_paused_flag; }));
         EXPECT_TRUE(g_paused_flag);
         EXPECT_EQ(g_player_running_item, c.how == End::PlaysOn ? 7u : 8u);
         EXPECT_EQ(player.taken(), c.taken);
@@ -267,6 +338,7 @@ TEST_F(Dispatcher, TheBusySkinGivesWayToTheSetupKeyWithThePasswordBehindIt) {
         EXPECT_EQ(g_SetupFlag, 1);
         EXPECT_EQ(g_pip_status, 2);
         EXPECT_EQ(main_3th.req_icon_switch_index, -1);
+        EXPECT_TRUE(passes_until([&] { return !player.taken().empty(); }));
         EXPECT_EQ(player.taken(), std::vector<int>{89});
         for (int i = 0; i < 3; i++) pass();
         EXPECT_EQ(std::string(IPass_NO, (size_t)IPass_Count), "592");
@@ -372,10 +444,11 @@ TEST_F(Dispatcher, PasswordPageClosesOnBackOrSetupAndTheSongGoesOn) {
         press(71);
         ASSERT_EQ(g_SetupFlag, 1);
         EXPECT_EQ(tv(100, 400), 0xFF0080C0u);  // the page's panel
-        g_paused_flag = true;                  // the player took the pause
+        ASSERT_TRUE(passes_until([&] { return !player.taken().empty(); }));  // the player took the pause
         press(key);
         EXPECT_EQ(g_SetupFlag, 0);
         EXPECT_EQ(tv(100, 400), 0u);
+        EXPECT_TRUE(passes_until([&] { return player.taken().size() == 2; }));
         EXPECT_EQ(player.taken(), (std::vector<int>{89, 89}));
     }
     g_paused_flag = false;

@@ -4,6 +4,7 @@
 // test starts the stand-in player below.
 #pragma once
 #include <cstring>
+#include <functional>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -119,6 +120,19 @@ protected:
     static void press(uint8_t key) {
         Box_IR = key;
         vexo_proc_ir();
+    }
+    // Key-less passes of the dispatcher, 1 ms of real time apart, until done() (true) or
+    // real_ms passed (false): what it does on later passes (a pause it owes) meets a player
+    // thread that runs in real time.
+    static bool passes_until(const std::function<bool()>& done, unsigned real_ms = 5000) {
+        const uint64_t until = plat_real_ms() + real_ms;
+        for (;;) {
+            Box_IR = 0;
+            vexo_proc_ir();
+            if (done()) return true;
+            if (plat_real_ms() >= until) return false;
+            usleep(1000);
+        }
     }
     // Digits as the remote's digit keys, then the closing key (0: none).
     static void type(const std::string& digits, uint8_t closing = 81) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/settings/side_settings.h"
+#include "support/text_count.h"
 #include "library/record/roman_word.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/setup/page_keys.h"
@@ -225,8 +226,10 @@ TEST_F(MessagePage, SavedLinesAreTheirBytesEachEndedByOneLineFeed) {
     snprintf(Personalized_Msg[0], 21, "%s", "NEW");
     testing::internal::CaptureStderr();
     Save_PersonalizedFile();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("write /mnt/vod_tolm/personalized123456789.txt fail !!\n"),
-              std::string::npos);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(said, "/mnt/vod_tolm/personalized123456789.txt"), 1u) << said;  // once, with why
+    EXPECT_NE(said.find("can't replace /mnt/vod_tolm/personalized123456789.txt: Is a directory"), std::string::npos)
+        << said;
     EXPECT_EQ(std::string(Message[0]), std::string(20, 'Z'));
     EXPECT_TRUE(std::filesystem::is_directory(links.root.host(kMessageFile)));
 }

@@ -105,6 +105,12 @@ TEST_F(PasswordPage, TheResetCodePutsTheDefaultPasswordBack) {
         type(reset_code());
         EXPECT_EQ(g_SetupFlag, 2);
         EXPECT_EQ(links.root.read(kPasswordFile), std::string(Password));
+        // The page says for a second that the default password is back, under the field.
+        ASSERT_GE(shots().size(), 1u);
+        EXPECT_EQ(shots()[0].ms, 1000u);
+        EXPECT_GT(shots()[0].count(312, 270, 312 + 16 * 14, 302, reddish), 0);
+        if (!stored_is_code) snapshot("setup_password_reset.png", shots()[0].px.data());
+        shots_clear();
         struct stat st {};
         ASSERT_EQ(stat(links.root.host(kPasswordFile).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);

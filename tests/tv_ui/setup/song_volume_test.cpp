@@ -145,7 +145,10 @@ TEST_F(SongVolume, AMissingChartIsSkippedAndTheOthersRewritten) {
     SONGDATA changed = capped(C);
     replace_song_info(&changed);
     fflush(stdout);
-    EXPECT_NE(out.finish().find("write /mnt/vod_tolm/top3_8.txt error\n"), std::string::npos);
+    // A list that is not there holds nothing to change: the save that worked says no failure.
+    const std::string said = out.finish();
+    EXPECT_EQ(said.find("top3_8.txt"), std::string::npos) << said;
+    EXPECT_EQ(said.find("error"), std::string::npos) << said;
     for (const auto& [path, bytes] : lists(&changed)) {
         if (path != "/mnt/vod_tolm/top3_8.txt") {
             EXPECT_EQ(links.root.read(path), bytes) << path;

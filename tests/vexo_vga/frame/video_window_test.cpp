@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "platform/display/nexus_video_window.h"
+#include "platform/host/plat_clock.h"
+#include "tv_ui/remote/key_injection.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
@@ -73,6 +75,39 @@ TEST_F(VideoWindow, FullScreenModesOpenWindowZeroOnceAndHoleTheWholeScreen) {
         g_window_VGA_Preview = nullptr;
         pip_open_flag = 0;
     }
+}
+
+// The skin's background video gives window 0 up as the video fills the screen (the setup key's
+// page): between two songs, when the player answers no request, it is stopped at once; while a
+// song runs, the player is asked to stop it.
+TEST_F(VideoWindow, FullScreenStopsTheBackgroundVideoAtOnceBetweenTwoSongs) {
+    const unsigned kept_wait = g_pip_wait_ms;
+    g_pip_wait_ms = 200;
+    const struct {
+        const char* name;
+        uint32_t running;
+        int flag_after;
+    } cases[] = {{"between two songs", 0, 0}, {"a song runs", 7, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_player_running_item = c.running;
+        g_BG_play_flag = 1;
+        g_vga_preview_flag = 3;
+        const uint64_t start = plat_real_ms();
+        Vexo_Set_Pip_Position(0, 0, kW, kH, 1);
+        if (c.running == 0) {
+            EXPECT_LT(plat_real_ms() - start, (uint64_t)g_pip_wait_ms);
+        }
+        EXPECT_EQ((int)g_vga_preview_flag, c.flag_after);
+        EXPECT_EQ(g_BG_play_flag, 0);
+        ASSERT_NE(g_window_VGA_Preview, nullptr);
+        NEXUS_VideoWindow_Close(g_window_VGA_Preview);
+        g_window_VGA_Preview = nullptr;
+        pip_open_flag = 0;
+    }
+    g_player_running_item = 0;
+    g_vga_preview_flag = 0;
+    g_pip_wait_ms = kept_wait;
 }
 
 TEST_F(VideoWindow, BackFromFullScreenRestoresThePageWithTheHoleInTheRow) {

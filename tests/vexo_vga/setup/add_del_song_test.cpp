@@ -1,3 +1,4 @@
+#include <algorithm>
 // The add and delete songs tab, the file chooser and the batch add and delete screens, driven by
 // taps on the generated skins over generated disks.
 #include <gtest/gtest.h>
@@ -229,6 +230,11 @@ TEST_F(AddDelSong, ChooserPagesHiddenLinksAndPicks) {
     snapshot("select_file_roots.png");
     tap(chooser_row(0));
     EXPECT_EQ(s->all_count, 30);
+    // The stick's folders and files in name order, byte by byte, whatever order they were made in.
+    std::vector<std::string> names;
+    for (int r = 0; r < s->cur_count; r++) names.push_back(s->file_name[r]);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << ::testing::PrintToString(names);
+    EXPECT_EQ(names.front(), "add_song.txt");
     const int rows[3] = {14, 14, 2};
     for (int p = 0; p < 3; p++) {
         EXPECT_EQ(s->cur_count, rows[p]) << p;
@@ -416,12 +422,19 @@ TEST_F(AddDelSong, NoDriveWithRoomSaysHddSpace) {
         }
         batch_add_song_stru* s = push_batch_add("/mnt/net2/add_song.txt");
         EXPECT_EQ(s->sub == BATCH_ADD_SONG_SUB_NO_SPACE, c.at_start) << c.what;
-        run_while([&] { return s->sub == BATCH_ADD_SONG_SUB_COPY; });
-        EXPECT_EQ(s->sub, BATCH_ADD_SONG_SUB_NO_SPACE) << c.what;
-        EXPECT_EQ(text_of(s->tip), "HDD Space<2048 MB") << c.what;
-        // The walk is over: list closed, copier stopped, nothing copied or recorded.
-        EXPECT_EQ(s->song_sheet_fp, nullptr) << c.what;
-        EXPECT_EQ(s->copy_mutex, nullptr) << c.what;
+        if (c.at_start) {
+            EXPECT_EQ(text_of(s->tip), "HDD Space<2048 MB") << c.what;
+            // No walk: no list open, no copier.
+            EXPECT_EQ(s->song_sheet_fp, nullptr) << c.what;
+            EXPECT_EQ(s->copy_mutex, nullptr) << c.what;
+        } else {
+            // A walk that stops gives its counts and why, as its end does.
+            run_while([&] { return s->finished == 0; });
+            EXPECT_EQ(s->finished, 1) << c.what;
+            EXPECT_EQ(text_of(s->tip), format(ADDSONG_MSG[23], 0, 1)) << c.what;
+            EXPECT_EQ(text_of(s->speed_tip), "HDD Space<2048 MB") << c.what;
+        }
+        // Nothing copied or recorded.
         EXPECT_FALSE(root.exists("/mnt/net1/song/1/23/12345.mpg")) << c.what;
         EXPECT_FALSE(root.exists("/mnt/net1/vod_tolm/NewAddSong.txt")) << c.what;
         if (root.exists("/mnt/net1/song")) {
@@ -482,15 +495,28 @@ TEST_F(AddDelSong, BatchAddWithoutRoomOrWithABadRecord) {
     snapshot("batch_add_no_space.png");
     tap(kBatchBack);
 
+    // A list of another form is looked at whole before anything is copied: nothing is filed, and
+    // the screen says what the file is not and what its records should be.
     plat_mount_set_space("/mnt/net1", 5000 * MB, 20000 * MB);
-    root.write("/mnt/net2/add_song.txt", record("12345", 65) + std::string(63, ' ') + "\n\n");
     root.write("/mnt/net2/12345.mpg", "m");
-    s = push_batch_add("/mnt/net2/add_song.txt");
-    run_while([&] { return s->sub == BATCH_ADD_SONG_SUB_COPY; });
-    EXPECT_EQ(s->sub, BATCH_ADD_SONG_SUB_OPEN_FILE_ERROR);
-    EXPECT_EQ(text_of(s->tip), Process_Msg[0]);
-    EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo.txt"), record("12345", 65));  // the first stays
-    tap(kBatchBack);
+    root.write("/mnt/net2/23456.mpg", "m");
+    const struct {
+        const char* what;
+        std::string list;
+    } others[] = {
+        {"a later record without CR LF", record("12345", 65) + std::string(63, ' ') + "\n\n"},
+        {"records of 67 bytes", record("12345", 65) + "\r\n" + record("23456", 65) + "\r\n"},
+    };
+    for (const auto& c : others) {
+        root.write("/mnt/net2/add_song.txt", c.list);
+        s = push_batch_add("/mnt/net2/add_song.txt");
+        EXPECT_EQ(s->sub, BATCH_ADD_SONG_SUB_OTHER_FORM) << c.what;
+        EXPECT_EQ(text_of(s->tip), std::string(ADDSONG_MSG[29]) + "  " + format(ADDSONG_MSG[30], 65)) << c.what;
+        EXPECT_EQ(root.read("/mnt/net1/vod_tolm/song_vexo.txt"), "") << c.what;
+        EXPECT_FALSE(root.exists("/mnt/net1/song/1/23/12345.mpg")) << c.what;
+        snapshot("batch_add_other_form_touch.png");
+        tap(kBatchBack);
+    }
 }
 
 TEST_F(AddDelSong, EightDigitListsAndTheSkippedSongsCount) {

@@ -101,11 +101,13 @@ TEST_F(OnlineUpdate, ThePackageDownloadedSaysARestartAppliesItAndOneButtonLeaves
     };
     const struct {
         char language;
+        const char* updating;
         const char* said;
         const char* picture;
     } cases[] = {
-        {'2', "Download success, please restart!", "online_update_downloaded_en.png"},
-        {'0', "\xcf\xc2\xd4\xd8\xcd\xea\xb3\xc9\xa3\xac\xc7\xeb\xd6\xd8\xc6\xf4", "online_update_downloaded_zh.png"},
+        {'2', "Updating", "Download success, please restart!", "online_update_downloaded_en.png"},
+        {'0', "\xcc\xe1\xca\xbe:\xb8\xfc\xd0\xc2\xd6\xd0",
+         "\xcf\xc2\xd4\xd8\xcd\xea\xb3\xc9\xa3\xac\xc7\xeb\xd6\xd8\xc6\xf4", "online_update_downloaded_zh.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -122,10 +124,11 @@ TEST_F(OnlineUpdate, ThePackageDownloadedSaysARestartAppliesItAndOneButtonLeaves
         ASSERT_EQ(screen_push(&scr, nullptr), 0);
         update_online_stru* s = top<update_online_stru>();
         ASSERT_NE(s, nullptr);
+        EXPECT_EQ(text_of(s->percent_label), std::string(c.updating) + " 60%");
         EXPECT_NE(beside_info(), before) << "the panel is wider than the screen beneath";
         root.write(PART, std::string(100, 'z'));
         pass(0, 0, 0);
-        EXPECT_NE(text_of(s->percent_label), c.said);
+        EXPECT_EQ(text_of(s->percent_label), std::string(c.updating) + " 100%");
         update_file_version_stru v = read_record();
         v.download_index = 2;
         ASSERT_EQ(create_update_version_file(&v), 0);

@@ -350,7 +350,7 @@ void Pingyin_del_proc(void) {
 
 void Singer_select_proc(void) {
     const int limit = std::clamp(VGA_SingerCLimit, 0, std::min(singer.total, 12));
-    const int h = tile_under_pointer(limit);
+    int h = tile_under_pointer(limit);
     if (event() == EV_DOWN && !press_flag) {
         singer.pic_click = h;
         if (h < limit) g_chang_mouse_flag = 1;
@@ -360,6 +360,10 @@ void Singer_select_proc(void) {
         singer.pic_click = -1;
         if (same) return vga_3th_singer_sel_cmd(h);
     }
+    // A finger's release opens no singer here (its press went elsewhere: a search keypad it
+    // closed, or another name) and so lights none; a mouse's release or hover lights the name
+    // it is over.
+    if (event() == EV_UP && !vga_3th_pointer_hovers()) h = limit;
     if (g_msflag == 0 || render_3d_on == 1 || frame_count != kIdle || VEXO_CUR_PROC_MOUSE != VGA_3th_Singer_Proc)
         return;
     for (int j = 0; j < limit; j++) {

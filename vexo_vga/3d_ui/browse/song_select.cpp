@@ -255,7 +255,10 @@ void Song_select_proc(void) {
         }
         song.list_click = -1;
     } else if ((event == EV_DOWN || event == EV_UP) && song.list_click < 0) {
-        hit = tile_at();
+        // A finger's release whose press the tiles never saw (it closed a search keypad, or the
+        // page opened under it) lights no tile: lit, it would look ordered. A mouse's release
+        // or hover lights the tile it is over.
+        if (event == EV_DOWN || vga_3th_pointer_hovers()) hit = tile_at();
         if (hit >= 0) part = part_at(hit, false);
         if (event == EV_DOWN) song.list_click = hit;
     }

@@ -207,7 +207,9 @@ void Song_select_cloud_proc(void) {
         if (hit.tile >= 0) Vexo_VGA_Server_Select_Song_3th(VGA_Current_Page * 9 + hit.tile, hit.zone == kZonePriority);
         song.list_click = -1;
     } else if (g_msflag != 0 && (event == EV_DOWN || event == EV_UP) && song.list_click < 0) {
-        hit = tile_under_pointer();
+        // A finger's release whose press the tiles never saw orders nothing and lights no tile;
+        // a mouse's release or hover lights the tile it is over.
+        if (event == EV_DOWN || vga_3th_pointer_hovers()) hit = tile_under_pointer();
         song.list_click = event == EV_DOWN ? hit.tile : -1;
     }
     if (g_msflag == 0) return;

@@ -215,8 +215,7 @@ void Save_KARAOKE_Audio_Value(void) {
                      MIC_REPEAT_value);
     DPRINTF(3, "buffer = [%s], strlen = %d ======================= ", buffer, n);
     // Replaced whole: a cut write leaves the old values, never a half line.
-    if (safe_replace_file(path, buffer, (size_t)n) != SAFE_FILE_OK)
-        DPRINTF_TRACE(2, "buffer = [%s], strlen = %d ======================= ", path, (int)strlen(path));
+    safe_replace_file(path, buffer, (size_t)n);  // a failure is logged, with why, by the writer
 }
 
 void Load_KARAOKE_Audio_Value(void) {

@@ -376,8 +376,8 @@ TEST_F(PictureWorker, OnItsThreadARequestPostedWhileBusyIsCarriedOut) {
     end_worker(worker);
 }
 
-// The worker on its thread with nothing asked of it waits for a request (it looked every 10 ms,
-// a hundred wake-ups a second of a machine that turns no page); a request wakes it at once: it
+// The worker on its thread with nothing asked of it waits for a request (a look every 10 ms would
+// be a hundred wake-ups a second of a machine that turns no page); a request wakes it at once: it
 // takes it within milliseconds, however long the pictures then take.
 TEST_F(PictureWorker, OnItsThreadItWaitsForARequestAndTakesItAtOnce) {
     std::thread worker = start_worker(9);

@@ -195,6 +195,35 @@ TEST_F(SingerControls, HoverLightsTheNameUnderThePointer) {
     plat_graphics2d_record(false);
 }
 
+// A release whose press the names never saw (it closed a search keypad, or went to another name)
+// opens nothing: under a finger it lights no name yellow either; under a mouse it lights the name
+// it hovers over.
+TEST_F(SingerControls, AReleaseThatOpensNothingLightsANameOnlyUnderAMouse) {
+    const int kept = g_pointer_source;
+    const struct {
+        const char* name;
+        int source;
+        int press;  // -1: outside the names
+        bool lit;
+    } cases[] = {{"finger, pressed elsewhere", 1, -1, false},
+                 {"finger, pressed on another name", 1, 4, false},
+                 {"mouse, pressed elsewhere", 2, -1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_page();
+        g_pointer_source = c.source;
+        const Point a = c.press >= 0 ? tile_centre(c.press) : Point{1240, 670};
+        const Point b = tile_centre(3);
+        pass(9, a.x, a.y);
+        pass(8, b.x, b.y);
+        EXPECT_EQ(VEXO_CUR_PROC_MOUSE, VGA_3th_Singer_Proc);
+        EXPECT_EQ(singer.list_state[3] >= 2, c.lit);
+        EXPECT_EQ(count_near(name_row(3), true) > 0, c.lit);
+        EXPECT_EQ(count_near(name_row(4), true), 0);
+    }
+    g_pointer_source = kept;
+}
+
 TEST_F(SingerControls, TapOpensTheSingerOfThePageShown) {
     struct Case {
         int press, release;

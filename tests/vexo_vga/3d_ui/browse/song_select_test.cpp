@@ -75,6 +75,29 @@ TEST_F(SongSelect, TheReleaseActsOnTheTileUnderTheFinger) {
     EXPECT_EQ(song.list_state[5], 2);
 }
 
+// A release whose press the tiles never saw (it closed a search keypad over the page): a finger's
+// orders nothing and lights no tile, which would look ordered; a mouse's lights the tile it
+// hovers over, ordering nothing either.
+TEST_F(SongSelect, AReleaseWithoutItsPressLightsATileOnlyUnderAMouse) {
+    const int kept = g_pointer_source;
+    const struct {
+        const char* name;
+        int source;
+        int state;
+    } cases[] = {{"finger", 1, 1}, {"mouse", 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pointer_source = c.source;
+        for (int& s : song.list_state) s = 1;
+        song.list_click = -1;
+        touch(EV_UP, 4);
+        EXPECT_EQ(song.list_state[4], c.state);
+        EXPECT_EQ(song.list_click, -1);
+        EXPECT_EQ(OrderSongCount, 1);
+    }
+    g_pointer_source = kept;
+}
+
 TEST_F(SongSelect, TilesPastTheListFindNothing) {
     use_numbered(4);
     VGA_SongCLimit = 4;

@@ -162,6 +162,28 @@ TEST_F(ServerPage, TilesQueueTheirSongs) {
     snapshot("server_page_tip_already_queued.png");
 }
 
+// A finger's release whose press the tiles never saw queues nothing and lights no tile; a mouse's
+// lights the tile it hovers over.
+TEST_F(ServerPage, AReleaseWithoutItsPressLightsATileOnlyUnderAMouse) {
+    const int kept = g_pointer_source;
+    const struct {
+        const char* name;
+        int source;
+        int state;
+    } cases[] = {{"finger", 1, 1}, {"mouse", 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pointer_source = c.source;
+        for (int& s : song.list_state) s = 1;
+        song.list_click = -1;
+        centre(song.sl_c[3], 8);
+        Song_select_cloud_proc();
+        EXPECT_EQ(song.list_state[3], c.state);
+        EXPECT_EQ(FtpDownSongCount, 0);
+    }
+    g_pointer_source = kept;
+}
+
 // The wheel turns pages of a longer list only.
 TEST_F(ServerPage, WheelTurnsPages) {
     g_keyflag = 181;

@@ -1,0 +1,100 @@
+#include "core/log/log_repeats.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+namespace {
+// One line seen lately. A line is folded once it came more than kLogRepeatFree times within a
+// second, and stays folded while its copies come less than kLogRepeatQuietMs apart.
+struct Seen {
+    int level = 0;
+    std::string line;
+    uint64_t window_start = 0;  // the second its copies are counted in while not folded
+    unsigned in_window = 0;
+    uint64_t last = 0;          // its latest copy
+    bool folded = false;
+    unsigned pending = 0;       // copies not written since the last count
+    uint64_t pending_from = 0;  // the first of them
+    uint64_t counted_at = 0;    // when its count was last written (or the fold began)
+};
+
+// The lines seen lately; the least recently seen gives way. Guarded by g_seen_lock: every thread
+// that logs comes through here.
+std::mutex g_seen_lock;
+std::array<Seen, 32> g_seen;
+
+void take_count(Seen& s, uint64_t now, std::vector<LogRepeatSummary>& due) {
+    if (s.pending > 0) due.push_back({s.level, s.line, s.pending, s.last - s.pending_from});
+    s.pending = 0;
+    s.counted_at = now;
+}
+
+void unfold(Seen& s, uint64_t now, std::vector<LogRepeatSummary>& due) {
+    take_count(s, now, due);
+    s.folded = false;
+    s.window_start = now;
+    s.in_window = 0;
+}
+
+// Counts due: lines that stopped coming, and long runs at their interval.
+void sweep(uint64_t now, std::vector<LogRepeatSummary>& due) {
+    for (Seen& s : g_seen) {
+        if (!s.folded) continue;
+        if (now - s.last >= kLogRepeatQuietMs)
+            unfold(s, now, due);
+        else if (now - s.counted_at >= kLogRepeatSummaryMs)
+            take_count(s, now, due);
+    }
+}
+
+Seen& find_or_take(int level, std::string_view line, uint64_t now, std::vector<LogRepeatSummary>& due) {
+    Seen* oldest = &g_seen[0];
+    for (Seen& s : g_seen) {
+        if (s.level == level && s.line == line && !s.line.empty()) return s;
+        if (s.last < oldest->last) oldest = &s;
+    }
+    take_count(*oldest, now, due);
+    *oldest = Seen{level, std::string(line), now, 0, now};
+    return *oldest;
+}
+}  // namespace
+
+bool log_repeat_pass(int level, std::string_view line, uint64_t now_ms, std::vector<LogRepeatSummary>& due) {
+    std::lock_guard<std::mutex> hold(g_seen_lock);
+    sweep(now_ms, due);
+    Seen& s = find_or_take(level, line, now_ms, due);
+    s.last = now_ms;
+    if (s.folded) {
+        s.pending++;
+        return false;
+    }
+    if (now_ms - s.window_start >= 1000) {
+        s.window_start = now_ms;
+        s.in_window = 0;
+    }
+    if (++s.in_window <= kLogRepeatFree) return true;
+    s.folded = true;
+    s.pending = 1;
+    s.pending_from = now_ms;
+    s.counted_at = now_ms;
+    return false;
+}
+
+std::vector<LogRepeatSummary> log_repeat_take_all() {
+    std::lock_guard<std::mutex> hold(g_seen_lock);
+    std::vector<LogRepeatSummary> due;
+    for (Seen& s : g_seen) {
+        take_count(s, 0, due);
+        s = Seen{};
+    }
+    return due;
+}
+
+std::string log_repeat_text(const LogRepeatSummary& s) {
+    const uint64_t tenths = (s.span_ms + 50) / 100;
+    std::string_view line = s.line;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return "repeated " + std::to_string(s.count) + (s.count == 1 ? " time" : " times") + " in " +
+           std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s: " + std::string(line);
+}
