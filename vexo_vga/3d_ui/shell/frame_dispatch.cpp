@@ -112,15 +112,19 @@ void deletion_tips(void) {
 
 // The page's handler for the pass. A release that ends a press on the common bar stays the
 // bar's, also when the page leaves on it (the USB page leaves on a release outside it) for a
-// page whose entry forgets the bar's press: the bar then takes the tap on the page that comes,
-// as on every page, rather than drawing its button pressed and doing nothing.
+// page whose entry forgets the bar's press and parks the pointer (the main page's does): the bar
+// then takes the tap where the finger lifted, on the page that comes, as on every page, rather
+// than drawing its button pressed and doing nothing.
 void page_handler(void) {
     const bool release = (g_msflag & 0xF) == 8;
     const int pressed = comm.click_state, icon = comm.icon_click;
+    const int x = g_cur_mousex, y = g_cur_mousey;
     VEXO_CUR_PROC_MOUSE();
     if (release && pressed >= 0 && pressed <= comm.total && comm.click_state == -1) {
         comm.click_state = pressed;
         comm.icon_click = icon;
+        g_cur_mousex = x;
+        g_cur_mousey = y;
     }
 }
 

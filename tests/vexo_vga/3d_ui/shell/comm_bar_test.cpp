@@ -238,7 +238,8 @@ TEST_F(CommBar, AKeptTapIsDroppedWhenItsPageChangesOrTheBarWasAwayTooLong) {
 }
 
 // A page that leaves on a release outside itself, as the USB page does: the page it enters
-// redraws the bar, which forgets the bar's press, and may start its transition.
+// redraws the bar, which forgets the bar's press, parks the pointer off the page as the main
+// page's entry does, and may start its transition.
 bool g_entry_transition;
 void entered_page(int) {}
 void leaving_page(void) {
@@ -247,6 +248,8 @@ void leaving_page(void) {
     VEXO_CUR_INIT_PROC = entered_page;
     VEXO_CUR_PROC_MOUSE = shell_test_page;
     comm.click_state = comm.icon_click = -1;
+    g_cur_mousex = 0;
+    g_cur_mousey = 688;
     if (g_entry_transition) render_3d_on = 1;
 }
 // A tap on a bar button whose release also makes the page leave: the button acts on the page
