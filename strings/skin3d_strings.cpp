@@ -84,6 +84,18 @@ const char* const VGA_3th_other_string[29][3] = {
     {"满9首歌曲才可精简", "滿9首歌曲才可精簡", "Summary needs 9 songs"},
 };
 
+// A song tile's language, by the song's Language code '1' to '9', 'A', 'B' (rows 0 to 10; the
+// first three as the song page's tabs name them), any other code row 11.
+const char* const song_language_string[12][3] = {
+    {"国语", "國語", "Chinese"},     {"粤语", "粵語", "Cantonese"},   {"闽南语", "閩南語", "Hokkien"},
+    {"英语", "英語", "English"},     {"日语", "日語", "Japanese"},    {"韩语", "韓語", "Korean"},
+    {"越南语", "越南語", "Vietnamese"}, {"柬埔寨语", "柬埔寨語", "Cambodian"}, {"印度语", "印度語", "Indian"},
+    {"马来语", "馬來語", "Malay"},   {"印尼语", "印尼語", "Indonesian"}, {"其它", "其它", "Other"},
+};
+
+// The favourites page of a member who has no song in them yet.
+const char* const favor_empty_string[3] = {"还没有收藏的歌曲", "還沒有收藏的歌曲", "No favorite songs"};
+
 // The preview's tip while the system is busy.
 const char* const VGA_3th_busy_string[3] = SAME("系统忙...", "System busy");
 

@@ -75,6 +75,11 @@ extern const char* const cloud_song_name[11][3];
 extern const char* const VGA_3th_other_string[29][3];
 // The preview's tip while the system is busy.
 extern const char* const VGA_3th_busy_string[3];
+// A song tile's language: rows 0 to 10 for the Language codes '1' to '9', 'A', 'B'; row 11
+// any other.
+extern const char* const song_language_string[12][3];
+// Said on the favourites page of a member with no song in them.
+extern const char* const favor_empty_string[3];
 // Captions of the advertisement gallery's four categories.
 extern const char* const VGA_3th_Ad_string[4][3];
 // Labels of the search panel's word-count keys: one to nine words, then more words.
@@ -86,6 +91,9 @@ extern const char* const g_VGA_String_Tip1[20][3];
 // language, advanced, song-type, dance and chart pages (10-53), ordered and played songs (54, 55),
 // word counts (56-63), the preview's tips (65, 67).
 extern const char* const g_VGA_String_Tip[68][3];
+// Said when a handwritten character leaves the list of songs, or of singers, empty.
+extern const char* const hand_no_song_string[3];
+extern const char* const hand_no_singer_string[3];
 
 // Song types by the `SongType` character of a song record; switched as whole records.
 typedef struct _SongTypeMessage {

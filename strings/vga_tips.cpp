@@ -81,3 +81,8 @@ const char* const g_VGA_String_Tip[68][3] = {
     {"", "", ""},
     {"解码器使用中  ", "解碼器使用中  ", "Decoder in use"},
 };
+
+// Said on both touch skins when a handwritten character leaves the list of songs or singers
+// empty.
+const char* const hand_no_song_string[3] = {"没有以此字开头的歌曲", "沒有以此字開頭的歌曲", "No matching song"};
+const char* const hand_no_singer_string[3] = {"没有以此字开头的歌星", "沒有以此字開頭的歌星", "No matching singer"};

@@ -209,8 +209,9 @@ private:
         return s;
     }
 
-    // Song i of a language. Every ninth serial runs through each song category and word count,
-    // so each list of those has songs; two songs in five are dances, of each kind in turn (the
+    // Song i of a language. The serials run through the song categories, '1' to '9' and the
+    // main page's three featured modes 'C', 'A' and 'D', and every ninth through each word
+    // count, so each list of those has songs; two songs in five are dances, of each kind in turn (the
     // rest are none: the lists of the other languages hold those). Every twentieth is a DVD song of type 'h'
     // (the main page's HD tab lists that type), taken from the type-'1' songs: both keep the
     // accompaniment on the first channel, so the clips play with the same vocal channel.
@@ -257,7 +258,7 @@ private:
         s.SongCnt = (char)('0' + std::min(words, 9));
         s.SongTone = "MFX"[serial % 3];
         s.Dance = serial % 5 < 2 ? (char)('1' + (serial / 5 * 2 + serial % 5) % 8) : '0';
-        s.SongMode = (char)('1' + serial % 9);
+        s.SongMode = "123456789CAD"[serial % 12];
         for (char& c : initials) c = (char)toupper((unsigned char)c);
         pad(s.SongWord, sizeof s.SongWord, initials);
         return s;

@@ -15,21 +15,15 @@ Words kSingerClass[8] = {{"大陆男星", "大陸男星", "C.N Male", "C.N Male"
                          {"乐队组合", "樂隊組合", "Group", "Group"},         {"全部歌星", "全部歌星", "ALL", "ALL"}};
 Words kDance = {"舞曲", "舞曲", "Dance", "Tanz"};
 
-// A song tile's background of one language class: the face in the class's tint with the class
-// named small below the picture's place, leaving the name, singer and buttons clear. The last
-// class holds every other language and the empty places after a list's last song, so it names
-// none.
+// A song tile's background of one language class: the face in the class's tint. The page
+// names each song's language itself below the picture's place (the last class holds every
+// language but the first three, and the empty places after a list's last song).
 void tile_background(Gen& g, int cls, bool hili) {
-    // The names the song page's language tabs give these classes (tools/skin_labels.h).
-    static Words kClass[3] = {{"国语", "國語", "Chinese", "Mandarin"},
-                              {"粤语", "粵語", "Cantonese", "Kantonesisch"},
-                              {"闽南语", "閩南語", "Hokkien", "Hokkien"}};
     Argb face = kTints[cls];
     if (hili) face = 0xFF000000 | (((face & 0xFEFEFE) >> 1) + 0x7F7F7F);
     Canvas c(300, 130);
     c.rounded(0, 0, 300, 130, 20, 0xFF181818);
     c.rounded(2, 2, 296, 126, 20, face);
-    if (cls < 3) c.caption(g.font, g.t(kClass[cls]), 8, 100, 84, 24, 16, 0xC0FFFFFF);
     std::string bytes;
     c.append_raw(&bytes);
     g.w.raw(bytes);
@@ -129,9 +123,11 @@ void singers(const Font& f, const std::string& root) {
     });
     emit(f, root, kNeutral, "page_hscroll.pcx", [](Gen& g) {
         // The label anchor (no picture) ends where the "page/pages" label starts, right of the
-        // next arrow.
-        const int r[5][4] = {{340, 590, 600, 20}, {300, 585, 30, 30}, {950, 585, 30, 30}, {340, 588, 60, 24},
-                             {950, 578, 40, 40}};
+        // next arrow and right of every search panel (the widest ends at x 1099), whose keys
+        // would otherwise hide the count they change; the label's 180 columns end at the
+        // screen's edge.
+        const int r[5][4] = {{240, 590, 800, 20}, {200, 585, 30, 30}, {1050, 585, 30, 30}, {240, 588, 60, 24},
+                             {1080, 578, 20, 40}};
         for (auto& x : r) g.w.line({x[0], x[1], x[2], x[3], x[0], x[1], x[2], x[3]});
         g.pic(r[0], "", 0).pic(r[1], "<", 1).pic(r[1], "<", 1, true).pic(r[2], ">", 1).pic(r[2], ">", 1, true);
         g.pic(r[3], "=", 2);
@@ -261,31 +257,41 @@ void singer_frames(const Font& f, const std::string& root) {
     }
 }
 
+// Portrait i of the chart discs (set 0 in 0 to 8, set 1 in 9 to 17): a singer's likeness on a
+// colour of its own, no words.
+Canvas chart_portrait(int i) {
+    Canvas c(130, 131);
+    c.vertical_gradient(kTints[i % 6], 0xFF101018);
+    c.disc(65, 44, 24, 0xA0FFFFFF);
+    c.rounded(29, 74, 72, 57, 28, 0xA0FFFFFF);
+    return c;
+}
+
 void charts(const Font& f, const std::string& root) {
-    // The portraits that flip on the resting discs, for every UI language: a singer's likeness
-    // on a colour of its own, no words.
+    // The portraits that flip on the resting discs, for every UI language.
     emit(f, root, {{"img_new/", 0}}, "newtop_disk/top_singer.pcx", [](Gen& g) {
         for (int i = 0; i < 18; i++) {
-            Canvas c(130, 131);
-            c.vertical_gradient(kTints[i % 6], 0xFF101018);
-            c.disc(65, 44, 24, 0xA0FFFFFF);
-            c.rounded(29, 74, 72, 57, 28, 0xA0FFFFFF);
             std::string bytes;
-            c.append_raw(&bytes);
+            chart_portrait(i).append_raw(&bytes);
             g.w.raw(bytes);
         }
     });
     emit(f, root, kPlain, "newtop_disk/top_disk.pcx", [](Gen& g) {
         // Disc i opens chart code '1' + i: its label names the chart that list holds. The
-        // portraits that flip on the resting discs go into the window at (39, 37), 130 x 131;
-        // the label stands right of it.
+        // portraits flip in the window at (39, 37), 130 x 131: it shows the second set's portrait
+        // at first, which the disc's first flip turns to the first set's. The label stands right
+        // of the window in the disc's upper half: at rest the discs of the second rank lie with
+        // their lower right (left) part under the front disc, and the third rank's under the
+        // second's, while their upper halves show whole.
         for (int i = 0; i < 9; i++) {
             Canvas c(357, 232);
             c.rounded(0, 0, 357, 232, 38, 0xFF181818);
             c.rounded(2, 2, 353, 228, 38, kTints[i % 6]);
             c.rounded(37, 35, 134, 135, 10, 0xFF181818);
-            c.rounded(39, 37, 130, 131, 8, 0xFF2A2A36);
-            c.caption(g.font, g.t(kChartDiscs[i]), 175, 1, 178, 230, 26, 0xFFFFFFFF);
+            Canvas portrait = chart_portrait(i + 9);
+            for (int y = 0; y < portrait.height(); y++)
+                for (int x = 0; x < portrait.width(); x++) c.at(39 + x, 37 + y) = portrait.at(x, y);
+            c.caption(g.font, g.t(kChartDiscs[i]), 175, 30, 178, 60, 26, 0xFFFFFFFF);
             std::string bytes;
             c.append_raw(&bytes);
             g.w.raw(bytes);
@@ -353,7 +359,11 @@ void fancier(const Font& f, const std::string& root) {
                 c.rounded(0, 0, kW, kH, 24, 0xFF181818);
                 c.rounded(3, 3, kW - 6, kH - 6, 24, face);
                 c.caption(g.font, kSigns[i], 20, 20, kW - 40, 140, 96, 0xFFFFFFFF);
-                c.fill(3, kH - 60, kW - 6, 57, 0x60000000);
+                // The caption's plate darkens the card's bottom within its rounded corners only:
+                // the clear pixels round them stay clear.
+                for (int y = kH - 60; y < kH - 3; y++)
+                    for (int x = 3; x < kW - 3; x++)
+                        if (c.at(x, y) >> 24 == 0xFF) c.blend(x, y, 0x60000000);
                 c.caption(g.font, g.t(kCaptions[i]), 6, kH - 58, kW - 12, 54, 30, 0xFFFFFFFF);
                 std::string bytes;
                 c.append_raw(&bytes);

@@ -22,16 +22,18 @@ using skin::kTints;
 constexpr int kSongIconX = 425, kSongIconY = 330;
 constexpr int kTabX = 100, kTabStep = 100, kTabY = 100, kTabW = 96, kTabH = 40;
 constexpr int kTileX[3] = {100, 490, 880}, kTileY[3] = {150, 295, 440};
-// Where a tile's background names its language class: (8, 100) 84 x 24 inside the tile.
-bool class_named(const std::string& png, int tile) {
+// Where a tile names its song's language: under its picture, (12, 104) 76 x 16 inside the tile.
+bool language_named(const std::string& png, int tile) {
     return !plain(png, kTileX[tile % 3] + 12, kTileY[tile / 3] + 104, 76, 16);
 }
 // A tab as its pack draws it: the caption in the face's box, 20 pixels high.
 bool tab_says(const std::string& png, int tab, const char* text) {
     return caption_shown(png, kTabX + kTabStep * tab + 2, kTabY + 1, kTabW - 4, kTabH - 2, 20, text);
 }
-// The page bar's thumb: its face (60 x 24, centred on the track 340..940 at y 600).
-bool thumb_at_left(const std::string& png) { return shown_at(png, 346, 600) == kTints[2]; }
+// The page bar's thumb: its face (60 x 24, centred on the track 240..1040 at y 600); the
+// previous-page arrow left of the track.
+constexpr int kPrevArrowX = 215, kPageBarY = 600;
+bool thumb_at_left(const std::string& png) { return shown_at(png, 246, kPageBarY) == kTints[2]; }
 // The scrolling strip's green text right of x 700, where it reached no more before.
 bool strip_reaches_the_tabs(const std::string& png) {
     const std::vector<uint32_t> px = snapshot_pixels(png);
@@ -54,19 +56,26 @@ TEST(ThreeDCaptions, TheSongPageNamesItsLanguagesAndShowsWhereItsListBegins) {
     // The strip scrolls its line up to the search tabs.
     EXPECT_TRUE(m.snaps.until([](int) {}, strip_reaches_the_tabs, "three_d_strip.png"));
 
-    // The English tab: its songs' tiles (the class of every other language) name no language;
-    // on page 1 the bar's thumb stands at the track's left end.
+    // The English tab: its songs' tiles (of the background class every other language shares)
+    // name their language too; on page 1 the bar's thumb stands at the track's left end.
     ASSERT_TRUE(m.tap_until(kTabX + kTabStep * 3 + 48, kTabY + 20, "i = 3, opt_disp_i"));
-    const auto english_page_one = [](const std::string& png) { return !class_named(png, 0) && thumb_at_left(png); };
+    const auto english_page_one = [](const std::string& png) {
+        for (int t = 0; t < 9; t++)
+            if (!language_named(png, t)) return false;
+        return thumb_at_left(png);
+    };
     EXPECT_TRUE(m.shown_within_deadline(english_page_one, "three_d_english_tab.png"));
-    // Back from page 1 to the last page: its empty places name nothing either.
-    tap(m.panel, 315, 600);
+    // Back from page 1 to the last page: its songs' tiles come first, each named, and its
+    // empty places after them name nothing.
+    tap(m.panel, kPrevArrowX, kPageBarY);
     EXPECT_TRUE(m.shown_within_deadline(
         [](const std::string& png) {
             if (thumb_at_left(png)) return false;
-            for (int t = 0; t < 9; t++)
-                if (class_named(png, t)) return false;
-            return true;
+            int named = 0;
+            while (named < 9 && language_named(png, named)) named++;
+            for (int t = named; t < 9; t++)
+                if (language_named(png, t)) return false;
+            return named > 0;
         },
         "three_d_english_last_page.png"));
     EXPECT_EQ(m.stop(), 0);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 
 #include "platform/display/plat_png.h"
 #include "platform/host/plat_clock.h"
@@ -168,15 +169,34 @@ TEST(ThreeDOrdering, TheHdTabListsTheHdSongsAndOneTappedPlaysOnTheStandardChanne
     EXPECT_EQ(m.stop(), 0);
 }
 
+// The demo's songs of one song mode given another before the machine starts: the catalogue's
+// records (SongMode at 134 of the eight-digit list's 173 bytes, at 46 of the five-digit list's 65).
+void no_songs_of_mode(const TestRoot& root, char mode) {
+    for (const auto& [file, size, at] : {std::tuple{"/mnt/vod_tolm/song_vexo_8.txt", 173, 134},
+                                         std::tuple{"/mnt/vod_tolm/song_vexo.txt", 65, 46}}) {
+        std::string list = root.read(file);
+        for (size_t r = 0; (r + 1) * size <= list.size(); r++)
+            if (list[r * size + at] == mode) list[r * size + at] = '1';
+        std::filesystem::remove(root.host(file));
+        root.write(file, list);
+    }
+}
+
 // A card of the 精选 carousel whose song mode no song has opens a page that says it has no
 // song, in the middle of the tiles' field, as the TV's lists do.
 TEST(ThreeDOrdering, ACardWithoutSongsOpensAPageThatSaysSo) {
-    ThreeDDemo m;
-    ASSERT_TRUE(m.ready()) << m.kvod.err();
-    ASSERT_TRUE(m.tap_until(kPicksTabX, kTabY, "main_3th.cur_cate = 1")) << m.kvod.err().substr(0, 20000);
-    ASSERT_TRUE(again_until([&] { tap(m.panel, kFirstCardX, kFirstCardY); },
-                            [&] { return m.kvod.out().find("[VGA_3th_Init_special_song]") != std::string::npos; }))
-        << m.kvod.err().substr(0, 20000);
+    TestRoot root;
+    ASSERT_TRUE(make_3d_demo_root(root));
+    no_songs_of_mode(root, 'C');  // the first card's
+    ThreeDMachine machine{root.dir()};
+    Snapshots snaps{machine.kvod};
+    ASSERT_TRUE(machine.ready()) << machine.kvod.err();
+    ASSERT_TRUE(again_until([&] { tap(machine.panel, kPicksTabX, kTabY); },
+                            [&] { return machine.kvod.err().find("main_3th.cur_cate = 1") != std::string::npos; }, 3000))
+        << machine.kvod.err().substr(0, 20000);
+    ASSERT_TRUE(again_until([&] { tap(machine.panel, kFirstCardX, kFirstCardY); },
+                            [&] { return machine.kvod.out().find("[VGA_3th_Init_special_song]") != std::string::npos; }))
+        << machine.kvod.err().substr(0, 20000);
     const auto words = [](const std::string& png) {
         int w = 0, h = 0;
         std::vector<uint32_t> px;
@@ -189,8 +209,9 @@ TEST(ThreeDOrdering, ACardWithoutSongsOpensAPageThatSaysSo) {
             }
         return yellow > 200;
     };
-    EXPECT_TRUE(m.snaps.until([](int) {}, words, "three_d_empty_list.png")) << m.kvod.err().substr(0, 20000);
-    EXPECT_EQ(m.stop(), 0);
+    EXPECT_TRUE(snaps.until([](int) {}, words, "three_d_empty_list.png")) << machine.kvod.err().substr(0, 20000);
+    machine.kvod.signal(SIGTERM);
+    EXPECT_EQ(machine.kvod.wait(), 0);
 }
 
 // Two new songs marked for deletion on their tiles, the bar's delete button, the panel's

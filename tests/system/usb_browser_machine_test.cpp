@@ -1,7 +1,7 @@
 // The whole machine on the generated 3-D skin with the demo's songs, kvod-peer playing the touch
 // panel and a USB stick: the stick plugged on the main page opens the USB browser, a guest
 // enters a folder, holds a row, switches videos off; the stick pulled gives the found panel, and
-// plugged again the browser.
+// plugged again the browser, over which the bar's service button opens the service panel.
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -27,6 +27,10 @@ constexpr int kPageX = PAGE[0] + 590, kPageY = PAGE[1] + 370;
 // And on the bottom row right of the page-down button, where the song list's page bar would lie.
 constexpr int kBottomX = PAGE[0] + ICONS[2][0] + ICONS[2][2] + 90, kBottomY = PAGE[1] + ICONS[2][1] + ICONS[2][3] / 2;
 constexpr int kFoundX = FOUND[0] + 30, kFoundY = FOUND[1] + 170;
+// The common bar's service button; a spot of the service panel's face.
+constexpr int kBarServiceX = 736 + 31, kBarY = 652 + 31;
+constexpr int kServicePanelX = 292 + 30, kServicePanelY = 160 + 150;
+constexpr uint32_t kServicePanelFace = 0xFF182438;
 int row_x() { return PAGE[0] + ROW_X + ROW_W / 2; }
 int row_y(int r) { return PAGE[1] + ROW_Y + r * ROW_STEP + ROW_H / 2; }
 int icon_x(int i) { return PAGE[0] + ICONS[i][0] + ICONS[i][2] / 2; }
@@ -118,6 +122,12 @@ TEST_F(UsbBrowserMachine, AStickOpensTheBrowserAndPulledGivesTheFoundPanel) {
     ASSERT_TRUE(wait_for("Found USB")) << kvod.err();
     ASSERT_TRUE(wait_for("(vga_usb_init): total = 1", 2)) << kvod.err();
     EXPECT_EQ(root.read("/mnt/vod_tolm/vexo/tv/usbplay_setting.txt").substr(0, 1), std::string(1, '\0'));
+
+    // The bar's service button tapped over the browser: the browser leaves for the main page, as
+    // a release outside it does, and the service panel opens there.
+    touch("press", kBarServiceX, kBarY);
+    touch("release", kBarServiceX, kBarY);
+    keep_when("machine-usb-browser-service-panel.png", kServicePanelX, kServicePanelY, kServicePanelFace);
 
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);

@@ -169,3 +169,60 @@ TEST(SkinPlaces, TheDisabledInputTabsCaptionsStayInSight) {
         at += (size_t)w * h * 4;
     }
 }
+
+namespace {
+// Pixel (x, y) of picture n (w x h words) of a pack's pictures that start at byte at.
+uint32_t pack_pixel(const std::string& pack, size_t at, int w, int h, int n, int x, int y) {
+    uint32_t p = 0;
+    memcpy(&p, pack.data() + at + ((size_t)n * w * h + (size_t)y * w + x) * 4, 4);
+    return p;
+}
+// Where a pack's pictures start: after its first lines text lines.
+size_t after_lines(const std::string& pack, int lines) {
+    size_t at = 0;
+    for (int i = 0; i < lines && at != std::string::npos; i++) at = pack.find('\n', at) + 1;
+    return at;
+}
+}  // namespace
+
+// The chart carousel's discs (357 x 232): each shows a singer's portrait in its window (39, 37)
+// 130 x 131 from the start, and its label in its upper half, which the discs in front leave in
+// sight at rest (they cover a disc's lower right or lower left part).
+TEST(SkinPlaces, TheChartDiscsShowAPortraitAndTheirLabelAbove) {
+    constexpr int kW = 357, kH = 232;
+    for (const char* dir : {"img_new/", "img3/cht/", "img3/english/"}) {
+        const std::string discs = skin_file(std::string(dir) + "newtop_disk/top_disk.pcx");
+        ASSERT_EQ(discs.size(), (size_t)9 * kW * kH * 4) << dir;
+        for (int n = 0; n < 9; n++) {
+            int colours_changes = 0, label_low = 0, label_high = 0;
+            for (int y = 37; y < 37 + 131; y++)
+                colours_changes += pack_pixel(discs, 0, kW, kH, n, 39, y) != pack_pixel(discs, 0, kW, kH, n, 39, y - 1);
+            for (int y = 0; y < kH; y++)
+                for (int x = 175; x < kW; x++)
+                    if (pack_pixel(discs, 0, kW, kH, n, x, y) == 0xFFFFFFFF) (y < kH / 2 ? label_high : label_low)++;
+            EXPECT_GT(colours_changes, 20) << dir << " disc " << n << ": no portrait in its window";
+            EXPECT_GT(label_high, 50) << dir << " disc " << n;
+            EXPECT_EQ(label_low, 0) << dir << " disc " << n << ": its label reaches its lower half";
+        }
+    }
+}
+
+// The favourite-categories cards (193 x 303, rounded by 24): the caption plate across each
+// card's foot darkens the card only; the clear pixels round its rounded corners stay clear.
+TEST(SkinPlaces, TheFeaturedCardsPlatesKeepTheirRoundedCorners) {
+    constexpr int kW = 193, kH = 303, kRadius = 24;
+    for (const char* dir : {"img_new/", "img3/cht/", "img3/english/"}) {
+        const std::string cards = skin_file(std::string(dir) + "fancier_icon.pcx");
+        const size_t at = after_lines(cards, 8);
+        ASSERT_EQ(cards.size(), at + (size_t)8 * kW * kH * 4) << dir;
+        for (int n = 0; n < 8; n++)
+            for (int y = kH - kRadius; y < kH; y++)
+                for (int x = 0; x < kW; x++) {
+                    // Outside the rounded outline by more than a pixel: at a corner, past its circle.
+                    const int cx = x < kRadius ? kRadius : x >= kW - kRadius ? kW - 1 - kRadius : x;
+                    const int dx = x - cx, dy = y - (kH - 1 - kRadius);
+                    if (dx * dx + dy * dy <= (kRadius + 1) * (kRadius + 1)) continue;
+                    ASSERT_EQ(pack_pixel(cards, at, kW, kH, n, x, y) >> 24, 0u) << dir << " card " << n << " at " << x << "," << y;
+                }
+    }
+}

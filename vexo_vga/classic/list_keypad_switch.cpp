@@ -21,9 +21,6 @@ constexpr int kPadX = 876, kPadY = 278, kPadW = 382, kPadH = 310;
 constexpr int kHandwriteMax = 20, kLettersMax = 10, kDigitsMax = 8;
 char* const text = g_VGA_Spare_Input;
 
-// Said on the tip line when a handwritten character leaves the list empty, by UI language.
-const char* const kNoSongTip[3] = {"没有以此字开头的歌曲", "沒有以此字開頭的歌曲", "No matching song"};
-const char* const kNoSingerTip[3] = {"没有以此字开头的歌星", "沒有以此字開頭的歌星", "No matching singer"};
 
 bool korean_keypad() { return g_current_search_type == 3 && g_VGA_Current_Language == '6'; }
 bool singers() { return g_search_singer_flag != 0; }
@@ -234,7 +231,7 @@ void Vexo_VGA_Song_List_Page_Operation_Switch_Or_Search(int item_index, int sear
         // and a list that has songs again ends the tip at once.
         const bool empty = singers() ? VGA_SingerListCount == 0 : VGA_SongListCount == 0;
         if (g_vga_navigation_flag == 0 && !korean_keypad() && length() > 0 && empty) {
-            vga_page_tip(singers() ? kNoSingerTip : kNoSongTip);
+            vga_page_tip(singers() ? hand_no_singer_string : hand_no_song_string);
         } else if (g_vga_navigation_flag == 0 && !empty && g_tip_time_out != 0) {
             Vexo_show32font_strings(g_tip_x, g_tip_y, "", 2, 0);
             g_tip_time_out = 0;

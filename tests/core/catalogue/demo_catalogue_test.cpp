@@ -60,6 +60,7 @@ TEST(DemoCatalogue, EveryLanguageWordCountCategoryAndDanceHasSongs) {
         for (char n = '1'; n <= '9'; n++) EXPECT_GE(words[key(l, n)], l == '1' ? 5 : 2) << l << " words " << n;
     for (char n = '1'; n <= '4'; n++) EXPECT_GE(words[key('4', n)], 2) << "English, words " << n;
     for (char c = '1'; c <= '9'; c++) EXPECT_GE(mode[c], 10) << "song category " << c;
+    for (char c : {'C', 'A', 'D'}) EXPECT_GE(mode[c], 10) << "the featured mode " << c;
     for (char c = '1'; c <= '8'; c++) EXPECT_GE(dance[c], 10) << "dance " << c;
     // The dance tab lists the dances, not every song, and the tab of other languages (neither a
     // tab's language nor a dance) has songs of its own: Vietnamese, Indian, Malay, Indonesian.

@@ -31,7 +31,7 @@
 std::mutex g_singer_surfaces_mutex;
 
 namespace {
-constexpr int kPicW = 84, kPicH = 86;
+constexpr int kPicW = SONG_PICTURE_W, kPicH = SONG_PICTURE_H;
 constexpr int kSingerW = 132, kSingerH = 140, kFrameH = 172;
 constexpr int kMaxSide = 2000;
 constexpr const char* kIndexPath = "/mnt/vod_tolm/vexo/song_pic.index";

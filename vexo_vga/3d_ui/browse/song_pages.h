@@ -67,6 +67,8 @@ void show_search_song_page(void);
 void Show_TopSong_title_3th(int xmode);
 
 // ---- tiles and page composition ----
+// The song picture the picture worker lays into a tile at (song.pic_offset_x, pic_offset_y).
+constexpr int SONG_PICTURE_W = 84, SONG_PICTURE_H = 86;
 // Language class of a song's Language byte: '1' 0, '2' 1, '3' 2, any other 3.
 int get_song_bg_index(int language);
 // A song of the current list (index into search_song_result) has joined the delete list: its

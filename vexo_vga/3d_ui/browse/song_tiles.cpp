@@ -1,7 +1,10 @@
 // One song tile into a work slide, and the composition of a slide's tiles over their language
 // backgrounds into a page surface. Main thread.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "strings/vexo_all_strings.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/queue/song_delete.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
@@ -62,6 +65,32 @@ void tile_buttons(Singer_Slide* s, int cell, int shown, int cls, bool listed) {
     if (shown == 3) delete_mark(s, cell, listed);
 }
 
+// The song's language named under its picture: the tile backgrounds stand for four classes of
+// languages, the last of which holds every language but the first three, so the tile says which
+// one it is. White at three quarters, 16 pixels high, centred under the picture; a cell without
+// a song has its place cleared.
+void language_caption(Singer_Slide* s, int cell, char language, bool song_shown) {
+    int row = 11;
+    if (language >= '1' && language <= '9') row = language - '1';
+    if (language == 'A' || language == 'B') row = 9 + (language - 'A');
+    const int lang = g_Language_Index >= 0 && g_Language_Index <= 2 ? g_Language_Index : 0;
+    char text[24];
+    snprintf(text, sizeof text, "%s", song_language_string[row][lang]);
+    constexpr int kCaptionH = 16, kGap = 10;
+    const Rect o = cell_origin(cell);
+    const int x = o.x + song.pic_offset_x, y = o.y + song.pic_offset_y + SONG_PICTURE_H + kGap;
+    NEXUS_SurfaceHandle* strip = &g_songname_surface.surface;
+    if (*strip == nullptr || s == nullptr) return;
+    clear(s, Rect{x, y, SONG_PICTURE_W, kCaptionH});
+    if (!song_shown) return;
+    vga_3th_surface_fill(strip, Rect{0, 0, kStripW, kStripH}, 0);
+    show_str32v_string(0xC0FFFFFF, 0, text, static_cast<uint32_t*>(g_songname_surface.mem.buffer), nullptr, kStripW);
+    NEXUS_Surface_Flush(*strip);
+    const int w = std::min(kGlyphW * (int)strlen(text), kStripW);
+    const int dw = std::min(kCaptionH * w / kStripH, SONG_PICTURE_W);
+    if (dw > 0) copy(strip, Rect{0, 0, w, kStripH}, &s->surface, Rect{x + (SONG_PICTURE_W - dw) / 2, y, dw, kCaptionH});
+}
+
 // Strip part (x, 0, w, 32) scaled to the text rectangle's height and at most its width; the rest
 // of the rectangle to its right, or all of it for an empty text, is cleared.
 void text_part(Singer_Slide* s, int x, int w, const Rect& r) {
@@ -113,6 +142,7 @@ void Show_song_list_set(Singer_Slide* p_surface, int index, char* song_name, cha
     } else {
         tile_buttons(p_surface, cell, flagcount ? 1 : 3, get_song_bg_index(language),
                      number != nullptr && song_delete_listed(number));
+        language_caption(p_surface, cell, language, song_name != nullptr || singer_name != nullptr);
     }
     if (song_name == nullptr && singer_name == nullptr) return;
     const char* name = song_name != nullptr ? song_name : "";

@@ -71,7 +71,7 @@ void VGA_3th_Cloud_Downdel_fun1(int index) {
     }
     if (gone || !stored) {
         redraw();
-        if (!stored) vga_3th_tip_text(setting_unsaved_text(), 0);
+        if (!stored) vga_3th_tip_text(setting_unsaved_text(), 0xFFFFFFFF, 0);
         return;
     }
     Ftp_Palm_DownLoad_Flag = 1;
@@ -100,5 +100,5 @@ void VGA_3th_Cloud_Downpre_fun1(int index) {
     }
     if (stored) Ftp_Palm_DownLoad_Flag = 1;
     redraw();
-    if (!stored) vga_3th_tip_text(setting_unsaved_text(), 0);
+    if (!stored) vga_3th_tip_text(setting_unsaved_text(), 0xFFFFFFFF, 0);
 }

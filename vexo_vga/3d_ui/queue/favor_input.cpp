@@ -45,59 +45,52 @@ void blend(Surface& picture, int w, int h, int x, int y) {
     vga_blend(&picture.surface, 0, 0, w, h, &g_surface_tbuf, x, y, w, h, false);
 }
 
-// Row r composed from the current slide over picture 0's part (normal) or picture 1 (lit).
-void draw_row(int r, bool lit) {
+// What each row shows highlighted: the row itself, its play-next button, its delete button.
+bool row_lit[kRows], next_lit[kRows], delete_lit[kRows];
+
+// Row r composed from the current slide over picture 0's part (normal) or picture 1 (lit), then
+// its buttons over it in their looks: the row's picture covers the buttons' places, and a row
+// drawn without them would leave buttons that work where nothing shows.
+void draw_row(int r) {
     TextCanvas t = vga_3th_text_canvas();
     const Rect row = D()[9 + r];
     if (t.handle == nullptr || g_Slide_Current == nullptr) return;
     const int tw = song.sl_c[r].w, th = song.sl_c[r].h;
+    const bool lit = row_lit[r];
     NEXUS_SurfaceHandle* under = lit ? &C().favor_buf[1].surface : &C().favor_buf[0].surface;
     const int ux = lit ? 0 : row.x - D()[0].x, uy = lit ? 0 : row.y - D()[0].y;
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_Slide_Current->surface, tw * (r % 3), th * (r / 3), tw, th, under, ux,
                      uy, row.w, row.h, t.handle, 0, 0, row.w, row.h, NEXUS_BlitColorOp_eUseSourceAlpha,
                      NEXUS_BlitAlphaOp_eCopyDest);
     vga_blend(t.handle, 0, 0, row.w, row.h, &g_surface_tbuf, row.x, row.y, row.w, row.h, false);
+    if (r < VGA_SongCLimit) {
+        const Rect n = row_offset(D()[8], r), d = row_offset(D()[7], r);
+        if (next_lit[r])
+            blend(C().favor_buf[3], D()[3].w, D()[8].h, n.x, n.y);
+        else
+            blend(C().favor_buf[8], D()[8].w, D()[8].h, n.x, n.y);
+        blend(C().favor_buf[delete_lit[r] ? 2 : 7], D()[7].w, D()[7].h, d.x, d.y);
+        update_disp(n.x, n.y, D()[8].w, D()[8].h);
+        update_disp(d.x, d.y, D()[7].w, D()[7].h);
+    }
     update_disp(row.x, row.y, row.w, row.h);
 }
 
 // The highlight of a row set: take the first lit row other than current and put it out, then
-// light current.
-void light(bool* on, int current, void (*draw)(int, bool)) {
+// light current; each change redraws its row.
+void light(bool* on, int current) {
     for (int r = 0; r < kRows; r++)
         if (on[r] && r != current) {
-            draw(r, false);
             on[r] = false;
+            draw_row(r);
             break;
         }
     if (current >= 0 && !on[current]) {
-        draw(current, true);
         on[current] = true;
+        draw_row(current);
     }
 }
 
-void draw_next_button(int r, bool lit) {
-    const Rect b = row_offset(D()[8], r);
-    if (lit) {
-        blend(C().favor_buf[3], D()[3].w, D()[8].h, b.x, b.y);
-    } else {
-        restore(Rect{b.x, b.y, D()[8].w, D()[8].h});
-        blend(C().favor_buf[8], D()[8].w, D()[8].h, b.x, b.y);
-    }
-    update_disp(b.x, b.y, D()[8].w, D()[8].h);
-}
-
-void draw_delete_button(int r, bool lit) {
-    const Rect b = row_offset(D()[7], r);
-    if (lit) {
-        blend(C().favor_buf[2], D()[7].w, D()[7].h, b.x, b.y);
-    } else {
-        restore(Rect{b.x, b.y, D()[7].w, D()[7].h});
-        blend(C().favor_buf[7], D()[7].w, D()[7].h, b.x, b.y);
-    }
-    update_disp(b.x, b.y, D()[7].w, D()[7].h);
-}
-
-bool row_lit[kRows], next_lit[kRows], delete_lit[kRows];
 int select_index = -1, press_index = -1;
 
 // The key among page up, page down and back under the pointer, or -1.
@@ -127,6 +120,10 @@ void follow(int found) {
 }
 }  // namespace
 
+void favor_rows_drawn(void) {
+    for (int r = 0; r < kRows; r++) row_lit[r] = next_lit[r] = delete_lit[r] = false;
+}
+
 void VGA_3th_Favor_Proc(void) {
     VGA_3th_Favor_Select_Song_new();
     VGA_3th_Favor_Song_prior();
@@ -147,7 +144,7 @@ void VGA_3th_Favor_Select_Song_new(void) {
         for (int r = 0; r < kRows && current < 0; r++)
             if (valid_range(select_area(r, false))) current = r;
     }
-    if (g_msflag != 0) light(row_lit, current, draw_row);
+    if (g_msflag != 0) light(row_lit, current);
 }
 
 void VGA_3th_Favor_Song_prior(void) {
@@ -163,7 +160,7 @@ void VGA_3th_Favor_Song_prior(void) {
         for (int r = 0; r < VGA_SongCLimit && current < 0; r++)
             if (valid_range(next_button(r))) current = r;
     }
-    if (g_msflag != 0) light(next_lit, current, draw_next_button);
+    if (g_msflag != 0) light(next_lit, current);
 }
 
 void VGA_3th_Favor_del_Song(void) {
@@ -184,13 +181,9 @@ void VGA_3th_Favor_del_Song(void) {
     }
     if (g_msflag == 0) return;
     for (int r = 0; r < VGA_SongCLimit; r++) {
-        if (r == current && !delete_lit[r]) {
-            draw_delete_button(r, true);
-            delete_lit[r] = true;
-        } else if (r != current && delete_lit[r]) {
-            draw_delete_button(r, false);
-            delete_lit[r] = false;
-        }
+        if ((r == current) == delete_lit[r]) continue;
+        delete_lit[r] = r == current;
+        draw_row(r);
     }
 }
 

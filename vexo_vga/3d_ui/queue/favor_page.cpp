@@ -133,12 +133,27 @@ void clear_pages() {
     for (Singer_Slide& s : singer.buf) vga_3th_surface_fill(&s.surface, r, 0);
 }
 
+// With no song the list area says so, in the middle, between the two columns of rows, as the
+// deletion panel says that it has nothing to delete.
+void empty_words(const Rect& area) {
+    char text[64];
+    const int lang = g_Language_Index >= 0 && g_Language_Index <= 2 ? g_Language_Index : 0;
+    snprintf(text, sizeof text, "%s", favor_empty_string[lang]);
+    const int w = str_to_buf(24, text, 0xFFFFFFFF, 0xFF0000FF, '1');
+    NEXUS_SurfaceHandle* canvas = vga_3th_song_text_surface();
+    if (canvas == nullptr || w <= 0) return;
+    const int x = area.x + (area.w - w) / 2, y = area.y + (area.h - 24) / 2;
+    vga_blend(canvas, 0, 0, w, 24, &g_surface_tbuf, x, y, w, 24, true);
+}
+
 void empty_page() {
     const Rect r = list_shown();
     restore(r);
+    empty_words(list_area());
     show(r);
     show_page_bar(2);
     VGA_SongCLimit = 0;
+    favor_rows_drawn();
 }
 
 void rotate_back() {
@@ -275,6 +290,7 @@ void VGA_3th_SongList_favor(int xmode) {
         const Rect a = list_area();
         vga_blend(&g_Song_Page_Current->surface, 0, 0, a.w, a.h, &g_surface_tbuf, a.x, a.y, a.w, a.h, false);
         VGA_3th_SongList_favor_pri_del();
+        favor_rows_drawn();
         show(list_shown());
     }
     g_show_bar_page_all = VGA_SongTPage;

@@ -60,6 +60,8 @@ void VGA_3th_Favor_up_key(void);
 void VGA_3th_Favor_dn_key(void);
 // The play-next and delete buttons of the six rows (rows without a song lose theirs).
 void VGA_3th_SongList_favor_pri_del(void);
+// The rows were drawn anew, none highlighted: the row handlers forget what they lit.
+void favor_rows_drawn(void);
 // Removes list entry index with the shrink of its row, redraws and saves.
 void Vexo_VGA_Favor_del_3th(int index);
 // Adds entry index of the calling page's list to the member's favourites and shows the tip.

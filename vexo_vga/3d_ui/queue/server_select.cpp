@@ -108,7 +108,7 @@ void Vexo_VGA_Server_Select_Song_3th(int index, int xmode) {
         if (stored) Ftp_Palm_DownLoad_Flag = 1;
     }
     if (!stored) {
-        vga_3th_tip_text(setting_unsaved_text(), 0);
+        vga_3th_tip_text(setting_unsaved_text(), 0xFFFFFFFF, 0);
         return;
     }
     VGA_3th_Update_Cloud_Downlist_Count(1);

@@ -14,8 +14,9 @@ constexpr int TIP_SUMMARY_FROM_NINE = 28;  // the ordered panel's summary with f
 // page), unless a tip already shows (g_time_out_3th >= 0): then nothing is drawn. The shell's
 // timer erases it 3 s later. True when drawn.
 bool vga_3th_tip_row(int row, unsigned edge);
-// The same with a text of the active language (at most 63 bytes shown).
-bool vga_3th_tip_text(const char* text, unsigned edge);
+// Shows text (at most 63 bytes) as the page tip in its place, 24 px high, in the word and edge
+// colours, in place of a tip that shows; the shell's timer erases it 3 s later.
+void vga_3th_tip_text(const char* text, unsigned word, unsigned edge);
 
 // Flies a copy of tile index % 9 of the current page toward common-bar item bar_item: at most
 // 20 frames drawn straight onto the screen, none when the tile is within 40 px of its target.

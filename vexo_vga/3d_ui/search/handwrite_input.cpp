@@ -110,11 +110,11 @@ void panel_cells(bool publish) {
     }
 }
 
-// The list of a list page rebuilt for the changed text; a text that empties it is refused.
-void rebuild_list(int xmode, int len) {
+// The list of a list page rebuilt for the changed text; a text that empties it is refused, and
+// the words that say so are returned (null when the text is taken).
+const char* rebuild_list(int xmode, int len) {
     WordClearFlag = len;
     const bool singer = search_on_singer_page();
-    const Rect& s = search.select_c;
     if (singer) {
         VGA_Make_SingerList(0);
         DPRINTF(1, "xmode = %d, VGA_SingerListCount = %d ======================", xmode, VGA_SingerListCount);
@@ -125,18 +125,16 @@ void rebuild_list(int xmode, int len) {
     const bool empty = singer ? VGA_SingerListCount == 0 : VGA_SongListCount == 0;
     if (!empty) {
         memcpy(g_VGA_Spare_Input_Bak, g_VGA_Spare_Input, sizeof g_VGA_Spare_Input_Bak);
-        return;
+        return nullptr;
     }
-    if (singer)
-        search_refusal(msg[13], s.x, s.y + 32, 0);
-    else
-        search_refusal(msg[14], s.x + 3, s.y + 43, 0);
     memcpy(g_VGA_Spare_Input, g_VGA_Spare_Input_Bak, sizeof g_VGA_Spare_Input_Bak);
     g_VGA_Spare_Input[sizeof g_VGA_Spare_Input - 1] = '\0';
     if (singer)
         VGA_Make_SingerList(0);
     else
         VGA_Make_SongList_3th_proc(0);
+    const int lang = g_Language_Index >= 0 && g_Language_Index <= 2 ? g_Language_Index : 0;
+    return singer ? hand_no_singer_string[lang] : hand_no_song_string[lang];
 }
 
 void after_change(int xmode, int len) {
@@ -151,7 +149,7 @@ void after_change(int xmode, int len) {
         blessing_text_line();
         return;
     }
-    rebuild_list(xmode, len);
+    const char* refused = rebuild_list(xmode, len);
     const bool singer = search_on_singer_page();
     show_search_icon_impl(-1);
     if (VGA_SongListCount == 0) {
@@ -166,6 +164,8 @@ void after_change(int xmode, int len) {
     VGA_3th_Search_input_disp(0);
     VGA_3th_Search_shouxie_disp(3);
     update_disp(0, 0, 1280, 720);
+    // Said once the page is drawn again, where it stays as long as any tip.
+    if (refused != nullptr) search_refusal(refused);
 }
 
 // A candidate taken into the text: appended (3) or in place of the character the last

@@ -8,6 +8,7 @@
 #include "strings/vexo_all_strings.h"
 #include "vexo_vga/3d_ui/browse/picture_worker.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/queue/server_song.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/search/list_queries.h"
 #include "vexo_vga/3d_ui/search/search_keys.h"
@@ -24,7 +25,6 @@
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
-#include "platform/host/bkni.h"
 #include "vexo_vga/vga_pages.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -63,10 +63,11 @@ bool combined_page_line() {
 // The list of the page rebuilt for the new text of a pinyin or stroke key, and shown.
 void after_change(bool pinyin) {
     const bool singer = search_on_singer_page();
+    bool refused = false;
     if (singer) {
         VGA_Make_SingerList(0);
-        if (VGA_SingerListCount == 0) {
-            search_refusal(msg[13], search.select_c.x, search.select_c.y + 32, 300);
+        refused = VGA_SingerListCount == 0;
+        if (refused) {
             clear_text();
             memcpy(g_VGA_Spare_Input, g_VGA_Spare_Input_Bak, sizeof g_VGA_Spare_Input_Bak);
             memset(g_VGA_Bihua_Input_Bak, 0, sizeof g_VGA_Bihua_Input_Bak);
@@ -88,6 +89,8 @@ void after_change(bool pinyin) {
     }
     VGA_3th_Search_input_disp(0);
     if (singer) update_disp(0, 0, 1280, 720);
+    // Said once the page is drawn again, where it stays as long as any tip.
+    if (refused) search_refusal(msg[13]);
 }
 }  // namespace
 
@@ -117,12 +120,7 @@ void search_close_by_key() {
     song.list_click = -1;
 }
 
-int search_refusal(const char* text, int x, int y, int publish_w) {
-    const int w = vga_3th_notice_text(text, x, y, 0);
-    update_disp(x, y, publish_w > 0 ? publish_w : w, kLineH);
-    BKNI_Sleep(500);
-    return w;
-}
+void search_refusal(const char* text) { vga_3th_tip_text(text, 0xFFFFFF00, 0xFF000000); }
 
 void VGA_3th_Search_Pingyin(void) {
     if (g_msflag == 0) return;

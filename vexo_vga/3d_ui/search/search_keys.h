@@ -11,6 +11,6 @@ bool search_on_combined_page();
 // the tile pressed.
 void search_close_rebuilding();
 void search_close_by_key();
-// A refused key's message in yellow at (x, y), published over publish_w (its own width when 0),
-// shown for 500 ms; returns the text's width.
-int search_refusal(const char* text, int x, int y, int publish_w);
+// Says why a key or a written character was refused: the page tip in yellow, drawn over the
+// page as it is drawn now and erased by the shell's timer 3 s later.
+void search_refusal(const char* text);

@@ -110,6 +110,24 @@ void deletion_tips(void) {
     }
 }
 
+// The page's handler for the pass. A release that ends a press on the common bar stays the
+// bar's, also when the page leaves on it (the USB page leaves on a release outside it) for a
+// page whose entry forgets the bar's press and parks the pointer (the main page's does): the bar
+// then takes the tap where the finger lifted, on the page that comes, as on every page, rather
+// than drawing its button pressed and doing nothing.
+void page_handler(void) {
+    const bool release = (g_msflag & 0xF) == 8;
+    const int pressed = comm.click_state, icon = comm.icon_click;
+    const int x = g_cur_mousex, y = g_cur_mousey;
+    VEXO_CUR_PROC_MOUSE();
+    if (release && pressed >= 0 && pressed <= comm.total && comm.click_state == -1) {
+        comm.click_state = pressed;
+        comm.icon_click = icon;
+        g_cur_mousex = x;
+        g_cur_mousey = y;
+    }
+}
+
 // A song preview plays (the background video plays through the same chain): it takes the pass.
 bool preview_takes_pass(void) { return g_proc_preview_flag != -1 && g_BG_play_flag == 0 && g_vga_preview_flag == 3; }
 
@@ -121,7 +139,7 @@ bool page_or_preview(void) {
             vga_3th_play_BG_video();
         }
         if (comm.vol_disp_step == 0) {
-            if (VEXO_CUR_PROC_MOUSE != nullptr) VEXO_CUR_PROC_MOUSE();
+            if (VEXO_CUR_PROC_MOUSE != nullptr) page_handler();
             if (VEXO_CUR_PROC != nullptr) VEXO_CUR_PROC();
         }
         return false;

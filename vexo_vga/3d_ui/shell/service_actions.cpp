@@ -137,7 +137,11 @@ void VGA_3th_FUWU_skin(void) {
     classic_surfaces();
     DPRINTF(4, "=================");
     ReadVGACoordinate();
+    // The skin's reload puts the main page back in its carousel mode; the mode the path pictures
+    // took from the saved setting above holds, as after the classic skins' own switch.
+    const int main_mode = g_First_mode_index;
     Vexo_Proc_Vga_Skin(0);
+    g_First_mode_index = main_mode;
     Vexo_Change_Read_Font_Ico();
     Vexo_VGA_Init_Main(0);
     hand_x1 = 879;

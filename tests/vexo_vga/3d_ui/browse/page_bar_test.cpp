@@ -1,5 +1,5 @@
-// The page indicator on the generated skin's bar (track 340,590 600x20, thumb 60x24, arrows at
-// x 300 and 950, label anchor 950,578 40x40): the thumb's place, the label, the arrows while
+// The page indicator on the generated skin's bar (track 240,590 800x20, thumb 60x24, arrows at
+// x 200 and 1050, label anchor 1080,578 20x40): the thumb's place, the label, the arrows while
 // dragging, the queue pages, the favourites label, the advertisement counter and the combined
 // search page's bars.
 #include "playback/vexo_player_tv.h"
@@ -58,8 +58,8 @@ TEST_F(ListPageBar, ThumbStandsAtItsPagesPlaceOnTheTrack) {
     const Rect* s = h_bar.bar_s;
     const struct {
         int mode, pages, page, x;
-    } cases[] = {{1, 4, 0, 340},       {1, 2, 0, 340},       {1, 1, 0, 340}, {1, 3, 2, 340 + 600 - 60},
-                 {1, 4, 3, 340 + 540}, {1, 0, 0, 340},       {0, 5, 1, 340 + 540 / 4}};
+    } cases[] = {{1, 4, 0, 240},       {1, 2, 0, 240},       {1, 1, 0, 240}, {1, 3, 2, 240 + 800 - 60},
+                 {1, 4, 3, 240 + 740}, {1, 0, 0, 240},       {0, 5, 1, 240 + 740 / 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         (c.mode == 1 ? VGA_SongTPage : VGA_SingerTPage) = c.pages;
@@ -69,7 +69,7 @@ TEST_F(ListPageBar, ThumbStandsAtItsPagesPlaceOnTheTrack) {
         EXPECT_EQ(s[3].x, c.x);
         EXPECT_EQ(s[3].y, 590 + 10 - 12);
         EXPECT_TRUE(has(blits(h_bar.buf[3].surface, g_surface_tbuf), s[3]));
-        EXPECT_TRUE(published(Rect{340, 588, 600, 24}));
+        EXPECT_TRUE(published(Rect{240, 588, 800, 24}));
         plat_graphics2d_record(false);
     }
 }
@@ -88,12 +88,12 @@ TEST_F(ListPageBar, LabelIsPageOverPagesRightOfTheAnchor) {
         const std::vector<PlatG2dRecord> label = blits(text_surface(), g_surface_tbuf);
         EXPECT_EQ(label.size(), c.label ? 1u : 0u);
         if (c.label) {
-            EXPECT_TRUE(has(label, Rect{990, 590, 72, 24}));  // "12/128": six characters of 12 pixels
+            EXPECT_TRUE(has(label, Rect{1100, 590, 72, 24}));  // "12/128": six characters of 12 pixels
             EXPECT_EQ(label[0].source_rect.width, 72);
-            EXPECT_TRUE(body_of(at_back(995, 600), 0xFFE0E0E0u));  // the 24-pixel font's white
+            EXPECT_TRUE(body_of(at_back(1105, 600), 0xFFE0E0E0u));  // the 24-pixel font's white
         }
-        EXPECT_TRUE(has(blits(g_tmp_tbuf.surface[0], g_surface_tbuf), Rect{990, 584, 200, 40}));
-        EXPECT_TRUE(published(Rect{950, 578, 200, 40}));
+        EXPECT_TRUE(has(blits(g_tmp_tbuf.surface[0], g_surface_tbuf), Rect{1100, 584, 180, 40}));
+        EXPECT_TRUE(published(Rect{1080, 578, 180, 40}));
         plat_graphics2d_record(false);
     }
 }
@@ -108,7 +108,7 @@ TEST_F(ListPageBar, ArrowsLightWhileDraggingOrUnderThePointer) {
     show_page_bar(1);
     EXPECT_FALSE(lit(1));
     EXPECT_FALSE(lit(2));
-    g_cur_mousex = 960;  // resting on the next arrow
+    g_cur_mousex = 1060;  // resting on the next arrow
     g_cur_mousey = 600;
     show_page_bar(1);
     EXPECT_FALSE(lit(1));

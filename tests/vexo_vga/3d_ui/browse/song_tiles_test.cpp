@@ -80,16 +80,53 @@ TEST_F(SongTiles, NameIsScaledToItsRectangleHeightAndSqueezedToItsWidth) {
         Show_SongList_3th(0);
         const std::vector<PlatG2dRecord> rs = blits_from(g_songname_surface.surface, g_Slide_Current->surface);
         plat_graphics2d_record(false);
-        ASSERT_EQ(rs.size(), 2u);  // name, then singer
-        EXPECT_EQ(rs[0].source_rect.width, c.strip_w);
-        EXPECT_EQ(rs[0].source_rect.height, 32);
-        EXPECT_EQ(rs[0].output_rect.x, n.x);
-        EXPECT_EQ(rs[0].output_rect.width, c.drawn_w);
-        EXPECT_EQ(rs[0].output_rect.height, n.h);
-        EXPECT_EQ(rs[1].source_rect.x, c.strip_w);
-        EXPECT_EQ(rs[1].source_rect.width, 3 * 16);
+        ASSERT_EQ(rs.size(), 3u);  // the language under the picture, the name, the singer
+        EXPECT_EQ(rs[0].output_rect.y, song.pic_offset_y + SONG_PICTURE_H + 10);
+        EXPECT_EQ(rs[0].output_rect.height, 16);
+        EXPECT_EQ(rs[1].source_rect.width, c.strip_w);
+        EXPECT_EQ(rs[1].source_rect.height, 32);
+        EXPECT_EQ(rs[1].output_rect.x, n.x);
+        EXPECT_EQ(rs[1].output_rect.width, c.drawn_w);
+        EXPECT_EQ(rs[1].output_rect.height, n.h);
+        EXPECT_EQ(rs[2].source_rect.x, c.strip_w);
+        EXPECT_EQ(rs[2].source_rect.width, 3 * 16);
         if (c.drawn_w < n.w) { EXPECT_TRUE(cleared(g_Slide_Current->surface, Rect{n.x + c.drawn_w, n.y, n.w - c.drawn_w, n.h})); }
     }
+}
+
+// Every song's tile names its language under its picture, in the UI language, 16 pixels high
+// (8 pixels a byte) and centred under the picture: the languages the first three backgrounds
+// stand for and those the last one shares. A place without a song names nothing.
+TEST_F(SongTiles, EveryTileNamesItsLanguageUnderItsPicture) {
+    real_fonts();
+    const struct {
+        char ui;
+        char language;
+        int bytes;  // of the language's name: 国语, 英语, 越南语, 印尼语, 其它; English, ...
+    } cases[] = {{'0', '1', 4}, {'0', '4', 4}, {'0', '7', 6}, {'0', 'B', 6}, {'0', 'Z', 4},
+                 {'2', '4', 7}, {'2', '7', 10}, {'2', 'B', 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.ui) + " " + c.language);
+        g_SetupData.Language = c.ui;
+        g_Language_Index = c.ui - '0';
+        use_songs({song_of(1, "song", "who", c.language)});
+        plat_graphics2d_record(true);
+        Show_SongList_3th(0);
+        const std::vector<PlatG2dRecord> rs = blits_from(g_songname_surface.surface, g_Slide_Current->surface);
+        plat_graphics2d_record(false);
+        ASSERT_FALSE(rs.empty());
+        const NEXUS_Rect& at = rs[0].output_rect;
+        EXPECT_EQ(at.y, song.pic_offset_y + SONG_PICTURE_H + 10);
+        EXPECT_EQ(at.height, 16);
+        EXPECT_EQ(at.width, 8 * c.bytes);
+        EXPECT_EQ(at.x, song.pic_offset_x + (SONG_PICTURE_W - 8 * c.bytes) / 2);
+        EXPECT_FALSE(cleared(g_Slide_Current->surface, Rect{at.x, at.y, at.width, at.height}));
+        // The next place holds no song: its caption's place is clear.
+        const int x1 = song.sl_c[0].w;
+        EXPECT_TRUE(cleared(g_Slide_Current->surface, Rect{x1 + song.pic_offset_x, at.y, SONG_PICTURE_W, 16}));
+    }
+    g_SetupData.Language = '0';
+    g_Language_Index = 0;
 }
 
 TEST_F(SongTiles, BlankTextsClearTheirRectangles) {

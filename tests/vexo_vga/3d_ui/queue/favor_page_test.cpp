@@ -93,6 +93,35 @@ TEST_F(FavouritesPage, DeletingRewritesTheFilesAtOnce) {
     EXPECT_EQ(stored(), 0u);
 }
 
+// With no song the page says so between its two columns of rows, in the UI language: for a new
+// member and once the last song is deleted.
+TEST_F(FavouritesPage, AnEmptyListSaysSo) {
+    const struct {
+        const char* name;
+        int songs;
+        char language;
+    } cases[] = {{"new_member", 0, '0'}, {"last_deleted", 1, '0'}, {"new_member_cht", 0, '1'}, {"new_member_english", 0, '2'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_state();
+        g_SetupData.Language = c.language;
+        g_Language_Index = c.language - '0';
+        open_with(c.songs);
+        if (c.songs > 0) tap(delete_button(0));
+        ASSERT_EQ(VGA_SongListCount, 0);
+        // The gap between the columns, at the list's middle height.
+        const Rect* d = D();
+        const Rect gap = {d[9].x + d[9].w, (d[9].y + d[13].y + d[13].h) / 2 - 12, d[10].x - d[9].x - d[9].w, 24};
+        int words = 0;
+        for (int y = gap.y; y < gap.y + gap.h; y++)
+            for (int x = gap.x; x < gap.x + gap.w; x++)
+                words += at_screen(x, y) != word(collection.favor_buf[0].surface, x - d[0].x, y - d[0].y);
+        EXPECT_GT(words, 200);
+        snapshot((std::string("favourites_page_empty_") + c.name + ".png").c_str());
+        VGA_3th_Favor_buf_read(1);
+    }
+}
+
 TEST_F(FavouritesPage, AddingTipsAndTheLimit) {
     use_numbered(12);
     strcpy(g_Register_Number, kMember);
@@ -159,6 +188,42 @@ TEST_F(FavouritesPage, RowOrdersAndPlayNextLeaveTheListAlone) {
     EXPECT_EQ(memcmp(g_Play_List[second].SongNo, VGA_Collection_Song_List[2].SongNo, 8), 0);
     EXPECT_EQ(memcmp(g_Play_List[third].SongNo, VGA_Collection_Song_List[0].SongNo, 8), 0);
     EXPECT_EQ(g_collection_song_count, 3);
+}
+
+// A row lit by its tap, put out by the next, and a play-next button lit by its tap: every row
+// keeps its buttons on the screen, as the page drew them.
+TEST_F(FavouritesPage, RowsKeepTheirButtonsThroughTapsAndHighlights) {
+    ring(0, 1);
+    open_with(3);
+    // The middle of a button, clear of its rounded corners.
+    const auto middle = [](const Rect& b) { return screen_area(Rect{b.x + 10, b.y + 10, b.w - 20, b.h - 20}); };
+    std::vector<uint32_t> drawn[3][2];
+    for (int r = 0; r < 3; r++) {
+        drawn[r][0] = middle(next_button(r));
+        drawn[r][1] = middle(delete_button(r));
+    }
+    const struct {
+        const char* step;
+        Rect at;
+        int lit_next;  // the row whose play-next button the tap leaves lit, -1 none
+    } steps[] = {
+        {"row 0 ordered", Rect{D()[9].x + 10, D()[9].y + 10, 20, 20}, -1},
+        {"row 1 ordered", Rect{D()[10].x + 10, D()[10].y + 10, 20, 20}, -1},
+        {"row 2 played next", next_button(2), 2},
+        {"row 2 ordered", Rect{D()[11].x + 10, D()[11].y + 10, 20, 20}, -1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        tap(s.at);
+        for (int r = 0; r < 3; r++) {
+            if (r != s.lit_next) {
+                EXPECT_EQ(middle(next_button(r)), drawn[r][0]) << "play next, row " << r;
+            }
+            EXPECT_EQ(middle(delete_button(r)), drawn[r][1]) << "delete, row " << r;
+        }
+    }
+    snapshot("favourites_rows_keep_buttons.png");
+    EXPECT_EQ(OrderSongCount, 5);
 }
 
 TEST_F(FavouritesPage, WheelPagesOnlyOverTheListAndEatsKeys) {

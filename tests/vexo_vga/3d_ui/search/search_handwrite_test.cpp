@@ -68,6 +68,19 @@ protected:
         key(k);
         settle();
     }
+    // The refused character's words stand as the page's tip over the page drawn again: the
+    // tip's text 12 pixels a byte, yellow on the screen.
+    static bool tip_says(const char* text) {
+        if (g_time_out_3th < 0 || g_tip_rect_3th.w != 12 * (int)strlen(text)) return false;
+        const Rect& r = g_tip_rect_3th;
+        int yellow = 0;
+        for (int y = r.y; y < r.y + r.h; y++)
+            for (int x = r.x; x < r.x + r.w; x++) {
+                const uint32_t p = at_screen(x, y);
+                yellow += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) < 0x40;
+            }
+        return yellow > 50;
+    }
     static void key(int k) {
         const Rect r = search_key_rect(k);
         pass(9, r.x + r.w / 2, r.y + r.h / 2);
@@ -153,17 +166,29 @@ TEST_F(SearchHandwrite, ButtonsWaitForACandidate) {
     EXPECT_STREQ(g_VGA_Spare_Input, "爱");
 }
 
+// A refused character: the text as it was, and the classic pad's words in the UI language, in
+// place of the words a refusal before them left.
 TEST_F(SearchHandwrite, ACharacterThatEmptiesTheListIsRefusedAndTheNextCandidateAppended) {
-    write({"爱"});
-    plat_graphics2d_record(true);
-    const uint64_t t0 = plat_clock_ms();
-    write({"无", "情"});
-    EXPECT_GE(plat_clock_ms() - t0, 1001u + 500u);
-    EXPECT_STREQ(g_VGA_Spare_Input, "爱");
-    const Rect& s = search.select_c;
-    EXPECT_TRUE(drawn_at(Rect{s.x + 3, s.y + 43, 160, 32}));  // "无歌曲资料": ten bytes, 16 pixels each
-    cell(2);
-    EXPECT_STREQ(g_VGA_Spare_Input, "爱情");
+    const struct {
+        char language;
+        const char* words;
+    } cases[] = {{'0', "没有以此字开头的歌曲"}, {'1', "沒有以此字開頭的歌曲"}, {'2', "No matching song"}};
+    g_time_out_3th = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        g_SetupData.Language = c.language;
+        g_Language_Index = c.language - '0';
+        button(4);  // clear
+        write({"爱"});
+        write({"无", "情"});
+        EXPECT_STREQ(g_VGA_Spare_Input, "爱");
+        EXPECT_TRUE(tip_says(c.words));
+        snapshot((std::string("search_handwrite_refused_") + c.language + ".png").c_str());
+        cell(2);
+        EXPECT_STREQ(g_VGA_Spare_Input, "爱情");
+    }
+    g_SetupData.Language = '0';
+    g_Language_Index = 0;
 }
 
 TEST_F(SearchHandwrite, TextLimits) {

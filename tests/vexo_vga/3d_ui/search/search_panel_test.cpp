@@ -270,6 +270,30 @@ TEST_F(SearchPanel, ThePageCountBesideThePanelFollowsEachKey) {
     }
 }
 
+// Every panel opened over the song page leaves the page count beside it in sight, as it was.
+TEST_F(SearchPanel, EveryPanelLeavesThePageCountInSight) {
+    const auto count_on_screen = [] {
+        const Rect& a = h_bar.bar_s[4];
+        std::vector<uint32_t> px;
+        for (int y = a.y + 6; y < a.y + a.h; y++)
+            for (int x = a.x + a.w; x < a.x + a.w + 160 && x < 1280; x++) px.push_back(at_screen(x, y));
+        return px;
+    };
+    for (const char* name : {"strokes", "handwriting", "word count", "pinyin"}) {
+        SCOPED_TRACE(name);
+        const int method = name[0] == 'p' ? 0 : name[0] == 'w' ? 1 : name[0] == 'h' ? 2 : 3;
+        if (open()) VGA_3th_Search_esc(0);
+        repaint_passes();
+        show_page_bar(1);
+        const std::vector<uint32_t> before = count_on_screen();
+        tab(method);
+        ASSERT_TRUE(open());
+        repaint_passes();
+        EXPECT_EQ(count_on_screen(), before);
+    }
+    snapshot("search_panel_pinyin_page_count.png");
+}
+
 TEST_F(SearchPanel, TheCaretFollowsTheTextAndTheLineIsCutAt300) {
     tab(0);
     for (int len : {2, 19}) {

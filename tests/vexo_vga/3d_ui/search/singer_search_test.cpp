@@ -20,7 +20,7 @@ protected:
         g_handwrite_words_count = 0;
         WordClearFlag = 0;
         mdata[0] = 8;
-        refusal_yellow = -1;
+        g_time_out_3th = -1;
         open_page();
     }
     void TearDown() override {
@@ -66,20 +66,18 @@ protected:
         settle();
     }
 
-    // The refusal's line under the panel's text box, ten bytes of 16 pixels, and the yellow
-    // pixels it holds while the refusal waits out its 500 ms.
-    static Rect refusal_line() { return Rect{search.select_c.x, search.select_c.y + 32, 160, 32}; }
-    static inline int refusal_yellow = -1;
-    static void watch_refusal(uint64_t us) {
-        if (us == 500 * 1000) refusal_yellow = count_near(refusal_line(), true);
-        compose_singers(us);
-    }
-    static bool published(const Rect& want) {
-        for (const PlatG2dRecord& r : plat_graphics2d_records())
-            if (r.kind == PlatG2dRecord::blit && r.output == g_surface_VGA && r.output_rect.x == want.x &&
-                r.output_rect.y == want.y && r.output_rect.width == want.w && r.output_rect.height == want.h)
-                return true;
-        return false;
+    // The refusal as the page shows it once the page is drawn again: the tip's text (12 pixels a
+    // byte at 24 pixels high) with the yellow pixels on the screen; 0 when no tip shows.
+    static bool refusal_says(const char* text) {
+        if (g_time_out_3th < 0 || g_tip_rect_3th.w != 12 * (int)strlen(text)) return false;
+        int yellow = 0;
+        const Rect& r = g_tip_rect_3th;
+        for (int y = r.y; y < r.y + r.h; y++)
+            for (int x = r.x; x < r.x + r.w; x++) {
+                const uint32_t p = at_screen(x, y);
+                yellow += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) < 0x40;
+            }
+        return yellow > 50;
     }
     // The initials of the listed singers: how many begin with prefix.
     int listed_with(const std::string& prefix) const {
@@ -123,8 +121,8 @@ TEST_F(SingerSearch, TheWordCountTabTakesNoTouchAndLettersNarrowTheSingers) {
     EXPECT_EQ(VGA_SingerListCount, listed_with("zh"));
 }
 
-// An empty singer list offers every first letter; the one taken leaves no singer: the notice in
-// yellow under the text box for 500 ms, then the text as it was.
+// An empty singer list offers every first letter; the one taken leaves no singer: the text as
+// it was, and the page's tip says why in yellow, over the page drawn again.
 TEST_F(SingerSearch, ALetterThatLeavesNoSingerIsShownAndTakenBack) {
     use_singers(0);
     open_page();
@@ -132,14 +130,9 @@ TEST_F(SingerSearch, ALetterThatLeavesNoSingerIsShownAndTakenBack) {
     tab(0);
     ASSERT_TRUE(open());
     ASSERT_EQ(g_spare_mask_bit, 0);
-    plat_clock_set_sleep_hook(watch_refusal);
-    plat_graphics2d_record(true);
-    const uint64_t before = plat_clock_ms();
     letter('q');
-    EXPECT_GE(plat_clock_ms() - before, 500u);
-    EXPECT_GT(refusal_yellow, 50);
-    const Rect line = refusal_line();
-    EXPECT_TRUE(published(Rect{line.x, line.y, 300, 32}));
+    settle();
+    EXPECT_TRUE(refusal_says(msg[13]));
     EXPECT_STREQ(g_VGA_Spare_Input, "");
     EXPECT_EQ(VGA_SingerListCount, 0);
     EXPECT_TRUE(open());
@@ -159,9 +152,8 @@ TEST_F(SingerSearch, AWrittenCharacterNarrowsTheSingersOrIsRefused) {
     update_disp(0, 0, 1280, 720);
     snapshot("search-singer-handwriting.png");
 
-    plat_clock_set_sleep_hook(watch_refusal);
     write({"大"});
-    EXPECT_GT(refusal_yellow, 50);
+    EXPECT_TRUE(refusal_says(hand_no_singer_string[0]));
     EXPECT_STREQ(g_VGA_Spare_Input, "S");
     EXPECT_EQ(VGA_SingerListCount, 35);
 }

@@ -237,6 +237,50 @@ TEST_F(CommBar, AKeptTapIsDroppedWhenItsPageChangesOrTheBarWasAwayTooLong) {
     VEXO_CUR_PROC_MOUSE = shell_test_page;
 }
 
+// A page that leaves on a release outside itself, as the USB page does: the page it enters
+// redraws the bar, which forgets the bar's press, parks the pointer off the page as the main
+// page's entry does, and may start its transition.
+bool g_entry_transition;
+void entered_page(int) {}
+void leaving_page(void) {
+    g_page_handler_calls++;
+    if ((g_msflag & 0xF) != 8) return;
+    VEXO_CUR_INIT_PROC = entered_page;
+    VEXO_CUR_PROC_MOUSE = shell_test_page;
+    comm.click_state = comm.icon_click = -1;
+    g_cur_mousex = 0;
+    g_cur_mousey = 688;
+    if (g_entry_transition) render_3d_on = 1;
+}
+// A tap on a bar button whose release also makes the page leave: the button acts on the page
+// that comes, at once or once its transition is drawn, and is not left lit.
+TEST_F(CommBar, ATapThatAlsoLeavesThePageActsOnThePageThatComes) {
+    for (const bool transition : {false, true}) {
+        SCOPED_TRACE(transition ? "the entered page's transition" : "no transition");
+        lay_out_bar();
+        Box_IR = 0;
+        g_vga_preview_flag = 3;
+        VEXO_CUR_INIT_PROC = nullptr;
+        VEXO_CUR_PROC_MOUSE = leaving_page;
+        g_entry_transition = transition;
+        g_cur_mousex = centre_x(5);
+        g_cur_mousey = 680;
+        Proc_VGA_3th(1, 9, 0);
+        EXPECT_EQ(comm.state[5], 1);  // drawn pressed
+        Proc_VGA_3th(1, 8, 0);
+        ASSERT_EQ(VEXO_CUR_INIT_PROC, entered_page);
+        render_3d_on = 0;
+        for (int pass = 0; pass < 3; pass++) {
+            plat_clock_advance_us(100000);
+            Proc_VGA_3th(0, 0, 0);
+        }
+        EXPECT_EQ(Box_IR, 25);
+        EXPECT_EQ(comm.state[5], 0) << "the button is left lit";
+    }
+    VEXO_CUR_INIT_PROC = nullptr;
+    VEXO_CUR_PROC_MOUSE = shell_test_page;
+}
+
 TEST_F(CommBar, WhilePausedNeitherTheSliderNorTheVolumeButtonsChangeTheVolume) {
     g_paused_flag = true;
     comm.paused_flag = true;

@@ -206,14 +206,19 @@ TEST_F(ServicePanel, TheSkinChangeWaitsForAnAutomaticDeletion) {
 }
 
 // The change itself saves nothing; the classic skin's reload stores the record as it stands.
+// The main page comes back in the mode the guest saved (here the still path), not the carousel.
 TEST_F(ServicePanel, TheSkinChangeOpensTheClassicMainPage) {
     const std::string setup = "/mnt/vod_tolm/setup123456789.dat";
+    const unsigned char saved_mode = g_basic_setting.VGA_First_index;
+    g_basic_setting.VGA_First_index = 2;
     open();
     hand_x1 = hand_y1 = hand_x2 = hand_y2 = 0;
     g_save_back = 1;
     press(icon(5));
     release(icon(5));
+    g_basic_setting.VGA_First_index = saved_mode;
     EXPECT_EQ(g_SetupData.VGA_BG, 0);
+    EXPECT_EQ(g_First_mode_index, 2);
     EXPECT_EQ(root.read(setup), std::string(reinterpret_cast<const char*>(&g_SetupData), sizeof g_SetupData));
     EXPECT_EQ(VEXO_CUR_INIT_PROC, Vexo_VGA_Init_Main);
     EXPECT_EQ((std::vector<int>{hand_x1, hand_y1, hand_x2, hand_y2}), (std::vector<int>{879, 358, 1264, 585}));
@@ -221,6 +226,7 @@ TEST_F(ServicePanel, TheSkinChangeOpensTheClassicMainPage) {
     EXPECT_EQ(g_fuwu_base.surface, nullptr);
     Vexo_Create_First(1);
     Vexo_Create_Second(1);
+    g_First_mode_index = 0;
 }
 
 // Without a classic skin's folder to go to the tap changes nothing: the 3-D skin and its panel
