@@ -1,6 +1,7 @@
 // Texts of the setup menus, the touch-screen setup pages and the song-library tools.
 #include "strings/record_failure_strings.h"
 #include "strings/setting_unsaved_strings.h"
+#include "strings/list_copy_strings.h"
 #include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
 
@@ -52,6 +53,12 @@ StringTable<1> password_reset_msg;
 StringSource<2> csong_missing_msg = {"歌曲文件不存在，暂不能播放", "%d首歌曲没有文件"};
 StringSource<2> esong_missing_msg = {"Song file missing: can't play now", "Songs without a file: %d"};
 StringTable<2> song_missing_msg;
+
+StringSource<6> clist_copy_why_msg = {"找不到数据硬盘", "歌单文件不存在", "备份文件不存在",
+                                      "硬盘空间不足",   "读取文件失败",   "写入文件失败"};
+StringSource<6> elist_copy_why_msg = {"No data disk", "List missing", "Backup missing",
+                                      "Disk full",    "Read error",   "Write error"};
+StringTable<6> list_copy_why_msg;
 
 StringSource<1> cErrorPwd = {"密码输入错误"};
 StringSource<1> eErrorPwd = {"Error!!"};

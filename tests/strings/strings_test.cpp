@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/setup.h"
+#include "strings/list_copy_strings.h"
 #include "strings/record_failure_strings.h"
 #include "strings/setting_unsaved_strings.h"
 #include "strings/song_missing_strings.h"
@@ -75,6 +76,7 @@ const std::vector<Table> kTables = {
     TABLE(save_sucessmsg, 1),
     TABLE(setting_unsaved_msg, 5),
     TABLE(password_reset_msg, 1),
+    TABLE(list_copy_why_msg, 6),
     TABLE(ErrorPwd, 1),
     TABLE(Add_Del_SongMenu, 5),
     TABLE(SongInformationMenu, 5),
