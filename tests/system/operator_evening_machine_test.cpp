@@ -84,7 +84,7 @@ TEST(OperatorEvening, AFullDataDiskKeepsTheSettingsFileAsItWas) {
     ASSERT_TRUE(keys("setup 5 9 2 0 1 8 ok down down down ok")) << kvod.err();
     ASSERT_TRUE(keys("page+ down down down down right")) << kvod.err();
     ASSERT_TRUE(keys("back")) << kvod.err();
-    ASSERT_TRUE(peer_wait_until([&] { return logged(std::string("write ") + kSettingsFile + " fail"); }, 30000))
+    ASSERT_TRUE(peer_wait_until([&] { return logged(std::string("can't replace ") + kSettingsFile + ": No space left on device"); }, 30000))
         << kvod.err();
     EXPECT_EQ(root.read(kSettingsFile), before);
     ASSERT_TRUE(keys("back")) << kvod.err();

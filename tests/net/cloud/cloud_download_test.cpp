@@ -100,7 +100,7 @@ TEST(CloudDownload, UnwritableTargetFailsBeforeAnyRequest) {
     DownloadRig rig;
     CaptureFd out(1);
     EXPECT_EQ(BS_File_Download(rig.song_url.c_str(), "/mnt/net9/song/1.mpg"), -1);
-    EXPECT_EQ(out.finish(), "BS_File_Download file open fail");
+    EXPECT_EQ(out.finish(), "BS_File_Download file open fail\n");
     EXPECT_TRUE(rig.peer.requests().empty());
 }
 
