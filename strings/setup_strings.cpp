@@ -360,7 +360,7 @@ StringSource<4> eBoxT26LearnMsg = {
 };
 StringTable<4> BoxT26LearnMsg;
 
-StringSource<20> cWifiMsg = {
+StringSource<21> cWifiMsg = {
     "网卡模式",  // 0
     "路由模式",  // 1
     "未启动",  // 2
@@ -381,8 +381,9 @@ StringSource<20> cWifiMsg = {
     "正在启动WIFI，请稍等...",  // 17
     "网卡模式设置",  // 18
     "连接成功",  // 19
+    "未找到无线网络",  // 20
 };
-StringSource<20> eWifiMsg = {
+StringSource<21> eWifiMsg = {
     "Wlan Card",  // 0
     "Route",  // 1
     "Not Started ",  // 2
@@ -403,8 +404,9 @@ StringSource<20> eWifiMsg = {
     "Starting...",  // 17
     "WLAN Sard Set",  // 18
     "Connection success",  // 19
+    "No network found",  // 20
 };
-StringTable<20> WifiMsg;
+StringTable<21> WifiMsg;
 
 StringSource<1> cPROCESSING = {"进行中,请稍候!!!"};
 StringSource<1> ePROCESSING = {"Process ,wait!!!"};

@@ -100,7 +100,7 @@ const std::vector<Table> kTables = {
     TABLE(TouchScreen_Adjust, 1),
     TABLE(BoxT26Learn, 8),
     TABLE(BoxT26LearnMsg, 4),
-    TABLE(WifiMsg, 20),
+    TABLE(WifiMsg, 21),
     TABLE(PROCESSING, 1),
     TABLE(SaveAllSettingInfoMsg, 1),
     TABLE(BackUpOkMsg, 1),
@@ -136,7 +136,7 @@ std::vector<const char*> active_rows() {
 }
 
 TEST(StringTables, EveryTableHasItsRowCountAndBothSourcesHaveTextInEveryRow) {
-    EXPECT_EQ(kTables.size(), 87u);  // TypeMessage, a table of records, is checked on its own
+    EXPECT_EQ(kTables.size(), 88u);  // TypeMessage, a table of records, is checked on its own
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.active_rows, t.expected_rows);
