@@ -115,6 +115,7 @@ void safe_file_clear_stale(const char* dir) {
 SafeFileWriter::SafeFileWriter(const char* path, int mode) {
     path_[0] = tmp_path_[0] = '\0';
     if (path == nullptr || strlen(path) >= sizeof path_) {
+        error_ = ENAMETOOLONG;
         failed_ = true;
         return;
     }
@@ -129,6 +130,7 @@ SafeFileWriter::SafeFileWriter(const char* path, int mode) {
     const int fd = plat_open(tmp_path_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd >= 0 && (tmp_ = plat_fdopen(fd, "wb")) == nullptr) close(fd);
     if (tmp_ == nullptr) {
+        error_ = errno;
         DPRINTF(2, "can't create %s: %s", tmp_path_, strerror(errno));
         release_temp(tmp_path_);
         failed_ = true;

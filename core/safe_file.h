@@ -36,6 +36,9 @@ public:
     // changed), SAFE_FILE_RESTORE_FAILED (renamed away, and not put back).
     int commit_keeping(const char* keep_as);
     void discard();
+    // The errno of the writer's first failure (making the temporary, a write, the flush, the
+    // rename), 0 while none: what a page says of the failure (ENOSPC: the disk is full).
+    int error() const { return error_; }
 
 private:
     // Marks the writer spoiled, keeping the first failure's errno.

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/setup.h"
+#include "strings/list_copy_strings.h"
 #include "strings/record_failure_strings.h"
 #include "strings/setting_unsaved_strings.h"
 #include "strings/song_missing_strings.h"
@@ -74,6 +75,7 @@ void Change_Message(void) {
     SWITCH(delete_unsaved_msg);
     SWITCH(password_reset_msg);
     SWITCH(song_missing_msg);
+    SWITCH(list_copy_why_msg);
     SWITCH(ErrorPwd);
     SWITCH(Add_Del_SongMenu);
     SWITCH(SongInformationMenu);

@@ -1,6 +1,7 @@
 // Texts of the setup menus, the touch-screen setup pages and the song-library tools.
 #include "strings/record_failure_strings.h"
 #include "strings/setting_unsaved_strings.h"
+#include "strings/list_copy_strings.h"
 #include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
 
@@ -58,6 +59,12 @@ StringTable<4> delete_unsaved_msg;
 StringSource<2> csong_missing_msg = {"歌曲文件不存在，暂不能播放", "%d首歌曲没有文件"};
 StringSource<2> esong_missing_msg = {"Song file missing: can't play now", "Songs without a file: %d"};
 StringTable<2> song_missing_msg;
+
+StringSource<6> clist_copy_why_msg = {"找不到数据硬盘", "歌单文件不存在", "备份文件不存在",
+                                      "硬盘空间不足",   "读取文件失败",   "写入文件失败"};
+StringSource<6> elist_copy_why_msg = {"No data disk", "List missing", "Backup missing",
+                                      "Disk full",    "Read error",   "Write error"};
+StringTable<6> list_copy_why_msg;
 
 StringSource<1> cErrorPwd = {"密码输入错误"};
 StringSource<1> eErrorPwd = {"Error!!"};
@@ -359,7 +366,7 @@ StringSource<4> eBoxT26LearnMsg = {
 };
 StringTable<4> BoxT26LearnMsg;
 
-StringSource<20> cWifiMsg = {
+StringSource<21> cWifiMsg = {
     "网卡模式",  // 0
     "路由模式",  // 1
     "未启动",  // 2
@@ -380,8 +387,9 @@ StringSource<20> cWifiMsg = {
     "正在启动WIFI，请稍等...",  // 17
     "网卡模式设置",  // 18
     "连接成功",  // 19
+    "未找到无线网络",  // 20
 };
-StringSource<20> eWifiMsg = {
+StringSource<21> eWifiMsg = {
     "Wlan Card",  // 0
     "Route",  // 1
     "Not Started ",  // 2
@@ -402,8 +410,9 @@ StringSource<20> eWifiMsg = {
     "Starting...",  // 17
     "WLAN Sard Set",  // 18
     "Connection success",  // 19
+    "No network found",  // 20
 };
-StringTable<20> WifiMsg;
+StringTable<21> WifiMsg;
 
 StringSource<1> cPROCESSING = {"进行中,请稍候!!!"};
 StringSource<1> ePROCESSING = {"Process ,wait!!!"};

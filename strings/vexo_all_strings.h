@@ -263,8 +263,8 @@ extern StringSource<8> cBoxT26Learn, eBoxT26Learn;
 extern StringTable<4> BoxT26LearnMsg;
 extern StringSource<4> cBoxT26LearnMsg, eBoxT26LearnMsg;
 // Wi-Fi set-up texts.
-extern StringTable<20> WifiMsg;
-extern StringSource<20> cWifiMsg, eWifiMsg;
+extern StringTable<21> WifiMsg;
+extern StringSource<21> cWifiMsg, eWifiMsg;
 // Progress and result notices.
 extern StringTable<1> PROCESSING;
 extern StringSource<1> cPROCESSING, ePROCESSING;

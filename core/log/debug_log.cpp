@@ -14,6 +14,7 @@
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_host.h"
+#include "platform/host/plat_log.h"
 
 namespace {
 // The text in UTF-8 from GBK, appended to out; a byte that is no GBK goes as \xNN.
@@ -64,7 +65,9 @@ void debug_log_file_write(FILE* log, int level, std::string_view text, bool trac
     // A failure is counted only at a line's start: after a partial line (a console print
     // without its newline) it begins a line of its own.
     bool own_line = kept.rfind("error: ", 0) != 0;
-    if (!own_line) {
+    if (!own_line && plat_log_routes(log)) {
+        own_line = !plat_log_mid_line(log);
+    } else if (!own_line) {
         fflush(log);
         struct stat st;
         char last = '\n';
@@ -97,42 +100,10 @@ const char* const kHeader[] = {
     "\33[0;36m[%s] %d (%s): ",
     "\33[1;33m[%s] %d (%s): ",
 };
-const char* const kColour[] = {"", "\33[1;35m", "\33[0;31m", "\33[0;36m", "\33[1;33m"};
-
-// A count of a folded line, in the stream its line goes to; it reports no failure of its own.
-void write_counts(const std::vector<LogRepeatSummary>& due) {
-    for (const LogRepeatSummary& s : due) {
-        const std::string text = log_repeat_text(s);
-        if (FILE* log = plat_log_stream())
-            debug_log_file_write(log, s.level, text, true);
-        else
-            fprintf(stderr, "%s%s\033[0m\n", s.level >= 1 && s.level <= 4 ? kColour[s.level] : "", text.c_str());
-    }
-}
-
-// Whether the line is written: a line repeated many times a second is counted instead. The
-// memory report's level (4) is never folded: each carries a reading of its own.
-bool pass_repeats(const char* filename, size_t linenum, const char* funcname, int enable, const char* fmt,
-                  va_list args) {
-    if (enable == 4) return true;
-    char line[2048];
-    int at = enable >= 1 && enable <= 3 ? snprintf(line, sizeof line, "[%s] %d (%s): ", filename, (int)linenum, funcname)
-                                        : 0;
-    if (at < 0 || at >= (int)sizeof line) at = 0;
-    va_list ap;
-    va_copy(ap, args);
-    vsnprintf(line + at, sizeof line - (size_t)at, fmt, ap);
-    va_end(ap);
-    std::vector<LogRepeatSummary> due;
-    const bool pass = log_repeat_pass(enable, line, plat_clock_ms(), due);
-    write_counts(due);
-    return pass;
-}
 
 void vdprintf_line(const char* filename, size_t linenum, const char* funcname, int enable, bool trace,
                    const char* fmt, va_list args) {
     if (enable == 0) return;
-    if (!pass_repeats(filename, linenum, funcname, enable, fmt, args)) return;
     if (FILE* log = plat_log_stream()) {
         log_plain(log, filename, linenum, funcname, enable, trace, fmt, args);
         return;
@@ -166,7 +137,40 @@ void vdprintf_line(const char* filename, size_t linenum, const char* funcname, i
 }
 }  // namespace
 
-void debug_log_flush_repeats(void) { write_counts(log_repeat_take_all()); }
+namespace {
+// The text of a count: a line's colour goes before the count, so the whole line has it; a
+// failure's mark does not, as the count reports no failure of its own.
+std::string count_text(const LogRepeatSummary& s) {
+    LogRepeatSummary plain = s;
+    std::string colour;
+    if (plain.line.rfind("\33[", 0) == 0) {
+        const size_t m = plain.line.find('m');
+        if (m != std::string::npos) {
+            colour = plain.line.substr(0, m + 1);
+            plain.line.erase(0, m + 1);
+        }
+    }
+    if (plain.line.rfind("error: ", 0) == 0) plain.line.erase(0, 7);
+    return colour + log_repeat_text(plain);
+}
+
+// Every line of the standard streams: written, or counted when it repeats many times a second.
+void fold_line(int fd, std::string_view line, PlatLogEmit emit, void* to) {
+    std::vector<LogRepeatSummary> due;
+    const bool pass = log_repeat_pass(fd, line, plat_clock_ms(), due);
+    for (const LogRepeatSummary& s : due) emit(to, count_text(s));
+    if (pass) emit(to, line);
+}
+}  // namespace
+
+void debug_log_start(void) { plat_log_set_filter(fold_line); }
+
+void debug_log_flush_repeats(void) {
+    fflush(stdout);
+    fflush(stderr);
+    plat_log_flush();
+    for (const LogRepeatSummary& s : log_repeat_take_all()) plat_log_write_unfiltered(s.stream, count_text(s));
+}
 
 void dprintf_impl(const char* filename, size_t linenum, const char* funcname, int enable, const char* fmt, ...) {
     va_list ap;

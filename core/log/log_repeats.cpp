@@ -8,7 +8,7 @@ namespace {
 // One line seen lately. A line is folded once it came more than kLogRepeatFree times within a
 // second, and stays folded while its copies come less than kLogRepeatQuietMs apart.
 struct Seen {
-    int level = 0;
+    int stream = 0;
     std::string line;
     uint64_t window_start = 0;  // the second its copies are counted in while not folded
     unsigned in_window = 0;
@@ -19,13 +19,20 @@ struct Seen {
     uint64_t counted_at = 0;    // when its count was last written (or the fold began)
 };
 
-// The lines seen lately; the least recently seen gives way. Guarded by g_seen_lock: every thread
-// that logs comes through here.
-std::mutex g_seen_lock;
-std::array<Seen, 32> g_seen;
+// The lines seen lately; the least recently seen gives way. Guarded by its lock: every thread
+// that prints comes through here. Made once and never freed: the standard streams are flushed at
+// exit, after the destructors of statics.
+struct SeenTable {
+    std::mutex lock;
+    std::array<Seen, 32> lines;
+};
+SeenTable& table() {
+    static SeenTable* const t = new SeenTable;
+    return *t;
+}
 
 void take_count(Seen& s, uint64_t now, std::vector<LogRepeatSummary>& due) {
-    if (s.pending > 0) due.push_back({s.level, s.line, s.pending, s.last - s.pending_from});
+    if (s.pending > 0) due.push_back({s.stream, s.line, s.pending, s.last - s.pending_from});
     s.pending = 0;
     s.counted_at = now;
 }
@@ -39,7 +46,7 @@ void unfold(Seen& s, uint64_t now, std::vector<LogRepeatSummary>& due) {
 
 // Counts due: lines that stopped coming, and long runs at their interval.
 void sweep(uint64_t now, std::vector<LogRepeatSummary>& due) {
-    for (Seen& s : g_seen) {
+    for (Seen& s : table().lines) {
         if (!s.folded) continue;
         if (now - s.last >= kLogRepeatQuietMs)
             unfold(s, now, due);
@@ -48,22 +55,22 @@ void sweep(uint64_t now, std::vector<LogRepeatSummary>& due) {
     }
 }
 
-Seen& find_or_take(int level, std::string_view line, uint64_t now, std::vector<LogRepeatSummary>& due) {
-    Seen* oldest = &g_seen[0];
-    for (Seen& s : g_seen) {
-        if (s.level == level && s.line == line && !s.line.empty()) return s;
+Seen& find_or_take(int stream, std::string_view line, uint64_t now, std::vector<LogRepeatSummary>& due) {
+    Seen* oldest = &table().lines[0];
+    for (Seen& s : table().lines) {
+        if (s.stream == stream && s.line == line && !s.line.empty()) return s;
         if (s.last < oldest->last) oldest = &s;
     }
     take_count(*oldest, now, due);
-    *oldest = Seen{level, std::string(line), now, 0, now};
+    *oldest = Seen{stream, std::string(line), now, 0, now};
     return *oldest;
 }
 }  // namespace
 
-bool log_repeat_pass(int level, std::string_view line, uint64_t now_ms, std::vector<LogRepeatSummary>& due) {
-    std::lock_guard<std::mutex> hold(g_seen_lock);
+bool log_repeat_pass(int stream, std::string_view line, uint64_t now_ms, std::vector<LogRepeatSummary>& due) {
+    std::lock_guard<std::mutex> hold(table().lock);
     sweep(now_ms, due);
-    Seen& s = find_or_take(level, line, now_ms, due);
+    Seen& s = find_or_take(stream, line, now_ms, due);
     s.last = now_ms;
     if (s.folded) {
         s.pending++;
@@ -82,9 +89,9 @@ bool log_repeat_pass(int level, std::string_view line, uint64_t now_ms, std::vec
 }
 
 std::vector<LogRepeatSummary> log_repeat_take_all() {
-    std::lock_guard<std::mutex> hold(g_seen_lock);
+    std::lock_guard<std::mutex> hold(table().lock);
     std::vector<LogRepeatSummary> due;
-    for (Seen& s : g_seen) {
+    for (Seen& s : table().lines) {
         take_count(s, 0, due);
         s = Seen{};
     }

@@ -19,8 +19,12 @@ void dprintf_trace_impl(const char* filename, size_t linenum, const char* funcna
                         const char* fmt, ...) __attribute__((format(printf, 5, 6)));
 #define DPRINTF_TRACE(level, ...) dprintf_trace_impl(__FILE_NAME__, __LINE__, __func__, level, __VA_ARGS__)
 
-// A line repeated many times a second (more than ten) is written once with its count
-// (core/log/log_repeats.h). Writes the counts not written yet; Cleanup calls it last.
+// Every line of the standard streams (the debug output, console prints, library and tool
+// messages, with --log all that reaches the log file) passes one fold: a line repeated many times
+// a second (more than ten) is written once with its count (core/log/log_repeats.h,
+// platform/host/plat_log.h). debug_log_start sets the fold; main calls it first.
+void debug_log_start(void);
+// Writes the part lines held and the counts not written yet; Cleanup calls it last.
 void debug_log_flush_repeats(void);
 
 // The message exchanged with the command server.

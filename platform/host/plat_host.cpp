@@ -19,6 +19,7 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_cmdserver.h"
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_log.h"
 #include "platform/host/plat_mount.h"
 #include "platform/host/plat_thread.h"
 #include "platform/display/plat_snapshot.h"
@@ -57,7 +58,7 @@ void* run_for_timer(void*) {
 }
 
 [[noreturn]] void bad(const char* what, const char* arg) {
-    fprintf(stderr, "kvod: %s%s%s\n%s", what, arg ? ": " : "", arg ? arg : "", kUsage);
+    fprintf(plat_console(), "kvod: %s%s%s\n%s", what, arg ? ": " : "", arg ? arg : "", kUsage);
     exit(2);
 }
 
@@ -100,9 +101,7 @@ int open_log(const char* path) {
         return -1;
     }
     setvbuf(console, nullptr, _IOLBF, 0);
-    setvbuf(stdout, nullptr, _IOLBF, 0);
     g_console = console;
-    g_log_stream = stdout;
     return 0;
 }
 }  // namespace
@@ -181,13 +180,16 @@ int plat_host_init(int argc, char** argv) {
     if (plat_mount_share_data_dir() < 0)
         fprintf(stderr, "kvod: warning: /mnt/net1/vod_tolm could not be linked to /mnt/vod_tolm in %s\n", root);
     plat_egl_keep_cache_in_root();  // before the first thread
+    // From here on what the process prints goes to the log file, when there is one, and every
+    // line of stdout and stderr passes the one writer (before the first thread prints).
+    if (g_log_path[0] && open_log(g_log_path) != 0) bad("cannot write the log file", g_log_path);
+    if (plat_log_route(STDOUT_FILENO, STDERR_FILENO) != 0) bad("cannot route the standard streams", "");
+    if (g_log_path[0]) g_log_stream = stdout;
     if (g_snapshot_dir[0] && make_dirs(g_snapshot_dir) != 0)
         bad("cannot make snapshot directory", g_snapshot_dir);
     // Pictures of both screens on SIGUSR1 and at shutdown; without a directory SIGUSR1 is only told.
     if (g_snapshot_dir[0] && plat_snapshot_start(g_snapshot_dir) != 0) bad("cannot start snapshots", g_snapshot_dir);
     if (!g_snapshot_dir[0] && plat_snapshot_none() != 0) bad("cannot take SIGUSR1", "");
-    // From here on what the process prints goes to the log file, when there is one.
-    if (g_log_path[0] && open_log(g_log_path) != 0) bad("cannot write the log file", g_log_path);
     plat_random_fix_from_root();
     plat_hold_from_root();
     if (plat_cmdserver_start() != 0) fprintf(plat_console(), "kvod: command server not started\n");

@@ -221,12 +221,10 @@ void pass_on(std::vector<Passed>& streams) {
         close(p.pipe_read);
         const std::string out = machine_paths(p.text);
         if (out.empty()) continue;
-        fflush(p.fd == 1 ? stdout : stderr);
-        for (size_t done = 0; done < out.size();) {
-            const ssize_t n = write(p.fd, out.data() + done, out.size() - done);
-            if (n <= 0 && errno != EINTR) break;
-            if (n > 0) done += (size_t)n;
-        }
+        // Through the stream, so that the tool's lines pass the log's one writer and its fold.
+        FILE* to = p.fd == 1 ? stdout : stderr;
+        fwrite(out.data(), 1, out.size(), to);
+        fflush(to);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/setup.h"
+#include "strings/list_copy_strings.h"
 #include "strings/record_failure_strings.h"
 #include "strings/setting_unsaved_strings.h"
 #include "strings/song_missing_strings.h"
@@ -76,6 +77,7 @@ const std::vector<Table> kTables = {
     TABLE(setting_unsaved_msg, 5),
     TABLE(delete_unsaved_msg, 4),
     TABLE(password_reset_msg, 1),
+    TABLE(list_copy_why_msg, 6),
     TABLE(ErrorPwd, 1),
     TABLE(Add_Del_SongMenu, 5),
     TABLE(SongInformationMenu, 5),
@@ -99,7 +101,7 @@ const std::vector<Table> kTables = {
     TABLE(TouchScreen_Adjust, 1),
     TABLE(BoxT26Learn, 8),
     TABLE(BoxT26LearnMsg, 4),
-    TABLE(WifiMsg, 20),
+    TABLE(WifiMsg, 21),
     TABLE(PROCESSING, 1),
     TABLE(SaveAllSettingInfoMsg, 1),
     TABLE(BackUpOkMsg, 1),

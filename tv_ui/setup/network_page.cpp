@@ -363,14 +363,21 @@ void Search_Essid(void) {
 void Show_NetSetting_Menu_Message(int index) {
     g_essid_index = (char)index;
     setup_title(WifiMsg[18]);
+    // An empty scan reads as its one page, saying that no network was found.
+    const int total = (unsigned char)g_essid_toal;
     char page[16];
-    snprintf(page, sizeof page, "%d/%d", index / 5 + 1, (g_essid_toal + 4) / 5);
+    snprintf(page, sizeof page, "%d/%d", index / 5 + 1, total == 0 ? 1 : (total + 4) / 5);
     MTBox(580, 95, 580 + 24 * (int)strlen(page) / 2 + 24, 127, SETUP_PANEL);
     setup_text32(580, 95, SETUP_BLUE, SETUP_WHITE, page);
     setup_text32(120, 140, SETUP_WHITE, SETUP_BLACK,
                  english() ? "ESSID               Signal level" : "网络名称               信号强度");
     bool ok;
     std::vector<Group> groups = read_groups(&ok);
+    if (total == 0) {
+        std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);
+        essid_buf[0] = '\0';  // OK then links nothing
+        setup_text32(120, 185, SETUP_YELLOW, SETUP_BLACK, WifiMsg[20]);
+    }
     size_t g = (size_t)(index / 5) * 5;
     for (int r = 0; r < 5 && g < groups.size(); g++) {
         if (groups[g].name.empty()) continue;  // hidden

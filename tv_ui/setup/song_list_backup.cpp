@@ -1,8 +1,10 @@
 // The song lists' backup and restore, and the TV setup's pages for them (52 and 53).
 #include "tv_ui/setup/song_list_backup.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_lock.h"
@@ -13,6 +15,7 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "strings/song_missing_strings.h"
+#include "strings/list_copy_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/setup/page_keys.h"
@@ -42,40 +45,57 @@ struct Path {
     explicit Path(const char* name) { snprintf(text, sizeof text, "%s/%s", DATA_DIR, name); }
 };
 
-// Streams src into the writer; false when src cannot be opened or read whole.
-bool stream(SafeFileWriter& out, const char* src) {
+// The reason of a writer's failure.
+ListCopyWhy write_why(const SafeFileWriter& out) {
+    return out.error() == ENOSPC || out.error() == EDQUOT ? ListCopyWhy::NoRoom : ListCopyWhy::WriteFailed;
+}
+
+// Streams src into the writer: None, or why it stopped (missing_as when src is not there).
+ListCopyWhy stream(SafeFileWriter& out, const char* src, ListCopyWhy missing_as) {
     FILE* in = plat_fopen(src, "rb");
-    if (in == nullptr) return false;
+    if (in == nullptr) return errno == ENOENT ? missing_as : ListCopyWhy::ReadFailed;
     char block[4096];
-    bool ok = out.file() != nullptr;
+    bool wrote = out.file() != nullptr;
     size_t n;
-    while (ok && (n = fread(block, 1, sizeof block, in)) > 0) ok = out.write(block, n);
-    ok = ok && ferror(in) == 0;
+    while (wrote && (n = fread(block, 1, sizeof block, in)) > 0) wrote = out.write(block, n);
+    const bool read = ferror(in) == 0;
     fclose(in);
-    return ok;
+    return !wrote ? write_why(out) : read ? ListCopyWhy::None : ListCopyWhy::ReadFailed;
+}
+
+// The reasons as the log says them.
+constexpr const char* WHY_LOG[] = {"",          "the data directory is missing", "the list is missing",
+                                   "the backup is missing", "no room on the disk", "the file could not be read",
+                                   "the copy could not be written"};
+
+// The first failure's reason is the one said; each is logged.
+bool failed(ListCopyWhy* why, ListCopyWhy now, const char* what, const char* path) {
+    if (now == ListCopyWhy::None) return false;
+    DPRINTF(2, "%s %s failed: %s", what, path, WHY_LOG[(int)now]);
+    if (*why == ListCopyWhy::None) *why = now;
+    return true;
 }
 
 // src copied over dst through a temporary; false (dst unchanged) on any failure.
-bool copy_whole(const char* dst, const char* src) {
+bool copy_whole(const char* dst, const char* src, ListCopyWhy missing_as, ListCopyWhy* why) {
     SafeFileWriter out(dst);
-    if (!stream(out, src)) {
-        DPRINTF(1, "copy %s to %s failed", src, dst);
-        return false;
-    }
-    return out.commit() == 0;
+    if (failed(why, stream(out, src, missing_as), "copy to", dst)) return false;
+    return !failed(why, out.commit() == 0 ? ListCopyWhy::None : write_why(out), "copy to", dst);
 }
 
 // The restore of one list: the backup complete in its temporary, then the live list kept
 // as org, then the temporary renamed over the list.
-bool restore_one(const ListNames& names) {
+bool restore_one(const ListNames& names, ListCopyWhy* why) {
     const Path list(names.list), backup(names.backup), org(names.org);
     SafeFileWriter out(list.text);
-    if (!stream(out, backup.text)) {
-        DPRINTF(1, "restore %s from %s failed", list.text, backup.text);
-        return false;
-    }
-    if (plat_exists(list.text) && !copy_whole(org.text, list.text)) return false;
-    return out.commit() == 0;
+    if (failed(why, stream(out, backup.text, ListCopyWhy::NoBackup), "restore of", list.text)) return false;
+    if (plat_exists(list.text) && !copy_whole(org.text, list.text, ListCopyWhy::NoList, why)) return false;
+    return !failed(why, out.commit() == 0 ? ListCopyWhy::None : write_why(out), "restore of", list.text);
+}
+
+bool data_dir_present() {
+    struct stat st;
+    return plat_stat(DATA_DIR, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The red banner sized to the busy text at y 215, with the text; then the outcome in it.
@@ -86,40 +106,57 @@ void banner(const char* text) {
     Shwo_TVContentOnHDSurface();
 }
 
-// The outcome; with restored songs that have no file, a line under it says how many, and both
-// stay up a second longer.
-void outcome(const char* busy, const char* text, int without_file = 0) {
+// The outcome; under it, the failure's reason and the count of restored songs that have no file
+// (each when there is one), each line a second longer.
+void outcome(const char* busy, const char* text, ListCopyWhy why = ListCopyWhy::None, int without_file = 0) {
     const int len = (int)strlen(busy);
     MTBox(318 - 12 * len, BANNER_Y, 342 + 12 * len, BANNER_Y + 50, SETUP_PANEL);
     banner(text);
-    if (without_file > 0) {
-        char line[96];
-        snprintf(line, sizeof line, song_missing_msg[1], without_file);
+    char missing[96] = "";
+    if (without_file > 0) snprintf(missing, sizeof missing, song_missing_msg[1], without_file);
+    int y = BANNER_Y + 50;
+    for (const char* line : {list_copy_why_text(why), (const char*)missing}) {
+        if (line[0] == '\0') continue;
         const int n = (int)strlen(line);
-        MTBox(318 - 12 * n, BANNER_Y + 50, 342 + 12 * n, BANNER_Y + 100, SETUP_RED);
-        setup_text48(330 - 12 * n, BANNER_Y + 50, SETUP_WHITE, SETUP_BLACK, line);
+        MTBox(318 - 12 * n, y, 342 + 12 * n, y + 50, SETUP_RED);
+        setup_text48(330 - 12 * n, y, SETUP_WHITE, SETUP_BLACK, line);
         Shwo_TVContentOnHDSurface();
         BKNI_Sleep(MESSAGE_MS);
+        y += 50;
     }
     BKNI_Sleep(MESSAGE_MS);
     Show_SongDataMaintain_Menu();
 }
 }  // namespace
 
-ListCopy song_lists_backup(void) {
-    bool ok = true;
-    for (const ListNames& names : LISTS) {
-        const Path list(names.list), backup(names.backup);
-        ok = copy_whole(backup.text, list.text) && ok;
+const char* list_copy_why_text(ListCopyWhy why) { return why == ListCopyWhy::None ? "" : list_copy_why_msg[(int)why - 1]; }
+
+ListCopy song_lists_backup(ListCopyWhy* why) {
+    ListCopyWhy first = ListCopyWhy::None;
+    if (!data_dir_present()) {
+        failed(&first, ListCopyWhy::NoDrive, "backup in", DATA_DIR);
+    } else {
+        for (const ListNames& names : LISTS) {
+            const Path list(names.list), backup(names.backup);
+            copy_whole(backup.text, list.text, ListCopyWhy::NoList, &first);
+        }
     }
-    return ok ? ListCopy::Done : ListCopy::Failed;
+    if (why != nullptr) *why = first;
+    return first == ListCopyWhy::None ? ListCopy::Done : ListCopy::Failed;
 }
 
-ListCopy song_lists_restore(void) {
+ListCopy song_lists_restore(ListCopyWhy* why) {
+    ListCopyWhy first = ListCopyWhy::None;
+    if (!data_dir_present()) {
+        failed(&first, ListCopyWhy::NoDrive, "restore in", DATA_DIR);
+        if (why != nullptr) *why = first;
+        return ListCopy::Failed;
+    }
+    if (why != nullptr) *why = first;
     if (!plat_exists(Path(LISTS[0].backup).text)) return ListCopy::NoBackup;
-    bool ok = true;
-    for (const ListNames& names : LISTS) ok = restore_one(names) && ok;
-    return ok ? ListCopy::Done : ListCopy::Failed;
+    for (const ListNames& names : LISTS) restore_one(names, &first);
+    if (why != nullptr) *why = first;
+    return first == ListCopyWhy::None ? ListCopy::Done : ListCopy::Failed;
 }
 
 void song_lists_reload(bool singers) {
@@ -153,14 +190,17 @@ void Backup_SongTxt(void) {
     SetupPageFlag = 52;
     const char* busy = PROCESSING[0];
     banner(busy);
-    outcome(busy, song_lists_backup() == ListCopy::Done ? BackUpOkMsg[0] : setup_umsg[42]);
+    ListCopyWhy why;
+    const ListCopy result = song_lists_backup(&why);
+    outcome(busy, result == ListCopy::Done ? BackUpOkMsg[0] : setup_umsg[42], why);
 }
 
 void Resume_SongTxt(void) {
     SetupPageFlag = 53;
     const char* busy = PROCESSING[0];
     banner(busy);
-    const ListCopy result = song_lists_restore();
+    ListCopyWhy why;
+    const ListCopy result = song_lists_restore(&why);
     if (result == ListCopy::NoBackup) {
         const int len = (int)strlen(busy);
         MTBox(318 - 12 * len, BANNER_Y, 342 + 12 * len, BANNER_Y + 50, SETUP_PANEL);
@@ -170,10 +210,11 @@ void Resume_SongTxt(void) {
         Show_SongDataMaintain_Menu();
         return;
     }
+    if (why == ListCopyWhy::NoDrive) return outcome(busy, setup_umsg[43], why);  // nothing to read back
     // The catalogue follows the lists on disk, whatever part of them came back.
     const RestoredSongs restored;
     song_lists_reload();
     ReadSongTxtFlag = 1;
     const int without_file = restored.without_file();
-    outcome(busy, result == ListCopy::Done ? ResumeOk[0] : setup_umsg[43], without_file);
+    outcome(busy, result == ListCopy::Done ? ResumeOk[0] : setup_umsg[43], why, without_file);
 }

@@ -12,13 +12,27 @@ enum class ListCopy {
     NoBackup,  // the restore found no backup of the five-digit list: nothing changed
 };
 
+// Why a copy failed, in the order of the rows of list_copy_why_msg (the first failure's).
+enum class ListCopyWhy {
+    None,
+    NoDrive,      // the data directory is not there (its disk is missing)
+    NoList,       // a list to back up is missing
+    NoBackup,     // a backup to restore is missing
+    NoRoom,       // the disk had no room for the copy
+    ReadFailed,   // the file to copy could not be read
+    WriteFailed,  // the copy could not be written or put in place
+};
+// The words of a reason in the UI language (empty for None).
+const char* list_copy_why_text(ListCopyWhy why);
+
 // Each list to its backup ("song_vexo_backup.txt", "song_vexo_8_backup.txt"). A list that is
-// missing or cannot be read makes no backup (an older one stays).
-ListCopy song_lists_backup(void);
+// missing or cannot be read makes no backup (an older one stays). why (when not null) gets the
+// first failure's reason; each failure is logged with it.
+ListCopy song_lists_backup(ListCopyWhy* why = nullptr);
 // Each backup to its list. The list it replaces is kept as "song_vexo_org.txt" /
 // "song_vexo_8_org.txt" once the restored copy is complete; a list without a backup stays.
-// The catalogue is not reloaded here.
-ListCopy song_lists_restore(void);
+// The catalogue is not reloaded here. why as for the backup.
+ListCopy song_lists_restore(ListCopyWhy* why = nullptr);
 // The restored lists into the catalogue (its lock held for the change): songs, cloud songs,
 // their new marks and the tablets' new-song file, and with singers the singer table too.
 void song_lists_reload(bool singers = false);

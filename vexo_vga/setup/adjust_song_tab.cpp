@@ -177,17 +177,21 @@ void busy(adjust_song_stru* t, int view) {
 
 void backup(adjust_song_stru* t) {
     busy(t, BACKUP);
-    const ListCopy result = song_lists_backup();
+    ListCopyWhy why;
+    const ListCopy result = song_lists_backup(&why);
     disable_label(&t->tip_label);
     show(t, result == ListCopy::Done ? BackUpOkMsg[0] : setup_umsg[42]);
+    // Under the outcome, until another view is chosen: why it failed.
+    if (why != ListCopyWhy::None) reset_and_draw_label_text(&t->tip_label, const_cast<char*>(list_copy_why_text(why)));
 }
 
 void restore(adjust_song_stru* t) {
     busy(t, RESTORE);
     const RestoredSongs restored;
-    const ListCopy result = song_lists_restore();
+    ListCopyWhy why;
+    const ListCopy result = song_lists_restore(&why);
     int without_file = 0;
-    if (result != ListCopy::NoBackup) {
+    if (result != ListCopy::NoBackup && why != ListCopyWhy::NoDrive) {
         // The catalogue, the singers and the fonts follow the lists at once, whatever came back.
         song_lists_reload(true);
         Close_FNT();
@@ -196,12 +200,16 @@ void restore(adjust_song_stru* t) {
     }
     disable_label(&t->tip_label);
     show(t, result == ListCopy::NoBackup ? setup_umsg[6] : result == ListCopy::Done ? ResumeOk[0] : setup_umsg[43]);
-    if (without_file > 0) {
-        // Under the outcome, until another view is chosen: how many restored songs have no file.
-        char line[64];
-        snprintf(line, sizeof line, song_missing_msg[1], without_file);
-        reset_and_draw_label_text(&t->tip_label, line);
+    // Under the outcome, until another view is chosen: why it failed, how many restored songs
+    // have no file.
+    char line[128] = "";
+    if (without_file > 0) snprintf(line, sizeof line, song_missing_msg[1], without_file);
+    if (why != ListCopyWhy::None) {
+        char both[128];
+        snprintf(both, sizeof both, line[0] != '\0' ? "%s  %s" : "%s%s", list_copy_why_text(why), line);
+        memcpy(line, both, sizeof line);
     }
+    if (line[0] != '\0') reset_and_draw_label_text(&t->tip_label, line);
 }
 
 void back_to_volume(adjust_song_stru* t) {

@@ -89,7 +89,9 @@ void set_rows(select_wifi_stru* s) {
 
 void set_page_label(select_wifi_stru* s) {
     char text[24];
-    snprintf(text, sizeof text, "%d/%d", s->cur_index / WIFI_ROWS + 1, (s->all_count + WIFI_ROWS - 1) / WIFI_ROWS);
+    // An empty scan reads as its one page (the tip says that no network was found).
+    snprintf(text, sizeof text, "%d/%d", s->cur_index / WIFI_ROWS + 1,
+             s->all_count <= 0 ? 1 : (s->all_count + WIFI_ROWS - 1) / WIFI_ROWS);
     set_label_text(&s->page_label, text);
     enable_label(&s->page_label);
 }
@@ -219,6 +221,7 @@ void first_scan(select_wifi_stru* s) {
     read_page(s, true);
     disable_label(&s->tip_label);
     vga_draw_select_wifi(s);
+    if (s->all_count <= 0) show_tip(s, WifiMsg[20]);
 }
 }  // namespace
 

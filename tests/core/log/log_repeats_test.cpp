@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "core/log/log_repeats.h"
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_host.h"
+#include "platform/host/plat_log.h"
+#include "platform/host/plat_cmdserver.h"
 #include "support/manual_clock.h"
 #include "support/test_root.h"
 
@@ -34,23 +44,46 @@ Tally tally(const std::string& file) {
     return t;
 }
 
+// The standard streams through the log's one writer into a temporary file, as kvod --log routes
+// them, for the length of the object; text() ends the routing (the counts owed written first).
+class RoutedLog {
+public:
+    explicit RoutedLog(bool log_file = true) {
+        char tmpl[] = "/tmp/kvod-routed-XXXXXX";
+        fd_ = mkstemp(tmpl);
+        path_ = tmpl;
+        EXPECT_GE(fd_, 0);
+        debug_log_start();
+        EXPECT_EQ(plat_log_route(fd_, fd_), 0);
+        if (log_file) plat_set_log_stream(stdout);
+    }
+    ~RoutedLog() { text(); }
+    std::string text() {
+        if (fd_ < 0) return text_;
+        debug_log_flush_repeats();
+        plat_set_log_stream(nullptr);
+        plat_log_unroute();
+        plat_log_set_filter(nullptr);
+        std::ifstream in(path_);
+        text_.assign(std::istreambuf_iterator<char>(in), {});
+        close(fd_);
+        unlink(path_.c_str());
+        fd_ = -1;
+        return text_;
+    }
+
+private:
+    int fd_ = -1;
+    std::string path_, text_;
+};
+
 // The log file's text after `write` ran under the manual clock and the machine shut down.
 template <typename F>
 std::string logged(F write) {
     ManualClock clock;
-    FILE* log = tmpfile();
-    EXPECT_NE(log, nullptr);
-    plat_set_log_stream(log);
+    RoutedLog log;
     write();
-    debug_log_flush_repeats();
-    plat_set_log_stream(nullptr);
-    fflush(log);
-    rewind(log);
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, log)) > 0;) text.append(buf, n);
-    fclose(log);
-    return text;
+    return log.text();
 }
 
 const std::string kFailed = "error: [disc.cpp] 82 (copy_disc): ioctl CDROMREADRAW failed";
@@ -117,17 +150,85 @@ TEST(LogRepeats, DifferentLinesAndALaterRunAreWritten) {
     EXPECT_NE(text.find("[f.cpp] 4 (fn): same\n", count + 30), std::string::npos);
 }
 
-// On the terminal (no log file) the same fold holds, in the line's colour.
+// On the terminal (no log file) the same fold holds, the count in the line's colour.
 TEST(LogRepeats, TheTerminalGetsTheSameCount) {
     ManualClock clock;
-    CaptureFd err(2);
+    RoutedLog terminal(false);
     for (int i = 0; i < 100; i++) dprintf_impl("f.cpp", 9, "fn", 2, "no disc");
-    debug_log_flush_repeats();
-    const std::string text = err.finish();
+    const std::string text = terminal.text();
     const std::string line = "\33[0;31m[f.cpp] 9 (fn): no disc\033[0m\n";
     size_t copies = 0;
     for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) copies++;
     EXPECT_EQ(copies, 10u) << text;
     EXPECT_NE(text.find("\33[0;31mrepeated 90 times in 0.0 s: [f.cpp] 9 (fn): no disc\033[0m\n"), std::string::npos)
         << text;
+}
+
+// Every kind of print that reaches the log passes the same fold as the debug lines: console
+// prints, puts, perror, writes to stderr and the messages of the tools the command server runs.
+// A flood of each is written ten times and counted; the file stays small.
+TEST(LogRepeats, EveryPrintThatReachesTheLogIsFolded) {
+    TestRoot root;
+    root.write("/mnt/net2/here", "");
+    struct Case {
+        const char* name;
+        std::function<void()> print;
+        std::string line;  // as the log file keeps it
+        unsigned copies;
+    } cases[] = {
+        {"printf", [] { printf("song %d not found\n", 7); }, "song 7 not found", 20000},
+        {"puts", [] { puts("read_byte = 0"); }, "read_byte = 0", 20000},
+        {"perror",
+         [] {
+             errno = ENOENT;
+             perror("open /mnt/net2/x");
+         },
+         "open /mnt/net2/x: No such file or directory", 20000},
+        {"fprintf to stderr", [] { fprintf(stderr, "ioctl CDROMREADRAW failed\n"); }, "ioctl CDROMREADRAW failed", 20000},
+        {"a line in two writes", [] { fputs("cannot ", stdout), fputs("mount\n", stdout); }, "cannot mount", 20000},
+        {"a tool's message", [] { plat_shell_run("touch /mnt/net2/none/song_vexo.txt"); },
+         "touch: cannot touch '/mnt/net2/none/song_vexo.txt': No such file or directory", 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = logged([&] {
+            for (unsigned i = 0; i < c.copies; i++) c.print();
+        });
+        Tally t = tally(text);
+        EXPECT_EQ(t.written[c.line], kLogRepeatFree) << text.substr(0, 2000);
+        EXPECT_EQ(t.written[c.line] + t.counted[c.line], c.copies);
+        EXPECT_LT(text.size(), 20 * (c.line.size() + 40));
+    }
+}
+
+// A kill loses no line the process ended: each goes to the file as its newline comes (a line not
+// ended yet is all a kill may take, as a stream's buffer would).
+TEST(LogRepeats, AKillLosesNoEndedLine) {
+    char tmpl[] = "/tmp/kvod-killed-XXXXXX";
+    const int fd = mkstemp(tmpl);
+    ASSERT_GE(fd, 0);
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        debug_log_start();
+        if (plat_log_route(fd, fd) != 0) _exit(3);
+        for (int i = 0; i < 500; i++) {
+            printf("out %d\n", i);
+            fprintf(stderr, "err %d\n", i);
+        }
+        printf("not ended");
+        raise(SIGKILL);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    std::ifstream in(tmpl);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    close(fd);
+    unlink(tmpl);
+    for (int i = 0; i < 500; i++) {
+        EXPECT_NE(text.find("out " + std::to_string(i) + "\n"), std::string::npos) << i;
+        EXPECT_NE(text.find("err " + std::to_string(i) + "\n"), std::string::npos) << i;
+    }
 }

@@ -16,6 +16,7 @@
 #include "tv_ui/setup/setup_frame.h"
 #include "tv_ui/setup/setup_rig.h"
 #include "tv_ui/setup/wifi_link.h"
+#include "tv_ui/tv_osd.h"
 
 namespace {
 constexpr char UP = 68, DOWN = 29, LEFT = 28, RIGHT = 72, OK = 81, BACK = 64, DEL = 85, NEXT = 20, PREV = 23;
@@ -381,3 +382,41 @@ TEST_F(NetworkPage, ThePassphrasePageAndLeavingInAccessPointMode) {
     EXPECT_EQ(got, want);
 }
 }  // namespace
+
+// A scan that found nothing says so on the list's first row, its page reads 1/1, and OK links
+// nothing (not the network chosen before), in each UI language (pictures).
+TEST_F(NetworkPage, AnEmptyScanSaysNoNetworkWasFound) {
+    auto yellow = [](uint32_t p) { return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) < 0x60; };
+    const struct {
+        char language;
+        const char* picture;
+    } languages[] = {{'0', "network_list_empty.png"}, {'1', "network_list_empty_cht.png"}, {'2', "network_list_empty_en.png"}};
+    world("");
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.picture);
+        g_basic_setting.RT62_onoff_flag = 0;
+        if (l.language == '1') traditional_fonts();
+        ui_language(l.language);
+        strcpy(essid_buf, "Home");
+        SetupIChoiceCountSub = 0;
+        open_wifi_item();
+        key(OK);
+        ASSERT_EQ(SetupIChoiceCountSub, 1);
+        EXPECT_EQ(g_essid_toal, 0);
+        snapshot(l.picture);
+        EXPECT_GT(count(120, 185, 460, 217, yellow), 100) << "the words on the first row";
+        // The page label: "1/1" drawn as the test draws it.
+        auto blue = [](uint32_t p) { return (p & 0xFF) > 0xE0 && (p >> 8 & 0xFF) < 0x60 && (p >> 16 & 0xFF) < 0x60; };
+        const int label = count(580, 95, 640, 127, blue);
+        MTBox(580, 95, 640, 127, SETUP_PANEL);
+        setup_text32(580, 95, SETUP_BLUE, SETUP_WHITE, "1/1");
+        EXPECT_GT(label, 50);
+        EXPECT_EQ(label, count(580, 95, 640, 127, blue)) << "the page label";
+        mark();
+        key(OK);
+        EXPECT_TRUE(commands().empty());
+        EXPECT_EQ(NetFlag, 0);
+        key(BACK);
+    }
+    ui_language('0');
+}

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "core/catalogue/song_data.h"
+#include "platform/host/plat_fs.h"
+#include "platform/host/plat_mount.h"
 #include "tv_ui/setup/entry_keys.h"
 #include "tv_ui/setup/page_keys.h"
 #include "tv_ui/setup/setup_rig.h"
@@ -236,6 +238,74 @@ TEST_F(SongLists, TheTvShowsWhatTheCopiesGave) {
         EXPECT_EQ(got, body([](int x, int y) { return px(x, y); }));
         EXPECT_EQ(SetupPageFlag, 3);
         if (!c.backup) snapshot(c.five_backup ? "song_lists_restore_failed.png" : "song_lists_no_backup.png", shown.px.data());
+    }
+    g_SongData = table.data();
+    g_local_song_cnt = 2;
+}
+}  // namespace
+
+namespace {
+// A failed backup or restore says why under its word, on the TV (in each UI language: pictures)
+// and to the caller.
+TEST_F(SongLists, AFailedCopySaysWhy) {
+    enum Setup { kListMissing, kBackupMissing, kUnreadable, kDiskFull, kNoDataDir };
+    const struct {
+        const char* name;
+        bool backup;  // else restore
+        Setup setup;
+        ListCopyWhy why;
+        const char* line;  // under 备份失败 / 复原失败
+    } cases[] = {
+        {"a list missing", true, kListMissing, ListCopyWhy::NoList, "\xB8\xE8\xB5\xA5\xCE\xC4\xBC\xFE\xB2\xBB\xB4\xE6\xD4\xDA"},  // 歌单文件不存在
+        {"a backup missing", false, kBackupMissing, ListCopyWhy::NoBackup, "\xB1\xB8\xB7\xDD\xCE\xC4\xBC\xFE\xB2\xBB\xB4\xE6\xD4\xDA"},  // 备份文件不存在
+        {"a backup unreadable", false, kUnreadable, ListCopyWhy::ReadFailed, "\xB6\xC1\xC8\xA1\xCE\xC4\xBC\xFE\xCA\xA7\xB0\xDC"},  // 读取文件失败
+        {"backup on a full disk", true, kDiskFull, ListCopyWhy::NoRoom, "\xD3\xB2\xC5\xCC\xBF\xD5\xBC\xE4\xB2\xBB\xD7\xE3"},  // 硬盘空间不足
+        {"restore on a full disk", false, kDiskFull, ListCopyWhy::NoRoom, "\xD3\xB2\xC5\xCC\xBF\xD5\xBC\xE4\xB2\xBB\xD7\xE3"},
+        {"no data disk", true, kNoDataDir, ListCopyWhy::NoDrive, "\xD5\xD2\xB2\xBB\xB5\xBD\xCA\xFD\xBE\xDD\xD3\xB2\xC5\xCC"},  // 找不到数据硬盘
+    };
+    std::vector<SONGDATA> room(SONG_TABLE_ROWS);
+    const std::string data = links.root.host("/mnt/vod_tolm");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data + "_away");
+        for (const char* p : {LIST5, LIST8, BACKUP5, BACKUP8}) std::filesystem::remove_all(links.root.host(p));
+        for (const char* p : {LIST5, LIST8, BACKUP5, BACKUP8}) links.root.write(p, std::string(5000, 'x'));
+        if (c.setup == kListMissing) std::filesystem::remove(links.root.host(LIST8));
+        if (c.setup == kBackupMissing) std::filesystem::remove(links.root.host(BACKUP8));
+        if (c.setup == kUnreadable) plat_fs_fail_reads_at(BACKUP8, 100);
+        if (c.setup == kDiskFull) plat_mount_set_space("/mnt/vod_tolm", 1000, 100000000);
+        if (c.setup == kNoDataDir) std::filesystem::rename(data, data + "_away");
+        ListCopyWhy why = ListCopyWhy::None;
+        EXPECT_EQ(c.backup ? song_lists_backup(&why) : song_lists_restore(&why), ListCopy::Failed);
+        EXPECT_EQ(why, c.why);
+        // The page: the word, and the reason under it, white on red.
+        g_SongData = room.data();
+        shots_clear();
+        c.backup ? Backup_SongTxt() : Resume_SongTxt();
+        ASSERT_FALSE(shots().empty());
+        const TvShot& shown = shots().back();
+        const int n = (int)strlen(c.line), x0 = 318 - 12 * n, x1 = 342 + 12 * n;
+        const int got = shown.count(x0, 265, x1, 315, whitish);
+        MTBox(80, 265, 640, 315, kPanel);
+        show_str48(330 - 12 * n, 265, 0xFFFFFFFFu, 0xFF000000u, c.line);
+        EXPECT_GT(got, 100);
+        EXPECT_EQ(got, count(x0, 265, x1, 315, whitish));
+        if (c.setup == kDiskFull && !c.backup) {
+            snapshot("song_lists_restore_disk_full.png", shown.px.data());
+            for (const char language : {'1', '2'}) {
+                if (language == '1') traditional_fonts();
+                ui_language(language);
+                shots_clear();
+                Resume_SongTxt();
+                ASSERT_FALSE(shots().empty());
+                snapshot(language == '1' ? "song_lists_restore_disk_full_cht.png" : "song_lists_restore_disk_full_en.png",
+                         shots().back().px.data());
+            }
+            ui_language('0');
+        }
+        plat_mount_clear_space();
+        plat_fs_clear_read_faults();
+        if (c.setup == kNoDataDir) std::filesystem::rename(data + "_away", data);
     }
     g_SongData = table.data();
     g_local_song_cnt = 2;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/catalogue/song_data.h"
+#include "platform/host/plat_fs.h"
 #include "setup_rig.h"
+#include "strings/list_copy_strings.h"
 #include "support/song_records.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "vexo_vga/setup/adjust_song_tab.h"
@@ -170,6 +172,13 @@ TEST_F(AdjustSong, BackupAndRestoreViews) {
     ASSERT_TRUE(tab()->tip_label.enabled);
     EXPECT_STREQ(tab()->tip_label.text, "1\xca\xd7\xb8\xe8\xc7\xfa\xc3\xbb\xd3\xd0\xce\xc4\xbc\xfe");  // 1首歌曲没有文件
     snapshot("adjust_song_restored.png");
+
+    // A backup that fails says why under its word.
+    plat_remove("/mnt/vod_tolm/song_vexo_8.txt");
+    tap(kAdjustView[1]);
+    EXPECT_EQ(popup_text(tab()->pop_label), setup_umsg[42]);
+    ASSERT_TRUE(tab()->tip_label.enabled);
+    EXPECT_STREQ(tab()->tip_label.text, list_copy_why_msg[1]);  // 歌单文件不存在
 
     tap(kAdjustView[0]);
     EXPECT_EQ(tab()->select, 0);

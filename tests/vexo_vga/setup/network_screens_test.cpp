@@ -542,6 +542,24 @@ TEST_F(SelectWifi, MissingListShowsNoRowsAndPagesNowhere) {
     tap(kWifiPrev);
     EXPECT_EQ(s->cur_count, 0);
     EXPECT_EQ(s->cur_index, 0);
-    EXPECT_EQ(page(), "1/0");
+    EXPECT_EQ(page(), "1/1");
+    EXPECT_EQ(text_of(s->tip_label), "No network found");
+    EXPECT_TRUE(s->tip_label.enabled);
+}
+
+// A scan that found nothing reads as its one page and says so, in each language.
+TEST_F(SelectWifi, AnEmptyScanSaysNoNetworkWasFound) {
+    world({});
+    for (const char* language : {"0", "1", "2"}) {
+        SCOPED_TRACE(language);
+        g_SetupData.Language = language[0];
+        Change_Message();
+        open();
+        EXPECT_EQ(s->all_count, 0);
+        EXPECT_EQ(page(), "1/1");
+        EXPECT_EQ(text_of(s->tip_label), WifiMsg[20]);
+        EXPECT_TRUE(s->tip_label.enabled);
+        tap(kNetBack);
+    }
 }
 }  // namespace
