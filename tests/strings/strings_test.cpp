@@ -137,7 +137,7 @@ std::vector<const char*> active_rows() {
 }
 
 TEST(StringTables, EveryTableHasItsRowCountAndBothSourcesHaveTextInEveryRow) {
-    EXPECT_EQ(kTables.size(), 88u);  // TypeMessage, a table of records, is checked on its own
+    EXPECT_EQ(kTables.size(), 89u);  // TypeMessage, a table of records, is checked on its own
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.active_rows, t.expected_rows);

@@ -126,7 +126,7 @@ TEST(GuestLists, APublicPlaySongIsNoOrderOnTheBarNorOnTheOrderedPanel) {
 constexpr int kSongTabX = 190, kSongTabY = 529;
 constexpr int kPinyinTabX = 826, kPinyinTabY = 72, kKeyDX = 413, kKeyDY = 564, kPanelShutX = 1043, kPanelShutY = 619;
 constexpr int kAllTabX = 1047, kOtherTabX = 947, kTabY = 120;
-constexpr int kPagesX = 985, kPagesY = 588, kPagesW = 70, kPagesH = 26;
+constexpr int kPagesX = 1095, kPagesY = 588, kPagesW = 70, kPagesH = 26;
 
 TEST(GuestLists, TheAllTabAndTheSelectedTabBringTheWholeListBack) {
     ThreeDDemo m;

@@ -197,7 +197,8 @@ TEST(KvodListDelete, PickedSongsAreDeletedExportedToTheStickAndRemembered) {
                count_line(page) != asking;
     })) << "the warning not to switch off stayed";
     keep(m.tv, "kvod_list_delete_done.png");
-    EXPECT_EQ(numbers(m.root, 1), before);  // the lists wait for the end
+    // Records and media go together: the lists have lost the songs with their files.
+    EXPECT_EQ(numbers(m.root, 1).size() + 3, before.size());
     ASSERT_TRUE(keys(m, "back")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows(process)) << m.kvod.err();
     keep(m.tv, "kvod_list_delete_process_after.png");
@@ -207,7 +208,7 @@ TEST(KvodListDelete, PickedSongsAreDeletedExportedToTheStickAndRemembered) {
     keep(m.tv, "kvod_list_delete_export.png");
     ASSERT_TRUE(keys(m, "back")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows(process)) << m.kvod.err();
-    // Leaving: the lists lose the songs, the add and delete page returns.
+    // Leaving: the lists stay without the songs, the add and delete page returns.
     ASSERT_TRUE(keys(m, "back")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return numbers(m.root, 1).size() + 3 == before.size(); }, 15000)) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();

@@ -34,6 +34,7 @@ protected:
         VEXO_CUR_PROC_MOUSE = VGA_3th_Cloud_Order_Proc;  // the panel shows
         Cloud_Server_Link_Flag = CONNECT_SERVER_SUCCESS;
         Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
+        Change_Message();  // the tips' texts in the active language
     }
     void TearDown() override {
         VEXO_CUR_PROC_MOUSE = nullptr;

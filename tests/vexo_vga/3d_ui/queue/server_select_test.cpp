@@ -23,6 +23,7 @@ protected:
         SongListRig::SetUp();
         g_Language_Index = 2;  // English tips tell rows 23 and 24 apart by their widths
         g_time_out_3th = -1;
+        Change_Message();  // the tips' texts in that language
         use_songs({song_of(50000001, "cloud1", "who", '1', true), song_of(50000002, "cloud2", "who", '1', true),
                    song_of(0, "bad", "who", '1', true)});
         memcpy(records[2].SongNo, "1234567X", 8);
