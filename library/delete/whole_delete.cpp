@@ -243,6 +243,16 @@ void end_journal(void) {
     safe_file_sync_dir_of(JOURNAL);
 }
 
+// Hands each record the song lists lost to dropped (may be empty); the catalogue changed.
+void tell_dropped(const std::vector<ListCopy>& copies, const SongRecordDropped& dropped) {
+    if (dropped)
+        for (const ListCopy& copy : copies)
+            if (copy.song_list)
+                for (size_t at = 0; at + copy.size <= copy.dropped.size(); at += copy.size)
+                    dropped(copy.dropped.data() + at, copy.size);
+    g_song_change = 1;
+}
+
 // The lists, then the media, of songs the journal names. Callers hold g_deletion_lock.
 int delete_named(const std::vector<Number>& numbers, const SongRecordDropped& dropped) {
     std::vector<ListCopy> copies;
@@ -257,12 +267,7 @@ int delete_named(const std::vector<Number>& numbers, const SongRecordDropped& dr
     const bool placed = put_copies_in_place(copies);
     remove_media(numbers);
     if (placed) end_journal();
-    if (dropped)
-        for (const ListCopy& copy : copies)
-            if (copy.song_list)
-                for (size_t at = 0; at + copy.size <= copy.dropped.size(); at += copy.size)
-                    dropped(copy.dropped.data() + at, copy.size);
-    g_song_change = 1;
+    tell_dropped(copies, dropped);
     return SONGS_DELETED;
 }
 }  // namespace
@@ -289,12 +294,7 @@ int song_records_delete(const char* sno, const SongRecordDropped& dropped) {
         return failure.no_room() ? SONGS_KEPT_NO_ROOM : SONGS_KEPT_WRITE_FAILED;
     }
     const bool placed = put_copies_in_place(copies);
-    if (dropped)
-        for (const ListCopy& copy : copies)
-            if (copy.song_list)
-                for (size_t at = 0; at + copy.size <= copy.dropped.size(); at += copy.size)
-                    dropped(copy.dropped.data() + at, copy.size);
-    g_song_change = 1;
+    tell_dropped(copies, dropped);
     return placed ? SONGS_DELETED : SONGS_KEPT_WRITE_FAILED;
 }
 

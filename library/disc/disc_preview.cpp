@@ -107,6 +107,19 @@ void Get_PreviewData(void) {
     DPRINTF(1, "g_paused_flag = %d, g_DVD_cur_cell = %d ************", (int)g_paused_flag, (int)g_DVD_cur_cell);
 }
 
+namespace {
+// The preview shows nothing: the DVD cell's file closes and the player holds.
+void hold_preview(void) {
+    if (CD_Flag == 2 && file_vob != nullptr) {
+        fclose(file_vob);
+        file_vob = nullptr;
+    }
+    g_preview_nothing = true;
+    g_song_play_status = HOLD;
+    stop_flag = 1;
+}
+}  // namespace
+
 void Change_PreviewSong(void) {
     g_DVD_cur_cell = (uint32_t)OSDSongCursorIndex;
     bool playable;
@@ -123,14 +136,7 @@ void Change_PreviewSong(void) {
             DPRINTF(3, "g_DVD_cur_cell = %d", (int)g_DVD_cur_cell);
         }
     }
-    if (playable) return;
-    if (CD_Flag == 2 && file_vob != nullptr) {
-        fclose(file_vob);
-        file_vob = nullptr;
-    }
-    g_preview_nothing = true;
-    g_song_play_status = HOLD;
-    stop_flag = 1;
+    if (!playable) hold_preview();
 }
 
 void disc_preview_read_failed(void) {
@@ -146,13 +152,7 @@ void disc_preview_read_failed(void) {
     else
         DPRINTF(2, "entry %d can't be read (%d tries): its preview ends", OSDSongCursorIndex, DISC_READ_TRIES);
     g_preview_failures = 0;
-    if (CD_Flag == 2 && file_vob != nullptr) {
-        fclose(file_vob);
-        file_vob = nullptr;
-    }
-    g_preview_nothing = true;
-    g_song_play_status = HOLD;
-    stop_flag = 1;
+    hold_preview();
     g_preview_lost = gone ? LOST_DISC_GONE : LOST_READ_ERROR;
 }
 

@@ -28,16 +28,7 @@ protected:
         Pointer::SetUp();
         Vexo_Create_Tmp_Vga_Surface(0);
         Vexo_Create_Singer_List_Surface(0);
-        {
-            PlayListLock lock(0);
-            g_cur_point = g_save_point = 0;
-            OrderSongCount = 0;
-            for (int i = 0; i < 12; i++) {
-                SONGDATA rec{};
-                memcpy(rec.SongNo, number(i).data(), 8);
-                play_list_append_locked(&rec);
-            }
-        }
+        order_twelve();
         VEXO_CUR_PROC = Vexo_VGA_Proc_Inquery;
         VEXO_CUR_PROC_MOUSE = queue_hit;
         VGA_Inquery_Current_Page = 0;
@@ -51,6 +42,17 @@ protected:
     static void show_queue() {
         PlayListLock lock(0);
         inquery_mark_rows_locked(0, 9);
+    }
+    // Twelve songs ordered, numbers 0 to 11, the first at the ring's start.
+    static void order_twelve() {
+        PlayListLock lock(0);
+        g_cur_point = g_save_point = 0;
+        OrderSongCount = 0;
+        for (int i = 0; i < 12; i++) {
+            SONGDATA rec{};
+            memcpy(rec.SongNo, number(i).data(), 8);
+            play_list_append_locked(&rec);
+        }
     }
     static std::string number(int i) {
         char b[12];
@@ -214,16 +216,7 @@ TEST_F(QueueDrag, AThrowAfterTheSongEndedDeletesThePickedUpSong) {
 TEST_F(QueueDrag, ADropAfterAnotherProducersEditActsOnTheSongPickedUp) {
     for (const int dx : {10, 200}) {
         SCOPED_TRACE(dx);
-        {
-            PlayListLock lock(0);
-            g_cur_point = g_save_point = 0;
-            OrderSongCount = 0;
-            for (int i = 0; i < 12; i++) {
-                SONGDATA rec{};
-                memcpy(rec.SongNo, number(i).data(), 8);
-                play_list_append_locked(&rec);
-            }
-        }
+        order_twelve();
         pick(4);
         drag_to(300 + dx / 2, row_y(3));
         {
