@@ -5,8 +5,9 @@
 // poll, Vexo_Uart_Read_Datax) or for time (vexo_sleep_unless_shutdown, the wait that only a
 // shutdown ends): both take vexo_main_held_turn, which gives the remote clients their turn once
 // no loop gave it for MAIN_HELD_MS. Serving stays on the main thread, with the globals it always
-// used. A pass that is only slow (a page drawn) and sleeps gives no such turn: its sleeps are not
-// waits of this kind, and its own turn comes soon.
+// used. The notices such work leaves up for a second or more (BKNI_Sleep of PLAT_LONG_SLEEP_MS or
+// more) take it too. A pass that is only slow (a page drawn) and sleeps briefly gives no such
+// turn: its short sleeps are not waits of this kind, and its own turn comes soon.
 //
 // What a held turn does differs from the pass's: it draws nothing (the work's page stays as it
 // is), presses no key into the loop that holds (a tablet's stop must not end a copy), and starts no

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/boot/main_held.h"
 #include "core/boot/main_loop_wait.h"
 #include "core/boot/platform_init.h"
 #include "core/setup.h"
@@ -234,6 +235,8 @@ void vexo_startup(void) {
     UART_to_PIC(167);
     VGA_3th_Update_Cloud_Downlist_Count(0);
     create_thread_wechat();
+    // The notices that work holding the main loop leaves up answer the remote clients too.
+    plat_set_long_sleep_turn(vexo_main_held_turn);
     vexo_shutdown_point();
 }
 

@@ -60,7 +60,21 @@ void bkni_clock_switched(void) {
     }
 }
 
-void BKNI_Sleep(unsigned int millisec) { plat_sleep_us((uint64_t)millisec * 1000u); }
+void BKNI_Sleep(unsigned int millisec) {
+    void (*turn)(void) = plat_long_sleep_turn();
+    if (millisec < PLAT_LONG_SLEEP_MS || turn == nullptr) {
+        plat_sleep_us((uint64_t)millisec * 1000u);
+        return;
+    }
+    // A long sleep in slices, each after the system's turn: a notice left up by work that holds
+    // the main loop still lets the main thread answer what waits for it.
+    while (millisec > 0) {
+        turn();
+        const unsigned slice = std::min(millisec, PLAT_SLEEP_SLICE_MS);
+        plat_sleep_us((uint64_t)slice * 1000u);
+        millisec -= slice;
+    }
+}
 
 void BKNI_Delay(unsigned int microsec) { plat_sleep_us(microsec); }
 

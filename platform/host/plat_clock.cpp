@@ -80,6 +80,14 @@ void plat_clock_set_manual_yield(bool yield) { g_manual_yield.store(yield); }
 
 void plat_clock_set_sleep_hook(void (*hook)(uint64_t us)) { g_sleep_hook.store(hook); }
 
+namespace {
+std::atomic<void (*)(void)> g_long_sleep_turn{nullptr};
+}  // namespace
+
+void plat_set_long_sleep_turn(void (*turn)(void)) { g_long_sleep_turn.store(turn, std::memory_order_release); }
+
+void (*plat_long_sleep_turn(void))(void) { return g_long_sleep_turn.load(std::memory_order_acquire); }
+
 void plat_sleep_us(uint64_t us) {
     if (plat_clock_is_manual()) {
         if (void (*hook)(uint64_t) = g_sleep_hook.load()) hook(us);

@@ -31,6 +31,15 @@ int plat_settimeofday(const struct timeval* tv);
 // Sleeps of the platform clock (microseconds); BKNI_Sleep and BKNI_Delay are built on it.
 void plat_sleep_us(uint64_t us);
 
+// A turn the system takes in long sleeps: a BKNI_Sleep of PLAT_LONG_SLEEP_MS or more (a notice
+// left up for a second or two) sleeps in slices of PLAT_SLEEP_SLICE_MS and takes the turn before
+// each; shorter sleeps take none. The turn runs on the sleeping thread, which it looks at itself
+// (null: none). Set once before the sleeps it is meant for; any thread may sleep meanwhile.
+constexpr unsigned PLAT_LONG_SLEEP_MS = 500;
+constexpr unsigned PLAT_SLEEP_SLICE_MS = 100;
+void plat_set_long_sleep_turn(void (*turn)(void));
+void (*plat_long_sleep_turn(void))(void);
+
 // Real host time, for waits on outside processes (the command server) that no test clock
 // can speed up.
 uint64_t plat_real_ms();

@@ -30,8 +30,10 @@ struct PalmHeld : TabletRig {
         Box_IR = 0;
         g_org_volume = 50;
         Mic1_Value = 4;
+        plat_set_long_sleep_turn(vexo_main_held_turn);  // as the machine's start sets it
     }
     void TearDown() override {
+        plat_set_long_sleep_turn(nullptr);
         vexo_main_served();
         if (vexo_main_loop_in_pass(nullptr)) vexo_main_loop_wait();
         close(socket_receive_palm);
@@ -63,12 +65,13 @@ void key_poll() { Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0); }
 // The main thread's waits answer once the pass has gone on MAIN_HELD_MS without the tablet's turn,
 // and only where a turn is safe: not outside a pass (the main loop's own wait), not on another
 // thread, not inside the remote clients' own turn, not in the middle of an edit of the play list
-// or the catalogue. A pass's mere sleep (a page drawn in steps) is no such wait.
+// or the catalogue. A notice left up for a second is such a wait; a pass's short sleep (a page
+// drawn in steps) is not.
 TEST_F(PalmHeld, TheWaitsOfWorkThatHoldsTheMainLoopAnswerTheTablet) {
     ManualClock clock;
     ring({5, 6});
     const Bytes listed = {20, 0, 0x8B, 242, '0', '0', '0', '0', '0', '0', '0', '5', '0', '0', '0', '0', '0', '0', '0', '6'};
-    enum Where { Outside, Young, Poll, Wait, OtherThread, PassSleep, ClientsTurn, RingEdit, CatalogueEdited };
+    enum Where { Outside, Young, Poll, Wait, Notice, OtherThread, PassSleep, ClientsTurn, RingEdit, CatalogueEdited };
     const struct {
         const char* name;
         Where where;
@@ -78,6 +81,7 @@ TEST_F(PalmHeld, TheWaitsOfWorkThatHoldsTheMainLoopAnswerTheTablet) {
         {"a pass younger than the hold", Young, false},
         {"the key poll of a held pass", Poll, true},
         {"the timed wait of a held pass", Wait, true},
+        {"a notice a held pass leaves up", Notice, true},
         {"the timed wait of another thread", OtherThread, false},
         {"a sleep of a slow pass", PassSleep, false},
         {"inside the remote clients' own turn", ClientsTurn, false},
@@ -93,7 +97,8 @@ TEST_F(PalmHeld, TheWaitsOfWorkThatHoldsTheMainLoopAnswerTheTablet) {
             switch (c.where) {
             case Wait: vexo_sleep_unless_shutdown(1); break;
             case OtherThread: std::thread([] { vexo_sleep_unless_shutdown(1); }).join(); break;
-            case PassSleep: BKNI_Sleep(1); break;
+            case Notice: BKNI_Sleep(PLAT_LONG_SLEEP_MS); break;
+            case PassSleep: BKNI_Sleep(PLAT_LONG_SLEEP_MS - 1); break;
             case ClientsTurn: {
                 RemoteClientsTurn turn;
                 key_poll();
