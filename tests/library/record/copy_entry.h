@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/add_song.h"
+#include "platform/host/plat_fs.h"
 #include "support/test_root.h"
 
 inline void copy_test_entry(int i) {
@@ -37,31 +38,55 @@ inline std::vector<std::string> copy_temporaries(const TestRoot& root) {
 }
 
 // Acts once, on a thread of its own, as soon as a copy's temporary on drive 1 holds at least
-// `bytes` bytes: the key box or the drive acting while a song is copied. Stopped and joined
-// with the object.
+// `bytes` bytes: the key box or the drive acting while a song is copied. A copy that reads
+// through the file stand-in waits after its read until the act is done, so a fast copy cannot
+// end before the watcher looks. Stopped and joined with the object; one at a time.
 class WhenACopyHolds {
 public:
     WhenACopyHolds(const TestRoot& root, uintmax_t bytes, std::function<void()> act)
-        : thread_([this, &root, bytes, act = std::move(act)] {
-              std::error_code ec;
+        : root_(root), bytes_(bytes), thread_([this, act = std::move(act)] {
               while (!stop_) {
-                  for (const std::string& t : copy_temporaries(root)) {
-                      if (std::filesystem::file_size(t, ec) >= bytes && !ec) {
-                          act();
-                          acted_ = true;
-                          return;
-                      }
+                  if (reached()) {
+                      act();
+                      acted_ = true;
+                      return;
                   }
                   std::this_thread::yield();
               }
-          }) {}
+          }) {
+        current() = this;
+        plat_fs_set_read_hook([](const char*, size_t) {
+            if (WhenACopyHolds* w = current()) w->hold_reader();
+        });
+    }
     ~WhenACopyHolds() {
+        plat_fs_set_read_hook(nullptr);
+        current() = nullptr;
         stop_ = true;
         thread_.join();
     }
     bool acted() const { return acted_; }
 
 private:
+    static std::atomic<WhenACopyHolds*>& current() {
+        static std::atomic<WhenACopyHolds*> c{nullptr};
+        return c;
+    }
+    bool reached() const {
+        std::error_code ec;
+        for (const std::string& t : copy_temporaries(root_))
+            if (std::filesystem::file_size(t, ec) >= bytes_ && !ec) return true;
+        return false;
+    }
+    // On the copying thread, after a read: once the temporary holds enough, wait for the act
+    // (whose own reads, on the watcher's thread, go on).
+    void hold_reader() {
+        if (acted_ || std::this_thread::get_id() == thread_.get_id() || !reached()) return;
+        while (!acted_ && !stop_) std::this_thread::yield();
+    }
+
+    const TestRoot& root_;
+    const uintmax_t bytes_;
     std::atomic<bool> stop_{false}, acted_{false};
     std::thread thread_;
 };
