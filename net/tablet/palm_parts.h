@@ -10,8 +10,11 @@
 // over full-screen video).
 inline bool palm_pages_covered(void) { return vga_setup_flag != 0 || g_USB_Mode != 0; }
 
-// Commands 106..115: one microphone effect up or down, sent to the controller and shown.
+// Commands 106..115: one microphone effect up or down, shown at once and sent to the controller
+// as soon as it is free (palm_effect_send_due).
 void palm_effect_step(int cmd);
+// Sends one due microphone effect when the controller is free; each pass of the service calls it.
+void palm_effect_send_due(void);
 // Commands 128, 129, 134..136, 138, 139 through the control box (pitch by key without it).
 void palm_box_command(int cmd);
 // Commands 48..52: a scene sound; 53: leave the scene panel.

@@ -583,6 +583,7 @@ void palm_serve(void) {
 
 void palm_serve_held(void) {
     RemoteClientsTurn turn;
+    palm_effect_send_due();  // a step the relay or an earlier pass left due
     if (socket_receive_palm >= 0) {
         if (!g_reader_running) palm_drain(socket_receive_palm, g_backlog, nullptr, nullptr);
         // Served once the reading is done: what a tablet sends on a reply waits for the next pass.

@@ -8,6 +8,7 @@
 #include "core/vexo_uart.h"
 #include "net/tablet/palm_parts.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
 #include "playback/effects/sound_effects.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd/banners.h"
@@ -65,6 +66,15 @@ void effect_banner(const Effect& e, int level) {
     JOBFlagEC = 1;
 }
 
+// The controller takes a command byte, 10 ms later its value, and the next pair 100 ms after
+// that. A step changes its level at once and leaves the pair due: the pair goes out when the
+// controller is free, carrying the level as it is by then, so steps that come faster than the
+// controller takes them cost the main loop no waiting and end at the last level asked.
+// Main thread only.
+bool g_effect_due[5] = {};
+int g_effect_next = 0;
+uint64_t g_controller_took_ms = 0;  // when the last pair's value went out
+
 bool box_configured() { return g_basic_setting.peripheral_device == '3'; }
 
 // Row of the tip table in the UI language.
@@ -72,18 +82,34 @@ const char* tip(int row) { return g_VGA_String_Tip1[row][g_Language_Index]; }
 }  // namespace
 
 void palm_effect_step(int cmd) {
-    const Effect& e = EFFECTS[(cmd - 106) / 2];
+    const int which = (cmd - 106) / 2;
+    const Effect& e = EFFECTS[which];
     const bool up = (cmd - 106) % 2 == 0;
     int& level = *e.level;
     if (level < 0 || level > 8) return;
     if (up ? level < 8 : level > 0) {
         level += up ? 1 : -1;
-        UART_to_PIC(e.command);
-        BKNI_Sleep(10);
-        UART_to_PIC(e.value(level));
-        BKNI_Sleep(100);
+        g_effect_due[which] = true;
+        palm_effect_send_due();
     }
     effect_banner(e, level);
+}
+
+void palm_effect_send_due(void) {
+    // A clock that went back (a test's clock set anew) frees the controller too.
+    if (plat_clock_ms() - g_controller_took_ms < 100) return;
+    for (int k = 0; k < 5; k++) {
+        const int which = (g_effect_next + k) % 5;
+        if (!g_effect_due[which]) continue;
+        const Effect& e = EFFECTS[which];
+        g_effect_due[which] = false;
+        g_effect_next = (which + 1) % 5;
+        UART_to_PIC(e.command);
+        BKNI_Sleep(10);
+        UART_to_PIC(e.value(*e.level));
+        g_controller_took_ms = plat_clock_ms();
+        return;
+    }
 }
 
 void palm_box_command(int cmd) {

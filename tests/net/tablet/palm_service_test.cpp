@@ -501,7 +501,8 @@ TEST_F(PalmService, APassServesEverySenderItsShareAndTheRestWaitsForTheNext) {
 }
 
 // Who comes first in a pass, and when a pass stops: the sender that sent least is served before
-// a busier one, and a pass of microphone steps (110 ms each) stops once its time is spent.
+// a busier one, and a pass of costly requests (lights-off commands made to cost 60 ms each) stops
+// once its time is spent.
 TEST_F(PalmService, APassServesTheLightestSenderFirstAndStopsWhenItsTimeIsSpent) {
     static PalmBacklog backlog;
     auto keep = [](uint8_t cmd, uint32_t sender) {
@@ -519,9 +520,11 @@ TEST_F(PalmService, APassServesTheLightestSenderFirstAndStopsWhenItsTimeIsSpent)
     EXPECT_EQ(out.finish(), "Palm_Inquery\ndefault\ndefault\n");
     backlog.clear();
     ManualClock clock;
-    for (uint32_t sender = 0x7F000310; sender < 0x7F000313; sender++) ASSERT_TRUE(keep(106, sender));
+    plat_clock_set_sleep_hook([](uint64_t) { plat_clock_advance_us(30000); });
+    for (uint32_t sender = 0x7F000310; sender < 0x7F000313; sender++) ASSERT_TRUE(keep(38, sender));
     std::vector<int> passes;
     while (backlog.waiting() > 0 && passes.size() < 5) passes.push_back(backlog.serve());
+    plat_clock_set_sleep_hook(nullptr);
     EXPECT_EQ(passes, (std::vector<int>{1, 1, 1}));
 }
 

@@ -55,11 +55,44 @@ TEST_F(PalmSound, MicrophoneStepsSendTheControllerBytesAndShowTheLevel) {
         links.peer.clear_received();
         mark_corner();
         *c.level = c.before;
+        plat_clock_advance_us(200000);  // the controller has taken the case before
         command(c.cmd);
         EXPECT_EQ(*c.level, c.after);
         EXPECT_EQ(panel_for(c.sent), c.sent);
         EXPECT_EQ(banner_corner(), c.banner);
     }
+}
+
+// Steps faster than the controller takes them: each shows its level at once and costs the pass
+// only the gap between a command and its value; the controller gets one pair at a time, 100 ms
+// apart, each with the level as it stands when it goes out.
+TEST_F(PalmSound, StepsFasterThanTheControllerGoOutPacedWithTheLastLevel) {
+    Mic1_Value = 4;
+    Treble_Effect_Value = 4;
+    plat_clock_advance_us(200000);
+    links.peer.clear_received();
+    const uint64_t start = plat_clock_ms();
+    for (uint8_t cmd : {106, 106, 108, 106}) command(cmd);
+    EXPECT_LE(plat_clock_ms() - start, 10u) << "a step waited for the controller";
+    EXPECT_EQ(Mic1_Value, 7);
+    EXPECT_EQ(Treble_Effect_Value, 5);
+    EXPECT_EQ(banner_corner(), RED);
+    EXPECT_EQ(panel_for({0xAE, 0xE3}), (Bytes{0xAE, 0xE3})) << "the first step goes out at once";
+
+    plat_clock_advance_us(50000);
+    palm_serve_held();
+    EXPECT_EQ(panel_for({0xAE, 0xE3}).size(), 2u) << "a pair went out within the controller's 100 ms";
+    plat_clock_advance_us(60000);
+    palm_serve_held();
+    EXPECT_EQ(panel_for({0xAE, 0xE3, 0xAF, 0}).size(), 4u);
+    plat_clock_advance_us(110000);
+    palm_serve_held();
+    const Bytes sent = panel_for({0xAE, 0xE3, 0xAF, 0, 0xAE, 0});
+    const Bytes expected = {0xAE, 0xE3, 0xAF, mic_TREBLE_table[5], 0xAE, (uint8_t)(232 - 7)};
+    EXPECT_EQ(sent, expected) << "the treble pair, then the microphone's at its last level";
+    plat_clock_advance_us(200000);
+    palm_serve_held();
+    EXPECT_EQ(panel_for(expected).size(), expected.size()) << "nothing is due after the last level";
 }
 
 // The banners as a guest sees them on the TV: the pairing code, and a microphone level at its top
