@@ -60,7 +60,9 @@ constexpr int SAFE_FILE_RESTORE_FAILED = -4;  // the old file, renamed away, cou
 constexpr int SAFE_FILE_SIZE_DIFFERS = -5;   // the copy does not hold the bytes it should
 
 // Replaces the file at path with count bytes, with the permission bits mode: SAFE_FILE_OK, or
-// a failure (the old file is kept).
+// a failure (the old file is kept). A failure of the temporary's making or of commit() is logged
+// here, once, as an error; a caller that says what follows from it says so at the info level, so
+// that one failure is one error line.
 int safe_replace_file(const char* path, const void* data, size_t count, int mode = 0644);
 
 // Makes the file with count bytes only when it is missing (a kill can fall between two files

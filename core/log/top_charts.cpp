@@ -48,7 +48,7 @@ int Make_Top(const TOPDATA* TopData, int g_TotalTop) {
         chart_path(path, sizeof path, chart);
         charts[chart].out = std::make_unique<SafeFileWriter>(path);
         if (charts[chart].out->file() == nullptr) {
-            DPRINTF(2, "%s not written: every chart left as it was", path);
+            DPRINTF(1, "%s not written: every chart left as it was", path);
             return -1;
         }
     }

@@ -116,7 +116,7 @@ int Open_99999(void) {
         n += 10;
     }
     // The five-digit file stays and is read again until the move succeeds.
-    if (safe_replace_file(path, lines, n) != SAFE_FILE_OK) DPRINTF(2, "%s not written: %s read again next time", path, old_path);
+    if (safe_replace_file(path, lines, n) != SAFE_FILE_OK) DPRINTF(1, "%s not written: %s read again next time", path, old_path);
     sync();
     DPRINTF(3, "F9_Count = %d", F9_Count);
     return 1;
@@ -160,7 +160,7 @@ void Read_PublicSetting(void) {
     if (match != 1) {
         unsigned char image[PUBLIC_FILE_BYTES];
         public_image(image);
-        if (safe_replace_file(path, image, sizeof image) != SAFE_FILE_OK) DPRINTF(2, "%s not written: made again next time", path);
+        if (safe_replace_file(path, image, sizeof image) != SAFE_FILE_OK) DPRINTF(1, "%s not written: made again next time", path);
         sync();
     }
 }

@@ -146,7 +146,7 @@ bool write_setting(const USB_SETTING* setting) {
     // Replaced whole; unchanged (the browser writes it on every exit), it is not written at all.
     if (safe_file_holds(path, setting, sizeof *setting)) return true;
     if (safe_replace_file(path, setting, sizeof *setting) == SAFE_FILE_OK) return true;
-    DPRINTF(2, "%s not written: the USB browser's choices of this visit are not kept", path);
+    DPRINTF(1, "%s not written: the USB browser's choices of this visit are not kept", path);
     return false;
 }
 }  // namespace

@@ -143,7 +143,7 @@ bool download_queue_store(void) {
     const size_t bytes = (size_t)std::min<int>(FtpDownSongCount, FTP_DOWN_LIST_MAX) * sizeof(SONGDATA);
     if (safe_file_holds(path, g_Down_List, bytes)) return true;
     if (safe_replace_file(path, g_Down_List, bytes) == SAFE_FILE_OK) return true;
-    DPRINTF(2, "%s not written: it keeps the queue it held", path);
+    DPRINTF(1, "%s not written: it keeps the queue it held", path);
     return false;
 }
 

@@ -141,7 +141,7 @@ int cloud_missing_list_build(unsigned chunk_rows, SONGDATA* scratch) {
         if (rows <= 0) continue;
         qsort(scratch, (size_t)rows, sizeof(SONGDATA), cmp_cloud_song);
         if (write_file(path, scratch, rows * (int)sizeof(SONGDATA)) < 0) {
-            DPRINTF(2, "the cloud's missing songs not sorted: %s could not be written", path);
+            DPRINTF(1, "the cloud's missing songs not sorted: %s could not be written", path);
             remove_chunks(base, chunks);
             return -1;
         }

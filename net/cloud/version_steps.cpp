@@ -218,7 +218,7 @@ int cloud_download_song_sheet(void) {
     if (got != 0) return 1;
     // The version is recorded only for a sheet that arrived whole, so a failed one is fetched again.
     if (create_song_txt_version_file(kind.version_file, &v) != 0)
-        DPRINTF(2, "%s not written: the song sheet is fetched again", kind.version_file);
+        DPRINTF(1, "%s not written: the song sheet is fetched again", kind.version_file);
     if (v.contrast_version != v.version) thread_comm_post(THREAD_COMM_CLOUD_SONG_LIST_DOWN_COMPLETE, nullptr);
     Cloud_Song_Library_Version = v.version;
     ftp_downloading_mesg_clear();
@@ -250,7 +250,7 @@ int cloud_download_new_song_sheet(void) {
         thread_comm_post(THREAD_COMM_CLOUD_NEW_SONG_LIST_DOWN_COMPLETE, nullptr);
     }
     if (create_song_txt_version_file(kind.version_file, &v) != 0)
-        DPRINTF(2, "%s not written: the new-song sheet is fetched again", kind.version_file);
+        DPRINTF(1, "%s not written: the new-song sheet is fetched again", kind.version_file);
     Cloud_Show_Refresh_Flag = 1;
     ftp_downloading_mesg_clear();
     return 0;
@@ -290,7 +290,7 @@ int cloud_download_ad_file(void) {
         ad.file_number = now_seconds();
         dirty = true;
     }
-    if (dirty && write_cloud_ad_ver_file(&ad) != 0) DPRINTF(2, "the advertisements' version not written");
+    if (dirty && write_cloud_ad_ver_file(&ad) != 0) DPRINTF(1, "the advertisements' version not written");
     if (ad.local_ver == ad.server_ver) {
         json_object_put(r.jobj);
         Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
@@ -309,7 +309,7 @@ int cloud_download_ad_file(void) {
         return -1;
     }
     ad.local_ver = ad.server_ver;
-    if (write_cloud_ad_ver_file(&ad) != 0) DPRINTF(2, "the advertisements' version not written: fetched again");
+    if (write_cloud_ad_ver_file(&ad) != 0) DPRINTF(1, "the advertisements' version not written: fetched again");
     Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
     return 0;
 }

@@ -48,7 +48,7 @@ void save() {
         text += std::string(address) + " " + name + "\n";
     }
     if (safe_replace_file(PAD_OWNERS_FILE, text.data(), text.size()) != SAFE_FILE_OK)
-        DPRINTF(2, "the pads' file owners could not be written to %s", PAD_OWNERS_FILE);
+        DPRINTF(1, "the pads' file owners could not be written to %s", PAD_OWNERS_FILE);
 }
 }  // namespace
 

@@ -137,7 +137,7 @@ void save_trusted() {
         n += (size_t)snprintf(text + n, sizeof text - n, "%s\n", one);
     }
     if (safe_replace_file(PALM_TRUSTED_FILE, text, n) != SAFE_FILE_OK)
-        DPRINTF(2, "the trusted tablets could not be written to %s: they are trusted until the next start only",
+        DPRINTF(1, "the trusted tablets could not be written to %s: they are trusted until the next start only",
                 PALM_TRUSTED_FILE);
 }
 

@@ -57,7 +57,7 @@ int set_ip(const char* ip_addr, const char* device) {
     char resolver[40];
     const int n = snprintf(resolver, sizeof resolver, "nameserver %s.1\n", net);
     if (safe_replace_file("/etc/resolv.conf", resolver, (size_t)n) != SAFE_FILE_OK)
-        DPRINTF(2, "/etc/resolv.conf not written: it names the server it named before");
+        DPRINTF(1, "/etc/resolv.conf not written: it names the server it named before");
     return 0;
 }
 

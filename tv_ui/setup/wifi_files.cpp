@@ -87,7 +87,7 @@ std::vector<std::string> read_lines(const char* path, bool* ok) {
 // when secret; a failure is logged.
 bool write_whole(const char* path, const std::string& text, bool secret) {
     if (safe_replace_file(path, text.data(), text.size(), secret ? 0600 : 0644) == SAFE_FILE_OK) return true;
-    DPRINTF(2, "%s not written: left as it was", path);
+    DPRINTF(1, "%s not written: left as it was", path);
     return false;
 }
 

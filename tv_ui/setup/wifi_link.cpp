@@ -208,11 +208,11 @@ bool Link_Get_IP(int mode, const char* input_cmd) {
     // nothing of the current role is torn down for it.
     if (mode == 1 && !wifi_write_client_config(essid_buf, g_net_passwd)) {
         if (strstr(input_cmd, kClientConfig) != nullptr) {
-            DPRINTF(2, "link to %s not tried: its configuration could not be written", essid_buf);
+            DPRINTF(1, "link to %s not tried: its configuration could not be written", essid_buf);
             g_config_unsaved = true;
             return false;
         }
-        DPRINTF(2, "%s keeps the network linked before: the next start links that one", kClientConfig);
+        DPRINTF(1, "%s keeps the network linked before: the next start links that one", kClientConfig);
     }
     exec_command("brctl delif br0 wlan0");
     exec_command("ifconfig br0 down");
@@ -252,9 +252,9 @@ bool Link_Get_IP(int mode, const char* input_cmd) {
     Get_Set_Ip("wlan0");
     // The link stands either way; what is not stored is not offered again.
     if (mode == 1 && security_mode != '0' && !wifi_store_password(essid_buf, g_net_passwd))
-        DPRINTF(2, "the password of %s not stored: it is asked again next time", essid_buf);
+        DPRINTF(1, "the password of %s not stored: it is asked again next time", essid_buf);
     if (mode == 1 && !wifi_mark_client_config(security_mode))
-        DPRINTF(2, "%s not marked with the link's security: the next start may not link %s", kClientConfig, essid_buf);
+        DPRINTF(1, "%s not marked with the link's security: the next start may not link %s", kClientConfig, essid_buf);
     return true;
 }
 

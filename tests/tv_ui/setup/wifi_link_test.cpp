@@ -109,6 +109,11 @@ TEST_F(WifiLink, AFullDataDiskKeepsTheConfigurationAndAJoinThatNeedsItIsNotTried
         EXPECT_TRUE(join(open_name, "", '0'));
         const std::string said = err.finish();
         EXPECT_NE(said.find("wpa_supplicant.conf not written"), std::string::npos) << said;
+        size_t errors = 0;
+        for (size_t at = said.find("\33[0;31m"); at != std::string::npos; at = said.find("\33[0;31m", at + 1)) errors++;
+        // The configuration and then its security mark fail: each is one error line, what
+        // follows from it is said beside as information.
+        EXPECT_EQ(errors, 2u) << "one error line a failed write:\n" << said;
     }
     EXPECT_FALSE(wifi_link_config_unsaved());
     EXPECT_EQ(root.read("/mnt/vod_tolm/wpa_supplicant.conf"), config);
