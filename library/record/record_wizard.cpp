@@ -163,6 +163,15 @@ void back_from_input(bool from_detail) {
 }
 }  // namespace
 
+void record_source_keys(void) {
+    // The two keys under the preview, inside its light panel (dark letters on it, clear of the
+    // panel's lower edge at 381), then the page's key line below the panels.
+    const int x = english_ui() ? 410 : 420;
+    tv_menu_text(x, 292, HINT_INK, WHITE, Add_Song[12]);
+    tv_menu_text(x, 330, HINT_INK, WHITE, Add_Song[13]);
+    tv_menu_text(60, 403, WHITE, BLACK, Add_Song[14]);
+}
+
 void record_choice_page(bool from_detail) {
     MTShowPictureInTv("/mnt/net1/vod_tolm/record/record_select.pd");
     source_name();
@@ -184,11 +193,7 @@ void MTCopy_Check_Message(void) {
     if (preview_tpage < 1) preview_tpage = 1;
     Record_Review_Org_Save_OSD(70, 81, 315, 300);
     TV_FillSurface(435, 123, 216, 162, 0);
-    // The two keys of the list under the preview, inside the light panel: dark letters on it.
-    const int x = english_ui() ? 410 : 420;
-    tv_menu_text(x, 292, HINT_INK, WHITE, Add_Song[12]);
-    tv_menu_text(x, 330, HINT_INK, WHITE, Add_Song[13]);
-    tv_menu_text(60, 403, WHITE, BLACK, Add_Song[14]);
+    record_source_keys();
     // The first page with the cursor on entry 0; the preview starts on it below.
     record_disc_page(1);
     if (CD_Flag == 1 && disc_unlisted_tracks > 0) {

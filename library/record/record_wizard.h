@@ -38,6 +38,9 @@ void MTCopy_Preview_Page(int move);
 // reason ("光盘已取出", "读取错误") in the preview's place, until the cursor moves or the page
 // leaves. The main loop's passes without a key call it.
 void record_preview_say_lost(void);
+// The source list's keys ([Priority] chooses all, [Repeat] none, and the key line below the
+// panels), drawn alike for the disc and the USB source.
+void record_source_keys(void);
 // MTCopy_Preview_Page without moving the preview (the list's opening starts the preview itself).
 void record_disc_page(int move);
 // The red notice box (x1,y1)-(x2,y2) with text at (tx,ty) for ms (a second) over a saved copy of

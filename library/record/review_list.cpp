@@ -22,6 +22,7 @@
 #include "strings/record_failure_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/menus/menu_screen.h"
+#include "tv_ui/latin_text.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_osd.h"
 
@@ -31,8 +32,11 @@ constexpr uint32_t WHITE = 0xFFFFFFFF, BLACK = 0xFF000000, RED = 0xFFFF0000, BLU
 constexpr unsigned char PLAYER_END_ITEM = 25, PLAYER_PAUSE = 89, PANEL_VOLUME = 0x81;
 constexpr int COLUMN_ROWS = 6;
 constexpr int REVIEW_STATE = 5;  // COPY_DISC_STATUS of the source list
-// The box of the reason a preview ended, inside the preview's hole.
-constexpr int LOST_X1 = 439, LOST_Y1 = 183, LOST_X2 = 647, LOST_Y2 = 225;
+// The box of the reason a preview ended, across the preview's hole (435,123) 216 wide: as wide
+// as its text and centred on the hole; a text wider than the hole spreads onto the preview's
+// panel on both sides, never past the panel's frame.
+constexpr int HOLE_X = 435, HOLE_W = 216, LOST_PANEL_X1 = 401, LOST_PANEL_X2 = 655, LOST_Y1 = 183, LOST_Y2 = 225,
+              LOST_PAD = 10;
 const char CHOSEN_MARK[] = "\xA1\xCC", FREE_MARK[] = "\xA1\xF5";
 
 // ---- The disc grid ----
@@ -378,9 +382,15 @@ void record_preview_say_lost(void) {
     const int why = disc_preview_take_lost();
     // The page may have left since the player gave up: nothing is drawn over another page.
     if (why == 0 || copy_disc_flag == 0 || usb_copy_flag != 0 || COPY_DISC_STATUS != REVIEW_STATE) return;
-    // Over the preview's hole (435,123, 216 x 162), which shows no picture any more.
-    MTBox(LOST_X1, LOST_Y1, LOST_X2, LOST_Y2, RED);
-    tv_menu_text(LOST_X1 + 10, LOST_Y1 + 5, WHITE, BLACK, record_failure_msg[why]);
+    // Over the preview's hole, which shows no picture any more.
+    const char* text = record_failure_msg[why];
+    const int w = Get_String_Length(0, text) + 2 * LOST_PAD;
+    int x1 = HOLE_X + (HOLE_W - w) / 2;
+    if (x1 + w > LOST_PANEL_X2) x1 = LOST_PANEL_X2 - w;
+    if (x1 < LOST_PANEL_X1) x1 = LOST_PANEL_X1;
+    const int x2 = x1 + w < LOST_PANEL_X2 ? x1 + w : LOST_PANEL_X2;
+    MTBox(x1, LOST_Y1, x2, LOST_Y2, RED);
+    tv_menu_text(x1 + LOST_PAD, LOST_Y1 + 5, WHITE, BLACK, text);
     Shwo_TVContentOnHDSurface();
 }
 

@@ -14,6 +14,7 @@
 #include "library/record/batch_tv_page.h"
 #include "library/record/record_list.h"
 #include "library/record/record_run.h"
+#include "library/record/record_wizard.h"
 #include "library/record_page.h"
 #include "library/tv_window.h"
 #include "library/usb/usb_chooser.h"
@@ -139,8 +140,6 @@ void directories_first(void) {
         j++;
     }
 }
-
-bool english_ui(void) { return g_SetupData.Language == '2'; }
 
 void back_to_page(void) {
     usb_copy_flag = 0;
@@ -340,10 +339,7 @@ void MTUSB_Record_Main(int mode) {
     COPY_DISC_STATUS = 5;
     MTShowPictureInTv("/mnt/net1/vod_tolm/record/review.pd");
     Record_Review_Org_Save_OSD(LIST_X, LIST_Y, LIST_W, LIST_H);
-    const int x = english_ui() ? 380 : 420;
-    batch_text(x, 333, SETUP_WHITE, SETUP_BLACK, Add_Song[12], false);
-    batch_text(x, 368, SETUP_WHITE, SETUP_BLACK, Add_Song[13], false);
-    batch_text(60, 403, SETUP_WHITE, SETUP_BLACK, Add_Song[14], false);
+    record_source_keys();
     MTUSB_Show_List(preview_npage);
     MTUSB_Preview_Song();
 }

@@ -40,8 +40,8 @@ void setup_item(int n, int x, const char* text, ItemLook look) {
 }
 
 void setup_hint(const char* text) {
-    MTBox(80, 415, 640, 463, text != nullptr ? SETUP_BLUE : SETUP_BLACK);
-    if (text != nullptr) setup_text48(80, 415, SETUP_YELLOW, SETUP_BLACK, text);
+    MTBox(SETUP_HINT_X1, SETUP_HINT_Y1, SETUP_HINT_X2, SETUP_HINT_Y2, text != nullptr ? SETUP_BLUE : SETUP_BLACK);
+    if (text != nullptr) setup_text48(SETUP_HINT_X1, SETUP_HINT_Y1, SETUP_YELLOW, SETUP_BLACK, text);
 }
 
 void setup_list_draw(const SetupList& list, int chosen) {

@@ -21,6 +21,8 @@ void setup_title(const char* title);
 // Item n (from 1) at x, y 140 + 55 (n - 1).
 void setup_item(int n, int x, const char* text, ItemLook look);
 // The hint bar (80,415)-(640,463): blue with the hint in yellow, or black when text is null.
+// A notice shown in its place covers exactly this box, so that no row of the hint shows beside it.
+constexpr int SETUP_HINT_X1 = 80, SETUP_HINT_Y1 = 415, SETUP_HINT_X2 = 640, SETUP_HINT_Y2 = 463;
 void setup_hint(const char* text);
 
 // A list page: its items, where they stand and which one can never be chosen (0 none).

@@ -9,6 +9,7 @@
 #include "platform/host/bkni.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
+#include "tv_ui/setup/page_look.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/setup_password.h"
 #include "tv_ui/tv_osd.h"
@@ -42,14 +43,15 @@ void show_message(const char* text, int y, uint32_t word, uint32_t edge) {
     BKNI_Sleep(MESSAGE_MS);
 }
 
-// The red bar of the page's result, just below the page so that it hides none of its rows;
-// what was there comes back after it.
-constexpr int RESULT_X = 80, RESULT_Y = 417, RESULT_W = 560, RESULT_H = 50;
+// The red bar of the page's result in the hint bar's place, below the page so that it hides none
+// of its rows, and over the whole hint so that none of it shows beside the result; what was there
+// comes back after it.
+constexpr int RESULT_W = SETUP_HINT_X2 - SETUP_HINT_X1, RESULT_H = SETUP_HINT_Y2 - SETUP_HINT_Y1;
 void show_result(const char* text) {
-    TV_save_OSD(RESULT_X, RESULT_Y, RESULT_W, RESULT_H);
-    MTBox(RESULT_X, RESULT_Y, RESULT_X + RESULT_W, RESULT_Y + RESULT_H, RED);
-    show_message(text, RESULT_Y + 1, WHITE, BLACK);
-    TV_restore_OSD(RESULT_X, RESULT_Y, RESULT_W, RESULT_H);
+    TV_save_OSD(SETUP_HINT_X1, SETUP_HINT_Y1, RESULT_W, RESULT_H);
+    MTBox(SETUP_HINT_X1, SETUP_HINT_Y1, SETUP_HINT_X2, SETUP_HINT_Y2, RED);
+    show_message(text, SETUP_HINT_Y1, WHITE, BLACK);
+    TV_restore_OSD(SETUP_HINT_X1, SETUP_HINT_Y1, RESULT_W, RESULT_H);
 }
 }  // namespace
 

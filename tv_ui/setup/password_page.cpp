@@ -19,6 +19,8 @@ constexpr char KEY_LEFT = 28, KEY_UP = 68, KEY_RIGHT = 72, KEY_DELETE = 85;
 constexpr int CANCEL = 4, OK = 5;
 constexpr int FIELD_X = 315, CELL = 18, STAR_W = 16, FONT_H = 32;
 constexpr unsigned MESSAGE_MS = 1000;
+// The heading of the new entries ("输入新密码"), the gap the message keeps from it, the panel's edge.
+constexpr int HEADING_X = 100, HEADING_Y = 215, ERROR_GAP = 16, PANEL_RIGHT = 640;
 
 struct Label {
     int x, y, text;  // text: row of PassWord_Setup_Menu
@@ -69,10 +71,15 @@ void choose(int item) {
 }
 
 // The wrong-password message for a second, in its red box between the fields (what it covers
-// saved and put back): never over the stars typed so far.
+// saved and put back): never over the stars typed so far, nor over the heading of the new
+// entries on its row; it is centred on x 360 unless the heading reaches that far.
 void show_error(void) {
     const char* text = ErrorPwd[0];
-    const int w = Get_String_Length(0, text) + 20, h = FONT_H + 8, x = 360 - w / 2, top = 211;
+    const int heading_end = HEADING_X + Get_String_Length(0, PassWord_Setup_Menu[2]);
+    const int w = Get_String_Length(0, text) + 20, h = FONT_H + 8, top = HEADING_Y - 4;
+    int x = 360 - w / 2;
+    if (x < heading_end + ERROR_GAP) x = heading_end + ERROR_GAP;
+    if (x + w > PANEL_RIGHT) x = PANEL_RIGHT - w;
     TV_save_OSD(x, top, w, h);
     TV_FillSurface(x, top, w, h, SETUP_RED);
     setup_text32(x + 10, top + 4, SETUP_BLUE, SETUP_WHITE, text);
@@ -93,7 +100,7 @@ void Show_PasswordSetting_Menu_Message(void) {
     setup_panel();
     setup_title(Main_Setup_Menu[0]);
     for (int item = 1; item <= OK; item++) draw_label(item, item == 1);
-    setup_text32(100, 215, SETUP_WHITE, SETUP_BLACK, PassWord_Setup_Menu[2]);
+    setup_text32(HEADING_X, HEADING_Y, SETUP_WHITE, SETUP_BLACK, PassWord_Setup_Menu[2]);
     for (int item = 1; item <= 3; item++)
         for (int n = 0; n < 6; n++)
             TV_FillSurface(field_x(item) + CELL * n, LABELS[item - 1].y + FONT_H, STAR_W, 2, SETUP_YELLOW);

@@ -65,6 +65,43 @@ TEST_F(PasswordChangePage, AWrongOldPasswordEmptiesEveryField) {
     EXPECT_EQ(inked(315, 155, 640, 187), 0);
 }
 
+// The wrong-password box covers no writing of the page: every pixel the page had inked before
+// OK (labels, the heading of the new entries, stars, marks) shows unchanged beside the message,
+// in each UI language; the box stays inside the panel. A picture of each is kept.
+TEST_F(PasswordChangePage, TheWrongPasswordMessageCoversNoOtherText) {
+    ASSERT_NO_FATAL_FAILURE(traditional_fonts());
+    const struct {
+        char language;
+        const char* picture;
+    } cases[] = {{'0', "setup_password_wrong_simplified.png"},
+                 {'1', "setup_password_wrong_traditional.png"},
+                 {'2', "setup_password_wrong_english.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ui_language(c.language);
+        Show_PasswordSetting_Menu();
+        type("111111", 0);
+        const uint32_t* tv = static_cast<const uint32_t*>(g_TV_surface_addr);
+        const std::vector<uint32_t> page(tv, tv + 720 * 480);
+        shots_clear();
+        press(81);
+        ASSERT_EQ(shots().size(), 1u);
+        const TvShot& shot = shots()[0];
+        snapshot(c.picture, shot.px.data());
+        int covered = 0, boxed = 0;
+        for (int y = 75; y < 415; y++)
+            for (int x = 80; x < 640; x++) {
+                const uint32_t was = page[(size_t)y * 720 + x];
+                if (was != kPanel && was != 0 && shot.at(x, y) != was) covered++;
+                boxed += shot.at(x, y) == kRed;
+            }
+        EXPECT_EQ(covered, 0) << "pixels of the page's writing under the message";
+        EXPECT_GT(boxed, 2000) << "the red box shows";
+        EXPECT_EQ(shot.count(0, 0, 80, 480, red) + shot.count(640, 0, 720, 480, red), 0) << "the box leaves the panel";
+        EXPECT_GT(shot.count(80, 211, 640, 251, whitish), 0) << "the message's writing";
+    }
+}
+
 TEST_F(PasswordChangePage, DifferentNewEntriesAreRefusedAndUpKeepsTheEntries) {
     type("246810");
     type("135790");

@@ -6,18 +6,23 @@
 #include "strings/setting_unsaved_strings.h"
 #include "support/full_data_disk.h"
 #include "platform/host/plat_cmdserver.h"
+#include "tv_ui/setup/page_look.h"
 #include "tv_ui/setup/setup_rig.h"
 
 namespace {
 using PasswordChange = SetupRig;
 
-// The result's red bar below the page, with its text, hiding none of the page's rows: the
-// second entry's label ("第一遍") shows beside it; after its second the bar is gone.
+// The result's red bar in the hint bar's place (80,415)-(640,463), with its text, hiding none of
+// the page's rows: the second entry's label ("第一遍") shows beside it, and no row of the hint
+// shows above or below it; after its second the bar is gone.
 void expect_result_bar(const TvShot& shot) {
     EXPECT_EQ(shot.ms, 1000u);
-    EXPECT_EQ(shot.at(82, 419), kRed);
-    EXPECT_EQ(shot.at(637, 465), kRed);
-    EXPECT_GT(shot.count(90, 420, 630, 465, whitish), 100);
+    EXPECT_EQ(shot.at(82, 415), kRed);
+    EXPECT_EQ(shot.at(637, 462), kRed);
+    EXPECT_GT(shot.count(90, 416, 630, 462, whitish), 100);
+    EXPECT_EQ(shot.count(80, 413, 640, 466, [](uint32_t p) { return p == SETUP_BLUE || yellow(p); }), 0)
+        << "a sliver of the hint bar shows beside the result";
+    EXPECT_EQ(shot.count(80, 463, 640, 480, red), 0) << "the bar reaches below the hint's place";
     EXPECT_NE(shot.at(82, 247), kRed);
     EXPECT_GT(shot.count(195, 255, 300, 287, whitish), 50) << "the first entry's row shows";
     EXPECT_NE(static_cast<const uint32_t*>(g_TV_surface_addr)[419 * 720 + 82], kRed) << "the bar stays no longer";
@@ -25,6 +30,7 @@ void expect_result_bar(const TvShot& shot) {
 
 // The page as the operator left it: the old password and the two new entries.
 void fill_page(const char* old, const char* first, const char* second) {
+    setup_hint(Add_Song_Viedo_Message[0]);  // as the setup menu leaves it under the page
     Show_PasswordSetting_Menu();
     snprintf(IPass_NO, sizeof IPass_NO, "%s", old);
     IPass_Count = (int)strlen(IPass_NO);
@@ -65,7 +71,7 @@ TEST_F(PasswordChange, OkStoresOnlyARightOldPasswordAndTwoEqualSixDigitEntries) 
         // y 175 and no bar.
         const bool bar = c.shown != TooShort;
         if (bar) expect_result_bar(message);
-        EXPECT_EQ(message.at(82, 419) == kRed, bar);
+        EXPECT_EQ(message.at(82, 415) == kRed, bar);
         EXPECT_EQ(message.count(80, 175, 640, 223, reddish) > 0, !bar);
         if (c.shown == Stored) snapshot("password_change_stored.png", message.px.data());
         if (c.shown == TooShort) snapshot("password_change_too_short.png", message.px.data());

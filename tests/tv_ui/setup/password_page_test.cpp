@@ -124,6 +124,39 @@ TEST_F(PasswordPage, TheResetCodePutsTheDefaultPasswordBack) {
     }
 }
 
+// The notice that the default password is back, in each UI language: whole inside the page's
+// panel, over none of the page's writing (the key number, its prompt, the stars typed).
+TEST_F(PasswordPage, TheResetNoticeCoversNoOtherTextInEachLanguage) {
+    ASSERT_NO_FATAL_FAILURE(traditional_fonts());
+    for (const char language : {'0', '1', '2'}) {
+        SCOPED_TRACE(language);
+        ui_language(language);
+        reset_keys_state();
+        links.root.write(kPasswordFile, "246810");
+        open_password_page();
+        type(reset_code(), 0);
+        const uint32_t* tv = static_cast<const uint32_t*>(g_TV_surface_addr);
+        const std::vector<uint32_t> page(tv, tv + 720 * 480);
+        shots_clear();
+        press(OK);
+        ASSERT_GE(shots().size(), 1u);
+        const TvShot& shot = shots()[0];
+        snapshot((std::string("setup_password_reset_") + language + ".png").c_str(), shot.px.data());
+        int covered = 0, notice = 0, outside = 0;
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 720; x++) {
+                const uint32_t was = page[(size_t)y * 720 + x], now = shot.at(x, y);
+                if (was != kPanel && was != 0 && now != was) covered++;
+                if (now == was || !reddish(now)) continue;
+                notice++;
+                outside += x < 80 || x >= 640 || y < 75 || y >= 415;
+            }
+        EXPECT_EQ(covered, 0) << "pixels of the page's writing under the notice";
+        EXPECT_GT(notice, 100) << "the notice shows";
+        EXPECT_EQ(outside, 0) << "the notice leaves the panel";
+    }
+}
+
 // A password file that cannot be written keeps the setup shut on a reset and the entry as typed.
 TEST_F(PasswordPage, AResetThatCannotBeStoredKeepsTheMenuShut) {
     open_password_page();
