@@ -143,13 +143,23 @@ int download_update_file(int index, unsigned suffix_no) {
     return 0;
 }
 
+namespace {
+// A reply that names no release (an error page, a cut answer, no MaxVersion) is no answer:
+// stored, it would announce a release called "null" and remove the parts already fetched.
+bool names_release(const CLOUDRET_SWVERSION& r) {
+    json_object* member = nullptr;
+    return r.jobj != nullptr && json_object_object_get_ex(r.jobj, "MaxVersion", &member) &&
+           json_object_is_type(member, json_type_string) && json_object_get_string_len(member) > 0;
+}
+}  // namespace
+
 int cloud_download_update_file(void) {
     char url[CLOUD_URL_SIZE];
     snprintf(url, sizeof url, "%s/AddSongVersion.svc/AddSongNewVersion?SFVersion=%s&Devicecod=%s", cloud_base(),
              CLOUD_SW_VERSION, SN);
     const unsigned question = cloud_version_question();
     CLOUDRET_SWVERSION r{};
-    if (Get_Cloud_SW_Version(url, nullptr, &r) != 0 || r.MessageState == 3) {
+    if (Get_Cloud_SW_Version(url, nullptr, &r) != 0 || r.MessageState == 3 || !names_release(r)) {
         json_object_put(r.jobj);
         cloud_version_answered(question, CLOUD_VERSION_UNREACHABLE);
         return -1;

@@ -227,11 +227,14 @@ TEST(CloudVersionSteps, TheSetupsQuestionIsAskedAtTheNextPassAndAnswered) {
     const struct {
         const char* name;
         bool peer_up;
+        PeerCloud::Fault fault;
         CloudVersionAnswer answer;
         const char* record;  // server_version after the pass
     } cases[] = {
-        {"the cloud's newer release", true, CLOUD_VERSION_HEARD, "ZQ-F49.000"},
-        {"the cloud gone", false, CLOUD_VERSION_UNREACHABLE, "ZQ-F48.001"},
+        {"the cloud's newer release", true, PeerCloud::Fault::None, CLOUD_VERSION_HEARD, "ZQ-F49.000"},
+        {"the cloud gone", false, PeerCloud::Fault::None, CLOUD_VERSION_UNREACHABLE, "ZQ-F48.001"},
+        {"an error page", true, PeerCloud::Fault::ServerError, CLOUD_VERSION_UNREACHABLE, "ZQ-F48.001"},
+        {"an answer cut short", true, PeerCloud::Fault::BadJson, CLOUD_VERSION_UNREACHABLE, "ZQ-F48.001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,6 +243,7 @@ TEST(CloudVersionSteps, TheSetupsQuestionIsAskedAtTheNextPassAndAnswered) {
         ASSERT_EQ(cloud_download_update_file(), 2);  // the version heard at start
         rig.peer.answer("/AddSongVersion.svc/AddSongNewVersion", 1, {{"MaxVersion", "ZQ-F49.000"}, {"SFFNo", 3LL}});
         if (!c.peer_up) rig.peer.stop();
+        rig.peer.set_fault("/AddSongVersion.svc/AddSongNewVersion", c.fault);
         // Downloads paused, nothing queued: the loop would only look again later.
         Ftp_Pause_Start_Flag = 1;
         Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
