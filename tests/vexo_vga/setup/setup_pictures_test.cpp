@@ -81,6 +81,17 @@ TEST_F(SetupPictures, TheFirstScreensOfSetup) {
     snapshot("setup-update-confirm.png");
     tap(kUpdateCancel);
 
+    // The words for a cloud out of reach, in each UI language, in the pop-up's place.
+    for (const char language : {'0', '1', '2'}) {
+        g_SetupData.Language = language;
+        Change_Message();
+        tap(kInfoUpdate);
+        snapshot((std::string("setup-update-unreachable-") + language + ".png").c_str());
+        pass(0, 0, 0);
+    }
+    g_SetupData.Language = '0';
+    Change_Message();
+
     tap(kInfoConfirm);
     tap(tab_option(0));
     ASSERT_EQ(top<setup_home_stru>()->cur_sub_page, 0);
