@@ -5,12 +5,12 @@
 
 #include "core/boot/vexo_flash.h"
 #include "core/boot/program_version.h"
+#include "core/log/vexo_debug.h"
 #include "core/settings/side_settings.h"
 #include "core/setup.h"
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
 #include "library/disc.h"
-#include "core/log/vexo_debug.h"
 #include "net/cloud/version_ask.h"
 #include "net/ftp_server.h"
 #include "platform/host/plat_clock.h"
@@ -212,7 +212,11 @@ int system_info_action(void* para, int event) {
     if (setup_skinless_release(has_widgets, event, SCREEN_ID_SETUP_SYSTEM_INFO)) return 1;
     if (!has_widgets) return 0;
     if (s->pop_label.label.enabled) popup_label_action(&s->pop_label);
-    if (s->asking) check_answer(s);
+    if (s->asking) {
+        const screen_stru* before = cur_screen_ptr;
+        check_answer(s);
+        if (cur_screen_ptr != before) return 1;  // the dialog or the online screen is on top now
+    }
     int clicked = -1;
     for (int i = 0; i < BUTTON_COUNT; i++)
         if (pic_button_action(button(s, i), event) == 1 && clicked < 0) clicked = i;
