@@ -13,6 +13,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
+#include "net/cloud/version_ask.h"
 #include "net/cloud/vexo_http_cloud_socket.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_clock.h"
@@ -221,7 +222,8 @@ int ftp_down_list_load(void) {
 }
 
 void ftp_thread_pass(void) {
-    const char step = Ftp_Download_Type_Flag.load();
+    // The setup's question for the newest release is asked before any other step.
+    const char step = cloud_version_pending() ? (char)CLOUD_DOWN_UPDATE_FILE : Ftp_Download_Type_Flag.load();
     bool queued;
     {
         std::lock_guard<std::mutex> lock(f_inquery_mutex);

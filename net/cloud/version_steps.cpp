@@ -13,6 +13,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/vexo_main.h"
 #include "net/cloud/ftp_thread.h"
+#include "net/cloud/version_ask.h"
 #include "net/cloud/vexo_http_cloud_socket.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_clock.h"
@@ -142,13 +143,25 @@ int download_update_file(int index, unsigned suffix_no) {
     return 0;
 }
 
+namespace {
+// A reply that names no release (an error page, a cut answer, no MaxVersion) is no answer:
+// stored, it would announce a release called "null" and remove the parts already fetched.
+bool names_release(const CLOUDRET_SWVERSION& r) {
+    json_object* member = nullptr;
+    return r.jobj != nullptr && json_object_object_get_ex(r.jobj, "MaxVersion", &member) &&
+           json_object_is_type(member, json_type_string) && json_object_get_string_len(member) > 0;
+}
+}  // namespace
+
 int cloud_download_update_file(void) {
     char url[CLOUD_URL_SIZE];
     snprintf(url, sizeof url, "%s/AddSongVersion.svc/AddSongNewVersion?SFVersion=%s&Devicecod=%s", cloud_base(),
              CLOUD_SW_VERSION, SN);
+    const unsigned question = cloud_version_question();
     CLOUDRET_SWVERSION r{};
-    if (Get_Cloud_SW_Version(url, nullptr, &r) != 0 || r.MessageState == 3) {
+    if (Get_Cloud_SW_Version(url, nullptr, &r) != 0 || r.MessageState == 3 || !names_release(r)) {
         json_object_put(r.jobj);
+        cloud_version_answered(question, CLOUD_VERSION_UNREACHABLE);
         return -1;
     }
     SFFNo = r.SFFNo;
@@ -158,7 +171,7 @@ int cloud_download_update_file(void) {
 
     update_file_version_stru v;
     bool had_record = true;
-    update_version_modify([&](update_file_version_stru* r, bool read) {
+    const int stored = update_version_modify([&](update_file_version_stru* r, bool read) {
         had_record = read;
         if (!read) {
             memcpy(r->server_version, max_version, sizeof max_version);
@@ -186,6 +199,7 @@ int cloud_download_update_file(void) {
         v = *r;
         return true;
     });
+    cloud_version_answered(question, stored == -1 ? CLOUD_VERSION_NOT_STORED : CLOUD_VERSION_HEARD);
     if (!had_record) {
         Ftp_Download_Type_Flag = CLOUD_DOWN_SONGLIST;
         return 2;

@@ -17,6 +17,9 @@ struct input_setup_pswd_stru {
     pic_button_stru confirm;
     label_stru pswd_label;       // one '*' per typed digit
     popup_label_stru pop_label;  // (520, 533) 320 x 32, red
+    bool asking;                 // the update button's question is out to the cloud thread
+    unsigned ask;                // its number (net/cloud/version_ask.h)
+    uint32_t ask_until;          // plat_clock_ms past which the cloud counts as out of reach
 };
 
 struct setup_system_info_stru {
@@ -33,6 +36,9 @@ struct setup_system_info_stru {
     label_stru pic_ver_label;
     label_stru kernel_ver_label;
     popup_label_stru pop_label;  // (520, 533) 320 x 32, red
+    bool asking;                 // the update button's question is out to the cloud thread
+    unsigned ask;                // its number (net/cloud/version_ask.h)
+    uint32_t ask_until;          // plat_clock_ms past which the cloud counts as out of reach
 };
 
 // The screens' entries for the stack.

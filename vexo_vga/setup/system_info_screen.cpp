@@ -5,16 +5,20 @@
 
 #include "core/boot/vexo_flash.h"
 #include "core/boot/program_version.h"
+#include "core/log/vexo_debug.h"
 #include "core/settings/side_settings.h"
 #include "core/setup.h"
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
 #include "library/disc.h"
+#include "net/cloud/version_ask.h"
 #include "net/ftp_server.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_random.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/setup/setup_password.h"
+#include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/setup/setup_entry.h"
 #include "vexo_vga/setup/setup_home.h"
 
@@ -22,6 +26,9 @@ namespace {
 constexpr Rect POPUP_PLACE = {520, 533, 320, 32};
 constexpr unsigned RED = 0xFFFF0000u;
 constexpr int BUTTON_COUNT = 4, LABEL_COUNT = 7;
+// How long the update button waits for the cloud thread's answer: its request and the step it may
+// be in the middle of.
+constexpr uint32_t SYSTEM_INFO_ASK_MS = 10000;
 
 setup_system_info_stru* record_of(void* para) { return *static_cast<setup_system_info_stru**>(para); }
 
@@ -92,7 +99,8 @@ void push(void (*fill)(screen_stru*)) {
     screen_push(&scr, nullptr);
 }
 
-void update_clicked(setup_system_info_stru* s) {
+// What the update version record says, once the cloud has just been asked.
+void answer_from_record(setup_system_info_stru* s) {
     update_file_version_stru version{};
     if (read_update_version_file(&version) != 0 || strcmp(version.server_version, kvod_program_version) == 0)
         reset_popup_label_enable(&s->pop_label, const_cast<char*>(msg[40]));
@@ -102,6 +110,58 @@ void update_clicked(setup_system_info_stru* s) {
         push(init_update_confirm_cancel_screen_para);
     else
         push(init_update_online_screen_para);
+}
+
+void say(setup_system_info_stru* s, const char* text) { reset_popup_label_enable(&s->pop_label, const_cast<char*>(text)); }
+
+// The update button asks the cloud thread for the cloud's newest release; the page goes on
+// serving taps and shows "acquiring" until the answer (check_answer). Without a working link the
+// link's words come at once: the thread takes no step then.
+void update_clicked(setup_system_info_stru* s) {
+    if (s->asking) return;
+    const char link = Cloud_Server_Link_Flag.load();
+    if (link == DISK_NO_SPACE || link == DISK_ERROR) return say(s, msg[43 + link]);
+    if (link != CONNECT_SERVER_SUCCESS) return say(s, msg[48]);
+    s->ask = cloud_version_ask();
+    s->asking = true;
+    s->ask_until = (uint32_t)plat_clock_ms() + SYSTEM_INFO_ASK_MS;
+    disable_popup_label(&s->pop_label);
+    set_popup_label_text(&s->pop_label, const_cast<char*>(setup_umsg[47]));
+    enable_popup_label(&s->pop_label, (int)SYSTEM_INFO_ASK_MS);
+}
+
+// Once per pass while the question is out: the answer, or the cloud's words when none came in time.
+void check_answer(setup_system_info_stru* s) {
+    const CloudVersionAnswer answer = cloud_version_answer(s->ask);
+    if (answer == CLOUD_VERSION_WAITING && (int32_t)((uint32_t)plat_clock_ms() - s->ask_until) < 0) return;
+    s->asking = false;
+    switch (answer) {
+    case CLOUD_VERSION_HEARD:
+        answer_from_record(s);
+        break;
+    case CLOUD_VERSION_NOT_STORED:
+        DPRINTF(1, "the cloud's version was heard but not stored");
+        say(s, msg[50]);
+        break;
+    default:
+        DPRINTF(1, "the cloud's version could not be asked: %s", answer == CLOUD_VERSION_WAITING ? "no answer in time" : "request failed");
+        say(s, msg[48]);
+        break;
+    }
+}
+
+// The release the cloud offers, on its own line just above the dialog's buttons (the question
+// above it is part of the dialog's picture).
+void draw_offered_version(const confirm_cancel_stru* dialog) {
+    update_file_version_stru v{};
+    if (dialog == nullptr || dialog->bg_pic.sur == nullptr || read_update_version_file(&v) != 0) return;
+    char text[sizeof v.server_version + 1];
+    snprintf(text, sizeof text, "%.*s", (int)sizeof v.server_version, v.server_version);
+    const Rect& a = dialog->bg_pic.scr_area;
+    const int w = (int)strlen(text) * 16, y = dialog->confirm.scr_area.y - 40;
+    if (w == 0 || w > a.w || y < a.y) return;
+    draw_text_2_tbuf(text, a.x + (a.w - w) / 2, y, w, 32, 0xFFFFFFFFu, 0xFF000000u);
+    update_disp(a.x, a.y, a.w, a.h);
 }
 }  // namespace
 
@@ -152,6 +212,11 @@ int system_info_action(void* para, int event) {
     if (setup_skinless_release(has_widgets, event, SCREEN_ID_SETUP_SYSTEM_INFO)) return 1;
     if (!has_widgets) return 0;
     if (s->pop_label.label.enabled) popup_label_action(&s->pop_label);
+    if (s->asking) {
+        const screen_stru* before = cur_screen_ptr;
+        check_answer(s);
+        if (cur_screen_ptr != before) return 1;  // the dialog or the online screen is on top now
+    }
     int clicked = -1;
     for (int i = 0; i < BUTTON_COUNT; i++)
         if (pic_button_action(button(s, i), event) == 1 && clicked < 0) clicked = i;
@@ -184,7 +249,10 @@ void init_update_confirm_cancel_screen_para(screen_stru* scr) {
 int vga_update_confirm_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void* data) {
     char path[192];
     snprintf(path, sizeof path, "%s/update_confirm.pcx", setup_file_path);
-    return vga_confirm_cancel_entry(path, flag, para, data);
+    const int entered = vga_confirm_cancel_entry(path, flag, para, data);
+    if (entered == 0 && (flag == SCR_ENTRY_NEW_FLAG || flag == SCR_ENTRY_POP_FLAG))
+        draw_offered_version(*static_cast<confirm_cancel_stru**>(para));
+    return entered;
 }
 
 int vga_update_confirm_action(void* para, int event) {

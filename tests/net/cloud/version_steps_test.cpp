@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "net/cloud/thread_rig.h"
+#include "net/cloud/version_ask.h"
 #include "support/test_root.h"
 #include "core/vexo_main.h"
 #include "vexo_vga/vexo_vga.h"
@@ -217,5 +218,43 @@ TEST(CloudVersionSteps, AdvertisementPackageByItsVersion) {
         cloud_ad_ver_stru now{};
         ASSERT_EQ(read_cloud_ad_ver_file(&now), 0);
         EXPECT_EQ(now.local_ver, c.installed ? 7u : c.local_ver) << c.name;
+    }
+}
+
+// The setup's question for the newest release: the next pass of the loop asks the cloud, whatever
+// step it is at, and the answer says whether the record now holds what the cloud announced.
+TEST(CloudVersionSteps, TheSetupsQuestionIsAskedAtTheNextPassAndAnswered) {
+    const struct {
+        const char* name;
+        bool peer_up;
+        PeerCloud::Fault fault;
+        CloudVersionAnswer answer;
+        const char* record;  // server_version after the pass
+    } cases[] = {
+        {"the cloud's newer release", true, PeerCloud::Fault::None, CLOUD_VERSION_HEARD, "ZQ-F49.000"},
+        {"the cloud gone", false, PeerCloud::Fault::None, CLOUD_VERSION_UNREACHABLE, "ZQ-F48.001"},
+        {"an error page", true, PeerCloud::Fault::ServerError, CLOUD_VERSION_UNREACHABLE, "ZQ-F48.001"},
+        {"an answer cut short", true, PeerCloud::Fault::BadJson, CLOUD_VERSION_UNREACHABLE, "ZQ-F48.001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreadRig rig;
+        rig.peer.answer("/AddSongVersion.svc/AddSongNewVersion", 1, {{"MaxVersion", "ZQ-F48.001"}, {"SFFNo", 3LL}});
+        ASSERT_EQ(cloud_download_update_file(), 2);  // the version heard at start
+        rig.peer.answer("/AddSongVersion.svc/AddSongNewVersion", 1, {{"MaxVersion", "ZQ-F49.000"}, {"SFFNo", 3LL}});
+        if (!c.peer_up) rig.peer.stop();
+        rig.peer.set_fault("/AddSongVersion.svc/AddSongNewVersion", c.fault);
+        // Downloads paused, nothing queued: the loop would only look again later.
+        Ftp_Pause_Start_Flag = 1;
+        Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
+        const unsigned ask = cloud_version_ask();
+        EXPECT_EQ(cloud_version_answer(ask), CLOUD_VERSION_WAITING);
+        ftp_thread_pass();
+        EXPECT_EQ(cloud_version_answer(ask), c.answer);
+        EXPECT_FALSE(cloud_version_pending());
+        update_file_version_stru u{};
+        ASSERT_EQ(read_update_version_file(&u), 0);
+        EXPECT_STREQ(u.server_version, c.record);
+        Ftp_Pause_Start_Flag = 0;
     }
 }

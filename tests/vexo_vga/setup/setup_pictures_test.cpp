@@ -2,12 +2,14 @@
 // fonts: the password screen with three digits typed, the system information, the update
 // dialog over it, and the password change tab with a refused entry. Written to
 // KVOD_SNAPSHOT_DIR (or the build's picture folder) as setup-*.png.
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/boot/vexo_flash.h"
 #include "core/settings/side_settings.h"
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
+#include "net/cloud/version_ask.h"
 #include "net/ftp_server.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "setup_rig.h"
@@ -62,10 +64,33 @@ TEST_F(SetupPictures, TheFirstScreensOfSetup) {
     strcpy(v.server_version, "ZQ-F47.130");
     v.download_index = 1;
     ASSERT_EQ(create_update_version_file(&v), 0);
+    Cloud_Server_Link_Flag = CONNECT_SERVER_SUCCESS;
     tap(kInfoUpdate);
+    cloud_version_answered(cloud_version_question(), CLOUD_VERSION_HEARD);
+    pass(0, 0, 0);
+    Cloud_Server_Link_Flag = DOMAIN_RESOLVE_ERROR;
     ASSERT_EQ(stack(), (std::vector<int>{1002, 1017}));
+    // The release offered, on the line above the buttons, inside the dialog.
+    int lit = 0, x0 = 1280, x1 = 0;
+    for (int y = kUpdateConfirm.y - 40; y < kUpdateConfirm.y - 8; y++)
+        for (int x = kUpdateDialog.x; x < kUpdateDialog.x + kUpdateDialog.w; x++)
+            if ((screen()[y * 1280 + x] & 0xC0C0C0u) == 0xC0C0C0u) lit++, x0 = std::min(x0, x), x1 = std::max(x1, x);
+    EXPECT_GT(lit, 100) << "the version is written";
+    EXPECT_GT(x0, kUpdateDialog.x + 20);
+    EXPECT_LT(x1, kUpdateDialog.x + kUpdateDialog.w - 20);
     snapshot("setup-update-confirm.png");
     tap(kUpdateCancel);
+
+    // The words for a cloud out of reach, in each UI language, in the pop-up's place.
+    for (const char language : {'0', '1', '2'}) {
+        g_SetupData.Language = language;
+        Change_Message();
+        tap(kInfoUpdate);
+        snapshot((std::string("setup-update-unreachable-") + language + ".png").c_str());
+        pass(0, 0, 0);
+    }
+    g_SetupData.Language = '0';
+    Change_Message();
 
     tap(kInfoConfirm);
     tap(tab_option(0));

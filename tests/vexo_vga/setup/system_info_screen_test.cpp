@@ -5,7 +5,9 @@
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
 #include "library/disc.h"
+#include "net/cloud/version_ask.h"
 #include "net/ftp_server.h"
+#include "platform/host/plat_clock.h"
 #include "tv_ui/setup/reset_code.h"
 #include "tv_ui/setup/setup_password.h"
 #include "setup_rig.h"
@@ -22,12 +24,21 @@ protected:
         g_PICMajorVersion = 1;
         g_PICMinorVersion = 2;
         strcpy(KernelVersion, "2.6.37");
+        Cloud_Server_Link_Flag = CONNECT_SERVER_SUCCESS;
     }
     void TearDown() override {
         Ftp_Download_Type_Flag = CLOUD_DOWN_SONG;
+        Cloud_Server_Link_Flag = DOMAIN_RESOLVE_ERROR;
         SetupRig::TearDown();
     }
     static setup_system_info_stru* info() { return top<setup_system_info_stru>(); }
+    // The update button, and the cloud thread's answer to its question (when given) at the next pass.
+    static void ask_update(std::optional<CloudVersionAnswer> answer = CLOUD_VERSION_HEARD) {
+        tap(kInfoUpdate);
+        if (!answer) return;
+        cloud_version_answered(cloud_version_question(), *answer);
+        pass(0, 0, 0);
+    }
     void open_info() {
         ASSERT_EQ(open_setup(), 0);
         to_system_info();
@@ -113,10 +124,72 @@ TEST_F(SystemInfo, TheUpdateButtonAnswersByTheUpdateRecord) {
         if (c.server != nullptr) write_version(c.server, c.download_index, c.update_flag);
         open_info();
         tap(kInfoUpdate);
+        EXPECT_EQ(popup_text(info()->pop_label), setup_umsg[47]) << "the cloud is asked first";
+        cloud_version_answered(cloud_version_question(), CLOUD_VERSION_HEARD);
+        pass(0, 0, 0);
         EXPECT_EQ(stack(), c.stack);
         if (c.message != nullptr) {
             EXPECT_EQ(popup_text(info()->pop_label), c.message);
         }
+        while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
+    }
+}
+
+// The record says what the cloud announced at start; the button asks the cloud again, and the
+// page serves taps meanwhile.
+TEST_F(SystemInfo, TheUpdateButtonAsksTheCloudAgain) {
+    write_version("ZQ-F47.122", 1, 0);  // heard at start: nothing newer
+    open_info();
+    const unsigned before = cloud_version_question();
+    tap(kInfoUpdate);
+    EXPECT_NE(cloud_version_question(), before) << "a question for the cloud thread";
+    EXPECT_TRUE(cloud_version_pending());
+    tap(kInfoUpdate);  // asked once
+    EXPECT_EQ(cloud_version_question(), before + 1);
+    pass(0, 0, 0);
+    EXPECT_EQ(popup_text(info()->pop_label), setup_umsg[47]);
+    EXPECT_EQ(stack(), (std::vector<int>{1002}));
+    // The cloud thread hears a newer release and stores it.
+    write_version("ZQ-F47.130", 1, 0);
+    cloud_version_answered(cloud_version_question(), CLOUD_VERSION_HEARD);
+    pass(0, 0, 0);
+    EXPECT_EQ(stack(), (std::vector<int>{1002, 1017}));
+}
+
+// Without the cloud's answer the page says the cloud could not be reached, never "newest".
+TEST_F(SystemInfo, TheUpdateButtonSaysWhenTheCloudCannotBeAsked) {
+    struct Case {
+        const char* name;
+        char link;
+        std::optional<CloudVersionAnswer> answer;  // none: no answer comes
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not logged in", CONNECT_SERVER_FAILED, std::nullopt, msg[48]},
+        {"the login refused", MACHINE_NOT_REGISTERED, std::nullopt, msg[48]},
+        {"no disk room for the update", DISK_NO_SPACE, std::nullopt, msg[49]},
+        {"the request failed", CONNECT_SERVER_SUCCESS, CLOUD_VERSION_UNREACHABLE, msg[48]},
+        {"no answer in time", CONNECT_SERVER_SUCCESS, std::nullopt, msg[48]},
+        {"heard but not stored", CONNECT_SERVER_SUCCESS, CLOUD_VERSION_NOT_STORED, msg[50]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_version("ZQ-F47.122", 1, 0);
+        Cloud_Server_Link_Flag = c.link;
+        open_info();
+        ask_update(c.answer);
+        if (!c.answer && c.link == CONNECT_SERVER_SUCCESS) {
+            pass(0, 0, 0);
+            EXPECT_EQ(popup_text(info()->pop_label), setup_umsg[47]) << "still asking";
+            plat_clock_advance_us(10001ull * 1000);
+            pass(0, 0, 0);
+        }
+        EXPECT_EQ(popup_text(info()->pop_label), c.message);
+        EXPECT_EQ(stack(), (std::vector<int>{1002}));
+        // A late answer changes nothing.
+        cloud_version_answered(cloud_version_question(), CLOUD_VERSION_HEARD);
+        pass(0, 0, 0);
+        EXPECT_EQ(popup_text(info()->pop_label), c.message);
         while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
     }
 }
@@ -126,7 +199,7 @@ TEST_F(SystemInfo, TheUpdateDialogStartsTheUpdateOrGoesBackWithANewKey) {
     // Confirm: the update is wanted and the cloud thread takes it next.
     write_version("ZQ-F47.130", 1, 0);
     open_info();
-    tap(kInfoUpdate);
+    ask_update();
     ASSERT_EQ(stack(), (std::vector<int>{1002, 1017}));
     tap(kUpdateConfirm);
     EXPECT_EQ(stack(), (std::vector<int>{1002, 1018}));
@@ -141,7 +214,7 @@ TEST_F(SystemInfo, TheUpdateDialogStartsTheUpdateOrGoesBackWithANewKey) {
     plat_random_fix(keys, 2);
     open_info();
     EXPECT_EQ(text_of(info()->key_label), "Key: 7");
-    tap(kInfoUpdate);
+    ask_update();
     tap(kUpdateCancel);
     EXPECT_EQ(stack(), (std::vector<int>{1002}));
     EXPECT_EQ(text_of(info()->key_label), "Key:42");
