@@ -217,7 +217,9 @@ int update_inst_install(const char* target, const char* source, bool same_size, 
         update_inst_fail(a, "copying %s to %s failed: no source", source, target);
         return -1;
     }
-    // A temporary beside the target takes its name only once it is whole and on the disk.
+    // A temporary beside the target takes its name only once it is whole and on the disk. A
+    // failure is the line's, said once in its result.
+    SafeFileCallerSays line_says;
     if (!journal_begin('I', target, a)) return -1;
     const int copied = safe_copy_file(target, source, nullptr, same_size ? size : -1);
     journal_end();
@@ -247,6 +249,7 @@ UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source
     }
     // The new file is whole on the disk before the old one becomes target.ori; a power cut at
     // any moment leaves the old program or the new one under its name (update_inst_recover).
+    SafeFileCallerSays line_says;  // a failure is the line's, said once in its result
     if (!journal_begin('R', target, a)) return UPDATE_REPLACE_COPY_FAIL;
     const int copied = safe_copy_file(target, source, ori, same_size ? size : -1);
     // The old file renamed away and not put back: the next start puts it back from the journal.

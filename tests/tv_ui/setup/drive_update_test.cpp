@@ -1,6 +1,7 @@
 // TV setup page 74: the program update from a USB disk, driven by the remote. The update reads
 // the remote itself while it waits, so the keys are handed over at its 1 ms polls; the TV is
 // kept at the prompt and at every timed message.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -268,9 +269,26 @@ TEST_F(DriveUpdate, ARunWhoseLinesAllFailNamesThemAndIsLeftWithoutARestart) {
         SetupPageFlag = 4;
         sub_menu_nowpage = 1;
         SetupIChoiceCount = 5;
-        run_from_basic_settings({89, 81});
+        std::string log;
+        {
+            CaptureFd err(2);
+            run_from_basic_settings({89, 81});
+            log = err.finish();
+        }
         EXPECT_TRUE(keys_.empty()) << "keys left unread";
         ASSERT_FALSE(left_.empty()) << "the result never waited for a key";
+        // Every failed line in the log at the error level, once: its target named by no other
+        // error line.
+        for (const char* name : {"gone-a.txt", "absent_app", "evil.txt", "lib.so", "/full/", "gone-b.txt", "gone-c.txt",
+                                 "gone-d.txt", "gone-e.txt", "gone-f.txt"}) {
+            int errors = 0;
+            for (size_t at = 0, end; at < log.size(); at = end + 1) {
+                end = std::min(log.find('\n', at), log.size());
+                const std::string line = log.substr(at, end - at);
+                errors += line.rfind("\33[0;31m", 0) == 0 && line.find(name) != std::string::npos;
+            }
+            EXPECT_EQ(errors, 1) << name << "\n" << log;
+        }
         snapshot(language == '2' ? "drive_update_all_failed_en.png" : "drive_update_all_failed_zh.png", left_.data());
         EXPECT_EQ(SetupPageFlag, 4) << "back to the basic settings";
         EXPECT_EQ(red_in(left_, 192, 528, 343), 0) << "no restart asked";
