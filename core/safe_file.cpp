@@ -16,6 +16,10 @@
 #include "platform/host/plat_fs.h"
 
 namespace {
+// SafeFileCallerSays objects alive on this thread.
+thread_local int t_caller_says = 0;
+// The level of a write's failure: a note while the caller says it.
+int fail_level() { return t_caller_says > 0 ? 1 : 2; }
 std::atomic<void (*)(void)> g_before_rename{nullptr};
 std::atomic<void (*)(void)> g_after_keep{nullptr};
 
@@ -131,7 +135,7 @@ SafeFileWriter::SafeFileWriter(const char* path, int mode) {
     if (fd >= 0 && (tmp_ = plat_fdopen(fd, "wb")) == nullptr) close(fd);
     if (tmp_ == nullptr) {
         error_ = errno;
-        DPRINTF(2, "can't create %s: %s", tmp_path_, strerror(errno));
+        DPRINTF(fail_level(), "can't create %s: %s", tmp_path_, strerror(errno));
         release_temp(tmp_path_);
         failed_ = true;
     }
@@ -176,7 +180,7 @@ int SafeFileWriter::commit_keeping(const char* keep_as) {
         plat_remove(keep_as);
         if (plat_link(path_, keep_as) != 0) {
             if (plat_rename(path_, keep_as) != 0) {
-                DPRINTF(2, "can't keep %s as %s: %s", path_, keep_as, strerror(errno));
+                DPRINTF(fail_level(), "can't keep %s as %s: %s", path_, keep_as, strerror(errno));
                 plat_remove(tmp_path_);
                 release_temp(tmp_path_);
                 return SAFE_FILE_KEEP_FAILED;
@@ -188,11 +192,11 @@ int SafeFileWriter::commit_keeping(const char* keep_as) {
     }
     if (failed_ || plat_rename(tmp_path_, path_) != 0) {
         if (!failed_) fail();
-        DPRINTF(2, "can't replace %s: %s", path_, strerror(error_));
+        DPRINTF(fail_level(), "can't replace %s: %s", path_, strerror(error_));
         plat_remove(tmp_path_);
         release_temp(tmp_path_);
         if (renamed_away && plat_rename(keep_as, path_) != 0) {
-            DPRINTF(2, "can't put %s back from %s", path_, keep_as);
+            DPRINTF(fail_level(), "can't put %s back from %s", path_, keep_as);
             return SAFE_FILE_RESTORE_FAILED;
         }
         return SAFE_FILE_WRITE_FAILED;
@@ -291,3 +295,6 @@ int safe_make_if_missing(const char* path, const void* data, size_t count) {
     if (plat_stat(path, &st) == 0) return 1;
     return safe_replace_file(path, data, count);
 }
+
+SafeFileCallerSays::SafeFileCallerSays() { t_caller_says++; }
+SafeFileCallerSays::~SafeFileCallerSays() { t_caller_says--; }

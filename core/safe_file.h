@@ -91,6 +91,16 @@ void safe_file_clear_stale(const char* dir);
 // removed (each logged).
 int safe_file_clear_stale_of(const char* path);
 
+// While one lives on a thread, the failures of that thread's safe writes are logged as notes, not
+// as errors: its caller says the failure once, with what the write was for.
+class SafeFileCallerSays {
+public:
+    SafeFileCallerSays();
+    ~SafeFileCallerSays();
+    SafeFileCallerSays(const SafeFileCallerSays&) = delete;
+    SafeFileCallerSays& operator=(const SafeFileCallerSays&) = delete;
+};
+
 // Makes the names of path's folder durable (a rename or removal in it survives a power cut):
 // 0, or -1 when the folder could not be flushed.
 int safe_file_sync_dir_of(const char* path);

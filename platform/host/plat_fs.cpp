@@ -670,8 +670,18 @@ int plat_rename(const char* from, const char* to) {
     return 0;
 }
 
+namespace {
+std::atomic<bool> g_links_fail{false};  // tests: every link fails; any thread
+}  // namespace
+
+void plat_fs_fail_links(bool fail) { g_links_fail.store(fail); }
+
 int plat_link(const char* from, const char* to) {
     if (on_disc(to)) return -1;
+    if (g_links_fail.load()) {
+        errno = EPERM;
+        return -1;
+    }
     ParentDir a(from), b(to);
     return (a.ok() && b.ok()) ? linkat(a.fd, a.name, b.fd, b.name, 0) : -1;
 }

@@ -80,6 +80,9 @@ void plat_fs_clear_read_faults();
 // Tests: every flush (plat_fsync) of the file or folder at the machine path fails with EIO, as a
 // disk that cannot write its folder would; null takes the fault away. Any thread.
 void plat_fs_fail_syncs_of(const char* path);
+// Tests: every plat_link fails with EPERM while set, as on a disk that has no second names (FAT);
+// false takes the fault away. Any thread.
+void plat_fs_fail_links(bool fail);
 // Tests: hook runs on the calling thread at every plat_fopen, with the machine path, before the
 // file is opened (null: none), so a test can hold a thread at a known point of its work.
 void plat_fs_set_open_hook(void (*hook)(const char* path));

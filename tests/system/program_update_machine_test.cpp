@@ -232,6 +232,47 @@ TEST(KvodProgramUpdate, AFailedFlashWriteStopsTheRunOnAResultPageTheOperatorLeav
     EXPECT_EQ(m.stop(), 0) << m.kvod.err();
 }
 
+// A stick whose every line fails changed nothing on the machine: the result names the failed lines
+// under the count, offers the way out instead of the restart, and OK leaves for the basic
+// settings with the machine running on. Each failed line is one error line of the log.
+void prepare_failing_stick(const TestRoot& root) {
+    prepare(root);
+    std::filesystem::remove_all(root.host("/mnt/net2"));
+    root.write("/mnt/net2/sD83_inst.txt", "create file /mnt/prog_tolm/missing.txt\n"
+                                          "create file ../evil.txt\n"
+                                          "copy file /mnt/prog_tolm/no/dir/lib.so\n");
+    root.write("/mnt/net2/evil.txt", "evil\n");
+    root.write("/mnt/net2/lib.so", "library\n");
+}
+
+TEST(KvodProgramUpdate, AStickWhoseLinesAllFailNamesThemAndIsLeftWithoutARestart) {
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt", prepare_failing_stick);
+    ASSERT_TRUE(m.idle());
+    ASSERT_TRUE(open_update_page(m)) << m.kvod.err();
+    ASSERT_TRUE(press(m.peer, m.kvod, "ok", 81));
+    ASSERT_TRUE(keys(m, "pause")) << m.kvod.err();
+    ASSERT_TRUE(m.kvod.wait_for_log("update from the drive ended: 0 of 3 lines done, 3 failed", 20000)) << m.kvod.err();
+    // The count, the row of names, the way out; no restart message.
+    const auto result = [](const TvPicture& p) {
+        return p.has(250, 143, 470, 175, is_red) && p.has(200, 179, 520, 211, is_red) && p.has(248, 379, 400, 411, is_red) &&
+               !p.has(192, 343, 528, 375, is_red);
+    };
+    EXPECT_TRUE(keep(m.tv, "kvod_update_all_failed.png", result)) << m.kvod.err();
+    // The error lines of standard error (the error level's colour): one for each failed line.
+    const std::string log = m.kvod.err();
+    for (const char* name : {"missing.txt", "evil.txt", "lib.so"}) {
+        int errors = 0;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+            errors += line.rfind("\33[0;31m", 0) == 0 && line.find(name) != std::string::npos;
+        EXPECT_EQ(errors, 1) << name << "\n" << log;
+    }
+    ASSERT_TRUE(keys(m, "ok")) << m.kvod.err();
+    EXPECT_TRUE(m.tv.shows([](const TvPicture& p) { return !p.has(200, 179, 520, 211, is_red); })) << m.kvod.err();
+    EXPECT_FALSE(m.root.exists("/mnt/prog_tolm/lib.so.ori"));
+    EXPECT_EQ(m.stop(), 0) << m.kvod.err();
+}
+
 // A stick whose kernel image was cut short in copying: a romfs image whose header gives 65 536
 // bytes, of which the file holds 40 000. Nothing of it reaches the flash, and the result page says
 // that the image was cut short, not that a flash write failed.

@@ -2,8 +2,10 @@
 // reads the remote itself while it waits for Start or Back, and the main loop stands still.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/boot/vexo_flash.h"
 #include "core/drives/drives.h"
@@ -24,9 +26,14 @@
 #include "tv_ui/vexo_proc_ir.h"
 
 namespace {
-constexpr int KEY_START = 89, KEY_BACK_64 = 64;
+constexpr int KEY_START = 89, KEY_BACK_64 = 64, KEY_OK = 81;
 // The run stopped at a flash image refused as cut short (not at a failed flash step). Main thread.
 bool g_image_cut = false;
+// A failed line of the run left its target neither the old file nor the new one (the old one not
+// put back): the program is whole again only after the next start puts it back. Main thread.
+bool g_target_lost = false;
+// The names of the run's failed lines, in their order, for the result page. Main thread.
+std::vector<std::string> g_failed_names;
 
 void clear_box() { MTBox(80, 133, 640, 415, SETUP_PANEL); }
 void normal(int x, int y, const char* text) { setup_text32(x, y, SETUP_WHITE, SETUP_PANEL, text); }
@@ -63,14 +70,14 @@ void no_drive() {
     pause_ms(1000);
 }
 
-// Back (64) always, Start (89) only with a file found; other keys are ignored.
-int wait_start_or_back(bool found) {
-    vexo_uart_drop_keys();  // a Start typed before the question starts nothing
+// Back (64) always, and the other key given (0: none); other keys are ignored.
+int wait_back_or(int other) {
+    vexo_uart_drop_keys();  // a key typed before the question answers nothing
     while (!vexo_shutdown_requested()) {
         Vexo_Uart_Read_Datax(__FILE_NAME__, __LINE__, 0);
         const int key = vexo_change_to_pc(Box_IR);
         Box_IR = 0;
-        if (key == KEY_BACK_64 || (found && key == KEY_START)) return key;
+        if (key == KEY_BACK_64 || (other != 0 && key == other)) return key;
         BKNI_Sleep(1);
     }
     return KEY_BACK_64;
@@ -100,6 +107,7 @@ bool run_instruction(const update_inst_stru& in, const char* dir, update_inst_ac
                     case UPDATE_REPLACE_RENAME_FAIL: result(true, Program_update[9], nullptr, in.desc), pause_ms(500); break;
                     case UPDATE_REPLACE_COPY_FAIL: result(true, Program_update[10], nullptr, in.desc), pause_ms(500); break;
                     case UPDATE_REPLACE_RESTORE_FAIL:
+                        g_target_lost = true;
                         result(true, Program_update[10], nullptr, in.desc), pause_ms(500);
                         alert(296, 215, setup_umsg[26]), show();
                         break;
@@ -209,12 +217,51 @@ RunEnd run_file(FILE* fp, const char* dir, update_inst_account* a) {
         update_inst_line_begin(a);
         const bool going = run_instruction(in, dir, a);
         update_inst_line_end(a, line);
+        if (a->failing) g_failed_names.push_back(in.name[0] != '\0' ? in.name : in.dst_path[0] != '\0' ? in.dst_path : in.command);
         sync();
         if (!going) return RunEnd::FlashFailed;
     }
 }
 
-// The result of the run on a cleared box: the lines done and failed, and why it stopped early.
+// The longest start of text (GBK) of at most n bytes that ends on a whole character.
+std::string gbk_cut(const std::string& text, size_t n) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t step = (unsigned char)text[at] >= 0x81 && at + 1 < text.size() ? 2 : 1;
+        if (at + step > n) break;
+        at += step;
+    }
+    return text.substr(0, at);
+}
+
+// The failed lines' names under the result, from row y down to the last row above the way out
+// (y 287), as many as the rows hold; "+N" counts the ones left out (the log names them all).
+void show_failed_names(int y) {
+    constexpr size_t kRow = 34;  // bytes of the 32-pixel font across the box
+    constexpr int kLastRow = 287;
+    if (g_failed_names.empty() || y > kLastRow) return;
+    std::string row = std::string(Program_update[5]) + ":";
+    for (size_t i = 0; i < g_failed_names.size(); i++) {
+        const std::string name = gbk_cut(g_failed_names[i], kRow - 6);
+        // The last row keeps room for the count of the names left out.
+        const size_t room = y + 36 > kLastRow && i + 1 < g_failed_names.size() ? kRow - 5 : kRow;
+        if (row.size() + 1 + name.size() <= room) {
+            row += " " + name;
+            continue;
+        }
+        if (y + 36 > kLastRow) {
+            row += " +" + std::to_string(g_failed_names.size() - i);
+            break;
+        }
+        alert(centred(row.c_str()), y, row.c_str());
+        y += 36;
+        row = name;
+    }
+    alert(centred(row.c_str()), y, row.c_str());
+}
+
+// The result of the run on a cleared box: the lines done and failed, why it stopped early, and
+// the names of the failed lines.
 void show_result(const update_inst_account& a, RunEnd end) {
     DPRINTF(a.failed != 0 || end != RunEnd::Whole ? 2 : 3, "update from the drive %s: %d of %d lines done, %d failed",
             end == RunEnd::Whole ? "ended" : "stopped", a.done, a.line, a.failed);
@@ -226,7 +273,9 @@ void show_result(const update_inst_account& a, RunEnd end) {
     if (end == RunEnd::FlashFailed) alert(centred(stop), 179, stop);
     if (end == RunEnd::DriveGone) alert(centred(setup_umsg[13]), 179, setup_umsg[13]);
     // Images whose length nothing could check were written as they came: said, not hidden.
-    if (update_inst_unchecked_text(&a, text, sizeof text)) alert(centred(text), end == RunEnd::Whole ? 179 : 215, text);
+    int y = end == RunEnd::Whole ? 179 : 215;
+    if (update_inst_unchecked_text(&a, text, sizeof text)) alert(centred(text), y, text), y += 36;
+    show_failed_names(y);
 }
 }  // namespace
 
@@ -271,7 +320,7 @@ void Update_FromUsb(void) {
     alert(found ? 216 : 248, 343, setup_umsg[found ? 15 : 17]);
     alert(248, 379, setup_umsg[found ? 16 : 14]);
     show();
-    if (wait_start_or_back(found) != KEY_START) return;
+    if (wait_back_or(found ? KEY_START : 0) != KEY_START) return;
     Get_MountCount(0);
     if (!update_inst_drive_ready()) return no_drive();
     FILE* fp = plat_fopen(path, "rb");
@@ -280,16 +329,20 @@ void Update_FromUsb(void) {
     palm_refuse_orders(true);
     update_inst_account account;
     update_inst_account_start(&account);
-    g_image_cut = false;
+    g_image_cut = g_target_lost = false;
+    g_failed_names.clear();
     const RunEnd end = run_file(fp, dir, &account);
     fclose(fp);
     show_result(account, end);
-    if (end != RunEnd::Whole) {
-        // Stopped early: the result stays until the operator leaves with [Back], and the machine
-        // goes on without a restart.
+    // A run that stopped early, or whose lines all failed, left the program that runs whole (a
+    // failed line keeps its target as it was): the result stays until the operator leaves with
+    // [Back] or OK, and the machine goes on without a restart. Lines carried out to the end take
+    // effect at the next start, and a target not put back needs it: then the restart is asked.
+    const bool restart = g_target_lost || (end == RunEnd::Whole && account.done > 0);
+    if (!restart) {
         alert(248, 379, setup_umsg[14]);
         show();
-        wait_start_or_back(false);
+        wait_back_or(KEY_OK);
         palm_refuse_orders(false);
         return;
     }

@@ -1,5 +1,6 @@
 // The password keyboard of the network list: the picture of the current mode, the cursor frame
 // and the typed password (shown as stars); and the pictures of the network pages.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,15 @@ void draw_password() {
     Shwo_TVContentOnHDSurface();
 }
 
+// The chosen network's name over the keyboard. A name too wide for the large font at the title's
+// place (more than 20 bytes) is drawn whole in the 32-pixel font, centred on the page's box: a
+// name of 32 bytes (the most a network's name holds) still fits between its edges.
+void draw_network_name(const char* name) {
+    const int len = (int)strlen(name);
+    if (330 - 12 * len >= 80) setup_text48(330 - 12 * len, 85, SETUP_RED, SETUP_WHITE, name);
+    else setup_text32(std::max(80, 360 - 8 * len), 93, SETUP_RED, SETUP_WHITE, name);
+}
+
 void type(char c) {
     std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);
     size_t n = strlen(g_net_passwd);
@@ -179,7 +189,7 @@ void network_keyboard_open(void) {
         std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);
         memcpy(title, essid_buf, sizeof title);
     }
-    setup_text48(330 - 12 * (int)strlen(title), 85, SETUP_RED, SETUP_WHITE, title);
+    draw_network_name(title);
     setup_text48(235, 160, SETUP_WHITE, SETUP_BLACK, "请输入密码");
     draw_password();
     draw_keyboard();

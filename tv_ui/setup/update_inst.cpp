@@ -184,6 +184,11 @@ constexpr const char* kJournal = "/mnt/vod_tolm/update_journal.txt";
 // A journal line: the kind, a space, the target and the line's end.
 constexpr size_t kJournalLine = PATH_MAX + 4;
 
+// The lines of targets whose old file was renamed away and not put back: they stay in the journal
+// (under the line of each later install) so that the next start puts the old files back. Main
+// thread.
+std::string g_journal_kept;
+
 // The name the old file of target is kept under while its replacement goes in.
 std::string ori_name(const char* target) { return std::string(target) + ".ori"; }
 
@@ -192,13 +197,16 @@ std::string ori_name(const char* target) { return std::string(target) + ".ori"; 
 bool journal_begin(char kind, const char* target, update_inst_account* a) {
     char line[kJournalLine];
     const int n = snprintf(line, sizeof line, "%c %s\n", kind, target);
-    if (n >= 0 && n < (int)sizeof line && safe_replace_file(kJournal, line, (size_t)n) == SAFE_FILE_OK) return true;
+    const std::string text = g_journal_kept + std::string(line, n >= 0 && n < (int)sizeof line ? (size_t)n : 0);
+    if (n >= 0 && n < (int)sizeof line && safe_replace_file(kJournal, text.data(), text.size()) == SAFE_FILE_OK) return true;
     update_inst_fail(a, "%s could not be noted in %s: %s left as it was", target, kJournal, target);
     return false;
 }
 
 void journal_end() {
-    plat_remove(kJournal);
+    if (g_journal_kept.empty()) plat_remove(kJournal);
+    else if (safe_replace_file(kJournal, g_journal_kept.data(), g_journal_kept.size()) != SAFE_FILE_OK)
+        DPRINTF(2, "%s not rewritten: it keeps the line of the last install too", kJournal);
     sync();
 }
 }  // namespace
@@ -209,7 +217,9 @@ int update_inst_install(const char* target, const char* source, bool same_size, 
         update_inst_fail(a, "copying %s to %s failed: no source", source, target);
         return -1;
     }
-    // A temporary beside the target takes its name only once it is whole and on the disk.
+    // A temporary beside the target takes its name only once it is whole and on the disk. A
+    // failure is the line's, said once in its result.
+    SafeFileCallerSays line_says;
     if (!journal_begin('I', target, a)) return -1;
     const int copied = safe_copy_file(target, source, nullptr, same_size ? size : -1);
     journal_end();
@@ -239,15 +249,20 @@ UPDATE_REPLACE_RESULT update_inst_replace(const char* target, const char* source
     }
     // The new file is whole on the disk before the old one becomes target.ori; a power cut at
     // any moment leaves the old program or the new one under its name (update_inst_recover).
+    SafeFileCallerSays line_says;  // a failure is the line's, said once in its result
     if (!journal_begin('R', target, a)) return UPDATE_REPLACE_COPY_FAIL;
     const int copied = safe_copy_file(target, source, ori, same_size ? size : -1);
+    // The old file renamed away and not put back: the next start puts it back from the journal.
+    if (copied == SAFE_FILE_RESTORE_FAILED) g_journal_kept += "R " + std::string(target) + "\n";
     journal_end();
     switch (copied) {
         case SAFE_FILE_OK: return UPDATE_REPLACE_DONE;
         case SAFE_FILE_KEEP_FAILED:
             update_inst_fail(a, "%s could not be renamed to %s", target, ori);
             return UPDATE_REPLACE_RENAME_FAIL;
-        case SAFE_FILE_RESTORE_FAILED: update_inst_fail(a, "%s not put back from %s", target, ori); return UPDATE_REPLACE_RESTORE_FAIL;
+        case SAFE_FILE_RESTORE_FAILED:
+            update_inst_fail(a, "%s not put back from %s: the next start puts it back", target, ori);
+            return UPDATE_REPLACE_RESTORE_FAIL;
         case SAFE_FILE_SIZE_DIFFERS:
             update_inst_fail(a, "the copy of %s is not the source's %ld bytes: %s left as it was", source, size, target);
             return UPDATE_REPLACE_COPY_FAIL;
@@ -284,6 +299,7 @@ void update_inst_recover(void) {
                 put_back ? "put back from its .ori" : update_inst_exists(target) ? "kept as it is" : "not there", removed);
     }
     fclose(fp);
+    g_journal_kept.clear();  // every line was dealt with, or the journal stays whole
     if (settled) journal_end();
 }
 

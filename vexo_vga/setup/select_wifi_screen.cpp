@@ -137,6 +137,16 @@ void open_keyboard(select_wifi_stru* s, INPUT_TYPE_ENUM type) {
     if (init_input_cntl(s) != 0) s->input_state = INPUT_TYPE_NULL;
 }
 
+// The keyboard covers every row but the first: the chosen network takes the first row (with its
+// lock and signal) while the password is typed, so its name stays in sight. The page is read
+// again in its order once the keyboard goes.
+void show_chosen_on_top(select_wifi_stru* s, int r) {
+    if (r > 0) std::swap(s->wifi_list[0], s->wifi_list[r]);
+    set_rows(s);
+    s->wifi_item[0].hili_flag = 1;
+    vga_draw_select_wifi(s);
+}
+
 void touch_row(select_wifi_stru* s, int r) {
     memset(s->input_text, 0, sizeof s->input_text);
     bool stored = false, open = false;
@@ -155,6 +165,7 @@ void touch_row(select_wifi_stru* s, int r) {
         if (linked || open || wifi_link_config_unsaved()) return;
     }
     if (s->pop_label.label.enabled) disable_popup_label(&s->pop_label);
+    show_chosen_on_top(s, r);
     open_keyboard(s, INPUT_TYPE_LOWERCASE_INPUT);
 }
 
@@ -186,6 +197,8 @@ void keyboard_action(select_wifi_stru* s, int flag) {
     case INPUT_EVENT_CLOSE:
         deinit_input_cntl(s);
         s->input_state = INPUT_TYPE_NULL;
+        read_page(s, false);
+        vga_draw_select_wifi(s);
         break;
     case INPUT_EVENT_USER_DEFINED1:
         if (s->input_text[0] == '\0') break;

@@ -1,6 +1,7 @@
 // TV setup page 74: the program update from a USB disk, driven by the remote. The update reads
 // the remote itself while it waits, so the keys are handed over at its 1 ms polls; the TV is
 // kept at the prompt and at every timed message.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,9 +11,11 @@
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "tv_ui/setup/page_keys.h"
+#include "tv_ui/setup/page_look.h"
 #include "tv_ui/setup/setup_frame.h"
 #include "tv_ui/setup/setup_rig.h"
 #include "tv_ui/setup/update_inst.h"
+#include "tv_ui/tv_osd.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -76,8 +79,8 @@ private:
         if (us == 1000) {  // the update's key poll
             if (prompt_.empty()) prompt_ = tv_now();
             if (!keys_.empty()) {
-                // The page Back leaves, as the operator saw it.
-                if (keys_.front() == 64) left_ = tv_now();
+                // The page Back or OK leaves, as the operator saw it.
+                if (keys_.front() == 64 || keys_.front() == 81) left_ = tv_now();
                 Box_IR = keys_.front();
                 keys_.erase(keys_.begin());
             }
@@ -243,5 +246,72 @@ TEST_F(DriveUpdate, AFailedFlashWriteStopsTheRunOnItsResult) {
     EXPECT_EQ(red_in(left_, 192, 528, 343), 0) << "no restart message";
     snapshot("drive_update_flash_failed_en.png", left_.data());
     EXPECT_EQ(SetupPageFlag, 4);
+}
+
+// A stick whose every line fails changed nothing: the result names the failed lines as far as the
+// rows above the way out hold ("+N" for the rest), and the operator leaves with OK, no restart
+// asked. The restart stays for a run whose lines were carried out.
+TEST_F(DriveUpdate, ARunWhoseLinesAllFailNamesThemAndIsLeftWithoutARestart) {
+    links.root.write("/mnt/net2/absent_app", "new program");
+    links.root.write("/mnt/net2/lib.so", "library");
+    links.root.write("/mnt/prog_tolm/full/kept.txt", "kept");
+    std::string inst = "create file /mnt/prog_tolm/gone-a.txt\r\n"
+                       "update file /mnt/prog_tolm/absent_app\r\n"
+                       "create file ../evil.txt\r\n"
+                       "copy file /mnt/prog_tolm/no/dir/lib.so\r\n"
+                       "delete dir /mnt/prog_tolm/full/\r\n";
+    for (const char* more : {"b", "c", "d", "e", "f"}) inst += std::string("create file /mnt/prog_tolm/gone-") + more + ".txt\r\n";
+    links.root.write("/mnt/net2/sD83_inst.txt", inst);
+    for (char language : {'2', '0'}) {
+        SCOPED_TRACE(language);
+        ui_language(language);
+        left_.clear();
+        SetupPageFlag = 4;
+        sub_menu_nowpage = 1;
+        SetupIChoiceCount = 5;
+        std::string log;
+        {
+            CaptureFd err(2);
+            run_from_basic_settings({89, 81});
+            log = err.finish();
+        }
+        EXPECT_TRUE(keys_.empty()) << "keys left unread";
+        ASSERT_FALSE(left_.empty()) << "the result never waited for a key";
+        // Every failed line in the log at the error level, once: its target named by no other
+        // error line.
+        for (const char* name : {"gone-a.txt", "absent_app", "evil.txt", "lib.so", "/full/", "gone-b.txt", "gone-c.txt",
+                                 "gone-d.txt", "gone-e.txt", "gone-f.txt"}) {
+            int errors = 0;
+            for (size_t at = 0, end; at < log.size(); at = end + 1) {
+                end = std::min(log.find('\n', at), log.size());
+                const std::string line = log.substr(at, end - at);
+                errors += line.rfind("\33[0;31m", 0) == 0 && line.find(name) != std::string::npos;
+            }
+            EXPECT_EQ(errors, 1) << name << "\n" << log;
+        }
+        snapshot(language == '2' ? "drive_update_all_failed_en.png" : "drive_update_all_failed_zh.png", left_.data());
+        EXPECT_EQ(SetupPageFlag, 4) << "back to the basic settings";
+        EXPECT_EQ(red_in(left_, 192, 528, 343), 0) << "no restart asked";
+        EXPECT_GT(red_in(left_, 248, 500, 379), 0) << "the way out";
+        EXPECT_TRUE(fs::exists(links.root.host("/mnt/prog_tolm/full/kept.txt")));
+        // The rows of names, each as the page draws it in red at its place.
+        const struct {
+            int y;
+            std::string text;
+        } rows[] = {{179, std::string(Program_update[5]) + ": gone-a.txt absent_app"},
+                    {215, "evil.txt lib.so"},
+                    {251, "/mnt/prog_tolm/full/ gone-b.txt"},
+                    {287, "gone-c.txt gone-d.txt +2"}};
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.text);
+            MTBox(80, r.y, 640, r.y + 32, SETUP_PANEL);
+            setup_text32(360 - 8 * (int)r.text.size(), r.y, SETUP_RED, SETUP_WHITE, r.text.c_str());
+            const std::vector<uint32_t> want = tv_now();
+            int differ = 0;
+            for (int y = r.y; y < r.y + 32; y++)
+                for (int x = 80; x < 640; x++) differ += want[(size_t)y * 720 + x] != left_[(size_t)y * 720 + x];
+            EXPECT_EQ(differ, 0);
+        }
+    }
 }
 }  // namespace

@@ -290,6 +290,54 @@ TEST_F(NetworkPage, KeyboardCursorAndKeys) {
     EXPECT_EQ(SetupIChoiceCountSub, 1);
 }
 
+// The keyboard keeps the chosen network's name above it, whole and inside the page's box, however
+// long the name (a list name holds up to 30 bytes), in each UI language (pictures).
+TEST_F(NetworkPage, TheKeyboardShowsTheChosenNetworksNameWhole) {
+    const struct {
+        const char* what;
+        std::string name;
+    } names[] = {
+        {"short", "Home"},
+        {"22 bytes", "Guest-Floor2-Room-1234"},
+        {"30 bytes", "KTV-Palace-Second-Floor-VIP-88"},
+        {"15 GBK characters", "\xBA\xC0\xBB\xAA\xB0\xFC\xCF\xE1\xB6\xFE\xC2\xA5\xCE\xF7\xB2\xE0"
+                              "\xB4\xF3\xCC\xFC\xCE\xE5\xBA\xC5\xBF\xCD\xC8\xCB\xCD\xF8"},  // 豪华包厢二楼西侧大厅五号客人网
+    };
+    const struct {
+        char language;
+        const char* suffix;
+    } languages[] = {{'0', ""}, {'1', "_cht"}, {'2', "_en"}};
+    for (const auto& l : languages) {
+        if (l.language == '1') traditional_fonts();
+        ui_language(l.language);
+        for (const auto& n : names) {
+            SCOPED_TRACE(std::string(n.what) + " " + l.language);
+            world(net("wpa", 60, "secret12", n.name));
+            g_basic_setting.RT62_onoff_flag = 0;
+            SetupIChoiceCountSub = 0;
+            NetFlag = 0;
+            open_wifi_item();
+            key(OK);
+            key(OK);  // no stored password: the keyboard
+            ASSERT_EQ(NetFlag, 1);
+            // The name's red from the title row down to the prompt: all of it inside the box, and
+            // as wide as a name of its length drawn whole.
+            int left = 720, right = -1;
+            for (int y = 80; y < 158; y++)
+                for (int x = 0; x < 720; x++)
+                    if (reddish(px(x, y))) left = std::min(left, x), right = std::max(right, x);
+            ASSERT_GE(right, 0) << "no name drawn";
+            EXPECT_GE(left, 80);
+            EXPECT_LT(right, 640);
+            EXPECT_GE(right - left, 10 * (int)n.name.size()) << "the name is not drawn whole";
+            if (n.name.size() == 30)
+                snapshot((std::string("network_keyboard_") + (n.name[0] == 'K' ? "long_name" : "gbk_name") + l.suffix + ".png").c_str());
+            key(BACK);
+            key(BACK);
+        }
+    }
+}
+
 TEST_F(NetworkPage, AFailedConnectShowsItsNoticeForASecondAndKeepsTheKeyboard) {
     ui_language('2');
     world(net("wpa", 60, "secret12", "Home"));

@@ -55,6 +55,7 @@ protected:
         plat_fs_set_open_hook(nullptr);
         safe_file_set_before_rename_hook(nullptr);
         safe_file_set_after_keep_hook(nullptr);
+        plat_fs_fail_links(false);
     }
     // The start after the cut, and what it said.
     std::string start_again() {
@@ -214,6 +215,35 @@ TEST_F(UpdateInstall, AFailedCopyOrAMissingTargetChangesNothing) {
     EXPECT_TRUE(a.failing);
     EXPECT_FALSE(root.exists(kTarget));
     EXPECT_EQ(root.read(kTarget + ".ori"), "an older program");
+    EXPECT_FALSE(root.exists(kJournal));
+}
+
+// On a disk without second names the old program is renamed away while its replacement goes in;
+// when the replacement cannot take its place and the old one cannot come back either (a folder
+// in the way, here), the line fails saying the next start puts it back, the journal keeps the
+// target through later installs, and the next start does put the old program back.
+const TestRoot* g_blocked_root;
+void block_the_target() { fs::create_directories(g_blocked_root->host(kTarget) + "/in-the-way"); }
+
+TEST_F(UpdateInstall, AnOldProgramNotPutBackIsPutBackAtTheNextStart) {
+    g_blocked_root = &root;
+    plat_fs_fail_links(true);
+    safe_file_set_after_keep_hook(&block_the_target);
+    update_inst_account a;
+    update_inst_account_start(&a);
+    update_inst_line_begin(&a);
+    EXPECT_EQ(update_inst_replace(kTarget.c_str(), kSource.c_str(), true, &a), UPDATE_REPLACE_RESTORE_FAIL);
+    safe_file_set_after_keep_hook(nullptr);
+    EXPECT_NE(std::string(a.why).find("the next start puts it back"), std::string::npos) << a.why;
+    EXPECT_EQ(root.read(kTarget + ".ori"), kOld);
+    EXPECT_EQ(root.read(kJournal), "R " + kTarget + "\n");
+    // A later line of the run installs another file: the target's line stays.
+    EXPECT_EQ(update_inst_install("/mnt/prog_tolm/other.txt", kSource.c_str(), true), 0);
+    EXPECT_EQ(root.read(kJournal), "R " + kTarget + "\n");
+    // The folder gone by the next start: the old program is back, the journal done.
+    fs::remove_all(root.host(kTarget));
+    const std::string said = start_again();
+    EXPECT_EQ(root.read(kTarget), kOld) << said;
     EXPECT_FALSE(root.exists(kJournal));
 }
 }  // namespace

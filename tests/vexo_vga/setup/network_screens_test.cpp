@@ -500,6 +500,23 @@ TEST_F(SelectWifi, APasswordTypedOnTheKeyboardReachesOnlyTheLink) {
     EXPECT_STREQ(g_net_passwd, "home2024");
 }
 
+// The keyboard covers every row of the list but the first: the chosen network takes that row while
+// the password is typed, and the page is back in its order once the keyboard goes.
+TEST_F(SelectWifi, TheKeyboardKeepsTheChosenNetworksNameInSight) {
+    const std::vector<std::string> order = {"Home", "Office", "KTV-Palace-Second-Floor-VIP-88", "Lobby"};
+    world({net("wpa", 90, "a", order[0]), net("wpa", 80, "b", order[1]), net("wpa", 30, "c", order[2]),
+           net("wpa", 60, "d", order[3])});
+    open();
+    tap(wifi_row(2));
+    ASSERT_EQ(s->input_state, INPUT_TYPE_LOWERCASE_INPUT);
+    EXPECT_STREQ(s->wifi_item[0].text, order[2].c_str()) << "the first row, above the keyboard";
+    EXPECT_EQ(s->wifi_list[0].strength, 30) << "with its own signal";
+    snapshot("setup_wifi_keyboard_chosen.png");
+    tap(letter_key(WIFI_LETTER_INPUT_KEY_CLOSE));
+    EXPECT_EQ(s->input_state, INPUT_TYPE_NULL);
+    EXPECT_EQ(rows(), order);
+}
+
 TEST_F(SelectWifi, AWrongStoredPasswordOpensTheKeyboardAndKeyboardsSwitch) {
     world({net("wpa", 90, "right", "Home")});
     {
