@@ -62,7 +62,8 @@ constexpr int SAFE_FILE_SIZE_DIFFERS = -5;   // the copy does not hold the bytes
 // Replaces the file at path with count bytes, with the permission bits mode: SAFE_FILE_OK, or
 // a failure (the old file is kept). A failure of the temporary's making or of commit() is logged
 // here, once, as an error; a caller that says what follows from it says so at the info level, so
-// that one failure is one error line.
+// that one failure is one error line (a caller that logs every failure of its own as the error
+// names the write's purpose through SafeFileCallerSays instead).
 int safe_replace_file(const char* path, const void* data, size_t count, int mode = 0644);
 
 // Makes the file with count bytes only when it is missing (a kill can fall between two files
