@@ -267,9 +267,18 @@ TEST(KvodProgramUpdate, AStickWhoseLinesAllFailNamesThemAndIsLeftWithoutARestart
             errors += line.rfind("\33[0;31m", 0) == 0 && line.find(name) != std::string::npos;
         EXPECT_EQ(errors, 1) << name << "\n" << log;
     }
+    // No restart follows, so a tablet's order on the result page is kept, and plays once the
+    // setup is left.
+    const size_t said = m.peer.log().size();
+    m.peer.say("tablet order 10064");
+    ASSERT_TRUE(peer_wait_until([&] { return m.peer.log().find("tablet reply: ", said) != std::string::npos; }, 10000));
+    EXPECT_NE(m.peer.log().find("tablet reply: 05 00 8B F7 00 (order taken)", said), std::string::npos)
+        << m.peer.log().substr(said);
     ASSERT_TRUE(keys(m, "ok")) << m.kvod.err();
     EXPECT_TRUE(m.tv.shows([](const TvPicture& p) { return !p.has(200, 179, 520, 211, is_red); })) << m.kvod.err();
     EXPECT_FALSE(m.root.exists("/mnt/prog_tolm/lib.so.ori"));
+    ASSERT_TRUE(keys(m, "back") && keys(m, "back")) << m.kvod.err();
+    EXPECT_TRUE(m.kvod.wait_for_log("g_play_path = /mnt/net1/song/1/00/10064.", 30000)) << m.kvod.err();
     EXPECT_EQ(m.stop(), 0) << m.kvod.err();
 }
 

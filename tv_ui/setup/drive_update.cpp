@@ -340,10 +340,11 @@ void Update_FromUsb(void) {
     // effect at the next start, and a target not put back needs it: then the restart is asked.
     const bool restart = g_target_lost || (end == RunEnd::Whole && account.done > 0);
     if (!restart) {
+        // No restart follows: an order waits for the page's end as during the rest of the setup.
+        palm_refuse_orders(false);
         alert(248, 379, setup_umsg[14]);
         show();
         wait_back_or(KEY_OK);
-        palm_refuse_orders(false);
         return;
     }
     alert(192, 343, setup_umsg[27]);
