@@ -90,6 +90,10 @@ struct CutPoint {
     // When to cut, from the songs' states: the first kBatch are the list's, the first 100 of them
     // the first group.
     bool (*seen)(const std::vector<SongState>&);
+    // The songs whose deletion the log names ("delete no = [...]", a group's numbers logged as
+    // its deletion begins) before the cut is looked for: the machine runs at full speed up to
+    // there, and only then in the short slices between looks.
+    int named_before;
 };
 
 bool changed(const SongState& s) { return !s.listed || !s.filed; }
@@ -97,12 +101,13 @@ bool changed(const SongState& s) { return !s.listed || !s.filed; }
 // The first change of each group: where a deletion that takes files and records apart leaves
 // songs half gone.
 const CutPoint kCuts[] = {
-    {"AsTheFirstSongChanges", [](const std::vector<SongState>& s) { return changed(s[0]); }},
+    {"AsTheFirstSongChanges", [](const std::vector<SongState>& s) { return changed(s[0]); }, 0},
     {"AsTheSecondGroupChanges", [](const std::vector<SongState>& s) {
          for (int i = 100; i < kBatch; i++)
              if (changed(s[(size_t)i])) return true;
          return false;
-     }},
+     },
+     101},
 };
 
 void PrintTo(const CutPoint& cut, std::ostream* os) { *os << cut.name; }
@@ -124,6 +129,13 @@ TEST_P(PowerCutDuringABatchDelete, LeavesEverySongWithItsRecordAndItsFileOrWitho
     ASSERT_TRUE(m.kvod.wait_for_log("batch delete asks: 150 listed, 150 in the library", 30000)) << m.kvod.err();
     ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
     const CutPoint& cut = GetParam();
+    const auto named = [&] {
+        const std::string log = m.kvod.err();
+        int n = 0;
+        for (size_t at = log.find("delete no = ["); at != std::string::npos; at = log.find("delete no = [", at + 1)) n++;
+        return n;
+    };
+    ASSERT_TRUE(peer_wait_until([&] { return named() >= cut.named_before; }, 120000)) << m.kvod.err();
     ASSERT_TRUE(cut_when(m.kvod, [&] { return cut.seen(states(m.root, songs, files)); }, 60000))
         << "the point was never seen\n" << m.kvod.err();
 
