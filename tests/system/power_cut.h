@@ -40,9 +40,8 @@ inline bool cut_when(KvodProcess& kvod, const std::function<bool()>& seen, int t
             return true;
         }
         kill(pid, SIGCONT);
-        const auto slice = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
-        while (std::chrono::steady_clock::now() < slice) {
-        }
+        // The slice is slept, not spun: on a small or busy machine the machine needs the core.
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return false;
 }

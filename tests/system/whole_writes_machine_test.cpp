@@ -101,7 +101,7 @@ bool changed(const SongState& s) { return !s.listed || !s.filed; }
 // The first change of each group: where a deletion that takes files and records apart leaves
 // songs half gone.
 const CutPoint kCuts[] = {
-    {"AsTheFirstSongChanges", [](const std::vector<SongState>& s) { return changed(s[0]); }, 0},
+    {"AsTheFirstSongChanges", [](const std::vector<SongState>& s) { return changed(s[0]); }, 1},
     {"AsTheSecondGroupChanges", [](const std::vector<SongState>& s) {
          for (int i = 100; i < kBatch; i++)
              if (changed(s[(size_t)i])) return true;

@@ -209,9 +209,11 @@ TEST_F(RecordPage, TheDemoPagePicturesShowEachLanguage) {
         ASSERT_EQ(MTShowPictureInTv("/mnt/net1/vod_tolm/record/review.pd"), 1);
         EXPECT_EQ(plat_png_write(test_picture_path(c.png).c_str(), osd(), W, H), 0);
         EXPECT_EQ(osd()[16 * W + 630], c.tag);
-        // The source list's panel, where the tool writes its rows, is light; its frame gold.
+        // The source list's panel, where the tool writes its rows, is light; its frame gold, open
+        // at its top only under the source's name (x 182 to 244).
         EXPECT_EQ(osd()[200 * W + 200], 0xFFECF0FAu);
-        EXPECT_EQ(osd()[79 * W + 200], 0xFFFFC828u);
+        EXPECT_EQ(osd()[79 * W + 300], 0xFFFFC828u);
+        EXPECT_EQ(osd()[79 * W + 200], 0u);
         // Beside the panels the picture is clear: the video shows.
         EXPECT_EQ(osd()[420 * W + 30], 0u);
     }
