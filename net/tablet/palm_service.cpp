@@ -20,6 +20,7 @@
 #include "core/boot/main_held.h"
 #include "core/boot/main_loop_wait.h"
 #include "core/log/vexo_debug.h"
+#include "core/serial/key_box.h"
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
 #include "net/ftp_server.h"
@@ -256,10 +257,7 @@ void dispatch(int cmd, unsigned char* payload, int size, uint32_t sender) {
         return;
     case 21: file_sizes(); return;
     case 38:
-        Write_COM3(216);
-        BKNI_Delay(100);
-        Write_COM3(5);
-        BKNI_Delay(100);
+        key_box_light(5);  // off
         reply(38, 0);
         return;
     case 53: palm_scene_leave(); reply(53, 0); return;

@@ -104,9 +104,7 @@ void palm_effect_send_due(void) {
         const Effect& e = EFFECTS[which];
         g_effect_due[which] = false;
         g_effect_next = (which + 1) % 5;
-        UART_to_PIC(e.command);
-        BKNI_Sleep(10);
-        UART_to_PIC(e.value(*e.level));
+        vexo_uart_command(UART_PORT_FRONT_PANEL, {{e.command, 10000}, {e.value(*e.level), 0}});
         g_controller_took_ms = plat_clock_ms();
         return;
     }
