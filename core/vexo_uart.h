@@ -4,6 +4,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 
 // Snapshot of all serial input (56 bytes), filled by the reader threads, taken and cleared
 // by Vexo_Uart_Read_Datax.
@@ -53,7 +55,7 @@ extern uint8_t Box_SN[2], Box_Key_Borad, Box_Mouse[3], Box_Wall_Borad, Box_IR, B
 extern const uint8_t WallBoardToNormallKey[23][2];
 
 // Busy counters of the front-panel and key-box ports: raised (test and set) while a byte, or a
-// whole command held by Vexo_Uart_Sequence, is being written; other writers wait in 1 ms steps.
+// whole command (vexo_uart_command), is being written; other writers wait in 1 ms steps.
 extern std::atomic<int> com2_use_flag, com3_use_flag;
 
 // Identity of the front-panel controller, from the serial-number exchange of Vexo_Uart_Init
@@ -67,25 +69,33 @@ extern uint8_t g_PICMajorVersion, g_PICMinorVersion;
 extern std::atomic<uint8_t> Usb_Mouse[5];
 
 // One command byte to the front-panel controller: open, write, close. Dropped when the port
-// cannot be opened. Any thread.
+// cannot be opened. Any thread. For a command of one byte only: a longer one goes whole through
+// vexo_uart_command.
 void UART_to_PIC(int wdata);
 // UART_to_PIC, then 5 ms.
 void Write_COM2(unsigned int wdata);
-// One byte to the key box (logged at level 2).
+// One byte to the key box (logged at level 2); a longer command goes through vexo_uart_command.
 void Write_COM3(unsigned int wdata);
 
-// Holds a port busy for a whole multi-byte command, so that another thread's bytes cannot fall
-// between its bytes; the holder's own writes go through. port 2: front panel, 1: key box.
-class Vexo_Uart_Sequence {
-public:
-    explicit Vexo_Uart_Sequence(int port);
-    ~Vexo_Uart_Sequence();
-    Vexo_Uart_Sequence(const Vexo_Uart_Sequence&) = delete;
-    Vexo_Uart_Sequence& operator=(const Vexo_Uart_Sequence&) = delete;
-
-private:
-    int port_;
+// The ports of vexo_uart_command.
+constexpr int UART_PORT_KEY_BOX = 1, UART_PORT_FRONT_PANEL = 2;
+// A byte of a command and the pause after it (µs) that the receiver needs before the next one.
+struct UartByte {
+    unsigned char byte;
+    unsigned pause_us;
 };
+// The one writer of every command of more than one byte to a port: its bytes in order, each
+// followed by its pause, with the port held for the whole command, so that no other writer's
+// byte falls between two of its bytes (the receivers know a command by its lead and length).
+// Other writers wait meanwhile. Any thread.
+void vexo_uart_command(int port, std::span<const UartByte> bytes);
+inline void vexo_uart_command(int port, std::initializer_list<UartByte> bytes) {
+    vexo_uart_command(port, std::span<const UartByte>(bytes.begin(), bytes.size()));
+}
+// The front panel's commands of a lead and one value byte as Write_COM2 sends bytes (5 ms after
+// each) with gap_ms more between the two: the volume (0x81 and a BBEVolumeTable entry), the
+// pitch, the sound enhancer's levels.
+void vexo_pic_pair(unsigned lead, unsigned value, unsigned gap_ms = 2);
 
 // mode 2: front-panel port at 19200; mode 1: key-box port at the speed of peripheral_device.
 void Vexo_SetBoud(int mode);

@@ -259,9 +259,19 @@ bool pick() {
 }
 }  // namespace
 
-bool mode_holds_playback(void) {
-    return g_SetupFlag != 0 || vga_setup_flag != 0 || g_USB_Mode != 0 || g_DVD_Mode == 1 || vexo_main_held();
+const char* mode_holding_playback(void) {
+    // Work first: it runs inside the modes too, and its own waits read the keys.
+    if (vexo_main_held()) return "work holds the main loop";
+    if (g_SetupFlag == 1) return "the TV setup's password page is open";
+    if (g_SetupFlag != 0) return "the TV setup is open";
+    if (vga_setup_flag != 0) return "the touch setup is open";
+    if (g_USB_Mode == 255) return "the TV USB browser is open";
+    if (g_USB_Mode != 0) return "the TV USB media mode is on";
+    if (g_DVD_Mode == 1) return "the disc mode is on";
+    return nullptr;
 }
+
+bool mode_holds_playback(void) { return mode_holding_playback() != nullptr; }
 
 char video_type_of(const char* ext) {
     if (strcmp(ext, "wmv") == 0) return 3;

@@ -64,12 +64,17 @@ void next_song_reset(void);
 // Makes vexo_proc_next_song return after its current pass. For tests.
 extern std::atomic<bool> g_next_song_quit;
 
-// A mode holds playback: the TV setup or its password page, the touch setup, the disc, a TV USB
-// media mode or the TV USB browser, or work that holds the main loop (main_held.h). A guest's
-// song waits for the mode's end then: an order leaves what plays alone (the mode's own item, or
-// the song the mode paused), and the pick hands no guest's song over while the mode lasts (the
-// mode's own items still play). Any thread.
+// A mode holds playback: the TV setup or its password page, the touch setup (its password pages
+// and every page and tool of it), the disc, a TV USB media mode or the TV USB browser, or work
+// that holds the main loop (main_held.h). The guest's playback is then not what the keys drive:
+// a guest's song waits for the mode's end (an order leaves what plays alone, the mode's own item
+// or the song the mode paused, and the pick hands no guest's song over while the mode lasts; the
+// mode's own items still play), and a remote client's keys are answered and not carried out
+// (palm_key_refusal, net/tablet/palm.h). Any thread.
 bool mode_holds_playback(void);
+// The same, as the words the log gives for it ("the TV setup is open", ...), or null when no mode
+// holds playback. Any thread.
+const char* mode_holding_playback(void);
 // The pick holds a guest's song at the head of the list until the mode that holds playback ends:
 // the status stays 1, nothing is handed over and the player waits. Written by the next-song
 // thread (set as it holds, cleared as it hands any item over); read by any thread.

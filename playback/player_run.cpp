@@ -38,10 +38,7 @@ uint64_t g_boot_ms;
 
 // A whole command: no other writer's byte falls between the pair.
 void send_volume_byte(unsigned level) {
-    Vexo_Uart_Sequence hold(2);
-    Write_COM2(CMD_VOLUME);
-    BKNI_Sleep(2);
-    Write_COM2(BBEVolumeTable[level / 5]);
+    vexo_pic_pair(CMD_VOLUME, BBEVolumeTable[level / 5]);
 }
 
 // The song's own volume: the first byte of the ring record's Reserved field, as a number.
@@ -177,10 +174,7 @@ void item_end(void) {
     if (g_YSS915_Key != 0 && (stop_flag == 1 || it.start_scene != 0)) {
         g_YSS915_Key = 0;
         printf("(%s %d) g_YSS915_Key = 0x%02x ***************************\n", __FILE_NAME__, __LINE__, 0);
-        Vexo_Uart_Sequence hold(2);
-        Write_COM2(CMD_PITCH);
-        BKNI_Delay(2000);
-        Write_COM2(0);
+        vexo_pic_pair(CMD_PITCH, 0);
         BKNI_Sleep(2);
     }
 }

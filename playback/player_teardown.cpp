@@ -184,11 +184,7 @@ void player_outputs_remove_all(void) {
 }
 
 void player_vocal_reset_sequence(void) {
-    Vexo_Uart_Sequence hold(2);
-    Write_COM2(0x9C);
-    BKNI_Sleep(300);
-    Write_COM2(0x9A);
-    BKNI_Sleep(2);
+    vexo_uart_command(UART_PORT_FRONT_PANEL, {{0x9C, 305000}, {0x9A, 7000}});
 }
 
 void player_tear_down(void) {

@@ -284,16 +284,14 @@ int PEQ_set(char PEQ_type, double gain, double Q_value, double freq) {
         return -1;
     }
     const BandHead& band = kBands[type];
-    Vexo_Uart_Sequence hold(2);  // the whole transfer, head and coefficients, without other bytes
-    const unsigned head[5] = {0xB5, band.selector, 0x41, band.address, band.bytes / 2u - 1};
-    for (int i = 0; i < 5; i++) {
-        Write_COM2(head[i]);
-        BKNI_Sleep(i < 4 ? 1 : 50);
-    }
-    for (int i = 1; i <= band.bytes; i++) {
-        Write_COM2(value[i]);
-        BKNI_Sleep(1);
-    }
-    BKNI_Sleep(10);
+    // The whole transfer, head and coefficients, is one command: each byte as Write_COM2 sends it
+    // (5 ms after it) and the pause the processor needs after it, 10 ms more after the last.
+    const unsigned char head[5] = {0xB5, band.selector, 0x41, band.address, (unsigned char)(band.bytes / 2u - 1)};
+    UartByte transfer[5 + PEQ_RESULT_BYTES];
+    int n = 0;
+    for (int i = 0; i < 5; i++) transfer[n++] = {head[i], (5u + (i < 4 ? 1u : 50u)) * 1000u};
+    for (int i = 1; i <= band.bytes; i++) transfer[n++] = {value[i], 6000u};
+    transfer[n - 1].pause_us += 10000;
+    vexo_uart_command(UART_PORT_FRONT_PANEL, std::span<const UartByte>(transfer, (size_t)n));
     return 0;
 }

@@ -39,10 +39,7 @@ bool key_box_probe(void) {
 
 void key_box_send_code(const unsigned char code[4]) {
     BKNI_Delay(1);
-    Write_COM3(0xD6);
-    for (int i = 0; i < 4; i++) {
-        BKNI_Delay(100);
-        Write_COM3(code[i]);
-    }
-    BKNI_Delay(1);
+    vexo_uart_command(UART_PORT_KEY_BOX, {{0xD6, 100}, {code[0], 100}, {code[1], 100}, {code[2], 100}, {code[3], 1}});
 }
+
+void key_box_light(unsigned mode) { vexo_uart_command(UART_PORT_KEY_BOX, {{0xD8, 100}, {(unsigned char)mode, 100}}); }

@@ -10,11 +10,12 @@
 #include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_serial.h"
 #include "platform/host/plat_wake.h"
 
-// Raised by the writer of a port (any thread), see Vexo_Uart_Sequence.
+// Raised by the writer of a port (any thread), see vexo_uart_command.
 std::atomic<int> com2_use_flag{0}, com3_use_flag{0};
 
 // Reader threads raise and lower these; tests and the identity exchange read them.
@@ -26,39 +27,27 @@ namespace {
 const char kFrontPanelPort[] = "/dev/ttyS2";
 const char kKeyBoxPort[] = "/dev/ttyS1";
 
-// A port's busy counter with the thread holding it, so that the holder of a whole command
-// (Vexo_Uart_Sequence) can still write its own bytes while every other writer waits.
 struct PortBusy {
     std::atomic<int>& count;
     const char* name;
-    std::atomic<const void*> owner{nullptr};
+    const char* path;
 };
-PortBusy g_com2{com2_use_flag, "com2"};
-PortBusy g_com3{com3_use_flag, "com3"};
-thread_local char tl_writer;  // its address identifies the thread
+PortBusy g_com2{com2_use_flag, "com2", kFrontPanelPort};
+PortBusy g_com3{com3_use_flag, "com3", kKeyBoxPort};
 
-PortBusy& busy_of(int port) { return port == 2 ? g_com2 : g_com3; }
+PortBusy& busy_of(int port) { return port == UART_PORT_FRONT_PANEL ? g_com2 : g_com3; }
 
+// The port for one byte or one whole command: a writer holds it alone, the others wait.
 void busy_raise(PortBusy& b, const char* file, int line) {
     for (;;) {
-        if (b.owner.load(std::memory_order_acquire) == &tl_writer) {
-            b.count.fetch_add(1, std::memory_order_relaxed);
-            return;
-        }
         int idle = 0;
-        if (b.count.compare_exchange_strong(idle, 1, std::memory_order_acq_rel)) {
-            b.owner.store(&tl_writer, std::memory_order_release);
-            return;
-        }
+        if (b.count.compare_exchange_strong(idle, 1, std::memory_order_acq_rel)) return;
         BKNI_Sleep(1);
         printf("%s:%d wait %s\n", file, line, b.name);
     }
 }
 
-void busy_lower(PortBusy& b) {
-    if (b.count.load(std::memory_order_relaxed) == 1) b.owner.store(nullptr, std::memory_order_release);
-    b.count.fetch_sub(1, std::memory_order_release);
-}
+void busy_lower(PortBusy& b) { b.count.store(0, std::memory_order_release); }
 
 // One byte: open, write, close, as every command byte of the machine goes out.
 bool send_byte(const char* port, int wdata) {
@@ -116,12 +105,6 @@ void* reader_thread(int link) {
 }
 }  // namespace
 
-Vexo_Uart_Sequence::Vexo_Uart_Sequence(int port) : port_(port) {
-    busy_raise(busy_of(port_), __FILE_NAME__, __LINE__);
-}
-
-Vexo_Uart_Sequence::~Vexo_Uart_Sequence() { busy_lower(busy_of(port_)); }
-
 bool vexo_pic_send(int wdata) {
     busy_raise(g_com2, __FILE_NAME__, __LINE__);
     bool sent = send_byte(kFrontPanelPort, wdata);
@@ -141,6 +124,22 @@ void Write_COM3(unsigned int wdata) {
     DPRINTF_TRACE(2, "0x%02x\n", wdata & 0xFF);
     send_byte(kKeyBoxPort, (int)wdata);
     busy_lower(g_com3);
+}
+
+void vexo_uart_command(int port, std::span<const UartByte> bytes) {
+    PortBusy& b = busy_of(port);
+    busy_raise(b, __FILE_NAME__, __LINE__);
+    for (const UartByte& c : bytes) {
+        if (port == UART_PORT_KEY_BOX) DPRINTF_TRACE(2, "0x%02x\n", c.byte);
+        send_byte(b.path, c.byte);
+        // The platform's sleep without the long sleeps' turn: a turn could write to this port.
+        if (c.pause_us != 0) plat_sleep_us(c.pause_us);
+    }
+    busy_lower(b);
+}
+
+void vexo_pic_pair(unsigned lead, unsigned value, unsigned gap_ms) {
+    vexo_uart_command(UART_PORT_FRONT_PANEL, {{(unsigned char)lead, (5 + gap_ms) * 1000u}, {(unsigned char)value, 5000u}});
 }
 
 void Vexo_SetBoud(int mode) {

@@ -26,11 +26,9 @@ namespace {
 // Sends one command row, byte by byte, with the pause after each byte that the caller's step
 // asks for; the port is held so that no other thread's byte falls between them.
 void send_row(int row, const unsigned (&pause_ms)[3]) {
-    Vexo_Uart_Sequence hold(2);
-    for (int i = 0; i < 3; i++) {
-        Write_COM2(RTC_Command[row][i]);
-        BKNI_Sleep(pause_ms[i]);
-    }
+    UartByte command[3];
+    for (int i = 0; i < 3; i++) command[i] = {RTC_Command[row][i], (5 + pause_ms[i]) * 1000};
+    vexo_uart_command(UART_PORT_FRONT_PANEL, command);
 }
 
 void print_clock(const char* file, int line) {

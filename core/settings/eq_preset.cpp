@@ -27,13 +27,7 @@ void Set_YSS952_EQ(void) {
     }
     for (int band = 0; band < 5; band++) {
         int value = (int)(kGraphicBase[band] + kGraphicGain[band] + 10);
-        {
-            Vexo_Uart_Sequence hold(2);
-            for (unsigned byte : {0xB5u, 0x06u, 0x71u, (unsigned)value}) {
-                Write_COM2(byte);
-                BKNI_Sleep(2);
-            }
-        }
+        vexo_uart_command(UART_PORT_FRONT_PANEL, {{0xB5, 7000}, {0x06, 7000}, {0x71, 7000}, {(unsigned char)value, 7000}});
         DPRINTF(1, " GEQ%d %.1f dB => 0x%02X ================================ ", band, kGraphicGain[band], value);
         BKNI_Sleep(50);
     }

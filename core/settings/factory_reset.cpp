@@ -29,15 +29,9 @@ void MTReset_System_Setting(void) {
     Read_BasicSetting();
     g_basic_setting.Coin_InputerFlag = coin;
 
-    UART_to_PIC(0x92);
-    if (coin == '1') {
-        play_list_set_limit(PLAY_LIST_COIN_LIMIT);
-        BKNI_Sleep(2);
-        UART_to_PIC(0xAA);
-    } else {
-        play_list_set_limit(PLAY_LIST_ROWS);
-        UART_to_PIC(0xBB);
-    }
+    const bool coins = coin == '1';
+    play_list_set_limit(coins ? PLAY_LIST_COIN_LIMIT : PLAY_LIST_ROWS);
+    vexo_uart_command(UART_PORT_FRONT_PANEL, {{0x92, coins ? 2000u : 0u}, {(unsigned char)(coins ? 0xAA : 0xBB), 0}});
     Save_BasicSetting();
 
     remove_setting("%s/setup%s.dat");
@@ -53,12 +47,7 @@ void MTReset_System_Setting(void) {
         unsigned char own = (unsigned char)play_list_current().Reserved[0];
         if (own != ' ' && own < g_BBEVolume) g_BBEVolume = own > 100 ? 100u : own;
     }
-    {
-        Vexo_Uart_Sequence hold(2);  // the volume command whole
-        UART_to_PIC(0x81);
-        BKNI_Sleep(2);
-        UART_to_PIC(BBEVolumeTable[g_BBEVolume / 5]);
-    }
+    vexo_uart_command(UART_PORT_FRONT_PANEL, {{0x81, 2000}, {(unsigned char)BBEVolumeTable[g_BBEVolume / 5], 0}});
     printf("[Use volume %d] BBE-VOL = %d \n", (int)g_BBEVolume, (int)BBEVolumeTable[g_BBEVolume / 5]);
     BKNI_Sleep(10);
 

@@ -49,11 +49,8 @@ uint32_t level_of(uint32_t volume) { return std::min<uint32_t>(volume, 100) / 5;
 
 // One volume pair to the front panel, held together against the other writers.
 void send_volume(uint32_t volume) {
-    Vexo_Uart_Sequence hold(2);
     BKNI_Sleep(2);
-    Write_COM2(CMD_VOLUME);
-    BKNI_Sleep(2);
-    Write_COM2(BBEVolumeTable[level_of(volume)]);
+    vexo_pic_pair(CMD_VOLUME, BBEVolumeTable[level_of(volume)]);
 }
 
 // The tip at (100, 200), width w, with text; its job erases it TIP_MS later.

@@ -63,19 +63,11 @@ void disc_cell(int e, bool cursor) {
 
 // The amplifier is turned down while the preview jumps to the entry under the cursor.
 void disc_preview_jump(void) {
-    {
-        Vexo_Uart_Sequence hold(2);
-        Write_COM2(PANEL_VOLUME);
-        BKNI_Sleep(2);
-        Write_COM2(BBEVolumeTable[0]);
-    }
+    vexo_pic_pair(PANEL_VOLUME, BBEVolumeTable[0]);
     DPRINTF(1, "COPY_DISC_STATUS = %d, record_disc_first_mode = %d, OSDSongCursorIndex = %d", COPY_DISC_STATUS,
             record_disc_first_mode, OSDSongCursorIndex);
     disc_preview_move();
-    Vexo_Uart_Sequence hold(2);
-    Write_COM2(PANEL_VOLUME);
-    BKNI_Sleep(2);
-    Write_COM2(BBEVolumeTable[g_BBEVolume / 5]);
+    vexo_pic_pair(PANEL_VOLUME, BBEVolumeTable[g_BBEVolume / 5]);
 }
 
 void disc_cursor_to(int target) {

@@ -98,8 +98,8 @@ void wechat_marquee_refresh(void);
 void Wechat_prior_order(unsigned char* buffer);
 void Wechat_del_order(unsigned char* buffer);
 // Carries out, on the main loop, the edits and keys the relay asked for. Main thread. A key is not
-// pressed while work holds the main loop (core/boot/main_held.h) or the TV USB media mode is on
-// (palm_key_refusal; logged); an order is kept as the tablet's are. An order (F2 without flag 2) is answered 05 00 8B F7, its status
+// pressed where a tablet's is not (palm_key_refusal: a mode holds playback; logged); an order is
+// kept as the tablet's are. An order (F2 without flag 2) is answered 05 00 8B F7, its status
 // (PALM_ORDER_*, net/tablet/palm.h), the count of songs taken and the count it named.
 void wechat_main_drain(void);
 // The replies the main loop made, waiting for the client thread: the descriptor that becomes

@@ -18,6 +18,7 @@
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_wake.h"
 #include "playback/effects/sound_effects.h"
+#include "playback/next_song.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/play_list.h"
@@ -187,7 +188,8 @@ void wechat_main_drain(void) {
             if (len >= 8) Wechat_del_order(payload);
             break;
         default:
-            // A loop that reads the remote's keys itself takes none of a phone's (palm_key_refusal).
+            // The tablets' gate: no key of a phone's where the guest's playback is not what the keys
+            // drive (palm_key_refusal).
             if (const char* why = palm_key_refusal()) {
                 DPRINTF(1, "WeChat key 0x%02x not pressed: %s", item[0], why);
                 break;
@@ -225,7 +227,9 @@ void wechat_bind(const char* text, size_t len) {
     g_wechat_id_time_out = false;
     Wechar_set_time_id();
     wechat_marquee_refresh();
-    if (!menu_showing()) {
+    // The id's picture is the guest's, as a tablet's pairing code is: not over the operator's pages
+    // or a mode's picture.
+    if (!menu_showing() && !mode_holds_playback()) {
         MTShow_Wechat();
         be_wechat_icon_display = 1;
     }

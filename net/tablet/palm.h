@@ -74,9 +74,13 @@ void palm_serve(void);
 // key command tells the state as it stays. Orders are kept; their start, and the views, follow
 // once the main loop comes round.
 void palm_serve_held(void);
-// Why a remote client's key command (the tablet's, the relay's) is not pressed now, or null when
-// it is: work holds the main loop, or the TV USB media mode, which reads the remote's keys itself
-// with meanings of its own, is on. Main thread.
+// The one gate of a remote client's keys (the tablet's key commands and the other commands that
+// act on the machine as a key does, the relay's keys): why they are answered and not carried out
+// now, or null when they are carried out. They drive the guest's playback only: while a mode
+// holds playback (mode_holds_playback, playback/next_song.h: work that holds the main loop, the
+// TV setup or the touch setup with every page and tool of theirs, the disc, the TV USB media
+// mode), the remote and the touch screen are its control. Orders are not refused here. Main
+// thread.
 const char* palm_key_refusal(void);
 void proc_data_palm(unsigned char* buffer, int count, struct sockaddr_in* socket_addr);
 void send_udp_data_palm(unsigned char* buffer, int len, struct sockaddr_in* socket_addr);

@@ -2,14 +2,6 @@
 #pragma once
 #include <cstdint>
 
-#include "library/disc.h"
-#include "vexo_vga/3d_ui/vga_3th.h"
-
-// The touch setup holds the touch screen's pages, or a TV USB media mode holds the main loop:
-// requests are answered meanwhile, but no panel of the pages opens (a scene does nothing, as
-// over full-screen video).
-inline bool palm_pages_covered(void) { return vga_setup_flag != 0 || g_USB_Mode != 0; }
-
 // Commands 106..115: one microphone effect up or down, shown at once and sent to the controller
 // as soon as it is free (palm_effect_send_due).
 void palm_effect_step(int cmd);

@@ -20,6 +20,7 @@
 #include "core/boot/main_held.h"
 #include "core/boot/main_loop_wait.h"
 #include "core/log/vexo_debug.h"
+#include "core/serial/key_box.h"
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
 #include "net/ftp_server.h"
@@ -30,6 +31,7 @@
 #include "platform/host/plat_net.h"
 #include "platform/host/plat_thread.h"
 #include "platform/host/plat_wake.h"
+#include "playback/next_song.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/play_list.h"
@@ -179,7 +181,7 @@ int unchanged_status(int status) {
 
 // Commands that press a key, step the microphone, start or leave a scene, show the pairing code,
 // pause the downloads (and repaint their button), switch the lights or drive the control box:
-// while work holds the main loop each is answered and not carried out.
+// while a mode holds playback (palm_key_refusal) each is answered and not carried out.
 bool acts_on_the_machine(int cmd) {
     return key_command(cmd) != nullptr || (cmd >= 106 && cmd <= 115) || (cmd >= 48 && cmd <= 53) || cmd == 11 ||
            cmd == 20 || cmd == 38 || cmd == 128 || cmd == 129 || (cmd >= 134 && cmd <= 136) || cmd == 138 || cmd == 139;
@@ -200,8 +202,7 @@ void answer_unacted(int cmd, const char* why) {
 // Carries out cmd (payload of size bytes, followed by at least one zero byte) and fills in the
 // reply; the reply's length stays 0 when there is none.
 void dispatch(int cmd, unsigned char* payload, int size, uint32_t sender) {
-    if (vexo_main_held() && acts_on_the_machine(cmd)) return answer_unacted(cmd, palm_key_refusal());
-    if (key_command(cmd) != nullptr)
+    if (acts_on_the_machine(cmd))
         if (const char* why = palm_key_refusal()) return answer_unacted(cmd, why);
     if (const KeyCommand* k = key_command(cmd)) {
         if (k->console != nullptr) puts(k->console);
@@ -256,10 +257,7 @@ void dispatch(int cmd, unsigned char* payload, int size, uint32_t sender) {
         return;
     case 21: file_sizes(); return;
     case 38:
-        Write_COM3(216);
-        BKNI_Delay(100);
-        Write_COM3(5);
-        BKNI_Delay(100);
+        key_box_light(5);  // off
         reply(38, 0);
         return;
     case 53: palm_scene_leave(); reply(53, 0); return;
@@ -569,11 +567,9 @@ void receive_udp_data_palm(void) {
 }
 
 const char* palm_key_refusal(void) {
-    if (vexo_main_held()) return "work holds the main loop";
-    // The mode's keys mean their own: the next file (and the mode's end after the last one),
-    // pause and volume only over a file on show. The remote is its control.
-    if (g_USB_Mode != 0) return "the TV USB media mode takes the remote's keys only";
-    return nullptr;
+    // The keys of a mode that holds playback are the operator's (the setups' pages and tools) or
+    // the mode's own (the disc's tracks, the USB media mode's files): the remote is their control.
+    return mode_holding_playback();
 }
 
 void palm_serve(void) {

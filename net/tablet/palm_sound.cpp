@@ -104,9 +104,7 @@ void palm_effect_send_due(void) {
         const Effect& e = EFFECTS[which];
         g_effect_due[which] = false;
         g_effect_next = (which + 1) % 5;
-        UART_to_PIC(e.command);
-        BKNI_Sleep(10);
-        UART_to_PIC(e.value(*e.level));
+        vexo_uart_command(UART_PORT_FRONT_PANEL, {{e.command, 10000}, {e.value(*e.level), 0}});
         g_controller_took_ms = plat_clock_ms();
         return;
     }
@@ -155,7 +153,7 @@ void palm_box_command(int cmd) {
 }
 
 void palm_scene(int cmd) {
-    if (g_pip_status == 2 || palm_pages_covered()) return;  // the video fills the screen
+    if (g_pip_status == 2) return;  // the video fills the screen
     static const int SCENES[5] = {1, 5, 4, 3, 2};
     const int s = SCENES[cmd - 48];
     if (g_SetupData.VGA_BG == 2) {
@@ -172,7 +170,6 @@ void palm_scene(int cmd) {
 }
 
 void palm_scene_leave(void) {
-    if (palm_pages_covered()) return;
     if (VEXO_CUR_INIT_PROC == VGA_3th_CHANGJING_init)
         VGA_3th_CHANGJING_esc(0);
     else if (VEXO_CUR_PROC == Vexo_VGA_Proc_Other)  // the pop-up keeps the init handler of the page below

@@ -27,7 +27,7 @@ uint8_t bcd(int v) { return (uint8_t)((v / 10) * 16 + v % 10); }
 size_t command_length(uint8_t lead) {
     if (lead == 0xB5) return 0;
     if (lead == 0xC3) return 3;  // register, value
-    if (lead == 0x81 || lead == 0xCD || (lead >= 0x82 && lead <= 0x85) || (lead >= 0xAB && lead <= 0xB0))
+    if (lead == 0x81 || lead == 0x92 || lead == 0xCD || (lead >= 0x82 && lead <= 0x85) || (lead >= 0xAB && lead <= 0xB0))
         return 2;  // one value
     return 1;
 }

@@ -87,13 +87,10 @@ void draw_rows(int from, int to) {
 // One step of the bass or treble: the command, then the new level's code, held whole.
 void step_level(int& level, unsigned char command, int step) {
     if (level < -7 || level > 7) return;
-    Vexo_Uart_Sequence hold(2);
-    Write_COM2(command);
-    BKNI_Sleep(2);
     level += step;
     if (level < -7) level = -7;
     if (level > 7) level = 7;
-    Write_COM2(bbe_level_code(level));
+    vexo_pic_pair(command, bbe_level_code(level));
 }
 
 void change_row(int step) {

@@ -99,12 +99,7 @@ bool create_factory_file(void) {
 
 // One microphone pair: command, 10 ms, value, then 100 ms, held whole on the port.
 void send_mic_pair(unsigned char command, unsigned char value) {
-    {
-        Vexo_Uart_Sequence hold(2);
-        UART_to_PIC(command);
-        BKNI_Sleep(10);
-        UART_to_PIC(value);
-    }
+    vexo_uart_command(UART_PORT_FRONT_PANEL, {{command, 10000}, {value, 0}});
     BKNI_Sleep(100);
 }
 }  // namespace
@@ -116,19 +111,15 @@ uint8_t bbe_level_code(int v) {
 }
 
 void Send_BBE_Setup(int surr, int bass, int treble, int lo_contour, int process) {
-    Vexo_Uart_Sequence hold(2);
-    const int pairs[4][2] = {{CMD_BASS, bbe_level_code(bass)},
-                             {CMD_TREBLE, bbe_level_code(treble)},
-                             {CMD_CONTOUR, lo_contour},
-                             {CMD_PROCESS, process}};
-    for (const auto& p : pairs) {
-        Write_COM2((unsigned)p[0]);
-        BKNI_Sleep(2);
-        Write_COM2((unsigned)p[1] & 0xFF);
-        BKNI_Sleep(2);
-    }
-    if (surr == 0) Write_COM2(CMD_SURROUND_OFF);
-    if (surr == 1) Write_COM2(CMD_SURROUND_ON);
+    // The four pairs and the surround byte go out as one run: each byte as Write_COM2 sends it
+    // (5 ms after it), 2 ms more after each byte of a pair.
+    constexpr unsigned PAIR_US = 7000, BYTE_US = 5000;
+    UartByte run[9] = {{CMD_BASS, PAIR_US},    {bbe_level_code(bass), PAIR_US},
+                       {CMD_TREBLE, PAIR_US},  {bbe_level_code(treble), PAIR_US},
+                       {CMD_CONTOUR, PAIR_US}, {(unsigned char)lo_contour, PAIR_US},
+                       {CMD_PROCESS, PAIR_US}, {(unsigned char)process, PAIR_US},
+                       {surr == 1 ? CMD_SURROUND_ON : CMD_SURROUND_OFF, BYTE_US}};
+    vexo_uart_command(UART_PORT_FRONT_PANEL, std::span<const UartByte>(run, surr == 0 || surr == 1 ? 9 : 8));
 }
 
 // BBE on sends the current values, off a neutral setting.

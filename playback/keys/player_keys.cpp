@@ -139,12 +139,7 @@ void pause_key(void) {
 
 void mute_key(void) {
     g_muted_flag = !g_muted_flag;
-    {
-        Vexo_Uart_Sequence hold(2);
-        Write_COM2(CMD_VOLUME);
-        BKNI_Sleep(2);
-        Write_COM2(g_muted_flag ? BBEVolumeTable[0] : BBEVolumeTable[g_BBEVolume / 5]);
-    }
+    vexo_pic_pair(CMD_VOLUME, g_muted_flag ? BBEVolumeTable[0] : BBEVolumeTable[g_BBEVolume / 5]);
     g_needed_show_flag |= MUTE_ICON_BIT;
     player_set_digital_volume(g_muted_flag);
 }

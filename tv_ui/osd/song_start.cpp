@@ -27,10 +27,7 @@ constexpr unsigned char CMD_VOLUME = 0x81;
 // The table covers levels up to 124; a level above 100 is sent as 100.
 void send_volume(unsigned level) {
     if (level > 100) level = 100;
-    Vexo_Uart_Sequence hold(2);
-    Write_COM2(CMD_VOLUME);
-    BKNI_Sleep(2);
-    Write_COM2(BBEVolumeTable[level / 5]);
+    vexo_pic_pair(CMD_VOLUME, BBEVolumeTable[level / 5]);
 }
 
 // The notice's box, as wide as the text in 24-pixel half cells.

@@ -122,10 +122,7 @@ void menu_and_entry_key(uint8_t key) {
 void clear_service_call(void) {
     ForService_Flag = 0;
     TV_FillSurface(470, 110, 170, 38, 0);
-    Write_COM3(213);
-    plat_sleep_us(100);
-    Write_COM3(1);
-    plat_sleep_us(1);
+    vexo_uart_command(UART_PORT_KEY_BOX, {{213, 100}, {1, 1}});
 }
 
 void next_key(void) {

@@ -71,11 +71,7 @@ void proc_ir_close_tv_display(bool wechat) {
 }
 
 void proc_ir_send_volume(unsigned level) {
-    // The pair must not be split by another thread's front-panel bytes.
-    Vexo_Uart_Sequence hold(2);
-    Write_COM2(CMD_VOLUME);
-    BKNI_Sleep(2);
-    Write_COM2(BBEVolumeTable[level / 5]);
+    vexo_pic_pair(CMD_VOLUME, BBEVolumeTable[level / 5]);
 }
 
 void proc_ir_fade_up(unsigned to) {

@@ -4,6 +4,7 @@
 
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
+#include "core/serial/key_box.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
@@ -30,7 +31,7 @@
 
 namespace {
 constexpr uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FE00, WHITE = 0xFFFFFFFF, BLACK = 0xFF000000;
-constexpr unsigned char CMD_PITCH = 0xCD, CMD_LIGHT = 0xD8;
+constexpr unsigned char CMD_PITCH = 0xCD;
 constexpr uint32_t BANNER_TIMEOUT_MS = 5000;
 constexpr int MUTE_ICON_BIT = VGA_ICON_MUTE;
 
@@ -219,24 +220,13 @@ void proc_ir_pitch_key(uint8_t key) {
     }
     g_YSS915_Key = pitch;
     printf("(%s %d) g_YSS915_Key = 0x%02x ***************************\n", __FILE_NAME__, __LINE__, pitch);
-    {
-        Vexo_Uart_Sequence hold(2);
-        Write_COM2(CMD_PITCH);
-        BKNI_Sleep(2);
-        Write_COM2(pitch);
-        BKNI_Sleep(2);
-    }
+    vexo_pic_pair(CMD_PITCH, pitch);
+    BKNI_Sleep(2);
     pitch_banner(pitch);
 }
 
 void proc_ir_light_key(uint8_t key) {
-    {
-        Vexo_Uart_Sequence hold(1);
-        Write_COM3(CMD_LIGHT);
-        plat_sleep_us(100);
-        Write_COM3((unsigned)(key - 113));
-        plat_sleep_us(100);
-    }
+    key_box_light((unsigned)(key - 113));
     MTClean_tv_screen_job_ec(JOBFlagEC);
     const int column = g_Language_Index >= 0 && g_Language_Index <= 2 ? g_Language_Index : 0;
     TV_FillSurface(470, 110, key == 117 ? 138 : 154, 38, GREEN);

@@ -198,9 +198,7 @@ void send_volume(void) {
     save_sys_volume();
     g_org_volume = (uint32_t)g_SystemVolume;
     if (MuteFlag != 0) return;
-    Write_COM2(129);
-    BKNI_Sleep(2);
-    Write_COM2(BBEVolumeTable[g_BBEVolume / 5]);
+    vexo_pic_pair(129, BBEVolumeTable[g_BBEVolume / 5]);
 }
 
 // A guest's song ordered while the setup was open plays first: public play takes over again

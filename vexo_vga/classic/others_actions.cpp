@@ -183,10 +183,7 @@ void tuning(int k) {
 
 // ---- lighting: modes 0..3 and automatic (4) ----
 void lighting(int k) {
-    Write_COM3(0xD8);
-    BKNI_Delay(100);
-    Write_COM3((unsigned)k);
-    BKNI_Delay(100);
+    key_box_light((unsigned)k);
     const bool automatic = k == 4;
     amplifier_report(automatic ? 138 : 154, automatic ? 511 : 475, tip1(k + 2), tip1(k + 2));
 }

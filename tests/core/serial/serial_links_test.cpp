@@ -1,10 +1,12 @@
 // Frames of the front-panel and key-box links, read by the machine's reader threads from real
 // pseudo-terminals, and the input Vexo_Uart_Read_Datax publishes from them.
+#include <algorithm>
 #include <functional>
 #include <fcntl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "support/serial_links.h"
 #include "core/setup.h"
@@ -285,33 +287,47 @@ TEST(SerialLinks, CommandBytesGoOutOneByOneAndTheKeyBoxAnswersItsQuery) {
     EXPECT_EQ(com3_use_flag, 0);
 }
 
-TEST(SerialLinks, AnotherThreadsByteNeverFallsInsideACommand) {
+// Two threads write whole commands at once through the one writer, each to both ports: every
+// command reaches its receiver whole, none inside another.
+TEST(SerialLinks, AnotherThreadsCommandNeverFallsInsideACommand) {
     SerialLinks links(false);
-    std::thread other([] {
-        for (int i = 0; i < 20; i++) {
-            UART_to_PIC(0x9A);
-            plat_real_sleep_ms(1);
+    constexpr int ROUNDS = 10;
+    const Bytes equaliser = {0xB5, 0x06, 0x71, 0x81}, volume = {0x81, 0xB5};
+    const Bytes lights = {0xD8, 0x05}, code = {0xD6, 0xD8, 0x01, 0x02, 0x03};
+    const auto write = [](int port, const Bytes& command, unsigned pause_us) {
+        std::vector<UartByte> run;
+        for (uint8_t b : command) run.push_back({b, pause_us});
+        vexo_uart_command(port, run);
+    };
+    std::thread other([&] {
+        for (int i = 0; i < ROUNDS; i++) {
+            write(UART_PORT_FRONT_PANEL, volume, 1000);
+            write(UART_PORT_KEY_BOX, lights, 1000);
         }
     });
-    for (int round = 0; round < 5; round++) {
-        Vexo_Uart_Sequence hold(2);
-        for (int b : {0xB5, 0x06, 0x71, 0x81}) {
-            UART_to_PIC(b);
-            plat_real_sleep_ms(2);
-        }
+    for (int i = 0; i < ROUNDS; i++) {
+        write(UART_PORT_FRONT_PANEL, equaliser, 2000);
+        write(UART_PORT_KEY_BOX, code, 2000);
     }
     other.join();
-    ASSERT_TRUE(links.peer.wait_for_received(PeerPanel::FrontPanel, 40, 2000));
-    Bytes got = links.peer.received(PeerPanel::FrontPanel);
-    int commands = 0;
-    for (size_t i = 0; i < got.size(); i++) {
-        if (got[i] != 0xB5) continue;
-        commands++;
-        ASSERT_LE(i + 4, got.size());
-        EXPECT_EQ(Bytes(got.begin() + (long)i, got.begin() + (long)i + 4), (Bytes{0xB5, 0x06, 0x71, 0x81}));
+    ASSERT_TRUE(links.peer.wait_for_commands(2 * ROUNDS, 5000));
+    std::vector<Bytes> panel = links.peer.commands();
+    EXPECT_EQ(std::count(panel.begin(), panel.end(), equaliser), ROUNDS);
+    EXPECT_EQ(std::count(panel.begin(), panel.end(), volume), ROUNDS);
+    EXPECT_EQ(panel.size(), 2u * ROUNDS);
+    ASSERT_TRUE(links.peer.wait_for_received(PeerPanel::KeyBox, ROUNDS * (lights.size() + code.size()), 5000));
+    const Bytes box = links.peer.received(PeerPanel::KeyBox);
+    int whole = 0;
+    for (size_t at = 0; at < box.size();) {
+        const Bytes& c = box[at] == 0xD8 ? lights : code;
+        ASSERT_LE(at + c.size(), box.size());
+        ASSERT_EQ(Bytes(box.begin() + (long)at, box.begin() + (long)(at + c.size())), c) << "at byte " << at;
+        at += c.size();
+        whole++;
     }
-    EXPECT_EQ(commands, 5);
+    EXPECT_EQ(whole, 2 * ROUNDS);
     EXPECT_EQ(com2_use_flag, 0);
+    EXPECT_EQ(com3_use_flag, 0);
 }
 
 TEST(SerialLinks, PortSpeedsFollowTheModeAndTheBasicSetting) {

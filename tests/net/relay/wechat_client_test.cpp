@@ -21,6 +21,7 @@
 #include "../tablet/tablet_rig.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd/marquee_stand_in.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
 
 namespace {
 using Bytes = PeerRelay::Bytes;
@@ -241,6 +242,20 @@ TEST_F(WechatClient, TheFirstBindIdIsRefusedTheNextBinds) {
     ask(PeerRelay::frame(0xF8, std::string(40, 'x')));
     EXPECT_EQ(bind_id(), std::string(15, 'x'));
     EXPECT_EQ(be_wechat_icon_display, 0);
+    MainMenu_Flag = 0;
+    // Nor where a mode holds playback: the id is taken, its picture not drawn.
+    for (int mode = 0; mode < 3; mode++) {
+        SCOPED_TRACE(mode);
+        vga_setup_flag = mode == 0 ? 1 : 0;
+        g_USB_Mode = mode == 1 ? 1 : 0;
+        g_DVD_Mode = mode == 2 ? 1 : 0;
+        ask(PeerRelay::frame(0xF8, "wx" + std::to_string(mode)));
+        EXPECT_EQ(bind_id(), "wx" + std::to_string(mode));
+        EXPECT_EQ(be_wechat_icon_display, 0);
+    }
+    vga_setup_flag = 0;
+    g_USB_Mode = 0;
+    g_DVD_Mode = 0;
 }
 
 TEST_F(WechatClient, TheIdClockEndsThePictureAfter121SecondsEvenWithoutAConnection) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "core/vexo_uart.h"
+#include "net/relay/wechat.h"
+#include "vexo_vga/3d_ui/vga_3th.h"
 #include "platform/host/plat_net.h"
 #include "platform/host/plat_random.h"
 #include "platform/peers/peer_tablet.h"
@@ -130,30 +132,143 @@ TEST_F(PalmService, KeysAndTheirReplies) {
     }
 }
 
-// The TV USB media mode reads the remote's keys itself: a tablet's key commands are answered with
-// the state as it stays and press nothing; its other requests are served as ever.
-TEST_F(PalmService, InTheTvUsbMediaModeKeyCommandsAreAnsweredAndPressNothing) {
-    g_USB_Mode = 1;
-    g_paused_flag = false;
-    MuteFlag = 0;
-    struct Case {
-        const char* name;
-        uint8_t cmd;
-        Bytes reply;
-    } cases[] = {
-        {"volume up", 2, {0x05, 0x00, 0x8B, 0x02, 50}},   {"volume down", 3, {0x05, 0x00, 0x8B, 0x02, 50}},
-        {"next song", 25, {0x04, 0x00, 0x8B, 0xF7}},     {"mute", 76, {0x05, 0x00, 0x8B, 76, 1}},
-        {"pause", 89, {0x05, 0x00, 0x8B, 89, 1}},         {"light mode 1", 32, {0x04, 0x00, 0x8B, 32}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Box_IR = 0;
-        EXPECT_EQ(ask(c.cmd), c.reply);
-        EXPECT_EQ(Box_IR, 0);
+// The commands that press a key, and the key (without a control box).
+struct KeyCase {
+    uint8_t cmd, key;
+};
+std::vector<KeyCase> key_cases() {
+    return {{2, 2},     {3, 3},     {4, 126},   {5, 125},   {6, 124},   {24, 24},   {25, 25},
+            {27, 27},   {32, 113},  {33, 114},  {34, 115},  {35, 116},  {36, 117},  {76, 98},
+            {89, 89},   {103, 67},  {104, 69},  {105, 112}, {134, 67},  {135, 69},  {136, 112}};
+}
+
+// The reply of a command answered and not carried out, on a machine paused, not muted, on the
+// second vocal channel, at volume 50: a key command's status tells the state as it stays.
+Bytes unacted_reply(uint8_t cmd) {
+    switch (cmd) {
+    case 2: case 3: return {0x05, 0x00, 0x8B, 0x02, 50};
+    case 24: return {0x05, 0x00, 0x8B, 24, 2};
+    case 76: return {0x05, 0x00, 0x8B, 76, 1};
+    case 89: return {0x05, 0x00, 0x8B, 89, 2};
+    case 25: return {0x04, 0x00, 0x8B, 0xF7};
+    case 27: return {0x04, 0x00, 0x8B, 0xE1};
+    case 108: case 109: return {0x04, 0x00, 0x8B, 107};
+    default: return {0x04, 0x00, 0x8B, cmd};
     }
-    ring({5});
-    EXPECT_EQ(ask(243), cat(header(12, 242), numbers({5})));
-    g_USB_Mode = 0;
+}
+
+// A phone's key through the relay, as its client hands it to the main loop; the key it left for
+// the dispatcher (0: none).
+uint8_t relay_key(uint8_t cmd) {
+    Box_IR = 0;
+    unsigned char frame[8] = {0x04, 0x00, 0x8A, cmd};
+    wechat_handle_frame(frame, 4);
+    wechat_main_drain();
+    return Box_IR;
+}
+
+// Every state of the machine for a remote client's keys, tablet and relay alike. Where the
+// guest's playback is what the keys drive (a guest's song, public play, the filler) a key command
+// presses its key and a microphone step takes its level. Wherever a mode holds playback (the TV
+// setup and its password page, the touch setup, the TV USB media mode and browser, the disc, work
+// that holds the main loop) every command that acts on the machine as a key does is answered, a
+// key command with the state as it stays, and carries out nothing: no key, no level, no banner,
+// no download pause; a phone's key presses nothing. Orders and the other requests are served as
+// ever.
+TEST_F(PalmService, ARemoteClientsKeysActOnlyWhereTheGuestsPlaybackIsWhatTheKeysDrive) {
+    ManualClock clock(1000);
+    struct State {
+        const char* name;
+        signed char setup;
+        int touch_setup;
+        unsigned char usb;
+        char disc;
+        bool held;
+        int public_play, filler;
+        bool acts;
+    } states[] = {
+        {"a guest's song", 0, 0, 0, 0, false, 0, 0, true},
+        {"public play", 0, 0, 0, 0, false, 1, 1, true},
+        {"the filler", 0, 0, 0, 0, false, 0, 1, true},
+        {"the TV setup's password page", 1, 0, 0, 0, false, 1, 1, false},
+        {"the TV setup", 2, 0, 0, 0, false, 0, 0, false},
+        {"the touch setup", 0, 1, 0, 0, false, 1, 1, false},
+        {"the TV USB media mode", 0, 0, 1, 0, false, 0, 0, false},
+        {"the TV USB media mode's pictures", 0, 0, 2, 0, false, 0, 0, false},
+        {"the TV USB browser", 0, 0, 255, 0, false, 0, 0, false},
+        {"the disc", 0, 0, 0, 1, false, 0, 0, false},
+        {"work that holds the main loop", 0, 0, 0, 0, true, 0, 0, false},
+    };
+    // Every command that acts on the machine as a key does.
+    std::vector<uint8_t> acting = {2, 3, 4, 5, 6, 11, 20, 24, 25, 27, 32, 33, 34, 35, 36, 38, 76, 89, 103, 104, 105, 128, 129, 134, 135, 136, 138, 139};
+    for (uint8_t cmd = 106; cmd <= 115; cmd++) acting.push_back(cmd);
+    for (uint8_t cmd = 48; cmd <= 53; cmd++) acting.push_back(cmd);
+    const struct {
+        uint8_t cmd, key;
+    } relay_keys[] = {{0x02, 2}, {0x03, 3}, {0x18, 24}, {0x19, 25}, {0x1B, 27}, {0x4C, 98}, {0x59, 89}};
+    g_paused_flag = true;
+    MuteFlag = 0;
+    g_audio_flag = 2;
+    g_basic_setting.peripheral_device = '1';  // no control box: its pitch commands press keys
+    for (const State& st : states) {
+        SCOPED_TRACE(st.name);
+        ring(st.filler ? std::vector<int>{} : std::vector<int>{5});
+        F9_Flag = (char)st.filler;
+        Multi_PublicPlayFlag = (char)st.public_play;
+        g_SetupFlag = st.setup;
+        vga_setup_flag = st.touch_setup;
+        g_USB_Mode = st.usb;
+        g_DVD_Mode = st.disc;
+        std::unique_ptr<HeldMainLoop> work;
+        if (st.held) work = std::make_unique<HeldMainLoop>();
+        if (st.acts) {
+            for (const KeyCase& k : key_cases()) {
+                Box_IR = 0;
+                ask(k.cmd);
+                EXPECT_EQ(Box_IR, k.key) << "command " << (int)k.cmd;
+            }
+            Mic1_Value = 4;
+            ask(106);
+            EXPECT_EQ(Mic1_Value, 5);
+            for (const auto& k : relay_keys) EXPECT_EQ(relay_key(k.cmd), k.key) << "relay key " << (int)k.cmd;
+        } else {
+            CaptureFd log(2);
+            for (uint8_t cmd : acting) {
+                Box_IR = 0;
+                Mic1_Value = Treble_Effect_Value = Bass_Effect_Value = Surroud_Effect_Value = Delay_Effect_Value = 4;
+                Ftp_Pause_Start_Flag = 0;
+                memcpy(CAPTCHA_str, "13579", 6);
+                g_org_volume = 50;
+                fills();
+                const Bytes reply = exchange(PeerTablet::frame(cmd, {1}));
+                EXPECT_EQ(reply, unacted_reply(cmd)) << "command " << (int)cmd;
+                EXPECT_EQ(Box_IR, 0) << "command " << (int)cmd;
+                for (int level : {Mic1_Value, Treble_Effect_Value, Bass_Effect_Value, Surroud_Effect_Value, Delay_Effect_Value})
+                    EXPECT_EQ(level, 4) << "command " << (int)cmd;
+                EXPECT_EQ(Ftp_Pause_Start_Flag, 0) << "command " << (int)cmd;
+                EXPECT_EQ(std::string(CAPTCHA_str), "13579") << "command " << (int)cmd;
+                EXPECT_TRUE(fills().empty()) << "command " << (int)cmd << " drew on the TV";
+            }
+            for (const auto& k : relay_keys) EXPECT_EQ(relay_key(k.cmd), 0) << "relay key " << (int)k.cmd;
+            const std::string said = log.finish();
+            EXPECT_EQ(occurrences(said, "answered and not carried out"), acting.size()) << said;
+            EXPECT_EQ(occurrences(said, "WeChat key"), std::size(relay_keys)) << said;
+        }
+        // Orders and the other requests are not the gate's.
+        EXPECT_EQ(ask(242, cat({1}, text(number(7)))), (Bytes{0x05, 0x00, 0x8B, 0xF7, 0x00}));
+        EXPECT_EQ(ask(241).size(), 13u);
+        work.reset();
+        g_SetupFlag = 0;
+        vga_setup_flag = 0;
+        g_USB_Mode = 0;
+        g_DVD_Mode = 0;
+        F9_Flag = 0;
+        Multi_PublicPlayFlag = 0;
+        palm_order_start();
+    }
+    g_paused_flag = false;
+    g_audio_flag = 1;
+    g_basic_setting.peripheral_device = 0;
 }
 
 TEST_F(PalmService, ReplyCodesOfTheOddCommands) {

@@ -1,18 +1,26 @@
 // The tablet's microphone steps through the front panel and its commands through the key box,
 // with their banners on the TV.
 #include <arpa/inet.h>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "core/serial/key_box.h"
 #include "net/tablet/palm.h"
+#include "net/tablet/palm_parts.h"
 #include "platform/peers/peer_tablet.h"
 #include "platform/display/plat_png.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_random.h"
+#include "support/serial_links.h"
 #include "support/sound_rig.h"
 #include "support/test_pictures.h"
 #include "support/tv_fonts.h"
 #include "tv_ui/osd_font.h"
+#include "tv_ui/remote/proc_ir_keys.h"
 #include "tv_ui/tv_menu.h"
 
 namespace {
@@ -119,6 +127,89 @@ TEST_F(PalmSound, BannersOnTheTv) {
     EXPECT_EQ(banner_corner(), GREEN);
     plat_random_fix(nullptr, 0);
     Close_FNT();
+}
+
+// The tablet's microphone steps and its lights off while another thread writes its own commands
+// to the same port (the remote's volume, a learned amplifier code), on the real clock: every
+// command of both reaches the front panel or the key box whole, none inside another.
+TEST(PalmWholeCommands, AnotherWritersCommandNeverLandsInsideATabletsCommand) {
+    SerialLinks links(false);
+    Create_Surface();
+    memset(&g_basic_setting, 0, sizeof g_basic_setting);
+    constexpr int ROUNDS = 12;
+    const unsigned char code[4] = {0x11, 0xD8, 0x33, 0x44};
+    const Bytes volume = {0x81, (uint8_t)BBEVolumeTable[50 / 5]}, lights_off = {0xD8, 0x05};
+    const Bytes learned = {0xD6, code[0], code[1], code[2], code[3]};
+    // The link's bytes cut into the commands they must be: the tablet's and the other's.
+    const auto cut = [](const Bytes& got, const std::function<size_t(uint8_t)>& length) {
+        std::vector<Bytes> commands;
+        for (size_t at = 0; at < got.size();) {
+            const size_t n = std::min(length(got[at]), got.size() - at);
+            commands.emplace_back(got.begin() + (long)at, got.begin() + (long)(at + n));
+            at += n;
+        }
+        return commands;
+    };
+    struct Case {
+        const char* name;
+        PeerPanel::Link link;
+        size_t tablet_bytes, other_bytes;
+        std::function<void()> other;      // one whole command of the other writer
+        std::function<void(int)> tablet;  // round i of the tablet's
+        std::function<bool(const Bytes&)> tablets;  // a command is the tablet's
+        std::function<size_t(uint8_t)> length;      // a command's length by its lead
+    } cases[] = {
+        {"microphone steps beside the volume", PeerPanel::FrontPanel, 2, volume.size(), [] { proc_ir_send_volume(50); },
+         [&](int i) {
+             // A step leaves its pair due while the controller had one within 100 ms: the service's
+             // passes send it once the controller is free.
+             Mic1_Value = 4 + i % 2;
+             command(i % 2 == 0 ? 106 : 107);
+             EXPECT_TRUE(peer_wait_until(
+                 [&] {
+                     palm_effect_send_due();
+                     const Bytes got = links.peer.received(PeerPanel::FrontPanel);
+                     return std::count(got.begin(), got.end(), 0xAE) > i;  // no byte of the volume's is 0xAE
+                 },
+                 5000));
+         },
+         [](const Bytes& c) { return c.size() == 2 && c[0] == 0xAE && (c[1] == 0xE3 || c[1] == 0xE4); },
+         [](uint8_t) { return (size_t)2; }},
+        {"lights off beside a learned code", PeerPanel::KeyBox, lights_off.size(), learned.size(),
+         [&] { key_box_send_code(code); }, [](int) { command(38); },
+         [&](const Bytes& c) { return c == lights_off; },
+         [](uint8_t lead) { return lead == 0xD8 ? (size_t)2 : (size_t)5; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        links.peer.clear_received();
+        std::atomic<bool> done{false};
+        std::atomic<int> others{0};
+        std::thread other([&] {
+            while (!done) {
+                c.other();
+                others++;
+                plat_real_sleep_ms(2);  // a writer between its commands: the tablet's get their turn
+            }
+        });
+        for (int i = 0; i < ROUNDS; i++) c.tablet(i);
+        done = true;
+        other.join();
+        ASSERT_TRUE(links.peer.wait_for_received(c.link, ROUNDS * c.tablet_bytes + (size_t)others * c.other_bytes, 5000));
+        int tablets = 0, broken = 0;
+        for (const Bytes& command : cut(links.peer.received(c.link), c.length)) {
+            if (c.tablets(command)) {
+                tablets++;
+            } else if (command != (c.link == PeerPanel::FrontPanel ? volume : learned)) {
+                broken++;
+            }
+        }
+        EXPECT_EQ(tablets, ROUNDS);
+        EXPECT_EQ(broken, 0) << "of " << others << " commands of the other writer";
+    }
+    NEXUS_Surface_Destroy(TV_original_OSD);
+    TV_original_OSD = nullptr;
+    close_bringup();
 }
 
 TEST(PalmBox, PitchGoesThroughTheBoxWhenItAnswers) {

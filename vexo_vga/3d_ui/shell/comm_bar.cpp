@@ -127,10 +127,7 @@ void vga_3th_slider_release(int x) {
     const int target = level / 5;
     while (step != target) {
         step += step < target ? 1 : -1;
-        Vexo_Uart_Sequence hold(2);
-        Write_COM2(0x81);
-        BKNI_Sleep(2);
-        Write_COM2(BBEVolumeTable[step]);
+        vexo_pic_pair(0x81, BBEVolumeTable[step]);
     }
     vga_3th_comm_vol(0);
     g_ir_key_received = 2;  // the player applies its output volume again

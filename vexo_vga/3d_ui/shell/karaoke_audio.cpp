@@ -79,23 +79,24 @@ void write_value(int code, int v) {
 // The command and its value byte(s), held whole on the port.
 void send_value(int code, int v, int before) {
     const Control& c = control_of(code);
-    Vexo_Uart_Sequence hold(2);
-    Write_COM2(c.command);
-    BKNI_Sleep(10);
+    // Each byte as Write_COM2 sends it (5 ms after it) and the pause the controller needs.
+    constexpr unsigned BYTE_US = 5000;
+    UartByte run[4] = {{c.command, BYTE_US + 10000}};
+    size_t n = 1;
     if (code <= 1) {
-        Write_COM2(BBEVolumeTable[v / 5]);
+        run[n++] = {(unsigned char)BBEVolumeTable[v / 5], BYTE_US};
     } else if (code <= 5) {
-        Write_COM2(bbe_level_code(v));
+        run[n++] = {bbe_level_code(v), BYTE_US};
     } else {
-        Write_COM2(c.table[v]);
+        run[n++] = {(unsigned char)c.table[v], BYTE_US};
         if (code <= 10 && (v == 0 || before == 0)) {
-            BKNI_Sleep(100);
-            Write_COM2(MIC_SWITCH);
-            BKNI_Sleep(10);
-            Write_COM2(v == 0 ? MIC_OFF : MIC_ON);
+            run[n - 1].pause_us += 100000;
+            run[n++] = {MIC_SWITCH, BYTE_US + 10000};
+            run[n++] = {(unsigned char)(v == 0 ? MIC_OFF : MIC_ON), BYTE_US};
         }
-        BKNI_Sleep(10);
+        run[n - 1].pause_us += 10000;
     }
+    vexo_uart_command(UART_PORT_FRONT_PANEL, std::span<const UartByte>(run, n));
 }
 
 void show_music_banner(int code, int v) {

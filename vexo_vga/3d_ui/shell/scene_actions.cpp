@@ -6,6 +6,7 @@
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
+#include "core/serial/key_box.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "platform/host/bkni.h"
@@ -119,14 +120,10 @@ void VGA_3tg_ChangJing_ShowTVPS(int type) {
 void VGA_3th_ChangJing_Light(int index) {
     if (index < 0 || index > 4) return;
     if (index <= 3) remove_light_file();
-    Write_COM3(0xD8);
-    BKNI_Delay(100);
-    if (index <= 3) {
-        Write_COM3((unsigned)index);
-    } else {
-        const int mode = g_Play_List[g_cur_point % PLAY_LIST_ROWS].Reserved[1] - '0';
-        if (mode >= 0 && mode <= 3) Write_COM3((unsigned)mode);
-    }
+    // Automatic: the playing song's own mode. A song without one sends nothing, not a lone 0xD8,
+    // which would make the next byte the box gets its mode.
+    const int mode = index <= 3 ? index : g_Play_List[g_cur_point % PLAY_LIST_ROWS].Reserved[1] - '0';
+    if (mode >= 0 && mode <= 3) key_box_light((unsigned)mode);
     MTClean_tv_screen_job_ec(JOBFlagEC);
     BKNI_Delay(100);
     TV_FillSurface(470, 110, index <= 3 ? 154 : 138, 38, GREEN);
@@ -140,10 +137,7 @@ void VGA_3th_ChangJing_closelight(void) {
         vga_copy(&g_changjing_base.surface, 100, 15, &g_surface_tbuf, p.x + 100, p.y + 15, 300, 24);
         update_disp(p.x + 100, p.y + 15, 300, 24);
     }
-    Write_COM3(0xD8);
-    BKNI_Delay(100);
-    Write_COM3(5);
-    BKNI_Delay(100);
+    key_box_light(5);  // off
 }
 
 void VGA_3th_ChangJing_deal(int index) {

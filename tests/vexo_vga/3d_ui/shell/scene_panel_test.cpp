@@ -81,7 +81,7 @@ TEST_F(ScenePanel, LightModesGoToTheKeyBoxAndShowTheirNameOnTheTv) {
         {4, ' ', {0xD8, 0}, true, false},
         {7, ' ', {0xD8, 3}, true, false},
         {8, '2', {0xD8, 2}, true, true},
-        {8, ' ', {0xD8}, true, true},
+        {8, ' ', {}, true, true},  // no mode of the song's: nothing, not a lead whose mode the next byte would be
         {9, ' ', {0xD8, 5}, false, true},
     };
     open();
