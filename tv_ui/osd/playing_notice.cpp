@@ -166,6 +166,7 @@ void show_posted(void) {
         std::lock_guard<std::mutex> lock(g_posted_mutex);
         memcpy(g_why, g_posted_why, sizeof g_why);
     }
+    DPRINTF(1, "TV notice: %s / %s", title, g_why);
     show_notice_locked(title, false);
 }
 }  // namespace

@@ -26,6 +26,7 @@
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_osd.h"
+#include "vexo_vga/3d_ui/queue/favourites.h"
 #include "vexo_vga/3d_ui/queue/song_delete.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
@@ -168,6 +169,8 @@ void del_thread_run(void) {
     for (size_t i = 0; i < left.size(); i++) g_Del_List[i] = left[i];
     VgaSongDelCount = (uint16_t)left.size();
     g_del_outcome = said;
+    // Songs still listed are deleted by another press of the button, after the password again.
+    if (VgaSongDelCount > 0) vol_passwd_flag = false;
     DPRINTF(1, "3-D deletion: %d deleted, %d kept by a failed write, %d still playing", said.deleted, said.kept,
             said.playing);
     Delete_Refresh_Flag = true;
