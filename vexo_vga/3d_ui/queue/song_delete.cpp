@@ -38,6 +38,8 @@ constexpr int TIP_DELETE_FULL = 25, TIP_DELETE_LISTED = 26, TIP_DELETE_NOTHING =
 constexpr int kDeleteBar = 12;
 
 ORDER_Del& O() { return order_del; }
+// The list changed: what the last deletion did is no longer the panel's word.
+void outcome_forget() { g_del_outcome = DeleteOutcome{}; }
 bool panel_open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Del_Order_Proc; }
 
 // The swipe over the list: running from its press to the next release.
@@ -208,9 +210,6 @@ void outcome_note() {
     }
     if (n > 0) update_disp(l.x, l.y, l.w, l.h);
 }
-
-// The list changed: what the last deletion did is no longer the panel's word.
-void outcome_forget() { g_del_outcome = DeleteOutcome{}; }
 
 bool drift_turn(int x, int y, int* xmode) {
     const Rect l = list_rect();

@@ -2,6 +2,7 @@
 // press outside, the page indicator's width, the deletion after the password (last to first,
 // the playing song skipped first, a player that never leaves it) and the TV banner; with
 // pictures to look at.
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -298,7 +299,9 @@ TEST_F(Deletion, APlayerThatNeverLeavesTheSongSkipsIt) {
     EXPECT_TRUE(root.exists(media(list[0])));  // skipped, not deleted
     EXPECT_TRUE(in_catalogue(list[0]));
     EXPECT_FALSE(root.exists(media(list[1])));
-    EXPECT_EQ(VgaSongDelCount, 0);
+    // It stays listed, for another press once it no longer plays.
+    ASSERT_EQ(VgaSongDelCount, 1);
+    EXPECT_EQ(std::string(g_Del_List[0].SongNo, 8), std::string(list[0].SongNo, 8));
     g_ir_key_received = 0;
 }
 
@@ -337,7 +340,9 @@ TEST_F(Deletion, WhatItDidIsSaidOnThePanelAndSongsNotDeletedStayListed) {
         EXPECT_EQ(g_del_outcome.deleted, c.said.deleted);
         EXPECT_EQ(g_del_outcome.kept, c.said.kept);
         EXPECT_EQ(g_del_outcome.playing, c.said.playing);
-        if (c.said.kept > 0) EXPECT_EQ(g_del_outcome.kept_result, c.said.kept_result);
+        if (c.said.kept > 0) {
+            EXPECT_EQ(g_del_outcome.kept_result, c.said.kept_result);
+        }
         for (int i = 0; i < c.listed; i++)
             EXPECT_EQ(std::string(g_Del_List[i].SongNo, 8), std::string(list[(size_t)i].SongNo, 8)) << i;
         EXPECT_EQ(vol_passwd_flag, c.listed == 0);
@@ -345,7 +350,9 @@ TEST_F(Deletion, WhatItDidIsSaidOnThePanelAndSongsNotDeletedStayListed) {
         for (int lang = 0; lang < 3; lang++) {
             g_Language_Index = lang;
             VGA_3th_Del_List_Show(0);
-            snapshot((std::string("delete_panel_said_") + c.what + "_" + languages[lang] + ".png").c_str());
+            std::string name = std::string("delete_panel_said_") + c.what + "_" + languages[lang] + ".png";
+            std::replace(name.begin(), name.end(), ' ', '_');
+            snapshot(name.c_str());
         }
         g_Language_Index = 0;
         // Dropping a song listed, or closing the panel, ends the word.
