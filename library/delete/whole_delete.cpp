@@ -464,6 +464,11 @@ void songs_kept_count_text(char* out, size_t size, int songs, int result) {
              songs);
 }
 
+void songs_delete_room_keep(void) {
+    DeletionTurn turn(g_deletion_lock);
+    room_keep();
+}
+
 void songs_delete_recover(void) {
     const std::vector<std::string> given = journal_numbers();
     const bool journal = plat_exists(JOURNAL);
@@ -485,14 +490,10 @@ void songs_delete_recover(void) {
         snprintf(dir, sizeof dir, "/mnt/net%d/vod_tolm", d);
         safe_file_clear_stale(dir);
     }
-    if (!journal) {
-        room_keep();
-        return;
-    }
+    if (!journal) return;
     const std::vector<Number> numbers = sorted_numbers(given);
     if (numbers.empty()) {
         end_journal();  // names no song
-        room_keep();
         return;
     }
     DPRINTF(1, "song deletion cut short at the last run: finishing it for %zu song(s)", numbers.size());

@@ -25,7 +25,7 @@ using SongRecordDropped = std::function<void(const char* record, size_t size)>;
 // media files (every file of the song's name, whatever its suffix) leave every drive. The copies
 // are all on the disk, and a journal naming the songs written, before any list changes; a failure
 // before that leaves every list and file as it was. On a disk without room for them the room kept
-// aside (songs_delete_recover) is given up first. The songs of a journal still there (an
+// aside (songs_delete_room_keep) is given up first. The songs of a journal still there (an
 // unfinished deletion) are deleted with these. dropped, when given, hears every song-list record
 // taken out once the lists are in place.
 [[nodiscard]] int songs_delete_whole(const std::vector<std::string>& numbers, const SongRecordDropped& dropped = nullptr);
@@ -47,7 +47,10 @@ const char* songs_kept_text(int result);
 void songs_kept_count_text(char* out, size_t size, int songs, int result);
 // Start-up, before the lists are read: removes what a kill left of the lists' new copies on every
 // drive, and finishes a deletion a power cut stopped once its journal was down (kept for the next
-// start when it cannot be finished now), then keeps room aside on each drive that holds lists for
-// the copies of a later deletion. A deletion it finished or kept is said on the TV once the main
-// loop runs. Main thread, before other threads write the lists.
+// start when it cannot be finished now). A deletion it finished or kept is said on the TV once
+// the main loop runs. Main thread, before other threads write the lists.
 void songs_delete_recover(void);
+// Start-up, once the drives are counted: keeps room aside on each drive that holds song lists for
+// the new copies of a later deletion's lists (made when it is missing or smaller than the lists
+// now need, and there is room for it). Main thread.
+void songs_delete_room_keep(void);

@@ -323,7 +323,9 @@ TEST_P(PowerCutDuringAFullDiskDelete, LeavesEverySongWholeAndTheRoomKeptAgain) {
                  g_full_disk_bytes = data_disk_bytes(root);
              },
              {"--disk-space", "/mnt/net1:0:120"});
-    ASSERT_TRUE(m.idle());
+    // Not a new machine: it posts no key of its own.
+    ASSERT_TRUE(m.made && m.peer.ready());
+    ASSERT_TRUE(m.kvod.wait_for_log(kTvIdle, 90000) && m.kvod.wait_for_log("enter main loop", 30000)) << m.kvod.err();
     const std::vector<std::string> all = numbers_of(m.root.read(kList8));
     ASSERT_GE(all.size(), (size_t)kBatch);
     const std::vector<std::string> songs(all.begin(), all.begin() + kBatch);

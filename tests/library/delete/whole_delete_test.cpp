@@ -243,7 +243,7 @@ TEST_F(WholeDelete, OnAFullDiskTheRoomKeptAsideLetsTheDeletionFreeItsSongs) {
         SetUp();
         for (int d = 1; d <= 2; d++) fs::remove(root.host(dir_of(d) + kRoom));
         if (c.room_kept) {
-            songs_delete_recover();  // the start
+            songs_delete_room_keep();  // the start
             for (int d = 1; d <= 2; d++) ASSERT_GE(room_bytes(d), 1u << 20) << d;
         }
         const std::vector<std::string> before = contents();
@@ -267,7 +267,7 @@ TEST_F(WholeDelete, OnAFullDiskTheRoomKeptAsideLetsTheDeletionFreeItsSongs) {
 // The room's bytes are the drive's: given up, they are free for the copies and no more; made
 // again once the songs' files freed theirs.
 TEST_F(WholeDelete, TheRoomKeptAsideIsSpentAndMadeAgainAsADiskWould) {
-    songs_delete_recover();
+    songs_delete_room_keep();
     const unsigned long long room = room_bytes(1);
     ASSERT_GE(room, 1u << 20);
     struct statfs st;
@@ -293,7 +293,7 @@ TEST_F(WholeDelete, APowerCutAtEachStepOnAFullDiskIsFinishedOrUndoneByTheNextSta
     for (int step = 1; step <= 4; step++) {
         SCOPED_TRACE(testing::Message() << "cut at replacement " << step);
         SetUp();
-        songs_delete_recover();  // the room kept at start
+        songs_delete_room_keep();  // the room kept at start
         const unsigned long long used1 = drive_bytes(1), used2 = drive_bytes(2);
         const std::vector<std::string> before = contents();
         cut_at = step;
