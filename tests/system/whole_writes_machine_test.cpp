@@ -5,6 +5,7 @@
 // every listed song with its record and its file, or without both, once the next start has
 // finished it.
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -295,6 +296,18 @@ struct FullDiskCut {
     bool (*seen)(const TestRoot&, const std::vector<SongState>&);
 };
 
+// The demo's songs share one clip under many names, so deleting one frees nothing; the batch's
+// songs get media files of their own, as a machine's songs have, whose bytes their deletion frees.
+void own_media(const TestRoot& root) {
+    const std::vector<std::string> songs = numbers_of(root.read(kList8));
+    const auto files = media_by_number(root);
+    for (int i = 0; i < kBatch && i < (int)songs.size(); i++)
+        for (const std::string& f : files.at(songs[(size_t)i])) {
+            fs::remove(f);
+            std::ofstream(f, std::ios::binary) << std::string(64 * 1024, 'm');
+        }
+}
+
 bool room_being_made(const TestRoot& root) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(root.host("/mnt/vod_tolm"), ec))
@@ -319,6 +332,7 @@ TEST_P(PowerCutDuringAFullDiskDelete, LeavesEverySongWholeAndTheRoomKeptAgain) {
     TvDemo m(false, "fnt32chs.txt fnt48chs.txt",
              [](const TestRoot& root) {
                  stick_with_delete_list(root);
+                 own_media(root);
                  first_start(root);
                  g_full_disk_bytes = data_disk_bytes(root);
              },
