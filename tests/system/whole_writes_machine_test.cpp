@@ -355,7 +355,8 @@ TEST_P(PowerCutDuringAFullDiskDelete, LeavesEverySongWholeAndTheRoomKeptAgain) {
         << "the point was never seen\n" << m.kvod.err();
     const bool journal_down = m.root.exists(kJournal);
     const unsigned long long held = data_disk_bytes(m.root);
-    const unsigned long long free_kib = (g_full_disk_bytes - std::min(g_full_disk_bytes, held)) / 1024;
+    // In whole kibibytes, as a disk counts its space in whole blocks.
+    const unsigned long long free_kib = (g_full_disk_bytes - std::min(g_full_disk_bytes, held) + 1023) / 1024;
 
     KvodProcess again({"--root", m.root.dir(), "--snapshot-dir", "snaps", "--disk-space",
                        "/mnt/net1:" + std::to_string(free_kib) + "k:120"});
