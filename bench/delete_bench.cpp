@@ -143,6 +143,7 @@ void lay_two_drives() {
         put((dir + "NewAddSong.txt").c_str(), "");
         put((dir + "NewAddSong_8.txt").c_str(), r.chart);
     }
+    songs_delete_room_keep();  // as at start: the deletions timed find the room for their copies made
 }
 
 // The table as the list deletion leaves it: every song listed, MARKED of them deleted.

@@ -73,6 +73,7 @@ void Change_Message(void) {
     SWITCH(save_sucessmsg);
     SWITCH(setting_unsaved_msg);
     SWITCH(delete_unsaved_msg);
+    SWITCH(delete_recovered_msg);
     SWITCH(password_reset_msg);
     SWITCH(song_missing_msg);
     SWITCH(list_copy_why_msg);

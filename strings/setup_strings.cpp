@@ -50,11 +50,16 @@ StringSource<1> cpassword_reset_msg = {"已恢复默认密码"};
 StringSource<1> epassword_reset_msg = {"Password reset"};
 StringTable<1> password_reset_msg;
 
-StringSource<4> cdelete_unsaved_msg = {"硬盘空间不足，未删除", "写入失败，未删除", "%d 首未删除：硬盘空间不足",
-                                       "%d 首未删除：写入失败"};
-StringSource<4> edelete_unsaved_msg = {"Not deleted: disk full", "Not deleted: I/O error", "%d not deleted: disk full",
-                                       "%d not deleted: I/O error"};
-StringTable<4> delete_unsaved_msg;
+StringSource<6> cdelete_unsaved_msg = {"硬盘空间不足，未删除", "写入失败，未删除", "%d 首未删除：硬盘空间不足",
+                                       "%d 首未删除：写入失败", "写入失败：重启后删完", "%d 首写入失败：重启后删完"};
+StringSource<6> edelete_unsaved_msg = {"Not deleted: disk full", "Not deleted: I/O error", "%d not deleted: disk full",
+                                       "%d not deleted: I/O error", "I/O error: done at restart",
+                                       "%d: I/O error, done at restart"};
+StringTable<6> delete_unsaved_msg;
+StringSource<3> cdelete_recovered_msg = {"断电中断的删歌已完成", "%d 首歌曲已删除", "断电中断的删歌未完成"};
+StringSource<3> edelete_recovered_msg = {"Deletion cut by power off: done", "%d songs deleted",
+                                         "Deletion cut by power off: not done"};
+StringTable<3> delete_recovered_msg;
 
 StringSource<2> csong_missing_msg = {"歌曲文件不存在，暂不能播放", "%d首歌曲没有文件"};
 StringSource<2> esong_missing_msg = {"Song file missing: can't play now", "Songs without a file: %d"};

@@ -84,6 +84,17 @@ const char* const VGA_3th_other_string[29][3] = {
     {"满9首歌曲才可精简", "滿9首歌曲才可精簡", "Summary needs 9 songs"},
 };
 
+// The deletion panel's word on what its last deletion did: 0 songs deleted; songs kept by 1 a full
+// disk, 2 another failed write, 3 a list not replaced once their files went (the next start
+// finishes them); 4 songs left because they still played.
+const char* const del_outcome_string[5][3] = {
+    {"已删除 %d 首", "已刪除 %d 首", "%d deleted"},
+    {"%d 首未删除：硬盘空间不足", "%d 首未刪除：硬碟空間不足", "%d not deleted: disk full"},
+    {"%d 首未删除：写入失败", "%d 首未刪除：寫入失敗", "%d not deleted: I/O error"},
+    {"%d 首写入失败：重启后删完", "%d 首寫入失敗：重啟後刪完", "%d: I/O error, done at restart"},
+    {"%d 首正在播放，未删除", "%d 首正在播放，未刪除", "%d playing: not deleted"},
+};
+
 // A song tile's language, by the song's Language code '1' to '9', 'A', 'B' (rows 0 to 10; the
 // first three as the song page's tabs name them), any other code row 11.
 const char* const song_language_string[12][3] = {

@@ -159,6 +159,7 @@ void vexo_startup(void) {
     ReadVGACoordinate();
     Get_MountCount(0);
     batch_clear_stale_temps(g_MountCount);  // no copy runs yet: every temporary is a leftover
+    songs_delete_room_keep();  // a deletion on a full disk later has room for its lists' copies
     RTC_Boot_Setting_Check();
     vexo_shutdown_point();
     GetKernelVersion(KernelVersion, sizeof KernelVersion);

@@ -23,4 +23,4 @@ void delete_song_history(const char* record, size_t size);
 // first eight), the list replaced whole. Every dropped record is also appended to dropped (when
 // not null) with its last two bytes made CR LF. 0, or -1 when the list was left as it was.
 // Callers hold g_deletion_lock.
-int delete_sorted_from_list(const char* path, const SONGDATA* song_data, int song_count, int size, FILE* dropped);
+[[nodiscard]] int delete_sorted_from_list(const char* path, const SONGDATA* song_data, int song_count, int size, FILE* dropped);

@@ -8,6 +8,7 @@
 
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
 #include "library/delete/delete_files.h"
 #include "library/delete_tool.h"
 
@@ -24,17 +25,25 @@ int delete_sorted_from_list(const char* path, const SONGDATA* song_data, int son
     return list_delete_numbers(path, (size_t)size, numbers, dropped != nullptr ? SongRecordDropped(keep_dropped) : nullptr);
 }
 
+namespace {
+// These return nothing: a list left as it was is said here (the failed write itself is the
+// writer's error line).
+void sorted_or_said(const char* path, int result) {
+    if (result != 0) DPRINTF(1, "%s left as it was: its songs not removed", path);
+}
+}  // namespace
+
 void delete_txt_5_song_in_sorted_data(char* path, SONGDATA* song_data, int song_count) {
     DeletionTurn turn(g_deletion_lock);
-    delete_sorted_from_list(path, song_data, song_count, (int)sizeof(SONGDATA_5), nullptr);
+    sorted_or_said(path, delete_sorted_from_list(path, song_data, song_count, (int)sizeof(SONGDATA_5), nullptr));
 }
 
 void delete_txt_mediam_song_in_sorted_data(char* path, SONGDATA* song_data, int song_count) {
     DeletionTurn turn(g_deletion_lock);
-    delete_sorted_from_list(path, song_data, song_count, (int)sizeof(SONGDATA), nullptr);
+    sorted_or_said(path, delete_sorted_from_list(path, song_data, song_count, (int)sizeof(SONGDATA), nullptr));
 }
 
 void delete_txt_8_song_in_sorted_data(char* path, SONGDATA* song_data, int song_count) {
     DeletionTurn turn(g_deletion_lock);
-    delete_sorted_from_list(path, song_data, song_count, (int)sizeof(SONGDATA_8), nullptr);
+    sorted_or_said(path, delete_sorted_from_list(path, song_data, song_count, (int)sizeof(SONGDATA_8), nullptr));
 }

@@ -3,6 +3,9 @@
 // songs go down, then the copies take their names and the media files go, and the journal with
 // them. A failure before the journal changes nothing; a power cut after it is finished by the
 // next start (songs_delete_recover). So a song keeps its records and its files, or loses both.
+// The copies need room, and a full disk is when songs are deleted to free some: each drive whose
+// lists a deletion rewrites keeps room for them aside in a file of its own, made at start, given
+// up when a deletion finds no room and made again once the songs' files have freed theirs.
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -21,11 +24,14 @@
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
 #include "strings/setting_unsaved_strings.h"
+#include "tv_ui/osd/banners.h"
 #include "strings/vexo_all_strings.h"
 #include "vexo_vga/vga_pages.h"
 
 namespace {
 constexpr const char* JOURNAL = "/mnt/vod_tolm/song_delete_journal.txt";
+// The room kept aside in each drive's list folder (drive 1's is the data folder).
+constexpr const char* ROOM_NAME = "song_delete_room.dat";
 constexpr size_t BLOCK_RECORDS = 2048;
 // Less than this free where a write failed counts as a full disk (as for the settings files).
 constexpr unsigned long long FULL_BELOW_BYTES = 64 * 1024;
@@ -183,13 +189,13 @@ bool copy_lists(const std::vector<Number>& numbers, std::vector<ListCopy>& copie
 }
 
 // The copies take their names; each song list's old copy stays under its "1.txt" name. A rename
-// that fails is said; the journal, still there, has the next start finish it.
-bool put_copies_in_place(std::vector<ListCopy>& copies) {
+// that fails is said; the journal, still there, has the next deletion or start finish it.
+[[nodiscard]] bool put_copies_in_place(std::vector<ListCopy>& copies) {
     bool all = true;
     for (ListCopy& copy : copies) {
         if (copy.song_list) keep_previous_list(copy.path.c_str());
         if (copy.out->commit() != 0) {
-            DPRINTF(2, "%s not replaced: the start will finish the deletion", copy.path.c_str());
+            DPRINTF(2, "%s not replaced: the next deletion or start finishes the deletion", copy.path.c_str());
             all = false;
         }
     }
@@ -206,7 +212,9 @@ void remove_media(const std::vector<Number>& numbers) {
         // Every file of the song's name on each drive, whatever its suffix and case.
         for (int d = 1; d <= drives; d++) {
             char base[SONG_PATH_MAX];
-            if (get_song_path_by_no(d, no, base) == 0 && delete_match_file(base) == 0) safe_file_sync_dir_of(base);
+            if (get_song_path_by_no(d, no, base) != 0 || delete_match_file(base) != 0) continue;
+            // The names' removal reaches the disk before the journal that asked for it goes.
+            if (safe_file_sync_dir_of(base) != 0) DPRINTF(1, "the folder of %s not flushed", base);
         }
     }
 }
@@ -228,19 +236,43 @@ std::vector<Number> sorted_numbers(const std::vector<std::string>& given) {
     return numbers;
 }
 
-bool write_journal(const std::vector<Number>& numbers, Failure& failure) {
+std::string journal_text(const std::vector<Number>& numbers) {
     std::string text;
     for (const Number& n : numbers) text.append(n.data(), 8).append("\r\n");
+    return text;
+}
+
+// The songs of a journal still there: a deletion a list's failed rename left unfinished.
+std::vector<std::string> journal_numbers(void) {
+    std::vector<std::string> given;
+    FILE* f = plat_fopen(JOURNAL, "rb");
+    if (f == nullptr) return given;
+    char line[16];
+    while (fgets(line, sizeof line, f) != nullptr)
+        if (song_no_legal(line, 8)) given.emplace_back(line, 8);
+    fclose(f);
+    return given;
+}
+
+// A journal that already names exactly these songs (the start finishing one) is left as it is.
+[[nodiscard]] bool write_journal(const std::vector<Number>& numbers, Failure& failure) {
+    const std::string text = journal_text(numbers);
+    if (safe_file_holds(JOURNAL, text.data(), text.size())) return true;
     errno = 0;
     plat_mkdir("/mnt/vod_tolm", 0777);  // the data folder, when a machine has none yet
-    if (safe_replace_file(JOURNAL, text.data(), text.size()) == SAFE_FILE_OK) return true;
-    failure = {JOURNAL, errno};
+    SafeFileWriter out(JOURNAL);
+    if (out.write(text.data(), text.size()) && out.commit() == 0) return true;
+    failure = {JOURNAL, out.error() != 0 ? out.error() : errno};
     return false;
 }
 
+// The journal goes once every list and file it names is done; one left behind only has the next
+// deletion or start do the same work again.
 void end_journal(void) {
-    plat_unlink(JOURNAL);
-    safe_file_sync_dir_of(JOURNAL);
+    if (plat_unlink(JOURNAL) != 0 && errno != ENOENT)
+        DPRINTF(1, "%s not removed: %s", JOURNAL, strerror(errno));
+    else if (safe_file_sync_dir_of(JOURNAL) != 0)
+        DPRINTF(1, "the removal of %s not flushed", JOURNAL);
 }
 
 // Hands each record the song lists lost to dropped (may be empty); the catalogue changed.
@@ -253,23 +285,125 @@ void tell_dropped(const std::vector<ListCopy>& copies, const SongRecordDropped& 
     g_song_change = 1;
 }
 
-// The lists, then the media, of songs the journal names. Callers hold g_deletion_lock.
-int delete_named(const std::vector<Number>& numbers, const SongRecordDropped& dropped) {
+// ---- The room kept aside for a deletion's copies ----
+
+void room_path(int drive, char* path, size_t n) { snprintf(path, n, "/mnt/net%d/vod_tolm/%s", drive, ROOM_NAME); }
+
+// What a file takes of its drive: its bytes in whole blocks.
+unsigned long long on_disk(const char* path) {
+    struct stat st;
+    if (plat_stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return ((unsigned long long)st.st_size + 4095) / 4096 * 4096;
+}
+
+// The room a deletion's copies may take on the drive: a new copy of each of its lists (never
+// larger than the list), and on drive 1 (the data folder) the charts' and a journal's, whole
+// mebibytes; 0 when the drive holds no list.
+unsigned long long room_needed(int drive) {
+    unsigned long long lists = 0;
+    char path[128];
+    for (const ListPlace& list : DRIVE_LISTS) {
+        snprintf(path, sizeof path, "/mnt/net%d/vod_tolm/%s", drive, list.name);
+        lists += on_disk(path);
+    }
+    if (lists == 0) return 0;
+    unsigned long long need = lists;
+    if (drive == 1) {
+        for (const char* chart : top_string_8) {
+            snprintf(path, sizeof path, "/mnt/vod_tolm/%s", chart);
+            need += on_disk(path);
+        }
+        need += on_disk(JOURNAL) + 64 * 1024;  // a journal, and one that grows by a later deletion's songs
+    }
+    constexpr unsigned long long MIB = 1ull << 20;
+    return (need + MIB - 1) / MIB * MIB;
+}
+
+// Makes the drive's room (as a whole file of zeros: it takes its blocks) when it is missing or
+// smaller than the lists now need; a drive without the space for it keeps what it had.
+void room_keep_on(int drive) {
+    const unsigned long long need = room_needed(drive);
+    char path[128];
+    room_path(drive, path, sizeof path);
+    struct stat st;
+    if (need == 0 || (plat_stat(path, &st) == 0 && (unsigned long long)st.st_size >= need)) return;
+    SafeFileCallerSays said_here;  // a full disk is said once below, not by the writer
+    SafeFileWriter out(path);
+    static const char zeros[64 * 1024] = {};
+    bool ok = out.file() != nullptr;
+    for (unsigned long long left = need; ok && left > 0; left -= std::min<unsigned long long>(left, sizeof zeros))
+        ok = out.write(zeros, (size_t)std::min<unsigned long long>(left, sizeof zeros));
+    if (ok && out.commit() == 0) {
+        DPRINTF(1, "%llu bytes kept aside on drive %d for the lists' copies of a deletion", need, drive);
+        return;
+    }
+    DPRINTF(1, "%s not made (%s): a deletion on a full drive %d finds no room for the lists' copies", path,
+            strerror(out.error()), drive);
+}
+
+void room_keep(void) {
+    for (int d = 1; d <= g_MountCount; d++) room_keep_on(d);
+}
+
+// The drive a list or the journal is on: drive 1 holds the data folder; 0 when not a drive's.
+int drive_of(const std::string& path) {
+    if (path.rfind("/mnt/vod_tolm/", 0) == 0) return 1;
+    int drive = 0;
+    return sscanf(path.c_str(), "/mnt/net%d/", &drive) == 1 ? drive : 0;
+}
+
+// Gives up the room kept on the drive; true when it was there.
+bool room_give_up(int drive) {
+    char path[128];
+    room_path(drive, path, sizeof path);
+    if (!plat_exists(path)) return false;
+    if (plat_unlink(path) != 0) {
+        DPRINTF(1, "%s not removed: %s", path, strerror(errno));
+        return false;
+    }
+    DPRINTF(1, "the room kept on drive %d given up for a deletion", drive);
+    return true;
+}
+
+// The copies of every list and the journal, all on the disk; a drive without room for them gives
+// up the room kept aside on it first, and they are made again in it.
+[[nodiscard]] bool make_ready(const std::vector<Number>& numbers, std::vector<ListCopy>& copies, Failure& failure) {
+    SafeFileCallerSays said_here;  // a failure is said once, by the caller
+    for (;;) {
+        copies.clear();  // the temporaries of a try that found no room go first
+        if (copy_lists(numbers, copies, failure) && write_journal(numbers, failure)) return true;
+        copies.clear();
+        if (!failure.no_room() || !room_give_up(drive_of(failure.path))) return false;
+    }
+}
+
+// The lists, then the media, of the songs, and of those a journal still there names. Callers
+// hold g_deletion_lock.
+[[nodiscard]] int delete_named(std::vector<Number> numbers, const SongRecordDropped& dropped) {
+    const std::vector<Number> pending = sorted_numbers(journal_numbers());
+    const size_t asked = numbers.size();
+    numbers.insert(numbers.end(), pending.begin(), pending.end());
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    if (numbers.size() > asked)
+        DPRINTF(1, "%zu song(s) of an unfinished deletion deleted with these", numbers.size() - asked);
     std::vector<ListCopy> copies;
     Failure failure;
-    if (!copy_lists(numbers, copies, failure) || !write_journal(numbers, failure)) {
-        copies.clear();  // their temporaries go; every list stays as it was
+    if (!make_ready(numbers, copies, failure)) {
         const bool full = failure.no_room();
         DPRINTF(2, "%zu song(s) not deleted: %s could not be written%s; every list and file left as it was",
                 numbers.size(), failure.path.c_str(), full ? " (disk full)" : "");
+        room_keep();  // room given up for nothing is still free
         return full ? SONGS_KEPT_NO_ROOM : SONGS_KEPT_WRITE_FAILED;
     }
     const bool placed = put_copies_in_place(copies);
     remove_media(numbers);
     if (placed) end_journal();
     tell_dropped(copies, dropped);
-    return SONGS_DELETED;
+    room_keep();
+    return placed ? SONGS_DELETED : SONGS_DELETE_UNFINISHED;
 }
+
 }  // namespace
 
 int songs_delete_whole(const std::vector<std::string>& given, const SongRecordDropped& dropped) {
@@ -322,18 +456,23 @@ void song_media_delete(const char* sno) {
 }
 
 const char* songs_kept_text(int result) {
-    return delete_unsaved_msg[result == SONGS_KEPT_NO_ROOM ? 0 : 1];
+    return delete_unsaved_msg[result == SONGS_KEPT_NO_ROOM ? 0 : result == SONGS_DELETE_UNFINISHED ? 4 : 1];
+}
+
+void songs_kept_count_text(char* out, size_t size, int songs, int result) {
+    snprintf(out, size, delete_unsaved_msg[result == SONGS_KEPT_NO_ROOM ? 2 : result == SONGS_DELETE_UNFINISHED ? 5 : 3],
+             songs);
+}
+
+void songs_delete_room_keep(void) {
+    DeletionTurn turn(g_deletion_lock);
+    room_keep();
 }
 
 void songs_delete_recover(void) {
-    std::vector<std::string> given;
-    FILE* f = plat_fopen(JOURNAL, "rb");
-    const bool journal = f != nullptr;
+    const std::vector<std::string> given = journal_numbers();
+    const bool journal = plat_exists(JOURNAL);
     if (journal) {
-        char line[16];
-        while (fgets(line, sizeof line, f) != nullptr)
-            if (song_no_legal(line, 8)) given.emplace_back(line, 8);
-        fclose(f);
         // The deletion reaches every drive: one still spinning up at power-on is waited for, as
         // the catalogue's first load waits.
         for (int waits = 0; waits < 2; waits++) {
@@ -343,7 +482,8 @@ void songs_delete_recover(void) {
             if (g_MountCount >= 2) break;
         }
     }
-    // What a kill left of the lists' new copies on every drive: none is being written yet.
+    // What a kill left of the lists' new copies (and of the room's) on every drive: none is
+    // being written yet.
     const int drives = g_MountCount;
     for (int d = 1; d <= drives; d++) {
         char dir[32];
@@ -352,11 +492,20 @@ void songs_delete_recover(void) {
     }
     if (!journal) return;
     const std::vector<Number> numbers = sorted_numbers(given);
-    DPRINTF(1, "song deletion cut short at the last run: finishing it for %zu song(s)", numbers.size());
-    DeletionTurn turn(g_deletion_lock);
-    if (numbers.empty() || delete_named(numbers, nullptr) == SONGS_DELETED) {
-        end_journal();
+    if (numbers.empty()) {
+        end_journal();  // names no song
         return;
     }
-    DPRINTF(2, "song deletion cut short at the last run not finished: %s kept for the next start", JOURNAL);
+    DPRINTF(1, "song deletion cut short at the last run: finishing it for %zu song(s)", numbers.size());
+    DeletionTurn turn(g_deletion_lock);
+    const int result = delete_named(numbers, nullptr);
+    if (result != SONGS_DELETED)
+        DPRINTF(2, "song deletion cut short at the last run not finished: %s kept for the next start", JOURNAL);
+    // Said once on the TV as well, when the main loop runs.
+    char why[64];
+    if (result == SONGS_DELETED)
+        snprintf(why, sizeof why, delete_recovered_msg[1], (int)numbers.size());
+    else
+        snprintf(why, sizeof why, "%s", songs_kept_text(result));
+    tv_notice_post(delete_recovered_msg[result == SONGS_DELETED ? 0 : 2], why);
 }

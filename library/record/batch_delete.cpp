@@ -203,7 +203,7 @@ void BatchDeleteSong_Analysis(char source_hdd) {
         const int absent = std::max(0, listed - batch_deleted_songs - batch_kept_songs);
         char text[96], kept[96];
         snprintf(text, sizeof text, DELSONG_MSG[3], batch_deleted_songs, absent);
-        snprintf(kept, sizeof kept, delete_unsaved_msg[batch_kept_result == SONGS_KEPT_NO_ROOM ? 2 : 3], batch_kept_songs);
+        songs_kept_count_text(kept, sizeof kept, batch_kept_songs, batch_kept_result);
         if (batch_kept_songs == 0)
             DPRINTF(1, "batch delete of %s ended: %d deleted, %d not in the library", path, batch_deleted_songs, absent);
         else

@@ -44,7 +44,8 @@ const char kUsage[] =
     "                       warnings and the ready line\n"
     "  --disk-space POINT:FREE_MB:TOTAL_MB\n"
     "                       the drive mounted at POINT (e.g. /mnt/net1) reports these sizes and\n"
-    "                       refuses writes past them, as a disk of that size would (repeatable)\n"
+    "                       refuses writes past them, as a disk of that size would; FREE_MB\n"
+    "                       ending in k is kibibytes (repeatable)\n"
     "  --read-speed POINT:KB_PER_S\n"
     "                       the drive mounted at POINT (e.g. /mnt/net2) reads KB_PER_S kilobytes\n"
     "                       a second, as a slow stick or disc would (repeatable)\n"
@@ -155,12 +156,14 @@ int plat_host_init(int argc, char** argv) {
         } else if (strcmp(a, "--disk-space") == 0) {
             const char* v = value();
             char point[64];
-            unsigned long long free_mb = 0, total_mb = 0;
+            unsigned long long free = 0, total_mb = 0;
             char tail = 0;
-            if (sscanf(v, "%63[^:]:%llu:%llu%c", point, &free_mb, &total_mb, &tail) != 3 || point[0] != '/' ||
-                free_mb > total_mb || total_mb > (1ull << 40))
+            // The free space in kibibytes ("k"), for a disk left as full as a test found it.
+            const bool kib = sscanf(v, "%63[^:]:%lluk:%llu%c", point, &free, &total_mb, &tail) == 3;
+            if ((!kib && sscanf(v, "%63[^:]:%llu:%llu%c", point, &free, &total_mb, &tail) != 3) || point[0] != '/' ||
+                total_mb > (1ull << 40) || (kib ? free > total_mb << 10 : free > total_mb))
                 bad("bad disk space", v);
-            plat_mount_set_space(point, free_mb << 20, total_mb << 20);
+            plat_mount_set_space(point, kib ? free << 10 : free << 20, total_mb << 20);
         } else if (strcmp(a, "--read-speed") == 0) {
             const char* v = value();
             char point[64];

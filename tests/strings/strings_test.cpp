@@ -75,7 +75,8 @@ const std::vector<Table> kTables = {
     TABLE(save_failmsg, 1),
     TABLE(save_sucessmsg, 1),
     TABLE(setting_unsaved_msg, 5),
-    TABLE(delete_unsaved_msg, 4),
+    TABLE(delete_unsaved_msg, 6),
+    TABLE(delete_recovered_msg, 3),
     TABLE(password_reset_msg, 1),
     TABLE(list_copy_why_msg, 6),
     TABLE(ErrorPwd, 1),
@@ -137,7 +138,7 @@ std::vector<const char*> active_rows() {
 }
 
 TEST(StringTables, EveryTableHasItsRowCountAndBothSourcesHaveTextInEveryRow) {
-    EXPECT_EQ(kTables.size(), 89u);  // TypeMessage, a table of records, is checked on its own
+    EXPECT_EQ(kTables.size(), 90u);  // TypeMessage, a table of records, is checked on its own
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.active_rows, t.expected_rows);

@@ -215,52 +215,99 @@ TEST(ThreeDOrdering, ACardWithoutSongsOpensAPageThatSaysSo) {
 }
 
 // Two new songs marked for deletion on their tiles, the bar's delete button, the panel's
-// "delete songs" and the operator's password: both songs' files and records are gone.
+// "delete songs" and the operator's password: both songs' files and records are gone and the
+// panel says so under its emptied list; on a full disk that kept no room aside for the deletion
+// both stay whole, listed on the panel (each row's remove mark), which says why in yellow.
 constexpr int kBarDeleteX = 833, kBarDeleteY = 683;
 constexpr int kDeleteSongsX = 360, kDeleteSongsY = 592;
 constexpr int kPanelFaceX = 500, kPanelFaceY = 400;
 constexpr uint32_t kPanelFace = 0xFF2FA0A0;
+constexpr int kRowMarkX = 958, kRowMarkY = 178;  // the first row's remove mark
 
-TEST(ThreeDOrdering, TwoMarkedSongsAreDeletedWithTheOperatorPassword) {
-    ThreeDDemo m;
-    ASSERT_TRUE(m.ready()) << m.kvod.err();
-    const std::string list = m.root.read("/mnt/net1/vod_tolm/NewAddSong_8.txt");
-    ASSERT_GE(list.size(), 2 * kRecord);
-    std::vector<std::string> media;
-    for (int k = 0; k < 2; k++) {
-        const std::string no = list.substr(k * kRecord, 8);
-        media.push_back("/mnt/net1/song/" + no.substr(0, 2) + "/" + no.substr(2, 2) + "/" + no.substr(4, 2) + "/" + no + ".mpg");
-        ASSERT_TRUE(std::filesystem::exists(m.root.host(media.back()))) << media.back();
+// Glyph pixels of the panel's last list row, where it says what the deletion did.
+int said_pixels(const std::string& png, bool yellow) {
+    int w = 0, h = 0, n = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280) return 0;
+    for (int y = 478; y < 506; y++)
+        for (int x = 480; x < 800; x++) {
+            const uint32_t c = px[(size_t)y * 1280 + x];
+            const bool r = (c >> 16 & 0xFF) > 0xC0, g = (c >> 8 & 0xFF) > 0xC0, b = (c & 0xFF) > 0xC0;
+            n += r && g && (yellow ? (c & 0xFF) < 0x40 : b);
+        }
+    return n;
+}
+
+TEST(ThreeDOrdering, TwoMarkedSongsAreDeletedWithTheOperatorPasswordOrKeptOnAFullDiskAndItIsSaid) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        bool deleted;
+    } cases[] = {{"a disk with room", {}, true}, {"a full disk with no room kept", {"--disk-space", "/mnt/net1:0:120"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRoot root;
+        ASSERT_TRUE(make_3d_demo_root(root));
+        ThreeDMachine m(root.dir(), c.args);
+        Snapshots snaps{m.kvod};
+        ASSERT_TRUE(m.ready()) << m.kvod.err();
+        const auto tap_until = [&](int x, int y, const std::string& logged) {
+            return again_until([&] { tap(m.panel, x, y); }, [&] { return m.kvod.err().find(logged) != std::string::npos; },
+                               3000);
+        };
+        const std::string list = root.read("/mnt/net1/vod_tolm/NewAddSong_8.txt");
+        ASSERT_GE(list.size(), 2 * kRecord);
+        std::vector<std::string> media;
+        for (int k = 0; k < 2; k++) {
+            const std::string no = list.substr(k * kRecord, 8);
+            media.push_back("/mnt/net1/song/" + no.substr(0, 2) + "/" + no.substr(2, 2) + "/" + no.substr(4, 2) + "/" + no + ".mpg");
+            ASSERT_TRUE(std::filesystem::exists(root.host(media.back()))) << media.back();
+        }
+        ASSERT_TRUE(tap_until(kNewSongIconX, kNewSongIconY, "index = 6 ===")) << m.kvod.err().substr(0, 20000);
+        ASSERT_TRUE(snaps.until([](int) {}, tile_shown, "three_d_delete_page.png"));
+        // Each mark's tile stays lit once its song is listed (a spot of its base beside the
+        // language's name).
+        for (int t : {0, 1}) {
+            const int x = t == 0 ? kTile0MarkX : kTile1MarkX, y = t == 0 ? kTile0MarkY : kTile1MarkY;
+            const int bx = kTileBaseX - 390 + 390 * t, by = kTileBaseY - 145;
+            const uint32_t unlit = shown_at(snaps.take(), bx, by);
+            tap(m.panel, x, y);
+            ASSERT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return shown_at(png, bx, by) != unlit; },
+                                    "three_d_delete_marked.png", 10))
+                << t;
+        }
+        tap(m.panel, kBarDeleteX, kBarDeleteY);
+        ASSERT_TRUE(snaps.until([](int) {}, [](const std::string& png) { return shown_at(png, kPanelFaceX, kPanelFaceY) == kPanelFace; },
+                                "three_d_delete_list.png"));
+        tap(m.panel, kDeleteSongsX, kDeleteSongsY);
+        ASSERT_TRUE(snaps.until([](int) {}, ten_keys::shown, "three_d_delete_password.png", 10));
+        // The default operator password.
+        ten_keys::type(m.panel, "592018");
+        tap(m.panel, ten_keys::kOkX, ten_keys::kOkY);
+        ASSERT_TRUE(m.kvod.wait_for_log("3-D deletion: ", 30000)) << m.kvod.err().substr(0, 20000);
+        // The panel again, its list as the deletion left it, and its word on what it did.
+        const bool deleted = c.deleted;
+        EXPECT_TRUE(snaps.until([](int) {},
+                                [&](const std::string& png) {
+                                    return !ten_keys::shown(png) && shown_at(png, kPanelFaceX, kPanelFaceY) == kPanelFace &&
+                                           (shown_at(png, kRowMarkX, kRowMarkY) == kPanelFace) == deleted &&
+                                           said_pixels(png, !deleted) > 50;
+                                },
+                                deleted ? "three_d_deleted_said.png" : "three_d_kept_said.png", 10))
+            << m.kvod.err().substr(0, 20000);
+        for (const std::string& f : media) {
+            if (deleted)
+                EXPECT_TRUE(peer_wait_until([&] { return !std::filesystem::exists(root.host(f)); }, 20000)) << f;
+            else
+                EXPECT_TRUE(std::filesystem::exists(root.host(f))) << f;
+        }
+        // Their records have left the catalogue's list, or are all there.
+        const std::string songs = root.read("/mnt/vod_tolm/song_vexo_8.txt");
+        for (int k = 0; k < 2; k++) EXPECT_EQ(songs.find(list.substr(k * kRecord, 8)) == std::string::npos, deleted) << k;
+        m.kvod.signal(SIGTERM);
+        EXPECT_EQ(m.kvod.wait(), 0);
+        EXPECT_EQ(m.kvod.written_outside(), std::vector<std::string>{});
     }
-    ASSERT_TRUE(m.tap_until(kNewSongIconX, kNewSongIconY, "index = 6 ===")) << m.kvod.err().substr(0, 20000);
-    ASSERT_TRUE(m.snaps.until([](int) {}, tile_shown, "three_d_delete_page.png"));
-    // Each mark's tile stays lit once its song is listed (a spot of its base beside the
-    // language's name).
-    for (int t : {0, 1}) {
-        const int x = t == 0 ? kTile0MarkX : kTile1MarkX, y = t == 0 ? kTile0MarkY : kTile1MarkY;
-        const int bx = kTileBaseX - 390 + 390 * t, by = kTileBaseY - 145;
-        const uint32_t unlit = shown_at(m.snaps.take(), bx, by);
-        tap(m.panel, x, y);
-        ASSERT_TRUE(m.snaps.until([](int) {}, [&](const std::string& png) { return shown_at(png, bx, by) != unlit; },
-                                  "three_d_delete_marked.png", 10))
-            << t;
-    }
-    tap(m.panel, kBarDeleteX, kBarDeleteY);
-    ASSERT_TRUE(m.snaps.until([](int) {}, [](const std::string& png) { return shown_at(png, kPanelFaceX, kPanelFaceY) == kPanelFace; },
-                              "three_d_delete_list.png"));
-    tap(m.panel, kDeleteSongsX, kDeleteSongsY);
-    ASSERT_TRUE(m.snaps.until([](int) {}, ten_keys::shown,
-                              "three_d_delete_password.png", 10));
-    // The default operator password.
-    ten_keys::type(m.panel, "592018");
-    tap(m.panel, ten_keys::kOkX, ten_keys::kOkY);
-    for (const std::string& f : media)
-        EXPECT_TRUE(peer_wait_until([&] { return !std::filesystem::exists(m.root.host(f)); }, 20000)) << f;
-    // Their records have left the catalogue's list.
-    const std::string songs = m.root.read("/mnt/vod_tolm/song_vexo_8.txt");
-    for (int k = 0; k < 2; k++) EXPECT_EQ(songs.find(list.substr(k * kRecord, 8)), std::string::npos) << k;
-    EXPECT_EQ(m.stop(), 0);
-    EXPECT_EQ(m.kvod.written_outside(), std::vector<std::string>{});
 }
 
 // The singer list page: the carousel's singers icon at rest; the category row's "Group" (category

@@ -1,10 +1,15 @@
 // Stored files rewritten whole on the running demo machine, with kvod-peer playing the remote:
 // on a full data disk (kvod --disk-space) the TV pages that write files keep them whole and say
-// so, and a batch delete from a stick cut by a power cut at several points leaves every listed
-// song with its record and its file, or without both, once the next start has finished it.
+// so while a deletion still frees its songs in the room kept aside for it, and a batch delete
+// from a stick cut by a power cut at several points, on a disk with room or a full one, leaves
+// every listed song with its record and its file, or without both, once the next start has
+// finished it.
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kList8 = "/mnt/net1/vod_tolm/song_vexo_8.txt";
 constexpr const char* kJournal = "/mnt/vod_tolm/song_delete_journal.txt";
+constexpr const char* kRoom = "/mnt/vod_tolm/song_delete_room.dat";
 constexpr int kBatch = 150;  // a group of 100 and one of 50
 
 bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) < 0x40; }
@@ -156,35 +162,48 @@ TEST_P(PowerCutDuringABatchDelete, LeavesEverySongWithItsRecordAndItsFileOrWitho
 INSTANTIATE_TEST_SUITE_P(KvodBatchDelete, PowerCutDuringABatchDelete, ::testing::ValuesIn(kCuts),
                          [](const ::testing::TestParamInfo<CutPoint>& info) { return std::string(info.param.name); });
 
-// A full data disk (drive 1 given no free space): deleting a song by its number, leaving the
-// public-play page and leaving the personalized message each keep their files whole, log why at
-// the error level, and the machine plays on.
-TEST(KvodFullDataDisk, EveryPageThatWritesKeepsItsFilesWholeAndSaysSo) {
-    TestRoot root;
-    ASSERT_TRUE(make_tv_demo_root(root, false, "fnt32chs.txt fnt48chs.txt"));
-    {
-        // A first start writes the settings files the pages rewrite.
-        PeerTool peer(root.dir());
-        ASSERT_TRUE(peer.ready());
-        KvodProcess kvod({"--root", root.dir()});
-        ASSERT_TRUE(kvod.wait_for_log(kTvIdle, 90000)) << kvod.err();
-        kvod.signal(SIGTERM);
-        ASSERT_EQ(kvod.wait(), 0);
+// The bytes the files of the data disk hold: drive 1's tree and the data folder, a file of two
+// names once. What a cut leaves free on a full disk is what they no longer hold.
+unsigned long long data_disk_bytes(const TestRoot& root) {
+    std::set<std::pair<dev_t, ino_t>> seen;
+    unsigned long long bytes = 0;
+    for (const char* tree : {"/mnt/net1", "/mnt/vod_tolm"}) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root.host(tree), ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            struct stat st;
+            if (lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && seen.insert({st.st_dev, st.st_ino}).second)
+                bytes += (unsigned long long)st.st_size;
+        }
     }
-    const std::vector<std::string> kept = {kList8, "/mnt/vod_tolm/public123456789_8.dat"};
-    std::map<std::string, std::string> before;
-    for (const std::string& f : kept) before[f] = root.read(f);
-    const std::string song = numbers_of(root.read(kList8)).at(0);
-    const auto files = media_by_number(root);
+    return bytes;
+}
+
+// A root after a first start: the settings files the pages rewrite are written, and the room a
+// deletion keeps aside is made on the data disk.
+void first_start(const TestRoot& root) {
     PeerTool peer(root.dir());
     ASSERT_TRUE(peer.ready());
-    KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps", "--disk-space", "/mnt/net1:0:120"});
-    TvShots tv(kvod);
-    ASSERT_TRUE(kvod.wait_for_log(kTvIdle, 90000) && kvod.wait_for_log("enter main loop", 30000)) << kvod.err();
+    KvodProcess kvod({"--root", root.dir()});
+    ASSERT_TRUE(kvod.wait_for_log(kTvIdle, 90000)) << kvod.err();
+    kvod.signal(SIGTERM);
+    ASSERT_EQ(kvod.wait(), 0);
+    ASSERT_TRUE(root.exists(kRoom));
+}
 
-    // The add and delete songs page, its third item, the smart delete; its number page: the
-    // number, OK, OK.
-    ASSERT_TRUE(add_del_item(peer, kvod, tv, 3)) << kvod.err();
+// From the main menu of the setup (its cursor on item 4, the basic settings, when in_menu), else
+// from the songs playing: the add and delete songs page, its third item, the smart delete; its
+// number page: the number, OK.
+void delete_by_number(PeerTool& peer, KvodProcess& kvod, TvShots& tv, const std::string& song, bool in_menu) {
+    if (in_menu) {
+        ASSERT_TRUE(press_read(peer, kvod, "up up ok")) << kvod.err();
+        ASSERT_TRUE(tv.shows([](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); })) << kvod.err();
+        ASSERT_TRUE(tv.shows(chosen(2))) << kvod.err();
+        ASSERT_TRUE(press_read(peer, kvod, "down")) << kvod.err();
+        ASSERT_TRUE(tv.shows(chosen(3))) << kvod.err();
+    } else {
+        ASSERT_TRUE(add_del_item(peer, kvod, tv, 3)) << kvod.err();
+    }
     ASSERT_TRUE(press_read(peer, kvod, "ok")) << kvod.err();
     ASSERT_TRUE(tv.shows([](const TvPicture& page) { return !page.has(80, 420, 640, 460, is_gold); })) << kvod.err();
     ASSERT_TRUE(press_read(peer, kvod, "5")) << kvod.err();
@@ -193,32 +212,170 @@ TEST(KvodFullDataDisk, EveryPageThatWritesKeepsItsFilesWholeAndSaysSo) {
     for (char d : song) digits += std::string(1, d) + " ";
     ASSERT_TRUE(press_read(peer, kvod, digits)) << kvod.err();
     ASSERT_TRUE(tv.shows([](const TvPicture& page) { return !page.has(320, 175, 510, 220, is_yellow); })) << kvod.err();
-    size_t from = kvod.log_size();
     ASSERT_TRUE(press_read(peer, kvod, "ok")) << kvod.err();
-    EXPECT_TRUE(kvod.wait_log(from, "1 song(s) not deleted: ")) << kvod.since(from);
-    // Back on the number page: the song keeps its record and its file.
-    ASSERT_TRUE(tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << kvod.err();
-    EXPECT_EQ(root.read(kList8), before[kList8]);
-    for (const std::string& f : files.at(song)) EXPECT_TRUE(fs::exists(f)) << f;
-    EXPECT_EQ(kvod.since(from).find("delete media of ["), std::string::npos) << kvod.since(from);
-
-    // Out to the main menu, the basic settings, the public-play page (its third item) and back.
-    ASSERT_TRUE(press_read(peer, kvod, "back back back")) << kvod.err();
-    ASSERT_TRUE(tv.shows(chosen(2))) << kvod.err();
-    ASSERT_TRUE(press_read(peer, kvod, "down down ok")) << kvod.err();
-    ASSERT_TRUE(press_read(peer, kvod, "down down ok")) << kvod.err();
-    from = kvod.log_size();
-    ASSERT_TRUE(press_read(peer, kvod, "back")) << kvod.err();
-    EXPECT_TRUE(kvod.wait_log(from, "can't replace /mnt/vod_tolm/public123456789_8.dat: ")) << kvod.since(from);
-    EXPECT_EQ(root.read("/mnt/vod_tolm/public123456789_8.dat"), before["/mnt/vod_tolm/public123456789_8.dat"]);
-    // The personalized message (the next item) left: its file is not made.
-    ASSERT_TRUE(press_read(peer, kvod, "down ok")) << kvod.err();
-    from = kvod.log_size();
-    ASSERT_TRUE(press_read(peer, kvod, "back")) << kvod.err();
-    EXPECT_TRUE(kvod.wait_log(from, "/mnt/vod_tolm/personalized123456789.txt")) << kvod.since(from);
-    EXPECT_FALSE(root.exists("/mnt/vod_tolm/personalized123456789.txt"));
-    kvod.signal(SIGTERM);
-    EXPECT_EQ(kvod.wait(), 0) << kvod.err();
-    EXPECT_TRUE(no_fault_in(kvod.err()));
 }
+
+// A full data disk (drive 1 given no free space): leaving the public-play page and leaving the
+// personalized message keep their files whole and log why at the error level; deleting a song by
+// its number frees it in the room kept aside at the last start, and is refused, changing nothing,
+// on a disk where none was kept; the machine plays on.
+TEST(KvodFullDataDisk, PagesThatWriteKeepTheirFilesWholeAndADeletionFreesItsSongInTheRoomKept) {
+    const struct {
+        const char* what;
+        bool room_kept;
+    } cases[] = {{"the room kept at the last start", true}, {"no room kept", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRoot root;
+        ASSERT_TRUE(make_tv_demo_root(root, false, "fnt32chs.txt fnt48chs.txt"));
+        first_start(root);
+        if (!c.room_kept) fs::remove(root.host(kRoom));
+        const std::vector<std::string> kept = {kList8, "/mnt/vod_tolm/public123456789_8.dat"};
+        std::map<std::string, std::string> before;
+        for (const std::string& f : kept) before[f] = root.read(f);
+        const std::string song = numbers_of(root.read(kList8)).at(0);
+        const auto files = media_by_number(root);
+        PeerTool peer(root.dir());
+        ASSERT_TRUE(peer.ready());
+        KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps", "--disk-space", "/mnt/net1:0:120"});
+        TvShots tv(kvod);
+        ASSERT_TRUE(kvod.wait_for_log(kTvIdle, 90000) && kvod.wait_for_log("enter main loop", 30000)) << kvod.err();
+
+        if (c.room_kept) {
+            // The main menu, the basic settings (its fourth item), the public-play page (their
+            // third) and back.
+            ASSERT_TRUE(open_setup(peer, kvod)) << kvod.err();
+            ASSERT_TRUE(tv.shows(chosen(1))) << kvod.err();
+            ASSERT_TRUE(press_read(peer, kvod, "down down down")) << kvod.err();
+            ASSERT_TRUE(tv.shows(chosen(4))) << kvod.err();
+            ASSERT_TRUE(press_read(peer, kvod, "ok down down ok")) << kvod.err();
+            size_t from = kvod.log_size();
+            ASSERT_TRUE(press_read(peer, kvod, "back")) << kvod.err();
+            EXPECT_TRUE(kvod.wait_log(from, "can't replace /mnt/vod_tolm/public123456789_8.dat: ")) << kvod.since(from);
+            EXPECT_EQ(root.read("/mnt/vod_tolm/public123456789_8.dat"), before["/mnt/vod_tolm/public123456789_8.dat"]);
+            // The personalized message (the next item) left: its file is not made.
+            ASSERT_TRUE(press_read(peer, kvod, "down ok")) << kvod.err();
+            from = kvod.log_size();
+            ASSERT_TRUE(press_read(peer, kvod, "back")) << kvod.err();
+            EXPECT_TRUE(kvod.wait_log(from, "/mnt/vod_tolm/personalized123456789.txt")) << kvod.since(from);
+            EXPECT_FALSE(root.exists("/mnt/vod_tolm/personalized123456789.txt"));
+            ASSERT_TRUE(press_read(peer, kvod, "back")) << kvod.err();
+            ASSERT_TRUE(tv.shows(chosen(4))) << kvod.err();
+        }
+
+        const size_t from = kvod.log_size();
+        delete_by_number(peer, kvod, tv, song, c.room_kept);
+        if (c.room_kept) {
+            EXPECT_TRUE(kvod.wait_log(from, "the room kept on drive 1 given up for a deletion")) << kvod.since(from);
+            EXPECT_TRUE(kvod.wait_log(from, "delete media of [" + song + "]")) << kvod.since(from);
+        } else {
+            EXPECT_TRUE(kvod.wait_log(from, "1 song(s) not deleted: ")) << kvod.since(from);
+        }
+        // Back on the number page: the song is gone whole, or keeps its record and its file.
+        ASSERT_TRUE(tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << kvod.err();
+        const std::vector<SongState> now = states(root, {song}, files);
+        EXPECT_EQ(now[0].listed, !c.room_kept);
+        EXPECT_EQ(now[0].filed, !c.room_kept);
+        if (!c.room_kept) {
+            EXPECT_EQ(root.read(kList8), before[kList8]);
+            EXPECT_EQ(kvod.since(from).find("delete media of ["), std::string::npos) << kvod.since(from);
+        }
+        kvod.signal(SIGTERM);
+        EXPECT_EQ(kvod.wait(), 0) << kvod.err();
+        EXPECT_TRUE(no_fault_in(kvod.err()));
+    }
+}
+
+// A batch delete on a full data disk cut by the power at each of its steps: as the room kept
+// aside is given up, as the journal goes down, as the first song changes and once the room is
+// made again. The next start, on the disk as full as the cut left it, leaves every song with its record
+// and its file or without both, keeps the room again, and says a deletion it finished once on the
+// TV.
+struct FullDiskCut {
+    const char* name;
+    bool (*seen)(const TestRoot&, const std::vector<SongState>&);
+};
+
+// The demo's songs share one clip under many names, so deleting one frees nothing; the batch's
+// songs get media files of their own, as a machine's songs have, whose bytes their deletion frees.
+void own_media(const TestRoot& root) {
+    const std::vector<std::string> songs = numbers_of(root.read(kList8));
+    const auto files = media_by_number(root);
+    for (int i = 0; i < kBatch && i < (int)songs.size(); i++)
+        for (const std::string& f : files.at(songs[(size_t)i])) {
+            fs::remove(f);
+            std::ofstream(f, std::ios::binary) << std::string(64 * 1024, 'm');
+        }
+}
+
+const FullDiskCut kFullDiskCuts[] = {
+    {"AsTheRoomIsGivenUp", [](const TestRoot& root, const std::vector<SongState>&) { return !root.exists(kRoom); }},
+    {"AsTheJournalGoesDown", [](const TestRoot& root, const std::vector<SongState>&) { return root.exists(kJournal); }},
+    {"AsTheFirstSongChanges", [](const TestRoot&, const std::vector<SongState>& s) { return changed(s[0]); }},
+    // Its temporary lasts too short a time to be seen reliably: the first moment after it took
+    // its name, the first group done (the second one's deletion finds room without it).
+    {"AfterTheRoomIsMadeAgain", [](const TestRoot& root, const std::vector<SongState>& s) {
+         return root.exists(kRoom) && !root.exists(kJournal) && changed(s[0]);
+     }},
+};
+
+void PrintTo(const FullDiskCut& cut, std::ostream* os) { *os << cut.name; }
+
+class PowerCutDuringAFullDiskDelete : public ::testing::TestWithParam<FullDiskCut> {};
+
+unsigned long long g_full_disk_bytes;  // the data disk's bytes as the full-disk machine starts
+
+TEST_P(PowerCutDuringAFullDiskDelete, LeavesEverySongWholeAndTheRoomKeptAgain) {
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt",
+             [](const TestRoot& root) {
+                 stick_with_delete_list(root);
+                 own_media(root);
+                 first_start(root);
+                 g_full_disk_bytes = data_disk_bytes(root);
+             },
+             {"--disk-space", "/mnt/net1:0:120"});
+    // Not a new machine: it posts no key of its own.
+    ASSERT_TRUE(m.made && m.peer.ready());
+    ASSERT_TRUE(m.kvod.wait_for_log(kTvIdle, 90000) && m.kvod.wait_for_log("enter main loop", 30000)) << m.kvod.err();
+    const std::vector<std::string> all = numbers_of(m.root.read(kList8));
+    ASSERT_GE(all.size(), (size_t)kBatch);
+    const std::vector<std::string> songs(all.begin(), all.begin() + kBatch);
+    const auto files = media_by_number(m.root);
+    ASSERT_TRUE(plug_stick(m)) << m.kvod.err();
+    ASSERT_TRUE(add_del_item(m.peer, m.kvod, m.tv, 4)) << m.kvod.err();
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "ok ok pause")) << m.kvod.err();
+    ASSERT_TRUE(m.kvod.wait_for_log("batch delete asks: 150 listed, 150 in the library", 30000)) << m.kvod.err();
+    ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
+    ASSERT_TRUE(m.kvod.wait_for_log("delete no = [", 120000)) << m.kvod.err();
+    const FullDiskCut& cut = GetParam();
+    ASSERT_TRUE(cut_when(m.kvod, [&] { return cut.seen(m.root, states(m.root, songs, files)); }, 60000))
+        << "the point was never seen\n" << m.kvod.err();
+    const bool journal_down = m.root.exists(kJournal);
+    const unsigned long long held = data_disk_bytes(m.root);
+    // In whole kibibytes, as a disk counts its space in whole blocks.
+    const unsigned long long free_kib = (g_full_disk_bytes - std::min(g_full_disk_bytes, held) + 1023) / 1024;
+
+    KvodProcess again({"--root", m.root.dir(), "--snapshot-dir", "snaps", "--disk-space",
+                       "/mnt/net1:" + std::to_string(free_kib) + "k:120"});
+    ASSERT_TRUE(again.wait_for_log(kTvIdle, 90000)) << again.err();
+    const std::vector<SongState> after = states(m.root, songs, files);
+    for (size_t i = 0; i < songs.size(); i++)
+        EXPECT_EQ(after[i].listed, after[i].filed) << songs[i] << (after[i].listed ? " listed without its file" : " filed without its record");
+    EXPECT_FALSE(m.root.exists(kJournal));
+    EXPECT_TRUE(m.root.exists(kRoom)) << again.err();
+    for (const auto& e : fs::directory_iterator(m.root.host("/mnt/vod_tolm")))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    if (journal_down) {
+        EXPECT_TRUE(again.wait_for_log("TV notice: ", 30000)) << again.err();
+    }
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.wait(), 0) << again.err();
+    const std::string log = again.err();
+    size_t notices = 0;
+    for (size_t at = log.find("TV notice: "); at != std::string::npos; at = log.find("TV notice: ", at + 1)) notices++;
+    EXPECT_EQ(notices, journal_down ? 1u : 0u) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(KvodFullDiskDelete, PowerCutDuringAFullDiskDelete, ::testing::ValuesIn(kFullDiskCuts),
+                         [](const ::testing::TestParamInfo<FullDiskCut>& info) { return std::string(info.param.name); });
 }  // namespace

@@ -1,5 +1,6 @@
 // What the deletion core needs of its neighbours, for the core built alone under
-// ThreadSanitizer: the drive count from the machine's count file, no history page, no devices.
+// ThreadSanitizer: the drive count from the machine's count file, no history page, no devices,
+// no TV to say a finished deletion on.
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -22,7 +23,9 @@ int SetupPageFlag;
 StringSource<9> top_string_8 = {"top1_8.txt", "top2_8.txt", "top3_8.txt", "top4_8.txt", "top5_8.txt",
                                 "top_new_8.txt", "top6_8.txt", "top7_8.txt", "top_8.txt"};
 
-StringTable<4> delete_unsaved_msg = {"no room", "write failed", "%d no room", "%d write failed"};
+StringTable<6> delete_unsaved_msg = {"no room", "write failed", "%d no room", "%d write failed", "unfinished", "%d unfinished"};
+StringTable<3> delete_recovered_msg = {"finished", "%d deleted", "not finished"};
+void tv_notice_post(const char*, const char*) {}
 bool plat_drives_wait_known(unsigned) { return true; }
 
 void Get_MountCount(int) {

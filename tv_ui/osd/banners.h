@@ -62,6 +62,9 @@ void scene_key_notice(void);
 // next check shows the same notice, that the song cannot be played now, with its number and
 // name under it.
 void song_missing_notice_post(const SONGDATA& song);
+// The same notice with a title and a line under it (why; empty for none), posted from any thread
+// for the main loop's next check (a later post before it replaces this one).
+void tv_notice_post(const char* title, const char* why);
 
 // ---- Timed jobs and timers (main loop) ----
 void MTCheck_Job(void);

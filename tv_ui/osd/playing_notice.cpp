@@ -138,11 +138,12 @@ void show_notice_locked(const char* title, bool playing, int y = BOX_Y) {
     vexo_main_loop_due_in(PLAYING_NOTICE_MS + 1);
 }
 
-// A song without a file, posted by the next-song thread for the main loop. Under
-// g_missing_mutex (a leaf).
-std::mutex g_missing_mutex;
-bool g_missing_posted;
-SONGDATA g_missing;
+// A notice posted for the main loop (a song without a file by the next-song thread, work a
+// power cut stopped by the start): its title and its line. Under g_posted_mutex (a leaf).
+std::mutex g_posted_mutex;
+bool g_posted;
+char g_posted_title[96];
+char g_posted_why[64];
 
 // The song's number and its name, without the name's trailing spaces.
 void song_words(const SONGDATA& song, char* out, size_t size) {
@@ -151,18 +152,22 @@ void song_words(const SONGDATA& song, char* out, size_t size) {
     snprintf(out, size, "%.8s %.*s", song.SongNo, name, song.SongName);
 }
 
-void show_song_missing(void) {
-    SONGDATA song;
+void show_posted(void) {
+    char title[sizeof g_posted_title];
     {
-        std::lock_guard<std::mutex> lock(g_missing_mutex);
-        if (!g_missing_posted) return;
-        g_missing_posted = false;
-        song = g_missing;
+        std::lock_guard<std::mutex> lock(g_posted_mutex);
+        if (!g_posted) return;
+        g_posted = false;
+        memcpy(title, g_posted_title, sizeof title);
     }
     OsdDrawTurn turn(g_osd_draw_mutex);
     end_notice_locked();
-    song_words(song, g_why, sizeof g_why);
-    show_notice_locked(song_missing_msg[0], false);
+    {
+        std::lock_guard<std::mutex> lock(g_posted_mutex);
+        memcpy(g_why, g_posted_why, sizeof g_why);
+    }
+    DPRINTF(1, "TV notice: %s / %s", title, g_why);
+    show_notice_locked(title, false);
 }
 }  // namespace
 
@@ -187,10 +192,17 @@ void scene_key_notice(void) {
 }
 
 void song_missing_notice_post(const SONGDATA& song) {
+    char why[64];
+    song_words(song, why, sizeof why);
+    tv_notice_post(song_missing_msg[0], why);
+}
+
+void tv_notice_post(const char* title, const char* why) {
     {
-        std::lock_guard<std::mutex> lock(g_missing_mutex);
-        g_missing = song;
-        g_missing_posted = true;
+        std::lock_guard<std::mutex> lock(g_posted_mutex);
+        snprintf(g_posted_title, sizeof g_posted_title, "%s", title != nullptr ? title : "");
+        snprintf(g_posted_why, sizeof g_posted_why, "%s", why != nullptr ? why : "");
+        g_posted = true;
     }
     plat_main_wake();
 }
@@ -204,7 +216,7 @@ void playing_notice_end(void) {
 }
 
 void playing_notice_check(void) {
-    show_song_missing();
+    show_posted();
     const uint64_t until = g_notice_until_ms.load();
     if (until == 0) return;
     const uint64_t now = tv_clock_ms();

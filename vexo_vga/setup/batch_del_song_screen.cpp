@@ -182,7 +182,7 @@ void show_result(batch_del_song_stru* s) {
     char text[160], kept[80] = "";
     snprintf(text, sizeof text, DELSONG_MSG[3], s->success_count, s->song_count - s->success_count - s->kept_count);
     if (s->kept_count > 0) {
-        snprintf(kept, sizeof kept, delete_unsaved_msg[s->kept_result == SONGS_KEPT_NO_ROOM ? 2 : 3], s->kept_count);
+        songs_kept_count_text(kept, sizeof kept, s->kept_count, s->kept_result);
         const size_t n = strlen(text);
         snprintf(text + n, sizeof text - n, "  %s", kept);
     }

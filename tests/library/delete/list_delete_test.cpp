@@ -236,7 +236,11 @@ TEST_F(ListDelete, StartDeletesThePickedSongsWholeOrNotAtAll) {
         fs::remove(root().host("/mnt/net1/vod_tolm/del_historylist.txt"));
         fs::remove(root().host("/mnt/net1/vod_tolm/del_historylist_8.txt"));
         const std::string before = root().read("/mnt/net2/vod_tolm/song_vexo_8.txt");
-        if (c.full) plat_mount_set_space("/mnt/net2", 100, 1ull << 30);
+        if (c.full) {
+            // Without the room a deletion keeps aside (the first case's made it).
+            fs::remove(root().host("/mnt/net2/vod_tolm/song_delete_room.dat"));
+            plat_mount_set_space("/mnt/net2", 100, 1ull << 30);
+        }
         delete_list_select = 2;
         new_delete_process = 0;
         g_answers = {START, BACK};

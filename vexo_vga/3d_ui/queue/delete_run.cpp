@@ -1,11 +1,13 @@
 // Deleting the listed songs after the operator password: last entry first, each song's records
 // and media leave every drive, songs the cloud still offers go back to its part, and the
-// catalogue is loaded again. Runs to its end on the main thread; a TV banner asks not to switch
+// catalogue is loaded again. A song not deleted (a failed write, or still playing) stays listed,
+// and the panel says what happened to each. Runs to its end on the main thread; a TV banner asks not to switch
 // the machine off meanwhile.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/boot/platform_init.h"
 #include "core/catalogue/catalogue.h"
@@ -24,6 +26,7 @@
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_osd.h"
+#include "vexo_vga/3d_ui/queue/favourites.h"
 #include "vexo_vga/3d_ui/queue/song_delete.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
@@ -31,6 +34,7 @@
 #include "vexo_vga/frame/vga_text.h"
 
 unsigned g_del_playing_wait_ms = 10000;  // main thread
+DeleteOutcome g_del_outcome;             // main thread
 
 namespace {
 constexpr uint32_t kShadow = 0x50000000;
@@ -72,7 +76,7 @@ bool player_left(const char* no) {
     while (plays(no, item)) {
         const uint64_t now = plat_clock_ms();
         if (now - start >= g_del_playing_wait_ms) {
-            DPRINTF(1, "song %.8s still playing after %u ms: not deleted", no, g_del_playing_wait_ms);
+            DPRINTF(1, "song %.8s still playing after %u ms: not deleted, it stays listed", no, g_del_playing_wait_ms);
             return false;
         }
         if (now >= next_key) {
@@ -86,10 +90,10 @@ bool player_left(const char* no) {
 }  // namespace
 
 namespace {
-// Songs a failed write kept whole: said on the TV for a second, in the deletion banner's place.
+// Songs a failed write kept: said on the TV for a second, in the deletion banner's place.
 void kept_notice(int kept, int result) {
     char text[96];
-    snprintf(text, sizeof text, delete_unsaved_msg[result == SONGS_KEPT_NO_ROOM ? 2 : 3], kept);
+    songs_kept_count_text(text, sizeof text, kept, result);
     touch_notice(text);
     const int w = std::min(16 * (int)strlen(text), 720);
     const int x = (720 - w) / 2, y = (480 - 38) / 2;
@@ -126,28 +130,33 @@ void VGA_3th_Delete_Confirm(void) { del_thread_run(); }
 
 void del_thread_run(void) {
     touch_notice(deleting_text());
-    int kept = 0, kept_result = SONGS_DELETED;
+    DeleteOutcome said;
+    // The songs not deleted stay listed, in their order, for the panel to show with what happened.
+    std::vector<SONGDATA> left;
     while (VgaSongDelCount != 0) {
         Delete_String_Show(1);
+        const SONGDATA song = g_Del_List[VgaSongDelCount - 1];
         char no[9];
-        snprintf(no, sizeof no, "%.8s", g_Del_List[VgaSongDelCount - 1].SongNo);
-        if (player_left(no)) {
-            const int result = songs_delete_whole({std::string(no, 8)});
-            if (result == SONGS_DELETED) {
-                {
-                    CatalogueEdit edit(g_catalogue_lock);
-                    if (g_local_song_cnt > 0) g_local_song_cnt--;
-                }
-                Ftp_Delete_Song(no);
-            } else {
-                kept++;
-                kept_result = result;
+        snprintf(no, sizeof no, "%.8s", song.SongNo);
+        if (!player_left(no)) {
+            said.playing++;
+            left.push_back(song);
+        } else if (const int result = songs_delete_whole({std::string(no, 8)}); result == SONGS_DELETED) {
+            said.deleted++;
+            {
+                CatalogueEdit edit(g_catalogue_lock);
+                if (g_local_song_cnt > 0) g_local_song_cnt--;
             }
+            Ftp_Delete_Song(no);
+        } else {
+            said.kept++;
+            said.kept_result = result;
+            left.push_back(song);
         }
         VgaSongDelCount--;
         Delete_Refresh_Flag = true;
     }
-    if (kept > 0) kept_notice(kept, kept_result);
+    if (said.kept > 0) kept_notice(said.kept, said.kept_result);
     {
         CatalogueEdit edit(g_catalogue_lock);
         Open_Song();
@@ -156,7 +165,15 @@ void del_thread_run(void) {
         write_pad_cloud_new_song_file_from_mem();
         Open_Singer();
     }
-    VgaSongDelCount = 0;
+    std::reverse(left.begin(), left.end());
+    for (size_t i = 0; i < left.size(); i++) g_Del_List[i] = left[i];
+    VgaSongDelCount = (uint16_t)left.size();
+    g_del_outcome = said;
+    // Songs still listed are deleted by another press of the button, after the password again.
+    if (VgaSongDelCount > 0) vol_passwd_flag = false;
+    DPRINTF(1, "3-D deletion: %d deleted, %d kept by a failed write, %d still playing", said.deleted, said.kept,
+            said.playing);
+    Delete_Refresh_Flag = true;
     Delete_String_Show(0);
     Cloud_Show_Refresh_Flag = 1;
 }

@@ -2,6 +2,7 @@
 // six a page; single entries can be dropped again and the delete button asks for the operator
 // password. Main thread only; the list is kept in memory until it is deleted or the machine
 // restarts.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
 #include "gl/render_mode.h"
+#include "library/delete/whole_delete.h"
 #include "platform/host/bkni.h"
 #include "strings/vexo_all_strings.h"
 #include "core/boot/platform_init.h"
@@ -36,6 +38,8 @@ constexpr int TIP_DELETE_FULL = 25, TIP_DELETE_LISTED = 26, TIP_DELETE_NOTHING =
 constexpr int kDeleteBar = 12;
 
 ORDER_Del& O() { return order_del; }
+// The list changed: what the last deletion did is no longer the panel's word.
+void outcome_forget() { g_del_outcome = DeleteOutcome{}; }
 bool panel_open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Del_Order_Proc; }
 
 // The swipe over the list: running from its press to the next release.
@@ -131,6 +135,7 @@ void close_panel() {
     overlay_repair_page_below(O().icon_bg);
     overlay_closed(15);
     Delete_Refresh_Flag = false;
+    outcome_forget();
 }
 
 // One row: number, name and singer rendered at 32 pixels and scaled into place.
@@ -166,6 +171,46 @@ void empty_note(bool warn) {
     update_disp(l.x, y, l.w, 24);
 }
 
+// What the last deletion did, a line each (DeleteOutcome): the number of lines, at most three;
+// warn marks a line of songs still listed.
+int outcome_lines(char (*lines)[80], bool* warn) {
+    const DeleteOutcome& o = g_del_outcome;
+    const int lang = g_Language_Index % 3;
+    int n = 0;
+    const auto say = [&](int row, int count, bool warning) {
+        if (count <= 0) return;
+        snprintf(lines[n], 80, del_outcome_string[row][lang], count);
+        warn[n++] = warning;
+    };
+    say(0, o.deleted, false);
+    say(o.kept_result == SONGS_KEPT_NO_ROOM ? 1 : o.kept_result == SONGS_DELETE_UNFINISHED ? 3 : 2, o.kept, true);
+    say(4, o.playing, true);
+    return n;
+}
+
+// Rows of songs a page: the last rows of the list say what the last deletion did.
+int page_rows() {
+    char lines[3][80];
+    bool warn[3];
+    return kRows - outcome_lines(lines, warn);
+}
+
+// The lines of the last deletion in the list's last rows, each centred.
+void outcome_note() {
+    char lines[3][80];
+    bool warn[3];
+    const int n = outcome_lines(lines, warn);
+    const Rect l = list_rect();
+    const int pitch = O().list_d[1].y - O().list_d[0].y;
+    for (int i = 0; i < n; i++) {
+        const int y = l.y + (kRows - n + i) * pitch + (pitch - 24) / 2;
+        const int w = std::min(order_text(lines[i], '1', 0, 0, 0, 0, 0, false) * 3 / 4, l.w);
+        if (w <= 0) continue;
+        order_text(lines[i], '1', warn[i] ? 0xFFFFFF00 : 0, l.x + (l.w - w) / 2, y, w, 24, false);
+    }
+    if (n > 0) update_disp(l.x, l.y, l.w, l.h);
+}
+
 bool drift_turn(int x, int y, int* xmode) {
     const Rect l = list_rect();
     const int dx = x - swipe_x, dy = y > swipe_y ? y - swipe_y : swipe_y - y;
@@ -197,6 +242,7 @@ void Vexo_VGA_Del_Song_3th(int index) {
         return;
     }
     g_Del_List[VgaSongDelCount++] = rec;
+    outcome_forget();
     song_tile_listed(index);
     vga_3th_fly_tile(index, kDeleteBar);
 }
@@ -275,7 +321,7 @@ void VGA_3th_Del_List_Key(void) {
 void VGA_Make_DelList_3th(void) {
     if (g_SetupData.VGA_BG != 2 || !panel_open()) return;
     O().total_song_cnt = VgaSongDelCount;
-    O().total_page = (O().total_song_cnt + kRows - 1) / kRows;
+    O().total_page = (O().total_song_cnt + page_rows() - 1) / page_rows();
     if (O().current_page > 0 && O().current_page >= O().total_page) O().current_page--;
 }
 
@@ -284,15 +330,17 @@ void VGA_3th_Del_List_Show(int xmode) {
     ORDER_Del& o = O();
     panel_under(Rect{o.icon_bg.x, o.list_d[0].y, o.icon_bg.w, kRows * (o.list_d[1].y - o.list_d[0].y)});
     o.cur_limit = 0;
+    const int rows = page_rows();
     if (o.total_song_cnt >= 1) {
         const int last = o.total_page - 1;
         if (xmode == 1 || xmode == 3) o.current_page = o.current_page <= 0 ? last : o.current_page - 1;
         if (xmode == 2 || xmode == 4) o.current_page = o.current_page >= last ? 0 : o.current_page + 1;
-        o.cur_limit = o.current_page == last ? o.total_song_cnt - o.current_page * kRows : kRows;
-        for (int r = 0; r < o.cur_limit; r++) draw_row(r, o.current_page * kRows + r);
-    } else {
+        o.cur_limit = o.current_page == last ? o.total_song_cnt - o.current_page * rows : rows;
+        for (int r = 0; r < o.cur_limit; r++) draw_row(r, o.current_page * rows + r);
+    } else if (rows == kRows) {
         empty_note(false);
     }
+    outcome_note();
     VGA_3th_show_del_page(o.current_page + 1, o.total_page);
     update_disp(o.icon_bg.x, o.icon_bg.y, o.icon_bg.w, o.icon_bg.h);
 }
@@ -320,8 +368,9 @@ void VGA_3th_Delete_PageUP(void) { VGA_3th_Del_List_Show(1); }
 void VGA_3th_Delete_PageDN(void) { VGA_3th_Del_List_Show(2); }
 
 void VGA_3th_Del_Order_fun(int index) {
-    const int i = O().current_page * kRows + index;
+    const int i = O().current_page * page_rows() + index;
     if (i < 0 || i >= VgaSongDelCount) return;
+    outcome_forget();
     for (int k = i; k + 1 < VgaSongDelCount; k++) g_Del_List[k] = g_Del_List[k + 1];
     VgaSongDelCount--;
     memset(&g_Del_List[VgaSongDelCount], 0, sizeof(SONGDATA));

@@ -12,6 +12,13 @@ extern SONGDATA g_Del_List[DEL_LIST_MAX];
 extern uint16_t VgaSongDelCount;
 // Set after each deleted song: the open panel redraws its list on its next pass.
 extern bool Delete_Refresh_Flag;
+// What the last deletion did: songs deleted, kept by a failed write (and that write's result),
+// and left because the player still played them. The panel says it under its list until the list
+// changes or the panel closes (all zero: nothing to say).
+struct DeleteOutcome {
+    int deleted = 0, kept = 0, kept_result = 0, playing = 0;
+};
+extern DeleteOutcome g_del_outcome;
 // How long the deletion waits for the player to leave a song it plays before skipping that song
 // (ms of the platform clock; a test may lower it).
 extern unsigned g_del_playing_wait_ms;
@@ -36,7 +43,8 @@ void VGA_3th_Delete_PageDN(void);
 void VGA_3th_Del_Order_fun(int index);
 // The delete button: asks for the operator password when songs are listed.
 void VGA_3th_Delete_Fun(void);
-// After the right password: deletes every listed song on this thread.
+// After the right password: deletes every listed song on this thread; those not deleted stay
+// listed.
 void VGA_3th_Delete_Confirm(void);
 void del_thread_run(void);
 // The TV banner while deleting: non-zero shows it, 0 clears it.

@@ -2,7 +2,9 @@
 // press outside, the page indicator's width, the deletion after the password (last to first,
 // the playing song skipped first, a player that never leaves it) and the TV banner; with
 // pictures to look at.
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "core/catalogue/song_data.h"
 #include "tools/catalogue_gen.h"
 #include "net/ftp_server.h"
+#include "library/delete/whole_delete.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_mount.h"
 #include "playback/next_song.h"
 #include "strings/vexo_all_strings.h"
 #include "tests/vexo_vga/3d_ui/queue/favourites_rig.h"
@@ -295,8 +299,74 @@ TEST_F(Deletion, APlayerThatNeverLeavesTheSongSkipsIt) {
     EXPECT_TRUE(root.exists(media(list[0])));  // skipped, not deleted
     EXPECT_TRUE(in_catalogue(list[0]));
     EXPECT_FALSE(root.exists(media(list[1])));
-    EXPECT_EQ(VgaSongDelCount, 0);
+    // It stays listed, for another press once it no longer plays.
+    ASSERT_EQ(VgaSongDelCount, 1);
+    EXPECT_EQ(std::string(g_Del_List[0].SongNo, 8), std::string(list[0].SongNo, 8));
     g_ir_key_received = 0;
+}
+
+// What a deletion did is said under the panel's list in each language; songs a full disk kept or
+// the player still played stay listed (in their order) for another press, which asks the password
+// again; a change of the list ends the word.
+TEST_F(Deletion, WhatItDidIsSaidOnThePanelAndSongsNotDeletedStayListed) {
+    root.write("/mnt/vod_tolm/password" + std::string(SN) + ".dat", "654321");
+    const struct {
+        const char* what;
+        bool full;     // drive 2, where the songs' lists are, without a free byte or room kept aside
+        bool playing;  // the first song plays and the player never leaves it
+        int listed;    // songs still listed after
+        DeleteOutcome said;
+    } cases[] = {
+        {"all deleted", false, false, 0, {3, 0, 0, 0}},
+        {"a full disk keeps them", true, false, 3, {0, 3, SONGS_KEPT_NO_ROOM, 0}},
+        {"one still playing", false, true, 1, {2, 0, 0, 1}},
+    };
+    const char* languages[] = {"chs", "cht", "en"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* d : {"/mnt/net1/vod_tolm/", "/mnt/net2/vod_tolm/"})
+            std::filesystem::remove(root.host(std::string(d) + "song_delete_room.dat"));
+        const std::vector<SONGDATA> list = songs(3);
+        ASSERT_EQ(list.size(), 3u);
+        ring(0, c.playing ? 1 : 0);
+        if (c.playing) g_Play_List[0] = list[0];
+        player_takes = !c.playing;
+        g_del_playing_wait_ms = 100;
+        if (c.full) plat_mount_set_space("/mnt/net2", 0, 1ull << 30);
+        list_and_delete(list);
+        plat_mount_clear_space();
+        g_ir_key_received = 0;
+        EXPECT_EQ(VgaSongDelCount, c.listed);
+        EXPECT_EQ(g_del_outcome.deleted, c.said.deleted);
+        EXPECT_EQ(g_del_outcome.kept, c.said.kept);
+        EXPECT_EQ(g_del_outcome.playing, c.said.playing);
+        if (c.said.kept > 0) {
+            EXPECT_EQ(g_del_outcome.kept_result, c.said.kept_result);
+        }
+        for (int i = 0; i < c.listed; i++)
+            EXPECT_EQ(std::string(g_Del_List[i].SongNo, 8), std::string(list[(size_t)i].SongNo, 8)) << i;
+        EXPECT_EQ(vol_passwd_flag, c.listed == 0);
+        EXPECT_EQ(order_del.cur_limit, c.listed);
+        for (int lang = 0; lang < 3; lang++) {
+            g_Language_Index = lang;
+            VGA_3th_Del_List_Show(0);
+            std::string name = std::string("delete_panel_said_") + c.what + "_" + languages[lang] + ".png";
+            std::replace(name.begin(), name.end(), ' ', '_');
+            snapshot(name.c_str());
+        }
+        g_Language_Index = 0;
+        // Dropping a song listed, or closing the panel, ends the word.
+        if (c.listed > 0) {
+            tap(mark(0));
+            EXPECT_EQ(VgaSongDelCount, c.listed - 1);
+        } else {
+            VGA_3th_Del_Init_order(0);
+        }
+        EXPECT_EQ(g_del_outcome.deleted + g_del_outcome.kept + g_del_outcome.playing, 0);
+        if (VEXO_CUR_INIT_PROC == VGA_3th_Del_Init_order) VGA_3th_Del_Init_order(0);
+        VgaSongDelCount = 0;
+        vol_passwd_flag = false;
+    }
 }
 
 TEST_F(Deletion, TvBannerByLanguage) {
