@@ -281,20 +281,24 @@ void dprintf_held_impl(LogHeld& held, const char* filename, size_t linenum, cons
 
 namespace {
 // wait false: nothing when the place is busy (after a crash, which may have left it locked).
-void end_held(LogHeld& held, bool wait) {
+// True when the place had a line.
+bool end_held(LogHeld& held, bool wait) {
     HeldCount due;
+    bool had = false;
     {
         std::unique_lock<std::mutex> hold(held.lock, std::defer_lock);
         if (wait) hold.lock();
-        else if (!hold.try_lock()) return;
+        else if (!hold.try_lock()) return false;
         due = take_held(held);
+        had = held.line[0] != '\0';
         held.line[0] = '\0';
     }
     write_held_count(due);
+    return had;
 }
 }  // namespace
 
-void log_held_end(LogHeld& held) { end_held(held, true); }
+bool log_held_end(LogHeld& held) { return end_held(held, true); }
 
 void debug_log_start(void) { plat_log_set_filter(fold_line); }
 

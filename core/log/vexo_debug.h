@@ -50,8 +50,9 @@ void dprintf_held_impl(LogHeld& held, const char* filename, size_t linenum, cons
                        const char* fmt, ...) __attribute__((format(printf, 6, 7)));
 #define DPRINTF_HELD(held, level, ...) dprintf_held_impl(held, __FILE_NAME__, __LINE__, __func__, level, __VA_ARGS__)
 // The state the place's line reports ended: the count of its held copies is written (nothing when
-// none were held), and the next line from there is written again.
-void log_held_end(LogHeld& held);
+// none were held), and the next line from there is written again. True when the place had a line
+// (the state had been said).
+bool log_held_end(LogHeld& held);
 
 // Every line of the standard streams (the debug output, console prints, library and tool
 // messages, with --log all that reaches the log file) passes one fold: a line repeated many times
