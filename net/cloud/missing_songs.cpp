@@ -149,6 +149,7 @@ int cloud_missing_list_build(unsigned chunk_rows, SONGDATA* scratch) {
     // The new list is whole on the disk before it takes the list's name; a failure keeps the old.
     char list[96];
     data_path(list, sizeof list, "song_vexo_diff_app.txt");
+    SafeFileCallerSays says;  // a failure is said once, below
     SafeFileWriter out(list);
     const bool written = out.file() != nullptr && merge_chunks(base, chunks, out.file()) == 0 &&
                          !ferror(out.file()) && out.prepare() == 0;
