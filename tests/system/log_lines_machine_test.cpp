@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstddef>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,8 @@ TEST(KvodLogLines, ABatchDeleteOnAFullDiskSaysEachRefusedGroupOnce) {
 
 // The WeChat client switched on with no relay to reach: it looks for the relay's address every
 // two seconds for as long as it is on. The log says so once, and the count of its tries once as
-// the machine stops; nothing in between, however many songs the public play runs meanwhile.
+// the machine stops; nothing in between, however many songs the public play runs meanwhile. Nor
+// is the WeChat icon's missing picture written at each of its draws.
 TEST(KvodLogLines, TheWechatClientWithoutARelaySaysSoOnce) {
     TestRoot root;
     ASSERT_TRUE(make_tv_demo_root(root, false));
@@ -155,8 +157,15 @@ TEST(KvodLogLines, TheWechatClientWithoutARelaySaysSoOnce) {
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
     std::vector<std::string> said;
-    for (const std::string& line : error_lines(log.text()))
+    std::set<std::string> seen;
+    for (const std::string& line : error_lines(log.text())) {
         if (line.find("wechat relay") != std::string::npos) said.push_back(line);
+        // No failure of the WeChat client's (the relay's, the icon's picture this root lacks, drawn
+        // again and again) is written twice: each is said once, its copies counted.
+        if (line.find("wechat") != std::string::npos) {
+            EXPECT_TRUE(seen.insert(line).second) << line;
+        }
+    }
     ASSERT_EQ(said.size(), 2u) << log.text().substr(from);
     EXPECT_EQ(said[0], "error: [wechat_thread.cpp] " + said[0].substr(27, said[0].find(' ', 27) - 27) + " " + kNoAddress);
     // The count: "error: repeated N times in S s: <the line>", N the tries after the first.
