@@ -95,7 +95,7 @@ int cloud_sheet_split(FILE* sheet, const SONGDATA* local, int local_count, unsig
             chunk_path(path, sizeof path, base + *chunks);
             chunk = plat_fopen(path, "wb");
             if (chunk == nullptr) {
-                DPRINTF(2, "can't create %s", path);
+                DPRINTF(1, "can't create %s", path);  // the split's failure is said once, below
                 result = -1;
                 break;
             }

@@ -42,21 +42,7 @@ struct LoggedMachine {
     // The public play runs and the machine took its own start-up key.
     bool idle() const { return made && peer.ready() && log.wait(kTvIdle, 0, 90000) && log.wait(kFirstKeyTaken, 0, 30000); }
     // Remote keys by name, each taken by the main loop before the next.
-    bool keys(const std::string& names) {
-        std::istringstream in(names);
-        for (std::string name; in >> name;) {
-            char taken[32];
-            snprintf(taken, sizeof taken, "IR_KEY = 0x%02x,", remote_key_code(name));
-            const size_t before = log.count(taken);
-            bool ok = false;
-            for (int tries = 0; tries < 3 && !ok; tries++) {
-                peer.say("keys " + name);
-                ok = peer_wait_until([&] { return log.count(taken) > before; }, 10000);
-            }
-            if (!ok) return false;
-        }
-        return true;
-    }
+    bool keys(const std::string& names) { return log_keys(peer, log, names, "IR_KEY = 0x%02x,"); }
     // The error lines logged after the mark from, those that name what too.
     std::vector<std::string> errors(size_t from, const std::string& what = "") const {
         std::vector<std::string> out;
