@@ -293,10 +293,21 @@ void crash_on_crash(int, std::string_view line, PlatLogEmit emit, void* to) {
 // A crash inside the log's writer (its lock held) still prints: the fatal signal's handler writes
 // its line past the lock, a line of its own, and the clean-up's lines follow to its end, in the
 // log file and on the terminal (before, the handler waited for the lock its own thread held until
-// the watchdog ended the process).
+// the watchdog ended the process). A crash elsewhere first ends the line the writer held unended,
+// so nothing is held back past the crash's lines.
 TEST(LogCrashDeathTest, ACrashInsideTheWriterStillPrintsItsLines) {
-    for (const bool log_file : {true, false}) {
-        SCOPED_TRACE(log_file ? "log file" : "terminal");
+    struct Case {
+        const char* name;
+        bool log_file;
+        bool in_writer;  // the crash inside the filter, the writer's lock held; else in the program
+    } cases[] = {
+        {"inside the writer, log file", true, true},
+        {"inside the writer, terminal", false, true},
+        {"a part line held, log file", true, false},
+        {"a part line held, terminal", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TestRoot root;
         char tmpl[] = "/tmp/kvod-crash-XXXXXX";
         const int fd = mkstemp(tmpl);
@@ -305,11 +316,17 @@ TEST(LogCrashDeathTest, ACrashInsideTheWriterStillPrintsItsLines) {
             {
                 alarm(60);  // a hang ends the child otherwise than the crash
                 if (plat_log_route(fd, fd) != 0) _exit(3);
-                if (log_file) plat_set_log_stream(stdout);
+                if (c.log_file) plat_set_log_stream(stdout);
                 Signal_Initial();
                 plat_log_set_filter(crash_on_crash);
                 printf("ready\n");
-                fprintf(stderr, "crash\n");
+                if (c.in_writer) {
+                    fprintf(stderr, "crash\n");
+                } else {
+                    printf("before");
+                    fflush(stdout);  // the writer holds the line unended
+                    raise(SIGSEGV);
+                }
                 _exit(4);
             },
             ::testing::ExitedWithCode(128 + SIGSEGV), "");
@@ -317,13 +334,16 @@ TEST(LogCrashDeathTest, ACrashInsideTheWriterStillPrintsItsLines) {
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         close(fd);
         unlink(tmpl);
-        // The handler's line, whole and as its level writes it, after the line before the crash.
-        const size_t at = text.find("(sig_handler): catch signal signo = 11" + std::string(log_file ? "\n" : "\33[0m\n"));
+        // The handler's line, whole and as its level writes it, after the lines before the crash.
+        const size_t at = text.find("(sig_handler): catch signal signo = 11" + std::string(c.log_file ? "\n" : "\33[0m\n"));
         ASSERT_NE(at, std::string::npos) << text;
         const size_t begins = text.rfind('\n', at) + 1;
-        const std::string header = log_file ? "error: [signals.cpp] " : "\33[0;31m[signals.cpp] ";
+        const std::string header = c.log_file ? "error: [signals.cpp] " : "\33[0;31m[signals.cpp] ";
         EXPECT_EQ(text.compare(begins, header.size(), header), 0) << text;
         EXPECT_LT(text.find("ready\n"), begins) << text;
+        if (!c.in_writer) {
+            EXPECT_LT(text.find("before\n"), begins) << text;
+        }
         EXPECT_NE(text.find("(Cleanup): EXIT", at), std::string::npos) << text;
         EXPECT_EQ(text.find("shutdown did not finish in time"), std::string::npos) << text;
     }
