@@ -33,11 +33,6 @@ constexpr unsigned kRequestLimitMs = 10000;
 
 bool is_crash(int signo) { return signo == SIGSEGV || signo == SIGILL || signo == SIGABRT; }
 
-void write_text(const char* text) {
-    ssize_t n = write(STDERR_FILENO, text, strlen(text));
-    (void)n;
-}
-
 // Never stopped: it lives as long as the process and is the last resort that ends it.
 void* watchdog(void*) {
     plat_thread_name("shutdown watch");
@@ -50,7 +45,8 @@ void* watchdog(void*) {
     }
     // Real time: a test may hold the machine's manual clock still.
     plat_real_sleep_ms(is_crash(signo) ? kCrashLimitMs : kRequestLimitMs);
-    write_text("shutdown did not finish in time\n");
+    // Past the log's writer: the shutdown may be stuck inside it.
+    DPRINTF_SIGNAL_SAFE(2, "shutdown did not finish in time");
     _exit(128 + signo);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include "core/boot/platform_init.h"
@@ -19,6 +20,7 @@
 #include "net/tablet/palm.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
+#include "platform/host/plat_log.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd_font.h"
@@ -122,18 +124,26 @@ void Signal_Initial(void) {
 }
 
 void sig_handler(int signo) {
+    // The thread may have crashed inside the log's writer, its lock held: its lines go past it.
+    const bool crash = signo == SIGSEGV || signo == SIGILL || signo == SIGABRT;
+    if (crash) plat_log_crash_begin();
     for (const Saved& s : kFatal) {
-        if (sigaction(s.signo, s.old, nullptr) < 0) DPRINTF(2, "sigaction");
+        if (sigaction(s.signo, s.old, nullptr) < 0) DPRINTF_SIGNAL_SAFE(2, "sigaction");
     }
     if (ignore_sigpipe() < 0) {
-        DPRINTF(2, "test---sigaction");
+        DPRINTF_SIGNAL_SAFE(2, "test---sigaction");
         return;
     }
     vexo_request_shutdown(signo);
     // A crashed thread cannot go on: it tries the clean-up itself, under the watchdog's limit.
-    if (signo == SIGSEGV || signo == SIGILL || signo == SIGABRT) {
+    if (crash) {
         g_exit_status = 128 + signo;
-        DPRINTF(2, "catch signal signo = %d", signo);
+        char text[32] = "catch signal signo = ";
+        size_t at = strlen(text);
+        if (signo >= 10) text[at++] = (char)('0' + signo / 10 % 10);
+        text[at++] = (char)('0' + signo % 10);
+        text[at] = '\0';
+        DPRINTF_SIGNAL_SAFE(2, text);
         Cleanup();
     }
 }

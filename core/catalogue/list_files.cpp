@@ -54,6 +54,7 @@ void filter_list_file(const char* path, int size, Drop drop) {
     struct stat st;
     bool partial = fstat(fileno(in), &st) == 0 && st.st_size % size != 0;
     std::unique_ptr<char[]> block(new char[(size_t)size * BLOCK_RECORDS]);
+    SafeFileCallerSays says;  // a failed rewrite is said once, at the end
     std::optional<SafeFileWriter> out;
     long kept = 0;  // bytes of the records kept so far
     bool ok = true;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -100,10 +101,52 @@ const char* const kHeader[] = {
     "\33[0;36m[%s] %d (%s): ",
     "\33[1;33m[%s] %d (%s): ",
 };
+// The colour each level's line begins with on the terminal.
+const char* const kColour[] = {"", "\33[1;35m", "\33[0;31m", "\33[0;36m", "\33[1;33m"};
+
+// Appends text to the line at its end *at (cut at the buffer's end). Async-signal-safe.
+void append(char* line, size_t size, size_t* at, const char* text) {
+    while (*text != '\0' && *at + 1 < size) line[(*at)++] = *text++;
+    line[*at] = '\0';
+}
+
+// A debug line (header and message) written at once with write(2), past the streams and the
+// writer's lock: after a crash, which may be inside either. Plain text as the log file keeps it,
+// or in its level's colour on the terminal. Async-signal-safe for text in ASCII.
+void write_now(int level, bool trace, const char* text) {
+    char line[2304];
+    size_t at = 0;
+    const bool ascii = std::all_of(text, text + strlen(text), [](char c) { return (unsigned char)c < 0x80; });
+    if (FILE* log = plat_log_stream()) {
+        if (!ascii) {
+            const std::string kept = debug_log_file_line(level, text, trace) + "\n";
+            plat_log_write_now(log, kept);
+            return;
+        }
+        if (level == DEBUG_ERROR_LEVEL && !trace) append(line, sizeof line, &at, "error: ");
+        append(line, sizeof line - 1, &at, text);
+        line[at++] = '\n';
+        plat_log_write_now(log, std::string_view(line, at));
+        return;
+    }
+    append(line, sizeof line, &at, kColour[level >= 1 && level <= 4 ? level : 0]);
+    append(line, sizeof line - 5, &at, text);
+    append(line, sizeof line, &at, "\033[0m\n");
+    plat_log_write_now(stderr, std::string_view(line, at));
+}
 
 void vdprintf_line(const char* filename, size_t linenum, const char* funcname, int enable, bool trace,
                    const char* fmt, va_list args) {
     if (enable == 0) return;
+    if (plat_log_crashing()) {
+        char line[2048];
+        int at = enable >= 1 && enable <= 4 ? snprintf(line, sizeof line, "[%s] %d (%s): ", filename, (int)linenum, funcname)
+                                            : 0;
+        if (at < 0 || at >= (int)sizeof line) at = 0;
+        vsnprintf(line + at, sizeof line - (size_t)at, fmt, args);
+        write_now(enable, trace, line);
+        return;
+    }
     if (FILE* log = plat_log_stream()) {
         log_plain(log, filename, linenum, funcname, enable, trace, fmt, args);
         return;
@@ -138,20 +181,23 @@ void vdprintf_line(const char* filename, size_t linenum, const char* funcname, i
 }  // namespace
 
 namespace {
-// The text of a count: a line's colour goes before the count, so the whole line has it; a
-// failure's mark does not, as the count reports no failure of its own.
+// The text of a count: a line's colour and a failure's mark go before the count, so the whole
+// line has the colour and the failures it stands for are counted with the others.
 std::string count_text(const LogRepeatSummary& s) {
     LogRepeatSummary plain = s;
-    std::string colour;
+    std::string lead;
     if (plain.line.rfind("\33[", 0) == 0) {
         const size_t m = plain.line.find('m');
         if (m != std::string::npos) {
-            colour = plain.line.substr(0, m + 1);
+            lead = plain.line.substr(0, m + 1);
             plain.line.erase(0, m + 1);
         }
     }
-    if (plain.line.rfind("error: ", 0) == 0) plain.line.erase(0, 7);
-    return colour + log_repeat_text(plain);
+    if (plain.line.rfind("error: ", 0) == 0) {
+        lead += "error: ";
+        plain.line.erase(0, 7);
+    }
+    return lead + log_repeat_text(plain);
 }
 
 // Every line of the standard streams: written, or counted when it repeats many times a second.
@@ -163,13 +209,106 @@ void fold_line(int fd, std::string_view line, PlatLogEmit emit, void* to) {
 }
 }  // namespace
 
+namespace {
+// The places whose lines were held (pushed at their first line, never taken off), for the
+// shutdown's counts.
+std::atomic<LogHeld*> g_held_places{nullptr};
+
+// A held line's count, taken out of its place to be written with no lock held.
+struct HeldCount {
+    int level = 0;
+    LogRepeatSummary summary{0, {}, 0, 0};
+};
+
+// The place's copies held so far; its count starts again. Caller holds held.lock.
+HeldCount take_held(LogHeld& held) {
+    HeldCount due;
+    if (held.count > 0) due = {held.level, {0, held.line, held.count, held.last_ms - held.first_ms}};
+    held.count = 0;
+    return due;
+}
+
+// A held line's count as a line of its own, where its line went, in its level's colour and mark.
+void write_held_count(const HeldCount& due) {
+    if (due.summary.count == 0) return;
+    const std::string text = log_repeat_text(due.summary);
+    if (FILE* log = plat_log_stream()) {
+        debug_log_file_write(log, due.level, text);
+        return;
+    }
+    const int level = due.level >= 1 && due.level <= 4 ? due.level : 0;
+    fprintf(stderr, "%s%s\033[0m\n", kColour[level], text.c_str());
+}
+}  // namespace
+
+void dprintf_held_impl(LogHeld& held, const char* filename, size_t linenum, const char* funcname, int enable,
+                       const char* fmt, ...) {
+    if (enable == 0) return;
+    char line[sizeof held.line];
+    int at = snprintf(line, sizeof line, "[%s] %d (%s): ", filename, (int)linenum, funcname);
+    if (at < 0 || at >= (int)sizeof line) at = 0;
+    va_list ap;
+    va_start(ap, fmt);
+    va_list text;
+    va_copy(text, ap);
+    vsnprintf(line + at, sizeof line - (size_t)at, fmt, text);
+    va_end(text);
+    const uint64_t now = plat_clock_ms();
+    HeldCount due;
+    bool write = false;
+    {
+        std::lock_guard<std::mutex> hold(held.lock);
+        if (!held.listed) {
+            held.listed = true;
+            held.next = g_held_places.load();
+            while (!g_held_places.compare_exchange_weak(held.next, &held)) {
+            }
+        }
+        if (strcmp(held.line, line) != 0) {
+            due = take_held(held);
+            memcpy(held.line, line, sizeof line);
+            held.level = enable;
+            write = true;
+        } else {
+            if (held.count++ == 0) held.first_ms = now;
+            held.last_ms = now;
+        }
+    }
+    write_held_count(due);
+    if (write) vdprintf_line(filename, linenum, funcname, enable, false, fmt, ap);
+    va_end(ap);
+}
+
+namespace {
+// wait false: nothing when the place is busy (after a crash, which may have left it locked).
+// True when the place had a line.
+bool end_held(LogHeld& held, bool wait) {
+    HeldCount due;
+    bool had = false;
+    {
+        std::unique_lock<std::mutex> hold(held.lock, std::defer_lock);
+        if (wait) hold.lock();
+        else if (!hold.try_lock()) return false;
+        due = take_held(held);
+        had = held.line[0] != '\0';
+        held.line[0] = '\0';
+    }
+    write_held_count(due);
+    return had;
+}
+}  // namespace
+
+bool log_held_end(LogHeld& held) { return end_held(held, true); }
+
 void debug_log_start(void) { plat_log_set_filter(fold_line); }
 
 void debug_log_flush_repeats(void) {
+    const bool wait = !plat_log_crashing();
+    for (LogHeld* p = g_held_places.load(); p != nullptr; p = p->next) end_held(*p, wait);
     fflush(stdout);
     fflush(stderr);
     plat_log_flush();
-    for (const LogRepeatSummary& s : log_repeat_take_all()) plat_log_write_unfiltered(s.stream, count_text(s));
+    for (const LogRepeatSummary& s : log_repeat_take_all(wait)) plat_log_write_unfiltered(s.stream, count_text(s));
 }
 
 void dprintf_impl(const char* filename, size_t linenum, const char* funcname, int enable, const char* fmt, ...) {
@@ -177,6 +316,22 @@ void dprintf_impl(const char* filename, size_t linenum, const char* funcname, in
     va_start(ap, fmt);
     vdprintf_line(filename, linenum, funcname, enable, false, fmt, ap);
     va_end(ap);
+}
+
+void dprintf_signal_safe(const char* filename, size_t linenum, const char* funcname, int enable, const char* text) {
+    if (enable == 0) return;
+    char line[2048];
+    size_t at = 0;
+    char number[24];
+    size_t digits = sizeof number - 1;
+    number[digits] = '\0';
+    do {
+        number[--digits] = (char)('0' + linenum % 10);
+        linenum /= 10;
+    } while (linenum > 0 && digits > 0);
+    for (const char* part : std::initializer_list<const char*>{"[", filename, "] ", number + digits, " (", funcname, "): ", text})
+        append(line, sizeof line, &at, part);
+    write_now(enable, false, line);
 }
 
 void dprintf_trace_impl(const char* filename, size_t linenum, const char* funcname, int enable, const char* fmt,

@@ -88,9 +88,11 @@ bool log_repeat_pass(int stream, std::string_view line, uint64_t now_ms, std::ve
     return false;
 }
 
-std::vector<LogRepeatSummary> log_repeat_take_all() {
-    std::lock_guard<std::mutex> hold(table().lock);
+std::vector<LogRepeatSummary> log_repeat_take_all(bool wait) {
+    std::unique_lock<std::mutex> hold(table().lock, std::defer_lock);
     std::vector<LogRepeatSummary> due;
+    if (wait) hold.lock();
+    else if (!hold.try_lock()) return due;
     for (Seen& s : table().lines) {
         take_count(s, 0, due);
         s = Seen{};

@@ -39,16 +39,18 @@ void add_row(Chart& c, int chart, const SONGDATA& song) {
 }  // namespace
 
 int Make_Top(const TOPDATA* TopData, int g_TotalTop) {
+    // The rebuild's failure is said once, here (a full disk fails every file of it).
+    SafeFileCallerSays says;
     char path[128], ori[160];
     chart_path(path, sizeof path, kAll);
     snprintf(ori, sizeof ori, "%s.ori", path);
-    copy_file(ori, path);
+    const bool kept = !plat_exists(path) || copy_file(ori, path) == 0;
     Chart charts[kCharts];
     for (int chart : kOpenOrder) {
         chart_path(path, sizeof path, chart);
         charts[chart].out = std::make_unique<SafeFileWriter>(path);
         if (charts[chart].out->file() == nullptr) {
-            DPRINTF(1, "%s not written: every chart left as it was", path);
+            DPRINTF(2, "%s not written: every chart left as it was", path);
             return -1;
         }
     }
@@ -77,7 +79,14 @@ int Make_Top(const TOPDATA* TopData, int g_TotalTop) {
         }
     }
     int result = 0;
-    for (int chart : kOpenOrder) result = charts[chart].out->commit() == 0 ? result : -1;
+    for (int chart : kOpenOrder) {
+        if (charts[chart].out->commit() == 0) continue;
+        chart_path(path, sizeof path, chart);
+        DPRINTF(2, "%s not written: it keeps the chart as it was", path);
+        result = -1;
+    }
+    chart_path(path, sizeof path, kAll);
+    if (!kept) DPRINTF(2, "%s not kept as %s", path, ori);
     sync();
     return result;
 }

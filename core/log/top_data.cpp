@@ -168,7 +168,8 @@ void Read_TopData(int mode) {
             printf("%s %d : remove %s\n", __FILE_NAME__, __LINE__, log_path);
         }
     } else {
-        printf("Error occured while open TopData songs\n");
+        // The totals' writer said why; the plays stay for the next count.
+        DPRINTF(1, "the plays of %s stay for the next count", log_path);
     }
     Make_Top(TopData, total);
 }

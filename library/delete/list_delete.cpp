@@ -152,6 +152,7 @@ bool transfer(int disk, bool append) {
         char dst[64];
         snprintf(dst, sizeof dst, "/mnt/net%d/%s", disk, name);
         const std::string src = local_list(name);
+        SafeFileCallerSays says;  // said once, here
         const bool done = append ? append_file(dst, src.c_str()) : copy_file(dst, src.c_str()) == 0;
         if (!done) DPRINTF(2, "copy %s to %s failed", src.c_str(), dst);
         ok = ok && done;

@@ -380,6 +380,7 @@ bool room_give_up(int drive) {
 // The lists, then the media, of the songs, and of those a journal still there names. Callers
 // hold g_deletion_lock.
 [[nodiscard]] int delete_named(std::vector<Number> numbers, const SongRecordDropped& dropped) {
+    SafeFileCallerSays says;  // a failed write is said once below, with what follows from it
     const std::vector<Number> pending = sorted_numbers(journal_numbers());
     const size_t asked = numbers.size();
     numbers.insert(numbers.end(), pending.begin(), pending.end());
@@ -421,6 +422,7 @@ int song_records_delete(const char* sno, const SongRecordDropped& dropped) {
     DeletionTurn turn(g_deletion_lock);
     Get_MountCount(0);
     DPRINTF(1, "delete no = [%.8s]", sno);
+    SafeFileCallerSays says;  // a failed write is said once below, with what follows from it
     std::vector<ListCopy> copies;
     Failure failure;
     if (!copy_lists(numbers, copies, failure)) {
@@ -438,7 +440,11 @@ int list_delete_numbers(const char* path, size_t size, const std::vector<std::st
     const std::vector<Number> numbers = sorted_numbers(given);
     ListCopy copy;
     Failure failure;
-    const int made = numbers.empty() ? 0 : copy_without(path, size, numbers, copy, failure);
+    int made = 0;
+    if (!numbers.empty()) {
+        SafeFileCallerSays says;  // said once here
+        made = copy_without(path, size, numbers, copy, failure);
+    }
     if (made < 0) DPRINTF(2, "%s left as it was: its new copy could not be written", path);
     if (made <= 0) return made;
     if (copy.out->commit() != 0) return -1;

@@ -207,7 +207,8 @@ void BatchDeleteSong_Analysis(char source_hdd) {
         if (batch_kept_songs == 0)
             DPRINTF(1, "batch delete of %s ended: %d deleted, %d not in the library", path, batch_deleted_songs, absent);
         else
-            DPRINTF(2, "batch delete of %s ended: %d deleted, %d not in the library, %d kept by a failed write", path,
+            // Each refused deletion had its error line: the sum is no failure of its own.
+            DPRINTF(1, "batch delete of %s ended: %d deleted, %d not in the library, %d kept by a failed write", path,
                     batch_deleted_songs, absent, batch_kept_songs);
         const char* const lines[2] = {text, kept};
         batch_result_page(Add_Del_SongMenu[3], lines, batch_kept_songs > 0 ? 2 : 1);

@@ -160,7 +160,8 @@ void Auto_Del_Song_Proc(void) {
         pick(&run, pass, keep_count);
         for (int i = before; i < run.count; i++) deleted += delete_one(run.numbers[i]) ? 1 : 0;
     }
-    if (deleted < run.count) DPRINTF(2, "automatic deletion: %d of %d songs kept by a failed write", run.count - deleted, run.count);
+    // Each song kept had its error line: the sum is no failure of its own.
+    if (deleted < run.count) DPRINTF(1, "automatic deletion: %d of %d songs kept by a failed write", run.count - deleted, run.count);
     if (deleted > 0) {
         thread_comm_post(THREAD_COMM_CLOUD_RELOAD, nullptr);
         wait_main_loop();

@@ -16,6 +16,10 @@ static_assert(std::is_same_v<curl_off_t, int64_t>, "xferinfo is declared with in
 std::atomic<CURL*> current_download_curl{nullptr};
 
 namespace {
+// A song's file the service does not give whole fails the same way at each of its tries: said
+// once until a download works (cloud thread; guarded by its own lock).
+LogHeld g_incomplete_line;
+
 constexpr int kWriteErrorLimit = 20;
 
 // The pages' wish for the download in progress (1 paused), and when they last asked it to run.
@@ -58,8 +62,9 @@ CURLcode check_complete(CURL* curl, FILE* fp) {
     else if (declared >= 0 && received != declared) rc = CURLE_PARTIAL_FILE;
     else if (fflush(fp) != 0) rc = CURLE_WRITE_ERROR;
     if (rc != CURLE_OK)
-        DPRINTF(2, "curl_file_download: %s (status %ld, %lld of %lld bytes)", curl_easy_strerror(rc), status,
-                (long long)received, (long long)declared);
+        DPRINTF_HELD(g_incomplete_line, 2, "curl_file_download: %s (status %ld, %lld of %lld bytes)", curl_easy_strerror(rc),
+                     status, (long long)received, (long long)declared);
+    else log_held_end(g_incomplete_line);
     return rc;
 }
 }  // namespace

@@ -14,6 +14,9 @@ std::once_flag g_init_once;
 std::atomic<bool> g_initialised{false};
 // Transfers inside the library: the clean-up must not pull it from under one.
 std::atomic<int> g_running{0};
+// A service out of reach fails every request of the login's and the echo's retries, however
+// slowly they come: said once until a transfer works (any thread; guarded by its own lock).
+LogHeld g_failed_line;
 
 // The connection stands: from here only the transfer's own limits count.
 int connection_made(void* clientp, char*, char*, int, int) {
@@ -67,7 +70,8 @@ CURLcode perform(CURL* curl, const myprogress* ctx) {
     if (rc == CURLE_ABORTED_BY_CALLBACK && ctx->timed_out) rc = CURLE_OPERATION_TIMEDOUT;
     // A transfer stopped on request (a cancel, the shutdown) has not failed.
     if (rc == CURLE_ABORTED_BY_CALLBACK) DPRINTF(1, "curl_easy_perform() stopped: %s", curl_easy_strerror(rc));
-    else if (rc != CURLE_OK) DPRINTF(2, "curl_easy_perform() failed: %s", curl_easy_strerror(rc));
+    else if (rc != CURLE_OK) DPRINTF_HELD(g_failed_line, 2, "curl_easy_perform() failed: %s", curl_easy_strerror(rc));
+    else log_held_end(g_failed_line);
     return rc;
 }
 

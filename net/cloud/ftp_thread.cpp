@@ -42,6 +42,9 @@ PlatIdleEvent g_pause;
 char g_echo[PLAT_CLOUD_HOSTS][PLAT_CLOUD_URL_SIZE];
 // Passes of the loop without a download disk; the thread's own.
 int g_no_disk_passes;
+// Each such pass with automatic deletion on says so: once until the disk has room again (cloud
+// thread; guarded by its own lock).
+LogHeld g_deleting_line;
 
 constexpr unsigned kLoginTries = 10;
 constexpr unsigned kHostsPauseMs = 600000;
@@ -242,7 +245,7 @@ void ftp_thread_pass(void) {
     if (hard_msg.HardDisk.load() < 1) {
         Cloud_Server_Link_Flag = DISK_NO_SPACE;
         if (g_basic_setting.autoDel == 1) {
-            DPRINTF(4, "DEL");
+            DPRINTF_HELD(g_deleting_line, 4, "DEL");
             Auto_Del_Song_Proc();
         }
         if (++g_no_disk_passes > 1000) {
@@ -253,6 +256,7 @@ void ftp_thread_pass(void) {
         return;
     }
     cloud_write_error_times = 0;
+    log_held_end(g_deleting_line);
     const bool linked = Cloud_Server_Link_Flag.load() == CONNECT_SERVER_SUCCESS;
     switch (step) {
     case CLOUD_DOWN_SONG:

@@ -95,7 +95,7 @@ int cloud_sheet_split(FILE* sheet, const SONGDATA* local, int local_count, unsig
             chunk_path(path, sizeof path, base + *chunks);
             chunk = plat_fopen(path, "wb");
             if (chunk == nullptr) {
-                DPRINTF(2, "can't create %s", path);
+                DPRINTF(1, "can't create %s", path);  // the split's failure is said once, below
                 result = -1;
                 break;
             }
@@ -149,6 +149,7 @@ int cloud_missing_list_build(unsigned chunk_rows, SONGDATA* scratch) {
     // The new list is whole on the disk before it takes the list's name; a failure keeps the old.
     char list[96];
     data_path(list, sizeof list, "song_vexo_diff_app.txt");
+    SafeFileCallerSays says;  // a failure is said once, below
     SafeFileWriter out(list);
     const bool written = out.file() != nullptr && merge_chunks(base, chunks, out.file()) == 0 &&
                          !ferror(out.file()) && out.prepare() == 0;

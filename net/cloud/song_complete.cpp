@@ -9,6 +9,7 @@
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "net/zav_thread_communication.h"
 #include "playback/effects/sound_effects.h"
 #include "playback/next_song.h"
@@ -162,6 +163,7 @@ void cloud_song_complete_handling(const SONGDATA* song) {
     r.MP3Background[0] = ' ';
     if (disk > 0) {
         disk_path(path, sizeof path, disk, "NewAddSong_8.txt");
+        SafeFileCallerSays says;  // said once, here
         if (plat_exists(path) && file_insert_head(path, &r, (long)sizeof r) != 0) DPRINTF(2, "%s left as it was", path);
     }
     snprintf(path, sizeof path, "%s/pad_song_vexo.txt", DATA_DIR);

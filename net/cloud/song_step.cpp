@@ -20,6 +20,9 @@ int cloud_song_failures;
 
 namespace {
 constexpr unsigned kRetryFirstMs = 5000, kRetryMostMs = 5 * 60 * 1000;
+// A song that keeps failing is tried again every 5 minutes for as long as the service fails it:
+// said once for each wait until a song arrives (cloud thread; guarded by its own lock).
+LogHeld g_song_failed_line;
 const char kDiffFile[] = CLOUD_DATA_DIR "/song_vexo_diff_app.txt";
 
 // Makes every directory of dir (a machine path), parents first.
@@ -178,6 +181,7 @@ void ftp_song_step(void) {
     cloud_song_failed(songno, result != 0 && result != CLOUD_SONG_REFUSED && Ftp_Del_First_Song.load() == 0);
     if (result == 0 || result == CLOUD_SONG_REFUSED) cloud_song_failures = 0;
     if (result == 0) {
+        log_held_end(g_song_failed_line);
         SONGDATA song;
         if (queue_drop_head(songno, &song)) {
             thread_comm_post(THREAD_COMM_CLOUD_SONG_DOWN_COMPLETE, &song);
@@ -205,8 +209,8 @@ void ftp_song_step(void) {
         queue_to_tail(songno);
         Ftp_Palm_DownLoad_Flag = 1;
         cloud_song_failures++;
-        DPRINTF(2, "cloud song %s failed (%d in a row): tried again in %u s", songno, cloud_song_failures,
-                cloud_song_retry_ms(cloud_song_failures) / 1000);
+        DPRINTF_HELD(g_song_failed_line, 2, "cloud song %s failed: tried again in %u s", songno,
+                     cloud_song_retry_ms(cloud_song_failures) / 1000);
         ftp_downloading_mesg_clear();
         // The queue page says how long the song waits for its next try.
         const unsigned wait = cloud_song_retry_ms(cloud_song_failures);

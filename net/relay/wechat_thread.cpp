@@ -35,9 +35,15 @@ std::atomic<bool> g_quit{false};
 pthread_t g_thread;
 std::atomic<bool> g_started{false};
 
-// Connects refused since the last connection (client thread only): an unreachable relay is
-// retried every 100 ms, and the log says so once and again when the relay answers.
-unsigned g_refused = 0;
+// The client's loop retries every 100 ms to 2 s while a relay has no address, refuses or drops
+// the connection: each such line is said once for as long as it lasts, its retries counted
+// (client thread; each guarded by its own lock).
+LogHeld g_no_address_line, g_refused_line, g_send_failed_line, g_lost_line, g_reply_failed_line;
+
+// The relay answered a frame: a connection that was dropped works again.
+void connection_works() {
+    for (LogHeld* line : {&g_send_failed_line, &g_lost_line, &g_reply_failed_line}) log_held_end(*line);
+}
 
 // The client's pauses: the stop wakes them (waiter: the client thread), so a switched-off
 // client sleeps through its 10-s pauses without looking for the stop in between.
@@ -92,7 +98,7 @@ void connected_pass() {
         if (wechat_ctx.snd_state != WECHAT_STATE_SND_IDLE) {
             const int sent = wechat_ctx.snd_state;
             if (send_phase() == -1) {
-                DPRINTF(2, "wechat send %d failed: reconnect", sent);
+                DPRINTF_HELD(g_send_failed_line, 2, "wechat send %d failed: reconnect", sent);
                 wechat_ctx.state = WECHAT_STATE_INIT;
                 return;
             }
@@ -104,7 +110,7 @@ void connected_pass() {
             return;
         }
         if (SocketConnected(wechat_ctx.sock) == 0) {
-            DPRINTF(2, "wechat relay connection lost");
+            DPRINTF_HELD(g_lost_line, 2, "wechat relay connection lost");
             wechat_ctx.state = WECHAT_STATE_INIT;
             if (wechat_bind_id_held()) {
                 drop_bind_id();
@@ -113,7 +119,7 @@ void connected_pass() {
             return;
         }
         if (wechat_send_replies() != 0) {
-            DPRINTF(2, "wechat reply failed: reconnect");
+            DPRINTF_HELD(g_reply_failed_line, 2, "wechat reply failed: reconnect");
             wechat_ctx.state = WECHAT_STATE_INIT;
             return;
         }
@@ -127,6 +133,7 @@ void connected_pass() {
             if (n == 0) printf("recv 000\n");
         }
         if (n <= 0) break;
+        connection_works();
         const int next = wechat_handle_frame(buf, n);
         if (next == WECHAT_STATE_SND_IDLE) break;
         wechat_ctx.snd_state = next;  // answered in the same pass
@@ -151,10 +158,11 @@ void connect_relay() {
     const int host = ser_sel();
     char ip[16];
     if ((host != 0 && host != 1) || parse_domain_to_ip((char*)ser_domain[host], ip) != 0) {
-        DPRINTF(2, "wechat relay %d has no address", host);
+        DPRINTF_HELD(g_no_address_line, 2, "wechat relay %d has no address", host);
         nap(LOOKUP_RETRY_MS);
         return;
     }
+    log_held_end(g_no_address_line);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(WECHAT_PORT);
@@ -164,10 +172,9 @@ void connect_relay() {
         setsockopt(wechat_ctx.sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         wechat_ctx.state = WECHAT_STATE_SOCKET_CONNECTED;
         wechat_ctx.snd_state = WECHAT_STATE_SND_SN;
-        if (g_refused != 0) DPRINTF(3, "wechat relay %d (%s) connected after %u refused tries", host, ip, g_refused);
-        g_refused = 0;
-    } else if (g_refused++ == 0) {
-        DPRINTF(2, "wechat relay %d (%s) refused the connection; retrying quietly until it answers", host, ip);
+        if (log_held_end(g_refused_line)) DPRINTF(3, "wechat relay %d (%s) connected after refused tries", host, ip);
+    } else {
+        DPRINTF_HELD(g_refused_line, 2, "wechat relay %d (%s) refused the connection; retrying until it answers", host, ip);
     }
     nap(RETRY_MS);
 }
@@ -211,7 +218,6 @@ void wechat_start(void) {
     wechat_ctx.state = WECHAT_STATE_INIT;
     wechat_ctx.snd_state = WECHAT_STATE_SND_IDLE;
     wechat_ctx.b_echo = 0;
-    g_refused = 0;
     const unsigned char head[4] = {0x05, 0x00, 0x8B, 0x01};
     memcpy(wechat_ctx.SN, head, 4);
     memcpy(wechat_ctx.SN + 4, SN, 9);

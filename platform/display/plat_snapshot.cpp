@@ -13,6 +13,7 @@
 
 #include "platform/display/plat_png.h"
 #include "platform/display/plat_screen.h"
+#include "platform/host/plat_log.h"
 #include "platform/host/plat_thread.h"
 
 namespace {
@@ -30,7 +31,8 @@ void on_sigusr1(int) { sem_post(&g_request); }
 void on_sigusr1_without_dir(int) {
     static const char kText[] = "kvod: SIGUSR1 taken: no pictures are written without --snapshot-dir\n";
     const int saved = errno;
-    if (write(STDERR_FILENO, kText, sizeof kText - 1) < 0) errno = saved;  // nothing else can be done here
+    // Past the log's writer, whose lock the interrupted thread may hold; a line of its own.
+    plat_log_write_now(stderr, std::string_view(kText, sizeof kText - 1));
     errno = saved;
 }
 

@@ -32,6 +32,20 @@ Writer& writer() {
 }
 
 std::atomic<PlatLogFilter> g_filter{nullptr};
+// The thread that handles a fatal signal (plat_log_crash_begin): its lines go past the lock.
+thread_local bool t_crashing = false;
+// This thread holds the writer's lock: a crash inside the writer must not wait for it.
+thread_local bool t_in_writer = false;
+
+// The writer's lock, marked as this thread's while held.
+class Hold {
+public:
+    Hold() : hold_(writer().lock) { t_in_writer = true; }
+    ~Hold() { t_in_writer = false; }
+
+private:
+    std::lock_guard<std::mutex> hold_;
+};
 // Routed: the sinks hold their streams. Written by route/unroute only (no thread prints then).
 std::atomic<bool> g_routed{false};
 
@@ -59,8 +73,14 @@ void pass(int fd, std::string_view line, std::string& out) {
 
 ssize_t sink_write(void* cookie, const char* data, size_t size) {
     Sink& s = *static_cast<Sink*>(cookie);
+    if (t_crashing) {
+        // The crashed thread may hold the lock, its part line half changed: what it writes goes
+        // out as it comes.
+        write_all(s.fd, data, size);
+        return (ssize_t)size;
+    }
     std::string out;
-    std::lock_guard<std::mutex> hold(writer().lock);
+    Hold hold;
     for (size_t at = 0; at < size;) {
         const void* nl = memchr(data + at, '\n', size - at);
         const size_t end = nl != nullptr ? (size_t)(static_cast<const char*>(nl) - data) : size;
@@ -80,11 +100,14 @@ ssize_t sink_write(void* cookie, const char* data, size_t size) {
     return (ssize_t)size;
 }
 
+// The part lines held, each ended; past the filter after a crash (it may be where the thread
+// crashed, its lock held).
 void flush_parts_locked() {
     for (Sink& s : writer().sinks) {
         if (s.part.empty() || s.fd < 0) continue;
         std::string out;
-        pass(s.fd, s.part, out);
+        if (t_crashing) emit_line(&out, s.part);
+        else pass(s.fd, s.part, out);
         s.part.clear();
         write_all(s.fd, out.data(), out.size());
     }
@@ -169,19 +192,46 @@ bool plat_log_mid_line(FILE* stream) {
     Sink* s = sink_of(stream);
     if (s == nullptr) return false;
     fflush(stream);
-    std::lock_guard<std::mutex> hold(writer().lock);
+    if (t_crashing) return false;  // its writes go out as they come
+    Hold hold;
     return !s->part.empty();
 }
 
 void plat_log_write_unfiltered(int fd, std::string_view text) {
     std::string out(text);
     out.push_back('\n');
-    std::lock_guard<std::mutex> hold(writer().lock);
+    if (t_crashing) {
+        write_all(fd, out.data(), out.size());
+        return;
+    }
+    Hold hold;
     write_all(fd, out.data(), out.size());
 }
 
 void plat_log_flush(void) {
-    if (!g_routed.load()) return;
-    std::lock_guard<std::mutex> hold(writer().lock);
+    // A crash inside the writer leaves its part lines as a kill would.
+    if (!g_routed.load() || t_in_writer) return;
+    Hold hold;
     flush_parts_locked();
+}
+
+void plat_log_crash_begin(void) {
+    if (t_crashing) return;
+    t_crashing = true;
+    if (!g_routed.load()) return;
+    // The lines held unended are written first, each ended: another thread that holds the lock
+    // gives it up at the end of its line. A crash inside the writer leaves them.
+    plat_log_flush();
+    for (const Sink& s : writer().sinks)
+        if (s.fd >= 0) end_cut_line(s.fd);
+}
+
+bool plat_log_crashing(void) { return t_crashing; }
+
+void plat_log_write_now(FILE* stream, std::string_view line) {
+    const Sink* s = sink_of(stream);
+    const int fd = s != nullptr ? s->fd : stream != nullptr ? fileno(stream) : -1;
+    if (fd < 0) return;
+    end_cut_line(fd);
+    write_all(fd, line.data(), line.size());
 }

@@ -40,3 +40,16 @@ bool plat_log_mid_line(FILE* stream);
 void plat_log_write_unfiltered(int fd, std::string_view text);
 // Writes the part lines the writer holds (each ended with a newline). Shutdown and exit.
 void plat_log_flush(void);
+
+// The crash path. The calling thread handles a fatal signal and may have crashed inside the
+// writer, its lock held: from here on what it writes goes to the descriptors with write(2) as it
+// comes, past the lock and the filter. The part lines held are written first (not when the
+// thread holds the lock) and a file left within a line is ended, so the crash's lines begin lines
+// of their own. Signal handler; the other threads write as before.
+void plat_log_crash_begin(void);
+// True on the thread after plat_log_crash_begin.
+bool plat_log_crashing(void);
+// Writes line (whole, its newline included) where stream's lines go (the writer's descriptor
+// when it routes stream), with write(2) past the lock and the filter, first ending a line a file
+// was left in. Async-signal-safe: the crash's own line and the shutdown watchdog's.
+void plat_log_write_now(FILE* stream, std::string_view line);

@@ -237,7 +237,7 @@ TEST(CloudSongMachine, AStalledDownloadSaysSoAndAFailedOneSaysWhenItIsTriedAgain
     EXPECT_LT(plat_real_ms() - stalled_from, kStallSaidMs);
     // The transfer gives up at its limit; the next tries fail at once, each wait longer.
     peer.say("cloud fault /songs/" + no + ".mpg 500");
-    EXPECT_TRUE(kvod.wait_for_log("cloud song " + no + " failed (1 in a row)", 90000)) << kvod.err().substr(0, 20000);
+    EXPECT_TRUE(kvod.wait_for_log("cloud song " + no + " failed: tried again in 5 s", 90000)) << kvod.err().substr(0, 20000);
     // Said by the panel's next refresh: pictures are taken for half a minute, however many.
     EXPECT_TRUE(snaps.until([](int) {},
                             [&](const std::string& png) {

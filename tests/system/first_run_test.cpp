@@ -180,3 +180,30 @@ TEST(FirstRun, HelpAnswersAtOnceAndSetsNothingUp) {
     EXPECT_LT(seconds, 5.0);
     fs::remove_all(dir);
 }
+
+// The count of error lines scripts/run ends with (tools/error-count): every line marked as a
+// failure, and a marked count of a repeated failure as the copies it stands for, so that a storm
+// the log folded is counted whole; lines not marked are no failures.
+TEST(FirstRun, TheErrorCountCountsEveryFailureTheLogReports) {
+    struct Case {
+        const char* name;
+        std::string log;
+        const char* count;
+    } cases[] = {
+        {"none", "[f.cpp] 1 (fn): ready\n", "0"},
+        {"two failures", "error: [f.cpp] 2 (fn): no disc\nerror: [f.cpp] 3 (fn): no room\n", "2"},
+        {"a storm folded", "error: [f.cpp] 2 (fn): no disc\nerror: repeated 14 times in 1.2 s: [f.cpp] 2 (fn): no disc\n", "15"},
+        {"one copy counted", "error: [f.cpp] 2 (fn): no disc\nerror: repeated 1 time in 0.0 s: [f.cpp] 2 (fn): no disc\n", "2"},
+        {"a count of lines that are no failures", "[f.cpp] 4 (fn): song\nrepeated 40 times in 3.0 s: [f.cpp] 4 (fn): song\n", "0"},
+        {"a marked line that says repeated", "error: [f.cpp] 5 (fn): repeated 3 times in a row\n", "1"},
+    };
+    char tmpl[] = "/tmp/kvod-error-count-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    for (const Case& c : cases) {
+        std::ofstream(dir + "/kvod.log") << c.log;
+        EXPECT_EQ(command_output("'" + std::string(KVOD_SOURCE_DIR) + "/tools/error-count' < '" + dir + "/kvod.log'"),
+                  std::string(c.count) + "\n")
+            << c.name;
+    }
+    fs::remove_all(dir);
+}

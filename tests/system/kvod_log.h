@@ -22,12 +22,14 @@ struct KvodLog {
 };
 
 // Remote keys by name, each seen read before the next (pressed again when dropped: not read
-// within ten seconds).
-inline bool log_keys(PeerTool& peer, const KvodLog& log, const std::string& names) {
+// within ten seconds). taken: the line that says a key was read, with its code (the main loop's
+// "IR_KEY = 0x%02x," says it was taken by the page the main loop runs).
+inline bool log_keys(PeerTool& peer, const KvodLog& log, const std::string& names,
+                     const char* taken_format = "Box_IR = 0x%02x") {
     std::istringstream in(names);
     for (std::string name; in >> name;) {
         char taken[32];
-        snprintf(taken, sizeof taken, "Box_IR = 0x%02x", remote_key_code(name));
+        snprintf(taken, sizeof taken, taken_format, remote_key_code(name));
         const size_t before = log.count(taken);
         bool ok = false;
         for (int tries = 0; tries < 3 && !ok; tries++) {

@@ -16,6 +16,9 @@
 namespace {
 constexpr int PIC_W = 88, PIC_H = 135, PIC_X = 50, PIC_Y = 65;
 constexpr size_t PIC_BYTES = (size_t)PIC_W * PIC_H * 4;  // raw ARGB, no header
+// The picture is loaded at each draw while WeChat is on: a missing file is said once until it is
+// there (any thread that draws it; guarded by its own lock).
+LogHeld g_missing_line;
 
 // A missing or short picture file leaves the picture transparent, so only the id shows.
 void load_picture(NEXUS_SurfaceHandle picture) {
@@ -27,8 +30,9 @@ void load_picture(NEXUS_SurfaceHandle picture) {
     snprintf(path, sizeof path, "%s/vexo/%s", "/mnt/vod_tolm", name);
     FILE* fp = plat_fopen(path, "rb");
     if (fp == nullptr) {
-        DPRINTF(2, "open %s fail", path);
+        DPRINTF_HELD(g_missing_line, 2, "open %s fail", path);
     } else {
+        log_held_end(g_missing_line);
         if (fread(mem.buffer, 1, PIC_BYTES, fp) != PIC_BYTES) DPRINTF(2, "short picture %s", path);
         fclose(fp);
     }

@@ -76,8 +76,10 @@ bool failed(ListCopyWhy* why, ListCopyWhy now, const char* what, const char* pat
     return true;
 }
 
-// src copied over dst through a temporary; false (dst unchanged) on any failure.
+// src copied over dst through a temporary; false (dst unchanged) on any failure, said once (the
+// writer's own line is a note).
 bool copy_whole(const char* dst, const char* src, ListCopyWhy missing_as, ListCopyWhy* why) {
+    SafeFileCallerSays says;
     SafeFileWriter out(dst);
     if (failed(why, stream(out, src, missing_as), "copy to", dst)) return false;
     return !failed(why, out.commit() == 0 ? ListCopyWhy::None : write_why(out), "copy to", dst);
@@ -86,6 +88,7 @@ bool copy_whole(const char* dst, const char* src, ListCopyWhy missing_as, ListCo
 // The restore of one list: the backup complete in its temporary, then the live list kept
 // as org, then the temporary renamed over the list.
 bool restore_one(const ListNames& names, ListCopyWhy* why) {
+    SafeFileCallerSays says;  // each failure said once, below
     const Path list(names.list), backup(names.backup), org(names.org);
     SafeFileWriter out(list.text);
     if (failed(why, stream(out, backup.text, ListCopyWhy::NoBackup), "restore of", list.text)) return false;

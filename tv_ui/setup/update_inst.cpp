@@ -204,6 +204,7 @@ bool journal_begin(char kind, const char* target, update_inst_account* a) {
 }
 
 void journal_end() {
+    SafeFileCallerSays says;  // its failure is said below, with what follows from it
     if (g_journal_kept.empty()) plat_remove(kJournal);
     else if (safe_replace_file(kJournal, g_journal_kept.data(), g_journal_kept.size()) != SAFE_FILE_OK)
         DPRINTF(2, "%s not rewritten: it keeps the line of the last install too", kJournal);

@@ -122,7 +122,8 @@ void walk(batch_del_song_stru* s) {
         if (s->kept_count == 0)
             DPRINTF(1, "batch delete of %s ended: %d of %d deleted", s->sheet_path, s->success_count, s->song_count);
         else
-            DPRINTF(2, "batch delete of %s ended: %d of %d deleted, %d kept by a failed write", s->sheet_path,
+            // Each refused deletion had its error line: the sum is no failure of its own.
+            DPRINTF(1, "batch delete of %s ended: %d of %d deleted, %d kept by a failed write", s->sheet_path,
                     s->success_count, s->song_count, s->kept_count);
         show_result(s);
         return;

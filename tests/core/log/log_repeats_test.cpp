@@ -13,6 +13,7 @@
 
 #include "core/log/log_repeats.h"
 #include "core/log/vexo_debug.h"
+#include "core/vexo_main.h"
 #include "platform/host/plat_host.h"
 #include "platform/host/plat_log.h"
 #include "platform/host/plat_cmdserver.h"
@@ -21,14 +22,15 @@
 
 namespace {
 // What one pattern of lines left in a log file: per line, the copies written and the copies
-// counted in "repeated N times" lines; and how many count lines there were.
+// counted in "repeated N times" lines (a failure's count under the marked line, as a count of
+// failures keeps the mark); and how many count lines there were.
 struct Tally {
     std::map<std::string, unsigned> written, counted;
     unsigned count_lines = 0, lines = 0;
 };
 
 Tally tally(const std::string& file) {
-    static const std::regex kCount(R"(^repeated (\d+) times? in \d+\.\d s: (.*)$)");
+    static const std::regex kCount(R"(^(error: )?repeated (\d+) times? in \d+\.\d s: (.*)$)");
     Tally t;
     std::istringstream in(file);
     for (std::string line; std::getline(in, line);) {
@@ -36,7 +38,7 @@ Tally tally(const std::string& file) {
         std::smatch m;
         if (std::regex_match(line, m, kCount)) {
             t.count_lines++;
-            t.counted[m[2]] += (unsigned)std::stoul(m[1]);
+            t.counted[m[1].str() + m[3].str()] += (unsigned)std::stoul(m[2]);
         } else {
             t.written[line]++;
         }
@@ -92,7 +94,8 @@ const std::string kRepeat = "[feeders.cpp] 79 (repeat_preview): SONG REPEAT read
 
 // A line that comes many times a second (a read failing in a loop) is written ten times and then
 // once more as a count of the copies not written, so that a storm of hours fills no disk and
-// every copy is still accounted for; lines that come slowly, or that differ, are all written.
+// every copy is still accounted for (a failure's count marked as a failure, so that a count of the
+// marked lines finds them all); lines that come slowly, or that differ, are all written.
 TEST(LogRepeats, ALineRepeatedManyTimesASecondIsWrittenWithItsCount) {
     struct Case {
         const char* name;
@@ -120,7 +123,7 @@ TEST(LogRepeats, ALineRepeatedManyTimesASecondIsWrittenWithItsCount) {
         Tally t = tally(text);
         const unsigned each = c.interleaved ? c.copies / 2 : c.copies;
         EXPECT_EQ(t.written.at(kFailed), c.written_each) << c.name;
-        EXPECT_EQ(t.written.at(kFailed) + t.counted[kFailed.substr(7)], each) << c.name;
+        EXPECT_EQ(t.written.at(kFailed) + t.counted[kFailed], each) << c.name;
         if (c.interleaved) {
             EXPECT_EQ(t.written.at(kRepeat), c.written_each) << c.name;
             EXPECT_EQ(t.written.at(kRepeat) + t.counted[kRepeat], each) << c.name;
@@ -230,5 +233,118 @@ TEST(LogRepeats, AKillLosesNoEndedLine) {
     for (int i = 0; i < 500; i++) {
         EXPECT_NE(text.find("out " + std::to_string(i) + "\n"), std::string::npos) << i;
         EXPECT_NE(text.find("err " + std::to_string(i) + "\n"), std::string::npos) << i;
+    }
+}
+
+// A line a loop writes on each turn while one state lasts (a relay without an address every
+// 2.5 s) comes too slowly to fold: from a place that holds its line it is written once, its
+// copies counted (a failure's count marked, so that every copy is found by a count of failures)
+// when its text changes, when the state ends and at shutdown; however long the state lasts.
+TEST(LogRepeats, AHeldLineIsWrittenOnceHoweverSlowlyItRepeats) {
+    const std::string kNoAddress = "error: [wechat_thread.cpp] 154 (connect_relay): wechat relay 0 has no address";
+    const std::string kOther = "error: [wechat_thread.cpp] 154 (connect_relay): wechat relay 1 has no address";
+    struct Case {
+        const char* name;
+        unsigned copies;   // of the first text, 2.5 s apart
+        bool ended;        // the state ends after them, then comes back for as many copies
+        bool changed;      // the text changes after them, for as many copies
+        std::vector<std::string> lines;  // the log's lines, the counts' spans left out
+    } cases[] = {
+        {"an hour without an address", 1440, false, false, {kNoAddress, "error: repeated 1439 times: " + kNoAddress.substr(7)}},
+        {"another relay's address missing", 100, false, true,
+         {kNoAddress, "error: repeated 99 times: " + kNoAddress.substr(7), kOther,
+          "error: repeated 99 times: " + kOther.substr(7)}},
+        {"the address found, then lost again", 100, true, false,
+         {kNoAddress, "error: repeated 99 times: " + kNoAddress.substr(7), kNoAddress,
+          "error: repeated 99 times: " + kNoAddress.substr(7)}},
+        {"said once", 1, false, false, {kNoAddress}},
+    };
+    static LogHeld held;
+    const std::regex span(R"( in \d+\.\d s:)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = logged([&] {
+            for (int relay : {0, c.changed ? 1 : 0}) {
+                for (unsigned i = 0; i < c.copies; i++) {
+                    dprintf_held_impl(held, "wechat_thread.cpp", 154, "connect_relay", 2, "wechat relay %d has no address", relay);
+                    plat_sleep_us(2500000);
+                }
+                if (c.ended) log_held_end(held);
+                if (!c.ended && !c.changed) break;
+            }
+        });
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(std::regex_replace(line, span, ":"));
+        EXPECT_EQ(lines, c.lines) << text;
+        Tally t = tally(text);
+        EXPECT_EQ(t.written[kNoAddress] + t.counted[kNoAddress], c.changed || !c.ended ? c.copies : 2 * c.copies);
+    }
+}
+
+namespace {
+// A filter that crashes on the line "crash", the writer's lock held as it runs.
+void crash_on_crash(int, std::string_view line, PlatLogEmit emit, void* to) {
+    if (line == "crash") raise(SIGSEGV);
+    emit(to, line);
+}
+}  // namespace
+
+// A crash inside the log's writer (its lock held) still prints: the fatal signal's handler writes
+// its line past the lock, a line of its own, and the clean-up's lines follow to its end, in the
+// log file and on the terminal (before, the handler waited for the lock its own thread held until
+// the watchdog ended the process). A crash elsewhere first ends the line the writer held unended,
+// so nothing is held back past the crash's lines.
+TEST(LogCrashDeathTest, ACrashInsideTheWriterStillPrintsItsLines) {
+    struct Case {
+        const char* name;
+        bool log_file;
+        bool in_writer;  // the crash inside the filter, the writer's lock held; else in the program
+    } cases[] = {
+        {"inside the writer, log file", true, true},
+        {"inside the writer, terminal", false, true},
+        {"a part line held, log file", true, false},
+        {"a part line held, terminal", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRoot root;
+        char tmpl[] = "/tmp/kvod-crash-XXXXXX";
+        const int fd = mkstemp(tmpl);
+        ASSERT_GE(fd, 0);
+        EXPECT_EXIT(
+            {
+                alarm(60);  // a hang ends the child otherwise than the crash
+                if (plat_log_route(fd, fd) != 0) _exit(3);
+                if (c.log_file) plat_set_log_stream(stdout);
+                Signal_Initial();
+                plat_log_set_filter(crash_on_crash);
+                printf("ready\n");
+                if (c.in_writer) {
+                    fprintf(stderr, "crash\n");
+                } else {
+                    printf("before");
+                    fflush(stdout);  // the writer holds the line unended
+                    raise(SIGSEGV);
+                }
+                _exit(4);
+            },
+            ::testing::ExitedWithCode(128 + SIGSEGV), "");
+        std::ifstream in(tmpl);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        close(fd);
+        unlink(tmpl);
+        // The handler's line, whole and as its level writes it, after the lines before the crash.
+        const size_t at = text.find("(sig_handler): catch signal signo = 11" + std::string(c.log_file ? "\n" : "\33[0m\n"));
+        ASSERT_NE(at, std::string::npos) << text;
+        const size_t begins = text.rfind('\n', at) + 1;
+        const std::string header = c.log_file ? "error: [signals.cpp] " : "\33[0;31m[signals.cpp] ";
+        EXPECT_EQ(text.compare(begins, header.size(), header), 0) << text;
+        EXPECT_LT(text.find("ready\n"), begins) << text;
+        if (!c.in_writer) {
+            EXPECT_LT(text.find("before\n"), begins) << text;
+        }
+        EXPECT_NE(text.find("(Cleanup): EXIT", at), std::string::npos) << text;
+        EXPECT_EQ(text.find("shutdown did not finish in time"), std::string::npos) << text;
     }
 }

@@ -344,7 +344,7 @@ TEST_F(WechatClient, SwitchedOffWhileBoundItDropsTheIdWithin10Seconds) {
 }
 
 // Without a relay the client retries every 100 ms; the log says so once for each outage and once
-// when the relay answers again, not at every retry.
+// when the relay answers again (the retries counted then), not at every retry.
 TEST_F(WechatClient, AnUnreachableRelayIsLoggedOnceAndItsReturnOnce) {
     const auto count = [](const std::string& log, const std::string& what) {
         int n = 0;
@@ -360,7 +360,8 @@ TEST_F(WechatClient, AnUnreachableRelayIsLoggedOnceAndItsReturnOnce) {
         new_relay();
         connect_relay();
         const std::string log = err.finish();
-        EXPECT_EQ(count(log, "refused the connection"), 1) << log;
+        EXPECT_EQ(count(log, "refused the connection"), 2) << log;  // said, and its retries' count
+        EXPECT_EQ(count(log, "repeated "), 1) << log;
         EXPECT_EQ(count(log, "connected after"), 1) << log;
         EXPECT_EQ(relay->connections(), 1);
     }
