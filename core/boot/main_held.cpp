@@ -6,6 +6,7 @@
 
 #include "core/boot/main_loop_wait.h"
 #include "core/catalogue/catalogue_lock.h"
+#include "core/vexo_main.h"
 #include "net/relay/wechat.h"
 #include "net/tablet/palm.h"
 #include "platform/host/plat_clock.h"
@@ -26,13 +27,19 @@ bool on_main_thread() {
 }  // namespace
 
 void vexo_main_held_turn(void) {
+    if (!on_main_thread()) return;
+    // An order reads the catalogue and writes the ring, and the shutdown frees both: neither
+    // comes while this thread changes one.
+    if (play_list_lock_held() || catalogue_edit_held()) return;
+    // A stop ends the wait here, as at the main loop's own safe point: whatever the loop waits
+    // for (a key, a player, a peer), it never sees the stop as an answer.
+    vexo_shutdown_point();
+    if (vexo_shutdown_requested()) return;  // the shutdown's own waits: nothing is served now
     uint64_t begun = 0;
-    if (!on_main_thread() || g_turns > 0 || !vexo_main_loop_in_pass(&begun)) return;
+    if (g_turns > 0 || !vexo_main_loop_in_pass(&begun)) return;
     const uint64_t now = plat_clock_ms();
     const uint64_t last = g_served_ms > begun ? g_served_ms : begun;
     if (now - last < (g_held ? MAIN_HELD_TURN_MS : MAIN_HELD_MS)) return;
-    // An order reads the catalogue and writes the ring: not while this thread changes either.
-    if (play_list_lock_held() || catalogue_edit_held()) return;
     g_held = true;
     g_served_ms = now;
     RemoteClientsTurn turn;
