@@ -1,6 +1,7 @@
 #include "core/boot/main_held.h"
 
 #include <atomic>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "core/vexo_main.h"
 #include "net/relay/wechat.h"
 #include "net/tablet/palm.h"
+#include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "tv_ui/play_list.h"
 
@@ -18,6 +20,15 @@ std::atomic<bool> g_held{false};
 // Main thread only.
 uint64_t g_served_ms = 0;  // the last turn of the remote clients, held or not
 int g_turns = 0;           // RemoteClientsTurn scopes open
+
+// Set by the flush thread as its sync() returns; the main thread waits for it (one at a time).
+std::atomic<bool> g_flushed{true};
+
+void* flush_disks(void*) {
+    sync();
+    g_flushed.store(true, std::memory_order_release);
+    return nullptr;
+}
 
 // The process's first thread runs the main loop; asked once a thread.
 bool on_main_thread() {
@@ -55,4 +66,22 @@ bool vexo_main_held(void) { return g_held.load(std::memory_order_relaxed); }
 bool vexo_main_served(void) {
     g_served_ms = plat_clock_ms();
     return g_held.exchange(false);
+}
+
+void vexo_main_sync(void) {
+    if (!on_main_thread()) {
+        sync();
+        return;
+    }
+    pthread_t flush;
+    g_flushed.store(false, std::memory_order_relaxed);
+    if (vexo_start_thread(flush_disks, "disk flush", "no flush thread", __FILE_NAME__, __LINE__, &flush) != 0) {
+        sync();
+        return;
+    }
+    while (!g_flushed.load(std::memory_order_acquire)) {
+        // A turn that cannot take the stop (an edit under way) leaves the wait to the flush.
+        if (!vexo_sleep_unless_shutdown(1)) BKNI_Sleep(1);
+    }
+    pthread_join(flush, nullptr);
 }

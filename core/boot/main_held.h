@@ -42,6 +42,12 @@ public:
     RemoteClientsTurn(const RemoteClientsTurn&) = delete;
     RemoteClientsTurn& operator=(const RemoteClientsTurn&) = delete;
 };
+// The disks flushed (sync) as a wait of the main thread: after a song's copy the flush can take
+// seconds. It runs on a thread of its own ("disk flush") while the caller waits in the turn
+// above, so the remote clients are answered and a stop ends the machine meanwhile. Nothing stops
+// that thread: a flush cannot be cut short, it ends with the disks' writes (Cleanup's own sync
+// waits for the same writes). On another thread, or when no thread starts, it is sync() itself.
+void vexo_main_sync(void);
 // Whether the main loop is held: from the first held turn until the pass's own turn (or a mode's
 // loop that serves the remote clients itself) comes round. Any thread.
 bool vexo_main_held(void);
