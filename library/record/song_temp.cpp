@@ -1,5 +1,4 @@
 // The temporary files of song copies: made, put in place, and cleared after a kill.
-#include "core/boot/main_held.h"
 #include "library/record/song_temp.h"
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/boot/main_held.h"
 #include "core/catalogue/song_data.h"
 #include "core/drives/drives.h"
 #include "core/log/vexo_debug.h"
