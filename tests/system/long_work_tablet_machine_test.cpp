@@ -32,8 +32,6 @@
 #include "system/tv_picture.h"
 #include "system/tv_setup_walk.h"
 #include "system/usb_disks.h"
-#include "tools/skin_setup_layout.h"
-#include "tools/skin_system_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -251,16 +249,8 @@ void touch_update() {
     const std::vector<Work> works = {
         {"the touch setup's update, its run and result",
          [&] {
-             const std::string missing = open_touch_setup_home(m.panel, snaps, "long-work-update");
-             ASSERT_EQ(missing, "") << m.stop(missing);
-             tap(m.panel, system_layout::sub_button(1).cx(), system_layout::sub_button(1).cy());
-             const setup_layout::Area start = setup_layout::kUpdateStart;
-             ASSERT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return shown_at(png, start.x + 12, start.y + 8) == 0xFF37474F; },
-                                     "long-work-update-screen.png", 10))
-                 << m.stop("no update screen");
-             from = m.kvod.err().size();
-             tap(m.panel, start.cx(), start.cy());
-             ASSERT_TRUE(m.kvod.wait_for_log("update from /mnt/net2/sD83_inst.txt ended", 60000)) << m.stop("no update");
+             const std::string failed = run_touch_update(m.panel, snaps, m.kvod, "long-work-update", from);
+             ASSERT_EQ(failed, "") << m.stop(failed);
          },
          [] { return true; }, [] {}, 10046, PALM_ORDER_NOT_KEPT},
     };

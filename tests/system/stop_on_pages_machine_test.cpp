@@ -15,8 +15,6 @@
 #include "platform/host/plat_clock.h"
 #include "system/touch_peer.h"
 #include "system/tv_setup_walk.h"
-#include "tools/skin_setup_layout.h"
-#include "tools/skin_system_layout.h"
 
 namespace {
 // What the batch tools' pages log as they are drawn: the chooser's hint, its folder, the
@@ -184,15 +182,9 @@ TEST(KvodStops, TheTouchSetupsUpdateResultEndsTheMachineCleanlyWithinTwoSeconds)
     ThreeDMachine m(touch_update_root());
     ASSERT_TRUE(m.ready()) << m.stop("not ready");
     Snapshots snaps{m.kvod};
-    const std::string missing = open_touch_setup_home(m.panel, snaps, "stop-update");
-    ASSERT_EQ(missing, "") << m.stop(missing);
-    tap(m.panel, system_layout::sub_button(1).cx(), system_layout::sub_button(1).cy());
-    const setup_layout::Area start = setup_layout::kUpdateStart;
-    ASSERT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return shown_at(png, start.x + 12, start.y + 8) == 0xFF37474F; },
-                            "stop-update-screen.png", 10))
-        << m.stop("no update screen");
-    tap(m.panel, start.cx(), start.cy());
-    ASSERT_TRUE(m.kvod.wait_for_log("update from /mnt/net2/sD83_inst.txt ended", 60000)) << m.stop("no update");
+    size_t from = 0;
+    const std::string failed = run_touch_update(m.panel, snaps, m.kvod, "stop-update", from);
+    ASSERT_EQ(failed, "") << m.stop(failed);
     expect_clean_stop(m.kvod);
     std::filesystem::remove_all(m.root);
 }

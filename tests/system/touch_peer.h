@@ -32,6 +32,7 @@
 #include "tools/catalogue_gen.h"
 #include "tools/skin_guest_layout.h"
 #include "tools/skin_setup_layout.h"
+#include "tools/skin_system_layout.h"
 
 // A new folder made from tmpl (mkdtemp's form), removed with everything in it when the test
 // process ends: a machine root with its skins is hundreds of megabytes.
@@ -426,5 +427,23 @@ inline std::string open_touch_setup_home(PeerPanel& panel, Snapshots& snaps, con
     if (!snaps.until([](int) {}, [&](const std::string& png) { return face_at(png, tab_option(0), kTabFace); },
                      (prefix + "-home.png").c_str(), 10))
         return "no setup home";
+    return "";
+}
+
+// The touch setup's program update from the stick of touch_update_root: the setup home, the
+// system tab's update screen, its start, then the run's end in kvod's log; from receives the
+// log's size as the start is tapped. Empty when every step showed, else the step that did not.
+inline std::string run_touch_update(PeerPanel& panel, Snapshots& snaps, KvodProcess& kvod, const std::string& prefix,
+                                    size_t& from) {
+    const std::string missing = open_touch_setup_home(panel, snaps, prefix);
+    if (!missing.empty()) return missing;
+    tap(panel, system_layout::sub_button(1).cx(), system_layout::sub_button(1).cy());
+    const setup_layout::Area start = setup_layout::kUpdateStart;
+    if (!snaps.until([](int) {}, [&](const std::string& png) { return shown_at(png, start.x + 12, start.y + 8) == 0xFF37474F; },
+                     (prefix + "-screen.png").c_str(), 10))
+        return "no update screen";
+    from = kvod.err().size();
+    tap(panel, start.cx(), start.cy());
+    if (!kvod.wait_for_log("update from /mnt/net2/sD83_inst.txt ended", 60000)) return "no update";
     return "";
 }
