@@ -31,6 +31,9 @@ void vexo_request_shutdown(int signo);
 // Main thread only, where it holds no lock: runs Cleanup when a shutdown was requested (once: a
 // wait inside Cleanup passes here again).
 void vexo_shutdown_point(void);
+// The same from inside a wait of the main thread (core/boot/main_held.h), for an asked-for stop
+// only: a crash's request is left to the crashing thread's Cleanup.
+void vexo_shutdown_point_in_wait(void);
 // Sleeps ms on the machine's clock in short slices, each after the main thread's turn
 // (core/boot/main_held.h), where a stop ends the machine; false when a shutdown request cut it
 // short where the turn could not (another thread, an edit under way).

@@ -44,7 +44,7 @@ void vexo_main_held_turn(void) {
     if (play_list_lock_held() || catalogue_edit_held()) return;
     // A stop ends the wait here, as at the main loop's own safe point: whatever the loop waits
     // for (a key, a player, a peer), it never sees the stop as an answer.
-    vexo_shutdown_point();
+    vexo_shutdown_point_in_wait();
     if (vexo_shutdown_requested()) return;  // the shutdown's own waits: nothing is served now
     uint64_t begun = 0;
     if (g_turns > 0 || !vexo_main_loop_in_pass(&begun)) return;

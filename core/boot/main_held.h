@@ -11,11 +11,12 @@
 //
 // The same turn ends such a wait at a stop: once a shutdown is asked for, the turn runs it
 // there, as the main loop's safe point would (vexo_shutdown_point), on the main thread at any
-// time, start-up included, but not inside an edit of the play list or the catalogue. So no page
-// or tool checks for the stop itself, none takes it for an answer (a question's "no", a key),
-// and work cut there leaves its files as a power cut at that moment would. A wait that would
-// hold the main thread longer than a second without the key poll or a long sleep takes the turn
-// through vexo_sleep_unless_shutdown.
+// time, start-up included, but not inside an edit of the play list or the catalogue (a crash's
+// Cleanup runs on the crashing thread and is not begun again here). So no page or tool checks
+// for the stop itself, none takes it for an answer (a question's "no", a key), and work cut
+// there leaves its files as a power cut at that moment would. A wait that would hold the main
+// thread longer than a second without the key poll or a long sleep takes the turn through
+// vexo_sleep_unless_shutdown.
 //
 // What a held turn does differs from the pass's: it draws nothing (the work's page stays as it
 // is), presses no key into the loop that holds (a tablet's stop must not end a copy), and starts no

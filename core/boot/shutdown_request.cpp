@@ -99,6 +99,13 @@ void vexo_shutdown_point(void) {
     Cleanup();
 }
 
+void vexo_shutdown_point_in_wait(void) {
+    // A crash's request is the crashing thread's: its Cleanup runs already, on this thread too
+    // when it was the one that crashed.
+    if (is_crash(g_request_signo.load())) return;
+    vexo_shutdown_point();
+}
+
 bool vexo_sleep_unless_shutdown(unsigned ms) {
     constexpr unsigned kSlice = 100;
     for (unsigned slept = 0; slept < ms; slept += kSlice) {

@@ -1,7 +1,9 @@
 // A stop asked for while the main thread waits inside a page or a tool: the wait's turn ends the
 // machine there (Cleanup, "EXIT", status 0) instead of returning to the page, which could take
 // it for an answer or wait on; where the shutdown cannot run safely (another thread, an edit of
-// the play list or of the catalogue under way) the wait returns and the stop comes later.
+// the play list or of the catalogue under way) the wait returns and the stop comes later, and a
+// crash's request is left to the crashing thread's own Cleanup.
+#include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -50,11 +52,11 @@ void wait_at(Where where) {
     }
 }
 
-[[noreturn]] void stop_during(Where where) {
+[[noreturn]] void stop_during(Where where, int signo) {
     alarm(30);  // a hang ends the child by SIGALRM, which the test sees as a failure
     plat_set_long_sleep_turn(vexo_main_held_turn);  // as the machine's start sets it
     if (where != Where::StartUpPoll) vexo_main_loop_pass_begins();
-    vexo_request_shutdown(SIGTERM);
+    vexo_request_shutdown(signo);
     wait_at(where);
     _exit(kWaitReturned);
 }
@@ -64,23 +66,27 @@ TEST(MainHeldStopDeathTest, AStopEndsTheMachineInTheWaitWhereTheShutdownCanRun) 
     const struct {
         const char* name;
         Where where;
+        int signo;
         bool ends_there;
     } cases[] = {
-        {"the key poll of a page that holds the pass", Where::PassPoll, true},
-        {"the key poll of a page of the start-up", Where::StartUpPoll, true},
-        {"the timed wait of a tool", Where::PassWait, true},
-        {"a notice left up", Where::Notice, true},
-        {"a wait inside the remote clients' turn", Where::ClientsTurn, true},
-        {"the waits of another thread", Where::OtherThread, false},
-        {"a wait inside an edit of the play list", Where::RingEdit, false},
-        {"a wait inside an edit of the catalogue", Where::CatalogueEdited, false},
+        {"the key poll of a page that holds the pass", Where::PassPoll, SIGTERM, true},
+        {"the key poll of a page of the start-up", Where::StartUpPoll, SIGINT, true},
+        {"the timed wait of a tool", Where::PassWait, SIGTERM, true},
+        {"a notice left up", Where::Notice, SIGTERM, true},
+        {"a wait inside the remote clients' turn", Where::ClientsTurn, SIGTERM, true},
+        {"the waits of another thread", Where::OtherThread, SIGTERM, false},
+        {"a wait inside an edit of the play list", Where::RingEdit, SIGTERM, false},
+        {"a wait inside an edit of the catalogue", Where::CatalogueEdited, SIGTERM, false},
+        // The crashing thread runs Cleanup itself: a wait inside it (on this thread, when it was
+        // the one) must not begin another.
+        {"a wait after a crash", Where::PassPoll, SIGSEGV, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestRoot root;
         if (c.ends_there)
-            EXPECT_EXIT(stop_during(c.where), ::testing::ExitedWithCode(0), "EXIT");
+            EXPECT_EXIT(stop_during(c.where, c.signo), ::testing::ExitedWithCode(0), "EXIT");
         else
-            EXPECT_EXIT(stop_during(c.where), ::testing::ExitedWithCode(kWaitReturned), "");
+            EXPECT_EXIT(stop_during(c.where, c.signo), ::testing::ExitedWithCode(kWaitReturned), "");
     }
 }
