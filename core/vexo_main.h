@@ -28,9 +28,15 @@ void sig_handler(int signo);
 bool vexo_shutdown_requested(void);
 // Records a request; safe inside a signal handler. The first request's signal counts.
 void vexo_request_shutdown(int signo);
-// Main thread only, where it holds no lock: runs Cleanup when a shutdown was requested.
+// Main thread only, where it holds no lock: runs Cleanup when a shutdown was requested (once: a
+// wait inside Cleanup passes here again).
 void vexo_shutdown_point(void);
-// Sleeps ms on the machine's clock in short slices; false when a shutdown request cut it short.
+// The same from inside a wait of the main thread (core/boot/main_held.h), for an asked-for stop
+// only: a crash's request is left to the crashing thread's Cleanup.
+void vexo_shutdown_point_in_wait(void);
+// Sleeps ms on the machine's clock in short slices, each after the main thread's turn
+// (core/boot/main_held.h), where a stop ends the machine; false when a shutdown request cut it
+// short where the turn could not (another thread, an edit under way).
 bool vexo_sleep_unless_shutdown(unsigned ms);
 // Starts the watchdog that ends the process when a requested shutdown takes too long (once).
 void vexo_shutdown_init(void);

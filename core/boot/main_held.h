@@ -9,6 +9,15 @@
 // more) take it too. A pass that is only slow (a page drawn) and sleeps briefly gives no such
 // turn: its short sleeps are not waits of this kind, and its own turn comes soon.
 //
+// The same turn ends such a wait at a stop: once a shutdown is asked for, the turn runs it
+// there, as the main loop's safe point would (vexo_shutdown_point), on the main thread at any
+// time, start-up included, but not inside an edit of the play list or the catalogue (a crash's
+// Cleanup runs on the crashing thread and is not begun again here). So no page or tool checks
+// for the stop itself, none takes it for an answer (a question's "no", a key), and work cut
+// there leaves its files as a power cut at that moment would. A wait that would hold the main
+// thread longer than a second without the key poll or a long sleep takes the turn through
+// vexo_sleep_unless_shutdown.
+//
 // What a held turn does differs from the pass's: it draws nothing (the work's page stays as it
 // is), presses no key into the loop that holds (a tablet's stop must not end a copy), and starts no
 // ordered song (it is kept and starts once the work is over); see palm.h and wechat.h.
@@ -20,9 +29,10 @@ constexpr unsigned MAIN_HELD_MS = 300;
 // How often a held turn comes at most while the hold lasts.
 constexpr unsigned MAIN_HELD_TURN_MS = 20;
 
-// A turn of the main thread's waits. Nothing on another thread, outside a pass, inside a remote
-// client's turn (RemoteClientsTurn), or while this thread is in the middle of an edit of the
-// play list or the catalogue.
+// A turn of the main thread's waits: a stop asked for ends the machine here (it does not
+// return); else the remote clients' turn when it is due. Nothing on another thread or while this
+// thread is in the middle of an edit of the play list or the catalogue; no remote clients' turn
+// outside a pass or inside a remote client's turn (RemoteClientsTurn).
 void vexo_main_held_turn(void);
 // The remote clients' requests being carried out on the main thread (the pass's turn, a mode's,
 // a held one): whatever they wait for, no held turn begins inside them. Main thread.
@@ -33,6 +43,12 @@ public:
     RemoteClientsTurn(const RemoteClientsTurn&) = delete;
     RemoteClientsTurn& operator=(const RemoteClientsTurn&) = delete;
 };
+// The disks flushed (sync) as a wait of the main thread: after a song's copy the flush can take
+// seconds. It runs on a thread of its own ("disk flush") while the caller waits in the turn
+// above, so the remote clients are answered and a stop ends the machine meanwhile. Nothing stops
+// that thread: a flush cannot be cut short, it ends with the disks' writes (Cleanup's own sync
+// waits for the same writes). On another thread, or when no thread starts, it is sync() itself.
+void vexo_main_sync(void);
 // Whether the main loop is held: from the first held turn until the pass's own turn (or a mode's
 // loop that serves the remote clients itself) comes round. Any thread.
 bool vexo_main_held(void);

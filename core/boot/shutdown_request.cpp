@@ -26,6 +26,9 @@ std::atomic<int> g_request_signo{0};
 int g_wake[2] = {-1, -1};
 // The watchdog is started once, by the first Signal_Initial (main thread).
 std::atomic<bool> g_watchdog_started{false};
+// Set as the main thread begins Cleanup: a wait inside Cleanup takes the main thread's turn
+// (core/boot/main_held.h), which must not begin it again. Main thread only.
+bool g_cleanup_begun = false;
 
 // A crash leaves the process in an unknown state: its clean-up gets less time.
 constexpr unsigned kCrashLimitMs = 3000;
@@ -86,16 +89,24 @@ void vexo_request_shutdown(int signo) {
 bool vexo_shutdown_requested(void) { return g_request_signo.load(std::memory_order_acquire) != 0; }
 
 void vexo_shutdown_point(void) {
-    if (!vexo_shutdown_requested()) return;
+    if (!vexo_shutdown_requested() || g_cleanup_begun) return;
+    g_cleanup_begun = true;
     DPRINTF_TRACE(2, "catch signal signo = %d", g_request_signo.load());
     Cleanup();
+}
+
+void vexo_shutdown_point_in_wait(void) {
+    // A crash's request is the crashing thread's: its Cleanup runs already, on this thread too
+    // when it was the one that crashed.
+    if (is_crash(g_request_signo.load())) return;
+    vexo_shutdown_point();
 }
 
 bool vexo_sleep_unless_shutdown(unsigned ms) {
     constexpr unsigned kSlice = 100;
     for (unsigned slept = 0; slept < ms; slept += kSlice) {
+        vexo_main_held_turn();  // a wait that holds the main loop: on the main thread a stop ends it here
         if (vexo_shutdown_requested()) return false;
-        vexo_main_held_turn();  // a wait that holds the main loop
         BKNI_Sleep(ms - slept < kSlice ? ms - slept : kSlice);
     }
     return !vexo_shutdown_requested();

@@ -5,6 +5,7 @@
 #include <linux/cdrom.h>
 #include <unistd.h>
 
+#include "core/boot/main_held.h"
 #include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
@@ -135,7 +136,7 @@ int save_disc(int copy_cell, char* file_path) {
     if (NEXUS_Memory_Allocate(DISC_COPY_BLOCK, &settings, &memory) != NEXUS_SUCCESS) {
         DPRINTF(2, "no memory for the copy");
         fclose(out);
-        sync();
+        vexo_main_sync();
         return 0;
     }
     char* block = static_cast<char*>(memory);
@@ -150,7 +151,7 @@ int save_disc(int copy_cell, char* file_path) {
         const uint8_t key = Box_IR;
         Box_IR = 0;
         if (key == KEY_DELETE) {
-            sync();
+            vexo_main_sync();
             DPRINTF(1, "DISC get delete key");
             COPY_DISC_STATUS = 4;
             result = 1;
@@ -186,6 +187,6 @@ int save_disc(int copy_cell, char* file_path) {
         disc_copy_failure = DISC_COPY_WRITE;
         result = 0;
     }
-    sync();
+    vexo_main_sync();
     return result;
 }

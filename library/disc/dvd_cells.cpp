@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/boot/main_held.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
 #include "core/vexo_uart.h"
@@ -45,7 +46,7 @@ int next_vob(int v) {
 void drop_file(FILE* out, const char* path) {
     fclose(out);
     plat_remove(path);
-    sync();
+    vexo_main_sync();
 }
 }  // namespace
 
@@ -180,7 +181,7 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
         const uint8_t key = Box_IR;
         Box_IR = 0;
         if (key == KEY_DELETE) {
-            sync();
+            vexo_main_sync();
             DPRINTF(1, "DISC get delete key");
             COPY_DISC_STATUS = 4;
             cancelled = true;
@@ -246,10 +247,10 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
         return 0;
     }
     fclose(out);
-    sync();
+    vexo_main_sync();
     if (cancelled) {
         plat_remove(path);
-        sync();
+        vexo_main_sync();
         for (int i = num2; i <= copy_icount && i < COPYDATA_ROWS; i++) COPYDATA[i].LF[0] = 0;
     } else {
         if (batch_put_in_place(path, final_path) != 0) {

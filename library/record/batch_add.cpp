@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/boot/main_held.h"
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
@@ -312,7 +313,7 @@ Step file_song(AddJob& job, AddItem& item, int index, const char* tmp, const cha
     const bool replaced = job.overwrite && item.listed;
     if (replaced) Proc_NumberDeleteSong(item.no);
     delete_match_file(match);
-    sync();
+    vexo_main_sync();
     if (plat_rename(tmp, dst) != 0) {
         plat_unlink(tmp);
         copy_line(290, ADDSONG_MSG[14], 1000);
@@ -321,7 +322,7 @@ Step file_song(AddJob& job, AddItem& item, int index, const char* tmp, const cha
     }
     if (replaced) {
         Delete_HDD_Songtxt(item.no);
-        sync();
+        vexo_main_sync();
     } else {
         job.filed_new++;
     }
@@ -424,7 +425,7 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
     if (result == BATCH_COPY_CANCELLED) {
         MTBox(220, 214, 458, 254, SETUP_RED);
         batch_text(245, 219, SETUP_WHITE, SETUP_BLACK, Add_Song[21]);
-        sync();
+        vexo_main_sync();
         BKNI_Sleep(1000);
         job.cancelled = true;
         return Step::Stop;
@@ -432,7 +433,7 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
     if (result != BATCH_COPY_OK) {
         copy_line(290, result == BATCH_COPY_WRITE_FAILED ? ADDSONG_MSG[13] : ADDSONG_MSG[12], 1000);
         copy_line(290, ADDSONG_MSG[14], 1000);
-        sync();
+        vexo_main_sync();
         job.failed++;
         return Step::Next;
     }
@@ -451,7 +452,7 @@ void copy_all(AddJob& job) {
     bool quiet_run = false;
     for (int i = 0; i < job.count; i++) {
         if (batch_poll_key() == BATCH_KEY_BACK) {
-            sync();
+            vexo_main_sync();
             job.cancelled = true;
             break;
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/boot/main_held.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
@@ -239,7 +240,7 @@ Copied copy_usb_file(Run& run, int i, const char* path, RecordFailure* why) {
     Copied result = Copied::Done;
     for (;;) {
         if (batch_poll_key() == BATCH_KEY_DELETE) {
-            sync();
+            vexo_main_sync();
             DPRINTF(1, "USB get delete key");
             COPY_DISC_STATUS = 4;
             result = Copied::Cancelled;
@@ -273,7 +274,7 @@ Copied copy_usb_file(Run& run, int i, const char* path, RecordFailure* why) {
     }
     fclose(in);
     fclose(out);
-    sync();
+    vexo_main_sync();
     if (result == Copied::Cancelled) remove_song_file(path);
     return result;
 }
@@ -333,11 +334,11 @@ Copied copy_one(Run& run, int i, RecordFailure* why) {
     if (result == Copied::Cancelled) {
         if (plat_exists(tmp)) remove_song_file(tmp);  // the stick copy removes its own
         clear_marks(i);
-        sync();
+        vexo_main_sync();
     } else if (result == Copied::Done) {
         disc_copy_bar(BAR_PIXELS);
         Shwo_TVContentOnHDSurface();
-        sync();
+        vexo_main_sync();
         MTCopy_Add_Songtxt(i);
     }
     return result;

@@ -7,12 +7,12 @@
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "core/vexo_main.h"
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "library/record/record_list.h"
 #include "library/record/record_run.h"
 #include "platform/display/nexus_display.h"
-#include "platform/host/bkni.h"
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
@@ -67,7 +67,7 @@ int wait_player_settled(void) {
             DPRINTF(1, "the player did not settle within %u ms (status %d)", EXIT_PLAYER_WAIT_MS, status);
             return 4;
         }
-        BKNI_Sleep(1);
+        if (!vexo_sleep_unless_shutdown(1)) return 4;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/boot/main_held.h"
 #include "core/catalogue/song_data.h"
 #include "core/drives/drives.h"
 #include "core/log/vexo_debug.h"
@@ -61,15 +62,15 @@ void remove_other_extensions(const char* dst) {
 int batch_put_in_place(const char* tmp, const char* dst) {
     // The copy is on the disk before it takes the name; the rename replaces a file of the same
     // name at once, so at every moment the song has its old file or its new one.
-    sync();
+    vexo_main_sync();
     if (plat_rename(tmp, dst) != 0) {
         DPRINTF(2, "can't put %s in place as %s", tmp, dst);
         plat_unlink(tmp);
         return -1;
     }
-    sync();
+    vexo_main_sync();
     remove_other_extensions(dst);
-    sync();
+    vexo_main_sync();
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "core/vexo_main.h"
 #include "gl/pictures/picture_loader.h"
 #include "library/disc.h"
 #include "library/usb/tv_usb.h"
@@ -218,7 +219,8 @@ int tv_usb_play(int current) {
     TV_FillSurface(b.x, b.y, b.w, b.h, 0xFF000000);
     BKNI_Sleep(300);
     const uint64_t until = plat_clock_ms() + TV_USB_PLAY_WAIT_MS;
-    while (g_SongTotalSec == 0 && plat_clock_ms() < until) BKNI_Sleep(10);
+    while (g_SongTotalSec == 0 && plat_clock_ms() < until && vexo_sleep_unless_shutdown(10)) {
+    }
     TV_FillSurface(b.x, b.y, b.w, b.h, 0);
     if (g_SongTotalSec == 0) {
         // The player never reported the file: back to the list rather than a blank screen.

@@ -86,7 +86,7 @@ void pause_serving(unsigned ms) {
     const uint64_t until = plat_clock_ms() + ms;
     for (uint64_t now = plat_clock_ms(); now < until; now = plat_clock_ms()) {
         serve_tablets();
-        BKNI_Sleep(until - now < 10 ? (unsigned)(until - now) : 10);
+        if (!vexo_sleep_unless_shutdown(until - now < 10 ? (unsigned)(until - now) : 10)) return;
     }
 }
 
@@ -118,7 +118,7 @@ bool wait_player_running(const char* what, bool* gone = nullptr) {
             return false;
         }
         serve_tablets();
-        BKNI_Sleep(1);
+        if (!vexo_sleep_unless_shutdown(1)) return false;
     }
     return true;
 }

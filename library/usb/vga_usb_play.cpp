@@ -9,12 +9,12 @@
 
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "core/vexo_main.h"
 #include "gl/render_requests.h"
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "library/usb/usb_file_list.h"
 #include "library/usb/vga_usb.h"
-#include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "playback/vexo_player_tv.h"
@@ -221,7 +221,7 @@ void vga_usb_video_play(int current) {
             DPRINTF(1, "the player gave no total time within %u ms", USB_PLAY_WAIT_MS);
             return;
         }
-        BKNI_Sleep(10);
+        if (!vexo_sleep_unless_shutdown(10)) return;
     }
 }
 

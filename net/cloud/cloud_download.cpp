@@ -78,8 +78,8 @@ size_t write_file_callback(void* ptr, size_t size, size_t nmemb, void* stream) {
         if (n == 0) cloud_write_error_times++;
         written += n;
     }
-    if (Ftp_Del_First_Song.load() != 0 || ftp_thread_quitting()) return 0;
-    // A chunk not written whole ends the transfer with a write error.
+    // A chunk not written whole ends the transfer with a write error. A cancel or a stop is no
+    // such error: the progress call after this chunk ends the transfer as stopped.
     return written;
 }
 

@@ -3,6 +3,7 @@
 #include <json-c/json.h>
 #include <openssl/evp.h>
 
+#include "core/vexo_main.h"
 #include "net/cloud/cloud_reply.h"
 #include "net/cloud/cloud_transfer.h"
 #include "net/cloud/ftp_thread.h"
@@ -14,8 +15,10 @@ constexpr size_t kSignatureSize = 43;
 
 // The whole call: connection and reply within their limits.
 int request_progress(void* p, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t) {
-    // A stop of the download thread ends its request too.
-    return cloud_transfer::expired(static_cast<myprogress*>(p), dlnow, plat_clock_ms()) || ftp_thread_quitting() ? 1 : 0;
+    // A stop of the download thread ends its request too, and so does the machine's stop: a
+    // page's call (the touch setup's feedback) holds the main thread, whose next wait takes it.
+    if (ftp_thread_quitting() || vexo_shutdown_requested()) return 1;
+    return cloud_transfer::expired(static_cast<myprogress*>(p), dlnow, plat_clock_ms()) ? 1 : 0;
 }
 
 // url, or url signed with the digest of its query, into out (CLOUD_URL_SIZE + kSignatureSize).

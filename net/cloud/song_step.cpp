@@ -177,6 +177,8 @@ void ftp_song_step(void) {
     Ftp_Del_First_Song = 0;
     cloud_retry_at_ms = 0;
     const int result = cloud_download_song(songno);
+    // A stop cut the song short: no failure, and the queue stays as it is for the next start.
+    if (result != 0 && ftp_thread_quitting()) return;
     // The queue page says when a song's last try failed; it is tried again in its turn.
     cloud_song_failed(songno, result != 0 && result != CLOUD_SONG_REFUSED && Ftp_Del_First_Song.load() == 0);
     if (result == 0 || result == CLOUD_SONG_REFUSED) cloud_song_failures = 0;

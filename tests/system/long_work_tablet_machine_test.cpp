@@ -30,108 +30,22 @@
 #include "system/remote_press.h"
 #include "system/touch_peer.h"
 #include "system/tv_picture.h"
+#include "system/tv_setup_walk.h"
 #include "system/usb_disks.h"
-#include "tools/skin_setup_layout.h"
-#include "tools/skin_system_layout.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 using Bytes = PeerTablet::Bytes;
 const std::string kSongBuilt = "(player_build_chain): g_play_path = /mnt/net1/song/1/00/";
-constexpr const char* kStick = "sdc1";
-// The drives' pace: a clip of the stick (766 KB) takes about two seconds, a DVD entry some.
-const std::vector<std::string> kSlowDrives = {"--read-speed", "/mnt/net2:400", "--read-speed", "/mnt/cdrom:3000"};
-
 std::string number(int five) { return "000" + std::to_string(five); }
-
-// The stick's files for each work, written under its mount point before it is plugged.
-std::string add_record(const std::string& no) {
-    std::string r = no + "11Batch song " + no.substr(5);
-    r.resize(171, ' ');
-    return r + "\r\n";
-}
-void batch_stick(const TestRoot& root) {
-    const std::string listed = "000" + root.read("/mnt/vod_tolm/song_vexo.txt").substr(0, 5);  // in the library
-    root.write("/mnt/net2/songs/add_song_8.txt", add_record(listed) + add_record("76543202"));
-    put_media(root, "mpeg2_ps.mpg", "/mnt/net2/songs/76543202.mpg");
-    root.write("/mnt/net2/songs/del_song_8.txt", "76543202\r\n");
-}
-void clips_stick(const TestRoot& root) {
-    put_media(root, "mpeg2_ps.mpg", "/mnt/net2/clips/one.mpg");
-    put_media(root, "mpeg2_ps.mpg", "/mnt/net2/clips/two.mpg");
-}
-void update_stick(const TestRoot& root) { root.write("/mnt/net2/sD83_inst.txt", "create dir /mnt/prog_tolm/plugins/\r\n"); }
-
-void song_disk_and_drive(const TestRoot& root) {
-    song_disk_mounted(root);
-    plat_mknod("/dev/sr0", 'b', PLAT_CDROM_MAJOR, 0);
-    batch_stick(root);
-}
-void song_disk_and_update(const TestRoot& root) {
-    song_disk_mounted(root);
-    update_stick(root);
-}
 
 // A machine of the TV setup's long work (prepare lays out its root), a tablet of the test's own
 // beside the peer's.
-struct TvWork {
-    explicit TvWork(void (*prepare)(const TestRoot&)) : m(false, "fnt32chs.txt fnt48chs.txt", prepare, kSlowDrives) {}
-    TvDemo m;
+struct TvWork : TvSetupWalk {
+    using TvSetupWalk::TvSetupWalk;
     PeerTablet tablet{m.root.dir(), 3};
-    bool keys(const std::string& names) { return press_read(m.peer, m.kvod, names); }
-    bool logged(const std::string& text, size_t from = 0) const { return m.kvod.err().find(text, from) != std::string::npos; }
-    bool wait_log(const std::string& text, size_t from = 0, int ms = 60000) {
-        return peer_wait_until([&] { return logged(text, from); }, ms);
-    }
-    // Moves the cursor of a setup page (the menu 0, the add and delete songs 2, the basic
-    // settings 4) to item n. The page logs where the cursor stood as each move comes: the first
-    // move tells where it is (up for the first item, else down, so that it does not meet the
-    // page's edge from where these walks come).
-    bool to_item(int n, int page = 2) {
-        char mark[64];
-        snprintf(mark, sizeof mark, "SetupPageFlag = 0x%02x, SetupIChoiceCount = ", page);
-        const auto move = [&](int down) {
-            const size_t before = m.kvod.err().size();
-            if (!keys(down > 0 ? "down" : "up") || !wait_log(mark, before, 10000)) return -1;
-            const std::string err = m.kvod.err();
-            return atoi(err.c_str() + err.find(mark, before) + strlen(mark)) + down;
-        };
-        int at = move(n == 1 ? -1 : 1);
-        for (int moves = 0; at > 0 && at != n && moves < 8; moves++) at = move(at < n ? 1 : -1);
-        return at == n;
-    }
-    // The key, then text logged after it.
-    bool key_then(const std::string& key, const std::string& text, int ms = 30000) {
-        const size_t before = m.kvod.err().size();
-        return keys(key) && wait_log(text, before, ms);
-    }
-    // Another stick in the port: the one in it pulled (its files kept apart), files for the new one.
-    bool swap_stick(void (*files)(const TestRoot&)) {
-        m.peer.say(std::string("disk unplug ") + kStick);
-        if (!peer_wait_until([&] { return m.root.read("/tmp/mount_count") == "1"; }, 15000)) return false;
-        fs::remove_all(m.root.host(std::string("/var/usb/") + kStick));
-        files(m.root);
-        m.peer.say(std::string("disk plug ") + kStick + " vfat");
-        return peer_wait_until([&] { return m.root.read("/tmp/mount_count") == "2"; }, 15000);
-    }
 };
-
-// The touch setup's machine on the 3-D skin with a stick holding an update.
-std::string touch_update_root() {
-    const std::string root = root_with_3d_skin();
-    if (!make_touch_fonts(root)) return "";
-    const std::string stick = "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n"
-                              "   8       16   15000000 sdb\n   8       17   14999000 sdb1\n";
-    const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n/dev/sdb1 /mnt/net2 vfat rw,relatime 0 0\n";
-    const std::vector<std::pair<std::string, std::string>> files = {{"/proc/partitions", stick}, {"/etc/mtab", mtab},
-        {"/proc/mounts", mtab}, {"/tmp/mount_count", "2"}, {"/mnt/net2/sD83_inst.txt", "create dir /mnt/prog_tolm/plugins/\r\n"}};
-    for (const auto& [path, bytes] : files) {
-        fs::create_directories(fs::path(root + path).parent_path());
-        std::ofstream(root + path, std::ios::binary) << bytes;
-    }
-    return root;
-}
 
 // One request and its answer, timed in real ms.
 struct Answer {
@@ -335,16 +249,8 @@ void touch_update() {
     const std::vector<Work> works = {
         {"the touch setup's update, its run and result",
          [&] {
-             const std::string missing = open_touch_setup_home(m.panel, snaps, "long-work-update");
-             ASSERT_EQ(missing, "") << m.stop(missing);
-             tap(m.panel, system_layout::sub_button(1).cx(), system_layout::sub_button(1).cy());
-             const setup_layout::Area start = setup_layout::kUpdateStart;
-             ASSERT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return shown_at(png, start.x + 12, start.y + 8) == 0xFF37474F; },
-                                     "long-work-update-screen.png", 10))
-                 << m.stop("no update screen");
-             from = m.kvod.err().size();
-             tap(m.panel, start.cx(), start.cy());
-             ASSERT_TRUE(m.kvod.wait_for_log("update from /mnt/net2/sD83_inst.txt ended", 60000)) << m.stop("no update");
+             const std::string failed = run_touch_update(m.panel, snaps, m.kvod, "long-work-update", from);
+             ASSERT_EQ(failed, "") << m.stop(failed);
          },
          [] { return true; }, [] {}, 10046, PALM_ORDER_NOT_KEPT},
     };

@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "core/setup.h"
@@ -30,6 +32,7 @@
 #include "tools/catalogue_gen.h"
 #include "tools/skin_guest_layout.h"
 #include "tools/skin_setup_layout.h"
+#include "tools/skin_system_layout.h"
 
 // A new folder made from tmpl (mkdtemp's form), removed with everything in it when the test
 // process ends: a machine root with its skins is hundreds of megabytes.
@@ -66,6 +69,22 @@ inline bool make_3d_demo_root(const TestRoot& root) {
 // named, split by spaces): labels and fields draw their text with them. False when that failed.
 inline bool make_touch_fonts(const std::string& root, const std::string& files = "fnt32chs.txt") {
     return place_test_fonts(root + "/mnt/vod_tolm/font", files);
+}
+
+// The touch setup's machine on the 3-D skin with a stick holding an update.
+inline std::string touch_update_root() {
+    const std::string root = root_with_3d_skin();
+    if (!make_touch_fonts(root)) return "";
+    const std::string stick = "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n"
+                              "   8       16   15000000 sdb\n   8       17   14999000 sdb1\n";
+    const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n/dev/sdb1 /mnt/net2 vfat rw,relatime 0 0\n";
+    const std::vector<std::pair<std::string, std::string>> files = {{"/proc/partitions", stick}, {"/etc/mtab", mtab},
+        {"/proc/mounts", mtab}, {"/tmp/mount_count", "2"}, {"/mnt/net2/sD83_inst.txt", "create dir /mnt/prog_tolm/plugins/\r\n"}};
+    for (const auto& [path, bytes] : files) {
+        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
+        std::ofstream(root + path, std::ios::binary) << bytes;
+    }
+    return root;
 }
 
 // The 3-D skin's machine (on a root of its own, or on root made ready by the caller) with
@@ -408,5 +427,23 @@ inline std::string open_touch_setup_home(PeerPanel& panel, Snapshots& snaps, con
     if (!snaps.until([](int) {}, [&](const std::string& png) { return face_at(png, tab_option(0), kTabFace); },
                      (prefix + "-home.png").c_str(), 10))
         return "no setup home";
+    return "";
+}
+
+// The touch setup's program update from the stick of touch_update_root: the setup home, the
+// system tab's update screen, its start, then the run's end in kvod's log; from receives the
+// log's size as the start is tapped. Empty when every step showed, else the step that did not.
+inline std::string run_touch_update(PeerPanel& panel, Snapshots& snaps, KvodProcess& kvod, const std::string& prefix,
+                                    size_t& from) {
+    const std::string missing = open_touch_setup_home(panel, snaps, prefix);
+    if (!missing.empty()) return missing;
+    tap(panel, system_layout::sub_button(1).cx(), system_layout::sub_button(1).cy());
+    const setup_layout::Area start = setup_layout::kUpdateStart;
+    if (!snaps.until([](int) {}, [&](const std::string& png) { return shown_at(png, start.x + 12, start.y + 8) == 0xFF37474F; },
+                     (prefix + "-screen.png").c_str(), 10))
+        return "no update screen";
+    from = kvod.err().size();
+    tap(panel, start.cx(), start.cy());
+    if (!kvod.wait_for_log("update from /mnt/net2/sD83_inst.txt ended", 60000)) return "no update";
     return "";
 }

@@ -3,6 +3,7 @@
 #include "core/boot/main_loop_wait.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "core/vexo_main.h"
 #include "core/vexo_uart.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
@@ -111,7 +112,7 @@ bool proc_ir_wait_for(bool (*done)(void), unsigned step_ms, const char* what) {
             DPRINTF(2, "gave up waiting for %s after %u ms", what, PROC_IR_PLAYER_WAIT_MS);
             return false;
         }
-        BKNI_Sleep(step_ms);
+        if (!vexo_sleep_unless_shutdown(step_ms)) return false;
     }
     return true;
 }
@@ -157,7 +158,7 @@ bool proc_ir_pause_player(void) {
             DPRINTF(2, "the player did not pause an item in %u ms", PROC_IR_PLAYER_WAIT_MS);
             return false;
         }
-        BKNI_Sleep(1);
+        if (!vexo_sleep_unless_shutdown(1)) return false;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/vexo_uart.h"
+#include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
@@ -110,7 +111,7 @@ void result(int x, int message) {
     MTBox(80, 240, 640, 288, SETUP_BLUE);
     setup_text48(x, 240, SETUP_RED, SETUP_WHITE, setup_umsg[message]);
     Shwo_TVContentOnHDSurface();
-    plat_sleep_us(MESSAGE_MS * 1000);
+    BKNI_Sleep(MESSAGE_MS);  // a notice: the main thread's waits take their turn meanwhile
 }
 }  // namespace
 
@@ -144,9 +145,10 @@ void Proc_BoxT26Learn(char IR_KEY) {
         Write_COM3(LEARN_END);
         plat_sleep_us(2000);
         if (end == Learn::Learned) {
+            // Stored before it is said: a stop during the notice keeps what it says.
             memcpy(BoxT26_KeyValue[i], code, 4);
-            result(230, 32);
             Save_BoxT26KeyValue();
+            result(230, 32);
         } else {
             result(90, end == Learn::Mismatch ? 33 : 34);
         }

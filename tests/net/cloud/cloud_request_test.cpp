@@ -1,16 +1,20 @@
 // Signed requests and JSON replies of the cloud client, against the cloud peer.
 #include <arpa/inet.h>
+#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <json-c/json.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "core/vexo_main.h"
 #include "net/cloud/cloud_reply.h"
 #include "net/cloud/cloud_rig.h"
+#include "platform/host/plat_clock.h"
 #include "support/manual_clock.h"
 #include "support/wait_real.h"
 
@@ -215,6 +219,28 @@ TEST(CloudCall, AReplyThatNeverEndsIsCutAfterThirtySecondsOfThePlatformClock) {
     plat_clock_advance_us(2 * 1000000ull);
     ASSERT_EQ(call.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(call.get(), CURLE_OPERATION_TIMEDOUT);
+}
+
+// A call of a page on the main thread ends as the machine's stop is asked for, as stopped, not
+// failed, so that the page's next wait takes the stop long before the call's own limit.
+TEST(CloudCallDeathTest, AReplyThatNeverEndsIsCutByTheMachinesStop) {
+    EXPECT_EXIT(
+        {
+            alarm(60);  // a hang
+            CloudRig rig;  // its peer's threads in this process
+            rig.peer.set_fault("/CheckLogin.svc/CheckDriverLogin", PeerCloud::Fault::Stall, 10);
+            const std::string url = rig.peer.url("/CheckLogin.svc/CheckDriverLogin?Devicecod=1&IP=1.2.3.4");
+            std::thread([&] {
+                rig.peer.wait_for_requests(1, 10000);
+                vexo_request_shutdown(SIGTERM);
+            }).detach();
+            const uint64_t began = plat_real_ms();
+            CLOUDRET_LOGIN r;
+            Cloud_Login(url.c_str(), nullptr, &r);
+            json_object_put(r.jobj);
+            _exit(plat_real_ms() - began < 5000 ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "curl_easy_perform\\(\\) stopped");
 }
 
 TEST(CloudCall, AConnectionThatNeverStandsIsGivenUpAfterTenSeconds) {

@@ -355,6 +355,51 @@ TEST(CloudSongStep, DeletingTheSongBeingFetchedAbortsIt) {
     EXPECT_TRUE(cloud_badge_request.load());
 }
 
+// A song's transfer ended on purpose while it runs, by the shutdown or by the queue page's
+// delete: nothing failed, so no error line, no failure counted or shown; a stop leaves the queue
+// and its file as they were for the next start.
+TEST(CloudSongStep, AStopOrADeleteDuringATransferIsNoFailure) {
+    const struct {
+        const char* name;
+        bool stop;  // else the queue page deletes the song
+        std::vector<std::string> queued;
+    } cases[] = {
+        {"the shutdown", true, {"50000001", "50000002"}},
+        {"the queue page's delete", false, {"50000002"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreadRig rig;
+        rig.peer.add_song_bytes("50000001", pattern_bytes(kSongBytes));
+        rig.peer.set_fault("/songs/50000001.mpg", PeerCloud::Fault::Stall, 4096);
+        rig.queue({cloud_song("50000001"), cloud_song("50000002")});
+        cloud_song_failures = 0;
+        CaptureFd err(2);
+        auto step = std::async(std::launch::async, [] { ftp_song_step(); });
+        ASSERT_TRUE(wait_real([] { return Ftp_Downloading_Mesg.CurSize.load() == 4096; }, 10000));
+        if (c.stop) {
+            ftp_thread_request_stop();
+        } else {
+            std::lock_guard<std::mutex> lock(f_inquery_mutex);
+            g_Down_List[0] = g_Down_List[1];
+            FtpDownSongCount = 1;
+            Ftp_Del_First_Song = 1;
+        }
+        const bool ended = step.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        if (!ended) ftp_thread_request_stop();
+        const std::string log = err.finish();
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(log.find("\33[0;31m"), std::string::npos) << "an error line:\n" << log;  // an error's header
+        EXPECT_FALSE(cloud_song_failing("50000001"));
+        EXPECT_EQ(cloud_song_failures, 0);
+        EXPECT_FALSE(rig.root.exists(kPart));
+        EXPECT_EQ(ThreadRig::queued(), c.queued);
+        if (c.stop) {
+            EXPECT_EQ(rig.queue_file(), c.queued);
+        }
+    }
+}
+
 TEST(CloudLoop, WorksOnlyWhenItsStepMayRun) {
     const struct {
         const char* name;

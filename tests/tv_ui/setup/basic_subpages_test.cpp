@@ -9,6 +9,7 @@
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "net/ftp_server.h"
+#include "platform/host/plat_fs.h"
 #include "tv_ui/setup/basic_subpages.h"
 #include "tv_ui/setup/setup_frame.h"
 #include "tv_ui/setup/setup_rig.h"
@@ -150,11 +151,13 @@ struct Press {
 std::vector<Press> g_presses;  // the test's thread only
 uint64_t g_learn_start_ms;
 std::vector<TvShot> g_results;  // what stood on the TV at each 1 s message
+std::vector<bool> g_filed_at_results;  // whether the key file was there as each stood
 
 void feed_presses(uint64_t us) {
     if (us >= 500000) {
         const uint32_t* p = static_cast<const uint32_t*>(g_TV_surface_addr);
         g_results.push_back({us / 1000, std::vector<uint32_t>(p, p + 720 * 480)});
+        g_filed_at_results.push_back(plat_exists(kLearnFile));
     }
     const uint64_t now = plat_clock_ms();
     if (g_presses.empty() || now < g_learn_start_ms + g_presses.front().after_ms) return;
@@ -192,6 +195,7 @@ TEST_F(BasicSubpages, LearningStoresTwoEqualCodesAndFailsOtherwise) {
         links.peer.clear_received();
         g_presses = c.presses;
         g_results.clear();
+        g_filed_at_results.clear();
         g_learn_start_ms = plat_clock_ms();
         plat_clock_set_sleep_hook(feed_presses);
         key(81);
@@ -219,6 +223,8 @@ TEST_F(BasicSubpages, LearningStoresTwoEqualCodesAndFailsOtherwise) {
         if (c.result == Stored) {
             if (c.presses[0].code[0] == 0x12) snapshot("amp_learn_success_en.png", g_results[0].px.data());
             EXPECT_EQ(ink_before_230, 0);
+            // Stored as the message says so: a stop during the message keeps it.
+            EXPECT_TRUE(g_filed_at_results[0]);
             EXPECT_EQ(memcmp(BoxT26_KeyValue[4], c.presses[0].code, 4), 0);
             const std::string file = links.root.read(kLearnFile);
             ASSERT_EQ(file.size(), 32u);

@@ -14,6 +14,7 @@
 #include "core/catalogue/catalogue_lock.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
+#include "core/vexo_main.h"
 #include "library/delete_tool.h"
 #include "net/ftp_server.h"
 #include "net/zav_thread_communication.h"
@@ -83,7 +84,7 @@ bool player_left(const char* no) {
             SendIR(25);
             next_key = now + 2000;
         }
-        BKNI_Sleep(20);
+        if (!vexo_sleep_unless_shutdown(20)) return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // The scene panel's opening, closing and input: the reveal from the top and the jiggle of its
 // icons, the squash at closing, and icons that act on the press.
+#include "core/vexo_main.h"
 #include "vexo_vga/3d_ui/shell/scene_panel.h"
 
 #include <cerrno>
@@ -167,7 +168,7 @@ void wait_for_effect_hand_over() {
                     (int)Device_Effect_Flag);
             break;
         }
-        BKNI_Sleep(10);
+        if (!vexo_sleep_unless_shutdown(10)) break;
     }
 }
 
