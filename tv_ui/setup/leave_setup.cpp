@@ -74,8 +74,9 @@ void discard_singer_edits(void) {
         printf("Can't find %s ", backup);
         fflush(stdout);
     } else {
-        if (plat_exists(live) && copy_file(org, live) != 0) fprintf(stderr, "Can't keep %s\n", live);
-        if (copy_file(live, backup) != 0) fprintf(stderr, "Can't restore %s\n", live);
+        // The writer logged each failure; the table is read again below from whatever the file holds.
+        if (plat_exists(live) && copy_file(org, live) != 0) DPRINTF(1, "%s not kept as %s", live, org);
+        if (copy_file(live, backup) != 0) DPRINTF(1, "%s not put back from %s: it stays as it was", live, backup);
         sync();
     }
     Save_File = 0;
