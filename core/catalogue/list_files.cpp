@@ -23,12 +23,6 @@ bool key_fits(int size, int no_offset, int no_length) {
     return size > 0 && no_offset >= 0 && no_length > 0 && no_offset + no_length <= size;
 }
 
-// A list that is not there (a drive without it, a USB disk) holds no record to change: only
-// another failure to open one is said, with why.
-void say_not_opened(const char* path) {
-    if (errno != ENOENT) DPRINTF(2, "write %s error: %s", path, strerror(errno));
-}
-
 // Copies bytes from in (at its position) to out until count bytes or the end of in.
 bool copy_bytes(FILE* in, SafeFileWriter& out, long count) {
     char buf[COPY_BLOCK];
@@ -54,9 +48,12 @@ template <class Edit>
 int edit_list_file(const char* path, int size, const void* replacement, bool rewrite_partial, Edit edit) {
     FILE* in = plat_fopen(path, "rb");
     if (in == nullptr) {
-        const bool missing = errno == ENOENT;
-        say_not_opened(path);
-        return missing ? 0 : -1;
+        // A list that is not there (a drive without it, a USB disk) holds no record to change;
+        // a name that is there but no file the list can be read from (a folder) is a failure.
+        const int why = errno;
+        if (why == ENOENT && !plat_exists(path)) return 0;
+        DPRINTF(2, "write %s error: %s", path, why == ENOENT ? "not a file" : strerror(why));
+        return -1;
     }
     struct stat st;
     bool partial = fstat(fileno(in), &st) == 0 && st.st_size % size != 0;
@@ -85,12 +82,13 @@ int edit_list_file(const char* path, int size, const void* replacement, bool rew
             if (!out) kept += size;
         }
     }
-    read_ok = read_ok && !ferror(in);
+    const int read_errno = ferror(in) ? errno : 0;
+    read_ok = read_ok && read_errno == 0;
     fclose(in);
     if (read_ok && !out && partial && rewrite_partial) start_writer();
     int result = 0;
-    if (out && !read_ok) {
-        DPRINTF(2, "%s could not be read again: left as it was", path);
+    if (!read_ok) {
+        DPRINTF(2, "write %s error: %s; left as it was", path, strerror(read_errno != 0 ? read_errno : EIO));
         result = -1;
     } else if (out && out->commit() != 0) {
         result = -1;  // the writer said why

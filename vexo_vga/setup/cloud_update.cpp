@@ -144,12 +144,14 @@ int cloud_update_program(void) {
     bool going = true;
     update_inst_account account;
     update_inst_account_start(&account);
+    std::string failed_names;  // the failed lines' names, as the stick update names them
     while (going && update_inst_read_line(fp, text, sizeof text)) {
         update_inst_stru in;
         update_inst_scan(text, &in, false);
         update_inst_line_begin(&account);
         going = run_instruction(in, &account);
         update_inst_line_end(&account, text);
+        if (account.failing) failed_names += std::string(" ") + update_inst_line_name(&in);
     }
     fclose(fp);
     sync();
@@ -158,6 +160,13 @@ int cloud_update_program(void) {
     if (!going) {
         // A failed flash write: the package and the wish stay, the next start tries again.
         DPRINTF(1, "cloud update stopped at a failed flash write");
+        return -1;
+    }
+    if (account.failed != 0) {
+        // Not applied whole: no success is shown, and the package and the wish stay, so the next
+        // start runs it again; this start goes on with what the done lines installed.
+        DPRINTF(1, "cloud update not applied whole, failed:%s; the package stays for the next start", failed_names.c_str());
+        empty_staging();
         return -1;
     }
     plat_remove(part);
