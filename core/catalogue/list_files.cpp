@@ -184,6 +184,11 @@ int write_file_if_changed(const char* path, const void* buffer, int count) {
     return write_file(path, buffer, count);
 }
 
+void write_tablet_copy(const char* path, const void* buffer, int count, bool only_if_changed) {
+    const int written = only_if_changed ? write_file_if_changed(path, buffer, count) : write_file(path, buffer, count);
+    if (written < 0) DPRINTF(1, "%s not rewritten: the tablets read the copy before", path);
+}
+
 int write_song_txt_5(const char* path, const SONGDATA* song, int count) {
     if (count < 0) return -1;
     int result = safe_replace_file(path, song, (size_t)count * sizeof(SONGDATA)) == 0 ? count : -1;

@@ -158,6 +158,10 @@ int search_data(const char* const* song_no, int count, const void* data, int len
 [[nodiscard]] int write_file_if_changed(const char* path, const void* buffer, int count);
 // Writes count 68-byte records; the count written, or -1.
 [[nodiscard]] int write_song_txt_5(const char* path, const SONGDATA* song, int count);
+// Rewrites a tablets' copy of a list ("pad_*.txt", made again at every load): a failure (logged
+// by the writer) is said at the info level, the tablets reading the copy before. only_if_changed:
+// as write_file_if_changed.
+void write_tablet_copy(const char* path, const void* buffer, int count, bool only_if_changed);
 // The copy has the source's permission bits. 0, or -1 when a file cannot be opened or a write
 // falls short.
 [[nodiscard]] int copy_file(const char* path_dst, const char* path_src);

@@ -42,7 +42,7 @@ int Make_Top(const TOPDATA* TopData, int g_TotalTop) {
     char path[128], ori[160];
     chart_path(path, sizeof path, kAll);
     snprintf(ori, sizeof ori, "%s.ori", path);
-    copy_file(ori, path);
+    if (copy_file(ori, path) != 0) DPRINTF(1, "%s not kept as %s", path, ori);
     Chart charts[kCharts];
     for (int chart : kOpenOrder) {
         chart_path(path, sizeof path, chart);

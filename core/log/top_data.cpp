@@ -170,5 +170,5 @@ void Read_TopData(int mode) {
     } else {
         printf("Error occured while open TopData songs\n");
     }
-    Make_Top(TopData, total);
+    if (Make_Top(TopData, total) != 0) DPRINTF(1, "the charts stay as they were until the next count");
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "core/settings/side_settings.h"
 #include "core/vexo_uart.h"
@@ -38,7 +39,7 @@ void MTReset_System_Setting(void) {
         play_list_set_limit(PLAY_LIST_ROWS);
         UART_to_PIC(0xBB);
     }
-    Save_BasicSetting();
+    if (Save_BasicSetting() != 0) DPRINTF(1, "the basic settings keep their old file: the factory values are in use until the restart");
 
     remove_setting("%s/setup%s.dat");
     Open_Setup();
@@ -72,5 +73,5 @@ void MTReset_System_Setting(void) {
 
     Multi_PublicPlayFlag = 1;
     Multi_PublicPlayVolume = 100;
-    Save_PublicSetting(1);
+    if (Save_PublicSetting(1) != 0) DPRINTF(1, "the public play's factory values are in use until the restart");
 }

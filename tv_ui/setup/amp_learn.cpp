@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/settings/settings_store.h"
 #include "core/vexo_uart.h"
 #include "platform/host/plat_clock.h"
 #include "strings/vexo_all_strings.h"
@@ -112,6 +113,14 @@ void result(int x, int message) {
     Shwo_TVContentOnHDSurface();
     plat_sleep_us(MESSAGE_MS * 1000);
 }
+// The code is learned but its file did not take it: in use until the restart.
+void unsaved_result() {
+    const char* text = setting_unsaved_in_use_text();
+    MTBox(80, 240, 640, 288, SETUP_BLUE);
+    setup_text48(360 - 12 * (int)strlen(text), 240, SETUP_RED, SETUP_WHITE, text);
+    Shwo_TVContentOnHDSurface();
+    plat_sleep_us(MESSAGE_MS * 1000);
+}
 }  // namespace
 
 bool amp_code_stored(int function) {
@@ -145,8 +154,8 @@ void Proc_BoxT26Learn(char IR_KEY) {
         plat_sleep_us(2000);
         if (end == Learn::Learned) {
             memcpy(BoxT26_KeyValue[i], code, 4);
-            result(230, 32);
-            Save_BoxT26KeyValue();
+            if (Save_BoxT26KeyValue()) result(230, 32);
+            else unsaved_result();
         } else {
             result(90, end == Learn::Mismatch ? 33 : 34);
         }

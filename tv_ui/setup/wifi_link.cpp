@@ -270,6 +270,7 @@ bool Link_Get_IP(int mode, const char* input_cmd) {
         DPRINTF(1, "%s not marked with the link's security: the next start may not link %s", kClientConfig, essid_buf);
         unsaved = true;
     }
+    if (unsaved) DPRINTF(1, "linked to %s until the restart: its choice is not written", essid_buf);
     g_link_unsaved = unsaved;
     return true;
 }

@@ -36,15 +36,21 @@ void empty_staging() {
     exec_command(line);
 }
 
+// The wish is met or given up. A record that keeps it finds no package at the next start.
+void clear_update_wish() {
+    if (update_version_modify([](update_file_version_stru* v, bool read) {
+            v->update_flag = 0;
+            return read;
+        }) < 0)
+        DPRINTF(1, "the update wish stays in its record: the next start finds no package");
+}
+
 // A package that may not be applied: gone with its unpacked files, the wish cleared.
 int refuse(const char* part, const char* why) {
     DPRINTF(1, "cloud update package %s refused: %s", part, why);
     plat_remove(part);
     empty_staging();
-    update_version_modify([](update_file_version_stru* v, bool read) {
-        v->update_flag = 0;
-        return read;
-    });
+    clear_update_wish();
     return -1;
 }
 
@@ -171,9 +177,6 @@ int cloud_update_program(void) {
     }
     plat_remove(part);
     empty_staging();
-    update_version_modify([](update_file_version_stru* v, bool read) {
-        v->update_flag = 0;
-        return read;
-    });
+    clear_update_wish();
     return setup_show_picture_both("update_success.pcx") == 0 ? 0 : -1;
 }
