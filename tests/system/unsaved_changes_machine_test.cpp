@@ -44,9 +44,9 @@ TEST(KvodUnsavedChanges, ATvFavouriteTheDiskRefusesKeepsItsRowAndTheListSaysSo) 
     const size_t from = m.kvod.log_size();
     ASSERT_TRUE(press_read(m.peer, m.kvod, "delete 1")) << m.kvod.err();
     ASSERT_TRUE(m.kvod.wait_log(from, "favourites of 77777 not saved")) << m.kvod.since(from);
-    // Both rows stay, and the bottom line says why (yellow, left of where the mode word stands).
+    // Both rows stay, and the bottom line says why (yellow, left of the log-off items' boxes).
     EXPECT_TRUE(m.tv.shows([](const TvPicture& p) {
-        return row_shown(p, 0) && row_shown(p, 1) && p.has(100, 300, 250, 330, is_yellow);
+        return row_shown(p, 0) && row_shown(p, 1) && p.has(100, 300, 180, 330, is_yellow);
     })) << m.kvod.since(from);
     keep_tv(m.tv, "kvod_unsaved_tv_favourite.png");
     EXPECT_EQ(m.root.read(kFavourites), before);
