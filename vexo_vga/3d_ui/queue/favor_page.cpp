@@ -16,6 +16,7 @@
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/queue/favourites.h"
+#include "vexo_vga/3d_ui/queue/server_song.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -195,12 +196,9 @@ void draw_tip(const char* text) {
     g_time_out_3th = (long long)plat_clock_ms();
 }
 
-// The list could not be saved: the change was taken back.
-void unsaved_tip(void) {
-    char tip[64];
-    snprintf(tip, sizeof tip, "[%s]", setting_unsaved_text());
-    draw_tip(tip);
-}
+// The list could not be saved: the change was taken back. The 3-D pages' word for an edit not
+// saved, as the download queue says it (unbracketed: the tip's canvas holds 20 bytes of it).
+void unsaved_tip(void) { vga_3th_tip_text(setting_unsaved_text(), 0xFFFFFFFF, 0); }
 }  // namespace
 
 void VGA_3th_Init_Favor(int) {
@@ -393,7 +391,7 @@ void VGA_3th_Collection_Add(int index) {
         snprintf(tip, sizeof tip, "[%.*s%s]", 8, rec.SongNo, VGA_3th_other_string[9][lang]);
         break;
     case FavouriteAdd::Full: snprintf(tip, sizeof tip, "%s", VGA_3th_other_string[10][lang]); break;
-    case FavouriteAdd::Unsaved: snprintf(tip, sizeof tip, "[%s]", setting_unsaved_text()); break;
+    case FavouriteAdd::Unsaved: unsaved_tip(); return;
     }
     draw_tip(tip);
 }
