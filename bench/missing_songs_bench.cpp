@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ void convert_sort_write() {
     }
     fclose(in);
     qsort(rows.data(), rows.size(), sizeof(SONGDATA), cmp_cloud_song);
-    write_file("/mnt/vod_tolm/floor.txt", rows.data(), (int)(rows.size() * sizeof(SONGDATA)));
+    if (write_file("/mnt/vod_tolm/floor.txt", rows.data(), (int)(rows.size() * sizeof(SONGDATA))) < 0) std::abort();
 }
 
 void missing_list() {

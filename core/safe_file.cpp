@@ -85,8 +85,11 @@ void release_temp(const char* tmp_path) {
     g_live_temps.erase(tmp_path);
 }
 
-// Makes the rename itself durable.
-void sync_directory_of(const char* path) { safe_file_sync_dir_of(path); }
+// Makes the rename itself durable. The rename is done whatever this gives: a folder that cannot
+// be flushed is said here, once, and the file counts as written.
+void sync_directory_of(const char* path) {
+    if (safe_file_sync_dir_of(path) != 0) DPRINTF(fail_level(), "can't flush the folder of %s: %s", path, strerror(errno));
+}
 }  // namespace
 
 int safe_file_sync_dir_of(const char* path) {
@@ -168,9 +171,9 @@ int SafeFileWriter::prepare() {
 
 int SafeFileWriter::commit_keeping(const char* keep_as) {
     if (!prepared_ && tmp_ == nullptr) return SAFE_FILE_WRITE_FAILED;
-    prepare();
-    prepared_ = false;  // from here the temporary is renamed or removed
-    if (!failed_) {
+    const bool on_disk = prepare() == 0;  // a failure spoils the writer
+    prepared_ = false;                     // from here the temporary is renamed or removed
+    if (on_disk) {
         if (void (*hook)(void) = g_before_rename.load()) hook();
     }
     // The old file keeps its bytes under keep_as. A second name leaves path in place the whole

@@ -21,20 +21,20 @@ public:
     // The temporary file, null when it could not be created.
     FILE* file() const { return tmp_; }
     // Writes count bytes; false (and the writer is spoiled) on a short write.
-    bool write(const void* data, size_t count);
+    [[nodiscard]] bool write(const void* data, size_t count);
     // Puts the new content on the disk under the temporary name (flushed, synced, closed) without
     // renaming it yet: 0, or -1 when that failed. commit() then only renames, so many files can
     // be made ready before any of them takes its name.
-    int prepare();
+    [[nodiscard]] int prepare();
     // Flushes, syncs and renames the temporary over the path. 0, or -1 when anything failed
     // (the old file then stays as it was).
-    int commit();
+    [[nodiscard]] int commit();
     // commit() that keeps the old file under the name keep_as: once the new bytes are on the
     // disk, keep_as becomes a second name of the old file (the old file renamed where the disk
     // has no second names), then the temporary takes the path. SAFE_FILE_OK, or
     // SAFE_FILE_WRITE_FAILED (the old file stays at path), SAFE_FILE_KEEP_FAILED (nothing
     // changed), SAFE_FILE_RESTORE_FAILED (renamed away, and not put back).
-    int commit_keeping(const char* keep_as);
+    [[nodiscard]] int commit_keeping(const char* keep_as);
     void discard();
     // The errno of the writer's first failure (making the temporary, a write, the flush, the
     // rename), 0 while none: what a page says of the failure (ENOSPC: the disk is full).
@@ -64,22 +64,22 @@ constexpr int SAFE_FILE_SIZE_DIFFERS = -5;   // the copy does not hold the bytes
 // here, once, as an error; a caller that says what follows from it says so at the info level, so
 // that one failure is one error line (a caller that logs every failure of its own as the error
 // names the write's purpose through SafeFileCallerSays instead).
-int safe_replace_file(const char* path, const void* data, size_t count, int mode = 0644);
+[[nodiscard]] int safe_replace_file(const char* path, const void* data, size_t count, int mode = 0644);
 
 // Makes the file with count bytes only when it is missing (a kill can fall between two files
 // that a first start makes): SAFE_FILE_OK when it was made, 1 when it was there, or a failure.
-int safe_make_if_missing(const char* path, const void* data, size_t count);
+[[nodiscard]] int safe_make_if_missing(const char* path, const void* data, size_t count);
 
 // Copies the file src over dst whole or not at all, with src's permission bits whatever the
 // umask. keep_old_as: dst's old file, when there is one, is kept under that name (commit_keeping).
 // expect_size >= 0: the copy must hold exactly that many bytes, else dst is left as it was.
 // SAFE_FILE_OK, or a failure: SAFE_FILE_CREATE_FAILED when src or the temporary cannot be opened.
-int safe_copy_file(const char* dst, const char* src, const char* keep_old_as = nullptr, long long expect_size = -1);
+[[nodiscard]] int safe_copy_file(const char* dst, const char* src, const char* keep_old_as = nullptr, long long expect_size = -1);
 
 // Appends count bytes to the file at path (made when missing) whole or not at all: a write that
 // falls short is cut off again, so the file never ends in half a record. 0, or -1 (the file as
 // it was, when the cut succeeded).
-int safe_append_file(const char* path, const void* data, size_t count);
+[[nodiscard]] int safe_append_file(const char* path, const void* data, size_t count);
 
 // True when the file at path holds exactly the count bytes of data (and nothing more).
 bool safe_file_holds(const char* path, const void* data, size_t count);
@@ -104,7 +104,7 @@ public:
 
 // Makes the names of path's folder durable (a rename or removal in it survives a power cut):
 // 0, or -1 when the folder could not be flushed.
-int safe_file_sync_dir_of(const char* path);
+[[nodiscard]] int safe_file_sync_dir_of(const char* path);
 
 // For tests: runs in commit() just before the rename (the new bytes are on the disk in the
 // temporary file), where a power cut is simulated. Null to remove.

@@ -159,14 +159,17 @@ extern int g_Language_Index;
 // before the first settings file is read).
 void settings_clear_stale_temps(void);
 void Read_BasicSetting(void);
-void Save_BasicSetting(void);
+// The basic settings file replaced whole: 0, or -1 (the writer logged why; the old file stays).
+[[nodiscard]] int Save_BasicSetting(void);
 void Create_DefaultBasicSetting(void);
 void Open_Setup(void);
-void Save_Setup(char xmode);
+// Writes the setup record (then reopens the fonts, whose language may have changed): 0, or -1
+// when the record could not be replaced (the writer logged why; the old one stays).
+[[nodiscard]] int Save_Setup(char xmode);
 void Read_SystemVolume(void);
 // Writes g_SystemVolume to the volume file as three ASCII digits, no line end, replacing the
-// file whole (the old one stays when writing fails).
-void save_sys_volume(void);
+// file whole (the old one stays when writing fails): 0, or -1.
+[[nodiscard]] int save_sys_volume(void);
 void MTReset_System_Setting(void);
 // Copies kept beside g_SetupData, refreshed at every successful read of the setup record and
 // written back by Save_Setup (main thread only).
@@ -182,7 +185,7 @@ extern char Password[7];
 int setup_password_load(char* private_password);
 // Replaces the password file with the six bytes at digits (no terminator), whole or not at all.
 // 0, or -1 when it could not be written (the old file then stays).
-int setup_password_store(const char* digits);
+[[nodiscard]] int setup_password_store(const char* digits);
 
 // Catalogue services.
 void Change_Message(void);

@@ -25,7 +25,7 @@ extern std::mutex f_inquery_mutex;
 // Replaces "vexo_download_list.txt" whole with the queue as it stands; true when stored. On a
 // failure (logged) the file keeps the queue it held. Every writer of the queue file goes through
 // it; the caller holds f_inquery_mutex.
-bool download_queue_store(void);
+[[nodiscard]] bool download_queue_store(void);
 
 // ---- Songs downloaded since start, oldest first; "vexo_cloud_complete_list.txt" lists them all.
 // Main thread only (the message handlers fill it, the pages read it).
@@ -146,19 +146,19 @@ typedef struct {
 static_assert(sizeof(update_file_version_stru) == 56);
 
 // 0, or -1 when the file cannot be written / does not hold a whole record.
-int create_song_txt_version_file(const char* path, const song_txt_version_file_stru* data);
+[[nodiscard]] int create_song_txt_version_file(const char* path, const song_txt_version_file_stru* data);
 int read_song_txt_version_file(const char* path, song_txt_version_file_stru* data);
-int create_update_version_file(const update_file_version_stru* data);
+[[nodiscard]] int create_update_version_file(const update_file_version_stru* data);
 int read_update_version_file(update_file_version_stru* data);
 // One read-modify-write of "update_file_version.txt" under the record's lock, so the cloud thread
 // and the setup screens do not lose each other's changes. change gets the record (zeroed when it
 // could not be read) and whether it was read; it returns true to have the record written back
 // whole. The result of the write (0 or -1), or 1 when change wrote nothing. Any thread; the lock
 // is a leaf (change takes no other lock).
-int update_version_modify(const std::function<bool(update_file_version_stru*, bool)>& change);
+[[nodiscard]] int update_version_modify(const std::function<bool(update_file_version_stru*, bool)>& change);
 
 // Appends a downloaded song to c_DownCom_List (past FTP_DOWN_LIST_MAX songs the oldest leaves
 // the table) and to "vexo_cloud_complete_list.txt". Main thread.
 void ftp_Download_Complete_Order(const SONGDATA* song_ptr);
 // Appends count bytes to a file and syncs: the bytes written, or -1.
-int write_file_add(const char* path, const void* buffer, int count);
+[[nodiscard]] int write_file_add(const char* path, const void* buffer, int count);

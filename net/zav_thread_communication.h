@@ -20,14 +20,14 @@ extern std::mutex cloud_diff_mutex;
 // g_SongData past the local part as scratch: the caller reloads the catalogue afterwards. 0, or
 // -1 when the sheet cannot be read or a work file cannot be made (the old list then stays).
 // Main thread, with the catalogue lock held exclusively.
-int get_cloud_different_song_list_file(void);
+[[nodiscard]] int get_cloud_different_song_list_file(void);
 // Rebuilds that list and reads the catalogue again from the merged lists: the local part from
 // "pad_song_vexo.txt", the cloud part, the server-new marks and their pad file, the stroke keys.
 // Main thread, with the catalogue lock held exclusively.
 void cloud_catalogue_reread(void);
 // The same with chunks of chunk_rows records, each sorted in scratch (chunk_rows rows of room,
 // which may be the local part itself: it is read before the first chunk is sorted).
-int cloud_missing_list_build(unsigned chunk_rows, SONGDATA* scratch);
+[[nodiscard]] int cloud_missing_list_build(unsigned chunk_rows, SONGDATA* scratch);
 // Writes the sheet's records (173 bytes) whose number is eight digits and not among the
 // local_count number-sorted local rows, in the 68-byte form, to chunk files of the data
 // directory "file.<base + k>", chunk_rows a chunk. chunks receives the files made. 0, or -1 when

@@ -67,7 +67,7 @@ void pick_recording_preview() {
 
 void public_play_off() {
     Multi_PublicPlayFlag = 0;
-    Save_PublicSetting(0);
+    if (Save_PublicSetting(0) != 0) DPRINTF(1, "public play is off until the restart: its setting not written");
 }
 
 unsigned char next_public_entry(unsigned char order) { return order >= PUBLIC_PLAY_ENTRIES - 1 ? 0 : order + 1; }

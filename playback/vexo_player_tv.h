@@ -111,7 +111,6 @@ void Read_AudioEffect_Setting(void);
 // 1 while the BBE page or the microphone-effect page is shown (main thread writes; the banners
 // and the song-start hook read).
 extern std::atomic<uint8_t> Show_BBE_SetupMenu_Flag, Show_AudioEffect_SetupMenu_Flag;
-void Save_AudioEffect_Setting(int mode);
 // Registers the HDMI hot-plug callback of the TV output (display bring-up, main thread).
 void Set_HDMI_Hotplug(void);
 

@@ -82,7 +82,7 @@ typedef struct {
 static_assert(sizeof(cloud_ad_ver_stru) == 20);
 int read_cloud_ad_ver_file(cloud_ad_ver_stru* data);
 // Replaces the record whole: 0, or -1 (the old record stays).
-int write_cloud_ad_ver_file(const cloud_ad_ver_stru* data);
+[[nodiscard]] int write_cloud_ad_ver_file(const cloud_ad_ver_stru* data);
 // Keeps a drag on the touch-screen queue consistent with a ring change (4: the next-song
 // thread took the first waiting entry; 5: an entry went in before the dragged row; 6: the entry
 // at queue position index was removed).

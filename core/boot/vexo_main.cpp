@@ -83,7 +83,7 @@ void vexo_read_song_version(void) {
     song_txt_version_file_stru version{};
     if (read_song_txt_version_file(path, &version) < 0) {
         version = {};
-        create_song_txt_version_file(path, &version);
+        if (create_song_txt_version_file(path, &version) != 0) DPRINTF(1, "%s made again at the next start", path);
     }
     Cloud_Song_Library_Version = version.version;
 }

@@ -212,7 +212,7 @@ int Open_Song(void) {
     sort_song_by_new(g_SongData, (int)held);
     g_local_song_cnt = held;
     snprintf(path, sizeof path, "%s/pad_song_vexo.txt", DATA_DIR);
-    write_file_if_changed(path, g_SongData, (int)(held * sizeof(SONGDATA)));
+    write_tablet_copy(path, g_SongData, (int)(held * sizeof(SONGDATA)), true);
     return 0;
 }
 
@@ -239,5 +239,5 @@ void make_pad_NewAddSong_file(void) {
     char path[64];
     snprintf(path, sizeof path, "%s/pad_%s", DATA_DIR, "NewAddSong.txt");
     int count = VGA_SongListCount > 0 && g_SongBuffer != nullptr ? VGA_SongListCount : 0;
-    write_file(path, count > 0 ? (const void*)g_SongBuffer : "", count * (int)sizeof(SONGDATA));
+    write_tablet_copy(path, count > 0 ? (const void*)g_SongBuffer : "", count * (int)sizeof(SONGDATA), false);
 }

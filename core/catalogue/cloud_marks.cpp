@@ -50,5 +50,5 @@ void write_pad_cloud_new_song_file_from_mem(void) {
         memcpy(entry + sizeof entry - 2, "\r\n", 2);
         entries.insert(entries.end(), entry, entry + sizeof entry);
     }
-    write_file_if_changed("/mnt/vod_tolm/pad_newsong_server.txt", entries.data(), (int)entries.size());
+    write_tablet_copy("/mnt/vod_tolm/pad_newsong_server.txt", entries.data(), (int)entries.size(), true);
 }

@@ -23,12 +23,6 @@ bool key_fits(int size, int no_offset, int no_length) {
     return size > 0 && no_offset >= 0 && no_length > 0 && no_offset + no_length <= size;
 }
 
-// A list that is not there (a drive without it, a USB disk) holds no record to change: only
-// another failure to open one is said, with why.
-void say_not_opened(const char* path) {
-    if (errno != ENOENT) DPRINTF(2, "write %s error: %s", path, strerror(errno));
-}
-
 // Copies bytes from in (at its position) to out until count bytes or the end of in.
 bool copy_bytes(FILE* in, SafeFileWriter& out, long count) {
     char buf[COPY_BLOCK];
@@ -42,48 +36,72 @@ bool copy_bytes(FILE* in, SafeFileWriter& out, long count) {
     return true;
 }
 
-// Rewrites a list file without the records drop() picks and without a partial last record.
-// The file is left alone when there is nothing to take out.
-template <class Drop>
-void filter_list_file(const char* path, int size, Drop drop) {
+// What an edit does with one record of a list.
+enum class RecordEdit { Keep, Drop, Replace };
+
+// Rewrites a list file with each record as edit() says (Replace puts the replacement in its
+// place) and without a partial last record, whole or not at all. The file is left alone when
+// edit() changes no record and nothing is partial, or when rewrite_partial is false and only a
+// partial record would go. 0, or -1 when the file could not be read or replaced (the old one then
+// stays); a list that is not there is 0.
+template <class Edit>
+int edit_list_file(const char* path, int size, const void* replacement, bool rewrite_partial, Edit edit) {
     FILE* in = plat_fopen(path, "rb");
     if (in == nullptr) {
-        say_not_opened(path);
-        return;
+        // A list that is not there (a drive without it, a USB disk) holds no record to change;
+        // a name that is there but no file the list can be read from (a folder) is a failure.
+        const int why = errno;
+        if (why == ENOENT && !plat_exists(path)) return 0;
+        DPRINTF(2, "write %s error: %s", path, why == ENOENT ? "not a file" : strerror(why));
+        return -1;
     }
     struct stat st;
     bool partial = fstat(fileno(in), &st) == 0 && st.st_size % size != 0;
     std::unique_ptr<char[]> block(new char[(size_t)size * BLOCK_RECORDS]);
     SafeFileCallerSays says;  // a failed rewrite is said once, at the end
     std::optional<SafeFileWriter> out;
-    long kept = 0;  // bytes of the records kept so far
-    bool ok = true;
-    // The writer starts at the first record to go, with the records kept before it.
+    long kept = 0;  // bytes of the records before the first change
+    bool read_ok = true, write_ok = true;
+    // The writer starts at the first record that changes, with the records kept before it.
     auto start_writer = [&] {
         out.emplace(path);
         FILE* again = plat_fopen(path, "rb");
-        ok = again != nullptr && copy_bytes(again, *out, kept);
+        const bool copied = again != nullptr && copy_bytes(again, *out, kept);
         if (again) fclose(again);
+        if (!copied && out->error() != 0) write_ok = false;  // its commit says why
+        else read_ok = copied;
     };
     size_t n;
-    while (ok && (n = fread(block.get(), (size_t)size, BLOCK_RECORDS, in)) > 0) {
-        for (size_t i = 0; ok && i < n; i++) {
+    while (read_ok && write_ok && (n = fread(block.get(), (size_t)size, BLOCK_RECORDS, in)) > 0) {
+        for (size_t i = 0; read_ok && write_ok && i < n; i++) {
             const char* rec = block.get() + i * (size_t)size;
-            if (drop(rec)) {
-                if (!out) start_writer();
-            } else {
-                if (out) ok = out->write(rec, (size_t)size);
-                kept += size;
-            }
+            const RecordEdit what = edit(rec);
+            if (what != RecordEdit::Keep && !out) start_writer();
+            if (what == RecordEdit::Replace) rec = static_cast<const char*>(replacement);
+            // A failed write spoils the writer: its commit says so.
+            if (what != RecordEdit::Drop && out) write_ok = out->write(rec, (size_t)size);
+            if (!out) kept += size;
         }
     }
-    ok = ok && !ferror(in);
+    const int read_errno = ferror(in) ? errno : 0;
+    read_ok = read_ok && read_errno == 0;
     fclose(in);
-    if (ok && !out && partial) start_writer();
-    if (out) {
-        if (!ok || out->commit() != 0) DPRINTF(2, "%s left as it was", path);
+    if (read_ok && !out && partial && rewrite_partial) start_writer();
+    int result = 0;
+    if (!read_ok) {
+        DPRINTF(2, "write %s error: %s; left as it was", path, strerror(read_errno != 0 ? read_errno : EIO));
+        result = -1;
+    } else if (out && out->commit() != 0) {
+        result = -1;  // the writer said why
     }
     sync();
+    return result;
+}
+
+template <class Drop>
+int filter_list_file(const char* path, int size, Drop drop) {
+    return edit_list_file(path, size, nullptr, true,
+                          [&](const char* rec) { return drop(rec) ? RecordEdit::Drop : RecordEdit::Keep; });
 }
 
 int key_compare(const void* data, const char* key, int length) { return memcmp(data, key, (size_t)length); }
@@ -91,39 +109,25 @@ int key_compare(const void* data, const char* key, int length) { return memcmp(d
 
 int song_txt_replace(const char* path, const void* data, int size, int no_offset, int no_length) {
     if (!key_fits(size, no_offset, no_length)) return -1;
-    FILE* fp = plat_fopen(path, "rb+");
-    if (fp == nullptr) {
-        const bool missing = errno == ENOENT;
-        say_not_opened(path);
-        return missing ? 0 : -1;
-    }
-    // A record is replaced by one of the same size in place: the file's length never changes and
-    // the bytes are written over, so no room is taken (a full disk cannot cut it); a whole copy
-    // of a list of 200 000 songs for one record would cost a second of the disk.
-    std::unique_ptr<char[]> rec(new char[(size_t)size]);
+    // The list is copied with the records replaced and the copy takes its name, as every other
+    // stored file: a cut or a full disk leaves the old list, never a record half written.
     const char* key = (const char*)data + no_offset;
-    bool ok = true;
-    while (ok && fread(rec.get(), (size_t)size, 1, fp) == 1) {
-        if (key_compare(rec.get() + no_offset, key, no_length) != 0) continue;
-        ok = fseek(fp, -(long)size, SEEK_CUR) == 0 && fwrite(data, (size_t)size, 1, fp) == 1;
-        fseek(fp, 0, SEEK_CUR);  // a read may follow a write only after a seek
-    }
-    ok = !ferror(fp) && ok;
-    ok = fclose(fp) == 0 && ok;
-    if (!ok) DPRINTF(2, "%s: the record of [%.*s] not replaced", path, no_length, key);
-    sync();
-    return ok ? 0 : -1;
+    const int result = edit_list_file(path, size, data, false, [&](const char* rec) {
+        return key_compare(rec + no_offset, key, no_length) == 0 ? RecordEdit::Replace : RecordEdit::Keep;
+    });
+    if (result != 0) DPRINTF(1, "%s: the record of [%.*s] not replaced", path, no_length, key);
+    return result;
 }
 
-void song_txt_delete(const char* path, const char* song_no, int size, int no_offset, int no_length) {
-    if (!key_fits(size, no_offset, no_length)) return;
-    filter_list_file(path, size, [&](const char* rec) { return key_compare(rec + no_offset, song_no, no_length) == 0; });
+int song_txt_delete(const char* path, const char* song_no, int size, int no_offset, int no_length) {
+    if (!key_fits(size, no_offset, no_length)) return -1;
+    return filter_list_file(path, size, [&](const char* rec) { return key_compare(rec + no_offset, song_no, no_length) == 0; });
 }
 
-void song_txts_delete(const char* path, const char* const* song_no, int song_no_count, int size, int no_offset,
-                      int no_length) {
-    if (!key_fits(size, no_offset, no_length)) return;
-    filter_list_file(path, size, [&](const char* rec) {
+int song_txts_delete(const char* path, const char* const* song_no, int song_no_count, int size, int no_offset,
+                     int no_length) {
+    if (!key_fits(size, no_offset, no_length)) return -1;
+    return filter_list_file(path, size, [&](const char* rec) {
         return search_data(song_no, song_no_count, rec + no_offset, no_length) >= 0;
     });
 }
@@ -135,25 +139,21 @@ int search_data(const char* const* song_no, int count, const void* data, int len
     return -1;
 }
 
-void song_txt_delete_fast(const char* path, const char* song_no) {
-    filter_list_file(path, (int)sizeof(SONGDATA), [&](const char* rec) { return key_compare(rec, song_no, 8) == 0; });
+int song_txt_delete_fast(const char* path, const char* song_no) {
+    return filter_list_file(path, (int)sizeof(SONGDATA), [&](const char* rec) { return key_compare(rec, song_no, 8) == 0; });
 }
 
 int song_txt_add(const char* path, const void* buffer, int size) {
     if (size <= 0) return -1;
-    FILE* fp = plat_fopen(path, "rb+");
-    if (fp == nullptr) fp = plat_fopen(path, "wb+");
-    if (fp == nullptr) return -1;
-    int result = -1;
-    if (fseek(fp, 0, SEEK_END) == 0) {
-        long length = ftell(fp);
-        // A partial last record left by an interrupted write is overwritten.
-        if (length >= 0 && fseek(fp, length / size * size, SEEK_SET) == 0 &&
-            fwrite(buffer, 1, (size_t)size, fp) == (size_t)size) {
-            result = 0;
-        }
+    // A partial last record left by an interrupted write goes first; the record is then appended
+    // whole or cut off again.
+    struct stat st;
+    if (plat_stat(path, &st) == 0 && st.st_size % size != 0 && plat_truncate(path, st.st_size / size * size) != 0) {
+        DPRINTF(2, "%s: the partial last record not cut off: %s", path, strerror(errno));
+        return -1;
     }
-    if (fclose(fp) != 0) result = -1;
+    const int result = safe_append_file(path, buffer, (size_t)size);
+    if (result != 0) DPRINTF(2, "%s: a record not added: %s", path, strerror(errno));
     sync();
     return result;
 }
@@ -163,9 +163,12 @@ int file_insert_head(const char* path, const void* buffer, long count) {
     FILE* in = plat_fopen(path, "rb");
     if (in == nullptr) return write_file(path, buffer, (int)count) < 0 ? -1 : 0;
     SafeFileWriter out(path);
-    bool ok = out.write(buffer, (size_t)count) && copy_bytes(in, out, -1);
+    const bool copied = out.write(buffer, (size_t)count) && copy_bytes(in, out, -1);
     fclose(in);
-    int result = ok ? out.commit() : -1;
+    // A failed write spoils the writer, and its commit says why; a failed read is said here.
+    const bool read_failed = !copied && out.error() == 0;
+    if (read_failed) DPRINTF(2, "%s could not be read: left as it was", path);
+    const int result = read_failed ? -1 : out.commit();
     sync();
     return result;
 }
@@ -180,6 +183,11 @@ int write_file(const char* path, const void* buffer, int count) {
 int write_file_if_changed(const char* path, const void* buffer, int count) {
     if (count >= 0 && safe_file_holds(path, buffer, (size_t)count)) return count;
     return write_file(path, buffer, count);
+}
+
+void write_tablet_copy(const char* path, const void* buffer, int count, bool only_if_changed) {
+    const int written = only_if_changed ? write_file_if_changed(path, buffer, count) : write_file(path, buffer, count);
+    if (written < 0) DPRINTF(1, "%s not rewritten: the tablets read the copy before", path);
 }
 
 int write_song_txt_5(const char* path, const SONGDATA* song, int count) {

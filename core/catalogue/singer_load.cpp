@@ -172,7 +172,7 @@ void write_pad_files(SINGERDATA* scratch) {
             memcpy(bytes + i * (width + 2) + width, "\r\n", 2);
         }
         snprintf(path, sizeof path, width == 19 ? "%s/pad_singer_vexo_w.txt" : "%s/pad_singer_vexo.txt", DATA_DIR);
-        write_file_if_changed(path, bytes, (int)(g_TotalSinger * (width + 2)));
+        write_tablet_copy(path, bytes, (int)(g_TotalSinger * (width + 2)), true);
     }
 }
 

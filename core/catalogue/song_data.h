@@ -131,31 +131,40 @@ bool be_song_no_sequential_5(const SONGDATA* song, int count);
 int get_song_singer(SINGERDATA* singer_data, int singer_count);
 
 // ---- List files (records of size bytes, key of no_length bytes at no_offset) ----
-// No lock is taken: callers that share a file with another thread hold their own.
-// Replaces the records of the key in place (same size, written over): 0 (also when the list is
-// not there), or -1 when the list cannot be opened or a record not written (logged).
-int song_txt_replace(const char* path, const void* data, int size, int no_offset, int no_length);
-void song_txt_delete(const char* path, const char* song_no, int size, int no_offset, int no_length);
-void song_txts_delete(const char* path, const char* const* song_no, int song_no_count, int size,
-                      int no_offset, int no_length);
+// No lock is taken: callers that share a file with another thread hold their own. Every function
+// here that writes a file gives its result, and a failure keeps the old file whole: the caller
+// says what follows (the writer has logged the failure).
+// Replaces the records of the key: the list is rewritten whole with them changed (the same
+// size), or left as it was. 0 (also when the list is not there or lacks the key), or -1 when it
+// could not be read or replaced.
+[[nodiscard]] int song_txt_replace(const char* path, const void* data, int size, int no_offset, int no_length);
+// Removes the records of the key (and a partial last record): 0 (also when the list is not
+// there), or -1 when the list could not be read or replaced.
+[[nodiscard]] int song_txt_delete(const char* path, const char* song_no, int size, int no_offset, int no_length);
+[[nodiscard]] int song_txts_delete(const char* path, const char* const* song_no, int song_no_count, int size,
+                                   int no_offset, int no_length);
 // Index of the first of count keys equal to length bytes of data, or -1.
 int search_data(const char* const* song_no, int count, const void* data, int length);
-// Removes every 68-byte record with the eight-digit number song_no.
-void song_txt_delete_fast(const char* path, const char* song_no);
+// Removes every 68-byte record with the eight-digit number song_no; as song_txt_delete.
+[[nodiscard]] int song_txt_delete_fast(const char* path, const char* song_no);
 // Appends one record over any partial last record. 0, or -1 when not all bytes were written.
-int song_txt_add(const char* path, const void* buffer, int size);
+[[nodiscard]] int song_txt_add(const char* path, const void* buffer, int size);
 // Puts count bytes in front of the file's content (creating the file). 0, or -1.
-int file_insert_head(const char* path, const void* buffer, long count);
+[[nodiscard]] int file_insert_head(const char* path, const void* buffer, long count);
 // Replaces the file with count bytes. count, or -1.
-int write_file(const char* path, const void* buffer, int count);
+[[nodiscard]] int write_file(const char* path, const void* buffer, int count);
 // The same for a file that most often holds these bytes already (a copy rewritten at every
 // load): a file holding exactly them is left as it is, with no write and no sync. count, or -1.
-int write_file_if_changed(const char* path, const void* buffer, int count);
+[[nodiscard]] int write_file_if_changed(const char* path, const void* buffer, int count);
 // Writes count 68-byte records; the count written, or -1.
-int write_song_txt_5(const char* path, const SONGDATA* song, int count);
+[[nodiscard]] int write_song_txt_5(const char* path, const SONGDATA* song, int count);
+// Rewrites a tablets' copy of a list ("pad_*.txt", made again at every load): a failure (logged
+// by the writer) is said at the info level, the tablets reading the copy before. only_if_changed:
+// as write_file_if_changed.
+void write_tablet_copy(const char* path, const void* buffer, int count, bool only_if_changed);
 // The copy has the source's permission bits. 0, or -1 when a file cannot be opened or a write
 // falls short.
-int copy_file(const char* path_dst, const char* path_src);
+[[nodiscard]] int copy_file(const char* path_dst, const char* path_src);
 // Removes the files of path's directory whose names begin with its last component (which must
 // not be empty). 0, or -1.
 int delete_match_file(const char* path);

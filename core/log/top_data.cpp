@@ -171,5 +171,5 @@ void Read_TopData(int mode) {
         // The totals' writer said why; the plays stay for the next count.
         DPRINTF(1, "the plays of %s stay for the next count", log_path);
     }
-    Make_Top(TopData, total);
+    if (Make_Top(TopData, total) != 0) DPRINTF(1, "the charts stay as they were until the next count");
 }

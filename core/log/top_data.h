@@ -19,8 +19,8 @@ int Proc_TopData(int songcount, const char (*songno)[9], TOPDATA* TopData, int g
 // Index of the record with the 8-digit number at xno, or -1.
 int Search_no(const char* xno, const TOPDATA* TopData, int g_TotalTop);
 // Replaces "totaltop_8.txt" whole with the records: 0, or -1 (the old file is kept).
-int Write_TotalTop(const TOPDATA* TopData, int g_TotalTop);
+[[nodiscard]] int Write_TotalTop(const TOPDATA* TopData, int g_TotalTop);
 // Writes the chart files from records in chart order: 0, or -1 when a file cannot be created.
-int Make_Top(const TOPDATA* TopData, int g_TotalTop);
+[[nodiscard]] int Make_Top(const TOPDATA* TopData, int g_TotalTop);
 // Chart order for qsort: higher count first, then higher number.
 int cmp_top(const void* a, const void* b);

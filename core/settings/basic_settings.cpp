@@ -163,10 +163,10 @@ void Read_BasicSetting(void) {
         int fd = plat_open("/tmp/format_480i", O_WRONLY | O_CREAT | O_TRUNC);
         if (fd >= 0) close(fd);
     }
-    if (got < sizeof rec) Save_BasicSetting();
+    if (got < sizeof rec && Save_BasicSetting() != 0) DPRINTF(1, "%s made whole again at the next start", path);
 }
 
-void Save_BasicSetting(void) { basic_setting_store(); }
+int Save_BasicSetting(void) { return basic_setting_store(); }
 
 int basic_setting_store(void) {
     char path[96];

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "core/settings/side_settings.h"
 #include "core/vexo_uart.h"
@@ -32,7 +33,7 @@ void MTReset_System_Setting(void) {
     const bool coins = coin == '1';
     play_list_set_limit(coins ? PLAY_LIST_COIN_LIMIT : PLAY_LIST_ROWS);
     vexo_uart_command(UART_PORT_FRONT_PANEL, {{0x92, coins ? 2000u : 0u}, {(unsigned char)(coins ? 0xAA : 0xBB), 0}});
-    Save_BasicSetting();
+    if (Save_BasicSetting() != 0) DPRINTF(1, "the basic settings keep their old file: the factory values are in use until the restart");
 
     remove_setting("%s/setup%s.dat");
     Open_Setup();
@@ -61,5 +62,5 @@ void MTReset_System_Setting(void) {
 
     Multi_PublicPlayFlag = 1;
     Multi_PublicPlayVolume = 100;
-    Save_PublicSetting(1);
+    if (Save_PublicSetting(1) != 0) DPRINTF(1, "the public play's factory values are in use until the restart");
 }

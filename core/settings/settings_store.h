@@ -4,7 +4,7 @@
 
 // Save_BasicSetting with its result: 0, or -1 when the file could not be replaced (the old file
 // then stays whole).
-int basic_setting_store(void);
+[[nodiscard]] int basic_setting_store(void);
 // What a setup page says when a settings or password file could not be written: the data disk
 // full, or another write failure (a row of setting_unsaved_msg in the active language).
 const char* setting_unsaved_text(void);

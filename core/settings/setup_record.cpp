@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
 #include "core/settings/setting_replace.h"
 #include "core/setup.h"
@@ -145,8 +146,8 @@ void create_machine_file(const char* path) {
     g_SetupData.ShowSongcount = (unsigned char)ShowSongcount;
     g_SetupData.VGA_BG = 2;
     g_SetupData.reserved = 0;
-    // A failure is logged once, with why, by the writer.
-    safe_replace_file(path, &g_SetupData, sizeof g_SetupData);
+    // The writer logs a failure; the older file below is then what the next start reads.
+    if (safe_replace_file(path, &g_SetupData, sizeof g_SetupData) != SAFE_FILE_OK) DPRINTF(1, "%s made again at the next start", path);
     sync();
 }
 
@@ -243,14 +244,13 @@ void Open_Setup(void) {
     use_older_file();
 }
 
-void Save_Setup(char) {
+int Save_Setup(char) {
     char path[64];
     machine_path(path, sizeof path);
     fields_from_copies();
     if (g_SetupData.ChangeIR == '1') ShowSongcount = 1;
     g_SetupData.ShowSongcount = (unsigned char)ShowSongcount;
-    // A failure is logged once, with why, by the writer.
-    safe_replace_file(path, &g_SetupData, sizeof g_SetupData);
+    const int result = safe_replace_file(path, &g_SetupData, sizeof g_SetupData) == SAFE_FILE_OK ? 0 : -1;  // the writer logged why
     sync();
 
     // The language may have changed.
@@ -265,4 +265,5 @@ void Save_Setup(char) {
     }
     if (g_paused_flag) MTShow_Pause();
     if (MuteFlag == 1) MTShow_Mute();
+    return result;
 }

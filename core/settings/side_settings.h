@@ -35,4 +35,4 @@ extern unsigned char PublicPlay_Order;
 
 void Read_MP3Background(void);
 // 0, or -1 when the public-play file could not be replaced (the old file stays whole; logged).
-int Save_PublicSetting(int mode);
+[[nodiscard]] int Save_PublicSetting(int mode);

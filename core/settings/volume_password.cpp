@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
 #include "core/settings/password_file.h"
 #include "core/setup.h"
@@ -53,17 +54,18 @@ void Read_SystemVolume(void) {
         return;
     }
     g_SystemVolume = 100;
-    save_sys_volume();
+    if (save_sys_volume() != 0) DPRINTF(1, "the volume file is made again at the next start");
 }
 
-void save_sys_volume(void) {
+int save_sys_volume(void) {
     char path[96];
     volume_path(path, sizeof path);
     // Three digits whole or the old file: never a truncated one.
     char text[8];
     int len = snprintf(text, sizeof text, "%.3d", g_SystemVolume);
-    safe_replace_file(path, text, (size_t)len);  // a failure is logged once, with why, by the writer
+    const int result = safe_replace_file(path, text, (size_t)len) == SAFE_FILE_OK ? 0 : -1;  // the writer logged why
     sync();
+    return result;
 }
 
 int setup_password_load(char* private_password) {

@@ -10,7 +10,7 @@ int batch_temp_file(int drive, char* tmp);
 // Puts a whole copy in place: tmp is renamed to dst (over an old file of that name), then the
 // song's files of other extensions (named as dst up to its last dot) go. 0, or -1 when the
 // rename failed (tmp is then removed and the old files stay).
-int batch_put_in_place(const char* tmp, const char* dst);
+[[nodiscard]] int batch_put_in_place(const char* tmp, const char* dst);
 // Removes the temporaries ("s-" and eight hex digits) that copies killed before their rename
 // left in the song folder of drives 1 to drives: at start-up, before any copy runs.
 void batch_clear_stale_temps(int drives);

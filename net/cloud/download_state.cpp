@@ -135,7 +135,8 @@ void ftp_Download_Complete_Order(const SONGDATA* song_ptr) {
     }
     memcpy(&c_DownCom_List[FtpDownCompleteCount], song_ptr, sizeof(SONGDATA));
     FtpDownCompleteCount++;
-    write_file_add(kCompleteList, song_ptr, (int)sizeof(SONGDATA));
+    if (write_file_add(kCompleteList, song_ptr, (int)sizeof(SONGDATA)) < 0)
+        DPRINTF(1, "%.8s listed as downloaded until the restart only", song_ptr->SongNo);
 }
 
 bool download_queue_store(void) {

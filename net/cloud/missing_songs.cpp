@@ -206,7 +206,7 @@ char Ftp_Delete_Song(const char* song_no) {
 
 void cloud_catalogue_reread(void) {
     sort_song_no(g_SongData, (int)g_local_song_cnt, sizeof(SONGDATA), 8, 0);
-    get_cloud_different_song_list_file();
+    if (get_cloud_different_song_list_file() != 0) DPRINTF(1, "the cloud's songs are read from the list made before");
     char path[96];
     snprintf(path, sizeof path, "%s/pad_song_vexo.txt", DATA_DIR);
     int count = read_song_txt(path, g_SongData, (int)SONG_TABLE_ROWS);

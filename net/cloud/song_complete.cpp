@@ -134,7 +134,7 @@ void cloud_song_sheet_complete_handling(void) {
     song_txt_version_file_stru version;
     if (read_song_txt_version_file(path, &version) == 0) {
         version.contrast_version = version.version;
-        create_song_txt_version_file(path, &version);
+        if (create_song_txt_version_file(path, &version) != 0) DPRINTF(1, "%s keeps the version before: the list is fetched again", path);
     }
     if (g_SetupData.VGA_BG == 2) Cloud_Go_To_Home_Flag = 1;
     DPRINTF(3, "song list update success\n");
@@ -157,7 +157,7 @@ void cloud_song_complete_handling(const SONGDATA* song) {
             listed = song_txt_add(path, &wide, (int)sizeof wide);
         }
         // The song plays in this run; after a restart the cloud offers it again.
-        if (listed != 0) DPRINTF(2, "%.8s downloaded but not listed in %s", r.SongNo, path);
+        if (listed != 0) DPRINTF(1, "%.8s downloaded but not listed in %s", r.SongNo, path);
     }
     const bool new_mark_cleared = cloud_song_place(r);
     r.MP3Background[0] = ' ';
@@ -167,9 +167,9 @@ void cloud_song_complete_handling(const SONGDATA* song) {
         if (plat_exists(path) && file_insert_head(path, &r, (long)sizeof r) != 0) DPRINTF(2, "%s left as it was", path);
     }
     snprintf(path, sizeof path, "%s/pad_song_vexo.txt", DATA_DIR);
-    write_file(path, g_SongData, (int)(g_local_song_cnt * sizeof(SONGDATA)));
+    write_tablet_copy(path, g_SongData, (int)(g_local_song_cnt * sizeof(SONGDATA)), false);
     snprintf(path, sizeof path, "%s/pad_NewAddSong.txt", DATA_DIR);
-    file_insert_head(path, &r, (long)sizeof r);
+    if (file_insert_head(path, &r, (long)sizeof r) != 0) DPRINTF(1, "%s left as it was: the tablets read the copy before", path);
     if (new_mark_cleared) write_pad_cloud_new_song_file_from_mem();
     ftp_Download_Complete_Order(&r);
     ftp_Download_Complete_To_Order_List(&r);

@@ -40,7 +40,9 @@ void make_dirs(const char* dir) {
 
 // Rewrites the queue file from the table (a failure is logged; the next change stores the queue
 // again). The caller holds f_inquery_mutex.
-void queue_file_write() { download_queue_store(); }
+void queue_file_write() {
+    if (!download_queue_store()) DPRINTF(1, "the download queue is stored again at its next change");
+}
 
 // Drops entry 0 of the queue (move_to_tail: it goes to the end). The caller holds the lock.
 void queue_shift(bool move_to_tail) {
@@ -190,7 +192,8 @@ void ftp_song_step(void) {
             ftp_downloading_mesg_clear();
             {
                 std::lock_guard<std::mutex> lock(cloud_diff_mutex);
-                song_txt_delete_fast(kDiffFile, songno);
+                if (song_txt_delete_fast(kDiffFile, songno) != 0)
+                    DPRINTF(1, "%s stays in %s until the cloud's list is made again", songno, kDiffFile);
             }
             wait_drained();
         } else {

@@ -127,11 +127,16 @@ int download_update_file(int index, unsigned suffix_no) {
         return -1;
     }
     const long long size = announced(r.SFFileSize);
-    update_version_modify([size](update_file_version_stru* v, bool read) {
-        if (!read || v->file_size == (uint64_t)size) return false;
-        v->file_size = (uint64_t)size;
-        return true;
-    });
+    // A size the record does not hold would refuse the package at the start: fetched later.
+    if (update_version_modify([size](update_file_version_stru* v, bool read) {
+            if (!read || v->file_size == (uint64_t)size) return false;
+            v->file_size = (uint64_t)size;
+            return true;
+        }) < 0) {
+        DPRINTF(1, "the package's size not recorded: it is fetched at a later round");
+        json_object_put(r.jobj);
+        return -1;
+    }
     char path[96];
     package_path(path, sizeof path, (unsigned)index, suffix_no);
     const bool ok = BS_File_Download(r.SFFURLName, path) == 0 && size_matches(path, size);
@@ -213,10 +218,11 @@ int cloud_download_update_file(void) {
         return -1;
     }
     if (download_update_file((int)v.download_index, v.suffix_number) != 0) return -1;
-    update_version_modify([](update_file_version_stru* r, bool read) {
-        if (read) r->download_index++;
-        return read;
-    });
+    if (update_version_modify([](update_file_version_stru* r, bool read) {
+            if (read) r->download_index++;
+            return read;
+        }) < 0)
+        DPRINTF(1, "the package is fetched again: the record does not say it came");
     Ftp_Download_Type_Flag = CLOUD_DOWN_SONGLIST;
     return 0;
 }

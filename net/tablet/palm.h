@@ -180,7 +180,7 @@ int get_soundctl_password(char* password);
 
 // Gives interface device (eth0, wlan0, br0) the dotted IPv4 address, the default route and the
 // name server at a.b.c.1. 0, or -1 (an address that is no dotted IPv4 text changes nothing).
-int set_ip(const char* ip_addr, const char* device);
+[[nodiscard]] int set_ip(const char* ip_addr, const char* device);
 int SetLocalIp(const char* ip_addr, char* device);
 
 // ---- Ordering and queue commands (main thread: the tablet's and the WeChat relay's) ----

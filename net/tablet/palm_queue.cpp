@@ -130,7 +130,7 @@ void palm_queue_save(void) {
         g_queue_unsaved = false;
         // A failed write (logged) leaves the table as it is; the next edit's save stores it.
         QueueLock lock;
-        download_queue_store();
+        if (!download_queue_store()) DPRINTF(1, "the download queue is stored again at its next change");
     }
     // A TV USB media mode or other work holds the main loop and the screens: the page and the
     // badge follow once it has ended.

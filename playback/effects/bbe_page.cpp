@@ -179,6 +179,12 @@ void Show_BBE_SetupMenu(void) {
     Show_BBE_SetupMenu_Flag = 1;
 }
 
+void bbe_page_save(void) {
+    const bool every = g_basic_setting.Audio_EffectFlag == '1';
+    printf(every ? "Now must save all bbe setting \n" : "Now must save bbe switch \n");
+    if (!Save_BBESetting(every ? 1 : 0)) sound_settings_unsaved_note();
+}
+
 void Proc_BBE_Setup(unsigned char IR_KEY) {
     const bool on = BBE_Switch_Flag == 1;
     switch (IR_KEY) {
@@ -193,13 +199,7 @@ void Proc_BBE_Setup(unsigned char IR_KEY) {
         if (on || SetupCount == 1) change_row(IR_KEY == KEY_LEFT ? -1 : 1);
         break;
     case KEY_BACK:
-        if (g_basic_setting.Audio_EffectFlag == '1') {
-            printf("Now must save all bbe setting \n");
-            Save_BBESetting(1);
-        } else {
-            printf("Now must save bbe switch \n");
-            Save_BBESetting(0);
-        }
+        bbe_page_save();
         Show_BBE_SetupMenu_Flag = 0;
         sound_effects_close_page();
         break;

@@ -151,8 +151,8 @@ void Read_BBESetting(void) {
     bbe_send_current();
 }
 
-void Save_BBESetting(int mode) {
-    if (BBE_Default_Value == '0') return;
+bool Save_BBESetting(int mode) {
+    if (BBE_Default_Value == '0') return true;
     repair_levels();
     g_BBE_Infomation.bbe_flag = BBE_Switch_Flag;
     if (mode == 1) {
@@ -162,11 +162,14 @@ void Save_BBESetting(int mode) {
         g_BBE_Infomation.treble_value = Treble_Value;
     }
     // Replaced whole, like the other settings files: a cut write keeps the old record.
-    safe_replace_file(BBE_FILE, &g_BBE_Infomation, sizeof g_BBE_Infomation);  // a failure is logged by the writer
-    Save_KARAOKE_Audio_Value();
+    const bool bbe = safe_replace_file(BBE_FILE, &g_BBE_Infomation, sizeof g_BBE_Infomation) == SAFE_FILE_OK;
+    const bool sound = Save_KARAOKE_Audio_Value();
+    return bbe && sound;
 }
 
-void Save_AudioEffect_Setting(int) { Save_KARAOKE_Audio_Value(); }
+bool Save_AudioEffect_Setting(int) { return Save_KARAOKE_Audio_Value(); }
+
+void sound_settings_unsaved_note(void) { DPRINTF(1, "the sound settings are in use until the restart: not written"); }
 
 void Read_AudioEffect_Setting(void) {
     const unsigned char pairs[6][2] = {{0xAE, 0xC4}, {0xAB, 0x06}, {0xAC, 0x09},

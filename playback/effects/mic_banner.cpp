@@ -71,7 +71,7 @@ void Proc_AudioEffect_Setup(unsigned char IR_KEY) {
         DPRINTF_TRACE(2, "SetupCount = %d, set_index = %d, mode = %d", SetupCount, index, mode);
         VGA_proc_KARAOKE_Audio((char)index, (char)mode);
     } else if (IR_KEY == KEY_BACK && Show_AudioEffect_SetupMenu_Flag == 1) {
-        Save_AudioEffect_Setting(0);
+        if (!Save_AudioEffect_Setting(0)) sound_settings_unsaved_note();
         // Closed: further arrows must not change levels behind a closed banner.
         Show_AudioEffect_SetupMenu_Flag = 0;
         sound_effects_close_page();

@@ -44,13 +44,18 @@ uint8_t bbe_level_code(int level);
 
 void Read_BBESetting(void);
 // mode 1 stores every value, 0 only the on/off flag; nothing while factory values are chosen.
-void Save_BBESetting(int mode);
+// With the sound values (Save_KARAOKE_Audio_Value): false when a file could not be replaced (the
+// writer logged why; the values are in use until the restart).
+[[nodiscard]] bool Save_BBESetting(int mode);
 void Send_BBE_Setup(int surr, int bass, int treble, int lo_contour, int process);
 // Sends the current values when BBE is on, the neutral setting when it is off.
 void bbe_send_current(void);
 // The BBE page and its keys.
 void Show_BBE_SetupMenu(void);
 void Proc_BBE_Setup(unsigned char IR_KEY);
+// The BBE page closes: every value when the effects are on, else the switch; settings not
+// written are noted (sound_settings_unsaved_note).
+void bbe_page_save(void);
 void TVShow_BBE_ON_OFF(uint32_t word_color, uint32_t edge_color);
 void TVShow_BBE_Surround(uint32_t word_color, uint32_t edge_color);
 void TVShow_BBE_Low(uint32_t word_color, uint32_t edge_color);
@@ -62,7 +67,11 @@ void TVShow_BBE_DefaultMsg(uint32_t word_color, uint32_t edge_color);
 // The microphone banner, its keys, its save and the start-up commands.
 void Show_AudioEffect_SetupMenu(void);
 void Proc_AudioEffect_Setup(unsigned char IR_KEY);
-void Save_AudioEffect_Setting(int mode);
+// The sound values (Save_KARAOKE_Audio_Value): false when they could not be written.
+[[nodiscard]] bool Save_AudioEffect_Setting(int mode);
+// What a sound page that closes says of settings not written: a note in the log that they are in
+// use until the restart (the writer logged the failure).
+void sound_settings_unsaved_note(void);
 void Read_AudioEffect_Setting(void);
 // Single-value microphone senders; nothing calls them.
 void Send_MIC_Volume(int vol);

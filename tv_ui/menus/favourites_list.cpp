@@ -217,8 +217,9 @@ void Vexo_TV_Del_Collection_List(unsigned char IR_KEY) {
     const Shown shown = shown_favourites();
     const int i = IR_KEY - '1' + LovePage * TV_LIST_PAGE;
     if (shown.count <= 0 || i < 0 || i >= shown.count) return;
-    if (!favourites_remove(shown.entry[i])) return;
     // Saved for the member whose list is loaded, not for the number last typed on the TV.
-    Vexo_VGA_Collection_Save(g_Register_Number);
+    const FavouriteRemove removed = favourites_remove(shown.entry[i]);
+    if (removed == FavouriteRemove::NotListed) return;
     TVShow_MyLoveList(0);
+    if (removed == FavouriteRemove::Unsaved) tv_menu_unsaved_line(60);
 }

@@ -8,6 +8,7 @@
 #include "core/vexo_uart.h"
 #include "library/delete_tool.h"
 #include "core/log/vexo_debug.h"
+#include "core/settings/settings_store.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "strings/vexo_all_strings.h"
@@ -26,6 +27,16 @@ constexpr uint64_t NOTICE_MS = 300;
 
 bool tv_menu_deleting(void) { return SetupPageFlag == 35; }
 bool tv_menu_latin(void) { return g_SetupData.Language >= '3'; }
+
+void tv_menu_bottom_line(int x0, const char* text) {
+    const int width = tv_menu_latin() ? Get_String_Length(0, text) : 16 * (int)strlen(text);
+    tv_menu_text(x0 + (400 - width) / 2, 300, tv_menu::YELLOW, tv_menu::BLACK, text);
+}
+
+void tv_menu_unsaved_line(int x0) {
+    TV_FillSurface(x0, 300, 400, 32, tv_menu::PANEL);
+    tv_menu_bottom_line(x0, setting_unsaved_text());
+}
 
 void tv_menu_frame(bool clear_osd) {
     if (tv_menu_deleting()) {

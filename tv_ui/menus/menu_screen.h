@@ -16,6 +16,12 @@ bool tv_menu_deleting(void);
 void delete_tool_marking(void);
 // The Latin-script UI (setup language '3' and up).
 bool tv_menu_latin(void);
+// A text centred in the 400-pixel bottom line of a list that starts at x0 (the Latin UI measures
+// it), yellow on a black edge.
+void tv_menu_bottom_line(int x0, const char* text);
+// The list's word that its change could not be saved (setting_unsaved_text), over the whole
+// bottom line from x0.
+void tv_menu_unsaved_line(int x0);
 // The panel of the layout: normal clears the whole OSD first when clear_osd, then fills the
 // translucent panel; deletion draws the panel's list area and clears its title band, and
 // clears nothing else.

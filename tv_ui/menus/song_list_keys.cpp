@@ -30,12 +30,6 @@ constexpr uint32_t GREEN = 0xFF00FE00;
 
 bool english(void) { return g_SetupData.Language == '2'; }
 
-// A line centred in the 400-pixel bottom line that starts at x0 (the Latin UI measures it).
-void bottom_line(int x0, const char* text) {
-    const int width = tv_menu_latin() ? Get_String_Length(0, text) : 16 * (int)strlen(text);
-    tv_menu_text(x0 + (400 - width) / 2, 300, YELLOW, BLACK, text);
-}
-
 int x1_of_rows(void) { return TVMenu >= 100 && TVMenu <= 199 ? 197 : 132; }
 
 // Redraws row k of the deletion layout after its mark changed, then the count.
@@ -89,7 +83,7 @@ void confirm_order(int k, const SONGDATA& rec, bool insert) {
     char line[96];
     const char* format = tv_menu_latin() ? "%s: %.*s" : english() ? "%.5s: %.*s" : "%.4s: %.*s";
     snprintf(line, sizeof line, format, msg[35], 8, rec.SongNo);
-    bottom_line(60, line);
+    tv_menu_bottom_line(60, line);
 }
 
 void order_row(int k, const SONGDATA& rec) {
@@ -116,6 +110,7 @@ void collect_row(int k, const SONGDATA& rec) {
     TVShow_MyLove_Collect(1);
     char line[96];
     switch (favourites_add(rec)) {
+    case FavouriteAdd::Unsaved: tv_menu_unsaved_line(60); return;
     case FavouriteAdd::Full:
         snprintf(line, sizeof line, "%s", english() ? "[Collect Full]" : "[收藏夹已满]");
         break;
@@ -129,7 +124,7 @@ void collect_row(int k, const SONGDATA& rec) {
         break;
     }
     TV_FillSurface(248, 300, 208, 32, PANEL);
-    bottom_line(150, line);
+    tv_menu_bottom_line(150, line);
 }
 
 void row_key(int k) {

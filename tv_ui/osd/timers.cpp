@@ -10,6 +10,7 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "net/ftp_server.h"
+#include "playback/effects/sound_effects.h"
 #include "playback/vexo_player_tv.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/remote/number_entry.h"
@@ -70,7 +71,7 @@ void close_effect_page(void) {
     if (MuteFlag == 1) MTShow_Mute();
     AudioEffect_Timer = AudioEffect_Timer_Flag = 0;
     Show_AudioEffect_SetupMenu_Flag = 0;
-    Save_AudioEffect_Setting(0);
+    if (!Save_AudioEffect_Setting(0)) sound_settings_unsaved_note();
 }
 
 void effect_page_timeout(uint32_t now) {

@@ -224,13 +224,7 @@ void proc_ir_bbe_eject_key(uint8_t key) {
         Show_BBE_SetupMenu();
         return;
     }
-    if (g_basic_setting.Audio_EffectFlag == '1') {
-        printf("Now must save all bbe setting \n");
-        Save_BBESetting(1);
-    } else {
-        printf("Now must save bbe switch \n");
-        Save_BBESetting(0);
-    }
+    bbe_page_save();
     MT_Info_Flag = 0;
     Show_BBE_SetupMenu_Flag = 0;
     proc_ir_close_tv_display(false);

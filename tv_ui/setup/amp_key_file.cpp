@@ -27,6 +27,4 @@ void Read_BoxT26KeyValue(void) {
 }
 
 // Written whole (a failure keeps the old file); the codes stay learned in memory either way.
-void Save_BoxT26KeyValue(void) {
-    safe_replace_file(KEY_FILE, BoxT26_KeyValue, sizeof BoxT26_KeyValue);  // a failure is logged, with why, by the writer
-}
+bool Save_BoxT26KeyValue(void) { return safe_replace_file(KEY_FILE, BoxT26_KeyValue, sizeof BoxT26_KeyValue) == SAFE_FILE_OK; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/settings/settings_store.h"
 #include "core/vexo_uart.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
@@ -113,6 +114,14 @@ void result(int x, int message) {
     Shwo_TVContentOnHDSurface();
     BKNI_Sleep(MESSAGE_MS);  // a notice: the main thread's waits take their turn meanwhile
 }
+// The code is learned but its file did not take it: in use until the restart.
+void unsaved_result() {
+    const char* text = setting_unsaved_in_use_text();
+    MTBox(80, 240, 640, 288, SETUP_BLUE);
+    setup_text48(360 - 12 * (int)strlen(text), 240, SETUP_RED, SETUP_WHITE, text);
+    Shwo_TVContentOnHDSurface();
+    BKNI_Sleep(MESSAGE_MS);  // a notice: the main thread's waits take their turn meanwhile
+}
 }  // namespace
 
 bool amp_code_stored(int function) {
@@ -147,8 +156,8 @@ void Proc_BoxT26Learn(char IR_KEY) {
         if (end == Learn::Learned) {
             // Stored before it is said: a stop during the notice keeps what it says.
             memcpy(BoxT26_KeyValue[i], code, 4);
-            Save_BoxT26KeyValue();
-            result(230, 32);
+            if (Save_BoxT26KeyValue()) result(230, 32);
+            else unsaved_result();
         } else {
             result(90, end == Learn::Mismatch ? 33 : 34);
         }

@@ -15,6 +15,8 @@ int setup_free_mb(unsigned long long blocks, unsigned long long block_size);
 // arrows move the choice, 81 learns the chosen function), and the file of the learned codes.
 void Show_BoxT26LearnPage(void);
 void Proc_BoxT26Learn(char IR_KEY);
-void Save_BoxT26KeyValue(void);
+// false when the file could not be written (the writer logged why; the codes stay learned in
+// memory until the restart).
+[[nodiscard]] bool Save_BoxT26KeyValue(void);
 // An entry holds a code when any of its four bytes is non-zero (address 0 is a real address).
 bool amp_code_stored(int function);

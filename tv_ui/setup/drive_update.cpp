@@ -217,7 +217,7 @@ RunEnd run_file(FILE* fp, const char* dir, update_inst_account* a) {
         update_inst_line_begin(a);
         const bool going = run_instruction(in, dir, a);
         update_inst_line_end(a, line);
-        if (a->failing) g_failed_names.push_back(in.name[0] != '\0' ? in.name : in.dst_path[0] != '\0' ? in.dst_path : in.command);
+        if (a->failing) g_failed_names.push_back(update_inst_line_name(&in));
         sync();
         if (!going) return RunEnd::FlashFailed;
     }

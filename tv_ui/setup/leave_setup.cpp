@@ -74,8 +74,9 @@ void discard_singer_edits(void) {
         printf("Can't find %s ", backup);
         fflush(stdout);
     } else {
-        if (plat_exists(live) && copy_file(org, live) != 0) fprintf(stderr, "Can't keep %s\n", live);
-        if (copy_file(live, backup) != 0) fprintf(stderr, "Can't restore %s\n", live);
+        // The writer logged each failure; the table is read again below from whatever the file holds.
+        if (plat_exists(live) && copy_file(org, live) != 0) DPRINTF(1, "%s not kept as %s", live, org);
+        if (copy_file(live, backup) != 0) DPRINTF(1, "%s not put back from %s: it stays as it was", live, backup);
         sync();
     }
     Save_File = 0;
@@ -194,11 +195,13 @@ void apply_language(void) {
     Cloud_Go_To_Home_Flag = 0;
 }
 
-void send_volume(void) {
-    save_sys_volume();
+// Stores and sends the system volume: false when its file could not be written.
+bool send_volume(void) {
+    const bool saved = save_sys_volume() == 0;
     g_org_volume = (uint32_t)g_SystemVolume;
-    if (MuteFlag != 0) return;
+    if (MuteFlag != 0) return saved;
     vexo_pic_pair(129, BBEVolumeTable[g_BBEVolume / 5]);
+    return saved;
 }
 
 // A guest's song ordered while the setup was open plays first: public play takes over again
@@ -256,11 +259,15 @@ void setup_menu_leave(void) {
     g_SetupFlag = 0;
     JOBFlag1 = 0;
     JOBStep1 = 0;
-    send_volume();
+    const bool volume_saved = send_volume();
     Enter_Count = 0;
     MainMenu_Flag = 0;
     TV_FillSurface(0, 0, 720, 480, 0);
-    Save_Setup(0);
+    if (Save_Setup(0) != 0 || !volume_saved) {
+        // The settings are in use until the restart: said for a second, then the box goes.
+        unsaved_notice();
+        TV_FillSurface(80, 245, 560, 95, 0);
+    }
     restart_public_play();
     g_WaitForTouchScreenData = 0;
     marquee_restart_in_mode();

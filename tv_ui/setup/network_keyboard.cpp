@@ -239,6 +239,7 @@ bool Link_Wifi(void) {
         linked = wifi_connect_command(mode, cmd, sizeof cmd) && Link_Get_IP(1, cmd);
     }
     if (linked) {
+        linked_unsaved_notice(158);
         NetFlag = 0;
         network_back_to_wifi_item();
         return true;

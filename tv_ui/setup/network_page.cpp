@@ -2,6 +2,7 @@
 // list and the passphrase page; the password keyboard is in network_keyboard.cpp.
 #include "tv_ui/setup/network_page.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -62,7 +63,13 @@ void ip_hint() {
 void apply_typed_address() {
     if (!g_ip_edited) return;
     g_ip_edited = false;
-    if (!wifi_address_apply(g_palm_Ip)) DPRINTF(1, "address %s not applied", g_palm_Ip);
+    if (!wifi_address_apply(g_palm_Ip)) {
+        DPRINTF(1, "address %s not applied", g_palm_Ip);
+    } else if (wifi_address_unsaved()) {
+        TV_save_OSD(80, 250, 560, 55);
+        network_in_use_notice(250);
+        TV_restore_OSD(80, 250, 560, 55);
+    }
 }
 
 void choose_wifi_item() {
@@ -216,6 +223,7 @@ void choose_network() {
             linked = wifi_connect_command(mode, cmd, sizeof cmd) && Link_Get_IP(1, cmd);
         }
         if (linked) {
+            linked_unsaved_notice(250);
             NetFlag = 0;
             network_back_to_wifi_item();
             return;
@@ -279,6 +287,19 @@ void network_notice(int y, int text_y, const char* text) {
     MTBox(80, y, 639, y + 55, SETUP_RED);
     centred(text_y, text, SETUP_WHITE, SETUP_BLACK);
     Shwo_TVContentOnHDSurface();
+}
+
+void network_in_use_notice(int y) {
+    // The 32-pixel font: the line is longer than the box holds in the 48-pixel one.
+    const char* text = setting_unsaved_in_use_text();
+    MTBox(80, y, 639, y + 55, SETUP_RED);
+    setup_text32(std::max(84, 360 - 8 * (int)strlen(text)), y + 12, SETUP_WHITE, SETUP_BLACK, text);
+    Shwo_TVContentOnHDSurface();
+    BKNI_Sleep(2000);
+}
+
+void linked_unsaved_notice(int y) {
+    if (wifi_link_unsaved()) network_in_use_notice(y);
 }
 
 void network_clear_page(void) { MTBox(80, 75, 640, 415, SETUP_PANEL); }

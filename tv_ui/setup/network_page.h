@@ -28,6 +28,11 @@ void network_keyboard_open(void);
 void network_keyboard_key(char key);
 // A notice in the red box (80,y)-(639,y+55), row centred at text_y.
 void network_notice(int y, int text_y, const char* text);
+// The red box at y says for two seconds that a change is in use until the restart, not written
+// (setting_unsaved_in_use_text).
+void network_in_use_notice(int y);
+// After a link that came up: when its choice was not written (wifi_link_unsaved), that notice.
+void linked_unsaved_notice(int y);
 // The page area (80,75)-(640,415) cleared.
 void network_clear_page(void);
 // Back to the sub-page with the Wi-Fi item chosen.

@@ -67,7 +67,7 @@ void Backup_SongTxt(void);
 void Resume_SongTxt(void);
 // Writes the personalized message (leaving page 68): 0, or -1 when its file could not be
 // replaced (the old one stays whole; logged).
-int Save_PersonalizedFile(void);
+[[nodiscard]] int Save_PersonalizedFile(void);
 // The pages opened from basic-settings sub-page 1: public play (67), the personalized message
 // (68) and the program update from a drive (74).
 void Show_PublicSetting_Menu(void);

@@ -14,6 +14,7 @@
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/singer_editor.h"
 #include "tv_ui/setup/singer_name_input.h"
+#include "tv_ui/setup/singer_pages.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 
@@ -107,9 +108,9 @@ int singer_category_record(int category, int k) {
 
 int singer_file_write(void) {
     SafeFileWriter out(SINGER_FILE);
-    if (out.file() == nullptr) return -1;
-    for (int i = 0; i < TVSetup_SingerCount; i++)
-        if (!out.write(&TVSetup_SingerArray[i], TVSETUP_SINGER_RECORD)) return -1;
+    // A failed write spoils the writer, whose commit then says why.
+    bool ok = true;
+    for (int i = 0; ok && i < TVSetup_SingerCount; i++) ok = out.write(&TVSetup_SingerArray[i], TVSETUP_SINGER_RECORD);
     return out.commit();
 }
 
@@ -185,10 +186,7 @@ void Proc_DeleSinger(void) {
     TVSetupMake_SingerList(page_category());
     if (SingerListCount == 0) {
         show_no_singer();
-        if (singer_file_write() != 0) {
-            fprintf(stderr, "can't write %s\n", SINGER_FILE);
-            return;
-        }
+        if (!singer_table_saved()) return;
         BKNI_Sleep(MESSAGE_MS);
         Show_SingerInfo_Menu();
         return;

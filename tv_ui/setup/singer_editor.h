@@ -39,8 +39,8 @@ int singer_category(char sno0);
 // Table index of the category's k-th singer (from 0) in table order, -1 when there is none.
 int singer_category_record(int category, int k);
 // Writes the whole table to the singer file, 17 bytes a singer: 0, or -1 when it failed (the
-// file then stays as it was).
-int singer_file_write(void);
+// file then stays as it was; the writer logged why).
+[[nodiscard]] int singer_file_write(void);
 // Draws the page number and the rows of the page shown (the highlighted one in blue, none while
 // an add is open).
 void singer_page_draw_rows(void);

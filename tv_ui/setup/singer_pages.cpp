@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "core/catalogue/song_data.h"
+#include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
+#include "core/settings/settings_store.h"
 #include "platform/host/bkni.h"
+#include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/menus/tv_lists.h"
 #include "tv_ui/setup/page_keys.h"
@@ -219,7 +222,7 @@ void save_enter(void) {
     centred48(SaveAllSettingInfoMsg[0], SETUP_WHITE, SETUP_BLACK);
     Shwo_TVContentOnHDSurface();
     BKNI_Sleep(MESSAGE_MS);
-    if (singer_file_write() != 0) fprintf(stderr, "can't write %s\n", SINGER_FILE);
+    if (!singer_table_saved()) return;
     Save_File = 0;
     Show_SingerInfo_Menu();
     ReadSongTxtFlag = 1;
@@ -233,9 +236,25 @@ const SetupPageKeys singer_category_keys{category_up_down, nullptr, category_ent
 const SetupPageKeys singer_list_keys{list_up_down, list_left_right, list_enter, list_page_key, list_back};
 const SetupPageKeys singer_save_keys{nullptr, nullptr, save_enter, swallow_page_key, nullptr};
 
+bool singer_table_saved(void) {
+    if (singer_file_write() == 0) return true;
+    // The file keeps the singers it had: the prompt comes back, OK to try again, Back to discard.
+    DPRINTF(1, "%s keeps the singers it had: the edits wait on the save prompt", SINGER_FILE);
+    MTBox(80, 175, 640, 245, SETUP_RED);
+    centred48(setting_unsaved_text(), SETUP_WHITE, SETUP_BLACK);
+    Shwo_TVContentOnHDSurface();
+    BKNI_Sleep(MESSAGE_MS);
+    show_save_prompt();
+    return false;
+}
+
 void Show_SingerInfo_Menu(void) {
-    // The backup is what Back on page 241 goes back to; copy_file replaces it whole.
-    if (copy_file(SINGER_BACKUP, SINGER_FILE) != 0) fprintf(stderr, "can't copy %s\n", SINGER_FILE);
+    // The backup is what Back on page 241 goes back to; copy_file replaces it whole. One that
+    // cannot be made goes, so that Back reads the singer file again rather than an older copy.
+    if (copy_file(SINGER_BACKUP, SINGER_FILE) != 0) {
+        DPRINTF(1, "%s not copied to %s: Back on the save prompt reads the singer file again", SINGER_FILE, SINGER_BACKUP);
+        plat_remove(SINGER_BACKUP);
+    }
     Modified_ContentFlag = 0;
     Save_File = 0;
     Choice_Font = 0;

@@ -45,7 +45,7 @@ struct Chart {
 // the all-songs chart, in the chorus chart when it is a chorus and in its language's chart):
 // the chorus chart's copy kept current whatever the new type, and a new language moves the
 // record from the old language's chart to the new one's.
-// 0, or -1 when the chorus chart's record could not be written.
+// 0, or -1 when a chart could not be written.
 int update_charts(const SONGDATA& old, SONGDATA record) {
     record.LF[0] = '\r';
     record.LF[1] = '\n';
@@ -53,14 +53,14 @@ int update_charts(const SONGDATA& old, SONGDATA record) {
     int result = 0;
     if (record.SongMode != '1') result = song_txt_replace(Chart(top_string_8[7]).path, &record, (int)sizeof record, 0, 8);
     if (!language_chart(old.Language) || old.Language == record.Language) return result;
-    song_txt_delete(Chart(top_string_8[old.Language - '1']).path, old.SongNo, (int)sizeof record, 0, 8);
+    if (song_txt_delete(Chart(top_string_8[old.Language - '1']).path, old.SongNo, (int)sizeof record, 0, 8) != 0) result = -1;
     if (!language_chart(record.Language)) return result;
     const Chart chart(top_string_8[record.Language - '1']);
-    song_txt_delete(chart.path, record.SongNo, (int)sizeof record, 0, 8);  // never listed twice
-    if (song_txt_add(chart.path, &record, (int)sizeof record) != 0) {
-        fprintf(stderr, "write %s error\n", chart.path);
+    // Never listed twice: a chart that still holds the song gets no second record. The list
+    // writers logged each failure.
+    if (song_txt_delete(chart.path, record.SongNo, (int)sizeof record, 0, 8) != 0 ||
+        song_txt_add(chart.path, &record, (int)sizeof record) != 0)
         result = -1;
-    }
     return result;
 }
 

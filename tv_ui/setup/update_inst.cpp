@@ -61,6 +61,10 @@ void update_inst_fail(update_inst_account* a, const char* format, ...) {
     va_end(ap);
 }
 
+const char* update_inst_line_name(const update_inst_stru* in) {
+    return in->name[0] != '\0' ? in->name : in->dst_path[0] != '\0' ? in->dst_path : in->command;
+}
+
 void update_inst_line_end(update_inst_account* a, const char* text) {
     if (text[strspn(text, " \t\r")] == '\0') return;
     // The line as written, without the CR of a CR LF end.

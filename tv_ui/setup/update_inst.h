@@ -59,6 +59,8 @@ void update_inst_image_written(update_inst_account* a, const char* image);
 // Logs the line just carried out with its result ("done", or "failed:" and the reason) and counts
 // a failure. A blank line is not logged.
 void update_inst_line_end(update_inst_account* a, const char* text);
+// What a result names a line by: its file's name, else its target, else its command.
+const char* update_inst_line_name(const update_inst_stru* in);
 
 // Reads the next line into buf (n bytes with its NUL, line end dropped): 1, or 0 at the end of
 // the file. A line that does not fit is skipped whole (logged), never read as two instructions.

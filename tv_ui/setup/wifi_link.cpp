@@ -27,6 +27,11 @@ char g_wifi_passwd_bak[9];
 namespace {
 // Set by the last Link_Get_IP (under wifi_link_mutex), read by the page that asked for it.
 std::atomic<bool> g_config_unsaved{false};
+// The last link came up but what the next start links by was not all written; written by
+// Link_Get_IP under wifi_link_mutex, read by the pages.
+std::atomic<bool> g_link_unsaved{false};
+// The last address applied is in use but not in the address file; the same writer and readers.
+std::atomic<bool> g_address_unsaved{false};
 }  // namespace
 
 namespace {
@@ -45,9 +50,11 @@ const char* role_device() {
 }
 
 // The address alone, no line end, replaced whole so a power cut never leaves half an address.
-void write_address_file(const char* ip) {
-    safe_replace_file(kAddressFile, ip, strlen(ip));  // a failure is logged, with why, by the writer
+// False when it could not be written (the writer logged why; the old file stays).
+[[nodiscard]] bool write_address_file(const char* ip) {
+    const bool written = safe_replace_file(kAddressFile, ip, strlen(ip)) == SAFE_FILE_OK;
     sync();
+    return written;
 }
 
 // The connect line for the log: the key of a WEP command is not shown.
@@ -139,7 +146,7 @@ bool wifi_address_valid(const char* text) {
 bool wifi_address_apply(const char* text) {
     if (!wifi_address_valid(text)) return false;
     std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);
-    write_address_file(text);
+    g_address_unsaved = !write_address_file(text);
     snprintf(host_ip, sizeof host_ip, "%s", text);
     char device[8];
     snprintf(device, sizeof device, "%s", role_device());
@@ -155,7 +162,7 @@ bool wifi_address_set(const char* text) {
     snprintf(device, sizeof device, "%s", role_device());
     if (SetLocalIp(ip, device) != 0) return false;
     snprintf(host_ip, sizeof host_ip, "%s", ip);
-    write_address_file(ip);
+    g_address_unsaved = !write_address_file(ip);
     return true;
 }
 
@@ -169,7 +176,7 @@ void Get_Set_Ip(const char* device) {
             if (leased(line, ip)) {
                 snprintf(host_ip, sizeof host_ip, "%s", ip);
                 DPRINTF(1, "auto get ip %s", host_ip);
-                write_address_file(host_ip);
+                if (!write_address_file(host_ip)) DPRINTF(1, "leased address %s not stored: in use until the restart", host_ip);
             }
             return;
         }
@@ -204,6 +211,9 @@ bool wifi_connect_command(char mode, char* cmd, size_t n) {
 bool Link_Get_IP(int mode, const char* input_cmd) {
     std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);
     g_config_unsaved = false;
+    g_link_unsaved = false;
+    bool unsaved = false;           // what the next start links by is not all written
+    bool config_unwritten = false;  // the configuration is the old network's: it is not marked
     // The configuration goes first: a link that reads it (WPA) is not tried on the old one, and
     // nothing of the current role is torn down for it.
     if (mode == 1 && !wifi_write_client_config(essid_buf, g_net_passwd)) {
@@ -213,6 +223,7 @@ bool Link_Get_IP(int mode, const char* input_cmd) {
             return false;
         }
         DPRINTF(1, "%s keeps the network linked before: the next start links that one", kClientConfig);
+        unsaved = config_unwritten = true;
     }
     exec_command("brctl delif br0 wlan0");
     exec_command("ifconfig br0 down");
@@ -250,15 +261,25 @@ bool Link_Get_IP(int mode, const char* input_cmd) {
         memcpy(essid_buf_bak, essid_buf, sizeof essid_buf_bak);
     }
     Get_Set_Ip("wlan0");
-    // The link stands either way; what is not stored is not offered again.
-    if (mode == 1 && security_mode != '0' && !wifi_store_password(essid_buf, g_net_passwd))
+    // The link stands either way; what is not stored is not offered again, and the page says so.
+    if (mode == 1 && security_mode != '0' && !wifi_store_password(essid_buf, g_net_passwd)) {
         DPRINTF(1, "the password of %s not stored: it is asked again next time", essid_buf);
-    if (mode == 1 && !wifi_mark_client_config(security_mode))
+        unsaved = true;
+    }
+    if (mode == 1 && !config_unwritten && !wifi_mark_client_config(security_mode)) {
         DPRINTF(1, "%s not marked with the link's security: the next start may not link %s", kClientConfig, essid_buf);
+        unsaved = true;
+    }
+    if (unsaved) DPRINTF(1, "linked to %s until the restart: its choice is not written", essid_buf);
+    g_link_unsaved = unsaved;
     return true;
 }
 
 bool wifi_link_config_unsaved(void) { return g_config_unsaved; }
+
+bool wifi_link_unsaved(void) { return g_link_unsaved; }
+
+bool wifi_address_unsaved(void) { return g_address_unsaved; }
 
 bool Auto_Link(void) {
     std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);

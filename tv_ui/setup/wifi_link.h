@@ -51,6 +51,10 @@ bool Link_Get_IP(int mode, const char* input_cmd);
 // link reads could not be written (the old one kept): the page then says setting_unsaved_text()
 // rather than that the link failed.
 bool wifi_link_config_unsaved(void);
+// True when the last Link_Get_IP linked but could not write all that the next start links by
+// (the client configuration, its mark, the password): the page then says that the link lasts
+// until the restart (setting_unsaved_in_use_text) rather than that it was made.
+bool wifi_link_unsaved(void);
 // Reconnects to the network of the last successful link; false when none is stored.
 bool Auto_Link(void);
 // Gives device ("eth0", "wlan0", "br0") an address by DHCP, else the stored one.
@@ -65,6 +69,9 @@ bool wifi_address_apply(const char* text);
 // Applies a valid address to the interface of wlan0_mode; host_ip and the address file follow
 // only when the interface took it. false (nothing kept) for an invalid or refused address.
 bool wifi_address_set(const char* text);
+// True when the last address applied (wifi_address_apply, wifi_address_set) is in use but the
+// address file could not be written: the page says that it lasts until the restart.
+bool wifi_address_unsaved(void);
 
 // The access-point passphrase and its state from "/mnt/wifi/hostapd.conf" (the first 16 lines):
 // passphrase gets the 8 characters after "wpa_passphrase=", on 1 when the line is active.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/settings/settings_store.h"
 #include "core/setup.h"
 #include "core/vexo_uart.h"
 #include "platform/host/plat_clock.h"
@@ -45,6 +46,13 @@ void favourites_tip(const SONGDATA* rec, const char* chinese, const char* englis
     const char* form = g_SetupData.Language == '2' ? english : chinese;
     if (rec != nullptr) snprintf(text, sizeof text, form, 8, rec->SongNo);
     else snprintf(text, sizeof text, "%s", form);
+    vga_tip_line(text);
+}
+
+// The list could not be saved: the change was taken back.
+void unsaved_tip(void) {
+    char text[40];
+    snprintf(text, sizeof text, "[%s]", setting_unsaved_text());
     vga_tip_line(text);
 }
 
@@ -121,11 +129,17 @@ void Vexo_VGA_Collection_Add(int index) {
     case FavouriteAdd::Full: favourites_tip(nullptr, "[收藏夹已满]", "[Collect Full]"); break;
     case FavouriteAdd::Present: favourites_tip(&rec, "[%.*s已在收藏夹]", "[%.*s collected]"); break;
     case FavouriteAdd::Added: favourites_tip(&rec, "[%.*s已收藏]", "[%.*s collected]"); break;
+    case FavouriteAdd::Unsaved: unsaved_tip(); break;
     }
 }
 
 void Vexo_VGA_Del_Collection_List(int index) {
-    if (g_collection_song_count <= 0 || !favourites_remove(index)) return;
+    if (g_collection_song_count <= 0) return;
+    switch (favourites_remove(index)) {
+    case FavouriteRemove::NotListed: return;
+    case FavouriteRemove::Unsaved: unsaved_tip(); return;
+    case FavouriteRemove::Removed: break;
+    }
     VGA_Make_SongList(g_current_search_type, g_words_count);
     if (VGA_SongListCount == 0) {
         // The typed text matched only the song removed: show the whole list again.
@@ -134,7 +148,6 @@ void Vexo_VGA_Del_Collection_List(int index) {
         VGA_Make_SongList(g_current_search_type, 0);
     }
     if (g_malloc_point != nullptr) vga_keypad_repaint(g_vga_navigation_flag);
-    Vexo_VGA_Collection_Save(g_Register_Number);
     Vexo_Show_Input_Strings();
     Show_SongList(0);
 }

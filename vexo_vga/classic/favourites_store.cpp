@@ -2,6 +2,7 @@
 #include "vexo_vga/classic/favourites_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -83,39 +84,36 @@ void Vexo_VGA_Make_Collection_List(const char* no) {
     g_collection_song_count = read_file(long_path, 0, n);
 }
 
-void Vexo_VGA_Collection_Save(const char* no) {
+bool Vexo_VGA_Collection_Save(const char* no) {
     if (!favourites_member_valid(no)) {
         DPRINTF(2, "member number is not 1 to %zu digits: favourites not saved", MEMBER_DIGITS);
-        return;
+        return false;
     }
     struct stat st;
     if (plat_stat(COLLECTION_DIR, &st) != 0) make_dirent(COLLECTION_DIR, 0755);
     char short_path[80], long_path[80];
     file_names(no, short_path, long_path);
-    {
-        // Both new files are written before either replaces its old one, so a file that cannot
-        // be made leaves both as they were.
-        SafeFileWriter five(short_path), eight(long_path);
-        if (five.file() == nullptr) {
-            sync();
-            return;
-        }
-        if (eight.file() == nullptr) {
-            printf("open file [%s] fail\n", long_path);
-            sync();
-            return;
-        }
-        bool ok = true;
-        for (int i = 0; i < g_collection_song_count && i < COLLECTION_MAX; i++) {
-            const SONGDATA& rec = VGA_Collection_Song_List[i];
-            if (is_song_no_head_0(rec.SongNo))
-                ok = five.write((const char*)&rec + NO_HEAD, SHORT_RECORD) && ok;
-            else
-                ok = eight.write(&rec, sizeof rec) && ok;
-        }
-        if (!ok || five.commit() != 0 || eight.commit() != 0) DPRINTF(2, "favourites of %s not saved whole", no);
+    // This function says a failure, once, as the error; the writers' own lines are notes.
+    SafeFileCallerSays caller_says;
+    // Both new files are on the disk before either takes its name, so a file that cannot be made
+    // or written leaves both as they were.
+    SafeFileWriter five(short_path), eight(long_path);
+    bool wrote = true;
+    for (int i = 0; i < g_collection_song_count && i < COLLECTION_MAX; i++) {
+        const SONGDATA& rec = VGA_Collection_Song_List[i];
+        if (is_song_no_head_0(rec.SongNo))
+            wrote = five.write((const char*)&rec + NO_HEAD, SHORT_RECORD) && wrote;
+        else
+            wrote = eight.write(&rec, sizeof rec) && wrote;
     }
+    const bool ready = wrote && five.prepare() == 0 && eight.prepare() == 0;
+    const bool saved = ready && five.commit() == 0 && eight.commit() == 0;
     sync();
+    if (!saved) {
+        const int why = five.error() != 0 ? five.error() : eight.error();
+        DPRINTF(2, "favourites of %s not saved: %s", no, strerror(why != 0 ? why : EIO));
+    }
+    return saved;
 }
 
 int favourites_offered(bool (&offered)[COLLECTION_MAX]) {
@@ -148,14 +146,21 @@ FavouriteAdd favourites_add(const SONGDATA& rec) {
     if (g_collection_song_count >= COLLECTION_MAX) return FavouriteAdd::Full;
     if (listed_between(rec, 0, g_collection_song_count)) return FavouriteAdd::Present;
     VGA_Collection_Song_List[g_collection_song_count++] = rec;
-    Vexo_VGA_Collection_Save(g_Register_Number);
-    return FavouriteAdd::Added;
+    if (Vexo_VGA_Collection_Save(g_Register_Number)) return FavouriteAdd::Added;
+    memset(&VGA_Collection_Song_List[--g_collection_song_count], 0, sizeof(SONGDATA));
+    return FavouriteAdd::Unsaved;
 }
 
-bool favourites_remove(int index) {
-    if (index < 0 || index >= g_collection_song_count) return false;
-    for (int i = index; i + 1 < g_collection_song_count; i++) VGA_Collection_Song_List[i] = VGA_Collection_Song_List[i + 1];
+FavouriteRemove favourites_remove(int index) {
+    if (index < 0 || index >= g_collection_song_count) return FavouriteRemove::NotListed;
+    SONGDATA* list = VGA_Collection_Song_List;
+    const SONGDATA removed = list[index];
+    std::copy(list + index + 1, list + g_collection_song_count, list + index);
     g_collection_song_count--;
-    memset(&VGA_Collection_Song_List[g_collection_song_count], 0, sizeof(SONGDATA));
-    return true;
+    memset(&list[g_collection_song_count], 0, sizeof(SONGDATA));
+    if (Vexo_VGA_Collection_Save(g_Register_Number)) return FavouriteRemove::Removed;
+    std::copy_backward(list + index, list + g_collection_song_count, list + g_collection_song_count + 1);
+    list[index] = removed;
+    g_collection_song_count++;
+    return FavouriteRemove::Unsaved;
 }

@@ -17,9 +17,10 @@ bool favourites_member_accepted(const char* text, size_t max);
 // Loads member no's favourites into VGA_Collection_Song_List, replacing what was there; an
 // unknown member or an invalid number gives an empty list.
 void Vexo_VGA_Make_Collection_List(const char* no);
-// Writes the list to member no's two files, each replaced whole, and syncs. When either file
-// cannot be made, neither is touched. An invalid number writes nothing.
-void Vexo_VGA_Collection_Save(const char* no);
+// Writes the list to member no's two files, each replaced whole, and syncs: true when both hold
+// it. When either file cannot be made or written, neither is touched (the failure logged here,
+// once, as the error). An invalid number writes nothing.
+[[nodiscard]] bool Vexo_VGA_Collection_Save(const char* no);
 
 // The favourites the lists offer to order: the entries whose song the catalogue holds (local or
 // in the cloud). A song deleted from the library stays in the member's files, so it comes back
@@ -27,10 +28,12 @@ void Vexo_VGA_Collection_Save(const char* no);
 // offered[k] tells for entry k; returns how many entries are offered.
 int favourites_offered(bool (&offered)[COLLECTION_MAX]);
 
-enum class FavouriteAdd { Added, Full, Present };
-// Appends a song unless the list is full or holds its number; on Added the list is saved for
+// Unsaved: the list could not be saved, and the change was taken back (the list as its files).
+enum class FavouriteAdd { Added, Full, Present, Unsaved };
+// Appends a song unless the list is full or holds its number, and saves the list for
 // g_Register_Number.
-FavouriteAdd favourites_add(const SONGDATA& rec);
-// Removes entry index (nothing when it is not listed), closes the gap and clears the record
-// behind the last one. Saving is the caller's.
-bool favourites_remove(int index);
+[[nodiscard]] FavouriteAdd favourites_add(const SONGDATA& rec);
+enum class FavouriteRemove { Removed, NotListed, Unsaved };
+// Removes entry index, closes the gap, clears the record behind the last one and saves the list
+// for g_Register_Number.
+[[nodiscard]] FavouriteRemove favourites_remove(int index);

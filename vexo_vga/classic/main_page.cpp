@@ -2,6 +2,7 @@
 // path, the mode button at the top right and the background-video corner at the top left.
 #include <cstdio>
 
+#include "core/settings/settings_store.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
@@ -57,6 +58,13 @@ bool path_hit(int x, int y) {
     return false;
 }
 
+// A mode the settings file did not take: in use until the restart, and said on the tip line.
+void unsaved_tip() {
+    char text[48];
+    snprintf(text, sizeof text, "[%s]", setting_unsaved_in_use_text());
+    vga_tip_line(text);
+}
+
 void next_mode() {
     if (++g_First_mode_index > 2) {
         g_First_mode_index = 0;
@@ -67,13 +75,13 @@ void next_mode() {
         update_disp(340, 510, 640, 20);
     }
     g_basic_setting.VGA_First_index = (unsigned char)g_First_mode_index;
-    Save_BasicSetting();
+    if (Save_BasicSetting() != 0) unsaved_tip();
 }
 
 void switch_background_video() {
     setting_store(g_basic_setting.VGA_BG_Video_flag, (unsigned char)(g_basic_setting.VGA_BG_Video_flag == 0 ? 1 : 0));
     DPRINTF(1, "VGA_BG_Video_flag: %d \n", (int)g_basic_setting.VGA_BG_Video_flag);
-    Save_BasicSetting();
+    if (Save_BasicSetting() != 0) unsaved_tip();
     VGA_BG_Video_set(g_vga_picture_index, g_vga_picture_index, 1);
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/settings/settings_store.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
@@ -229,9 +230,9 @@ void calibrate(Work& w) {
         Vexo_Read_Touch_Data();
         return;
     }
-    show_message(modify_string[1]);
+    // Kept in memory either way: the words say whether the next start has it too.
+    show_message(touch_calibration_save() ? modify_string[1] : setting_unsaved_in_use_text());
     wait_lift();
-    touch_calibration_save();
 }
 }  // namespace
 

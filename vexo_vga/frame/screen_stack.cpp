@@ -149,7 +149,8 @@ void exit_restore(void) {
     // guest's order made meanwhile ends it instead.
     if (g_paused_flag && !palm_order_waiting()) SendIR(89);
     g_paused_flag = false;
-    Save_Setup(0);
+    // The system tab said a record it could not write as it closed; this writes it once more.
+    if (Save_Setup(0) != 0) DPRINTF(1, "the touch setup's settings are in use until the restart");
     marquee_restart_in_mode();
     g_control_msg = 2;  // the strip may scroll again
     palm_order_start();

@@ -41,11 +41,13 @@ void read_common_buttons() {
     read_common(g_common_ico[3].surface, "common041.png", 80u * 80u * 4u);
 }
 
-// The settings record as it stands, replaced whole so that a failed write keeps the old file.
+// The settings record as it stands, replaced whole so that a failed write keeps the old file
+// (the writer logs why): the skin then holds until the restart.
 void store_settings() {
     char path[64];
     snprintf(path, sizeof path, "%s/%s%s.%s", "/mnt/vod_tolm", "setup", SN, "dat");
-    safe_replace_file(path, &g_SetupData, sizeof g_SetupData);  // a failure is logged, with why, by the writer
+    if (safe_replace_file(path, &g_SetupData, sizeof g_SetupData) != SAFE_FILE_OK)
+        DPRINTF(1, "the skin switched to is in use until the restart: %s not written", path);
     sync();
 }
 

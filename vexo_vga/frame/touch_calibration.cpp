@@ -107,7 +107,7 @@ bool touch_calibration_compute(int left, int right, int top, int bottom) {
     return touch_calibration_set({left, right, 640, 320, 320, top, bottom, 240, 240, 240});
 }
 
-void touch_calibration_save(void) {
+bool touch_calibration_save(void) {
     if (plat_mkdir("/mnt/vod_tolm/ts", 0755) != 0 && errno != EEXIST)
         DPRINTF(1, "[%s,%d] %s", __FILE_NAME__, __LINE__, strerror(errno));
     char path[128];
@@ -116,6 +116,7 @@ void touch_calibration_save(void) {
     char line[96];
     const int n = snprintf(line, sizeof line, "%d %d %d %d %d %d", Rs232_touch_x, Rs232_touch_x_x, Rs232_touch_y,
                            Rs232_touch_y_y, Rs232_touch_type1, Rs232_touch_type);
-    safe_replace_file(path, line, (size_t)n);  // a failure is logged, with why, by the writer
+    const bool saved = safe_replace_file(path, line, (size_t)n) == SAFE_FILE_OK;  // the writer logged why
     sync();
+    return saved;
 }

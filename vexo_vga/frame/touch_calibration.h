@@ -24,7 +24,8 @@ bool touch_calibration_set(const touch_calibration_axes& axes);
 // and 960, y 240 and 480; false and nothing changed when two taps on an axis gave the same raw
 // value (touch_calibration_axis refused it).
 bool touch_calibration_compute(int left, int right, int top, int bottom);
-// Creates the directory (0755) and replaces the file whole with the six values; a failure is logged.
-void touch_calibration_save(void);
+// Creates the directory (0755) and replaces the file whole with the six values: false when it
+// could not (the writer logged why; the old file stays).
+[[nodiscard]] bool touch_calibration_save(void);
 // Takes the newest touch sample into DataX/DataY (the serial input; a test scripts the panel).
 extern void (*touch_calibration_input)(void);

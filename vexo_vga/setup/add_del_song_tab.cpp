@@ -5,10 +5,12 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "core/settings/settings_store.h"
 #include "core/setup.h"
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "library/record/batch_song.h"
+#include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
 #include "vexo_vga/frame/vga_frame.h"
@@ -152,7 +154,11 @@ int init_add_del_song_home(void* para, void* data) {
 
 int deinit_add_del_song_home(void* para) {
     auto* t = static_cast<add_del_song_home_stru*>(para);
-    Save_BasicSetting();
+    if (Save_BasicSetting() != 0 && t->alloc_flag == 1) {
+        // Said on the tab before it goes: the changes hold until the machine restarts.
+        show(t, setting_unsaved_in_use_text());
+        BKNI_Sleep(1500);
+    }
     if (t->alloc_flag == 1) free_widgets(t);
     t->alloc_flag = 0;
     return 0;

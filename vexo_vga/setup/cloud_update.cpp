@@ -36,15 +36,21 @@ void empty_staging() {
     exec_command(line);
 }
 
+// The wish is met or given up. A record that keeps it finds no package at the next start.
+void clear_update_wish() {
+    if (update_version_modify([](update_file_version_stru* v, bool read) {
+            v->update_flag = 0;
+            return read;
+        }) < 0)
+        DPRINTF(1, "the update wish stays in its record: the next start finds no package");
+}
+
 // A package that may not be applied: gone with its unpacked files, the wish cleared.
 int refuse(const char* part, const char* why) {
     DPRINTF(1, "cloud update package %s refused: %s", part, why);
     plat_remove(part);
     empty_staging();
-    update_version_modify([](update_file_version_stru* v, bool read) {
-        v->update_flag = 0;
-        return read;
-    });
+    clear_update_wish();
     return -1;
 }
 
@@ -144,12 +150,14 @@ int cloud_update_program(void) {
     bool going = true;
     update_inst_account account;
     update_inst_account_start(&account);
+    std::string failed_names;  // the failed lines' names, as the stick update names them
     while (going && update_inst_read_line(fp, text, sizeof text)) {
         update_inst_stru in;
         update_inst_scan(text, &in, false);
         update_inst_line_begin(&account);
         going = run_instruction(in, &account);
         update_inst_line_end(&account, text);
+        if (account.failing) failed_names += std::string(" ") + update_inst_line_name(&in);
     }
     fclose(fp);
     sync();
@@ -160,11 +168,15 @@ int cloud_update_program(void) {
         DPRINTF(1, "cloud update stopped at a failed flash write");
         return -1;
     }
+    if (account.failed != 0) {
+        // Not applied whole: no success is shown, and the package and the wish stay, so the next
+        // start runs it again; this start goes on with what the done lines installed.
+        DPRINTF(1, "cloud update not applied whole, failed:%s; the package stays for the next start", failed_names.c_str());
+        empty_staging();
+        return -1;
+    }
     plat_remove(part);
     empty_staging();
-    update_version_modify([](update_file_version_stru* v, bool read) {
-        v->update_flag = 0;
-        return read;
-    });
+    clear_update_wish();
     return setup_show_picture_both("update_success.pcx") == 0 ? 0 : -1;
 }

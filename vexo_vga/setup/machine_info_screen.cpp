@@ -209,7 +209,7 @@ int vga_tv_output_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void*) {
 }
 
 int vga_tv_output_exit(SCR_EXIT_FLAG_ENUM flag, void* para) {
-    Save_BasicSetting();
+    if (Save_BasicSetting() != 0) DPRINTF(1, "the TV output is in use until the restart: not written");
     auto* s = *static_cast<setup_tv_output_stru**>(para);
     if (s != nullptr && setup_frees_widgets(flag)) free_tv_widgets(s);
     setup_free_record(flag, para);

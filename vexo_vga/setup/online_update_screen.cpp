@@ -129,7 +129,8 @@ void cancel_download(update_online_stru* s) {
         v->update_flag = 0;
         return true;
     });
-    if (written == 1) set_update_flag(0);
+    if ((written < 0 || (written == 1 && !set_update_flag(0))))
+        DPRINTF(1, "the update record is not written: a download it names goes on at the next start");
     s->version.update_flag = 0;
     Ftp_Download_Type_Flag = CLOUD_DOWN_SONGLIST;
     screen_pop(nullptr);
@@ -137,8 +138,12 @@ void cancel_download(update_online_stru* s) {
 
 void toggle(update_online_stru* s) {
     const int wanted = s->version.update_flag == 1 ? 0 : 1;
+    if (!set_update_flag(wanted)) {
+        // The wish stays as the record holds it, and the button with it.
+        DPRINTF(1, "the update wish is not written: the download stays %s", wanted ? "stopped" : "running");
+        return;
+    }
     change_pic_array_button_state(&s->pause_start, wanted);
-    set_update_flag(wanted);
     s->version.update_flag = wanted;
     Ftp_Download_Type_Flag = wanted ? CLOUD_DOWN_UPDATE_FILE : CLOUD_DOWN_SONGLIST;
     curl_file_download_state(current_download_curl, wanted ? 0 : 1);
@@ -150,8 +155,8 @@ void init_update_online_screen_para(screen_stru* scr) {
                        SCREEN_ID_SETUP_UPDATE_ONLINE, nullptr};
 }
 
-void set_update_flag(int update_flag) {
-    update_version_modify([update_flag](update_file_version_stru* v, bool read) {
+bool set_update_flag(int update_flag) {
+    return update_version_modify([update_flag](update_file_version_stru* v, bool read) {
         if (!read) {
             // No record yet: one for the built-in version, the package's size not yet announced.
             snprintf(v->server_version, sizeof v->server_version, "%s", CLOUD_SW_VERSION);
@@ -163,7 +168,7 @@ void set_update_flag(int update_flag) {
         }
         v->update_flag = update_flag;
         return true;
-    });
+    }) == 0;
 }
 
 int vga_update_online_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void*) {

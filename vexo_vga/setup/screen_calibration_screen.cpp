@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/settings/settings_store.h"
 #include "core/log/vexo_debug.h"
 #include "strings/vexo_all_strings.h"
 #include "vexo_vga/frame/touch_calibration.h"
@@ -72,8 +73,8 @@ void finish(screen_calibration_stru* s) {
         set_tip(s, modify_string[0]);
         return;
     }
-    touch_calibration_save();
-    set_tip(s, modify_string[1]);
+    // Kept in memory either way: the words say whether the next start has it too.
+    set_tip(s, touch_calibration_save() ? modify_string[1] : setting_unsaved_in_use_text());
     s->touch_type_bak = Rs232_touch_type;
     s->touch_type1_bak = Rs232_touch_type1;
 }

@@ -110,6 +110,10 @@ void blend_at(select_wifi_stru* s, NEXUS_SurfaceHandle sur, const Rect& part, co
     widget_publish(place);
 }
 
+// What a link that came up says: linked, or linked until the restart when its choice was not
+// written.
+const char* linked_text(void) { return wifi_link_unsaved() ? setting_unsaved_in_use_text() : WifiMsg[19]; }
+
 // The connect of the network in essid_buf with the password in g_net_passwd, as the client link
 // does it; true when the link came up.
 bool connect(select_wifi_stru* s) {
@@ -159,7 +163,7 @@ void touch_row(select_wifi_stru* s, int r) {
     }
     if (open || stored) {
         const bool linked = connect(s);
-        if (linked) notice(s, WifiMsg[19]);
+        if (linked) notice(s, linked_text());
         else if (wifi_link_config_unsaved()) notice(s, setting_unsaved_text());
         else if (open) notice(s, WifiMsg[12]);
         if (linked || open || wifi_link_config_unsaved()) return;
@@ -176,7 +180,7 @@ void connect_typed(select_wifi_stru* s) {
         snprintf(g_net_passwd, sizeof g_net_passwd, "%s", s->input_text);
     }
     const bool linked = connect(s);
-    notice(s, linked ? WifiMsg[19] : wifi_link_config_unsaved() ? setting_unsaved_text() : WifiMsg[12]);
+    notice(s, linked ? linked_text() : wifi_link_config_unsaved() ? setting_unsaved_text() : WifiMsg[12]);
 }
 
 // One event for the keyboard shown.

@@ -4,6 +4,7 @@
 
 #include "core/log/vexo_debug.h"
 #include "strings/vexo_all_strings.h"
+#include "core/settings/settings_store.h"
 #include "tv_ui/setup/wifi_link.h"
 #include "vexo_vga/setup/network_screens.h"
 #include "vexo_vga/setup/setup_tab.h"
@@ -64,7 +65,8 @@ void append(set_ip_stru* s, char c) {
 void apply(set_ip_stru* s) {
     const bool ok = wifi_address_set(s->ip);
     DPRINTF(1, "set ip %s: %s", s->ip, ok ? "done" : "refused");
-    reset_popup_label_enable(&s->pop_label, const_cast<char*>(setup_umsg[ok ? 45 : 46]));
+    const char* said = !ok ? setup_umsg[46] : wifi_address_unsaved() ? setting_unsaved_in_use_text() : setup_umsg[45];
+    reset_popup_label_enable(&s->pop_label, const_cast<char*>(said));
     clear_text(s);
 }
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/settings/settings_store.h"
+#include "platform/host/bkni.h"
 #include "core/drives/drives.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
@@ -72,9 +74,10 @@ void name_text(char* out, size_t n) {
         snprintf(out, n, "WIFI %s", WifiMsg[2]);
 }
 
-void save(set_router_stru* s) {
+// False when the basic settings could not be written (the route is in use until the restart).
+bool save(set_router_stru* s) {
     save_route_setting(s);
-    Save_BasicSetting();
+    return Save_BasicSetting() == 0;
 }
 
 void use_key(set_router_stru* s, int i) {
@@ -94,7 +97,10 @@ void use_key(set_router_stru* s, int i) {
         clear_pswd(s);
     } else if (s->pswd_switch == 1 && n == PSWD_DIGITS) {
         reset_and_draw_label_text(&s->tip_label, const_cast<char*>(SaveAllSettingInfoMsg[0]));
-        save(s);
+        if (!save(s)) {
+            reset_and_draw_label_text(&s->tip_label, const_cast<char*>(setting_unsaved_in_use_text()));
+            BKNI_Sleep(1500);
+        }
         disable_label(&s->tip_label);
         clear_pswd(s);
     }
@@ -165,7 +171,8 @@ int vga_set_router_exit(SCR_EXIT_FLAG_ENUM flag, void* para) {
     if (s == nullptr) return 0;
     if (setup_frees_widgets(flag)) {
         free_widgets(s);
-        if (s->pswd_switch == 0 && s->old_pswd_switch == 1) save(s);
+        if (s->pswd_switch == 0 && s->old_pswd_switch == 1 && !save(s))
+            DPRINTF(1, "the access point's settings are in use until the restart: not written");
     }
     if (flag == SCR_EXIT_EXIT_FLAG || flag == SCR_EXIT_POP_ONLY_FLAG)
         for (int i = 0; i < 3; i++) destory_label(labels(s, i));

@@ -72,5 +72,6 @@ int vga_update_confirm_action(void* para, int event);
 // The online update screen (1018) and the update wish in the update version record
 // (vexo_vga/setup/online_update_screen.cpp).
 void init_update_online_screen_para(screen_stru* scr);
-// Sets update_flag in "update_file_version.txt", making the record when it cannot be read.
-void set_update_flag(int update_flag);
+// Sets update_flag in "update_file_version.txt", making the record when it cannot be read: false
+// when the record could not be written (the wish is then as it was).
+[[nodiscard]] bool set_update_flag(int update_flag);

@@ -261,7 +261,7 @@ int vga_update_confirm_action(void* para, int event) {
     if (setup_skinless_release(has_widgets, event, SCREEN_ID_SETUP_CONFIRM_CANCEL)) return 2;
     const int answer = vga_confirm_cancel_action(para, event);
     if (answer == 1) {
-        set_update_flag(1);
+        if (!set_update_flag(1)) DPRINTF(1, "the update wish is not written: the page shows the download not started");
         Ftp_Download_Type_Flag = 3;
         screen_stru online{};
         init_update_online_screen_para(&online);

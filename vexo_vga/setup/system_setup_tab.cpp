@@ -277,15 +277,14 @@ int init_system_setup_sub_screen(void* para, void* data) {
 int deinit_system_setup_sub_screen(void* para) {
     auto* t = static_cast<system_setup_stru*>(para);
     if (t->alloc_flag == 0) return 0;
-    if (basic_setting_store() != 0 && t->bg_pic.sur != nullptr) {
+    g_SystemVolume = t->sys_volume;
+    const bool basic = basic_setting_store() == 0, record = Save_Setup(1) == 0, volume = save_sys_volume() == 0;
+    if (!(basic && record && volume) && t->bg_pic.sur != nullptr) {
         // Said on the tab before it goes: the changes hold until the machine restarts.
         set_label(&t->tip_label, setting_unsaved_in_use_text());
         BKNI_Sleep(UNSAVED_NOTICE_MS);
         disable_label(&t->tip_label);
     }
-    Save_Setup(1);
-    g_SystemVolume = t->sys_volume;
-    save_sys_volume();
     g_org_volume = (uint32_t)g_SystemVolume;
     free_widgets(t);
     const unsigned char peripheral_bak = t->peripheral_bak;

@@ -9,6 +9,7 @@
 
 #include "core/safe_file.h"
 #include "core/catalogue/song_data.h"
+#include "platform/host/plat_mount.h"
 #include "support/test_root.h"
 
 namespace {
@@ -61,9 +62,9 @@ TEST(ListFiles, DeletingRemovesEveryMatchAndTrimsATornTail) {
         for (int fast = 0; fast < 2; fast++) {
             root.write(LIST, c.content);
             if (fast) {
-                song_txt_delete_fast(LIST, "12345678");
+                EXPECT_EQ(song_txt_delete_fast(LIST, "12345678"), 0);
             } else {
-                song_txt_delete(LIST, "12345678", 68, 0, 8);
+                EXPECT_EQ(song_txt_delete(LIST, "12345678", 68, 0, 8), 0);
             }
             std::string after = root.read(LIST);
             EXPECT_EQ(numbers(after), c.left) << c.what;
@@ -77,7 +78,7 @@ TEST(ListFiles, DeletingShrinksTheFileByTheRecordsRemoved) {
     TestRoot root;
     std::string list = recs({"00000001", "12345678", "00000002", "12345678", "12345678"});
     root.write(LIST, list);
-    song_txt_delete(LIST, "12345678", 68, 0, 8);
+    EXPECT_EQ(song_txt_delete(LIST, "12345678", 68, 0, 8), 0);
     EXPECT_EQ(root.read(LIST).size(), list.size() - 204);
 }
 
@@ -90,7 +91,7 @@ TEST(ListFiles, BlockDeletionCrossesBlockBoundaries) {
         if (no != "99999999") left.push_back(no);
     }
     root.write(LIST, recs(nos));
-    song_txt_delete_fast(LIST, "99999999");
+    EXPECT_EQ(song_txt_delete_fast(LIST, "99999999"), 0);
     EXPECT_EQ(numbers(root.read(LIST)), left);
 }
 
@@ -102,21 +103,60 @@ TEST(ListFiles, DeletingSeveralKeysAndFiveDigitKeys) {
     const char* keys[] = {"00022", "00011"};
     EXPECT_EQ(search_data(keys, 2, "00011xyz", 5), 1);
     EXPECT_EQ(search_data(keys, 2, "00033", 5), -1);
-    song_txts_delete("/mnt/vod_tolm/song_vexo.txt", keys, 2, 65, 0, 5);
+    EXPECT_EQ(song_txts_delete("/mnt/vod_tolm/song_vexo.txt", keys, 2, 65, 0, 5), 0);
     std::string left = root.read("/mnt/vod_tolm/song_vexo.txt");
     EXPECT_EQ(left.size(), 65u);
     EXPECT_EQ(left.substr(0, 5), "00033");
     // A missing file is not created.
-    song_txt_delete("/mnt/vod_tolm/none.txt", "00011", 65, 0, 5);
+    EXPECT_EQ(song_txt_delete("/mnt/vod_tolm/none.txt", "00011", 65, 0, 5), 0);
     EXPECT_FALSE(root.exists("/mnt/vod_tolm/none.txt"));
 }
 
-TEST(ListFiles, ReplacingOverwritesEveryMatchInPlace) {
+TEST(ListFiles, ReplacingChangesEveryMatch) {
     TestRoot root;
     root.write(LIST, rec("00000001", "old") + rec("00000002", "old") + rec("00000001", "old2"));
     std::string fresh = rec("00000001", "new");
-    song_txt_replace(LIST, fresh.data(), 68, 0, 8);
+    EXPECT_EQ(song_txt_replace(LIST, fresh.data(), 68, 0, 8), 0);
     EXPECT_EQ(root.read(LIST), fresh + rec("00000002", "old") + fresh);
+}
+
+namespace {
+void power_cut() { _exit(0); }
+}  // namespace
+
+// A record replaced as the power goes, or on a full disk, leaves the whole old list: never a
+// record half written. The replace says the full disk.
+TEST(ListFiles, AReplacementCutOrRefusedLeavesTheOldListWhole) {
+    TestRoot root;
+    std::vector<std::string> nos;
+    for (int i = 0; i < 300; i++) nos.push_back("0" + std::to_string(2000000 + i));
+    const std::string before = recs(nos);
+    const std::string fresh = rec(nos[150], "new");
+    const struct {
+        const char* what;
+        bool cut;  // else a full disk
+    } cases[] = {{"a full disk", false}, {"a power cut before the rename", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        root.write(LIST, before);
+        if (c.cut) {
+            EXPECT_EXIT(
+                {
+                    safe_file_set_before_rename_hook(power_cut);
+                    if (song_txt_replace(LIST, fresh.data(), 68, 0, 8) != 0) _exit(1);
+                },
+                ::testing::ExitedWithCode(0), "");
+        } else {
+            plat_mount_set_space("/mnt/vod_tolm", 0, 1u << 20);
+            EXPECT_EQ(song_txt_replace(LIST, fresh.data(), 68, 0, 8), -1);
+            plat_mount_clear_space();
+        }
+        EXPECT_EQ(root.read(LIST), before);
+    }
+    // The next replacement goes through and clears what the cut left.
+    EXPECT_EQ(song_txt_replace(LIST, fresh.data(), 68, 0, 8), 0);
+    EXPECT_EQ(root.read(LIST).substr(150 * 68, 68), fresh);
+    EXPECT_FALSE(leftover_temporaries(root, "/mnt/vod_tolm"));
 }
 
 TEST(ListFiles, AppendingWritesOverStrayBytes) {
@@ -341,8 +381,8 @@ TEST(ListFiles, AMissingListIsNoFailureButOneThatCannotBeOpenedIs) {
     const std::string record = rec("12345678");
     for (const auto& c : cases) {
         CaptureFd out(1), err(2);
-        song_txt_replace(c.path, record.data(), (int)record.size(), 0, 8);
-        song_txt_delete(c.path, "12345678", (int)record.size(), 0, 8);
+        EXPECT_EQ(song_txt_replace(c.path, record.data(), (int)record.size(), 0, 8), c.said ? -1 : 0);
+        EXPECT_EQ(song_txt_delete(c.path, "12345678", (int)record.size(), 0, 8), c.said ? -1 : 0);
         const std::string said = out.finish() + err.finish();
         EXPECT_EQ(said.find("write " + std::string(c.path) + " error") != std::string::npos, c.said) << said;
         EXPECT_EQ(said.empty(), !c.said) << said;

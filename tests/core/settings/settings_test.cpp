@@ -119,7 +119,7 @@ TEST_F(Settings, EffectSwitchIsNeverReadAndAlwaysSavedOff) {
         g_basic_setting.Audio_EffectFlag = c.in_memory;
         Read_BasicSetting();
         EXPECT_EQ(g_basic_setting.Audio_EffectFlag, c.in_memory);
-        Save_BasicSetting();
+        EXPECT_EQ(Save_BasicSetting(), 0);
         EXPECT_EQ(root.read(kBasic)[3], '0');
         EXPECT_EQ(g_basic_setting.Audio_EffectFlag, c.in_memory);
     }
@@ -242,7 +242,7 @@ TEST_F(Settings, ANewSetupRecordHoldsOnlyValuesTheReadRulesAccept) {
     EXPECT_EQ(made.Define_L59, 0);
     CaptureFd err(2);
     Open_Setup();
-    Save_Setup(0);
+    EXPECT_EQ(Save_Setup(0), 0);
     Open_Setup();
     std::string text = err.finish();
     EXPECT_EQ(text.find("Error"), std::string::npos) << text;
@@ -265,7 +265,7 @@ TEST_F(Settings, ANegativeDelayIsSavedAsFive) {
     for (const char* delay : {"-1", "-9", "4"}) {
         Open_Setup();
         strcpy(MP_Delay, delay);
-        Save_Setup(0);
+        EXPECT_EQ(Save_Setup(0), 0);
         SETUPDATA saved;
         memcpy(&saved, root.read(kSetup).data(), 20);
         EXPECT_EQ(saved.VGA_MP_Delay, 5) << delay;
@@ -441,7 +441,7 @@ TEST_F(Settings, SaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
     EXPECT_EXIT(
         {
             safe_file_set_before_rename_hook(power_cut);
-            Save_BasicSetting();
+            if (Save_BasicSetting() != 0) _exit(1);
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(root.read(kBasic), old);
@@ -455,7 +455,7 @@ TEST_F(Settings, SaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
     root.write(std::string(kBasic) + ".tmp4194304", std::string(1 << 20, 'x'));
     root.write(std::string(kBasic) + ".tmp12.keep", "k");
     root.write(std::string(kBasic) + ".tmpx", "k");
-    Save_BasicSetting();
+    EXPECT_EQ(Save_BasicSetting(), 0);
     EXPECT_EQ(root.read(kBasic)[21], 3);
     EXPECT_EQ(temporaries(root, kBasic).size(), 2u);  // the two below, not temporaries
     EXPECT_TRUE(root.exists(std::string(kBasic) + ".tmp12.keep"));

@@ -179,7 +179,7 @@ TEST_F(SideFiles, PublicFileIsCheckedAndUnknownSongsCleared) {
     EXPECT_EQ(root.read(PUBLIC), file);  // a file of the right length is not rewritten
 
     testing::internal::CaptureStdout();
-    Save_PublicSetting(1);
+    EXPECT_EQ(Save_PublicSetting(1), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("save ") + PUBLIC + " , count = 1\n");
     EXPECT_EQ(root.read(PUBLIC), public_file(0, 100, {{"00012345", 1}}));
 }

@@ -141,7 +141,7 @@ TEST(MissingSongs, SheetMessageMergesTheNewSheet) {
                  std::string((const char*)g_SongData, sizeof(SONGDATA)));
     m.root.write(std::string(kSheet) + ".bak", sheet_of({make_song("10000001", "LOCAL"), make_song("20000001", "A")}));
     song_txt_version_file_stru v{7, 100, 3};
-    create_song_txt_version_file("/mnt/vod_tolm/song_txt_version_krpo.txt", &v);
+    ASSERT_EQ(create_song_txt_version_file("/mnt/vod_tolm/song_txt_version_krpo.txt", &v), 0);
     g_SetupData.VGA_BG = 2;
     Cloud_Go_To_Home_Flag = 0;
     thread_comm_post(THREAD_COMM_CLOUD_SONG_LIST_DOWN_COMPLETE, nullptr);

@@ -143,7 +143,7 @@ TEST(CloudVersionSteps, FullSheetIsRecordedAndPostedOnlyWhenWholeAndNew) {
         rig.peer.answer("/SongVersion.svc/SongVersions", 2,
                         {{"Vision", 9LL}, {"Url", rig.peer.url("/sheets/full.txt")}, {"Lngths", lengths}});
         const song_txt_version_file_stru before{4, 100, c.contrast};
-        create_song_txt_version_file(kSheetVersion, &before);
+        ASSERT_EQ(create_song_txt_version_file(kSheetVersion, &before), 0);
         Cloud_Song_Library_Version = 4;
         CaptureFd err(2);
         EXPECT_EQ(cloud_download_song_sheet(), c.result) << c.name;
@@ -205,7 +205,7 @@ TEST(CloudVersionSteps, AdvertisementPackageByItsVersion) {
                         {{"fVersion", "7"}, {"Url", rig.peer.url("/ads/pack.tar.bz2")},
                          {"fRarLength", std::to_string(c.length)}});
         const cloud_ad_ver_stru ad{1, 7, c.local_ver, 7, 55};
-        write_cloud_ad_ver_file(&ad);
+        ASSERT_EQ(write_cloud_ad_ver_file(&ad), 0);
         Ftp_Download_Type_Flag = CLOUD_DOWN_AD_FILE;
         EXPECT_EQ(cloud_download_ad_file(), c.result) << c.name;
         EXPECT_EQ(Ftp_Download_Type_Flag.load(), c.result == 0 || c.local_ver == 7 ? CLOUD_DOWN_SONG : CLOUD_DOWN_AD_FILE)

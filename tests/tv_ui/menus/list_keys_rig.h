@@ -63,7 +63,7 @@ protected:
             }
         }
         install();
-        Vexo_VGA_Collection_Save(no);
+        EXPECT_TRUE(Vexo_VGA_Collection_Save(no));
     }
     bool held(int no) const {
         for (const SONGDATA& s : songs)

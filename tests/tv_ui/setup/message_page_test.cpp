@@ -216,7 +216,7 @@ TEST_F(MessagePage, SavedLinesAreTheirBytesEachEndedByOneLineFeed) {
     };
     for (const auto& c : cases) {
         for (int i = 0; i < 5; i++) snprintf(Personalized_Msg[i], 21, "%s", c.lines[(size_t)i].c_str());
-        Save_PersonalizedFile();
+        EXPECT_EQ(Save_PersonalizedFile(), 0);
         EXPECT_EQ(links.root.read(kMessageFile), c.file);
         for (int i = 0; i < 5; i++) EXPECT_EQ(std::string(Message[i]), c.lines[(size_t)i]);
     }
@@ -225,7 +225,7 @@ TEST_F(MessagePage, SavedLinesAreTheirBytesEachEndedByOneLineFeed) {
     std::filesystem::create_directory(links.root.host(kMessageFile));
     snprintf(Personalized_Msg[0], 21, "%s", "NEW");
     testing::internal::CaptureStderr();
-    Save_PersonalizedFile();
+    EXPECT_EQ(Save_PersonalizedFile(), -1);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(occurrences(said, "/mnt/vod_tolm/personalized123456789.txt"), 1u) << said;  // once, with why
     EXPECT_NE(said.find("can't replace /mnt/vod_tolm/personalized123456789.txt: Is a directory"), std::string::npos)

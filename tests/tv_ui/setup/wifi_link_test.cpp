@@ -111,11 +111,12 @@ TEST_F(WifiLink, AFullDataDiskKeepsTheConfigurationAndAJoinThatNeedsItIsNotTried
         EXPECT_NE(said.find("wpa_supplicant.conf not written"), std::string::npos) << said;
         size_t errors = 0;
         for (size_t at = said.find("\33[0;31m"); at != std::string::npos; at = said.find("\33[0;31m", at + 1)) errors++;
-        // The configuration and then its security mark fail: each is one error line, what
-        // follows from it is said beside as information.
-        EXPECT_EQ(errors, 2u) << "one error line a failed write:\n" << said;
+        // The configuration fails: one error line, what follows from it said beside as
+        // information. The old network's configuration is not marked with this link's security.
+        EXPECT_EQ(errors, 1u) << "one error line a failed write:\n" << said;
     }
     EXPECT_FALSE(wifi_link_config_unsaved());
+    EXPECT_TRUE(wifi_link_unsaved()) << "the link stands until the restart, and the page says so";
     EXPECT_EQ(root.read("/mnt/vod_tolm/wpa_supplicant.conf"), config);
     mark();
     {

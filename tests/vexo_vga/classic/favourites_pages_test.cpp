@@ -85,7 +85,7 @@ TEST_F(Favourites, AddingShowsWhatBecameOfTheSong) {
     strcpy(g_Register_Number, "12345");
     songs[0] = list_page::song("00012345", "S0", "R0");
     songs[1] = list_page::song("12345678", "S1", "R1");
-    favourites_add(songs[1]);
+    ASSERT_EQ(favourites_add(songs[1]), FavouriteAdd::Added);
     const std::string five = file("love12345.txt"), eight = file("love12345_8.txt");
     struct Case {
         const char* what;
@@ -126,7 +126,7 @@ TEST_F(Favourites, AFullListRefusesEvenASongItHolds) {
 TEST_F(Favourites, RemovingTheLastMatchOfTheTypedTextShowsTheWholeList) {
     strcpy(g_Register_Number, "777777");
     const SongSpec specs[] = {{"00000001", "A", "AB"}, {"00000002", "B", "QQ"}, {"00000003", "C", "CD"}};
-    for (const SongSpec& s : specs) favourites_add(list_song(s));
+    for (const SongSpec& s : specs) ASSERT_EQ(favourites_add(list_song(s)), FavouriteAdd::Added);
     g_current_search_type = 12;
     strcpy(g_VGA_Spare_Input, "qq");  // typed letters are lower case
     VGA_Make_SongList(12, 0);
@@ -218,8 +218,8 @@ TEST_F(Favourites, AMissingKeyPackDrawsNoKeys) {
 
 TEST_F(Favourites, TheListFromTheAdvancedPageLogsOutWithItsButton) {
     strcpy(g_Register_Number, "24680");
-    favourites_add(songs[1]);
-    favourites_add(songs[3]);
+    ASSERT_EQ(favourites_add(songs[1]), FavouriteAdd::Added);
+    ASSERT_EQ(favourites_add(songs[3]), FavouriteAdd::Added);
     Vexo_VGA_Init_Collection(0);
     type("24680");
     press(10);

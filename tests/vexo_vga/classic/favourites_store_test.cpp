@@ -10,8 +10,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/host/plat_mount.h"
 #include "core/setup.h"
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_mount.h"
 #include "support/song_records.h"
 #include "support/test_root.h"
 #include "vexo_vga/classic/favourites_store.h"
@@ -49,7 +51,7 @@ protected:
 
 TEST_F(FavouritesStore, SaveSplitsByNumberWidthAndLoadReadsBothBack) {
     set_list({12345, 10002345, 54321, 20000001});
-    Vexo_VGA_Collection_Save("12345678");
+    EXPECT_TRUE(Vexo_VGA_Collection_Save("12345678"));
     EXPECT_EQ(root.read(COLLECTION + "love12345678.txt"), five(12345) + five(54321));
     EXPECT_EQ(root.read(COLLECTION + "love12345678_8.txt"), eight(10002345) + eight(20000001));
     struct stat st;
@@ -79,7 +81,7 @@ TEST_F(FavouritesStore, OnlyDigitsNameFiles) {
     for (const char* no : {"", "../../etc", "12a45", "123456789012", "12 45"}) {
         SCOPED_TRACE(no);
         EXPECT_FALSE(favourites_member_valid(no));
-        Vexo_VGA_Collection_Save(no);
+        EXPECT_FALSE(Vexo_VGA_Collection_Save(no));
         Vexo_VGA_Make_Collection_List(no);
         EXPECT_EQ(g_collection_song_count, 0);
         set_list({12345});
@@ -97,14 +99,36 @@ TEST_F(FavouritesStore, AddRefusesRepeatsAndAFullListRemoveClosesTheGap) {
     EXPECT_EQ(favourites_add(test_song_record(10000008)), FavouriteAdd::Added);
     EXPECT_EQ(root.read(COLLECTION + "love24680.txt"), five(7));
     EXPECT_EQ(root.read(COLLECTION + "love24680_8.txt"), eight(10000008));
-    EXPECT_TRUE(favourites_remove(0));
-    EXPECT_FALSE(favourites_remove(1));
+    EXPECT_EQ(favourites_remove(0), FavouriteRemove::Removed);
+    EXPECT_EQ(favourites_remove(1), FavouriteRemove::NotListed);
     EXPECT_EQ(list(), (std::vector<int>{10000008}));
     EXPECT_EQ(VGA_Collection_Song_List[1].SongNo[0], 0);  // nothing lingers behind the last
     std::vector<int> full;
     for (int i = 0; i < COLLECTION_MAX; i++) full.push_back(10000000 + i);
     set_list(full);
     EXPECT_EQ(favourites_add(test_song_record(99999)), FavouriteAdd::Full);
+}
+
+// On a full data disk an add or a removal is taken back: the list stays as its files hold it, and
+// the caller hears that it was not saved.
+TEST_F(FavouritesStore, AChangeTheDiskRefusesIsTakenBack) {
+    strcpy(g_Register_Number, "24680");
+    set_list({10000001, 10000002, 10000003});
+    ASSERT_TRUE(Vexo_VGA_Collection_Save("24680"));
+    const std::string before = root.read(COLLECTION + "love24680_8.txt");
+    plat_mount_set_space("/mnt/vod_tolm", 0, 1u << 20);
+    EXPECT_EQ(favourites_add(test_song_record(10000004)), FavouriteAdd::Unsaved);
+    EXPECT_EQ(list(), (std::vector<int>{10000001, 10000002, 10000003}));
+    EXPECT_EQ(VGA_Collection_Song_List[3].SongNo[0], 0);
+    EXPECT_EQ(favourites_remove(1), FavouriteRemove::Unsaved);
+    EXPECT_EQ(list(), (std::vector<int>{10000001, 10000002, 10000003}));
+    EXPECT_EQ(favourites_remove(3), FavouriteRemove::NotListed);
+    plat_mount_clear_space();
+    EXPECT_EQ(root.read(COLLECTION + "love24680_8.txt"), before);
+    // With room again both go through.
+    EXPECT_EQ(favourites_remove(1), FavouriteRemove::Removed);
+    EXPECT_EQ(favourites_add(test_song_record(10000004)), FavouriteAdd::Added);
+    EXPECT_EQ(root.read(COLLECTION + "love24680_8.txt"), eight(10000001) + eight(10000003) + eight(10000004));
 }
 
 // The lists offer only favourites whose song the catalogue holds, local or in the cloud; the
@@ -153,7 +177,7 @@ TEST_F(FavouritesStore, KillDuringSavesLeavesWholeFiles) {
         b.push_back(20000000 + i);
     }
     set_list(a);
-    Vexo_VGA_Collection_Save("13579");
+    ASSERT_TRUE(Vexo_VGA_Collection_Save("13579"));
     std::string old_a, new_b;
     for (int no : a) old_a += eight(no);
     for (int no : b) new_b += eight(no);
@@ -163,9 +187,9 @@ TEST_F(FavouritesStore, KillDuringSavesLeavesWholeFiles) {
         if (pid == 0) {
             for (;;) {
                 set_list(b);
-                Vexo_VGA_Collection_Save("13579");
+                if (!Vexo_VGA_Collection_Save("13579")) _exit(1);
                 set_list(a);
-                Vexo_VGA_Collection_Save("13579");
+                if (!Vexo_VGA_Collection_Save("13579")) _exit(1);
             }
         }
         usleep(20000 + 7000 * round);
@@ -177,7 +201,7 @@ TEST_F(FavouritesStore, KillDuringSavesLeavesWholeFiles) {
     }
     // The next save clears what the killed writer left behind.
     set_list(a);
-    Vexo_VGA_Collection_Save("13579");
+    EXPECT_TRUE(Vexo_VGA_Collection_Save("13579"));
     Vexo_VGA_Make_Collection_List("13579");
     EXPECT_EQ(list(), a);
     DIR* d = opendir(root.host(COLLECTION).c_str());

@@ -214,7 +214,7 @@ TEST(CloudAdRecord, ReadsOnlyAWholeRecord) {
     TestRoot root;
     root.write("/mnt/vod_tolm/placeholder", "");
     const cloud_ad_ver_stru written{1, 7, 6, 7, 1700000000};
-    write_cloud_ad_ver_file(&written);
+    ASSERT_EQ(write_cloud_ad_ver_file(&written), 0);
     cloud_ad_ver_stru read{};
     ASSERT_EQ(read_cloud_ad_ver_file(&read), 0);
     EXPECT_EQ(memcmp(&read, &written, sizeof read), 0);

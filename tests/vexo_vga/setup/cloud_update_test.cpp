@@ -230,6 +230,28 @@ TEST_F(CloudUpdate, WithAnUpdateKeyOnlyASignedUnchangedPackageIsApplied) {
     EXPECT_EQ(screen()[360 * 1280 + 640], centre);  // the same picture, scaled
 }
 
+// A line that fails (its file missing from the package): the start says no success, names the
+// line in the log, keeps the package and the wish, and the next start runs it again.
+TEST_F(CloudUpdate, AFailedLineIsNamedAndThePackageStaysForTheNextStart) {
+    root.write("/mnt/prog_tolm/app.bin", "old");
+    const uint64_t size = package({{"sD83_inst.txt", "update file /mnt/prog_tolm/app.bin\ncopy file /mnt/prog_tolm/lib.so\n"},
+                                   {"app.bin", "new program"}});
+    record("ZQ-F47.123", 2, size);
+    for (int start = 1; start <= 2; start++) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        testing::internal::CaptureStderr();
+        const int result = cloud_update_program();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, -1);
+        EXPECT_NE(log.find("cloud update not applied whole, failed: lib.so;"), std::string::npos) << log;
+        EXPECT_EQ(root.read("/mnt/prog_tolm/app.bin"), "new program");
+        EXPECT_TRUE(std::filesystem::exists(root.host(PART)));
+        EXPECT_TRUE(staging_empty());
+        EXPECT_EQ(read_record().update_flag, 1);
+        EXPECT_NE(screen()[400 * 1280 + 640], 0xFF20A060u) << "no success picture";
+    }
+}
+
 TEST_F(CloudUpdate, MissingPicturesKeepOrReportThePackage) {
     const uint64_t size = package({{"sD83_inst.txt", "create dir /mnt/prog_tolm/ran\n"}});
     record("ZQ-F47.123", 2, size);

@@ -521,7 +521,7 @@ TEST_F(SelectWifi, AWrongStoredPasswordOpensTheKeyboardAndKeyboardsSwitch) {
     world({net("wpa", 90, "right", "Home")});
     {
         std::lock_guard<std::recursive_mutex> lk(wifi_link_mutex);
-        wifi_store_password("Home", "wrong");
+        ASSERT_TRUE(wifi_store_password("Home", "wrong"));
     }
     open();
     tap(wifi_row(0));

@@ -231,7 +231,7 @@ TEST_F(SystemInfo, ConfirmOpensTheSetupHomeOnTheSystemSettings) {
 }
 
 TEST_F(SystemInfo, WithoutARecordConfirmingTheUpdateMakesOne) {
-    set_update_flag(1);
+    ASSERT_TRUE(set_update_flag(1));
     update_file_version_stru v{};
     ASSERT_EQ(read_update_version_file(&v), 0);
     EXPECT_EQ(v.update_flag, 1);

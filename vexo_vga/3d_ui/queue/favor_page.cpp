@@ -7,6 +7,7 @@
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
+#include "core/settings/settings_store.h"
 #include "core/setup.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
@@ -15,6 +16,7 @@
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/queue/favourites.h"
+#include "vexo_vga/3d_ui/queue/server_song.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -193,6 +195,10 @@ void draw_tip(const char* text) {
     g_tip_rect_3th = r;
     g_time_out_3th = (long long)plat_clock_ms();
 }
+
+// The list could not be saved: the change was taken back. The 3-D pages' word for an edit not
+// saved, as the download queue says it (unbracketed: the tip's canvas holds 20 bytes of it).
+void unsaved_tip(void) { vga_3th_tip_text(setting_unsaved_text(), 0xFFFFFFFF, 0); }
 }  // namespace
 
 void VGA_3th_Init_Favor(int) {
@@ -229,7 +235,9 @@ void VGA_3th_MyFavor_esc(int) {
     vga_3th_surface_fill(vga_3th_song_text_surface(), Rect{0, 0, D()[9].w, D()[9].h}, 0);
     if (g_favor_save_flag == 1) {
         g_favor_save_flag = 0;
-        Vexo_VGA_Collection_Save(g_Register_Number);
+        // Each removal was saved as it was made, or taken back and said: this writes the same again.
+        if (!Vexo_VGA_Collection_Save(g_Register_Number))
+            DPRINTF(1, "favourites of %s not written again: each removal was saved or taken back", g_Register_Number);
     }
     VEXO_ESC_PROC = VEXO_ESC_PROC_bak_favor;
     if (VEXO_ESC_PROC != nullptr) VEXO_ESC_PROC(1);
@@ -335,7 +343,12 @@ void VGA_3th_SongList_favor_pri_del(void) {
 }
 
 void Vexo_VGA_Favor_del_3th(int index) {
-    if (g_collection_song_count <= 0 || !favourites_remove(index)) return;
+    if (g_collection_song_count <= 0) return;
+    switch (favourites_remove(index)) {
+    case FavouriteRemove::NotListed: return;
+    case FavouriteRemove::Unsaved: unsaved_tip(); return;
+    case FavouriteRemove::Removed: break;
+    }
     const Rect* d = D();
     const Rect row = d[9 + index % kRows];
     const int cx = row.x + row.w / 2, cy = row.y + row.h / 2;
@@ -362,7 +375,6 @@ void Vexo_VGA_Favor_del_3th(int index) {
     DPRINTF(1, "VGA_Current_Page = %d", VGA_Current_Page);
     VGA_3th_SongList_favor(0);
     g_favor_save_flag = 1;
-    Vexo_VGA_Collection_Save(g_Register_Number);
     Flush_uart_data();
 }
 
@@ -379,6 +391,7 @@ void VGA_3th_Collection_Add(int index) {
         snprintf(tip, sizeof tip, "[%.*s%s]", 8, rec.SongNo, VGA_3th_other_string[9][lang]);
         break;
     case FavouriteAdd::Full: snprintf(tip, sizeof tip, "%s", VGA_3th_other_string[10][lang]); break;
+    case FavouriteAdd::Unsaved: unsaved_tip(); return;
     }
     draw_tip(tip);
 }

@@ -174,7 +174,7 @@ void proc_control(char index, char mode, bool save) {
         SetupCount = (code - 9) / 2 + 1;
         Show_MIC_SetupMenu();
     }
-    if (save && mode <= 2) Save_KARAOKE_Audio_Value();
+    if (save && mode <= 2 && !Save_KARAOKE_Audio_Value()) sound_settings_unsaved_note();
     karaoke_panel_refresh(code);
 }
 }  // namespace
@@ -196,7 +196,7 @@ void karaoke_panel_refresh(int code) {
     sound_panel_draw_value(code <= 5 ? code / 2 : 3 + (code - 9) / 2, text, v, c.min, c.max);
 }
 
-void Save_KARAOKE_Audio_Value(void) {
+bool Save_KARAOKE_Audio_Value(void) {
     auto repair = [](int& v, int lo, int hi, int to) {
         if (v < lo || v > hi) v = to;
     };
@@ -216,7 +216,7 @@ void Save_KARAOKE_Audio_Value(void) {
                      MIC_REPEAT_value);
     DPRINTF(3, "buffer = [%s], strlen = %d ======================= ", buffer, n);
     // Replaced whole: a cut write leaves the old values, never a half line.
-    safe_replace_file(path, buffer, (size_t)n);  // a failure is logged, with why, by the writer
+    return safe_replace_file(path, buffer, (size_t)n) == SAFE_FILE_OK;
 }
 
 void Load_KARAOKE_Audio_Value(void) {
@@ -249,5 +249,5 @@ void Load_KARAOKE_Audio_Value(void) {
     }
     // Every default first, then one write: a kill leaves the old file or the new one.
     for (char code : kEveryValue) proc_control(code, mode, false);
-    if (mode == 2) Save_KARAOKE_Audio_Value();
+    if (mode == 2 && !Save_KARAOKE_Audio_Value()) sound_settings_unsaved_note();
 }

@@ -11,8 +11,9 @@ extern std::atomic<int> cur_vol_cntl_scr;
 // microphone values) in mode 0 one down, 1 one up, 2 default, 3 show only, 4 send only.
 // Main thread, and the player thread with code 0 mode 3.
 void VGA_proc_KARAOKE_Audio(char index, char mode);
-// Repairs out-of-range values and replaces "/mnt/vod_tolm/audio<SN>.dat" whole.
-void Save_KARAOKE_Audio_Value(void);
+// Repairs out-of-range values and replaces "/mnt/vod_tolm/audio<SN>.dat" whole: false when it
+// could not (the writer logged why; the old file stays).
+[[nodiscard]] bool Save_KARAOKE_Audio_Value(void);
 // Reads the file and sends what it holds. A missing file, or one without eight numbers each
 // within its range, gives every value its default and is written anew, once.
 void Load_KARAOKE_Audio_Value(void);

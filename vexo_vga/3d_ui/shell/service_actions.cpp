@@ -3,6 +3,8 @@
 // stack. Each closes the panel first, except the background video.
 #include <cstring>
 
+#include "core/settings/settings_store.h"
+#include "vexo_vga/3d_ui/queue/server_song.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
@@ -102,7 +104,7 @@ void VGA_3th_FUWU_ChangeBG(void) {
     g_basic_setting.VGA_BG_Video_index++;
     DPRINTF(1, "g_BG_index=%d", g_basic_setting.VGA_BG_Video_index);
     vga_3th_play_BG_video();
-    Save_BasicSetting();
+    if (Save_BasicSetting() != 0) vga_3th_tip_text(setting_unsaved_in_use_text(), 0xFFFFFFFF, 0);
     Flush_uart_data();
 }
 

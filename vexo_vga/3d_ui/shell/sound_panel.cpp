@@ -188,10 +188,9 @@ void VGA_3th_SoundCTL_init(int) {
 
 void VGA_3th_SoundCTL_esc(int) {
     vol_passwd_flag = false;
-    Save_AudioEffect_Setting(0);
+    if (!Save_AudioEffect_Setting(0)) sound_settings_unsaved_note();
     VGA_3th_SoundCTL_surface(1);
     DPRINTF(4, "==============");
-    Save_AudioEffect_Setting(0);
     popup_give_page_back();
     press_flag = false;
     cur_vol_cntl_scr = -1;

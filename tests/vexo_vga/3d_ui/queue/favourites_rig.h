@@ -110,7 +110,7 @@ protected:
         g_SongData = held_songs.data();
         g_local_song_cnt = (uint32_t)held_songs.size();
         g_CloudCount = 0;
-        Vexo_VGA_Collection_Save(no);
+        EXPECT_TRUE(Vexo_VGA_Collection_Save(no));
         memset(VGA_Collection_Song_List, 0, sizeof(SONGDATA) * COLLECTION_MAX);
         g_collection_song_count = 0;
     }
