@@ -535,7 +535,7 @@ void BatchAddSong_Analysis(char source_hdd) {
     copy_del_keyflag = 1;
     AddJob job;
     job.source = source_hdd;
-    job.dir = source_hdd == 0 ? DISC_ROOT : usb_chooser_dir();
+    job.dir = source_hdd == 0 ? DISC_ROOT : usb_chooser_list_dir();
     DPRINTF(1, "source_path = [%s] found, source_hdd = %d", job.dir.c_str(), source_hdd);
     run_add(job);
     end_on_page();
