@@ -118,21 +118,6 @@ struct TvWork {
 };
 
 // The touch setup's machine on the 3-D skin with a stick holding an update.
-std::string touch_update_root() {
-    const std::string root = root_with_3d_skin();
-    if (!make_touch_fonts(root)) return "";
-    const std::string stick = "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n"
-                              "   8       16   15000000 sdb\n   8       17   14999000 sdb1\n";
-    const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n/dev/sdb1 /mnt/net2 vfat rw,relatime 0 0\n";
-    const std::vector<std::pair<std::string, std::string>> files = {{"/proc/partitions", stick}, {"/etc/mtab", mtab},
-        {"/proc/mounts", mtab}, {"/tmp/mount_count", "2"}, {"/mnt/net2/sD83_inst.txt", "create dir /mnt/prog_tolm/plugins/\r\n"}};
-    for (const auto& [path, bytes] : files) {
-        fs::create_directories(fs::path(root + path).parent_path());
-        std::ofstream(root + path, std::ios::binary) << bytes;
-    }
-    return root;
-}
-
 // One request and its answer, timed in real ms.
 struct Answer {
     Bytes reply;
