@@ -50,8 +50,12 @@ void batch_text(int x, int y, uint32_t word, uint32_t edge, const char* text, bo
         setup_text32(x, y, word, edge, text);
 }
 
+int batch_text_width(const char* text, bool big) {
+    return latin() ? Get_String_Length(big ? 1 : 0, text) : (big ? 24 : 16) * (int)strlen(text);
+}
+
 int batch_centre_x(const char* text, bool big) {
-    const int width = latin() ? Get_String_Length(big ? 1 : 0, text) : (big ? 24 : 16) * (int)strlen(text);
+    const int width = batch_text_width(text, big);
     const int x = (720 - width) / 2;
     return x < 0 ? 0 : x;
 }
