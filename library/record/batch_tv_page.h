@@ -9,8 +9,6 @@ constexpr uint8_t BATCH_KEY_BACK = '@', BATCH_KEY_ENTER = 'Q', BATCH_KEY_DELETE 
 
 // A text in the 48-pixel (big) or 32-pixel font at (x, y).
 void batch_text(int x, int y, uint32_t word, uint32_t edge, const char* text, bool big = true);
-// The width text takes in the 48-pixel (big) or 32-pixel font.
-int batch_text_width(const char* text, bool big = true);
 // x that centres text on the 720-pixel display.
 int batch_centre_x(const char* text, bool big = true);
 // A text centred at y.

@@ -49,7 +49,7 @@ struct FailureBox {
     int x1, x2;
 };
 FailureBox failure_box(const char* text) {
-    const int w = batch_text_width(text, false) + 50;
+    const int w = setup_text_width(text, false) + 50;
     const int x1 = std::max(80, 309 - w / 2);
     return {x1, std::min(640, x1 + w)};
 }
