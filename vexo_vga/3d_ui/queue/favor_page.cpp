@@ -15,6 +15,7 @@
 #include "vexo_vga/3d_ui/browse/song_pages.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/queue/favourites.h"
+#include "vexo_vga/3d_ui/queue/server_song.h"
 #include "vexo_vga/3d_ui/shell/icon_pack.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -177,12 +178,7 @@ void list_request() {
 }
 
 void draw_tip(const char* text) {
-    if (g_time_out_3th > 0) {
-        const Rect& t = g_tip_rect_3th;
-        vga_copy(&g_tmp_tbuf.surface[0], t.x, t.y, &g_surface_tbuf, t.x, t.y, t.w, t.h);
-        show(t);
-        g_time_out_3th = -1;
-    }
+    if (g_time_out_3th > 0) vga_3th_tip_erase();
     char buf[64];
     snprintf(buf, sizeof buf, "%s", text);
     const int w = str_to_buf(24, buf, 0xFFFFFFFF, 0xFF0000FF, '1');
