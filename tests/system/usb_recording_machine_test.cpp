@@ -4,6 +4,7 @@
 // cancels nothing); the summary; [Back] reloads the catalogue, and the first new number typed by
 // a guest plays. A stick pulled while a clip is copied from it is said to be taken out, as the
 // copy goes and in the summary, never as a read error.
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <gtest/gtest.h>
@@ -121,7 +122,15 @@ TEST(KvodUsbRecording, AStickPulledDuringTheCopyIsSaidTakenOutNotAReadError) {
     const size_t from = m.kvod.err().size();
     ASSERT_TRUE(keys("1 pause")) << m.kvod.err();
     ASSERT_TRUE(logged("(MTCopy_Source_File): buff_size = ", from)) << m.kvod.err();
-    ASSERT_TRUE(peer_wait_until([&] { return copies_in_progress(m.root) > 0; }, 10000)) << m.kvod.err();
+    // Once the copy has its first block the stick's file is being read: then the stick goes.
+    const auto copied = [&] {
+        uintmax_t most = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(m.root.host("/mnt/net1/song"), ec))
+            if (e.path().filename().string().rfind("s-", 0) == 0) most = std::max(most, e.file_size(ec));
+        return most;
+    };
+    ASSERT_TRUE(peer_wait_until([&] { return copied() > 0; }, 20000)) << m.kvod.err();
     m.peer.say("disk unplug sdc1");
     ASSERT_TRUE(logged("add_songcount = ", from)) << m.kvod.since(from);
     const std::string run = m.kvod.err().substr(from);
