@@ -21,6 +21,7 @@
 #include "library/record/batch_song.h"
 #include "library/record/batch_tv.h"
 #include "library/record/batch_tv_page.h"
+#include "library/record/source_gone.h"
 #include "library/usb/usb_chooser.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
@@ -365,6 +366,7 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
     if (item.stored[0] == '\0' || plat_stat(src, &st) != 0) {
         // No file beside the list, or one that was there and can no longer be read: each said as it is.
         const bool no_file = item.stored[0] == '\0';
+        const char* why = no_file ? ADDSONG_MSG[28] : source_failure_text(src, ADDSONG_MSG[12]);
         if (no_file) {
             job.skipped_missing++;
         } else {
@@ -376,7 +378,7 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
             char text[64];
             snprintf(text, sizeof text, "%s%03d%s", ADDSONG_MSG[9], index + 1, ADDSONG_MSG[8]);
             batch_text(112, 220, SETUP_BLUE, SETUP_WHITE, text, false);
-            copy_line(290, no_file ? ADDSONG_MSG[28] : ADDSONG_MSG[12], 500);
+            copy_line(290, why, 500);
         }
         quiet_run = true;
         return Step::Next;
@@ -399,8 +401,7 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
     job.free_mb = free_megabytes(job.drive);
     header_space(job);
     if (job.source != 0) {
-        Get_MountCount(0);
-        if (g_MountCount < 2) {
+        if (source_medium_gone(src) != RECORD_KEPT) {
             batch_text(125, 175, SETUP_RED, SETUP_WHITE, Program_update[7]);
             BKNI_Sleep(500);
             job.failed++;
@@ -408,7 +409,7 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
         }
     }
     if (plat_access(src, R_OK) != 0) {
-        copy_line(285, ADDSONG_MSG[12], 500);
+        copy_line(285, source_failure_text(src, ADDSONG_MSG[12]), 500);
         job.failed++;
         return Step::Next;
     }
@@ -431,7 +432,8 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
         return Step::Stop;
     }
     if (result != BATCH_COPY_OK) {
-        copy_line(290, result == BATCH_COPY_WRITE_FAILED ? ADDSONG_MSG[13] : ADDSONG_MSG[12], 1000);
+        const char* why = result == BATCH_COPY_WRITE_FAILED ? ADDSONG_MSG[13] : source_failure_text(src, ADDSONG_MSG[12]);
+        copy_line(290, why, 1000);
         copy_line(290, ADDSONG_MSG[14], 1000);
         vexo_main_sync();
         job.failed++;
@@ -536,7 +538,7 @@ void BatchAddSong_Analysis(char source_hdd) {
     copy_del_keyflag = 1;
     AddJob job;
     job.source = source_hdd;
-    job.dir = source_hdd == 0 ? DISC_ROOT : usb_chooser_dir();
+    job.dir = source_hdd == 0 ? DISC_ROOT : usb_chooser_list_dir();
     DPRINTF(1, "source_path = [%s] found, source_hdd = %d", job.dir.c_str(), source_hdd);
     run_add(job);
     end_on_page();

@@ -159,7 +159,7 @@ int ReadDelSongTxt(const char* delsongtxt_path, int song_no_length) {
 void BatchDeleteSong_Analysis(char source_hdd) {
     MTBox(80, 415, 640, 463, SETUP_BLACK);
     copy_del_keyflag = 1;
-    const std::string dir = source_hdd == 0 ? DISC_ROOT : usb_chooser_dir();
+    const std::string dir = source_hdd == 0 ? DISC_ROOT : usb_chooser_list_dir();
     char path[300];
     const int len = choose_list(dir, path, sizeof path);
     batch_panel_title(Add_Del_SongMenu[3]);

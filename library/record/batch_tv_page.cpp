@@ -16,8 +16,6 @@
 #include "platform/host/plat_clock.h"
 
 namespace {
-bool latin(void) { return g_SetupData.Language >= '3'; }
-
 void draw_lines_page(const char* title_row, const char* const* lines, int count, const char* hint) {
     batch_panel_title(title_row);
     for (int i = 0; i < count && i < 3; i++) batch_text_centred(175 + 45 * i, SETUP_BLUE, SETUP_WHITE, lines[i], false);
@@ -51,7 +49,7 @@ void batch_text(int x, int y, uint32_t word, uint32_t edge, const char* text, bo
 }
 
 int batch_centre_x(const char* text, bool big) {
-    const int width = latin() ? Get_String_Length(big ? 1 : 0, text) : (big ? 24 : 16) * (int)strlen(text);
+    const int width = setup_text_width(text, big);
     const int x = (720 - width) / 2;
     return x < 0 ? 0 : x;
 }

@@ -16,6 +16,7 @@
 #include "library/disc/disc_reader.h"
 #include "library/disc/dvd_titles.h"
 #include "library/record/song_temp.h"
+#include "library/record/source_gone.h"
 #include "library/record/batch_tv.h"
 #include "library/record/batch_tv_page.h"
 #include "library/record/record_list.h"
@@ -25,6 +26,7 @@
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "platform/nexus_platform.h"
+#include "strings/record_failure_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/setup/page_look.h"
 #include "tv_ui/tv_osd.h"
@@ -43,14 +45,28 @@ void notice_at(int x1, int y1, int x2, int y2, int tx, int ty, const char* text,
     TV_restore_OSD(x1, y1, x2 - x1, y2 - y1);
 }
 
-void read_error_notice(unsigned ms) { notice_at(220, 214, 398, 254, 245, 219, Add_Song[35], ms); }
+// The red box of text centred where the read error has always stood: from x1 to x2.
+struct FailureBox {
+    int x1, x2;
+};
+FailureBox failure_box(const char* text) {
+    const int w = setup_text_width(text, false) + 50;
+    const int x1 = std::max(80, 309 - w / 2);
+    return {x1, std::min(640, x1 + w)};
+}
+
+// The words of a failed copy on its page: the summary's for a disc or USB disk taken out, the
+// page's own for a read error.
+const char* failure_text(RecordFailure why) { return why == RECORD_READ_FAILED ? Add_Song[35] : record_failure_msg[why]; }
+
+// Why a song was not copied, for ms.
+void failure_notice(RecordFailure why, unsigned ms) {
+    const char* text = failure_text(why);
+    const FailureBox b = failure_box(text);
+    notice_at(b.x1, 214, b.x2, 254, b.x1 + 25, 219, text, ms);
+}
 
 void stick_gone_notice(int ty) { notice_at(80, 175, 640, 225, 125, ty, Program_update[7], 500, true); }
-
-bool stick_present(void) {
-    Get_MountCount(0);
-    return g_MountCount >= 2;
-}
 
 bool skipped(const SONGDATA& e) { return e.LF[0] == 0 || e.LF[0] == 'B'; }
 
@@ -65,16 +81,14 @@ void remove_song_file(const char* path) {
 // Entry i was not recorded: no record, no mark for the summary's list of songs, the reason kept
 // for its list of songs not recorded, and one error line that names it.
 void copy_failed(int i, RecordFailure why) {
-    static const char* const logged[] = {"", "the disc was taken out", "the USB disk was taken out",
-                                         "its source was not read whole", "its song file was not written"};
     COPYDATA[i].LF[0] = 0;
     record_failure[i] = why;
-    DPRINTF(2, "song %.8s not recorded: %s", COPYDATA[i].SongNo, logged[why]);
+    DPRINTF(2, "song %.8s not recorded: %s", COPYDATA[i].SongNo, record_failure_logged(why));
 }
 
 // Why a track or cell copy failed: the disc gone from the drive, else what the copy met.
 RecordFailure disc_failure(void) {
-    if (cdrom_status_gone(cdrom_disc_status(cdrom_device_path))) return RECORD_DISC_GONE;
+    if (source_medium_gone(nullptr) != RECORD_KEPT) return RECORD_DISC_GONE;
     return disc_copy_failure == DISC_COPY_WRITE ? RECORD_WRITE_FAILED : RECORD_READ_FAILED;
 }
 
@@ -196,23 +210,23 @@ void status_line_clear(void) {
 // Copies USB_LIST entry i into path in blocks of the run's buffer; *why says what a failed copy
 // met.
 Copied copy_usb_file(Run& run, int i, const char* path, RecordFailure* why) {
+    const char* source = USB_LIST[i].file_path;
     *why = RECORD_STICK_GONE;
-    if (!stick_present()) {
+    if (source_medium_gone(source) != RECORD_KEPT) {
         stick_gone_notice(175);
         return Copied::Failed;
     }
     *why = RECORD_READ_FAILED;
     if (run.buffer == nullptr) {
         DPRINTF(2, "Allocate copy_buf fail");
-        read_error_notice(1000);
+        failure_notice(*why, 1000);
         allocate(run);
         return Copied::Failed;
     }
-    const char* source = USB_LIST[i].file_path;
     FILE* in = plat_fopen(source, "rb");
     if (in == nullptr) {
         DPRINTF(2, "fail open (%s)", source);
-        if (!stick_present()) {
+        if (source_medium_gone(source) != RECORD_KEPT) {
             *why = RECORD_STICK_GONE;
             stick_gone_notice(225);
         } else {
@@ -251,8 +265,8 @@ Copied copy_usb_file(Run& run, int i, const char* path, RecordFailure* why) {
         if (cut) DPRINTF(1, "%s ends at %lld of %lld bytes: the copy is cut short", source, song_bytes, length);
         if (got == 0 && (ferror(in) || cut)) {
             remove_song_file(path);
-            if (!stick_present()) *why = RECORD_STICK_GONE;
-            read_error_notice(500);
+            *why = source_read_failure(source);
+            failure_notice(*why, 500);
             result = Copied::Failed;
             break;
         }
@@ -319,7 +333,7 @@ Copied copy_one(Run& run, int i, RecordFailure* why) {
         if (result == Copied::Failed) {
             *why = disc_failure();
             remove_song_file(tmp);
-            read_error_notice(1000);
+            failure_notice(*why, 1000);
         }
     }
     if (result == Copied::Failed) plat_unlink(tmp);  // what a failed copy left, if anything
@@ -366,8 +380,9 @@ void copy_entries(Run& run) {
         if (CD_Flag == 2 && usb_copy_flag == 0) {
             if (MTRecordDVD_Pick_Out(cdpos[i], i) == 0) {
                 // Nothing recorded: the summary lists it among the songs not recorded.
-                copy_failed(i, disc_failure());
-                notice_at(240, 130, 418, 170, 265, 135, Add_Song[35], 1000);
+                const RecordFailure why = disc_failure();
+                copy_failed(i, why);
+                failure_notice(why, 1000);
                 continue;
             }
             if (COPY_DISC_STATUS != 4) run.copied_bytes += cdfsize[i], run.written_bytes += cdfsize[i];
@@ -407,10 +422,13 @@ void MTCopy_Source_File(void) {
         if (CD_Flag == 2) {
             MTRecordDVD_Start_Read();
         } else if (open_disc() != 0) {
-            MTBox(220, 214, 398, 254, SETUP_RED);
-            batch_text(245, 219, SETUP_WHITE, SETUP_BLACK, Add_Song[35], false);
+            // The disc read nothing: why stays on the page, and the summary says it too.
+            const char* text = failure_text(source_read_failure(nullptr));
+            const FailureBox b = failure_box(text);
+            MTBox(b.x1, 214, b.x2, 254, SETUP_RED);
+            batch_text(b.x1 + 25, 219, SETUP_WHITE, SETUP_BLACK, text, false);
             Shwo_TVContentOnHDSurface();
-            record_run_note = Add_Song[35];
+            record_run_note = text;
             close_disc();
             if (run.buffer != nullptr) NEXUS_Memory_Free(run.buffer);
             return;

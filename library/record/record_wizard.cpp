@@ -18,12 +18,14 @@
 #include "library/record/record_list.h"
 #include "library/record/record_run.h"
 #include "library/record/roman_word.h"
+#include "library/record/source_gone.h"
 #include "library/record_page.h"
 #include "platform/host/bkni.h"
 #include "playback/next_song.h"
 #include "strings/record_failure_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/menus/menu_screen.h"
+#include "tv_ui/latin_text.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/remote/number_entry.h"
@@ -230,8 +232,42 @@ void MTCopy_FastRecord_Message(void) {
     Shwo_TVContentOnHDSurface();
 }
 
+namespace {
+// The keys that move the wizard on toward the copy: [Start] on the source list, the way of
+// recording on the choice page, [Start] on the fast and the detail page.
+bool goes_on(unsigned char key) {
+    switch (COPY_DISC_STATUS) {
+        case STATE_REVIEW: return key == RECORD_KEY_START && record_disc_first_mode != 1;
+        case STATE_CHOICE: return key == '1' || key == '2';
+        case STATE_FAST:
+        case STATE_DETAIL: return key == RECORD_KEY_START;
+        default: return false;
+    }
+}
+
+// The medium the songs come from: the disc (null), or the USB disk of the listed files.
+const char* source_path(void) {
+    if (usb_copy_flag == 0) return nullptr;
+    return usb_list_total_count > 0 ? USB_LIST[0].file_path : "";
+}
+
+// The wizard goes on only while its source is there: a disc or a USB disk taken out is said for
+// a second, and the page stays for [Back].
+bool source_there(void) {
+    const RecordFailure gone = source_medium_gone(source_path());
+    if (gone == RECORD_KEPT) return true;
+    DPRINTF(2, "the recording does not go on: %s", record_failure_logged(gone));
+    const char* text = record_failure_msg[gone];
+    const int w = Get_String_Length(0, text) + 40;
+    const int x1 = 360 - w / 2 > 80 ? 360 - w / 2 : 80, x2 = x1 + w < 640 ? x1 + w : 640;
+    record_notice(x1, 214, x2, 254, x2 - x1, x1 + 20, 219, text);
+    return false;
+}
+}  // namespace
+
 void Proc_AddDelSong_IR(unsigned char key) {
     DPRINTF(1, "COPY_DISC_STATUS = %d, record_disc_first_mode = %d", COPY_DISC_STATUS, record_disc_first_mode);
+    if (goes_on(key) && !source_there()) return;
     switch (COPY_DISC_STATUS) {
         case STATE_CHOICE:
             if (key == '1') {

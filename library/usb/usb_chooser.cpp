@@ -37,6 +37,8 @@ constexpr int LIST_X = 80, LIST_Y = 175, LIST_W = 560, LIST_H = 220;
 
 // The directory entered last with [Enter]; empty before the first.
 char g_current[256];
+// The directory whose list [Start] runs.
+char g_list_dir[256];
 
 void clear_table(void) {
     memset(USB_LIST_DIR, 0, sizeof USB_LIST_DIR);
@@ -118,6 +120,7 @@ void draw_entries(void) {
 void leave(void) {
     clear_table();
     g_current[0] = '\0';
+    g_list_dir[0] = '\0';
     usb_AddDel_flag = -1;
     Show_AddDelSong_Menu();
 }
@@ -149,26 +152,38 @@ bool go_up(void) {
     return true;
 }
 
-// [Start]: the batch on the cursor's directory when it holds a list; false while the chooser stays.
-bool start_batch(void) {
-    const char* dir = usb_chooser_dir();
+// The list file of the batch in dir ("add_song.txt", then "add_song_8.txt"; the delete's
+// "del_song.txt", then "del_song_8.txt") into path; false when dir holds neither.
+bool list_in(const char* dir, char* path, size_t n) {
     const char* names[2] = {"add_song.txt", "add_song_8.txt"};
     if (usb_AddDel_flag == 1) {
         names[0] = "del_song.txt";
         names[1] = "del_song_8.txt";
     }
-    char path[300];
-    bool found = false;
     for (const char* name : names) {
-        snprintf(path, sizeof path, "%s/%s", dir, name);
-        if (dir[0] != '\0' && plat_exists(path)) found = true;
-        if (found) break;
+        snprintf(path, n, "%s/%s", dir, name);
+        if (dir[0] != '\0' && plat_exists(path)) return true;
+    }
+    return false;
+}
+
+// [Start]: the batch on the cursor's directory when it holds a list, else on the directory the
+// page shows (entered with [Enter]: it may hold no directory to put the cursor on); false while
+// the chooser stays.
+bool start_batch(void) {
+    char path[300];
+    const char* dir = usb_chooser_dir();
+    bool found = list_in(dir, path, sizeof path);
+    if (!found && g_current[0] != '\0' && list_in(g_current, path, sizeof path)) {
+        dir = g_current;
+        found = true;
     }
     if (!found) {
         DPRINTF(1, "hdd_path = [%s] not found", path);
         batch_notice(80, 225, 640, 260, 225, Process_Msg[1], 1000);
         return false;
     }
+    snprintf(g_list_dir, sizeof g_list_dir, "%s", dir);
     const char source = strlen(dir) > 8 ? (char)(dir[8] - '0') : 0;
     if (usb_AddDel_flag == 1)
         BatchDeleteSong_Analysis(source);
@@ -190,6 +205,8 @@ void open_chooser(int flag) {
 const char* usb_chooser_dir(void) {
     return usb_dirlist_total_count > 0 ? USB_LIST_DIR[usb_dirlist_curIndex].file_path : "";
 }
+
+const char* usb_chooser_list_dir(void) { return g_list_dir[0] != '\0' ? g_list_dir : usb_chooser_dir(); }
 
 void USBSong_Get_DirList(char* dir_path) {
     clear_table();

@@ -26,3 +26,6 @@ void USBSong_DirShow_Menu(int mode);
 void USBSong_Key_response(void);
 // The directory of the cursor's entry ("" when the table is empty).
 const char* usb_chooser_dir(void);
+// The directory whose list [Start] runs: the cursor's, or the one the page shows when only that
+// one holds a list; the cursor's while no [Start] has chosen.
+const char* usb_chooser_list_dir(void);

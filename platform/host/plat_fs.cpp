@@ -355,7 +355,23 @@ struct WatchedFile {
     long long bad_from = -1;  // first byte that cannot be read, or -1
     unsigned kb_per_s = 0;    // the drive's read speed, 0 the host's
     FILE* stream = nullptr;   // the stream made on it, once made
+    std::string pullable{};   // host path of a file on a USB disk, whose pull fails its reads
 };
+
+// A machine path on a drive a hand can pull: a USB disk mounted at "/mnt/netN", N > 1.
+bool on_pullable_drive(const char* path) {
+    int drive = 0, end = 0;
+    return sscanf(path, "/mnt/net%d%n", &drive, &end) == 1 && drive > 1 && path[end] == '/';
+}
+
+// The disk pulled: its files went away with it (plat_usb_disk.h), and as on the board a read
+// of a file still open on it fails.
+bool pulled(const WatchedFile& f) {
+    if (f.pullable.empty()) return false;
+    struct stat now, open;
+    return stat(f.pullable.c_str(), &now) != 0 || fstat(f.fd, &open) != 0 || now.st_ino != open.st_ino ||
+           now.st_dev != open.st_dev;
+}
 
 // The descriptor behind each watched stream, for fileno() below. Never freed: a thread may ask
 // while the process ends. Guarded by g_watched_lock; g_watched_streams counts its entries so
@@ -390,6 +406,10 @@ ssize_t read_told(const WatchedFile& f, ssize_t got) {
 
 ssize_t watched_read(void* c, char* buf, size_t n) {
     auto* f = static_cast<WatchedFile*>(c);
+    if (pulled(*f)) {
+        errno = EIO;
+        return -1;
+    }
     if (f->bad_from >= 0) {
         const off64_t at = lseek64(f->fd, 0, SEEK_CUR);
         if (at < 0) return -1;
@@ -523,12 +543,14 @@ FILE* plat_fopen(const char* path, const char* mode) {
     const bool reads = (flags & O_ACCMODE) != O_WRONLY;
     const long long bad_from = reads ? read_fault_of(host) : -1;
     const unsigned kb_per_s = reads ? plat_mount_read_speed(path) : 0;
-    if (!limited && bad_from < 0 && kb_per_s == 0 && !(reads && g_read_hook.load(std::memory_order_acquire) != nullptr)) {
+    const bool pullable = reads && on_pullable_drive(path);
+    if (!limited && bad_from < 0 && kb_per_s == 0 && !pullable &&
+        !(reads && g_read_hook.load(std::memory_order_acquire) != nullptr)) {
         FILE* f = fdopen(fd, mode);
         if (f == nullptr) close(fd);
         return f;
     }
-    FILE* f = watched_file(new WatchedFile{fd, path, limited, bad_from, kb_per_s}, mode);
+    FILE* f = watched_file(new WatchedFile{fd, path, limited, bad_from, kb_per_s, nullptr, pullable ? host : ""}, mode);
     if (f == nullptr) close(fd);
     return f;
 }

@@ -87,9 +87,8 @@ auto chosen(int n) {
     return [n](const TvPicture& page) { return page.has(140, 140 + 55 * (n - 1), 640, 188 + 55 * (n - 1), is_blue); };
 }
 // The chooser: its [Start] hint in yellow and the cursor's entry in blue on white.
-bool chooser(const TvPicture& page) {
-    return page.has(192, 420, 420, 452, is_yellow) && page.has(192, 175, 330, 207, is_blue);
-}
+bool chooser_hint(const TvPicture& page) { return page.has(192, 420, 420, 452, is_yellow); }
+bool chooser(const TvPicture& page) { return chooser_hint(page) && page.has(192, 175, 330, 207, is_blue); }
 
 // The setup menu's add and delete songs page, its cursor on item n.
 bool add_del_item(TvDemo& m, int n) {
@@ -186,11 +185,17 @@ TEST(KvodBatchLists, SongsAddedFromAStickAndADiscAndDeletedByTheStickList) {
     // "Delete by Data" with the folder's deletion list (one number listed twice): it asks first;
     // [Back] deletes nothing.
     ASSERT_TRUE(add_del_item(m, 4)) << m.kvod.err();
-    const auto to_question = [&] {
+    // [Start] with the cursor on the folder, or inside it (it holds no folder for the cursor).
+    const auto to_question = [&](bool inside) {
         ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
         ASSERT_TRUE(m.tv.shows(chooser)) << m.kvod.err();
         ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
         ASSERT_TRUE(m.tv.shows(chooser)) << m.kvod.err();
+        if (inside) {
+            ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
+            ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return chooser_hint(page) && !page.has(192, 175, 330, 207, is_blue); }))
+                << m.kvod.err();
+        }
         const size_t asked = count_of(m.kvod.err(), "batch delete asks: 3 listed, 3 in the library");
         ASSERT_TRUE(press_read(m.peer, m.kvod, "pause")) << m.kvod.err();
         ASSERT_TRUE(peer_wait_until(
@@ -202,14 +207,14 @@ TEST(KvodBatchLists, SongsAddedFromAStickAndADiscAndDeletedByTheStickList) {
         };
         ASSERT_TRUE(m.tv.shows(question)) << m.kvod.err();
     };
-    ASSERT_NO_FATAL_FAILURE(to_question());
+    ASSERT_NO_FATAL_FAILURE(to_question(false));
     keep(TvPicture(m.tv.take()), "kvod_batch_delete_question.png");
     ASSERT_TRUE(press_read(m.peer, m.kvod, "back")) << m.kvod.err();
     ASSERT_TRUE(page_whole(m, 4)) << m.kvod.err();
     for (const char* no : kStickSongs) EXPECT_TRUE(listed(m.root, list8, no)) << no;
     EXPECT_TRUE(m.root.exists(stored(kStickSongs[0], "mpg")));
-    // Asked again and [Enter]: they go.
-    ASSERT_NO_FATAL_FAILURE(to_question());
+    // Asked again from inside the folder and [Enter]: they go.
+    ASSERT_NO_FATAL_FAILURE(to_question(true));
     ASSERT_TRUE(press_read(m.peer, m.kvod, "ok")) << m.kvod.err();
     // Each number found and its deletion, then the count for a second: a picture while they show,
     // when the host is quick enough to catch one.

@@ -2,7 +2,8 @@
 // source list plays its preview, and the disc is taken out. The preview stops, the page says the
 // disc was taken out in the preview's place, one line says why, and the log stops growing: a read
 // that fails is never taken for the track's end, which would read again at once, thousands of
-// times a second. A video CD (raw reads) and a DVD (files of the mounted disc) on one machine.
+// times a second; [Start] then does not lead on toward a copy of a disc that is not there. A
+// video CD (raw reads) and a DVD (files of the mounted disc) on one machine.
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
@@ -87,6 +88,15 @@ TEST(PreviewDiscOutMachine, TheDiscTakenOutDuringThePreviewStopsItAndSaysSo) {
         EXPECT_LE(count_of(since, "read_disc: error ioctl"), 1u);
         // A file read short as the disc went may pass for the cell's end once: one repeat at most.
         EXPECT_LE(count_of(since, "SONG REPEAT"), 2u) << since.substr(0, 8000);
+
+        // The entry chosen and [Start]: the wizard does not go on to the way of recording (whose
+        // copy would only fail to read): it says the disc is out and the source list stays.
+        from = log.size();
+        ASSERT_TRUE(log_keys(peer, log, "ok pause")) << log.text().substr(from);
+        EXPECT_TRUE(log.wait("the recording does not go on: the disc was taken out", from, 10000)) << log.text().substr(from);
+        EXPECT_TRUE(tv.shows(says_why)) << "the source list with its reason";
+        EXPECT_TRUE(log_keys(peer, log, "1"));
+        EXPECT_EQ(count_of(log.text().substr(from), "COPY_DISC_STATUS = 0"), 0u) << log.text().substr(from);
 
         // [Back]: the add and delete songs page again, for the next disc.
         from = log.size();

@@ -303,6 +303,23 @@ inline void stroke(PeerPanel& panel, int x0, int y0, int x1, int y1, int points 
     ASSERT_EQ(panel.send_screen_touch(x1, y1, 0x84), 0);
 }
 
+// A root with the 3-D skin and the touch font, and a stick (drive 2) whose update file makes a
+// folder: the touch setup's program update runs it whole.
+inline std::string touch_update_root() {
+    const std::string root = root_with_3d_skin();
+    if (!make_touch_fonts(root)) return "";
+    const std::string stick = "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n"
+                              "   8       16   15000000 sdb\n   8       17   14999000 sdb1\n";
+    const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n/dev/sdb1 /mnt/net2 vfat rw,relatime 0 0\n";
+    const std::vector<std::pair<std::string, std::string>> files = {{"/proc/partitions", stick}, {"/etc/mtab", mtab},
+        {"/proc/mounts", mtab}, {"/tmp/mount_count", "2"}, {"/mnt/net2/sD83_inst.txt", "create dir /mnt/prog_tolm/plugins/\r\n"}};
+    for (const auto& [path, bytes] : files) {
+        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
+        std::ofstream(root + path, std::ios::binary) << bytes;
+    }
+    return root;
+}
+
 // A light pixel (a label's white text) inside a of a 1280 x 720 snapshot.
 inline bool text_in(const std::string& png, const setup_layout::Area& a) {
     int w = 0, h = 0;

@@ -10,10 +10,20 @@ constexpr uint32_t SETUP_PANEL = 0xFF0080C0, SETUP_BLACK = 0xFF000000, SETUP_WHI
 
 enum class ItemLook { Normal, Chosen, Disabled };
 
-// A 48-pixel text at (x, y).
+// A 48-pixel text at (x, y); one too long for the panel from x takes the 32-pixel font (8 lower).
 void setup_text48(int x, int y, uint32_t word, uint32_t edge, const char* text);
-// A 32-pixel text at (x, y).
+// A 32-pixel text at (x, y). A text that starts inside the panel (x 80 to 640) never runs past its
+// right edge, nor one from elsewhere past the screen's: what does not fit is cut at a character.
 void setup_text32(int x, int y, uint32_t word, uint32_t edge, const char* text);
+// The width text takes in the 48-pixel (big) or 32-pixel font.
+int setup_text_width(const char* text, bool big);
+// A notice box 50 high at y round a 48-pixel text centred on x 330, inside the panel: filled with
+// fill and the text drawn in it. The box is measured from the text as it is drawn, so filling
+// the box returned with the panel colour takes all of the notice away.
+struct SetupBox {
+    int x1, x2;
+};
+SetupBox setup_notice_box(int y, uint32_t fill, uint32_t word, uint32_t edge, const char* text);
 // The panel (80,75) 560x340.
 void setup_panel(void);
 // The title at y 85, centred on x 330 (Latin: on the screen); a leading "*:" is left out.

@@ -14,6 +14,7 @@
 #include "tv_ui/osd_font.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/singer_editor.h"
+#include "tv_ui/setup/page_look.h"
 #include "tv_ui/tv_osd.h"
 #include "vexo_vga/vga_pages.h"
 
@@ -88,11 +89,8 @@ void drop_same_names(Table& table) {
 }
 
 void show_loading(void) {
-    const char* text = LoadAllSingerMsg[0];
-    const int len = (int)strlen(text);
     TV_FillSurface(80, 75, 560, 340, PANEL);
-    MTBox(340 - 12 * len, 215, 160 + 24 * len, 265, RED);
-    show_str48((uint16_t)(360 - 12 * len), 215, WHITE, BLACK, text);
+    setup_notice_box(215, RED, WHITE, BLACK, LoadAllSingerMsg[0]);
 }
 
 void merge_drives(Table& table) {

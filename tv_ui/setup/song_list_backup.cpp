@@ -102,27 +102,23 @@ bool data_dir_present() {
 }
 
 // The red banner sized to the busy text at y 215, with the text; then the outcome in it.
-void banner(const char* text) {
-    const int len = (int)strlen(text);
-    MTBox(318 - 12 * len, BANNER_Y, 342 + 12 * len, BANNER_Y + 50, SETUP_RED);
-    setup_text48(330 - 12 * len, BANNER_Y, SETUP_WHITE, SETUP_BLACK, text);
+SetupBox banner(const char* text) {
+    const SetupBox box = setup_notice_box(BANNER_Y, SETUP_RED, SETUP_WHITE, SETUP_BLACK, text);
     Shwo_TVContentOnHDSurface();
+    return box;
 }
 
 // The outcome; under it, the failure's reason and the count of restored songs that have no file
 // (each when there is one), each line a second longer.
-void outcome(const char* busy, const char* text, ListCopyWhy why = ListCopyWhy::None, int without_file = 0) {
-    const int len = (int)strlen(busy);
-    MTBox(318 - 12 * len, BANNER_Y, 342 + 12 * len, BANNER_Y + 50, SETUP_PANEL);
+void outcome(const SetupBox& busy, const char* text, ListCopyWhy why = ListCopyWhy::None, int without_file = 0) {
+    MTBox(busy.x1, BANNER_Y, busy.x2, BANNER_Y + 50, SETUP_PANEL);
     banner(text);
     char missing[96] = "";
     if (without_file > 0) snprintf(missing, sizeof missing, song_missing_msg[1], without_file);
     int y = BANNER_Y + 50;
     for (const char* line : {list_copy_why_text(why), (const char*)missing}) {
         if (line[0] == '\0') continue;
-        const int n = (int)strlen(line);
-        MTBox(318 - 12 * n, y, 342 + 12 * n, y + 50, SETUP_RED);
-        setup_text48(330 - 12 * n, y, SETUP_WHITE, SETUP_BLACK, line);
+        setup_notice_box(y, SETUP_RED, SETUP_WHITE, SETUP_BLACK, line);
         Shwo_TVContentOnHDSurface();
         BKNI_Sleep(MESSAGE_MS);
         y += 50;
@@ -191,8 +187,7 @@ int RestoredSongs::without_file() const {
 
 void Backup_SongTxt(void) {
     SetupPageFlag = 52;
-    const char* busy = PROCESSING[0];
-    banner(busy);
+    const SetupBox busy = banner(PROCESSING[0]);
     ListCopyWhy why;
     const ListCopy result = song_lists_backup(&why);
     outcome(busy, result == ListCopy::Done ? BackUpOkMsg[0] : setup_umsg[42], why);
@@ -200,13 +195,11 @@ void Backup_SongTxt(void) {
 
 void Resume_SongTxt(void) {
     SetupPageFlag = 53;
-    const char* busy = PROCESSING[0];
-    banner(busy);
+    const SetupBox busy = banner(PROCESSING[0]);
     ListCopyWhy why;
     const ListCopy result = song_lists_restore(&why);
     if (result == ListCopy::NoBackup) {
-        const int len = (int)strlen(busy);
-        MTBox(318 - 12 * len, BANNER_Y, 342 + 12 * len, BANNER_Y + 50, SETUP_PANEL);
+        MTBox(busy.x1, BANNER_Y, busy.x2, BANNER_Y + 50, SETUP_PANEL);
         setup_text48(210, BANNER_Y, SETUP_RED, SETUP_WHITE, setup_umsg[6]);
         Shwo_TVContentOnHDSurface();
         BKNI_Sleep(MESSAGE_MS);

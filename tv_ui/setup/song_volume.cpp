@@ -1,5 +1,6 @@
 #include "tv_ui/setup/song_volume.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/remote/number_entry.h"
+#include "tv_ui/setup/page_look.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/tv_osd.h"
 
@@ -44,11 +46,6 @@ int replace_in_chart(const char* name, const SONGDATA* record) {
     return song_txt_replace(path, record, (int)sizeof *record, 0, 8);
 }
 
-// The red box of the notices, from the width of the busy text.
-struct NoticeBox {
-    int x1, x2;
-};
-NoticeBox notice_box(int busy_len) { return {310 - 12 * busy_len, 150 + 24 * busy_len}; }
 }  // namespace
 
 const char* setup_saved_text(void) {
@@ -95,11 +92,10 @@ int replace_song_info(const SONGDATA* song_data) {
 }
 
 void Save_SongNOVolume(void) {
-    const char* busy = PROCESSING[0];
-    const int len = (int)strlen(busy);
-    const NoticeBox box = notice_box(len);
-    MTBox(box.x1, 265, box.x2, 315, RED);
-    show_str48((uint16_t)(330 - 12 * len), 265, WHITE, BLACK, busy);
+    // The row's own line (what number the page takes) goes under the notices: the whole row is
+    // cleared, so nothing of it shows beside them.
+    MTBox(80, 265, 640, 315, PANEL);
+    setup_notice_box(265, RED, WHITE, BLACK, PROCESSING[0]);
 
     const int i = search_song_by_no(g_SongData, (int)g_local_song_cnt, Enter_NO);
     bool stored = true;
@@ -113,9 +109,9 @@ void Save_SongNOVolume(void) {
         stored = replace_song_info(&record) == 0;
     }
 
-    MTBox(box.x1, 265, box.x2, 315, PANEL);
+    MTBox(80, 265, 640, 315, PANEL);
     const char* done = stored ? setup_saved_text() : setting_unsaved_text();
-    show_str48((uint16_t)(330 - 12 * (int)strlen(done)), 265, RED, WHITE, done);
+    setup_text48(std::max(80, 330 - setup_text_width(done, true) / 2), 265, RED, WHITE, done);
     BKNI_Sleep(MESSAGE_MS);
     Show_SongVolumeAdj_Menu();
 }

@@ -96,6 +96,7 @@ int read_widgets(adjust_song_stru* t, FILE* fp) {
     if (init_label_style1(&t->tip_label, fp, t->bg_pic.sur, &origin) != 0) return -1;
     if (read_panel(t, fp) != 0) return -1;
     if (init_label_style1(&t->song_no_label, fp, t->bg_pic.sur, &origin) != 0) return -1;
+    t->song_no_label.shows_tail = 1;  // the number as it is typed
     get_song_no_mask(g_SongData, g_local_song_cnt, t->song_no, t->mask);
     for (int i = 0; i < KEY_COUNT; i++) {
         const char enable = i < 10 ? t->mask[i] : 0;

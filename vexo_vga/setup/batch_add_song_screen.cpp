@@ -12,9 +12,11 @@
 #include "core/log/vexo_debug.h"
 #include "library/delete_tool.h"
 #include "library/record/batch_song.h"
+#include "library/record/source_gone.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
+#include "strings/record_failure_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
 #include "vexo_vga/frame/vga_frame.h"
@@ -216,7 +218,11 @@ void settle(batch_add_song_stru* s) {
             if (on_list_drive(s, s->dst_hdd)) s->added_on_list_drive++;
         }
     } else {
-        show(s, &s->tip, s->copy_result == BATCH_COPY_WRITE_FAILED ? ADDSONG_MSG[13] : ADDSONG_MSG[12]);
+        // The list lies on the songs' medium: a stick pulled took both.
+        const RecordFailure why =
+            s->copy_result == BATCH_COPY_WRITE_FAILED ? RECORD_WRITE_FAILED : source_read_failure(s->sheet_path);
+        DPRINTF(2, "batch add: %.8s not copied: %s", s->song_no, record_failure_logged(why));
+        show(s, &s->tip, why == RECORD_WRITE_FAILED ? ADDSONG_MSG[13] : why == RECORD_READ_FAILED ? ADDSONG_MSG[12] : record_failure_msg[why]);
         s->failed++;
     }
     s->tmp_file[0] = '\0';
@@ -306,6 +312,12 @@ void copy_walk(batch_add_song_stru* s) {
         const int ext = batch_song_source(s->sheet_path, no, five, src);
         struct stat st;
         if (ext < 0 || plat_stat(src, &st) != 0) {
+            if (const RecordFailure gone = source_medium_gone(s->sheet_path); gone != RECORD_KEPT) {
+                DPRINTF(2, "batch add: %.8s not copied: %s", no, record_failure_logged(gone));
+                show(s, &s->tip, record_failure_msg[gone]);
+                s->failed++;
+                continue;
+            }
             DPRINTF(1, "batch add: no media file of %.8s beside %s", no, s->sheet_path);
             show(s, &s->tip, ADDSONG_MSG[12]);
             s->skipped_missing++;

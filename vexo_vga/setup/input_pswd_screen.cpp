@@ -48,6 +48,7 @@ int read_widgets(input_setup_pswd_stru* s, FILE* fp) {
     for (int i = 0; i < KEY_COUNT; i++)
         if (setup_read_buttons(key(s, i), 1, fp, &s->bg_pic) != 0) return -1;
     Rect origin = s->bg_pic.scr_area;
+    s->pswd_label.shows_tail = 1;  // typed stars
     return init_label_style1(&s->pswd_label, fp, s->bg_pic.sur, &origin);
 }
 

@@ -74,19 +74,10 @@ int read_widgets(update_online_stru* s, FILE* fp) {
 
 uint32_t now_ms() { return (uint32_t)plat_clock_ms(); }
 
-// Where a button stands on the background, painted over with the background's column just left
-// of it, stretched across.
-void erase_button(const update_online_stru* s, const Rect& a) {
-    const Rect& o = s->bg_pic.scr_area;
-    if (s->bg_pic.sur == nullptr || a.w <= 0 || a.h <= 0 || a.x - 1 < o.x) return;
-    widget_copy(s->bg_pic.sur, Rect{a.x - 1 - o.x, a.y - o.y, 1, a.h}, a);
-    widget_publish(a);
-}
-
 // A finished download has nothing to pause or cancel: those buttons go, and bg_update, captioned
 // as the way back, leaves the screen (so does a tap anywhere on it).
 void finished_buttons(update_online_stru* s) {
-    for (const Rect* a : {&s->pause_start.scr_area, &s->cancel.scr_area}) erase_button(s, *a);
+    for (const Rect* a : {&s->pause_start.scr_area, &s->cancel.scr_area}) setup_erase_control(&s->bg_pic, *a);
     if (s->bg_update.draw_func != nullptr) s->bg_update.draw_func(&s->bg_update);
 }
 

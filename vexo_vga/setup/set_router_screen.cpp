@@ -47,6 +47,7 @@ int read_widgets(set_router_stru* s, FILE* fp) {
     if (init_switch_style1(&s->route_switch, fp, s->bg_pic.sur, &origin, state) != 0) return -1;
     for (int i = 0; i < 3; i++)
         if (init_label_style1(labels(s, i), fp, s->bg_pic.sur, &origin) != 0) return -1;
+    s->pswd_label.shows_tail = 1;  // the stars of a long password: the last typed show
     return setup_read_buttons(s->digit, 10, fp, &s->bg_pic) == 0 && setup_read_buttons(&s->del, 1, fp, &s->bg_pic) == 0 &&
                    setup_read_buttons(&s->del_all, 1, fp, &s->bg_pic) == 0 &&
                    setup_read_buttons(&s->confirm, 1, fp, &s->bg_pic) == 0

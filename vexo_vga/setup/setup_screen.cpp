@@ -153,6 +153,17 @@ void setup_draw_buttons(pic_button_stru* buttons, int count) {
         if (buttons[i].draw_func != nullptr) buttons[i].draw_func(&buttons[i]);
 }
 
+void setup_erase_control(const pic_stru* bg, const Rect& a) {
+    const Rect& o = bg->scr_area;
+    if (bg->sur == nullptr || a.w <= 0 || a.h <= 0 || a.x - 1 < o.x) return;
+    widget_copy(bg->sur, Rect{a.x - 1 - o.x, a.y - o.y, 1, a.h}, a);
+    widget_publish(a);
+}
+
+void setup_erase_tabbar(const pic_stru* bg, const tabbar_stru* bar) {
+    for (int i = 0; bar->opts != nullptr && i < bar->opt_count; i++) setup_erase_control(bg, bar->opts[i].scr_area);
+}
+
 // --- the top of a tab ---
 
 int setup_tab_top_read(pic_stru* bg, tabbar_stru* bar, pic_button_stru* exit, FILE* fp, int tab) {

@@ -72,6 +72,12 @@ int setup_tab_read_skin(Tab* t, const char* skin, int (*read)(Tab*, FILE*), void
 // Widget groups the screens read and free alike.
 int setup_read_buttons(pic_button_stru* buttons, int count, FILE* fp, const pic_stru* bg);
 void setup_draw_buttons(pic_button_stru* buttons, int count);
+// A control that does nothing in its page's state is taken off the page, so nothing on show
+// offers what the page will not do: its place (area) painted over with the background's column
+// just left of it, stretched across (the background holds the controls' pictures), and shown.
+void setup_erase_control(const pic_stru* bg, const Rect& area);
+// The same for every option of a head tab bar.
+void setup_erase_tabbar(const pic_stru* bg, const tabbar_stru* bar);
 
 // The top of every tab's page: background, the head tab bar (one option per tab, the tab's own
 // current) and the exit button, read in that order from the tab's skin.

@@ -39,6 +39,12 @@ int read_widgets(setup_update_program_stru* s, FILE* fp) {
 
 void show_tip(label_stru* tip, const char* text) { reset_and_draw_label_text(tip, const_cast<char*>(text)); }
 
+// Waiting for the restart the page takes no tap: its tabs and buttons go.
+void controls_off(setup_update_program_stru* s) {
+    setup_erase_tabbar(&s->bg_pic, &s->head_tabbar);
+    for (const pic_button_stru* b : {&s->exit, &s->back, &s->confirm}) setup_erase_control(&s->bg_pic, b->scr_area);
+}
+
 // X + name, or X % description, as the messages join them.
 void show_joined(label_stru* tip, const char* a, const char* b) {
     char text[160];
@@ -264,6 +270,7 @@ void vga_draw_update_program(void* para) {
     if (s->bg_pic.sur == nullptr) return;
     setup_tab_top_draw(&s->bg_pic, &s->head_tabbar, &s->exit);
     setup_draw_buttons(&s->back, 2);
+    if (s->state == UPDATE_PROGRAM_FINISH) controls_off(s);
     for (label_stru* l : {&s->tip, &s->note})
         if (l->text != nullptr && l->text[0] != '\0') {
             disable_label(l);
@@ -287,6 +294,7 @@ int vga_update_program_action(void* para, int event) {
             return 1;
         }
         s->state = UPDATE_PROGRAM_FINISH;
+        controls_off(s);
         // The lines done and failed stay beside the restart message.
         char text[192];
         snprintf(text, sizeof text, "%s  %s", result, setup_umsg[27]);

@@ -1,10 +1,12 @@
 // Labels and pop-up labels.
 #include "vexo_vga/widgets/vexo_label.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/log/vexo_debug.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/frame/vga_text.h"
 
@@ -29,6 +31,29 @@ void render(label_stru* l, int start) {
 
 void clear_surface(label_stru* l) {
     if (l->sur != nullptr) vga_3th_surface_fill(&l->sur, Rect{0, 0, surface_width(l), 32}, 0);
+}
+
+// A text longer than the label, rendered whole and narrowed into the label's own surface: its
+// glyphs keep their shape, smaller, in the middle of the label's height.
+void render_narrowed(label_stru* l, int length) {
+    DPRINTF(1, "label %dx%d narrows a text of %d bytes: %s", l->scr_area.w, l->scr_area.h, length, l->text);
+    const int w = 16 * std::min(length, WIDGET_MAX_TEXT_BYTES);
+    NEXUS_SurfaceHandle whole = create_common_surface(w, 32);
+    if (whole == nullptr || l->sur == nullptr) {
+        widget_destroy_surface(&whole);
+        return render(l, 0);
+    }
+    NEXUS_SurfaceMemory mem;
+    NEXUS_Surface_GetMemory(whole, &mem);
+    uint32_t* pixels = static_cast<uint32_t*>(mem.buffer);
+    memset(pixels, 0, (size_t)mem.pitch * 32);
+    show_str32v_string(l->text_color, l->text_border_color, l->text, pixels, pixels, w);
+    NEXUS_Surface_Flush(whole);
+    const int sw = surface_width(l), sh = std::max(1, 32 * sw / w);
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &whole, 0, 0, w, 32, &l->sur, 0, (32 - sh) / 2, sw, sh, &l->sur, 0,
+                     (32 - sh) / 2, sw, sh, NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
+    NEXUS_Surface_Flush(l->sur);
+    widget_destroy_surface(&whole);
 }
 
 void draw_popup_through(label_stru* l) {
@@ -96,6 +121,7 @@ void set_label_text(label_stru* label_ptr, char* str) {
     label_ptr->text = widget_copy_text(str, length);
     if (label_ptr->text == nullptr) return;
     const int fit = fit_bytes(label_ptr);
+    if (length > fit && label_ptr->shows_tail == 0) return render_narrowed(label_ptr, length);
     int start = 0;
     if (length > fit) {
         start = length - fit;

@@ -17,6 +17,9 @@ struct label_stru {
     struct Rect dst_area;         // its region behind the label
     void (*draw_func)(label_stru*);
     int enabled;  // 1 while shown
+    // 1 for a label that echoes typing: a text too long shows its last part. Any other label
+    // says something whole: a text too long is narrowed to the label's width, never cut.
+    int shows_tail;
 };
 
 struct popup_label_stru {
@@ -39,7 +42,8 @@ int init_label_style1(label_stru* label_ptr, FILE* fp, NEXUS_SurfaceHandle surfa
 int init_label_like(label_stru* label_ptr, const label_stru* like, int dy, NEXUS_SurfaceHandle surface,
                     struct Rect* rect_ptr);
 void set_label_dst_surface(label_stru* label_ptr, NEXUS_SurfaceHandle dst_sur, struct Rect* dst_area);
-// Stores the text and renders it (a text too long shows its tail); nothing on the screen.
+// Stores the text and renders it (a text too long is narrowed to fit, or shows its tail in a label
+// that shows_tail); nothing on the screen.
 void set_label_text(label_stru* label_ptr, char* str);
 void enable_label(label_stru* label_ptr);   // shows it
 void disable_label(label_stru* label_ptr);  // hides it (restores the background when shown)

@@ -262,4 +262,24 @@ TEST_F(BatchAddTv, AFileGoneBeforeItsCopyIsPassedOver) {
     EXPECT_EQ(count_of(log, "Read Song fail"), 1) << "34567";
     EXPECT_EQ(lists(1, "song_vexo.txt"), list_record("23456", 65));
 }
+// The stick pulled once the first song is filed: the second, matched before, is gone with it,
+// and the page says the stick was taken out, not that the song could not be read.
+TEST_F(BatchAddTv, AStickPulledIsSaidTakenOutNotAReadFailure) {
+    root().write("/mnt/net2/pack/add_song.txt", list_record("12345", 65) + list_record("23456", 65));
+    file("/mnt/net2/pack/12345.mpg", 10);
+    file("/mnt/net2/pack/23456.mpg", 10);
+    static const TestRoot* pulled;
+    pulled = &root();
+    plat_fs_set_open_hook([](const char* path) {
+        if (strncmp(path, "/mnt/net1/vod_tolm/", 19) != 0 || !pulled->exists("/mnt/net2/pack/23456.mpg")) return;
+        std::filesystem::rename(pulled->host("/mnt/net2/pack"), pulled->host("/pulled"));
+        pulled->write("/tmp/mount_count", "1");
+    });
+    const std::string log = add_from("/mnt/net2/pack");
+    plat_fs_set_open_hook(nullptr);
+    EXPECT_TRUE(root().exists("/mnt/net1/song/1/23/12345.mpg"));
+    EXPECT_FALSE(root().exists("/mnt/net1/song/2/34/23456.mpg"));
+    EXPECT_EQ(count_of(log, "USB disk taken out"), 1) << log;
+    EXPECT_EQ(count_of(log, "Read Song fail"), 0) << log;
+}
 }  // namespace

@@ -13,6 +13,8 @@
 #include "support/tv_fonts.h"
 #include "platform/nexus_platform.h"
 #include "tv_ui/osd_font.h"
+#include "tv_ui/setup/page_look.h"
+#include "tv_ui/tv_osd.h"
 #include "tv_ui/text_convert.h"
 
 namespace {
@@ -117,6 +119,46 @@ TEST_F(BatchPictures, TheBatchDeleteOfAFileOfAnotherForm) {
         BatchDeleteSong_Analysis(2);
         EXPECT_TRUE(g_page_shots.empty());
     }
+    g_SetupData.Language = '2';
+    Change_Message();
+    NEXUS_Memory_Free(g_GBKToBIG5Index);
+    g_GBKToBIG5Index = nullptr;
+}
+
+// A batch delete that a full data disk keeps whole, in each UI language: the line under the
+// number that says so stays inside the panel, so the last page, drawn over the panel, leaves
+// nothing of it beside the panel.
+TEST_F(BatchPictures, TheBatchDeleteKeptByAFullDiskLeavesNothingBesideThePanel) {
+    ASSERT_TRUE(place_test_fonts(root().host("/mnt/vod_tolm/font"), "fnt32cht.txt fnt48cht.txt gbkbig5.ind"));
+    Close_FNT();
+    Open_FNT();
+    OpenGBKToBIG5Index();
+    catalogue_of({"20000001", "20000002"});
+    root().write("/mnt/net1/vod_tolm/song_vexo_8.txt", list_record("20000001", 173) + list_record("20000002", 173));
+    file(media_path(1, "20000001", "mpg"), 10);
+    root().write("/mnt/net2/list/del_song_8.txt", "20000001\r\n");
+    chosen_dir("/mnt/net2/list");
+    plat_mount_set_space("/mnt/net1", 0, 1ull << 30);
+    for (const auto& [language, picture] : {std::pair{'0', "batch_delete_kept.png"},
+                                            std::pair{'1', "batch_delete_kept_traditional.png"},
+                                            std::pair{'2', "batch_delete_kept_english.png"}}) {
+        SCOPED_TRACE(language);
+        g_SetupData.Language = language;
+        Change_Message();
+        TV_FillSurface(0, 0, 720, 480, SETUP_BLACK);
+        g_page_shots = {"batch_delete_kept_question.png", picture};  // the question, then the last page
+        answers = {'Q'};
+        BatchDeleteSong_Analysis(2);
+        EXPECT_TRUE(g_page_shots.empty());
+        const uint32_t* tv = static_cast<const uint32_t*>(g_TV_surface_addr);
+        int beside = 0;
+        for (int y = 75; y < 463; y++)
+            for (int x = 0; x < 720; x++)
+                if ((x < 80 || x >= 640) && tv[(size_t)y * 720 + x] != SETUP_BLACK) beside++;
+        EXPECT_EQ(beside, 0) << "pixels drawn beside the panel";
+        EXPECT_TRUE(root().exists(media_path(1, "20000001", "mpg"))) << "kept whole";
+    }
+    plat_mount_clear_space();
     g_SetupData.Language = '2';
     Change_Message();
     NEXUS_Memory_Free(g_GBKToBIG5Index);

@@ -321,6 +321,31 @@ TEST_F(CopyEngine, AReadErrorInsideAFileRemovesItAndTheRunGoesOn) {
     }
 }
 
+// The stick pulled while its second file is copied: the copy's next read fails, and the page
+// and the summary say the stick was taken out, never a read error; the third file finds no
+// stick either.
+TEST_F(CopyEngine, AStickPulledDuringACopyIsSaidTakenOut) {
+    constexpr size_t BYTES = 3 * 131072;
+    for (int i = 0; i < 3; i++) entry(i, "/mnt/net2/f" + std::to_string(i) + ".mpg", BYTES, "mpg");
+    static const TestRoot* pulled;
+    pulled = &root();
+    plat_fs_set_read_hook([](const char* path, size_t) {
+        if (strcmp(path, "/mnt/net2/f1.mpg") != 0 || !pulled->exists(path)) return;
+        std::filesystem::rename(pulled->host("/mnt/net2"), pulled->host("/var/usb-pulled"));
+        pulled->write("/tmp/mount_count", "1");
+    });
+    const std::string log = run();
+    plat_fs_set_read_hook(nullptr);
+    EXPECT_EQ(count_of(log, "song 00500001 not recorded: the USB disk was taken out"), 1) << log;
+    EXPECT_EQ(count_of(log, "song 00500002 not recorded: the USB disk was taken out"), 1) << log;
+    EXPECT_EQ(count_of(log, ",219) USB disk taken out"), 1) << log;
+    EXPECT_EQ(count_of(log, "Read Error!"), 0) << log;
+    EXPECT_EQ(record_failure[1], RECORD_STICK_GONE);
+    EXPECT_EQ(root().read(song(1, 0, "mpg")).size(), BYTES);
+    EXPECT_FALSE(root().exists(song(1, 1, "mpg")));
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+}
+
 TEST_F(CopyEngine, AStickPulledBeforeAFileSkipsIt) {
     entry(0, "/mnt/net2/a.mpg", 1000, "mpg");
     entry(1, "/mnt/net2/b.mpg", 1000, "mpg");

@@ -173,6 +173,9 @@ protected:
         }
         EXPECT_LT(kept, copy_icount + 1) << "the disc was taken out during a copy";
         EXPECT_EQ(songinfo_copysong, kept);
+        // The page said so as each went, never that a read failed.
+        EXPECT_NE(log.find(",219) Disc taken out"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Read Error!"), std::string::npos) << log;
         return kept;
     }
     void probe(int x, int y) {

@@ -50,7 +50,7 @@ protected:
     std::string mounts() const { return root.read("/proc/mounts"); }
 };
 
-TEST_F(RecordStartMount, StartMountsTheDiscReadOnlyAndGoesOnWithout) {
+TEST_F(RecordStartMount, StartMountsTheDiscReadOnlyAndWithoutOneStays) {
     images.put("data", "MPEGAV/AVSEQ01.DAT", "clip");
     struct Case {
         const char* what;
@@ -79,7 +79,7 @@ TEST_F(RecordStartMount, StartMountsTheDiscReadOnlyAndGoesOnWithout) {
         press(ENTER);
         press(START);
         EXPECT_EQ(mounts(), c.table);
-        EXPECT_EQ(COPY_DISC_STATUS, 0) << "the choice page follows either way";
+        EXPECT_EQ(COPY_DISC_STATUS, c.disc ? 0 : 5) << "the choice page follows only with the disc there";
         if (c.disc) { EXPECT_EQ(root.read("/mnt/cdrom/mpegav/avseq01.dat"), "clip"); }
     }
 }

@@ -17,6 +17,8 @@
 #include "library/record/record_wizard.h"
 #include "library/record/roman_word.h"
 #include "platform/display/plat_png.h"
+#include "platform/host/plat_cdrom.h"
+#include "platform/host/plat_devices.h"
 #include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
@@ -43,6 +45,13 @@ protected:
     void SetUp() override {
         RecordRig::SetUp();
         install({});
+        // A disc in the drive: the wizard goes on only while its source is there.
+        plat_mknod("/dev/sr0", 'b', PLAT_CDROM_MAJOR, 0);
+        snprintf(cdrom_device_path, sizeof cdrom_device_path, "/dev/sr0");
+        root.write("/disc.img", "a disc");
+        PlatCdromState drive;
+        drive.disc = root.host("/disc.img");
+        ASSERT_EQ(plat_cdrom_set_state(drive), 0);
         copy_disc_flag = 1;
         usb_copy_flag = 0;
         record_disc_first_mode = 0;
@@ -646,6 +655,41 @@ TEST_F(RecordWizard, StartWantsAChosenSong) {
     EXPECT_EQ(notices.size(), 1u);
 }
 
+// Every key that leads on toward the copy, with the disc taken out: the page says so for a second
+// and stays; the same key with the disc in leads on.
+TEST_F(RecordWizard, NoKeyLeadsOnOnceTheDiscIsOut) {
+    const struct {
+        const char* page;
+        int state;
+        uint8_t key;
+        int next;  // with the disc in; -1: the copy would run (not tried here)
+    } cases[] = {
+        {"the source list's [Start]", 5, START, 0},
+        {"fast recording", 0, '1', 1},
+        {"detail recording", 0, '2', 2},
+        {"the fast page's [Start]", 1, START, -1},
+        {"the detail page's [Start]", 2, START, -1},
+    };
+    for (const bool out : {true, false}) {
+        for (const auto& c : cases) {
+            if (!out && c.next < 0) continue;
+            SCOPED_TRACE(std::string(c.page) + (out ? ", disc out" : ", disc in"));
+            PlatCdromState drive = plat_cdrom_state();
+            drive.tray_open = out;
+            ASSERT_EQ(plat_cdrom_set_state(drive), 0);
+            copy_icount = 2;
+            MTCopy_Check_Message();
+            press(ENTER);  // entry 1 chosen
+            COPY_DISC_STATUS = c.state;
+            notices.clear();
+            probe(360, 215);
+            press(c.key);
+            EXPECT_EQ(COPY_DISC_STATUS, out ? c.state : c.next);
+            EXPECT_EQ(notices, out ? std::vector<uint32_t>{RED} : std::vector<uint32_t>{});
+        }
+    }
+}
+
 // ---- The USB source list ----
 
 class UsbWizard : public RecordWizard {
@@ -659,6 +703,7 @@ protected:
         usb_list_total_count = 0;
         COPY_DISC_STATUS = 5;
         pre_path[0] = '\0';
+        root.write("/tmp/mount_count", "2");  // the stick is drive 2
     }
     void TearDown() override {
         memset(USB_LIST, 0, sizeof USB_LIST);
@@ -762,6 +807,21 @@ TEST_F(UsbWizard, StartAndBackAtTheTop) {
     strcpy(pre_path, "abc");
     press(BACK);
     EXPECT_EQ(usb_copy_flag, 0);
+}
+
+// The stick pulled after its files were chosen: [Start] says so and the list stays; plugged again
+// (the drive counted again), [Start] leads on.
+TEST_F(UsbWizard, StartWithTheStickPulledStays) {
+    list(3);
+    press(PRIORITY);
+    root.write("/tmp/mount_count", "1");
+    probe(360, 215);
+    press(START);
+    EXPECT_EQ(notices, std::vector<uint32_t>{RED});
+    EXPECT_EQ(COPY_DISC_STATUS, 5);
+    root.write("/tmp/mount_count", "2");
+    press(START);
+    EXPECT_EQ(COPY_DISC_STATUS, 0);
 }
 
 // ---- Runs from the wizard's pages (a USB stick as the source) ----

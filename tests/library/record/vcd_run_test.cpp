@@ -100,7 +100,7 @@ TEST_F(VcdRun, ATrackThatCannotBeReadLeavesNoFileAndTakesNoRoom) {
     CaptureFd err(2);
     MTCopy_Source_File();
     const std::string log = err.finish();
-    EXPECT_NE(log.find("(245,219) Read Error!"), std::string::npos) << log;
+    EXPECT_NE(log.find(",219) Read Error!"), std::string::npos) << log;  // in its box, however wide
     EXPECT_FALSE(root.exists(song(1))) << "the partial file is removed";
     EXPECT_TRUE(root.exists(song(0)));
     EXPECT_TRUE(root.exists(song(2)));

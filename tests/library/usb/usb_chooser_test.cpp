@@ -207,6 +207,46 @@ TEST_F(UsbChooser, StartWithoutAListStaysAndWithOneRunsTheBatch) {
     EXPECT_EQ(usb_dirlist_total_count, 0);
 }
 
+// [Start] after [Enter] into a folder runs the list where it is: the cursor's folder first, else
+// the folder the page shows, whether or not it holds folders of its own; neither: refused.
+TEST_F(UsbChooser, StartInsideAFolderRunsTheListThere) {
+    const struct {
+        const char* name;
+        std::vector<std::string> lists;  // folders holding a deletion list
+        std::vector<std::string> dirs;
+        const char* ran_in;  // "" refused
+    } cases[] = {
+        {"a folder without folders", {"/mnt/net3/songs"}, {}, "/mnt/net3/songs"},
+        {"the cursor on a folder without a list", {"/mnt/net3/songs"}, {"/mnt/net3/songs/old"}, "/mnt/net3/songs"},
+        {"the cursor's folder holds one too", {"/mnt/net3/songs", "/mnt/net3/songs/old"}, {}, "/mnt/net3/songs/old"},
+        {"no list in either", {}, {"/mnt/net3/songs/old"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root().host("/mnt/net3"));
+        dirs({"/mnt/net3/songs"});
+        dirs(c.dirs);
+        for (const std::string& d : c.lists) root().write(d + "/del_song_8.txt", "00054321\r\n");
+        drives(3);
+        // After [Start]: the result page's [Back]; a chooser that stays is left with two more.
+        g_steps = {press_on("/mnt/net3", ENTER), press_on("/mnt/net3/songs", ENTER), [] { return START_KEY; },
+                   [] { return BACK_KEY; }, [] { return BACK_KEY; }, [] { return BACK_KEY; }};
+        CaptureFd err(2);
+        Proc_USBDelSong();
+        const std::string log = err.finish();
+        g_steps.clear();
+        vexo_uart_drop_keys();
+        if (c.ran_in[0] == '\0') {
+            EXPECT_NE(log.find("Open USB Songlist fail,Check..."), std::string::npos);
+            EXPECT_EQ(log.find("source_path:"), std::string::npos);
+        } else {
+            EXPECT_NE(log.find(std::string("source_path:") + c.ran_in + "/del_song_8.txt,"), std::string::npos) << log;
+            EXPECT_EQ(log.find("Open USB Songlist fail,Check..."), std::string::npos);
+        }
+        EXPECT_EQ(usb_AddDel_flag, -1);
+    }
+}
+
 TEST_F(UsbChooser, NoUsbDiskIsSaidInTwoSteps) {
     CaptureFd err(2);
     const uint64_t start = plat_clock_ms();

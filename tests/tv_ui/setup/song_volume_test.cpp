@@ -204,4 +204,32 @@ TEST_F(SongVolume, StoringACapChangesOnlyThatByteOfTheTable) {
         if (c.language == '0') snapshot("song_volume_stored.png", done.px.data());
     }
 }
+// The confirmation replaces the busy notice whole, in each UI language: on its row nothing but the
+// confirmation's own text shows on the panel, no edge of the busy box or its text.
+TEST_F(SongVolume, TheConfirmationLeavesNothingOfTheBusyNotice) {
+    ASSERT_NO_FATAL_FAILURE(traditional_fonts());
+    for (const char language : {'0', '1', '2'}) {
+        SCOPED_TRACE(language);
+        ui_language(language);
+        shots_clear();
+        Show_SongVolumeAdj_Menu();
+        memcpy(Enter_NO, "12345678", 9);
+        TVSetup_PrivateVolume = 60;
+        Save_SongNOVolume();
+        ASSERT_EQ(shots().size(), 1u);
+        const TvShot& done = shots()[0];
+        snapshot((std::string("song_volume_stored_") + language + ".png").c_str(), done.px.data());
+        // Where the confirmation's ink lies on the row, and what else shows there.
+        int left = 640, right = 80;
+        for (int y = 265; y < 315; y++)
+            for (int x = 80; x < 640; x++)
+                if (reddish(done.at(x, y))) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_LT(left, right) << "the confirmation shows";
+        int other = 0;
+        for (int y = 265; y < 315; y++)
+            for (int x = 80; x < 640; x++)
+                if ((x < left - 4 || x > right + 4) && done.at(x, y) != kPanel) other++;
+        EXPECT_EQ(other, 0) << "pixels of the busy notice left beside the confirmation";
+    }
+}
 }  // namespace

@@ -484,6 +484,36 @@ TEST_F(AddDelSong, BatchAddCopiesRecordsAndSkipsBadNumbers) {
         EXPECT_EQ(e.path().filename().string().rfind("s-", 0), std::string::npos) << e.path();
 }
 
+// The stick pulled after the first song: the second's file is gone with it, and the screen says
+// the stick was taken out (said in the log too); it counts as failed, not as a song without a
+// file.
+TEST_F(AddDelSong, ABatchAddWhoseStickIsPulledSaysSo) {
+    drives(2);
+    const std::string media(1000, 'm');
+    root.write("/mnt/net2/usb/12345.mpg", media);
+    root.write("/mnt/net2/usb/54321.mpg", media);
+    root.write("/mnt/net2/usb/add_song.txt", record("12345", 65) + record("54321", 65));
+    open_setup();
+    to_setup_home();
+    batch_add_song_stru* s = push_batch_add("/mnt/net2/usb/add_song.txt");
+    ASSERT_EQ(s->sub, BATCH_ADD_SONG_SUB_COPY);
+    CaptureFd err(2);
+    run_while([&] {
+        if (s->added == 1 && root.exists("/mnt/net2/usb/54321.mpg")) {
+            std::filesystem::remove(root.host("/mnt/net2/usb/54321.mpg"));
+            root.write("/tmp/mount_count", "1");
+        }
+        return s->finished == 0;
+    });
+    const std::string log = err.finish();
+    ASSERT_EQ(s->finished, 1);
+    EXPECT_EQ(s->added, 1);
+    EXPECT_EQ(s->failed, 1);
+    EXPECT_EQ(s->skipped_missing, 0);
+    EXPECT_NE(log.find("batch add: 00054321 not copied: the USB disk was taken out"), std::string::npos) << log;
+    tap(kBatchBack);
+}
+
 TEST_F(AddDelSong, BatchAddWithoutRoomOrWithABadRecord) {
     drives(2, 1000);
     root.write("/mnt/net2/add_song.txt", record("12345", 65));

@@ -1,6 +1,7 @@
 // Labels and pop-up labels: what part of a long text shows, where an aligned text goes, and
 // when a pop-up hides.
 #include <cstring>
+#include <set>
 
 #include "support/manual_clock.h"
 #include "vexo_vga/frame/text_fixture.h"
@@ -49,6 +50,7 @@ protected:
 };
 }  // namespace
 
+// A label that echoes typing.
 TEST_F(Labels, LongTextShowsItsTailFromACharacterStart) {
     struct Case {
         const char* text;
@@ -59,6 +61,7 @@ TEST_F(Labels, LongTextShowsItsTailFromACharacterStart) {
         {"0123456789", "0123456789"},                  // fits whole
     };
     make({10, 10, 200, 40}, TEXT_ALIGN_LEFT_TOP);
+    label.shows_tail = 1;
     for (const Case& c : cases) {
         CaptureFd err(2);
         reset_and_draw_label_text(&label, const_cast<char*>(c.text));
@@ -66,6 +69,38 @@ TEST_F(Labels, LongTextShowsItsTailFromACharacterStart) {
         EXPECT_EQ(err.finish().find("Label width is too small") != std::string::npos, too_long) << c.text;
         EXPECT_TRUE(shows(c.shown)) << c.text;
         EXPECT_STREQ(label.text, c.text);  // stored whole
+    }
+}
+
+// Any other label says its text whole: one too long is narrowed into the label, its first
+// character at the left and its last at the right, never cut at its start.
+TEST_F(Labels, ALongMessageShowsWholeNarrowedToTheLabel) {
+    const struct {
+        const char* text;
+        char first, last;
+    } cases[] = {{"abcdefghijkl", 'a', 'l'}, {"0123456789abcdefghijklmnopqrstuvwxyz", '0', 'z'}};
+    make({10, 10, 200, 40}, TEXT_ALIGN_LEFT_TOP);
+    const auto shades = [](char c) {
+        char one[2] = {c, 0};
+        NEXUS_SurfaceHandle ref = create_text_surface_32(one, WHITE, BLACK);
+        std::set<uint32_t> seen;
+        for (int y = 8; y < 24; y++)
+            for (int x = 4; x < 12; x++) seen.insert(word(ref, x, y));
+        NEXUS_Surface_Destroy(ref);
+        return seen;
+    };
+    const auto holds = [&](const std::set<uint32_t>& wanted, int x0, int x1) {
+        for (int y = 0; y < 32; y++)
+            for (int x = x0; x < x1; x++)
+                if (wanted.count(word(label.sur, x, y)) != 0) return true;
+        return false;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        reset_and_draw_label_text(&label, const_cast<char*>(c.text));
+        EXPECT_TRUE(holds(shades(c.first), 0, 40)) << "its first character, at the left";
+        EXPECT_TRUE(holds(shades(c.last), 120, 160)) << "its last character, at the right";
+        EXPECT_STREQ(label.text, c.text);
     }
 }
 

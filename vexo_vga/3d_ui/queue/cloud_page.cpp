@@ -15,6 +15,7 @@
 #include "vexo_vga/3d_ui/queue/cloud_parts.h"
 #include "vexo_vga/3d_ui/queue/cloud_queue.h"
 #include "vexo_vga/3d_ui/queue/order_parts.h"
+#include "vexo_vga/3d_ui/queue/server_song.h"
 #include "vexo_vga/3d_ui/shell/popup_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
@@ -33,12 +34,18 @@ void squeezed(int view, const Rect& p, int h) {
     if (h > 0) vga_blend(cloud_background(view), 0, 0, p.w, p.h, &g_surface_tbuf, p.x, p.y, p.w, h, true);
 }
 
+// What the panel shows under its tip, by the view on show.
+void tip_backdrop(const Rect& r) { cloud_restore(r, order_cloud.state == 1 ? 1 : 0); }
+
 void open_page() {
     ORDER_CLOUD_S& o = order_cloud;
     popup_hand_over(VGA_3th_Cloud_Iint_order, VGA_3th_Cloud_Order_Proc, VGA_3th_Cloud_Iint_order);
     vga_3th_read_cloud_downlist_order_icon(0);
     const Rect p = o.icon_d[0];
     overlay_keep_page_below(p);
+    // The page's tip place lies under the panel's head: a tip shows in the head, right of the tabs.
+    const int x = std::max(o.icon_d[1].x + o.icon_d[1].w, o.icon_d[2].x + o.icon_d[2].w) + 20;
+    vga_3th_tip_over_panel(p, {x, o.icon_d[2].y + (o.icon_d[2].h - 24) / 2, p.x + p.w - 30 - x, 24}, tip_backdrop);
     for (int i = 2; i <= 20; i++) {
         const Rect r = {p.x, p.y, p.w, p.h * i / 20};
         squeezed(0, p, r.h);

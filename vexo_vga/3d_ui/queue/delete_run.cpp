@@ -44,21 +44,8 @@ const char* deleting_text() {
     return g_SetupData.Language == '2' ? "Delete songs, Don't turn it off" : "删歌中, 请勿断电";
 }
 
-// The text over the password dialog: red, 28 high, centred, 25 pixels below its top.
-void touch_notice(const char* text) {
-    Surface& strip = g_songname_surface;
-    if (strip.surface == nullptr || strip.mem.buffer == nullptr) return;
-    vga_fill(strip.surface, 0, 0, 640, 32, 0, NEXUS_FillOp_eCopy);
-    show_str32v_string(0xFFFF0000, kShadow, text, static_cast<uint32_t*>(strip.mem.buffer), nullptr, 640);
-    NEXUS_Surface_Flush(strip.surface);
-    const int n = (int)strlen(text);
-    const Rect& d = collection.login_d[10];
-    const int w = std::min(14 * n, d.w);
-    if (w <= 0) return;
-    const int x = d.x + (d.w - w) / 2, y = d.y + 25;
-    vga_blend(&strip.surface, 0, 0, 16 * n, 32, &g_surface_tbuf, x, y, w, 28, false);
-    update_disp(x, y, w, 28);
-}
+// The text in the password dialog's own notice line, its entry field: red.
+void touch_notice(const char* text) { favor_login_say(text, 0xFFFF0000); }
 
 bool plays(const char* no, uint32_t item) {
     if (g_handover_item.load() != item) return false;

@@ -1,6 +1,7 @@
 // The login dialog: a ten-key pad over the page that logs a member in (a member number of 5 to
 // 11 digits; no password, no register) or, over the deletion panel, takes the operator password.
 // Main thread only.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -162,6 +163,12 @@ void field_redraw() {
     if (n > 0 && canvas != nullptr && w > 0)
         vga_blend(canvas, 0, 0, w, 32, &g_surface_tbuf, x, kFieldY, 12 * n, kFieldH, false);
     show(f);
+}
+
+// The entry field of the dialog's picture: (100, 80) 290 x 36 of it, the text 24 high inside.
+Rect field_box() {
+    const Rect& d = C().login_d[BG];
+    return Rect{d.x + 104, d.y + 86, 282, kFieldH};
 }
 
 void drop_last(char* s, size_t size) {
@@ -418,4 +425,17 @@ void VGA_3th_FavorLogin_esc(int entry) {
     if (entry != 1) return;
     VEXO_ESC_PROC = VEXO_ESC_PROC_bak_favor;
     if (VEXO_ESC_PROC != nullptr) VEXO_ESC_PROC(1);
+}
+
+void favor_login_say(const char* text, unsigned color) {
+    const Rect f = field_box();
+    background_at(f);
+    char copy[64];
+    snprintf(copy, sizeof copy, "%s", text);
+    const int w = str_to_buf(32, copy, color, 0x50000000, '1');
+    NEXUS_SurfaceHandle* canvas = vga_3th_song_text_surface();
+    const int dw = std::min(w * 3 / 4, f.w);
+    if (canvas != nullptr && w > 0)
+        vga_blend(canvas, 0, 0, w, 32, &g_surface_tbuf, f.x + (f.w - dw) / 2, f.y, dw, f.h, false);
+    show(f);
 }

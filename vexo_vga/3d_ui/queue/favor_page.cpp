@@ -179,12 +179,7 @@ void list_request() {
 }
 
 void draw_tip(const char* text) {
-    if (g_time_out_3th > 0) {
-        const Rect& t = g_tip_rect_3th;
-        vga_copy(&g_tmp_tbuf.surface[0], t.x, t.y, &g_surface_tbuf, t.x, t.y, t.w, t.h);
-        show(t);
-        g_time_out_3th = -1;
-    }
+    if (g_time_out_3th > 0) vga_3th_tip_erase();
     char buf[64];
     snprintf(buf, sizeof buf, "%s", text);
     const int w = str_to_buf(24, buf, 0xFFFFFFFF, 0xFF0000FF, '1');

@@ -31,6 +31,9 @@ void VGA_3th_FavorLogin_esc(int entry);
 void favor_login_free(void);
 // Puts the page under a pop-up login back (its pointer handler too) and ends the pop-up.
 void favor_login_popup_restore(void);
+// What became of the entry, said in the dialog's entry field (its own notice line, over no other
+// writing of the dialog): in color, narrowed to the field when it is longer.
+void favor_login_say(const char* text, unsigned color);
 // Opens the login over the page for a song's favourite button: the song at list position
 // position is added once the member has logged in (nothing when the login is cancelled).
 void favor_login_for_song(int position);

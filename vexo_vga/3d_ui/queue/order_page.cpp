@@ -58,6 +58,9 @@ bool floating_page_below() { return VEXO_CUR_INIT_PROC_bak == VGA_3th_Init_Tese 
 
 // ---- what the overlay panels of the queue pages share ----
 void overlay_keep_page_below(const Rect& p) {
+    // A tip on the page goes first: the page kept under the panel holds none to come back later
+    // over the panel.
+    vga_3th_tip_erase();
     if (floating_page_below()) {
         const int h = comm.pos_s[0].y - 53;
         vga_copy(&g_surface_tbuf, 0, 53, &g_tmp_tbuf.surface[0], 0, 53, 1280, h);
@@ -70,6 +73,7 @@ void overlay_keep_page_below(const Rect& p) {
 }
 
 void overlay_repair_page_below(const Rect& p) {
+    vga_3th_tip_panel_closed();
     if (VEXO_CUR_INIT_PROC_bak == vga_3th_init_main) {
         vga_3th_surface_fill(&g_tmp_tbuf.surface[0], p, 0);
         read_main_bg();

@@ -2,6 +2,7 @@
 // their tiles), the one routine through which the touch screen queues a download, and the tip
 // and fly steps the queue pages share. Main thread only.
 #pragma once
+#include "vexo_vga/frame/vga_surface.h"
 
 // Rows of VGA_3th_other_string used as tips.
 constexpr int TIP_SONGS_FULL = 11;      // the play list is full
@@ -17,6 +18,15 @@ bool vga_3th_tip_row(int row, unsigned edge);
 // Shows text (at most 63 bytes) as the page tip in its place, 24 px high, in the word and edge
 // colours, in place of a tip that shows; the shell's timer erases it 3 s later.
 void vga_3th_tip_text(const char* text, unsigned word, unsigned edge);
+// A tip never lies over a panel open over the page: a panel whose rectangle the page's tip place
+// would cross names a place of its own for the tip and how its picture is put back there; the
+// tip then shows there, narrowed to its width. Given as the panel opens, taken back as it closes
+// (a tip shown in it goes with it).
+void vga_3th_tip_over_panel(const Rect& panel, const Rect& place, void (*backdrop)(const Rect&));
+void vga_3th_tip_panel_closed(void);
+// Takes the tip that shows away: what it covered (the page, or the panel's picture) is put back
+// and shown. Nothing when none shows.
+void vga_3th_tip_erase(void);
 
 // Flies a copy of tile index % 9 of the current page toward common-bar item bar_item: at most
 // 20 frames drawn straight onto the screen, none when the tile is within 40 px of its target.

@@ -14,6 +14,7 @@
 #include "gl/render_requests.h"
 #include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
+#include "vexo_vga/3d_ui/queue/server_song.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/frame/vga_frame.h"
@@ -118,10 +119,7 @@ void vga_3th_timer_main(void) {
         vexo_main_loop_due_in((unsigned)std::min(3001 - (now - g_time_out_3th), 3001LL));
         return;
     }
-    const Rect& r = g_tip_rect_3th;
-    vga_copy(&g_tmp_tbuf.surface[0], r.x, r.y, &g_surface_tbuf, r.x, r.y, r.w, r.h);
-    update_disp(r.x, r.y, r.w, r.h);
-    g_time_out_3th = -1;
+    vga_3th_tip_erase();
 }
 
 void vga_3th_proc_main(int xmode, int index) {

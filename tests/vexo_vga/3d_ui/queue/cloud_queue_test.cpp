@@ -14,6 +14,10 @@
 #include "platform/host/plat_mount.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
 #include "vexo_vga/3d_ui/queue/cloud_queue.h"
+#include "vexo_vga/3d_ui/queue/server_song.h"
+#include "vexo_vga/3d_ui/shell/main_page.h"
+#include "core/settings/settings_store.h"
+#include "support/manual_clock.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
 #include "vexo_vga/3d_ui/vga_3th_shell.h"
@@ -470,6 +474,42 @@ TEST_F(CloudPanel, OpensOverThePageAndClosesByEveryWayOut) {
         EXPECT_EQ(VEXO_ESC_PROC, shell_test_back);
         EXPECT_EQ(order_cloud.buf_icon_d[0], nullptr);  // the pack is freed
         EXPECT_TRUE(back_area(panel) == below) << "the page below is back";
+    }
+}
+
+// The page's tip while the panel is open, in each UI language, whether it came before the panel
+// or while it shows: it never lies over the panel's tabs, it shows in the panel's head right of
+// them, and once its time is up the panel is as it was, with nothing of the page's ground over it.
+TEST_F(CloudPanel, ThePagesTipShowsInThePanelsHeadAndLeavesItWhole) {
+    ManualClock clock;
+    const Rect panel = {190, 66, 900, 576};
+    for (const char language : {'0', '1', '2'}) {
+        for (const bool before : {false, true}) {
+            SCOPED_TRACE(std::string(1, language) + (before ? ": the tip came first" : ": the tip came over the panel"));
+            g_SetupData.Language = language;
+            g_Language_Index = language - '0';
+            Change_Message();
+            if (before) vga_3th_tip_text(setting_unsaved_text(), 0xFFFFFFFF, 0);
+            open_with(0);
+            ASSERT_TRUE(open());
+            const std::vector<uint32_t> whole = back_area(panel);
+            const Rect tabs = {order_cloud.icon_d[1].x, order_cloud.icon_d[1].y,
+                               order_cloud.icon_d[2].x + order_cloud.icon_d[2].w - order_cloud.icon_d[1].x,
+                               order_cloud.icon_d[2].h};
+            const std::vector<uint32_t> tabs_before = back_area(tabs);
+            vga_3th_tip_text(setting_unsaved_text(), 0xFFFFFFFF, 0);
+            EXPECT_TRUE(back_area(tabs) == tabs_before) << "the tabs stay as they were";
+            const Rect& shown = g_tip_rect_3th;
+            EXPECT_GE(shown.x, tabs.x + tabs.w) << "the tip right of the tabs";
+            EXPECT_LE(shown.x + shown.w, panel.x + panel.w);
+            EXPECT_NE(back_area(panel), whole) << "the tip shows";
+            if (language == '0' && !before) snapshot("cloud_panel_tip.png");
+            plat_clock_advance_us(3100 * 1000);
+            vga_3th_timer_main();
+            EXPECT_TRUE(back_area(panel) == whole) << "the panel whole again after the tip";
+            VGA_3th_Cloud_Iint_order(0);
+            EXPECT_FALSE(open());
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "tools/catalogue_gen.h"
 #include "net/ftp_server.h"
 #include "library/delete/whole_delete.h"
+#include "platform/display/plat_png.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_mount.h"
 #include "playback/next_song.h"
@@ -366,6 +367,54 @@ TEST_F(Deletion, WhatItDidIsSaidOnThePanelAndSongsNotDeletedStayListed) {
         if (VEXO_CUR_INIT_PROC == VGA_3th_Del_Init_order) VGA_3th_Del_Init_order(0);
         VgaSongDelCount = 0;
         vol_passwd_flag = false;
+// What the password dialog says of the deletion (under way, then the songs a full disk kept) it
+// says in its entry field, in each UI language: nothing else of the dialog, its title and its
+// cancel key above all, changes under the notices.
+TEST_F(Deletion, TheDialogsNoticesStayInItsEntryField) {
+    root.write("/mnt/vod_tolm/password" + std::string(SN) + ".dat", "654321");
+    const std::vector<SONGDATA> list = songs(2);
+    ASSERT_EQ(list.size(), 2u);
+    static std::vector<uint32_t> during;
+    for (const char language : {'0', '1', '2'}) {
+        SCOPED_TRACE(language);
+        g_SetupData.Language = language;
+        g_Language_Index = language - '0';
+        Change_Message();
+        plat_mount_set_space("/mnt/net2", 0, 1ull << 30);  // the songs' lists cannot be rewritten
+        VgaSongDelCount = 0;
+        for (const SONGDATA& song : list) g_Del_List[VgaSongDelCount++] = song;
+        VGA_3th_Del_Init_order(0);
+        tap(order_del.icon_d[0]);
+        ASSERT_TRUE(dialog_open());
+        type("654321");
+        const Rect d = collection.login_d[10];
+        const std::vector<uint32_t> before(screen(), screen() + 1280 * 720);
+        during.clear();
+        plat_clock_set_sleep_hook([](uint64_t us) {
+            if (us >= 1000000 && during.empty()) during.assign(screen(), screen() + 1280 * 720);
+            player(us);
+        });
+        key(12);
+        plat_clock_set_sleep_hook(player);
+        plat_mount_clear_space();
+        ASSERT_FALSE(during.empty()) << "the kept songs were said for a second";
+        plat_png_write(test_picture_path("delete_dialog_kept_" + std::string(1, language) + ".png").c_str(), during.data(),
+                       1280, 720);
+        // The field: (100, 80) 290 x 36 of the dialog. Above it the title and the cancel key, beside
+        // it the dialog's own ground: none of them changes (the keys below have their pressed looks).
+        const Rect field = {d.x + 100, d.y + 80, 290, 36};
+        int changed = 0, red = 0;
+        for (int y = d.y; y < field.y + field.h; y++)
+            for (int x = d.x; x < d.x + d.w; x++) {
+                const uint32_t p = during[(size_t)y * 1280 + x];
+                const bool in_field = x >= field.x && x < field.x + field.w && y >= field.y;
+                if (!in_field && p != before[(size_t)y * 1280 + x]) changed++;
+                if (in_field && (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) < 0x40 && (p & 0xFF) < 0x40) red++;
+            }
+        EXPECT_EQ(changed, 0) << "pixels of the dialog's title or ground changed under the notice";
+        EXPECT_GT(red, 20) << "the notice shows in the field";
+        for (const SONGDATA& song : list) EXPECT_TRUE(in_catalogue(song)) << "kept";
+        if (VEXO_CUR_INIT_PROC == VGA_3th_Del_Init_order) VGA_3th_Del_Init_order(0);
     }
 }
 
