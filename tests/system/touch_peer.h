@@ -71,22 +71,6 @@ inline bool make_touch_fonts(const std::string& root, const std::string& files =
     return place_test_fonts(root + "/mnt/vod_tolm/font", files);
 }
 
-// The touch setup's machine on the 3-D skin with a stick holding an update.
-inline std::string touch_update_root() {
-    const std::string root = root_with_3d_skin();
-    if (!make_touch_fonts(root)) return "";
-    const std::string stick = "major minor  #blocks  name\n\n   8        0  976762584 sda\n   8        1  976760832 sda1\n"
-                              "   8       16   15000000 sdb\n   8       17   14999000 sdb1\n";
-    const std::string mtab = "/dev/sda1 /mnt/net1 fuseblk rw,relatime 0 0\n/dev/sdb1 /mnt/net2 vfat rw,relatime 0 0\n";
-    const std::vector<std::pair<std::string, std::string>> files = {{"/proc/partitions", stick}, {"/etc/mtab", mtab},
-        {"/proc/mounts", mtab}, {"/tmp/mount_count", "2"}, {"/mnt/net2/sD83_inst.txt", "create dir /mnt/prog_tolm/plugins/\r\n"}};
-    for (const auto& [path, bytes] : files) {
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        std::ofstream(root + path, std::ios::binary) << bytes;
-    }
-    return root;
-}
-
 // The 3-D skin's machine (on a root of its own, or on root made ready by the caller) with
 // kvod-peer playing the front panel and the touch screen: ready() once the main page has turned
 // in, when the bar takes presses.

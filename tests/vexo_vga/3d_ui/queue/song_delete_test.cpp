@@ -367,6 +367,9 @@ TEST_F(Deletion, WhatItDidIsSaidOnThePanelAndSongsNotDeletedStayListed) {
         if (VEXO_CUR_INIT_PROC == VGA_3th_Del_Init_order) VGA_3th_Del_Init_order(0);
         VgaSongDelCount = 0;
         vol_passwd_flag = false;
+    }
+}
+
 // What the password dialog says of the deletion (under way, then the songs a full disk kept) it
 // says in its entry field, in each UI language: nothing else of the dialog, its title and its
 // cancel key above all, changes under the notices.
