@@ -313,6 +313,8 @@ void return_if_cut(const char* path, int flags, unsigned long long held) {
 
 int plat_open(const char* path, int flags, int mode) {
     g_open_calls++;
+    if (void (*hook)(const char*) = g_open_hook.load(std::memory_order_acquire); hook != nullptr && path != nullptr)
+        hook(path);
     char host[PATH_MAX];
     if (!map_or_fail(path, host)) return -1;
     if (writes(flags) && on_disc(path)) return -1;

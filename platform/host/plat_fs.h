@@ -83,8 +83,9 @@ void plat_fs_fail_syncs_of(const char* path);
 // Tests: every plat_link fails with EPERM while set, as on a disk that has no second names (FAT);
 // false takes the fault away. Any thread.
 void plat_fs_fail_links(bool fail);
-// Tests: hook runs on the calling thread at every plat_fopen, with the machine path, before the
-// file is opened (null: none), so a test can hold a thread at a known point of its work.
+// Tests: hook runs on the calling thread at every plat_fopen and plat_open, with the machine
+// path, before the file is opened (null: none), so a test can hold a thread at a known point of
+// its work.
 void plat_fs_set_open_hook(void (*hook)(const char* path));
 // Tests: hook runs on the reading thread after every read of a stream that plat_fopen opened for
 // reading while a hook was set, with the machine path and the bytes the read got (null: none), so
