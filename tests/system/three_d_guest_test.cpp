@@ -123,7 +123,12 @@ TEST(ThreeDGuests, AfterTheDownloadQueueClosesTheFirstBarTapActs) {
     ASSERT_TRUE(m.ready()) << m.kvod.err();
     Snapshots snaps{m.kvod};
     const auto toggled = [&] { return count_of(m.kvod.out(), "[VGA_3th_Cloud_Iint_order]"); };
-    ASSERT_TRUE(again_until([&] { tap(m.panel, kCloudX, kBarY); }, [&] { return toggled() >= 1; }));
+    // Tapped again only until the bar has taken a release (it acts on each one it logs, at once
+    // or once a transition ends): a slow first toggle is waited for, never toggled back.
+    const size_t released = count_of(m.kvod.err(), "release ==> distance");
+    ASSERT_TRUE(again_until([&] { tap(m.panel, kCloudX, kBarY); },
+                            [&] { return count_of(m.kvod.err(), "release ==> distance") > released; }));
+    ASSERT_TRUE(peer_wait_until([&] { return toggled() >= 1; }, 20000));
     tap(m.panel, kCloudX, kBarY);
     ASSERT_TRUE(peer_wait_until([&] { return toggled() >= 2; }, 20000));
     tap(m.panel, kSoundX, kBarY);

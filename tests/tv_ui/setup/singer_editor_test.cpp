@@ -162,15 +162,15 @@ TEST_F(SingerEdit, DeletingTheLastSingerOfACategoryWritesTheFileAtOnce) {
     // "No Singer" in red on the panel.
     EXPECT_GT(shots().back().count(200, 175, 520, 223, reddish), 100);
 
-    // A singer file that cannot be replaced: the page stays with its message, the table keeps
-    // the delete.
+    // A singer file that cannot be replaced: the save prompt comes back (OK tries again, Back
+    // discards), the table keeps the delete.
     open_category(5, singer_record("1001", "A") + singer_record("7001", "X"));
     std::filesystem::remove(links.root.host(kSingerFile));
     std::filesystem::create_directory(links.root.host(kSingerFile));
     testing::internal::CaptureStderr();
     Proc_DeleSinger();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("can't write /mnt/vod_tolm/singer_vexo.txt\n"), std::string::npos);
-    EXPECT_EQ(SetupPageFlag, 805);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("/mnt/vod_tolm/singer_vexo.txt keeps the singers it had"), std::string::npos);
+    EXPECT_EQ(SetupPageFlag, 241);
     EXPECT_EQ(numbers(), Names{"1001"});
     EXPECT_TRUE(std::filesystem::is_directory(links.root.host(kSingerFile)));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_devices.h"
+#include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
 #include "platform/host/plat_thread.h"
 #include "platform/nexus_platform.h"
@@ -484,9 +486,9 @@ TEST_F(AddDelSong, BatchAddCopiesRecordsAndSkipsBadNumbers) {
         EXPECT_EQ(e.path().filename().string().rfind("s-", 0), std::string::npos) << e.path();
 }
 
-// The stick pulled after the first song: the second's file is gone with it, and the screen says
-// the stick was taken out (said in the log too); it counts as failed, not as a song without a
-// file.
+// The stick pulled after the first song, as the copy opens the second's file: the file is gone
+// with it, and the screen says the stick was taken out (said in the log too); it counts as
+// failed, not as a song without a file.
 TEST_F(AddDelSong, ABatchAddWhoseStickIsPulledSaysSo) {
     drives(2);
     const std::string media(1000, 'm');
@@ -497,14 +499,18 @@ TEST_F(AddDelSong, ABatchAddWhoseStickIsPulledSaysSo) {
     to_setup_home();
     batch_add_song_stru* s = push_batch_add("/mnt/net2/usb/add_song.txt");
     ASSERT_EQ(s->sub, BATCH_ADD_SONG_SUB_COPY);
-    CaptureFd err(2);
-    run_while([&] {
-        if (s->added == 1 && root.exists("/mnt/net2/usb/54321.mpg")) {
-            std::filesystem::remove(root.host("/mnt/net2/usb/54321.mpg"));
-            root.write("/tmp/mount_count", "1");
-        }
-        return s->finished == 0;
+    // The copy thread opens the second song's file right after the first is settled: the stick
+    // goes at that open, before a byte of it is read.
+    static const TestRoot* pulled;
+    pulled = &root;
+    plat_fs_set_open_hook([](const char* path) {
+        if (strcmp(path, "/mnt/net2/usb/54321.mpg") != 0) return;
+        std::filesystem::remove(pulled->host("/mnt/net2/usb/54321.mpg"));
+        pulled->write("/tmp/mount_count", "1");
     });
+    CaptureFd err(2);
+    run_while([&] { return s->finished == 0; });
+    plat_fs_set_open_hook(nullptr);
     const std::string log = err.finish();
     ASSERT_EQ(s->finished, 1);
     EXPECT_EQ(s->added, 1);

@@ -120,14 +120,14 @@ TEST_F(ClockScreen, OkSendsTheClockCommandsAndStartsOver) {
     peer.stop();
 }
 
-// The moment (platform clock) each clock byte left for the front panel: Write_COM2's own pause
-// begins right after its byte, so at each 5 ms sleep the peer is waited for (real time) until
-// that byte has arrived.
+// The moment (platform clock) each clock byte left for the front panel: its pause (the serial
+// write's 5 ms and the further 10 ms, one sleep) begins right after the byte, so at each such
+// sleep the peer is waited for (real time) until that byte has arrived.
 PeerPanel* g_clock_peer = nullptr;
 std::vector<uint64_t> g_byte_sent_at;
 
 void note_byte(uint64_t us) {
-    if (us != 5000 || g_clock_peer == nullptr) return;
+    if (us != 15000 || g_clock_peer == nullptr) return;
     const size_t n = g_byte_sent_at.size() + 1;
     if (g_clock_peer->wait_for_received(PeerPanel::FrontPanel, n, 2000)) g_byte_sent_at.push_back(plat_clock_us());
 }

@@ -259,6 +259,7 @@ TEST_F(SongSelect, APreviewThatRunsOpensAtTheTile) {
 TEST_F(SongSelect, CloudOnlyTilesOnlyOrder) {
     records[2] = song_of(3, "cloud", "Q", '1', true);
     g_registration_flag = 1;
+    snprintf(g_Register_Number, sizeof g_Register_Number, "88888");  // the member logged in
     struct Case {
         const char* name;
         int tile;
@@ -290,5 +291,7 @@ TEST_F(SongSelect, CloudOnlyTilesOnlyOrder) {
         EXPECT_EQ(song.list_click, -1);
     }
     FtpDownSongCount = 0;
+    g_Register_Number[0] = '\0';
+    g_collection_song_count = 0;
 }
 }  // namespace
