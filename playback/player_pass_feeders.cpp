@@ -39,13 +39,16 @@ void vob_path(int n, char* path, size_t size) {
     snprintf(path, size, "%s/%s/%.*s", CDROM, VIDEO_TS, (int)sizeof strvob[n].fname, strvob[n].fname);
 }
 
-// The current VOB of a disc title ran out: the next one of at least 2 MiB follows.
+// The current VOB of a disc title ran out: the next one of at least 2 MiB follows. Its end is
+// where the file stands, not the bytes read since the last seek: a typed time or a cell step
+// seeks inside the file, and reading on from there to its end is no failure.
 void next_vob(size_t asked, size_t got) {
     char path[256];
     vob_path(vob_no, path, sizeof path);
     struct stat st {};
     if (plat_stat(path, &st) != 0) perror("stat ERROR ==> ");
-    if (st.st_size == (off_t)read_byte) {
+    const off_t at = file_vob != nullptr && !ferror(file_vob) ? ftello(file_vob) : (off_t)-1;
+    if (at >= 0 && at == st.st_size) {
         int old_flag = strvob[vob_no].vobflag;
         for (int tries = 0; tries < vob_num; tries++) {
             vob_no = vob_no + 1 >= vob_num ? 0 : vob_no + 1;

@@ -200,6 +200,11 @@ TEST(DiscModeMachineTest, DvdSwitchesSubtitlesAndSeeksToATypedTime) {
     EXPECT_TRUE(d.logged_after(from, "entry carried out: moved = 1, g_DVD_cur_cell")) << m.kvod.err();
     EXPECT_TRUE(d.shows("disc-mode-dvd-subtitle-zh.png", [](const TvPicture& p) { return subtitle_red(p) && !subtitle_white(p); }))
         << m.kvod.err();
+    // Played on from the typed time to its file's end: the title's next file follows, and the mode
+    // goes on (the end of a file read from a seek is no failed read).
+    EXPECT_TRUE(peer_wait_until([&] { return m.kvod.err().find("next vob file ==>", from) != std::string::npos; }, 30000))
+        << m.kvod.err();
+    EXPECT_EQ(m.kvod.err().find("the disc can't be read", from), std::string::npos);
     ASSERT_TRUE(d.mode_key(76));
     EXPECT_EQ(m.stop(), 0);
 }
