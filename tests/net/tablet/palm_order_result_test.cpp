@@ -6,11 +6,12 @@
 #include "support/test_root.h"
 #include "tv_ui/osd/banner_draw.h"
 #include "tv_ui/remote/number_entry.h"
+#include "tv_ui/restart_ahead.h"
 
 namespace {
 struct PalmOrderResultTest : TabletRig {
     void TearDown() override {
-        palm_refuse_orders(false);
+        restart_ahead_lift();
         TabletRig::TearDown();
     }
     static std::vector<unsigned char> order(const std::string& text) {
@@ -71,7 +72,8 @@ TEST_F(PalmOrderResultTest, EachOrderSaysHowManyOfItsNumbersWereTakenAndWhyNotTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ring(c.before);
-        palm_refuse_orders(c.refused);
+        if (c.refused) restart_ahead_begin("a test's update");
+        else restart_ahead_lift();
         std::vector<unsigned char> request = order(c.text);
         PalmOrderResult r;
         CaptureFd err(2);
