@@ -1,10 +1,14 @@
 // What an order's numbers come to: taken, or not and why, in the reply, the log and on the TV.
 #include <cstring>
+#include <functional>
 
 #include "net/tablet/tablet_rig.h"
 #include "support/manual_clock.h"
 #include "support/test_root.h"
 #include "tv_ui/osd/banner_draw.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/menus/song_rows.h"
+#include "tv_ui/play_list.h"
 #include "tv_ui/remote/number_entry.h"
 #include "tv_ui/restart_ahead.h"
 
@@ -140,5 +144,55 @@ TEST_F(PalmOrderResultTest, TheTvSaysANumberNotTakenAsTheRemotesNumberEntryDoes)
         MainMenu_Flag = 0;
         Enter_Count = 0;
     }
+}
+// Once a restart without the list is certain every way of ordering is refused, the list stays as
+// it was, and the TV tells the guests that the list ends only when it holds their songs.
+TEST_F(PalmOrderResultTest, ARestartWithoutTheListRefusesEveryOrderAndTellsTheGuestsWithSongs) {
+    ManualClock clock;
+    SONGDATA rec{};
+    memcpy(rec.SongNo, "00000011", 8);
+    const struct {
+        const char* name;
+        std::function<bool()> order;  // true: refused
+    } ways[] = {
+        {"a tablet or the relay", [] {
+             std::vector<unsigned char> request = order(numbers({11}));
+             PalmOrderResult r;
+             palm_select_song(request.data(), &r, "WeChat relay");
+             return r.status == PALM_ORDER_NOT_KEPT && r.taken == 0;
+         }},
+        {"a tablet's repeat", [] {
+             unsigned char edit[9] = {0};
+             memcpy(edit + 1, number(7).data(), 8);
+             palm_repeat_order_song(edit);
+             return true;
+         }},
+        {"the remote's number entry", [] { return MTSearch_Song("00000011", 0) == -3; }},
+        {"a touch page", [&] { return play_list_order(rec, false).refused; }},
+        {"a TV list", [&] {
+             TvOrder placed;
+             return tv_order_store(rec, true, &placed) == -2;
+         }},
+    };
+    for (const bool guests : {true, false}) {
+        SCOPED_TRACE(guests ? "the list holds guests' songs" : "the list is empty");
+        ring(guests ? std::vector<int>{7} : std::vector<int>{});
+        CaptureFd err(2);
+        restart_ahead_begin("a test's update");
+        const std::string said = err.finish();
+        EXPECT_NE(said.find("orders are refused"), std::string::npos) << said;
+        EXPECT_EQ(said.find("TV notice: ") != std::string::npos, guests) << said;
+        for (const auto& w : ways) {
+            SCOPED_TRACE(w.name);
+            EXPECT_TRUE(w.order());
+            EXPECT_EQ(list(), guests ? std::vector<int>{7} : std::vector<int>{});
+        }
+        restart_ahead_lift();
+        playing_notice_end();
+    }
+    // Lifted (the run stopped early), orders are taken again.
+    ring({7});
+    EXPECT_EQ(MTSearch_Song("00000011", 0), 1);
+    EXPECT_EQ(list(), (std::vector<int>{7, 11}));
 }
 }  // namespace
