@@ -3,11 +3,15 @@
 #include <functional>
 
 #include "net/tablet/tablet_rig.h"
+#include "platform/display/plat_png.h"
 #include "support/manual_clock.h"
+#include "support/test_pictures.h"
+#include "support/tv_fonts.h"
 #include "support/test_root.h"
 #include "tv_ui/osd/banner_draw.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/menus/song_rows.h"
+#include "tv_ui/osd_font.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/number_entry.h"
 #include "tv_ui/restart_ahead.h"
@@ -194,5 +198,28 @@ TEST_F(PalmOrderResultTest, ARestartWithoutTheListRefusesEveryOrderAndTellsTheGu
     ring({7});
     EXPECT_EQ(MTSearch_Song("00000011", 0), 1);
     EXPECT_EQ(list(), (std::vector<int>{7, 11}));
+}
+// The guests' notice as the TV shows it, in each UI language.
+TEST_F(PalmOrderResultTest, TheRestartNoticeOnTheTv) {
+    ManualClock clock;
+    std::unique_ptr<TestRoot> fonts = make_tv_fonts();
+    plat_set_root(root.dir().c_str());
+    place_build_tree(fonts->dir(), root.host("/mnt/vod_tolm/font"));
+    Open_FNT();
+    for (const char language : {'0', '1', '2'}) {
+        g_SetupData.Language = language;
+        Change_Message();
+        ring({7});
+        memset(g_TV_surface_addr, 0, 720 * 480 * 4);
+        restart_ahead_begin("a test's update");
+        const std::string png = test_picture_path(std::string("restart-notice-") + language + ".png");
+        EXPECT_EQ(plat_png_write(png.c_str(), static_cast<uint32_t*>(g_TV_surface_addr), 720, 480), 0);
+        EXPECT_TRUE(playing_notice_up());
+        restart_ahead_lift();
+        playing_notice_end();
+    }
+    g_SetupData.Language = '0';
+    Change_Message();
+    Close_FNT();
 }
 }  // namespace
