@@ -4,6 +4,7 @@
 
 #include "net/tablet/tablet_rig.h"
 #include "platform/display/plat_png.h"
+#include "platform/nexus_platform.h"
 #include "support/manual_clock.h"
 #include "support/test_pictures.h"
 #include "support/tv_fonts.h"
@@ -14,6 +15,7 @@
 #include "tv_ui/osd_font.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/number_entry.h"
+#include "tv_ui/text_convert.h"
 #include "tv_ui/restart_ahead.h"
 
 namespace {
@@ -205,7 +207,10 @@ TEST_F(PalmOrderResultTest, TheRestartNoticeOnTheTv) {
     std::unique_ptr<TestRoot> fonts = make_tv_fonts();
     plat_set_root(root.dir().c_str());
     place_build_tree(fonts->dir(), root.host("/mnt/vod_tolm/font"));
+    // The traditional UI draws the GBK texts with the BIG5 fonts, through the code index.
+    ASSERT_TRUE(place_test_fonts(root.host("/mnt/vod_tolm/font"), "fnt32cht.txt gbkbig5.ind"));
     Open_FNT();
+    OpenGBKToBIG5Index();
     for (const char language : {'0', '1', '2'}) {
         g_SetupData.Language = language;
         Change_Message();
@@ -221,5 +226,7 @@ TEST_F(PalmOrderResultTest, TheRestartNoticeOnTheTv) {
     g_SetupData.Language = '0';
     Change_Message();
     Close_FNT();
+    NEXUS_Memory_Free(g_GBKToBIG5Index);
+    g_GBKToBIG5Index = nullptr;
 }
 }  // namespace
