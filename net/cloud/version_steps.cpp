@@ -18,7 +18,6 @@
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
-#include "tv_ui/restart_ahead.h"
 #include "vexo_vga/vexo_vga.h"
 
 namespace {
@@ -224,8 +223,6 @@ int cloud_download_update_file(void) {
             return read;
         }) < 0)
         DPRINTF(1, "the package is fetched again: the record does not say it came");
-    else
-        restart_ahead_begin("the cloud's program package is whole: the next start applies it");
     Ftp_Download_Type_Flag = CLOUD_DOWN_SONGLIST;
     return 0;
 }

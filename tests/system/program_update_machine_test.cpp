@@ -598,9 +598,9 @@ TEST(KvodProgramUpdate, TheCloudsNextReleaseIsFetchedAppliedAtTheRestartAndRunsA
         EXPECT_FALSE(old_version.empty()) << m.kvod.err();
         ASSERT_TRUE(peer_wait_until([&] { return download_index_of(root.read(kVersionRecord)) == 2; }, 30000))
             << peer.log() << m.kvod.err();
-        // The package is whole: the restart that applies it is certain, and keeps no list.
-        ASSERT_TRUE(m.kvod.wait_for_log("orders are refused: the machine restarts without its list", 10000)) << m.kvod.err();
-        tablet_order_refused(root, m.kvod.err());
+        // The package is whole, fetched in the background: no page asks for the restart, and the
+        // machine goes on taking orders.
+        EXPECT_EQ(m.kvod.err().find("orders are refused"), std::string::npos);
         EXPECT_NE(peer.log().find("AddSongNewVersion?SFVersion=ZQ-F47.122&"), std::string::npos) << peer.log();
         EXPECT_EQ(m.stop(), 0) << m.kvod.err();
     }
