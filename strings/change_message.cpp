@@ -6,6 +6,7 @@
 #include "core/setup.h"
 #include "strings/list_copy_strings.h"
 #include "strings/record_failure_strings.h"
+#include "strings/restart_ahead_strings.h"
 #include "strings/setting_unsaved_strings.h"
 #include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
@@ -76,6 +77,7 @@ void Change_Message(void) {
     SWITCH(delete_recovered_msg);
     SWITCH(password_reset_msg);
     SWITCH(song_missing_msg);
+    SWITCH(restart_ahead_msg);
     SWITCH(list_copy_why_msg);
     SWITCH(ErrorPwd);
     SWITCH(Add_Del_SongMenu);

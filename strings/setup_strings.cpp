@@ -2,6 +2,7 @@
 #include "strings/record_failure_strings.h"
 #include "strings/setting_unsaved_strings.h"
 #include "strings/list_copy_strings.h"
+#include "strings/restart_ahead_strings.h"
 #include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
 
@@ -64,6 +65,9 @@ StringTable<3> delete_recovered_msg;
 StringSource<2> csong_missing_msg = {"歌曲文件不存在，暂不能播放", "%d首歌曲没有文件"};
 StringSource<2> esong_missing_msg = {"Song file missing: can't play now", "Songs without a file: %d"};
 StringTable<2> song_missing_msg;
+StringSource<2> crestart_ahead_msg = {"机器即将重启，已点歌曲清空", "重启后请重新点歌"};
+StringSource<2> erestart_ahead_msg = {"Restart ahead: ordered songs end", "Order again after the restart"};
+StringTable<2> restart_ahead_msg;
 
 StringSource<6> clist_copy_why_msg = {"找不到数据硬盘", "歌单文件不存在", "备份文件不存在",
                                       "硬盘空间不足",   "读取文件失败",   "写入文件失败"};

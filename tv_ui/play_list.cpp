@@ -9,6 +9,7 @@
 #include "core/log/vexo_debug.h"
 #include "platform/host/plat_clock.h"
 #include "playback/vexo_player_tv.h"
+#include "tv_ui/restart_ahead.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/osd/marquee.h"
 #include "core/setup.h"
@@ -153,6 +154,11 @@ int count_in_list_locked(const char* no) {
 
 PlayListOrder play_list_order(const SONGDATA& rec, bool insert) {
     PlayListOrder out;
+    if (restart_ahead()) {
+        out.refused = true;
+        restart_ahead_refuse("touch screen");
+        return out;
+    }
     PlayListLock lock(__LINE__);
     if (play_list_full()) return out;
     DPRINTF(1, "g_cur_point=%d %d %d", (int)g_cur_point, (int)OrderSongCount, (int)g_save_point);
@@ -185,6 +191,10 @@ bool catalogue_record_locked(const char* sno, SONGDATA* rec) {
 int MTSearch_Song(const char* sno, unsigned char xmode) {
     int index;
     uint16_t before;
+    if (restart_ahead()) {
+        restart_ahead_refuse("remote");
+        return -3;
+    }
     {
         PlayListLock lock(__LINE__);
         // Tested under the lock: two producers must not both see the last free entry.

@@ -91,7 +91,8 @@ void play_list_step_locked(void);
 // between the caller's look and the lock, and a write into a full ring overwrites the playing
 // entry.
 struct PlayListOrder {
-    bool stored = false;  // false: the ring was full, nothing changed
+    bool stored = false;  // false: the ring was full or orders are refused, nothing changed
+    bool refused = false;  // orders are refused (restart_ahead): the TV said so
     int index = -1;       // ring index written
     bool renew = false;   // the next song changed (play next, or the first behind the playing one)
     int count = 0;        // entries after the edit
@@ -126,7 +127,8 @@ int play_list_ordered_count(void);
 
 // ---- Edits of this subsystem ----
 // Orders the catalogue song with the eight-digit number sno: xmode 0 appends, 1 places it
-// behind the playing song. 1, -1 when no catalogue record has the number, -2 when full.
+// behind the playing song. 1, -1 when no catalogue record has the number, -2 when full, -3 when
+// orders are refused (restart_ahead: the TV said so).
 int MTSearch_Song(const char* sno, unsigned char xmode);
 // Public play's song: the catalogue song numbered sno becomes the playing entry of the empty
 // ring, marked as no guest's order, and F9_Flag is set with it under the lock (an order that

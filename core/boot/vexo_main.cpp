@@ -19,6 +19,7 @@
 #include "library/record/song_temp.h"
 #include "net/cloud/vexo_http_cloud_socket.h"
 #include "net/relay/wechat.h"
+#include "net/tablet/palm.h"
 #include "net/zav_thread_communication.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
@@ -30,6 +31,7 @@
 #include "tv_ui/setup/update_inst.h"
 #include "tv_ui/vexo_proc_ir.h"
 #include "tv_ui/osd_font.h"
+#include "tv_ui/restart_ahead.h"
 #include "tv_ui/text_convert.h"
 #include "tv_ui/tv_osd.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -109,10 +111,11 @@ void vexo_startup(void) {
     vexo_shutdown_point();
 
     if (cloud_update_program() == 0) {
-        // The new program runs after the restart; only a shutdown request ends the wait.
-        while (vexo_sleep_unless_shutdown(5000)) {
-        }
+        // The new program runs after the restart; only a shutdown request ends the wait. The
+        // tablets are answered meanwhile: no order is kept.
+        while (vexo_sleep_unless_shutdown(PALM_AT_START_MS)) palm_serve_at_start();
     }
+    restart_ahead_lift();  // a package not applied: this start goes on
     vexo_shutdown_point();
 
     RTC_Startup_Read();

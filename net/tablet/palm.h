@@ -61,6 +61,12 @@ extern int socket_receive_palm;
 extern char CAPTCHA_str[6];
 
 void palm(void);
+// Before the machine is up, while only a restart follows (a program package applied at start):
+// the socket opened, and the requests waiting answered without the machine's lists (an order
+// refused PALM_ORDER_NOT_KEPT, an inquiry's list empty, a key not carried out). Main thread.
+void palm_serve_at_start(void);
+// How often the wait for that restart serves them.
+constexpr unsigned PALM_AT_START_MS = 50;
 void init_udp_sock_palm(void);
 void receive_udp_data_palm(void);
 // The pass's serving without its pause, for a loop that holds the main loop meanwhile (a TV USB
@@ -190,7 +196,7 @@ enum : uint8_t {
     PALM_ORDER_TAKEN = 0,      // every number taken
     PALM_ORDER_NO_SONG = 1,    // no such song in the library (cloud-only songs included)
     PALM_ORDER_LIST_FULL = 2,  // the list of ordered songs is full
-    PALM_ORDER_NOT_KEPT = 3,   // no order is kept now (an update's restart follows)
+    PALM_ORDER_NOT_KEPT = 3,   // no order is kept now: a restart without the list follows (restart_ahead)
     PALM_ORDER_TOO_MANY = 4,   // more numbers than one request takes (PALM_ORDER_MOST)
 };
 constexpr int PALM_ORDER_MOST = 11;
@@ -207,9 +213,6 @@ void presentsong(char* buffer, int mode, PalmOrderResult* result = nullptr, cons
 // every number was taken, else the status, the count taken and the count asked (at most 255).
 // The byte count written (1 or 3) into out.
 int palm_order_reply(const PalmOrderResult& r, unsigned char* out);
-// Set while the machine cannot keep what is ordered (an update runs; its restart follows and the
-// list is not kept across it): orders are refused (PALM_ORDER_NOT_KEPT). Main thread.
-void palm_refuse_orders(bool refuse);
 void palm_del_order_song(unsigned char* buffer);
 void palm_prior_song(unsigned char* buffer);
 void palm_repeat_order_song(unsigned char* buffer);

@@ -22,6 +22,7 @@
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
+#include "tv_ui/restart_ahead.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_pointer.h"
@@ -30,8 +31,6 @@
 #include "vexo_vga/vga_pages.h"
 
 namespace {
-// Set by the update pages while their restart follows. Main thread only.
-bool g_orders_refused = false;
 // An edit of a held turn left the next song's text and the TV's list to the main loop. Main
 // thread only.
 bool g_views_due = false;
@@ -141,7 +140,7 @@ int store_song(const SONGDATA* rec, int mode, bool* full) {
 
 // One number of an order into the list: PALM_ORDER_TAKEN, or why it was not taken.
 uint8_t order_one(const char* number, int mode) {
-    if (g_orders_refused) return PALM_ORDER_NOT_KEPT;
+    if (restart_ahead()) return PALM_ORDER_NOT_KEPT;
     SONGDATA rec;
     bool full = false;
     const int slot = store_song(find_local(number, &rec) ? &rec : nullptr, mode, &full);
@@ -185,12 +184,6 @@ void presentsong(char* buffer, int mode, PalmOrderResult* result, const char* wh
     redraw_tv_list();
     Vexo_VGA_Update_Inquery();
     if (result != nullptr) *result = r;
-}
-
-void palm_refuse_orders(bool refuse) {
-    if (refuse != g_orders_refused)
-        DPRINTF(1, "%s", refuse ? "orders are refused: the machine restarts after its update" : "orders are taken again");
-    g_orders_refused = refuse;
 }
 
 void palm_order_catch_up(void) {
@@ -250,6 +243,7 @@ void palm_prior_song(unsigned char* buffer) {
 }
 
 void palm_repeat_order_song(unsigned char* buffer) {
+    if (restart_ahead()) return (void)DPRINTF(1, "repeat refused: the machine restarts without its list");
     const int q = buffer[0];
     const uint32_t running = stop_key_item();
     bool full = false;

@@ -199,9 +199,32 @@ void answer_unacted(int cmd, const char* why) {
     reply(cmd == 108 || cmd == 109 ? 107 : cmd, 0);
 }
 
+// Served before the machine is up (palm_serve_at_start). Main thread only.
+bool g_at_start = false;
+
+// A request before the machine is up, when only a restart follows: an order is refused, the
+// list is empty, a key does nothing; what needs the machine's lists is not answered.
+void dispatch_at_start(int cmd, unsigned char* payload) {
+    if (acts_on_the_machine(cmd)) return answer_unacted(cmd, "the machine restarts before it is up");
+    switch (cmd) {
+    case 242: {
+        PalmOrderResult refused;
+        refused.asked = (int)(strlen((const char*)payload + 1) / 8);
+        refused.status = PALM_ORDER_NOT_KEPT;
+        DPRINTF(1, "tablet order refused: the machine restarts before it is up");
+        reply(247, palm_order_reply(refused, ack_buffer + HEADER));
+        return;
+    }
+    case 243: case 244: case 245: reply(cmd - 1, 0); return;
+    case 248: memcpy(ack_buffer + HEADER, "TOLM", 4); reply(248, 4); return;
+    default: DPRINTF(2, "tablet command %d not answered: the machine restarts before it is up", cmd); return;
+    }
+}
+
 // Carries out cmd (payload of size bytes, followed by at least one zero byte) and fills in the
 // reply; the reply's length stays 0 when there is none.
 void dispatch(int cmd, unsigned char* payload, int size, uint32_t sender) {
+    if (g_at_start) return dispatch_at_start(cmd, payload);
     if (acts_on_the_machine(cmd))
         if (const char* why = palm_key_refusal()) return answer_unacted(cmd, why);
     if (const KeyCommand* k = key_command(cmd)) {
@@ -524,14 +547,28 @@ bool palm_reader_stop(unsigned timeout_ms) {
     return true;
 }
 
-void palm(void) {
+namespace {
+void palm_open() {
     static bool opened = false;  // tried once, even when it failed
-    if (!opened) {
-        opened = true;
-        init_udp_sock_palm();
-        if (socket_receive_palm >= 0) palm_reader_start();
-    }
+    if (opened) return;
+    opened = true;
+    init_udp_sock_palm();
+    if (socket_receive_palm >= 0) palm_reader_start();
+}
+}  // namespace
+
+void palm(void) {
+    palm_open();
     receive_udp_data_palm();
+}
+
+void palm_serve_at_start(void) {
+    palm_open();
+    if (socket_receive_palm < 0) return;
+    g_at_start = true;
+    if (!g_reader_running) palm_drain(socket_receive_palm, g_backlog, nullptr, nullptr);
+    g_backlog.serve(&g_backlog_mutex);
+    g_at_start = false;
 }
 
 void init_udp_sock_palm(void) {

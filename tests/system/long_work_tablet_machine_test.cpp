@@ -205,8 +205,8 @@ void tv_setup_tools() {
     EXPECT_EQ(m.stop(), 0);
 }
 
-// The program update from a stick, one machine: its question waits for Start, then the run and
-// its restart page, where no list is kept.
+// The program update from a stick, one machine: its question waits for Start (an order is kept,
+// as in the rest of the setup), then the run and its restart page, where no list is kept.
 void stick_update() {
     TvWork t(song_disk_and_update);
     TvDemo& m = t.m;
@@ -225,10 +225,13 @@ void stick_update() {
                  << m.kvod.err();
              mark();
          },
-         [&] { return !t.logged("update from the drive ended", from); }, [] {}, 0, 0},
+         [&] { return !t.logged("update from the drive ended", from); }, [] {}, 10047, 0},
         {"the stick update, its run and restart page",
          [&] {
              ASSERT_TRUE(t.key_then("pause", "update from the drive ended")) << m.kvod.err();
+             // From [Start] the restart is certain: the guest whose song the question page took
+             // is told on the TV that the list ends with it.
+             EXPECT_TRUE(t.logged("TV notice: ", from)) << m.kvod.since(from);
              mark();
          },
          [] { return true; }, [] {}, 10045, PALM_ORDER_NOT_KEPT},

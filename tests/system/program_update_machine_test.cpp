@@ -19,7 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_hold.h"
+#include "platform/peers/peer_tablet.h"
 #include "support/test_pictures.h"
 #include "system/power_cut.h"
 #include "system/readme_text.h"
@@ -529,6 +531,25 @@ std::vector<uint32_t> shown_version(PeerTool& peer, MachineStart& m, const std::
     return line;
 }
 
+// A tablet's order once the machine's restart is certain: refused (status 3, none of its one
+// number taken) within a second; what the tablet asks of the list is answered too.
+void tablet_order_refused(const TestRoot& root, const std::string& log) {
+    PeerTablet tablet(root.dir(), 3);
+    ASSERT_TRUE(tablet.ok());
+    const std::string no = "00010047";
+    PeerTablet::Bytes order{1};
+    order.insert(order.end(), no.begin(), no.end());
+    for (int k = 0; k < 2; k++) {
+        tablet.drain();
+        const uint64_t start = plat_real_ms();
+        EXPECT_EQ(tablet.request(242, order), (PeerTablet::Bytes{0x07, 0x00, 0x8B, 0xF7, 3, 0, 1})) << log;
+        EXPECT_LE(plat_real_ms() - start, 1000u);
+    }
+    const PeerTablet::Bytes list = tablet.request(243, {}, 1000);
+    ASSERT_GE(list.size(), 4u) << "the inquiry is not answered\n" << log;
+    EXPECT_EQ(list[3], 242);
+}
+
 // The first start writes the update version record with the version the cloud announces
 // ("ZQ-F47.122", ten characters of its sixteen): the bytes behind each text are zero, so two
 // clean starts write the same file.
@@ -577,6 +598,9 @@ TEST(KvodProgramUpdate, TheCloudsNextReleaseIsFetchedAppliedAtTheRestartAndRunsA
         EXPECT_FALSE(old_version.empty()) << m.kvod.err();
         ASSERT_TRUE(peer_wait_until([&] { return download_index_of(root.read(kVersionRecord)) == 2; }, 30000))
             << peer.log() << m.kvod.err();
+        // The package is whole, fetched in the background: no page asks for the restart, and the
+        // machine goes on taking orders.
+        EXPECT_EQ(m.kvod.err().find("orders are refused"), std::string::npos);
         EXPECT_NE(peer.log().find("AddSongNewVersion?SFVersion=ZQ-F47.122&"), std::string::npos) << peer.log();
         EXPECT_EQ(m.stop(), 0) << m.kvod.err();
     }
@@ -593,6 +617,7 @@ TEST(KvodProgramUpdate, TheCloudsNextReleaseIsFetchedAppliedAtTheRestartAndRunsA
         // Pictures are asked for once the program runs (the launcher's shell would die of the signal).
         ASSERT_TRUE(m.kvod.wait_for_log("(Create_Surface)", 30000)) << m.kvod.err();
         EXPECT_TRUE(m.tv.shows([](const TvPicture& p) { return is_success(p.at(163 + 30, 146 + 30)); })) << m.kvod.err();
+        tablet_order_refused(root, m.kvod.err());
         std::error_code ec;
         const std::string tv = m.tv.take();
         const std::string touch = tv.substr(0, tv.rfind('/')) + "/touch" + tv.substr(tv.rfind("/tv") + 3);

@@ -15,6 +15,7 @@
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/remote/key_injection.h"
+#include "tv_ui/restart_ahead.h"
 #include "vexo_vga/classic/queue_pages.h"
 #include "vexo_vga/classic/song_list.h"
 
@@ -28,6 +29,9 @@ std::atomic<uint16_t> TVMenu;
 void dprintf_impl(const char*, size_t, const char*, int, const char*, ...) {}
 void plat_sleep_us(uint64_t us) { usleep((useconds_t)us); }
 void Inquery_Slid(int, int) {}
+// The races are between orders taken: no restart refuses them.
+bool restart_ahead(void) { return false; }
+void restart_ahead_refuse(const char*) {}
 // The random-order backup without the badge and the button it redraws.
 ORDER_SONG_S order_song;
 void VGA_3th_Reset_PlayList_BackupData(void) { play_list_random_end(); }

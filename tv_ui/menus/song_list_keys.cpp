@@ -91,7 +91,7 @@ void order_row(int k, const SONGDATA& rec) {
     TvOrder placed;
     const int index = tv_order_store(rec, insert, &placed);
     if (index < 0) {
-        tv_list_full_notice();
+        if (index == -1) tv_list_full_notice();
         return;
     }
     TVShow_MyLove_Collect(0);

@@ -18,6 +18,7 @@
 #include "tv_ui/osd_font.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
+#include "tv_ui/restart_ahead.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 #include "tv_ui/vexo_proc_ir.h"
@@ -70,6 +71,10 @@ void tv_list_full_notice(void) {
 
 int tv_order_store(const SONGDATA& rec, bool insert, TvOrder* order) {
     order->running = stop_key_item();
+    if (restart_ahead()) {
+        restart_ahead_refuse("TV list");
+        return -2;
+    }
     PlayListLock lock(__LINE__);
     order->before = OrderSongCount;
     if (play_list_full()) return -1;

@@ -17,7 +17,8 @@ struct TvOrder {
     uint32_t running = 0;
 };
 // Stores rec in the ring, first (behind the playing song) or last, unless the ring is full;
-// the test and the store are one locked step. The ring index, or -1 when full.
+// the test and the store are one locked step. The ring index, -1 when full, or -2 when orders are
+// refused (restart_ahead: the TV said so).
 int tv_order_store(const SONGDATA& rec, bool insert, TvOrder* order);
 // What follows an order once the lock is free: the next-song text when renew, and the player
 // leaves the filler or public play when the list was empty or public play runs.

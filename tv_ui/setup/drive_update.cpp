@@ -13,7 +13,6 @@
 #include "core/setup.h"
 #include "core/vexo_main.h"
 #include "core/vexo_uart.h"
-#include "net/tablet/palm.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
@@ -22,6 +21,7 @@
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/setup/update_inst.h"
 #include "tv_ui/tv_osd.h"
+#include "tv_ui/restart_ahead.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/vexo_proc_ir.h"
 
@@ -326,7 +326,7 @@ void Update_FromUsb(void) {
     FILE* fp = plat_fopen(path, "rb");
     if (fp == nullptr) return no_drive();
     // The restart the run asks for keeps no list: what a guest orders from now on is refused.
-    palm_refuse_orders(true);
+    restart_ahead_begin("the program update from the drive runs");
     update_inst_account account;
     update_inst_account_start(&account);
     g_image_cut = g_target_lost = false;
@@ -341,7 +341,7 @@ void Update_FromUsb(void) {
     const bool restart = g_target_lost || (end == RunEnd::Whole && account.done > 0);
     if (!restart) {
         // No restart follows: an order waits for the page's end as during the rest of the setup.
-        palm_refuse_orders(false);
+        restart_ahead_lift();
         alert(248, 379, setup_umsg[14]);
         show();
         wait_back_or(KEY_OK);

@@ -116,7 +116,7 @@ void order_row(int r, bool insert) {
     const uint32_t running = stop_key_item();  // before the list changes
     const PlayListOrder s = play_list_order(rec, insert);
     if (!s.stored) {
-        song_full_tip();
+        if (!s.refused) song_full_tip();
         return;
     }
     // The typed text stays with the list it found: the box, the keys and the list agree, and

@@ -14,8 +14,10 @@
 #include "core/shell_quote.h"
 #include "net/cloud/ftp_thread.h"
 #include "net/ftp_server.h"
+#include "net/tablet/palm.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/setup/update_inst.h"
+#include "tv_ui/restart_ahead.h"
 #include "tv_ui/setup/update_manifest.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/setup/setup_screen.h"
@@ -127,6 +129,9 @@ int cloud_update_program(void) {
     const long size = update_inst_file_size(part);
     if (size < 0) return -1;
     if (setup_show_picture_both("update_tip.pcx") != 0) return -1;
+    // The restart that follows keeps no list: the tablets are told from here on.
+    restart_ahead_begin("the cloud's program package is applied");
+    palm_serve_at_start();
     // Downloaded code: checked whole before anything of it is unpacked or run.
     if ((uint64_t)size != version.file_size) return refuse(part, "size differs from the announced one");
     std::vector<std::string> names;
@@ -157,6 +162,7 @@ int cloud_update_program(void) {
         update_inst_line_begin(&account);
         going = run_instruction(in, &account);
         update_inst_line_end(&account, text);
+        palm_serve_at_start();
         if (account.failing) failed_names += std::string(" ") + update_inst_line_name(&in);
     }
     fclose(fp);

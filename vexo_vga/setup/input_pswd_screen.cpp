@@ -9,6 +9,7 @@
 #include "core/setup.h"
 #include "platform/host/bkni.h"
 #include "strings/vexo_all_strings.h"
+#include "tv_ui/restart_ahead.h"
 #include "tv_ui/setup/setup_password.h"
 #include "vexo_vga/setup/setup_entry.h"
 
@@ -83,6 +84,7 @@ void clear_entry(input_setup_pswd_stru* s) {
 bool check_entry(input_setup_pswd_stru* s) {
     if (strlen(s->input_pswd) == 6 && memcmp(s->input_pswd, KVOD_RESTORE_CODE, 6) == 0) {
         restore_sys_setting();
+        restart_ahead_begin("the defaults are restored");
         show(s, "恢复成功,请重启机器");
         BKNI_Sleep(RESTORE_MESSAGE_MS);
     }

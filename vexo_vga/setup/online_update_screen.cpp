@@ -12,6 +12,7 @@
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
+#include "tv_ui/restart_ahead.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/setup/online_update_screen.h"
 #include "vexo_vga/setup/setup_entry.h"
@@ -83,11 +84,14 @@ void finished_buttons(update_online_stru* s) {
 
 // Once the cloud thread has the whole package (its record moves on to part 2), the screen says
 // that it is downloaded and that the next start applies it, as the system information screen does.
+// While it asks for the restart, the restart is taken as certain: no order is taken that it
+// would lose. Leaving the page takes orders again; the package waits for the next start.
 void check_complete(update_online_stru* s, uint64_t current) {
     if (s->complete || s->version.file_size == kUnknown || current < s->version.file_size) return;
     update_file_version_stru now{};
     if (read_update_version_file(&now) != 0 || now.download_index < 2) return;
     s->complete = true;
+    restart_ahead_begin("the touch setup asks for the restart that applies the cloud's program package");
     pic_button_recaption(&s->bg_update, Program_update[33], s->percent_label.text_color, s->percent_label.text_border_color);
     finished_buttons(s);
     reset_and_draw_label_text(&s->percent_label, const_cast<char*>(msg[41]));
@@ -201,7 +205,10 @@ int vga_update_online_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void*) {
 int vga_update_online_exit(SCR_EXIT_FLAG_ENUM flag, void* para) {
     auto* s = *static_cast<update_online_stru**>(para);
     if (s == nullptr) return 0;
-    if (flag == SCR_EXIT_EXIT_FLAG) uncover_panel(s);
+    if (flag == SCR_EXIT_EXIT_FLAG) {
+        uncover_panel(s);
+        if (s->complete) restart_ahead_lift();
+    }
     if (setup_frees_widgets(flag)) free_widgets(s);
     if (flag == SCR_EXIT_EXIT_FLAG || flag == SCR_EXIT_POP_ONLY_FLAG) {
         destory_label(&s->speed);

@@ -9,7 +9,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
 #include "core/vexo_main.h"
-#include "net/tablet/palm.h"
+#include "tv_ui/restart_ahead.h"
 #include "platform/host/plat_flash.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
@@ -195,6 +195,7 @@ int update_program(setup_update_program_stru* screen, char* summary, size_t n) {
     DPRINTF(1, "updatepath = %s", path);
     FILE* fp = plat_fopen(path, "rb");
     if (fp == nullptr) return show_tip(tip, setup_umsg[17]), -1;
+    restart_ahead_begin("the touch setup's program update runs");
     char line[1024];
     bool going = true;
     update_inst_account account;
@@ -285,11 +286,10 @@ int vga_update_program_action(void* para, int event) {
     if (!has_widgets) return 0;
     if (s->state == UPDATE_PROGRAM_UPDATING) {
         char result[96];
-        // The restart the run asks for keeps no list: what a guest orders meanwhile is refused,
-        // unless the run stops early and the machine goes on.
-        palm_refuse_orders(true);
+        // The restart the run asks for keeps no list: what a guest orders from the run on is
+        // refused, unless the run stops early and the machine goes on.
         if (update_program(s, result, sizeof result) < 0) {
-            palm_refuse_orders(false);
+            restart_ahead_lift();
             s->state = UPDATE_PROGRAM_PRE;
             return 1;
         }

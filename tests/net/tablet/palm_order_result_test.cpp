@@ -1,16 +1,27 @@
 // What an order's numbers come to: taken, or not and why, in the reply, the log and on the TV.
 #include <cstring>
+#include <functional>
 
 #include "net/tablet/tablet_rig.h"
+#include "platform/display/plat_png.h"
+#include "platform/nexus_platform.h"
 #include "support/manual_clock.h"
+#include "support/test_pictures.h"
+#include "support/tv_fonts.h"
 #include "support/test_root.h"
 #include "tv_ui/osd/banner_draw.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/menus/song_rows.h"
+#include "tv_ui/osd_font.h"
+#include "tv_ui/play_list.h"
 #include "tv_ui/remote/number_entry.h"
+#include "tv_ui/text_convert.h"
+#include "tv_ui/restart_ahead.h"
 
 namespace {
 struct PalmOrderResultTest : TabletRig {
     void TearDown() override {
-        palm_refuse_orders(false);
+        restart_ahead_lift();
         TabletRig::TearDown();
     }
     static std::vector<unsigned char> order(const std::string& text) {
@@ -71,7 +82,8 @@ TEST_F(PalmOrderResultTest, EachOrderSaysHowManyOfItsNumbersWereTakenAndWhyNotTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ring(c.before);
-        palm_refuse_orders(c.refused);
+        if (c.refused) restart_ahead_begin("a test's update");
+        else restart_ahead_lift();
         std::vector<unsigned char> request = order(c.text);
         PalmOrderResult r;
         CaptureFd err(2);
@@ -138,5 +150,83 @@ TEST_F(PalmOrderResultTest, TheTvSaysANumberNotTakenAsTheRemotesNumberEntryDoes)
         MainMenu_Flag = 0;
         Enter_Count = 0;
     }
+}
+// Once a restart without the list is certain every way of ordering is refused, the list stays as
+// it was, and the TV tells the guests that the list ends only when it holds their songs.
+TEST_F(PalmOrderResultTest, ARestartWithoutTheListRefusesEveryOrderAndTellsTheGuestsWithSongs) {
+    ManualClock clock;
+    SONGDATA rec{};
+    memcpy(rec.SongNo, "00000011", 8);
+    const struct {
+        const char* name;
+        std::function<bool()> order;  // true: refused
+    } ways[] = {
+        {"a tablet or the relay", [] {
+             std::vector<unsigned char> request = order(numbers({11}));
+             PalmOrderResult r;
+             palm_select_song(request.data(), &r, "WeChat relay");
+             return r.status == PALM_ORDER_NOT_KEPT && r.taken == 0;
+         }},
+        {"a tablet's repeat", [] {
+             unsigned char edit[9] = {0};
+             memcpy(edit + 1, number(7).data(), 8);
+             palm_repeat_order_song(edit);
+             return true;
+         }},
+        {"the remote's number entry", [] { return MTSearch_Song("00000011", 0) == -3; }},
+        {"a touch page", [&] { return play_list_order(rec, false).refused; }},
+        {"a TV list", [&] {
+             TvOrder placed;
+             return tv_order_store(rec, true, &placed) == -2;
+         }},
+    };
+    for (const bool guests : {true, false}) {
+        SCOPED_TRACE(guests ? "the list holds guests' songs" : "the list is empty");
+        ring(guests ? std::vector<int>{7} : std::vector<int>{});
+        CaptureFd err(2);
+        restart_ahead_begin("a test's update");
+        const std::string said = err.finish();
+        EXPECT_NE(said.find("orders are refused"), std::string::npos) << said;
+        EXPECT_EQ(said.find("TV notice: ") != std::string::npos, guests) << said;
+        for (const auto& w : ways) {
+            SCOPED_TRACE(w.name);
+            EXPECT_TRUE(w.order());
+            EXPECT_EQ(list(), guests ? std::vector<int>{7} : std::vector<int>{});
+        }
+        restart_ahead_lift();
+        playing_notice_end();
+    }
+    // Lifted (the run stopped early), orders are taken again.
+    ring({7});
+    EXPECT_EQ(MTSearch_Song("00000011", 0), 1);
+    EXPECT_EQ(list(), (std::vector<int>{7, 11}));
+}
+// The guests' notice as the TV shows it, in each UI language.
+TEST_F(PalmOrderResultTest, TheRestartNoticeOnTheTv) {
+    ManualClock clock;
+    std::unique_ptr<TestRoot> fonts = make_tv_fonts();
+    plat_set_root(root.dir().c_str());
+    place_build_tree(fonts->dir(), root.host("/mnt/vod_tolm/font"));
+    // The traditional UI draws the GBK texts with the BIG5 fonts, through the code index.
+    ASSERT_TRUE(place_test_fonts(root.host("/mnt/vod_tolm/font"), "fnt32cht.txt gbkbig5.ind"));
+    Open_FNT();
+    OpenGBKToBIG5Index();
+    for (const char language : {'0', '1', '2'}) {
+        g_SetupData.Language = language;
+        Change_Message();
+        ring({7});
+        memset(g_TV_surface_addr, 0, 720 * 480 * 4);
+        restart_ahead_begin("a test's update");
+        const std::string png = test_picture_path(std::string("restart-notice-") + language + ".png");
+        EXPECT_EQ(plat_png_write(png.c_str(), static_cast<uint32_t*>(g_TV_surface_addr), 720, 480), 0);
+        EXPECT_TRUE(playing_notice_up());
+        restart_ahead_lift();
+        playing_notice_end();
+    }
+    g_SetupData.Language = '0';
+    Change_Message();
+    Close_FNT();
+    NEXUS_Memory_Free(g_GBKToBIG5Index);
+    g_GBKToBIG5Index = nullptr;
 }
 }  // namespace

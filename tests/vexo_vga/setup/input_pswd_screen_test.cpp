@@ -7,6 +7,7 @@
 #include "platform/host/plat_cmdserver.h"
 #include "playback/vexo_player_tv.h"
 #include "support/player_stand_in.h"
+#include "tv_ui/restart_ahead.h"
 #include "setup_rig.h"
 
 namespace {
@@ -119,6 +120,9 @@ TEST_F(PasswordScreen, TheRestoreCodeClearsTheCloudRecordsAndIsStillRefusedWhenN
     }
     EXPECT_EQ(popup_text(screen_record()->pop_label), "\xC3\xDC\xC2\xEB\xB4\xED\xCE\xF3");  // 密码错误
     EXPECT_EQ(stack(), (std::vector<int>{1001}));
+    // The restart it asks for keeps no list: no order is taken until then.
+    EXPECT_TRUE(restart_ahead());
+    restart_ahead_lift();
 }
 
 TEST_F(PasswordScreen, TheExitButtonLeavesSetupAndPutsThePageBack) {

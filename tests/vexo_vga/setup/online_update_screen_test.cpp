@@ -5,6 +5,7 @@
 #include "net/cloud/ftp_thread.h"
 #include "net/ftp_server.h"
 #include "setup_rig.h"
+#include "tv_ui/restart_ahead.h"
 #include "vexo_vga/setup/online_update_screen.h"
 
 namespace {
@@ -135,6 +136,7 @@ TEST_F(OnlineUpdate, ThePackageDownloadedSaysARestartAppliesItAndOneButtonLeaves
         pass(0, 0, 0);
         EXPECT_EQ(text_of(s->percent_label), c.said);
         EXPECT_EQ(text_of(s->speed), "");
+        EXPECT_TRUE(restart_ahead()) << "the page asks for the restart: orders are refused";
         snapshot(c.picture);
         EXPECT_FALSE(is_button(face_of(setup_layout::kOnlinePause)));
         EXPECT_FALSE(is_button(face_of(setup_layout::kOnlineCancel)));
@@ -143,6 +145,7 @@ TEST_F(OnlineUpdate, ThePackageDownloadedSaysARestartAppliesItAndOneButtonLeaves
         tap(setup_layout::kOnlineBackground);
         ASSERT_NE(cur_screen_ptr, nullptr);
         EXPECT_EQ(cur_screen_ptr->id, SCREEN_ID_SETUP_SYSTEM_INFO);
+        EXPECT_FALSE(restart_ahead()) << "left: the machine goes on and takes orders until the restart";
         EXPECT_EQ(beside_info(), before) << "the panel's frame stayed beside the screen beneath";
         EXPECT_TRUE(std::filesystem::exists(root.host(PART)));
         EXPECT_EQ(read_record().download_index, 2u);

@@ -243,7 +243,7 @@ void Vexo_VGA_Select_Song_3th(int index, int xmode) {
     const uint32_t running = stop_key_item();  // before the ring changes
     const PlayListOrder s = play_list_order(rec, xmode != 0);
     if (!s.stored) {
-        full_tip();
+        if (!s.refused) full_tip();
         return;
     }
     if (s.renew) {
