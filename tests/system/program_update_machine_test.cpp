@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -549,6 +550,62 @@ TEST(KvodProgramUpdate, TwoCleanStartsWriteTheSameVersionRecord) {
     const std::string version = std::string("ZQ-F47.122") + std::string(6, '\0');
     EXPECT_EQ(records[0].substr(0, 16), version);   // server_version
     EXPECT_EQ(records[0].substr(24, 16), version);  // down_version
+}
+
+// A cloud package whose line fails (its file finds no room on the full data disk): each start
+// says on the TV that the update was not applied whole and names the line, the package stays for
+// the next start, and the third start gives it up, says so and removes it.
+TEST(KvodProgramUpdate, ACloudPackageWhoseLineFailsIsSaidAtEachStartAndGivenUpAtTheThird) {
+    const uint32_t suffix = 1700000000;
+    const std::string part = "/mnt/cloud_update1_" + std::to_string(suffix) + ".tar.bz2";
+    for (const char language : {'0', '2'}) {
+        SCOPED_TRACE(std::string("language ") + language);
+        TestRoot root;
+        ASSERT_TRUE(make_tv_demo_root(root, false));
+        choose_classic_skin(root.dir(), 0, language);
+        make_package(root, "copy file /mnt/vod_tolm/vexo/cloud_extra.pcx Extra\r\n",
+                     {{"vod_app", launcher(kvod_binary())}, {"cloud_extra.pcx", std::string(64 * 1024, 'x')}}, part);
+        std::string record = wanted_update_record();
+        memcpy(record.data(), "ZQ-F47.123", 10);
+        const uint32_t index = 2;
+        const uint64_t size = fs::file_size(root.host(part));
+        memcpy(record.data() + 40, &index, 4);
+        memcpy(record.data() + 44, &suffix, 4);
+        memcpy(record.data() + 48, &size, 8);
+        root.write(kVersionRecord, record);
+        PeerTool peer(root.dir());
+        ASSERT_TRUE(peer.ready());
+        for (int start = 1; start <= 3; start++) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps", "--disk-space", "/mnt/net1:0:120"});
+            TvShots tv(kvod);
+            ASSERT_TRUE(kvod.wait_for_log(kTvIdle, 90000)) << kvod.err();
+            ASSERT_TRUE(kvod.wait_for_log("TV notice: ", 30000)) << kvod.err();
+            const bool last = start == 3;
+            EXPECT_NE(kvod.err().find(last ? "cloud update given up after try 3 of 3, failed: cloud_extra.pcx;"
+                                           : "cloud update not applied whole, failed: cloud_extra.pcx;"),
+                      std::string::npos)
+                << kvod.err();
+            // The red notice with the failed line under it.
+            std::optional<TvPicture> shown;
+            EXPECT_TRUE(tv.shows([&](const TvPicture& p) {
+                if (!p.has(200, 150, 520, 185, is_red) || !p.has(200, 185, 520, 220, is_red)) return false;
+                shown = p;
+                return true;
+            })) << kvod.err();
+            if (shown && (start == 1 || last)) {
+                const std::string name = std::string("kvod_cloud_update_") + (last ? "given_up" : "failed") + "_" +
+                                         (language == '2' ? "english" : "chinese") + ".png";
+                EXPECT_EQ(plat_png_write(test_picture_path(name).c_str(), shown->px.data(), shown->w, shown->h), 0);
+            }
+            EXPECT_EQ(root.exists(part), !last);
+            EXPECT_FALSE(root.exists("/mnt/vod_tolm/vexo/cloud_extra.pcx"));
+            kvod.signal(SIGTERM);
+            EXPECT_EQ(kvod.wait(), 0) << kvod.err();
+        }
+        EXPECT_TRUE(fs::is_empty(root.host("/mnt/cloud_update")));
+        EXPECT_FALSE(root.exists("/mnt/cloud_update_tries.txt"));
+    }
 }
 
 TEST(KvodProgramUpdate, TheCloudsNextReleaseIsFetchedAppliedAtTheRestartAndRunsAfterIt) {
