@@ -563,6 +563,9 @@ TEST(KvodProgramUpdate, ACloudPackageWhoseLineFailsIsSaidAtEachStartAndGivenUpAt
         TestRoot root;
         ASSERT_TRUE(make_tv_demo_root(root, false));
         choose_classic_skin(root.dir(), 0, language);
+        for (const char* picture : {"update_tip.pcx", "update_success.pcx"})
+            root.write(std::string("/mnt/vod_tolm/vexo/img_new/") + picture,
+                       read_host_file(demo_root() + "/mnt/vod_tolm/vexo/img_new/" + picture));
         make_package(root, "copy file /mnt/vod_tolm/vexo/cloud_extra.pcx Extra\r\n",
                      {{"vod_app", launcher(kvod_binary())}, {"cloud_extra.pcx", std::string(64 * 1024, 'x')}}, part);
         std::string record = wanted_update_record();
