@@ -115,7 +115,7 @@ void delete_one_number() {
     g_victim = number(next++ % CHART_SONGS);
     char sno[9];
     memcpy(sno, g_victim.c_str(), 9);
-    Delete_HDD_Songtxt(sno);
+    if (Delete_HDD_Songtxt(sno) != SONGS_DELETED) abort();
 }
 
 void cp_one_number_files() {

@@ -60,13 +60,13 @@ void Show_SureDelSong(int index);
 // One eight-digit number's records leave the song lists, new-song lists and chart lists of
 // every drive (Delete_HDD_Songtxt; on the confirmation page 560 of the main thread they also go
 // to the deletion history): SONGS_DELETED, or a failure that left every list whole as it was. Its
-// media files leave every drive (Proc_NumberDeleteSong). A song deleted whole goes through
+// media files leave every drive (Proc_NumberDeleteSong: 0, or -1 when one stayed). A song deleted whole goes through
 // songs_delete_whole (library/delete/whole_delete.h); these two serve the batch add's overwrite,
 // whose new file replaced the old one. Any thread: one deletion at a time (g_deletion_lock); a
 // number that is not eight digits is refused. The catalogue in memory is the caller's: other
 // threads hand their table edits to the main thread.
-int Delete_HDD_Songtxt(char* sno);
-void Proc_NumberDeleteSong(char* sno);
+[[nodiscard]] int Delete_HDD_Songtxt(char* sno);
+[[nodiscard]] int Proc_NumberDeleteSong(char* sno);
 // Asks for and removes the deletion history ("list delect" only when both files are gone).
 void MTClean_DeleteHistory_List(void);
 // The setup panel with the deletion title, which the deletion pages draw first.

@@ -75,6 +75,7 @@ void Change_Message(void) {
     SWITCH(setting_unsaved_msg);
     SWITCH(delete_unsaved_msg);
     SWITCH(delete_recovered_msg);
+    SWITCH(cloud_update_msg);
     SWITCH(password_reset_msg);
     SWITCH(song_missing_msg);
     SWITCH(restart_ahead_msg);

@@ -21,6 +21,12 @@ extern StringSource<6> cdelete_unsaved_msg, edelete_unsaved_msg;
 extern StringTable<3> delete_recovered_msg;
 extern StringSource<3> cdelete_recovered_msg, edelete_recovered_msg;
 
+// The TV's word at start that the cloud's program package was not applied whole: row 0 it is
+// run again at the next start, row 1 it was given up after its last try; the failed lines' names
+// go under it.
+extern StringTable<2> cloud_update_msg;
+extern StringSource<2> ccloud_update_msg, ecloud_update_msg;
+
 // The setup password page's word that the reset code put the default password back.
 extern StringTable<1> password_reset_msg;
 extern StringSource<1> cpassword_reset_msg, epassword_reset_msg;

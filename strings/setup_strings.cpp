@@ -61,6 +61,9 @@ StringSource<3> cdelete_recovered_msg = {"断电中断的删歌已完成", "%d �
 StringSource<3> edelete_recovered_msg = {"Deletion cut by power off: done", "%d songs deleted",
                                          "Deletion cut by power off: not done"};
 StringTable<3> delete_recovered_msg;
+StringSource<2> ccloud_update_msg = {"程序更新未完成，下次开机再试", "程序更新三次未完成，已放弃"};
+StringSource<2> ecloud_update_msg = {"Update not done: tried again at start", "Update failed 3 times: given up"};
+StringTable<2> cloud_update_msg;
 
 StringSource<2> csong_missing_msg = {"歌曲文件不存在，暂不能播放", "%d首歌曲没有文件"};
 StringSource<2> esong_missing_msg = {"Song file missing: can't play now", "Songs without a file: %d"};

@@ -69,6 +69,10 @@ void vexo_proc_mouse(int mode);
 void Vexo_Modifytouchsreen(void);
 void Vexo_ReShow_Vga_Status(void);
 int cloud_update_program(void);
+// Says on the TV, once the main loop runs, that the start's cloud update was not applied whole
+// (or was given up after its last try) with its failed lines; nothing when it was. Main thread,
+// once the UI's words are loaded (Change_Message).
+void cloud_update_notice_post(void);
 int unpack_cloud_ad(void);
 // The advertisement package's version record "cloud_ad_ver_krpo.txt" in the data directory,
 // 20 raw bytes. The read fails (-1) unless one whole record was read; the write syncs.

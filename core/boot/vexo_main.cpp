@@ -137,6 +137,7 @@ void vexo_startup(void) {
 
     Open_Setup();
     Change_Message();
+    cloud_update_notice_post();
     Show_BootLogo(1);
     Update_SongFile();
     vexo_shutdown_point();

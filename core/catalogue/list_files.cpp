@@ -216,18 +216,23 @@ int delete_match_file(const char* path) {
     memcpy(dir, path, dir_len);
     dir[dir_len] = '\0';
     DIR* d = plat_opendir(dir);
-    if (d == nullptr) return -1;
+    // A folder that is there but cannot be read may still hold the files.
+    if (d == nullptr) return errno == ENOENT || errno == ENOTDIR ? -1 : DELETE_MATCH_KEPT;
+    int result = 0;
     while (struct dirent* e = readdir(d)) {
         if (strncmp(e->d_name, name, name_len) != 0) continue;
         char full[1024];
         snprintf(full, sizeof full, "%s/%s", dir_len == 1 && dir[0] == '/' ? "" : dir, e->d_name);
         struct stat st;
         if (plat_stat(full, &st) == 0 && S_ISDIR(st.st_mode)) continue;
-        plat_remove(full);
+        if (plat_remove(full) != 0 && errno != ENOENT) {
+            DPRINTF(1, "%s not removed: %s", full, strerror(errno));
+            result = DELETE_MATCH_KEPT;
+        }
     }
     closedir(d);
     sync();
-    return 0;
+    return result;
 }
 
 long Get_File_Size_txt(const char* path) {

@@ -166,8 +166,11 @@ void write_tablet_copy(const char* path, const void* buffer, int count, bool onl
 // falls short.
 [[nodiscard]] int copy_file(const char* path_dst, const char* path_src);
 // Removes the files of path's directory whose names begin with its last component (which must
-// not be empty). 0, or -1.
-int delete_match_file(const char* path);
+// not be empty). 0; -1 when path names no directory (none there, or no '/' or name), so no such
+// file is either; DELETE_MATCH_KEPT when a file of the name could not be removed (the others
+// are) or the directory is there but cannot be read (each logged).
+constexpr int DELETE_MATCH_KEPT = -2;
+[[nodiscard]] int delete_match_file(const char* path);
 // Length of a file, or -1.
 long Get_File_Size_txt(const char* path);
 

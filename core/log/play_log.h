@@ -12,4 +12,4 @@ void play_log_taken_path(char* path, unsigned size);
 // Takes the play log over for a rebuild in one step with the appends: its numbers go to the
 // end of the taken log and the play log is removed. True when a taken log is there to fold
 // (also one left by an earlier rebuild whose totals could not be saved).
-bool play_log_take(void);
+[[nodiscard]] bool play_log_take(void);

@@ -11,7 +11,7 @@ void Read_TopData(int mode);
 // Records converted from the old five-digit "totaltop.txt"; their number.
 int read_total_top_5(TOPDATA* TopData);
 // Records of "totaltop_8.txt" (created empty when missing); -1 when it can be neither.
-int Open_TotalTop(TOPDATA* TopData);
+[[nodiscard]] int Open_TotalTop(TOPDATA* TopData);
 // Merges the taken play log; *p_TotalTop becomes the new count. True when it held a number.
 bool Proc_SongSN(TOPDATA* TopData, int* p_TotalTop);
 // Merges songcount logged numbers (9 bytes each); the new record count.

@@ -48,10 +48,10 @@ int Delete_HDD_Songtxt(char* sno) {
     return song_records_delete(sno, history_wanted() ? SongRecordDropped(delete_song_history) : nullptr);
 }
 
-void Proc_NumberDeleteSong(char* sno) {
+int Proc_NumberDeleteSong(char* sno) {
     if (!song_no_legal(sno, 8)) {
         DPRINTF(2, "media of [%.8s] kept: not a song number", sno);
-        return;
+        return -1;
     }
-    song_media_delete(sno);
+    return song_media_delete(sno) ? 0 : -1;
 }

@@ -202,7 +202,9 @@ bool copy_lists(const std::vector<Number>& numbers, std::vector<ListCopy>& copie
     return all;
 }
 
-void remove_media(const std::vector<Number>& numbers) {
+// False when a file of a song's name is left on a drive (logged where it stayed).
+[[nodiscard]] bool remove_media(const std::vector<Number>& numbers) {
+    bool all = true;
     const int drives = g_MountCount;
     for (const Number& number : numbers) {
         char no[9];
@@ -212,11 +214,15 @@ void remove_media(const std::vector<Number>& numbers) {
         // Every file of the song's name on each drive, whatever its suffix and case.
         for (int d = 1; d <= drives; d++) {
             char base[SONG_PATH_MAX];
-            if (get_song_path_by_no(d, no, base) != 0 || delete_match_file(base) != 0) continue;
+            if (get_song_path_by_no(d, no, base) != 0) continue;
+            const int removed = delete_match_file(base);
+            if (removed == DELETE_MATCH_KEPT) all = false;
+            if (removed != 0) continue;
             // The names' removal reaches the disk before the journal that asked for it goes.
             if (safe_file_sync_dir_of(base) != 0) DPRINTF(1, "the folder of %s not flushed", base);
         }
     }
+    return all;
 }
 
 // The distinct song numbers, sorted; anything that is not eight digits is left out.
@@ -398,11 +404,13 @@ bool room_give_up(int drive) {
         return full ? SONGS_KEPT_NO_ROOM : SONGS_KEPT_WRITE_FAILED;
     }
     const bool placed = put_copies_in_place(copies);
-    remove_media(numbers);
-    if (placed) end_journal();
+    // A song file left behind keeps the journal too: the next deletion or start removes it.
+    const bool removed = remove_media(numbers);
+    if (!removed) DPRINTF(2, "song files left on a drive: the next deletion or start removes them");
+    if (placed && removed) end_journal();
     tell_dropped(copies, dropped);
     room_keep();
-    return placed ? SONGS_DELETED : SONGS_DELETE_UNFINISHED;
+    return placed && removed ? SONGS_DELETED : SONGS_DELETE_UNFINISHED;
 }
 
 }  // namespace
@@ -453,12 +461,12 @@ int list_delete_numbers(const char* path, size_t size, const std::vector<std::st
     return 0;
 }
 
-void song_media_delete(const char* sno) {
+bool song_media_delete(const char* sno) {
     const std::vector<Number> numbers = sorted_numbers({std::string(sno, strnlen(sno, 8))});
-    if (numbers.empty()) return;
+    if (numbers.empty()) return false;
     DeletionTurn turn(g_deletion_lock);
     Get_MountCount(0);
-    remove_media(numbers);
+    return remove_media(numbers);
 }
 
 const char* songs_kept_text(int result) {

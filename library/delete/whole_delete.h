@@ -11,9 +11,10 @@
 constexpr int SONGS_DELETED = 0;
 constexpr int SONGS_KEPT_NO_ROOM = -1;       // a list's new copy or the journal found no room: nothing changed
 constexpr int SONGS_KEPT_WRITE_FAILED = -2;  // such a write failed otherwise: nothing changed
-// A list's new copy did not take its name after the journal was down: the songs' files are gone
-// while that list still names them, and the journal stays until the next deletion or start has
-// every list placed.
+// A list's new copy did not take its name after the journal was down (the songs' files are gone
+// while that list still names them), or a song's file could not be removed (it stays on its drive
+// while no list names it): the journal stays until the next deletion or start has every list
+// placed and every file removed.
 constexpr int SONGS_DELETE_UNFINISHED = -3;
 
 // A song-list record (65 or 173 bytes) that a deletion took out of a drive's list, as it stood.
@@ -39,8 +40,9 @@ using SongRecordDropped = std::function<void(const char* record, size_t size)>;
 // g_deletion_lock.
 [[nodiscard]] int list_delete_numbers(const char* path, size_t size, const std::vector<std::string>& numbers,
                         const SongRecordDropped& dropped = nullptr);
-// The media files of one number on every drive.
-void song_media_delete(const char* sno);
+// The media files of one number on every drive: false when one could not be removed (or the
+// number is not eight digits).
+[[nodiscard]] bool song_media_delete(const char* sno);
 // What a page says when songs were not deleted (a result other than SONGS_DELETED), in the
 // active language; songs_kept_count_text the same with the number of songs, for a batch.
 const char* songs_kept_text(int result);

@@ -50,7 +50,7 @@ void disc_mode_read_ok(void);
 // Copies source-list item copy_cell (a video CD track) into file_path with progress bar and
 // cancel key: 1 when it completed or was cancelled (COPY_DISC_STATUS 4), 0 when the file cannot
 // be created or the copy did not complete.
-int save_disc(int copy_cell, char* file_path);
+[[nodiscard]] int save_disc(int copy_cell, char* file_path);
 
 // What made the last track or cell copy fail (save_disc, MTRecordDVD_Pick_Out): the disc (a read
 // failed or the disc ended before the song did) or the song file (not made, written or put in

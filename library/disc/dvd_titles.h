@@ -59,7 +59,7 @@ int MTRecordDVD_Fvob_Find(unsigned long b, int iflag);
 // entered, or cancelled; 0 when it failed (disc_copy_failure says where) or was cut short (the
 // title set's files ended before the cell, as they do when the disc is taken out): nothing of
 // it is kept. A sector read short is read again, up to 20 read errors a copy.
-int MTRecordDVD_Pick_Out(int num, int num2);
+[[nodiscard]] int MTRecordDVD_Pick_Out(int num, int num2);
 
 // Locates sector addr of title set iflag: the row of strvob and the byte offset in that file,
 // or -1 when no file of the title set holds it.

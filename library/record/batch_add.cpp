@@ -305,6 +305,14 @@ void show_song(const AddJob& job, int position, const AddItem& item) {
 
 enum class Step { Next, Stop };
 
+// A song the batch could not file whole: said on the page and counted as not added.
+Step not_filed(AddJob& job, const AddItem& item, const char* why_logged) {
+    DPRINTF(2, "%.8s not added: %s", item.no, why_logged);
+    copy_line(290, ADDSONG_MSG[13], 1000);
+    job.failed++;
+    return Step::Next;
+}
+
 // Files the copied song: its old media and records go first when it is overwritten, then the
 // new file is moved in and its record appended.
 Step file_song(AddJob& job, AddItem& item, int index, const char* tmp, const char* dst) {
@@ -312,9 +320,14 @@ Step file_song(AddJob& job, AddItem& item, int index, const char* tmp, const cha
     char match[256];
     snprintf(match, sizeof match, "%.*s.", (int)(strrchr(dst, '.') - dst), dst);
     const bool replaced = job.overwrite && item.listed;
-    if (replaced) Proc_NumberDeleteSong(item.no);
-    delete_match_file(match);
+    // A file of the old song that stays would stand beside the new one: the copy is dropped and
+    // the old song keeps its records and what is left of its files.
+    const bool old_gone = !(replaced && Proc_NumberDeleteSong(item.no) != 0) && delete_match_file(match) != DELETE_MATCH_KEPT;
     vexo_main_sync();
+    if (!old_gone) {
+        plat_unlink(tmp);
+        return not_filed(job, item, "a file of the song it replaces could not be removed");
+    }
     if (plat_rename(tmp, dst) != 0) {
         plat_unlink(tmp);
         copy_line(290, ADDSONG_MSG[14], 1000);
@@ -322,8 +335,10 @@ Step file_song(AddJob& job, AddItem& item, int index, const char* tmp, const cha
         return Step::Next;
     }
     if (replaced) {
-        Delete_HDD_Songtxt(item.no);
+        const int records = Delete_HDD_Songtxt(item.no);
         vexo_main_sync();
+        // The old records, left whole, name the new file: the song plays it with its old details.
+        if (records != SONGS_DELETED) return not_filed(job, item, "the records of the song it replaces could not be removed");
     } else {
         job.filed_new++;
     }

@@ -62,7 +62,7 @@ int cloud_song_extension(const char* url, char* ext, size_t n);
 constexpr int CLOUD_SONG_REFUSED = -2;
 // Fetches the song into the song tree of the download disk: 0, -1 when it failed (it may be
 // tried again), or CLOUD_SONG_REFUSED.
-int cloud_download_song(const char* songno);
+[[nodiscard]] int cloud_download_song(const char* songno);
 
 // ---- Disks and automatic deletion.
 void Ftp_Get_Hard_Disk_Msg(void);
@@ -75,8 +75,8 @@ void auto_delete_reload(void);
 int cloud_download_update_file(void);
 int download_update_file(int index, unsigned suffix_no);
 int cloud_download_song_sheet(void);
-int cloud_download_new_song_sheet(void);
-int cloud_download_ad_file(void);
+[[nodiscard]] int cloud_download_new_song_sheet(void);
+[[nodiscard]] int cloud_download_ad_file(void);
 
 // ---- Stopping.
 // True once Cleanup asked the thread to end: its sleeps and transfers end early.

@@ -135,7 +135,7 @@ int Upload_Cloud_Machineinfo(const char* url, const char* fields, CLOUDRET_MACHI
 // Downloads url into the machine path (created or truncated, so always from byte 0). Success
 // (0) only for status 200 with every declared byte on the file; -1 when the file cannot be
 // created; else the libcurl result. A failed download leaves its partial file to the caller.
-int BS_File_Download(const char* url, const char* path);
+[[nodiscard]] int BS_File_Download(const char* url, const char* path);
 // The same into an open file; 2 when no handle can be made.
 int curl_file_download(const char* url, FILE* fp);
 // libcurl's callbacks of a download. The write callback retries a chunk until it is written or

@@ -504,6 +504,29 @@ void plat_fs_fail_syncs_of(const char* path) {
     g_sync_fault.store(!g_failing_sync.empty());
 }
 
+namespace {
+// The machine path whose removals fail, "" for none; guarded by g_fault_lock, g_remove_fault says
+// whether there is one so that a removal looks no further otherwise.
+std::string g_failing_remove;
+std::atomic<bool> g_remove_fault{false};
+
+// True (errno EIO) when a test made the removal of path fail.
+bool remove_fails(const char* path) {
+    if (!g_remove_fault.load()) return false;
+    std::lock_guard<std::mutex> lock(g_fault_lock);
+    const size_t n = g_failing_remove.size();
+    if (n == 0 || strncmp(path, g_failing_remove.c_str(), n) != 0) return false;
+    errno = EIO;
+    return true;
+}
+}  // namespace
+
+void plat_fs_fail_removes_of(const char* path) {
+    std::lock_guard<std::mutex> lock(g_fault_lock);
+    g_failing_remove = path != nullptr ? path : "";
+    g_remove_fault.store(!g_failing_remove.empty());
+}
+
 int plat_fsync(int fd) {
     if (g_sync_fault.load()) {
         const std::string path = machine_path_of(fd);
@@ -646,7 +669,7 @@ DIR* plat_opendir(const char* path) {
 }
 
 int plat_remove(const char* path) {
-    if (on_disc(path)) return -1;
+    if (on_disc(path) || remove_fails(path)) return -1;
     ParentDir p(path);
     if (!p.ok()) return -1;
     const unsigned long long held = plat_mount_any_space() ? bytes_held(path) : 0;
@@ -658,7 +681,7 @@ int plat_remove(const char* path) {
 }
 
 int plat_unlink(const char* path) {
-    if (on_disc(path)) return -1;
+    if (on_disc(path) || remove_fails(path)) return -1;
     ParentDir p(path);
     if (!p.ok()) return -1;
     const unsigned long long held = plat_mount_any_space() ? bytes_held(path) : 0;

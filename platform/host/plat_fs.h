@@ -80,6 +80,10 @@ void plat_fs_clear_read_faults();
 // Tests: every flush (plat_fsync) of the file or folder at the machine path fails with EIO, as a
 // disk that cannot write its folder would; null takes the fault away. Any thread.
 void plat_fs_fail_syncs_of(const char* path);
+// Tests: every plat_remove and plat_unlink of a machine path beginning with path fails with EIO,
+// as a disk that cannot write its folder would, and leaves the file; null takes the fault away.
+// Any thread.
+void plat_fs_fail_removes_of(const char* path);
 // Tests: every plat_link fails with EPERM while set, as on a disk that has no second names (FAT);
 // false takes the fault away. Any thread.
 void plat_fs_fail_links(bool fail);

@@ -77,6 +77,7 @@ const std::vector<Table> kTables = {
     TABLE(setting_unsaved_msg, 5),
     TABLE(delete_unsaved_msg, 6),
     TABLE(delete_recovered_msg, 3),
+    TABLE(cloud_update_msg, 2),
     TABLE(password_reset_msg, 1),
     TABLE(list_copy_why_msg, 6),
     TABLE(ErrorPwd, 1),

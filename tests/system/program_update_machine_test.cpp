@@ -572,6 +572,51 @@ TEST(KvodProgramUpdate, TwoCleanStartsWriteTheSameVersionRecord) {
     EXPECT_EQ(records[0].substr(24, 16), version);  // down_version
 }
 
+// A cloud package whose line fails (its file finds no room on the full data disk): each start
+// posts the TV notice that the update was not applied whole and names the line, the package stays for
+// the next start, and the third start gives it up, says so and removes it.
+TEST(KvodProgramUpdate, ACloudPackageWhoseLineFailsIsSaidAtEachStartAndGivenUpAtTheThird) {
+    const uint32_t suffix = 1700000000;
+    const std::string part = "/mnt/cloud_update1_" + std::to_string(suffix) + ".tar.bz2";
+    for (const char language : {'0', '2'}) {
+        SCOPED_TRACE(std::string("language ") + language);
+        TestRoot root;
+        ASSERT_TRUE(make_tv_demo_root(root, false));
+        choose_classic_skin(root.dir(), 0, language);
+        for (const char* picture : {"update_tip.pcx", "update_success.pcx"})
+            root.write(std::string("/mnt/vod_tolm/vexo/img_new/") + picture,
+                       read_host_file(demo_root() + "/mnt/vod_tolm/vexo/img_new/" + picture));
+        make_package(root, "copy file /mnt/vod_tolm/vexo/cloud_extra.pcx Extra\r\n",
+                     {{"vod_app", launcher(kvod_binary())}, {"cloud_extra.pcx", std::string(64 * 1024, 'x')}}, part);
+        std::string record = wanted_update_record();
+        memcpy(record.data(), "ZQ-F47.123", 10);
+        const uint32_t index = 2;
+        const uint64_t size = fs::file_size(root.host(part));
+        memcpy(record.data() + 40, &index, 4);
+        memcpy(record.data() + 44, &suffix, 4);
+        memcpy(record.data() + 48, &size, 8);
+        root.write(kVersionRecord, record);
+        PeerTool peer(root.dir());
+        ASSERT_TRUE(peer.ready());
+        for (int start = 1; start <= 3; start++) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps", "--disk-space", "/mnt/net1:0:120"});
+            ASSERT_TRUE(kvod.wait_for_log("TV notice: ", 90000)) << kvod.err();
+            const bool last = start == 3;
+            EXPECT_NE(kvod.err().find(last ? "cloud update given up after try 3 of 3, failed: cloud_extra.pcx;"
+                                           : "cloud update not applied whole, failed: cloud_extra.pcx;"),
+                      std::string::npos)
+                << kvod.err();
+            EXPECT_EQ(root.exists(part), !last);
+            EXPECT_FALSE(root.exists("/mnt/vod_tolm/vexo/cloud_extra.pcx"));
+            kvod.signal(SIGTERM);
+            EXPECT_EQ(kvod.wait(), 0) << kvod.err();
+        }
+        EXPECT_TRUE(fs::is_empty(root.host("/mnt/cloud_update")));
+        EXPECT_FALSE(root.exists("/mnt/cloud_update_tries.txt"));
+    }
+}
+
 TEST(KvodProgramUpdate, TheCloudsNextReleaseIsFetchedAppliedAtTheRestartAndRunsAfterIt) {
     TestRoot root;
     ASSERT_TRUE(make_tv_demo_root(root, false, "fnt32chs.txt fnt48chs.txt"));

@@ -49,8 +49,8 @@ void* delete_songs(void* arg) {
     for (int no = 20000000 + d->first; no < 20000040; no += 2) {
         char sno[12];
         snprintf(sno, sizeof sno, "%08d", no);
-        Delete_HDD_Songtxt(sno);
-        Proc_NumberDeleteSong(sno);
+        EXPECT_EQ(Delete_HDD_Songtxt(sno), SONGS_DELETED);
+        EXPECT_EQ(Proc_NumberDeleteSong(sno), 0);
     }
     return nullptr;
 }

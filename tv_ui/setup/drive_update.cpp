@@ -223,41 +223,16 @@ RunEnd run_file(FILE* fp, const char* dir, update_inst_account* a) {
     }
 }
 
-// The longest start of text (GBK) of at most n bytes that ends on a whole character.
-std::string gbk_cut(const std::string& text, size_t n) {
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t step = (unsigned char)text[at] >= 0x81 && at + 1 < text.size() ? 2 : 1;
-        if (at + step > n) break;
-        at += step;
-    }
-    return text.substr(0, at);
-}
-
 // The failed lines' names under the result, from row y down to the last row above the way out
-// (y 287), as many as the rows hold; "+N" counts the ones left out (the log names them all).
+// (y 287), as many as the rows hold.
 void show_failed_names(int y) {
     constexpr size_t kRow = 34;  // bytes of the 32-pixel font across the box
     constexpr int kLastRow = 287;
-    if (g_failed_names.empty() || y > kLastRow) return;
-    std::string row = std::string(Program_update[5]) + ":";
-    for (size_t i = 0; i < g_failed_names.size(); i++) {
-        const std::string name = gbk_cut(g_failed_names[i], kRow - 6);
-        // The last row keeps room for the count of the names left out.
-        const size_t room = y + 36 > kLastRow && i + 1 < g_failed_names.size() ? kRow - 5 : kRow;
-        if (row.size() + 1 + name.size() <= room) {
-            row += " " + name;
-            continue;
-        }
-        if (y + 36 > kLastRow) {
-            row += " +" + std::to_string(g_failed_names.size() - i);
-            break;
-        }
+    if (y > kLastRow) return;
+    for (const std::string& row : update_inst_failed_rows(g_failed_names, kRow, (kLastRow - y) / 36 + 1)) {
         alert(centred(row.c_str()), y, row.c_str());
         y += 36;
-        row = name;
     }
-    alert(centred(row.c_str()), y, row.c_str());
 }
 
 // The result of the run on a cleared box: the lines done and failed, why it stopped early, and

@@ -8,6 +8,7 @@
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <vector>
 
 #include "core/boot/vexo_flash.h"
 #include "core/catalogue/song_data.h"
@@ -20,6 +21,43 @@
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/setup/update_manifest.h"
+
+namespace {
+// The longest start of text (GBK) of at most n bytes that ends on a whole character.
+std::string gbk_cut(const std::string& text, size_t n) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t step = (unsigned char)text[at] >= 0x81 && at + 1 < text.size() ? 2 : 1;
+        if (at + step > n) break;
+        at += step;
+    }
+    return text.substr(0, at);
+}
+}  // namespace
+
+std::vector<std::string> update_inst_failed_rows(const std::vector<std::string>& names, size_t row_bytes, int max_rows) {
+    std::vector<std::string> rows;
+    if (names.empty() || max_rows < 1 || row_bytes < 8) return rows;
+    std::string row = std::string(Program_update[5]) + ":";
+    for (size_t i = 0; i < names.size(); i++) {
+        const std::string name = gbk_cut(names[i], row_bytes - 6);
+        const bool last_row = (int)rows.size() + 1 >= max_rows;
+        // The last row keeps room for the count of the names left out.
+        const size_t room = last_row && i + 1 < names.size() ? row_bytes - 5 : row_bytes;
+        if (row.size() + 1 + name.size() <= room) {
+            row += " " + name;
+            continue;
+        }
+        if (last_row) {
+            row += " +" + std::to_string(names.size() - i);
+            break;
+        }
+        rows.push_back(row);
+        row = name;
+    }
+    rows.push_back(row);
+    return rows;
+}
 
 void update_inst_account_start(update_inst_account* a) { *a = update_inst_account{0, 0, false, "", 0, 0}; }
 

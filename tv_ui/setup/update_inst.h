@@ -5,6 +5,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 constexpr const char* UPDATE_INST_FILE = "sD83_inst.txt";
 // Areas of the board flash taken by the flash types.
@@ -61,6 +63,11 @@ void update_inst_image_written(update_inst_account* a, const char* image);
 void update_inst_line_end(update_inst_account* a, const char* text);
 // What a result names a line by: its file's name, else its target, else its command.
 const char* update_inst_line_name(const update_inst_stru* in);
+// The failed lines' names for a result, in rows of at most row_bytes (GBK, whole characters) and
+// at most max_rows: the first row begins with the word for a failure (Program_update[5]) and ':',
+// each name is cut to fit a row, and the last row ends with "+N" counting the names left out (the
+// log names them all). None for no names.
+std::vector<std::string> update_inst_failed_rows(const std::vector<std::string>& names, size_t row_bytes, int max_rows);
 
 // Reads the next line into buf (n bytes with its NUL, line end dropped): 1, or 0 at the end of
 // the file. A line that does not fit is skipped whole (logged), never read as two instructions.

@@ -198,18 +198,29 @@ bool on_list_drive(const batch_add_song_stru* s, int drive) {
     return strncmp(s->sheet_path, root, (size_t)len) == 0 && (s->sheet_path[len] == '/' || s->sheet_path[len] == '\0');
 }
 
+// A song not filed whole: said in the tip and counted as not added.
+void not_filed(batch_add_song_stru* s, const char* why_logged) {
+    DPRINTF(2, "batch add: %.8s not added: %s", s->song_no, why_logged);
+    show(s, &s->tip, ADDSONG_MSG[13]);
+    s->failed++;
+}
+
 // A finished job: a whole copy replaces the old song (when one was there) and is recorded;
-// anything else leaves the old song as it was.
+// anything else leaves the old song as it was. The old song's files go first: one that stays
+// drops the copy, and the old song keeps its records and what is left of its files. Its records
+// that stay, whole, name the new file.
 void settle(batch_add_song_stru* s) {
     if (s->copy_result == BATCH_COPY_OK) {
-        if (s->replace == 1) {
-            Delete_HDD_Songtxt(s->song_no);
-            Proc_NumberDeleteSong(s->song_no);
-        }
-        if (plat_rename(s->tmp_file, s->dst_file) != 0) {
+        const bool replace = s->replace == 1;
+        if (replace && Proc_NumberDeleteSong(s->song_no) != 0) {
+            plat_unlink(s->tmp_file);
+            not_filed(s, "a file of the song it replaces could not be removed");
+        } else if (plat_rename(s->tmp_file, s->dst_file) != 0) {
             plat_unlink(s->tmp_file);
             show(s, &s->tip, ADDSONG_MSG[13]);
             s->failed++;
+        } else if (replace && Delete_HDD_Songtxt(s->song_no) != SONGS_DELETED) {
+            not_filed(s, "the records of the song it replaces could not be removed");
         } else if (batch_record_song(s->dst_hdd, s->data_ptr, s->sheet_length) != 0) {
             show(s, &s->tip, ADDSONG_MSG[13]);
             s->failed++;

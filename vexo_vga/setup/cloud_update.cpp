@@ -1,6 +1,8 @@
 // The program package the cloud thread fetched, applied at start-up before the main loop: the
 // package is checked (size, members, and its signed manifest where an update key is set), then
 // unpacked and its instruction file run without messages.
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,12 +12,16 @@
 #include "core/boot/platform_init.h"
 #include "core/drives/drives.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "core/setup.h"
 #include "core/shell_quote.h"
 #include "net/cloud/ftp_thread.h"
 #include "net/ftp_server.h"
 #include "net/tablet/palm.h"
 #include "platform/host/plat_fs.h"
+#include "strings/setting_unsaved_strings.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/setup/update_inst.h"
 #include "tv_ui/restart_ahead.h"
 #include "tv_ui/setup/update_manifest.h"
@@ -29,6 +35,20 @@ namespace {
 constexpr const char* kStaging = "/mnt/cloud_update";
 constexpr const char* kStagingDir = "/mnt/cloud_update/";
 constexpr const char* kMemberList = "/tmp/cloud_update_members.txt";
+// The starts that ran the package beside it, as "SUFFIX TRIES": kept beside the package rather
+// than with the wish on the data disk, so a full data disk does not stop the count.
+constexpr const char* kTries = "/mnt/cloud_update_tries.txt";
+// A package not applied whole is run at this many starts, then given up.
+constexpr int kMostTries = 3;
+
+// What this start's run left to say once the UI's words are loaded. Main thread only.
+struct RunSaid {
+    bool failed = false;    // not applied whole
+    bool given_up = false;  // the package removed after its last try
+    bool flash = false;     // stopped at a failed flash write
+    std::vector<std::string> names;  // the failed lines
+};
+RunSaid g_said;
 
 void part_path(char* out, size_t n, unsigned suffix) { snprintf(out, n, "/mnt/%s%d_%u.tar.bz2", "cloud_update", 1, suffix); }
 
@@ -47,12 +67,64 @@ void clear_update_wish() {
         DPRINTF(1, "the update wish stays in its record: the next start finds no package");
 }
 
+// The tries of the package of suffix so far: 0 for another package's count or none.
+int tries_of(unsigned suffix) {
+    FILE* f = plat_fopen(kTries, "rb");
+    if (f == nullptr) return 0;
+    unsigned of = 0;
+    int tries = 0;
+    const bool read = fscanf(f, "%u %d", &of, &tries) == 2;
+    fclose(f);
+    return read && of == suffix && tries > 0 && tries < kMostTries ? tries : 0;
+}
+
+// False when the count could not be written (the writer logged why).
+[[nodiscard]] bool write_tries(unsigned suffix, int tries) {
+    char text[32];
+    const int n = snprintf(text, sizeof text, "%u %d\n", suffix, tries);
+    const bool written = safe_replace_file(kTries, text, (size_t)n) == SAFE_FILE_OK;
+    sync();
+    return written;
+}
+
+void forget_tries() {
+    if (plat_unlink(kTries) != 0 && errno != ENOENT) DPRINTF(1, "%s not removed: %s", kTries, strerror(errno));
+}
+
+// The package leaves: its unpacked files, its count and the wish go with it. A package that
+// stays (logged) is found again at the next start.
+void remove_package(const char* part) {
+    if (plat_remove(part) != 0 && errno != ENOENT) DPRINTF(1, "%s not removed: %s", part, strerror(errno));
+    empty_staging();
+    forget_tries();
+    clear_update_wish();
+}
+
 // A package that may not be applied: gone with its unpacked files, the wish cleared.
 int refuse(const char* part, const char* why) {
     DPRINTF(1, "cloud update package %s refused: %s", part, why);
-    plat_remove(part);
-    empty_staging();
-    clear_update_wish();
+    remove_package(part);
+    return -1;
+}
+
+// A run not applied whole: the package and the wish stay for the next start, up to kMostTries
+// starts of one package, which then gives it up (one that fails alike at every start would run
+// for ever). A count that cannot be written gives the package up now: no bound would hold.
+int failed_try(const char* part, unsigned suffix, const std::string& failed_names, bool flash,
+               std::vector<std::string> names) {
+    const int tries = tries_of(suffix) + 1;
+    const bool again = tries < kMostTries && write_tries(suffix, tries);
+    g_said = RunSaid{true, !again, flash, std::move(names)};
+    if (again) {
+        // This start goes on with what the done lines installed.
+        DPRINTF(1, "cloud update not applied whole, failed:%s; the package stays for the next start (try %d of %d)",
+                failed_names.c_str(), tries, kMostTries);
+        empty_staging();
+        return -1;
+    }
+    DPRINTF(1, "cloud update given up after try %d of %d%s, failed:%s; the package is removed", tries, kMostTries,
+            tries < kMostTries ? " (its count not written)" : "", failed_names.c_str());
+    remove_package(part);
     return -1;
 }
 
@@ -155,7 +227,8 @@ int cloud_update_program(void) {
     bool going = true;
     update_inst_account account;
     update_inst_account_start(&account);
-    std::string failed_names;  // the failed lines' names, as the stick update names them
+    std::string failed_names;  // the failed lines' names for the log
+    std::vector<std::string> failed_lines;  // the same for the screen, as the stick update names them
     while (going && update_inst_read_line(fp, text, sizeof text)) {
         update_inst_stru in;
         update_inst_scan(text, &in, false);
@@ -163,26 +236,26 @@ int cloud_update_program(void) {
         going = run_instruction(in, &account);
         update_inst_line_end(&account, text);
         palm_serve_at_start();
-        if (account.failing) failed_names += std::string(" ") + update_inst_line_name(&in);
+        if (!account.failing) continue;
+        failed_names += std::string(" ") + update_inst_line_name(&in);
+        failed_lines.emplace_back(update_inst_line_name(&in));
     }
     fclose(fp);
     sync();
     DPRINTF(account.failed != 0 ? 2 : 3, "cloud update ended: %d of %d lines failed, %d image(s) written unchecked",
             account.failed, account.line, account.unchecked);
-    if (!going) {
-        // A failed flash write: the package and the wish stay, the next start tries again.
-        DPRINTF(1, "cloud update stopped at a failed flash write");
-        return -1;
-    }
-    if (account.failed != 0) {
-        // Not applied whole: no success is shown, and the package and the wish stay, so the next
-        // start runs it again; this start goes on with what the done lines installed.
-        DPRINTF(1, "cloud update not applied whole, failed:%s; the package stays for the next start", failed_names.c_str());
-        empty_staging();
-        return -1;
-    }
-    plat_remove(part);
-    empty_staging();
-    clear_update_wish();
+    if (!going) DPRINTF(1, "cloud update stopped at a failed flash write");
+    // Not applied whole: no success is shown.
+    if (!going || account.failed != 0) return failed_try(part, version.suffix_number, failed_names, !going, std::move(failed_lines));
+    remove_package(part);
     return setup_show_picture_both("update_success.pcx") == 0 ? 0 : -1;
+}
+
+void cloud_update_notice_post(void) {
+    if (!g_said.failed) return;
+    // The box holds about 44 bytes of the 32-pixel font.
+    const std::vector<std::string> rows = update_inst_failed_rows(g_said.names, 40, 1);
+    const char* why = g_said.flash ? Program_update[30] : rows.empty() ? "" : rows[0].c_str();
+    tv_notice_post(cloud_update_msg[g_said.given_up ? 1 : 0], why);
+    g_said = RunSaid{};
 }

@@ -57,8 +57,9 @@ int vga_set_router_action(void* para, int flag);
 // 0, or -1 with both empty when the file or its passphrase line is missing.
 int read_route_setting(char* pswd, unsigned char* pswd_switch);
 // Writes the screen's switch and passphrase into the configuration and restarts the access point
-// when either changed; WifiPasswdFlag follows the switch. 0.
-int save_route_setting(void* para_ptr);
+// when either changed; WifiPasswdFlag follows the switch. 0 when the file, read back, holds them;
+// else -1, the screen's record of the file and WifiPasswdFlag then as the file holds them.
+[[nodiscard]] int save_route_setting(void* para_ptr);
 void vga_draw_set_router(void* para_ptr);
 
 // --- the Wi-Fi network screen ("wifi_select.pcx" and the three keyboards) ---

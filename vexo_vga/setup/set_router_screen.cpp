@@ -75,10 +75,14 @@ void name_text(char* out, size_t n) {
         snprintf(out, n, "WIFI %s", WifiMsg[2]);
 }
 
-// False when the basic settings could not be written (the route is in use until the restart).
-bool save(set_router_stru* s) {
-    save_route_setting(s);
-    return Save_BasicSetting() == 0;
+// What the page says when the change did not reach its files, or null when it did: the route's
+// own file not written is a change not made; the basic settings not written keep the switch's
+// state in use until the restart.
+const char* save(set_router_stru* s) {
+    const bool route = save_route_setting(s) == 0;
+    const bool basic = Save_BasicSetting() == 0;
+    if (!route) return setting_unsaved_text();
+    return basic ? nullptr : setting_unsaved_in_use_text();
 }
 
 void use_key(set_router_stru* s, int i) {
@@ -98,8 +102,8 @@ void use_key(set_router_stru* s, int i) {
         clear_pswd(s);
     } else if (s->pswd_switch == 1 && n == PSWD_DIGITS) {
         reset_and_draw_label_text(&s->tip_label, const_cast<char*>(SaveAllSettingInfoMsg[0]));
-        if (!save(s)) {
-            reset_and_draw_label_text(&s->tip_label, const_cast<char*>(setting_unsaved_in_use_text()));
+        if (const char* unsaved = save(s)) {
+            reset_and_draw_label_text(&s->tip_label, const_cast<char*>(unsaved));
             BKNI_Sleep(1500);
         }
         disable_label(&s->tip_label);
@@ -134,8 +138,26 @@ int read_route_setting(char* pswd, unsigned char* pswd_switch) {
 
 int save_route_setting(void* para_ptr) {
     auto* s = static_cast<set_router_stru*>(para_ptr);
+    const unsigned char want_on = s->pswd_switch;
+    char want[sizeof s->pswd];
+    memcpy(want, s->pswd, sizeof want);
+    want[sizeof want - 1] = '\0';
+    const bool new_pswd = strlen(want) == PSWD_DIGITS && strspn(want, "0123456789") == PSWD_DIGITS;
     wifi_apply_ap_settings_touch(s->pswd_switch, s->pswd, &s->old_pswd_switch, s->old_pswd);
-    return 0;
+    // The tools that edit the file say nothing of what it holds after them: the file read back is
+    // the result.
+    char held[9];
+    unsigned char on = 0;
+    const bool read = read_route_setting(held, &on) == 0;
+    if (read && on == want_on && (!new_pswd || strcmp(held, want) == 0)) return 0;
+    DPRINTF(1, "the access point's settings not written: %s holds %s", "/mnt/wifi/hostapd.conf",
+            !read ? "no passphrase line" : on != want_on ? "the old state" : "another passphrase");
+    // What the screen and the settings take for the file's state is what it holds.
+    s->old_pswd_switch = on;
+    memcpy(s->old_pswd, held, sizeof s->old_pswd);
+    g_basic_setting.WifiPasswdFlag = on;
+    wifi_Passwdflag_bak = on;
+    return -1;
 }
 
 int vga_set_router_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void*) {
@@ -172,8 +194,8 @@ int vga_set_router_exit(SCR_EXIT_FLAG_ENUM flag, void* para) {
     if (s == nullptr) return 0;
     if (setup_frees_widgets(flag)) {
         free_widgets(s);
-        if (s->pswd_switch == 0 && s->old_pswd_switch == 1 && !save(s))
-            DPRINTF(1, "the access point's settings are in use until the restart: not written");
+        if (s->pswd_switch == 0 && s->old_pswd_switch == 1 && save(s) != nullptr)
+            DPRINTF(1, "the access point's switch turned off: its settings not all written");
     }
     if (flag == SCR_EXIT_EXIT_FLAG || flag == SCR_EXIT_POP_ONLY_FLAG)
         for (int i = 0; i < 3; i++) destory_label(labels(s, i));

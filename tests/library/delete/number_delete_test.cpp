@@ -60,11 +60,13 @@ protected:
         for (const char* chart : top_string_8)
             root.write(std::string("/mnt/vod_tolm/") + chart, rec("00012345", 68) + rec("12345678", 68) + rec("00099999", 68));
     }
-    void remove(const char* no) {
+    // True when the number's records and its files all went.
+    bool remove(const char* no) {
         char sno[9];
         memcpy(sno, no, 9);
-        Delete_HDD_Songtxt(sno);
-        Proc_NumberDeleteSong(sno);
+        const int records = Delete_HDD_Songtxt(sno);
+        const int media = Proc_NumberDeleteSong(sno);
+        return records == SONGS_DELETED && media == 0;
     }
     ino_t inode(const std::string& path) const {
         struct stat st {};
@@ -178,7 +180,7 @@ TEST_F(NumberDelete, NumbersThatAreNotEightDigitsReachNoFileOrPath) {
     const std::string before = root.read(list);
     for (const char* bad : {"0001234/", "000../..", "0001234 ", "1234567\xB0"}) {
         SCOPED_TRACE(bad);
-        remove(bad);
+        EXPECT_FALSE(remove(bad));
         EXPECT_EQ(root.read(list), before);
         EXPECT_FALSE(root.exists(list + "1.txt"));
     }

@@ -147,6 +147,39 @@ TEST_F(BatchAddTv, AnOverwrittenSongLeavesEveryDrive) {
     EXPECT_EQ(lists(1, "song_vexo.txt"), list_record("12345", 65)) << "one record, the new one";
 }
 
+// An overwrite whose old song cannot be taken away is said and counted as not added: an old file
+// that stays keeps the old song whole and drops the copy; old records that stay (their drive
+// full) keep naming the song, now its new file, and no second record is added.
+TEST_F(BatchAddTv, AnOverwriteWhoseOldSongStaysIsCountedNotAdded) {
+    const struct {
+        const char* name;
+        bool file_stays;
+    } cases[] = {{"old file not removed", true}, {"old records not removed", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalogue_of({"00012345"});
+        root().write("/mnt/net3/vod_tolm/song_vexo.txt", list_record("12345", 65) + list_record("55555", 65));
+        file(media_path(3, "00012345", "dat"), 10, 'o');
+        root().write("/mnt/net1/vod_tolm/song_vexo.txt", list_record("12345", 65));
+        plat_mount_set_space("/mnt/net3", c.file_stays ? 100 * MB : 0, 1000 * MB);
+        drives(3);
+        if (c.file_stays) plat_fs_fail_removes_of("/mnt/net3/song");
+        std::filesystem::create_directories(root().host("/mnt/net2/new"));
+        root().write("/mnt/net2/new/add_song.txt", list_record("12345", 65));
+        file("/mnt/net2/new/12345.mpg", 50, 'n');
+        answers = {ENTER};
+        const std::string log = add_from("/mnt/net2/new");
+        plat_fs_fail_removes_of(nullptr);
+        EXPECT_NE(log.find("Write Song fail"), std::string::npos) << log;
+        EXPECT_NE(log.find("Added 0, failed 1"), std::string::npos) << log;
+        EXPECT_EQ(root().exists(media_path(3, "00012345", "dat")), c.file_stays);
+        EXPECT_EQ(root().exists("/mnt/net1/song/1/23/12345.mpg"), !c.file_stays);
+        EXPECT_TRUE(names("/mnt/net1/song", "s-").empty());
+        EXPECT_EQ(lists(3, "song_vexo.txt"), list_record("12345", 65) + list_record("55555", 65));
+        EXPECT_EQ(lists(1, "song_vexo.txt"), list_record("12345", 65)) << "the old record alone";
+    }
+}
+
 TEST_F(BatchAddTv, SongsAlreadyThereAreLeftWithoutAnOverwrite) {
     const struct {
         const char* name;

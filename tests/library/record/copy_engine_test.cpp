@@ -304,7 +304,7 @@ TEST_F(CopyEngine, AReadErrorInsideAFileRemovesItAndTheRunGoesOn) {
         copy_icount = -1;
         plat_remove("/mnt/net1/vod_tolm/song_vexo_8.txt");
         for (int i = 0; i < 3; i++) {
-            delete_match_file(song(1, i, "").c_str());
+            EXPECT_NE(delete_match_file(song(1, i, "").c_str()), DELETE_MATCH_KEPT);
             entry(i, "/mnt/net2/f" + std::to_string(i) + ".mpg", BYTES, "mpg");
         }
         plat_fs_fail_reads_at("/mnt/net2/f1.mpg", c.bad_from);
@@ -425,7 +425,7 @@ TEST_F(CopyEngine, TheRunsFiguresAreWhatWasWrittenInTheTimeItTook) {
         SCOPED_TRACE(c.name);
         memset(COPYDATA, 0, sizeof COPYDATA);
         copy_icount = -1;
-        delete_match_file(song(1, 0, "").c_str());
+        EXPECT_NE(delete_match_file(song(1, 0, "").c_str()), DELETE_MATCH_KEPT);
         entry(0, "/mnt/net2/f.mpg", BYTES, "mpg");
         cdfsize[0] = 1024;  // as listed: the drive looks roomy enough
         plat_mount_set_space("/mnt/net1", c.free_bytes, 10000 * MB);
@@ -475,7 +475,7 @@ TEST_F(CopyEngine, ASongRecordedUnderARecordedOnlyTypeIsFoundByItsNumber) {
         memset(COPYDATA, 0, sizeof COPYDATA);
         copy_icount = -1;
         entry(0, std::string("/mnt/net2/") + c.name, 1000, c.suffix);
-        delete_match_file(song(1, 0, "").c_str());
+        EXPECT_NE(delete_match_file(song(1, 0, "").c_str()), DELETE_MATCH_KEPT);
         run();
         char found[256] = {};
         const int ext = find_song_on_drives("00500000", found);

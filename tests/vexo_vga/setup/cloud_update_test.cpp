@@ -12,6 +12,8 @@
 #include "net/zav_thread_communication.h"
 #include "platform/host/plat_cmdserver.h"
 #include "setup_rig.h"
+#include "strings/vexo_all_strings.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/setup/update_inst.h"
 #include "tv_ui/setup/update_manifest.h"
 #include "update_package.h"
@@ -250,6 +252,38 @@ TEST_F(CloudUpdate, AFailedLineIsNamedAndThePackageStaysForTheNextStart) {
         EXPECT_EQ(read_record().update_flag, 1);
         EXPECT_NE(screen()[400 * 1280 + 640], 0xFF20A060u) << "no success picture";
     }
+}
+
+// A package that fails at every start is run at three, then given up: removed with its count,
+// the wish cleared, and said on the TV with the failed line. Another package counts its own tries.
+TEST_F(CloudUpdate, APackageThatFailsAtEveryStartIsGivenUpAtTheThird) {
+    Change_Message();
+    const std::string tries = "/mnt/cloud_update_tries.txt";
+    root.write(tries, "1600000000 2\n");  // an older package's count
+    const uint64_t size = package({{"sD83_inst.txt", "copy file /mnt/prog_tolm/lib.so\n"}});
+    record("ZQ-F47.123", 2, size);
+    for (int start = 1; start <= 3; start++) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const bool last = start == 3;
+        EXPECT_EQ(cloud_update_program(), -1);
+        EXPECT_EQ(root.exists(PART), !last);
+        EXPECT_EQ(read_record().update_flag, last ? 0 : 1);
+        EXPECT_EQ(root.exists(tries), !last);
+        EXPECT_TRUE(staging_empty());
+        testing::internal::CaptureStderr();
+        cloud_update_notice_post();
+        playing_notice_check();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(std::string("TV notice: ") + (last ? "Update failed 3 times: given up" : "Update not done: tried again at start") +
+                           " / Fail: lib.so"),
+                  std::string::npos)
+            << log;
+    }
+    // Said once.
+    testing::internal::CaptureStderr();
+    cloud_update_notice_post();
+    playing_notice_check();
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("TV notice: "), std::string::npos);
 }
 
 TEST_F(CloudUpdate, MissingPicturesKeepOrReportThePackage) {

@@ -335,6 +335,33 @@ TEST_F(SetRouter, PassphraseChangesReachTheFileOnlyThroughConfirmOrTheSwitchOff)
     }
 }
 
+// The file read back is the save's result: a passphrase the file did not take (its line changed
+// under the page, or the file gone) is said unsaved, and the page and the setting follow the file.
+TEST_F(SetRouter, AChangeTheFileDidNotTakeIsSaidUnsaved) {
+    g_SetupData.Language = '2';
+    Change_Message();
+    const struct {
+        const char* name;
+        const char* file;  // the file as the confirm finds it; null: gone
+        unsigned char on_after;
+    } cases[] = {{"another passphrase", "ssid=ZQ-F47_6789\nwpa_passphrase=11112222\n", 1}, {"file gone", nullptr, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.write("/mnt/wifi/hostapd.conf", kApOn);
+        g_basic_setting.WifiPasswdFlag = 1;
+        open();
+        ASSERT_NE(s, nullptr);
+        if (c.file != nullptr) root.write("/mnt/wifi/hostapd.conf", c.file);
+        else plat_remove("/mnt/wifi/hostapd.conf");
+        digits("12345678");
+        tap(kApConfirm);
+        EXPECT_EQ(text_of(s->tip_label), "Not saved: I/O error");
+        EXPECT_EQ(s->old_pswd_switch, c.on_after);
+        EXPECT_EQ(g_basic_setting.WifiPasswdFlag, c.on_after);
+        tap(kNetBack);
+    }
+}
+
 TEST_F(SetRouter, MissingConfigurationStartsOffAndDigitsStayMasked) {
     plat_remove("/mnt/wifi/hostapd.conf");
     open();
