@@ -10,7 +10,9 @@
 #include "core/setup.h"
 #include "library/delete_tool.h"
 #include "strings/vexo_all_strings.h"
+#include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd_font.h"
+#include "tv_ui/play_list.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/tv_osd.h"
 #include "vexo_vga/vga_pages.h"
@@ -29,6 +31,7 @@ void show_wait_box(void) {
 }  // namespace
 
 void MTDelete_Record_SongTxt(void) {
+    g_delete_marks_live = false;
     show_wait_box();
     {
         CatalogueEdit edit(g_catalogue_lock);
@@ -39,4 +42,5 @@ void MTDelete_Record_SongTxt(void) {
     }
     ReadSongTxtFlag = 1;
     g_song_change = 1;
+    if (play_list_drop_unplayable().next_changed) UpdateNextSongContent();
 }

@@ -14,6 +14,7 @@
 #include "tv_ui/latin_text.h"
 #include "tv_ui/menus/menu_screen.h"
 #include "tv_ui/menus/song_rows.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/play_list.h"
@@ -70,10 +71,16 @@ void tv_list_full_notice(void) {
 
 int tv_order_store(const SONGDATA& rec, bool insert, TvOrder* order) {
     order->running = stop_key_item();
-    PlayListLock lock(__LINE__);
-    order->before = OrderSongCount;
-    if (play_list_full()) return -1;
-    return insert ? play_list_insert_locked(&rec) : play_list_append_locked(&rec);
+    const PlayListOrder s = play_list_order(rec, insert);
+    if (!s.stored) {
+        if (s.verdict == SongPlay::ListFull)
+            tv_list_full_notice();
+        else
+            song_missing_notice_post(rec);
+        return -1;
+    }
+    order->before = (uint16_t)(s.count - 1);
+    return s.index;
 }
 
 void tv_order_finish(bool renew, const TvOrder& order) {
