@@ -201,6 +201,7 @@ bool catalogue_record_locked(const char* sno, SONGDATA* rec) {
 
 int MTSearch_Song(const char* sno, unsigned char xmode) {
     const SongPlay verdict = song_playable(sno, SONG_ASK_ORDER | SONG_ASK_DRIVES);
+    if (verdict == SongPlay::NoSong) fprintf(stderr, "Can't find song %.8s in %s\n", sno, "song_vexo.txt");
     if (verdict != SongPlay::Plays) {
         DPRINTF(2, "order of song %.8s not taken: %s", sno, song_play_reason(verdict));
         return verdict == SongPlay::ListFull ? -2 : -1;

@@ -146,8 +146,8 @@ void play_list_keep_current(void);
 // playing entry and the waiting ones that fit stay, in order, from index 0 on.
 void play_list_set_limit(uint16_t limit);
 
-// The waiting entries whose songs can no longer play (song_playable: deleted, or gone from the
-// catalogue) leave the list, the guest told on the TV as when the pick meets such a song; the
+// The waiting entries whose songs can no longer play (song_playable without the drives: the
+// deletion tool deleted them) leave the list, the guest told on the TV as when the pick meets such a song; the
 // touch views are told. The playing entry is left to the pick. The next song's text and the TV's
 // list page are the caller's (a turn of held work draws nothing). Main thread, holding neither the
 // catalogue's lock nor the ring's.

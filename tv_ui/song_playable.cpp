@@ -12,11 +12,12 @@ namespace {
 // have theirs.
 SongPlay catalogue_says(const char* no, unsigned ask, SONGDATA* rec) {
     CatalogueRead read(g_catalogue_lock);
-    if (g_SongData == nullptr) return SongPlay::NoSong;
     const int at = search_song_by_no(g_SongData, (int)g_local_song_cnt, no);
+    // A list entry carries its own record: only its marks are read here, and the drives decide.
+    if (at < 0 && !(ask & SONG_ASK_ORDER)) return SongPlay::Plays;
     if (at < 0) {
-        const bool cloud = search_song_by_no(g_SongData + g_local_song_cnt, (int)g_CloudCount, no) >= 0;
-        return cloud ? SongPlay::CloudOnly : SongPlay::NoSong;
+        const SONGDATA* cloud = g_SongData != nullptr ? g_SongData + g_local_song_cnt : nullptr;
+        return search_song_by_no(cloud, (int)g_CloudCount, no) >= 0 ? SongPlay::CloudOnly : SongPlay::NoSong;
     }
     *rec = g_SongData[at];
     if (!g_delete_marks_live) return SongPlay::Plays;

@@ -8,7 +8,7 @@
 
 enum class SongPlay : uint8_t {
     Plays,
-    NoSong,     // no local song has the number
+    NoSong,     // no local song has the number (an order: a list entry carries its own record)
     CloudOnly,  // only the cloud offers it: it comes through the download queue, not as an order
     Deleted,    // the deletion tool removed its media in this session
     Picked,     // picked in the deletion tool, whose deletion may follow at any moment
@@ -23,7 +23,7 @@ enum : unsigned {
 };
 
 struct SongPlayable {
-    SONGDATA rec{};     // the catalogue record (for Plays and the refusals after the look-up)
+    SONGDATA rec{};     // the catalogue record, when there is one
     int ext = -1;       // with SONG_ASK_DRIVES: its media's index in song_file_types
     char file[256]{};   // with SONG_ASK_DRIVES: its media's path
 };

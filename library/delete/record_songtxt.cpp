@@ -10,9 +10,7 @@
 #include "core/setup.h"
 #include "library/delete_tool.h"
 #include "strings/vexo_all_strings.h"
-#include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd_font.h"
-#include "tv_ui/play_list.h"
 #include "tv_ui/setup/setup_menu.h"
 #include "tv_ui/tv_osd.h"
 #include "vexo_vga/vga_pages.h"
@@ -42,5 +40,4 @@ void MTDelete_Record_SongTxt(void) {
     }
     ReadSongTxtFlag = 1;
     g_song_change = 1;
-    if (play_list_drop_unplayable().next_changed) UpdateNextSongContent();
 }

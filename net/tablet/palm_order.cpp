@@ -119,10 +119,7 @@ size_t strip_separators(char* text) {
 // the ring at any time, and a write into a full ring overwrites the playing entry.
 int store_song(const SONGDATA& rec, int mode) {
     PlayListLock lock(__LINE__);
-    if (play_list_full()) {
-        printf("song full !!!!!!!!!!!!!!!\n");
-        return -1;
-    }
+    if (play_list_full()) return -1;
     return mode == 1 ? play_list_append_locked(&rec) : play_list_insert_locked(&rec);
 }
 
@@ -137,6 +134,7 @@ uint8_t order_one(const char* number, int mode, const char** detail) {
         slot = store_song(song.rec, mode);
         if (slot < 0) verdict = SongPlay::ListFull;
     }
+    if (verdict == SongPlay::ListFull) printf("song full !!!!!!!!!!!!!!!\n");
     if (verdict != SongPlay::Plays) {
         *detail = song_play_reason(verdict);
         return verdict == SongPlay::ListFull ? PALM_ORDER_LIST_FULL : PALM_ORDER_NO_SONG;
