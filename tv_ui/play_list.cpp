@@ -162,7 +162,8 @@ PlayListOrder play_list_order(const SONGDATA& rec, bool insert) {
     char no[9];
     memcpy(no, rec.SongNo, 8);
     no[8] = '\0';
-    out.verdict = song_playable(no, SONG_ASK_ORDER | SONG_ASK_DRIVES);
+    // The row's record carries the song; the pick asks the drives when its turn comes.
+    out.verdict = song_playable(no, SONG_ASK_ORDER | SONG_ASK_ROW);
     if (out.verdict != SongPlay::Plays) {
         DPRINTF(2, "order of song %.8s not taken: %s", rec.SongNo, song_play_reason(out.verdict));
         return out;

@@ -14,7 +14,7 @@ SongPlay catalogue_says(const char* no, unsigned ask, SONGDATA* rec) {
     CatalogueRead read(g_catalogue_lock);
     const int at = search_song_by_no(g_SongData, (int)g_local_song_cnt, no);
     // A list entry carries its own record: only its marks are read here, and the drives decide.
-    if (at < 0 && !(ask & SONG_ASK_ORDER)) return SongPlay::Plays;
+    if (at < 0 && (!(ask & SONG_ASK_ORDER) || (ask & SONG_ASK_ROW))) return SongPlay::Plays;
     if (at < 0) {
         const SONGDATA* cloud = g_SongData != nullptr ? g_SongData + g_local_song_cnt : nullptr;
         return search_song_by_no(cloud, (int)g_CloudCount, no) >= 0 ? SongPlay::CloudOnly : SongPlay::NoSong;

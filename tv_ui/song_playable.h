@@ -20,6 +20,9 @@ enum class SongPlay : uint8_t {
 enum : unsigned {
     SONG_ASK_ORDER = 1u,   // a new order: a picked song is refused, and the list must have room
     SONG_ASK_DRIVES = 2u,  // the drives are searched for its media (file look-ups: keep off hot paths)
+    // The order is of a row a list showed, whose record the caller holds: a number the catalogue
+    // lacks is no refusal by itself.
+    SONG_ASK_ROW = 4u,
 };
 
 struct SongPlayable {

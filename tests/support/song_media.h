@@ -1,6 +1,7 @@
 // Media files of test songs on drive 1 (empty: the drive search goes by names), so that the songs
 // can play; at least one drive is counted.
 #pragma once
+#include <cstring>
 #include <string>
 
 #include "core/catalogue/song_data.h"
