@@ -1,6 +1,7 @@
 // The song-deletion tool of the library tools, as the TV menus use it while it is open
 // (SetupPageFlag 35). Main thread only.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "core/setup.h"
@@ -21,6 +22,12 @@ extern uint32_t delete_historylist_count; // entries of the deletion history sho
 extern uint32_t delete_total_space;       // megabytes of the marked songs' files at the last count
 extern char CMD[100];                     // the formatted text of the count line
 constexpr uint16_t DELETE_SELECT_MAX = 200;
+// Whether the marks of the catalogue records are the tool's: set once the tool cleared them, unset
+// before it reloads the catalogue or is left (loaded records carry list characters there). Written
+// by the main thread, read by any thread that asks whether a song can play.
+extern std::atomic<bool> g_delete_marks_live;
+// The marks of a catalogue record's flag byte.
+constexpr uint8_t DELETE_MARK_PICKED = 0x10, DELETE_MARK_DELETED = 0x20;
 
 // Draws the deletion menu page (SetupPageFlag becomes 35), resets the tool's state, removes a
 // leftover export ("del_song_8.txt", "del_song.txt" in drive 1's list directory) and clears the

@@ -56,6 +56,7 @@ uint8_t new_delete_flag;
 uint8_t list_output_process;
 uint16_t list_select_restore;
 uint32_t delete_historylist_count;
+std::atomic<bool> g_delete_marks_live{false};
 // The pinyin look-up's hand-over and the symbols (see record/roman_word.h). Main thread only.
 char eng_input[7];
 ROMAN_WORD roman_word_temp[ROMAN_WORD_MAX];

@@ -20,6 +20,7 @@
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/play_list.h"
+#include "tv_ui/song_playable.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vexo_vga.h"
@@ -99,17 +100,21 @@ bool standard_vocal(char type) {
     }
 }
 
-// A list song found on no drive leaves the list unplayed: a guest's order is told on the TV and
+// A list song that cannot play leaves the list unplayed: a guest's order is told on the TV and
 // logged as the failure it is; a song public or random play drew is only noted.
-void song_missing(const SONGDATA& rec, bool public_entry) {
+void song_missing(const SONGDATA& rec, bool public_entry, SongPlay verdict) {
     int name = (int)sizeof rec.SongName;
     while (name > 0 && rec.SongName[name - 1] == ' ') name--;
     if (public_entry) {
-        DPRINTF(1, "song %.8s is on no drive: the next song is picked", rec.SongNo);
+        DPRINTF(1, "song %.8s cannot play (%s): the next song is picked", rec.SongNo, song_play_reason(verdict));
         return;
     }
-    DPRINTF(2, "ordered song %.8s %.*s has no file on any of the %d drives: it can't be played and leaves the list",
-            rec.SongNo, name, rec.SongName, (int)g_MountCount);
+    if (verdict == SongPlay::NoFile)
+        DPRINTF(2, "ordered song %.8s %.*s has no file on any of the %d drives: it can't be played and leaves the list",
+                rec.SongNo, name, rec.SongName, (int)g_MountCount);
+    else
+        DPRINTF(2, "ordered song %.8s %.*s can't be played (%s) and leaves the list", rec.SongNo, name, rec.SongName,
+                song_play_reason(verdict));
     song_missing_notice_post(rec);
 }
 
@@ -123,13 +128,18 @@ bool hand_over_list_song(SONGDATA* rec, bool* public_entry) {
         // It starts now, or is dropped: a song ordered next goes behind it from here on.
         g_play_list_head_waits = false;
     }
-    char file[256];
-    const int ext = find_song_on_drives(rec->SongNo, file);
-    if (ext < 0) {
+    char no[9];
+    memcpy(no, rec->SongNo, 8);
+    no[8] = '\0';
+    SongPlayable song;
+    const SongPlay verdict = song_playable(no, SONG_ASK_DRIVES, &song);
+    if (verdict != SongPlay::Plays) {
         next_song_state.drop_current = true;
-        song_missing(*rec, *public_entry);
+        song_missing(*rec, *public_entry, verdict);
         return false;
     }
+    const int ext = song.ext;
+    const char* file = song.file;
     const char type = (char)toupper((unsigned char)rec->SongType);
     if (type == 'J') {
         memcpy(g_mp3_name, rec->MP3Background, 3);

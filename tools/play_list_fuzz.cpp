@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "core/catalogue/song_data.h"
 #include "core/setup.h"
+#include "platform/host/plat_fs.h"
 #include "net/ftp_server.h"
 #include "tv_ui/play_list.h"
 
@@ -31,6 +34,16 @@ void play_list_fuzz_catalogue() {
     g_SongData = g_catalogue.data();
     g_local_song_cnt = 20;
     g_CloudCount = 5;
+    // The local songs' media on drive 1, so that they can be ordered.
+    for (int i = 0; i < 20; i++) {
+        char no[9], path[SONG_PATH_MAX];
+        memcpy(no, g_catalogue[i].SongNo, 8);
+        no[8] = '\0';
+        if (get_song_path_by_no(1, no, path) != 0) abort();
+        for (const char* p = path + 1; (p = strchr(p, '/')) != nullptr; p++) plat_mkdir(std::string(path, (size_t)(p - path)).c_str());
+        if (FILE* f = plat_fopen((std::string(path) + ".mpg").c_str(), "wb")) fclose(f);
+    }
+    g_MountCount = 1;
 }
 
 void play_list_fuzz_reset() {

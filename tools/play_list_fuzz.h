@@ -4,7 +4,8 @@
 // consistent); a broken list aborts the run.
 #pragma once
 
-// Twenty local songs and five cloud songs as the catalogue (once, after the root is prepared).
+// Twenty local songs with their media on drive 1 and five cloud songs as the catalogue (once,
+// after the root is prepared).
 void play_list_fuzz_catalogue();
 // A list of three songs across the ring's end and a queue of two, whatever the last input left.
 void play_list_fuzz_reset();

@@ -1,9 +1,12 @@
 // The play-list ring, its lock and the edits of the TV side.
 #include "tv_ui/play_list.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
@@ -11,10 +14,13 @@
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/restart_ahead.h"
 #include "tv_ui/tv_menu.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
+#include "tv_ui/song_playable.h"
 #include "core/setup.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vexo_vga.h"
+#include "vexo_vga/vga_pages.h"
 
 SONGDATA g_Play_List[PLAY_LIST_ROWS];
 std::atomic<uint16_t> SONG_LIMIT{PLAY_LIST_ROWS};
@@ -159,8 +165,20 @@ PlayListOrder play_list_order(const SONGDATA& rec, bool insert) {
         restart_ahead_refuse("touch screen");
         return out;
     }
+    char no[9];
+    memcpy(no, rec.SongNo, 8);
+    no[8] = '\0';
+    // The row's record carries the song; the pick asks the drives when its turn comes.
+    out.verdict = song_playable(no, SONG_ASK_ORDER | SONG_ASK_ROW);
+    if (out.verdict != SongPlay::Plays) {
+        DPRINTF(2, "order of song %.8s not taken: %s", rec.SongNo, song_play_reason(out.verdict));
+        return out;
+    }
     PlayListLock lock(__LINE__);
-    if (play_list_full()) return out;
+    if (play_list_full()) {
+        out.verdict = SongPlay::ListFull;
+        return out;
+    }
     DPRINTF(1, "g_cur_point=%d %d %d", (int)g_cur_point, (int)OrderSongCount, (int)g_save_point);
     const uint16_t before = OrderSongCount;
     out.index = insert ? play_list_insert_locked(&rec) : play_list_append_locked(&rec);
@@ -189,12 +207,18 @@ bool catalogue_record_locked(const char* sno, SONGDATA* rec) {
 }  // namespace
 
 int MTSearch_Song(const char* sno, unsigned char xmode) {
-    int index;
-    uint16_t before;
     if (restart_ahead()) {
         restart_ahead_refuse("remote");
         return -3;
     }
+    const SongPlay verdict = song_playable(sno, SONG_ASK_ORDER | SONG_ASK_DRIVES);
+    if (verdict == SongPlay::NoSong) fprintf(stderr, "Can't find song %.8s in %s\n", sno, "song_vexo.txt");
+    if (verdict != SongPlay::Plays) {
+        DPRINTF(2, "order of song %.8s not taken: %s", sno, song_play_reason(verdict));
+        return verdict == SongPlay::ListFull ? -2 : -1;
+    }
+    int index;
+    uint16_t before;
     {
         PlayListLock lock(__LINE__);
         // Tested under the lock: two producers must not both see the last free entry.
@@ -329,4 +353,44 @@ void play_list_set_limit(uint16_t limit) {
     Vexo_VGA_Update_Inquery();
     VGA_3th_Reset_PlayList_BackupData();
     UpdateNextSongContent();
+}
+
+PlayListDropped play_list_drop_unplayable(void) {
+    // The songs are asked outside the ring's lock: the catalogue's lock comes first.
+    std::vector<std::string> waiting;
+    {
+        PlayListLock lock(__LINE__);
+        for (int q = 1, i = play_list_next(g_cur_point); q < OrderSongCount; q++, i = play_list_next(i))
+            waiting.emplace_back(g_Play_List[i].SongNo, 8);
+    }
+    std::vector<std::string> refused;
+    for (const std::string& no : waiting) {
+        if (std::find(refused.begin(), refused.end(), no) != refused.end()) continue;
+        const SongPlay verdict = song_playable(no.c_str(), 0);
+        if (verdict == SongPlay::Plays) continue;
+        DPRINTF(2, "ordered song %s can't be played (%s) and leaves the list", no.c_str(), song_play_reason(verdict));
+        refused.push_back(no);
+    }
+    PlayListDropped out;
+    if (refused.empty()) return out;
+    SONGDATA told{};
+    {
+        PlayListLock lock(__LINE__);
+        // From the last entry back, so that a removal moves none still to be looked at.
+        for (int q = OrderSongCount - 1; q >= 1; q--) {
+            const int i = (int)((g_cur_point + q) % SONG_LIMIT);
+            if (std::find(refused.begin(), refused.end(), std::string(g_Play_List[i].SongNo, 8)) == refused.end())
+                continue;
+            told = g_Play_List[i];
+            if (q == 1) out.next_changed = true;
+            play_list_remove_locked(i);
+            out.count++;
+        }
+    }
+    if (out.count == 0) return out;
+    song_missing_notice_post(told);
+    VGA_3th_Reset_PlayList_BackupData();
+    Vexo_VGA_Update_Inquery();
+    g_needed_reshow_inquery = 1;
+    return out;
 }

@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include "core/setup.h"
+#include "tv_ui/song_playable.h"
 
 constexpr int PLAY_LIST_ROWS = 200;
 constexpr uint16_t PLAY_LIST_COIN_LIMIT = 24;
@@ -86,13 +87,14 @@ void play_list_remove_locked(int index);
 // The next-song thread's step to the next entry: one entry fewer, g_cur_point advanced.
 void play_list_step_locked(void);
 
-// An order of the touch skins stored under g_inquery_mutex. The full test is made under the lock
-// too: another producer (the TV, a tablet, the next-song thread's public play) may fill the ring
+// An order of the touch skins, asked first whether the song can play (song_playable), then stored
+// under g_inquery_mutex. The full test is made under the lock too: another producer (the TV, a tablet, the next-song thread's public play) may fill the ring
 // between the caller's look and the lock, and a write into a full ring overwrites the playing
 // entry.
 struct PlayListOrder {
-    bool stored = false;  // false: the ring was full or orders are refused, nothing changed
+    bool stored = false;  // false: nothing changed, refused or verdict says why
     bool refused = false;  // orders are refused (restart_ahead): the TV said so
+    SongPlay verdict = SongPlay::Plays;
     int index = -1;       // ring index written
     bool renew = false;   // the next song changed (play next, or the first behind the playing one)
     int count = 0;        // entries after the edit
@@ -127,8 +129,8 @@ int play_list_ordered_count(void);
 
 // ---- Edits of this subsystem ----
 // Orders the catalogue song with the eight-digit number sno: xmode 0 appends, 1 places it
-// behind the playing song. 1, -1 when no catalogue record has the number, -2 when full, -3 when
-// orders are refused (restart_ahead: the TV said so).
+// behind the playing song. 1, -1 when the song cannot play (song_playable), -2 when full, -3
+// when orders are refused (restart_ahead: the TV said so).
 int MTSearch_Song(const char* sno, unsigned char xmode);
 // Public play's song: the catalogue song numbered sno becomes the playing entry of the empty
 // ring, marked as no guest's order, and F9_Flag is set with it under the lock (an order that
@@ -145,3 +147,14 @@ void play_list_keep_current(void);
 // Changes SONG_LIMIT (200, or 24 in coin mode) in one locked step that leaves a valid ring: the
 // playing entry and the waiting ones that fit stay, in order, from index 0 on.
 void play_list_set_limit(uint16_t limit);
+
+// The waiting entries whose songs can no longer play (song_playable without the drives: the
+// deletion tool deleted them) leave the list, the guest told on the TV as when the pick meets such a song; the
+// touch views are told. The playing entry is left to the pick. The next song's text and the TV's
+// list page are the caller's (a turn of held work draws nothing). Main thread, holding neither the
+// catalogue's lock nor the ring's.
+struct PlayListDropped {
+    int count = 0;              // entries dropped
+    bool next_changed = false;  // the entry after the playing one was among them
+};
+PlayListDropped play_list_drop_unplayable(void);

@@ -22,6 +22,8 @@
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
+#include "tv_ui/osd/marquee.h"
+#include "tv_ui/play_list.h"
 #include "tv_ui/menus/menu_screen.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/tv_menu.h"
@@ -200,6 +202,7 @@ void MTDelete_Show_Menu(void) {
         for (uint32_t i = 0; g_SongData != nullptr && i < g_local_song_cnt; i++)
             g_SongData[i].Reserved[1] = (char)((uint8_t)g_SongData[i].Reserved[1] & 0x0F);
     }
+    g_delete_marks_live = true;
     Shwo_TVContentOnHDSurface();
 }
 
@@ -302,11 +305,13 @@ void MTDelete_Execute_List(void) {
         for (uint32_t i = 0; g_SongData != nullptr && i < g_local_song_cnt; i++) {
             SONGDATA& song = g_SongData[i];
             if (!picked_only(song)) continue;
-            song.Reserved[1] = (char)((uint8_t)song.Reserved[1] | 0x20);
+            song.Reserved[1] = (char)((uint8_t)song.Reserved[1] | DELETE_MARK_DELETED);
             if (is_song_no_head_0(song.SongNo)) delete_history_append(DEL_HISTORY_5, song.SongNo + 3, sizeof(SONGDATA_5));
         }
     }
     DPRINTF(1, "media of %d picked songs %s", (int)numbers.size(), result == SONGS_DELETED ? "deleted" : "kept");
+    // Songs of the list among them will not play: they leave it now, not as their turn comes.
+    if (result == SONGS_DELETED && play_list_drop_unplayable().next_changed) UpdateNextSongContent();
     MTBox(140, 181, 580, 325, BLACK);
     delete_text(248, 280, setup_umsg[14], YELLOW);
     if (result == SONGS_DELETED)

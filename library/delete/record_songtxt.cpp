@@ -29,6 +29,7 @@ void show_wait_box(void) {
 }  // namespace
 
 void MTDelete_Record_SongTxt(void) {
+    g_delete_marks_live = false;
     show_wait_box();
     {
         CatalogueEdit edit(g_catalogue_lock);

@@ -209,6 +209,9 @@ struct PalmOrderResult {
 // the remote when its songs' screen shows. result (may be null) gets what became of the numbers.
 void palm_select_song(unsigned char* number, PalmOrderResult* result = nullptr, const char* who = "tablet");
 void presentsong(char* buffer, int mode, PalmOrderResult* result = nullptr, const char* who = "tablet");
+// The inquiry's list holds songs that can play: the waiting entries that cannot leave the list
+// first (play_list_drop_unplayable), the views following once the main loop comes round.
+void palm_drop_unplayable(void);
 // The reply's bytes after its status byte's place (from the status on): the status alone when
 // every number was taken, else the status, the count taken and the count asked (at most 255).
 // The byte count written (1 or 3) into out.

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "core/boot/main_held.h"
-#include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
 #include "core/setup.h"
@@ -23,6 +22,7 @@
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/restart_ahead.h"
+#include "tv_ui/song_playable.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_pointer.h"
@@ -113,38 +113,31 @@ size_t strip_separators(char* text) {
     return n;
 }
 
-// The local song with that number, copied; false when there is none. Cloud-only songs reach the
-// machine through the download queue, not here.
-bool find_local(const char* no, SONGDATA* out) {
-    CatalogueRead read(g_catalogue_lock);
-    const int at = search_song_by_no(g_SongData, (int)g_local_song_cnt, no);
-    if (at < 0) return false;
-    *out = g_SongData[at];
-    return true;
-}
-
 // Stores one song (mode 1 appended, mode 0 behind the playing one); the ring index written, or
-// -1 when rec is null (no such song) or the list is full (*full set). Fullness is tested under
-// the lock: another producer may fill the ring at any time, and a write into a full ring
-// overwrites the playing entry.
-int store_song(const SONGDATA* rec, int mode, bool* full) {
+// -1 when the list is full. Fullness is tested again under the lock: another producer may fill
+// the ring at any time, and a write into a full ring overwrites the playing entry.
+int store_song(const SONGDATA& rec, int mode) {
     PlayListLock lock(__LINE__);
-    if (play_list_full()) {
-        printf("song full !!!!!!!!!!!!!!!\n");
-        *full = true;
-        return -1;
-    }
-    if (rec == nullptr) return -1;
-    return mode == 1 ? play_list_append_locked(rec) : play_list_insert_locked(rec);
+    if (play_list_full()) return -1;
+    return mode == 1 ? play_list_append_locked(&rec) : play_list_insert_locked(&rec);
 }
 
-// One number of an order into the list: PALM_ORDER_TAKEN, or why it was not taken.
-uint8_t order_one(const char* number, int mode) {
+// One number of an order into the list: PALM_ORDER_TAKEN, or why it was not taken (*detail then
+// says why the song cannot play).
+uint8_t order_one(const char* number, int mode, const char** detail) {
     if (restart_ahead()) return PALM_ORDER_NOT_KEPT;
-    SONGDATA rec;
-    bool full = false;
-    const int slot = store_song(find_local(number, &rec) ? &rec : nullptr, mode, &full);
-    if (slot < 0) return full ? PALM_ORDER_LIST_FULL : PALM_ORDER_NO_SONG;
+    SongPlayable song;
+    SongPlay verdict = song_playable(number, SONG_ASK_ORDER | SONG_ASK_DRIVES, &song);
+    int slot = -1;
+    if (verdict == SongPlay::Plays) {
+        slot = store_song(song.rec, mode);
+        if (slot < 0) verdict = SongPlay::ListFull;
+    }
+    if (verdict == SongPlay::ListFull) printf("song full !!!!!!!!!!!!!!!\n");
+    if (verdict != SongPlay::Plays) {
+        *detail = song_play_reason(verdict);
+        return verdict == SongPlay::ListFull ? PALM_ORDER_LIST_FULL : PALM_ORDER_NO_SONG;
+    }
     // Random order keeps its backup in step with the ring.
     if (mode == 1)
         VGA_3th_Add_PlayList_BackupData(slot);
@@ -173,17 +166,24 @@ void presentsong(char* buffer, int mode, PalmOrderResult* result, const char* wh
         memcpy(group, number, 8);
         group[8] = '\0';
         printf("%s\n", group);
-        const uint8_t why = order_one(group, mode);
+        const char* detail = nullptr;
+        const uint8_t why = order_one(group, mode, &detail);
         if (why == PALM_ORDER_TAKEN)
             r.taken++;
         else
-            palm_order_not_taken(r, why, group, 1, who);
+            palm_order_not_taken(r, why, group, 1, who, detail);
     }
     if (n == 0) palm_order_not_taken(r, PALM_ORDER_NO_SONG, "", 0, who);
     if (r.taken > 0 && (OrderSongCount == 1 || F9_Flag == 1)) start_or_wait(running, true);
     redraw_tv_list();
     Vexo_VGA_Update_Inquery();
     if (result != nullptr) *result = r;
+}
+
+void palm_drop_unplayable(void) {
+    const PlayListDropped dropped = play_list_drop_unplayable();
+    if (dropped.next_changed) renew_next_song();
+    if (dropped.count > 0) redraw_tv_list();
 }
 
 void palm_order_catch_up(void) {

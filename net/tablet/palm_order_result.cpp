@@ -33,11 +33,13 @@ bool songs_screen_shown() {
 }
 }  // namespace
 
-void palm_order_not_taken(PalmOrderResult& r, uint8_t why, const char* number, int count, const char* who) {
+void palm_order_not_taken(PalmOrderResult& r, uint8_t why, const char* number, int count, const char* who,
+                          const char* detail) {
+    const char* said = detail != nullptr ? detail : reason(why);
     if (count > 1)
-        DPRINTF(2, "%s order of song %.8s and %d more not taken: %s", who, number, count - 1, reason(why));
+        DPRINTF(2, "%s order of song %.8s and %d more not taken: %s", who, number, count - 1, said);
     else if (count == 1)
-        DPRINTF(2, "%s order of song %.8s not taken: %s", who, number, reason(why));
+        DPRINTF(2, "%s order of song %.8s not taken: %s", who, number, said);
     else
         DPRINTF(2, "%s order names no song: nothing taken", who);
     if (r.status != PALM_ORDER_TAKEN) return;

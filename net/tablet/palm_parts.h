@@ -16,5 +16,7 @@ void palm_scene_leave(void);
 struct PalmOrderResult;
 // count numbers of an order, from number on (8 characters each; "" for an order naming none), not
 // taken for why: the result's status names the first refusal, the log has an error line naming
-// them, and the TV says it as the remote's number entry does when its songs' screen shows.
-void palm_order_not_taken(PalmOrderResult& r, uint8_t why, const char* number, int count, const char* who);
+// them (with detail, when given, in place of the status's meaning), and the TV says it as the
+// remote's number entry does when its songs' screen shows.
+void palm_order_not_taken(PalmOrderResult& r, uint8_t why, const char* number, int count, const char* who,
+                          const char* detail = nullptr);

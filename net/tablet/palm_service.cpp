@@ -297,7 +297,11 @@ void dispatch(int cmd, unsigned char* payload, int size, uint32_t sender) {
         reply(247, palm_order_reply(taken, ack_buffer + HEADER));
         return;
     }
-    case 243: puts("Palm_Inquery"); reply(242, get_inquery_number(ack_buffer + HEADER, 0)); return;
+    case 243:
+        puts("Palm_Inquery");
+        palm_drop_unplayable();
+        reply(242, get_inquery_number(ack_buffer + HEADER, 0));
+        return;
     case 244: puts("Palm_Played"); reply(243, get_played_number(ack_buffer + HEADER)); return;
     case 245: puts("Palm_Top"); reply(244, get_top_number(ack_buffer + HEADER, payload[0])); return;
     case 246: puts("Palm_Collect"); favourites(payload, size); return;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/peers/peer_tablet.h"
 #include "platform/peers/remote_keys.h"
 #include "support/test_pictures.h"
 #include "system/remote_press.h"
@@ -250,3 +251,60 @@ TEST(KvodListDelete, PickedSongsAreDeletedExportedToTheStickAndRemembered) {
     EXPECT_EQ(m.stop(), 0);
 }
 }  // namespace
+
+// A song the tool deleted, still in the tool: a tablet's order of it is refused as a song the
+// machine does not have (status 1, an error line), not taken to be dropped once the setup is left,
+// and the inquiry does not list it.
+TEST(KvodListDelete, ASongDeletedInTheToolIsNoLongerTaken) {
+    TvDemo m(false, "fnt32chs.txt fnt48chs.txt");
+    ASSERT_TRUE(m.idle());
+    PeerTablet tablet(m.root.dir(), 3);
+    ASSERT_TRUE(tablet.ok());
+    const std::set<std::string> before = numbers(m.root, 1);
+    ASSERT_TRUE(keys(m, "setup")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(90, 90, 110, 110, is_panel); }));
+    ASSERT_TRUE(keys(m, "5 9 2 0 1 8 ok")) << m.kvod.err();
+    const auto chosen = [](int n) {
+        return [n](const TvPicture& page) { return page.has(140, 140 + 55 * (n - 1), 640, 188 + 55 * (n - 1), is_blue); };
+    };
+    ASSERT_TRUE(m.tv.shows(chosen(1))) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "down")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chosen(2))) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "ok")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "down")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chosen(3))) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "ok")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) {
+        return !page.has(80, 420, 640, 460, is_gold) && page.has(100, 130, 200, 170, is_panel);
+    })) << m.kvod.err();
+    // One song of a singer picked, then deleted.
+    ASSERT_TRUE(keys(m, "1")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 340, 640, 370, is_red); })) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "1 8 1")) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged("SongListCount = 4"); }, 10000)) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "1")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(200, 139, 470, 141, is_red); })) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "next")) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged("picked songs take"); }, 10000)) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "2")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(141, 126, 579, 135, is_black); })) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "pause")) << m.kvod.err();
+    ASSERT_TRUE(peer_wait_until([&] { return m.logged("media of 1 picked songs deleted"); }, 10000)) << m.kvod.err();
+    std::vector<std::string> gone;
+    const std::set<std::string> after = numbers(m.root, 1);
+    for (const std::string& no : before)
+        if (after.count(no) == 0) gone.push_back(no);
+    ASSERT_EQ(gone.size(), 1u);
+
+    // Still in the tool: the order is refused and said in the log; the inquiry lists no song.
+    using Bytes = PeerTablet::Bytes;
+    Bytes order{1};
+    order.insert(order.end(), gone[0].begin(), gone[0].end());
+    EXPECT_EQ(tablet.request(242, order, 3000), (Bytes{0x07, 0x00, 0x8B, 0xF7, 0x01, 0x00, 0x01})) << m.kvod.err();
+    EXPECT_TRUE(m.logged("tablet order of song " + gone[0] + " not taken: the song was deleted")) << m.kvod.err();
+    const Bytes listed = tablet.request(243, {}, 3000);
+    ASSERT_GE(listed.size(), 4u);
+    EXPECT_EQ(std::string(listed.begin() + 4, listed.end()).find(gone[0]), std::string::npos);
+    EXPECT_EQ(m.stop(), 0);
+}

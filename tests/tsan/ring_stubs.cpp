@@ -16,6 +16,7 @@
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/restart_ahead.h"
+#include "tv_ui/song_playable.h"
 #include "vexo_vga/classic/queue_pages.h"
 #include "vexo_vga/classic/song_list.h"
 
@@ -37,6 +38,10 @@ ORDER_SONG_S order_song;
 void VGA_3th_Reset_PlayList_BackupData(void) { play_list_random_end(); }
 void VGA_3th_Add_PlayList_BackupData(int index) { play_list_random_record(index); }
 void UpdateNextSongContent(void) {}
+// Every song of these tests can play: the answer's own tests are in the tv_ui tests.
+SongPlay song_playable(const char*, unsigned, SongPlayable*) { return SongPlay::Plays; }
+const char* song_play_reason(SongPlay) { return ""; }
+void song_missing_notice_post(const SONGDATA&) {}
 void TVShow_InqueryList(unsigned char) {}
 
 // What the touch screen's queue editor needs beside the ring: the pages and views it refreshes

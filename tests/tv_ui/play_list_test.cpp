@@ -7,6 +7,7 @@
 
 #include "platform/host/plat_clock.h"
 
+#include "support/song_media.h"
 #include "support/song_records.h"
 #include "support/test_root.h"
 #include "tv_ui/play_list.h"
@@ -16,6 +17,7 @@ namespace {
 // A catalogue of songs numbered 1..n ("00000001" ...), and a ring set up from a list of those
 // numbers in queue order (the first one playing).
 struct PlayList : ::testing::Test {
+    TestRoot root;
     std::vector<SONGDATA> catalogue;
 
     void SetUp() override { make_catalogue(400); }
@@ -33,6 +35,7 @@ struct PlayList : ::testing::Test {
         for (int i = 0; i < n; i++) catalogue[i] = record(i + 1);
         g_SongData = catalogue.data();
         g_local_song_cnt = (uint32_t)n;
+        put_song_media(root, catalogue.data(), n < 400 ? n : 400);  // the songs the tests order
     }
     static SONGDATA record(int no) { return test_song_record(no); }
     static std::string number(int no) {
@@ -121,6 +124,7 @@ TEST_F(PlayList, OrderingByNumberFollowsTheIndexRules) {
 TEST_F(PlayList, OrderedEntryCarriesItsCataloguePositionLowByteFirst) {
     // 16 bits hold the position modulo 65 536; nothing reads it back, the entry stays right.
     make_catalogue(70001);
+    put_song_media(root, &catalogue[70000], 1);
     for (int position : {5, 300, 70000}) {
         SCOPED_TRACE(position);
         ring(200, 0, {});

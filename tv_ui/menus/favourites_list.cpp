@@ -85,10 +85,7 @@ void report(const SONGDATA& rec, bool insert) {
 void order(int row, const SONGDATA& rec, bool marker_was_on) {
     const bool insert = TVMenu_Love_Inquery == 1;
     TvOrder placed;
-    if (const int index = tv_order_store(rec, insert, &placed); index < 0) {
-        if (index == -1) tv_list_full_notice();
-        return;
-    }
+    if (tv_order_store(rec, insert, &placed) < 0) return;
     tv_song_row(row, rec, marker_was_on ? GREEN : YELLOW, BLACK);
     if (marker_was_on) {
         TV_restore_OSD(250, 30, 64, 32);

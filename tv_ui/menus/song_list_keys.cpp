@@ -90,10 +90,7 @@ void order_row(int k, const SONGDATA& rec) {
     const bool insert = Insert_Flag == 1;
     TvOrder placed;
     const int index = tv_order_store(rec, insert, &placed);
-    if (index < 0) {
-        if (index == -1) tv_list_full_notice();
-        return;
-    }
+    if (index < 0) return;
     TVShow_MyLove_Collect(0);
     confirm_order(k, rec, insert);
     Vexo_VGA_Update_Inquery();

@@ -14,11 +14,11 @@
 #include "tv_ui/latin_text.h"
 #include "tv_ui/menus/menu_screen.h"
 #include "tv_ui/menus/song_rows.h"
+#include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/play_list.h"
 #include "tv_ui/remote/key_injection.h"
-#include "tv_ui/restart_ahead.h"
 #include "tv_ui/tv_menu.h"
 #include "tv_ui/tv_osd.h"
 #include "tv_ui/vexo_proc_ir.h"
@@ -71,14 +71,17 @@ void tv_list_full_notice(void) {
 
 int tv_order_store(const SONGDATA& rec, bool insert, TvOrder* order) {
     order->running = stop_key_item();
-    if (restart_ahead()) {
-        restart_ahead_refuse("TV list");
-        return -2;
+    const PlayListOrder s = play_list_order(rec, insert);
+    if (s.refused) return -2;  // the restart ahead: the TV said so
+    if (!s.stored) {
+        if (s.verdict == SongPlay::ListFull)
+            tv_list_full_notice();
+        else
+            song_missing_notice_post(rec);
+        return -1;
     }
-    PlayListLock lock(__LINE__);
-    order->before = OrderSongCount;
-    if (play_list_full()) return -1;
-    return insert ? play_list_insert_locked(&rec) : play_list_append_locked(&rec);
+    order->before = (uint16_t)(s.count - 1);
+    return s.index;
 }
 
 void tv_order_finish(bool renew, const TvOrder& order) {

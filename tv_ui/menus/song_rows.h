@@ -16,9 +16,10 @@ struct TvOrder {
     uint16_t before = 0;
     uint32_t running = 0;
 };
-// Stores rec in the ring, first (behind the playing song) or last, unless the ring is full;
-// the test and the store are one locked step. The ring index, -1 when full, or -2 when orders are
-// refused (restart_ahead: the TV said so).
+// Stores rec in the ring, first (behind the playing song) or last, when the song can play
+// (song_playable) and the ring has room; the room test and the store are one locked step. The
+// ring index, or -1 when nothing was stored: the TV has said why (the full notice, or the notice
+// that the song cannot be played now); -2 when orders are refused (restart_ahead: the TV said so).
 int tv_order_store(const SONGDATA& rec, bool insert, TvOrder* order);
 // What follows an order once the lock is free: the next-song text when renew, and the player
 // leaves the filler or public play when the list was empty or public play runs.

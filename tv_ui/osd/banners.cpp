@@ -74,10 +74,11 @@ void banner_clear_osd(void) {
     OsdDrawTurn turn(g_osd_draw_mutex);  // no picture between the clear and the notice
     TV_FillSurface(0, 0, 720, 480, 0);
     playing_notice_after_clear();
+    tv_words_after_clear();
 }
 
 void banner_arm_job(char kind) {
-    Clean_Sec = 5000;
+    Clean_Sec = BANNER_JOB_MS;
     JOBStep1 = 0;
     JOBFlag1 = kind;
     plat_main_wake();  // the job's time starts at the main loop's next pass
@@ -116,6 +117,11 @@ void MTShow_Info(void) {
     Stop_Marquee();  // before the drawing turn: it waits for the marquee thread
     OsdDrawTurn turn(g_osd_draw_mutex);
     if ((JOBFlag1 != 0 || JOBFlagEC != 0) && Show_BBE_SetupMenu_Flag == 0) banner_clear_osd();
+    // An order's word on the strip keeps it for its time; its job clears the strip after it.
+    if (tv_word_stands(TV_WORD_STRIP)) {
+        banner_redraw_marks(false);
+        return;
+    }
     MT_Info_Flag = 1;
     TV_FillSurface(0, 30, 720, 35, 0);
     TV_FillSurface(60, 30, 560, 35, BANNER_BLUE);
@@ -128,13 +134,15 @@ void MTShow_Info(void) {
     banner_redraw_marks(false);
 }
 
-void MTShow_Enter(char xmode) {
-    Stop_Marquee();
-    OsdDrawTurn turn(g_osd_draw_mutex);
-    if (JOBFlag1 != 0) banner_clear_osd();
-    MT_Info_Flag = 1;
-    static const SONGDATA no_entry{};
-    const SONGDATA& entry = xmode == 1 ? no_entry : banner_enter_entry(xmode);
+namespace {
+// What the number-entry strip says, kept to draw it again while it stands. Under
+// g_osd_draw_mutex.
+char g_enter_xmode;
+SONGDATA g_enter_entry;
+
+void draw_enter(void) {
+    const char xmode = g_enter_xmode;
+    const SONGDATA& entry = g_enter_entry;
     char text[64];
     banner_enter_text(xmode, entry, text, sizeof text);
     const bool korean = xmode != 1 && entry.Language == '6';
@@ -147,6 +155,19 @@ void MTShow_Enter(char xmode) {
     } else {
         show_str32(63, 32, BANNER_WHITE, BANNER_BLACK, text);
     }
+}
+}  // namespace
+
+void MTShow_Enter(char xmode) {
+    Stop_Marquee();
+    OsdDrawTurn turn(g_osd_draw_mutex);
+    if (JOBFlag1 != 0) banner_clear_osd();
+    MT_Info_Flag = 1;
+    static const SONGDATA no_entry{};
+    g_enter_xmode = xmode;
+    g_enter_entry = xmode == 1 ? no_entry : banner_enter_entry(xmode);
+    draw_enter();
+    tv_word_stand(TV_WORD_STRIP, BANNER_JOB_MS, draw_enter);
     banner_arm_job(1);
 }
 

@@ -66,6 +66,23 @@ void song_missing_notice_post(const SONGDATA& song);
 // for the main loop's next check (a later post before it replaces this one).
 void tv_notice_post(const char* title, const char* why);
 
+// ---- Words of an order that stand their time (any drawing thread) ----
+// What the TV says of an order (what became of a number on the strip, the full list's notice)
+// stays its whole time: a clear of the whole OSD draws it again, and a banner that would paint its
+// place (a song start's status line) leaves the place to it. A word goes at its time, or as soon
+// as another page than the songs' screen takes the TV.
+enum TvWordPlace { TV_WORD_STRIP, TV_WORD_LIST_FULL, TV_WORD_PLACES };
+// Just drawn: the word at place stands ms, draw drawing it again (under g_osd_draw_mutex).
+void tv_word_stand(TvWordPlace place, uint32_t ms, void (*draw)(void));
+// Whether a word stands at place now.
+bool tv_word_stands(TvWordPlace place);
+// The word at place is done with (its place is cleared or taken by the guest's own keys).
+void tv_word_end(TvWordPlace place);
+// After a clear of the whole OSD: the words within their time are drawn again.
+void tv_words_after_clear(void);
+// The banner job's time: the strip's words stand this long.
+constexpr uint32_t BANNER_JOB_MS = 5000;
+
 // ---- Timed jobs and timers (main loop) ----
 void MTCheck_Job(void);
 void MTCheck_Timer(void);

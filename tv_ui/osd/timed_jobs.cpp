@@ -61,6 +61,7 @@ bool banner_job(uint32_t now, bool* hold) {
     }
     OsdDrawTurn turn(g_osd_draw_mutex);
     if (kind == 1) {
+        tv_word_end(TV_WORD_STRIP);
         if (TVMenu == 0) TV_FillSurface(60, 30, 560, 35, 0);
         MT_Info_Flag = 0;
         JOBStep1 = 0;

@@ -41,7 +41,11 @@ int whole_seconds(void) {
     return (int)tv.tv_sec;
 }
 
-void clear_report_line(void) { TV_FillSurface(60, 30, 560, 35, 0); }
+// The guest's own keys take the strip from a word still on it.
+void clear_report_line(void) {
+    tv_word_end(TV_WORD_STRIP);
+    TV_FillSurface(60, 30, 560, 35, 0);
+}
 void clear_entry_box(void) { TV_FillSurface(430, 200, 195, 100, 0); }
 
 void draw_number_box(void) {
@@ -199,12 +203,22 @@ void order_key(uint8_t key) {
 }
 }  // namespace
 
-void number_entry_full_notice(void) {
-    TV_FillSurface(0, 0, 720, 480, 0);
-    Stop_Marquee();
+namespace {
+void draw_full_notice(void) {
     const char* text = msg[7];
     TV_FillSurface(60, 250, 24 * (int)strlen(text), 48, RED);
     show_str48(60, 250, WHITE, BLACK, text);
+}
+}  // namespace
+
+void number_entry_full_notice(void) {
+    TV_FillSurface(0, 0, 720, 480, 0);
+    Stop_Marquee();
+    {
+        OsdDrawTurn turn(g_osd_draw_mutex);
+        draw_full_notice();
+        tv_word_stand(TV_WORD_LIST_FULL, FULL_NOTICE_MS, draw_full_notice);
+    }
     arm_timeout(FULL_NOTICE_MS);
 }
 

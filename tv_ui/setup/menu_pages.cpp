@@ -91,6 +91,7 @@ void Show_TVSetupMainMenu(void) {
 }
 
 void Show_AddDelSong_Menu(void) {
+    g_delete_marks_live = false;  // the deletion tool, if it was open, is left
     const int page = SetupPageFlag;
     int chosen = page > 32 ? page - 32 : 0;
     if (page != 0 && SetupIChoiceCount > 1) chosen = SetupIChoiceCount;

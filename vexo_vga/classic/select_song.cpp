@@ -10,6 +10,7 @@
 #include "core/setup.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
+#include "strings/song_missing_strings.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/play_list.h"
@@ -38,6 +39,12 @@ bool english() { return g_SetupData.Language == '2'; }
 void song_full_tip() {
     printf("song full !!!!!!!!!!!!!!!\n");
     vga_tip_line(english() ? "Song Full" : "歌曲已满");
+}
+
+// The song cannot play now: said here and on the TV.
+void song_cannot_play_tip(const SONGDATA& rec) {
+    vga_tip_line(song_missing_msg[0]);
+    song_missing_notice_post(rec);
 }
 
 // The song of row r of the shown page, or null for a row the page does not show.
@@ -116,7 +123,11 @@ void order_row(int r, bool insert) {
     const uint32_t running = stop_key_item();  // before the list changes
     const PlayListOrder s = play_list_order(rec, insert);
     if (!s.stored) {
-        if (!s.refused) song_full_tip();
+        if (s.refused) return;
+        if (s.verdict == SongPlay::ListFull)
+            song_full_tip();
+        else
+            song_cannot_play_tip(rec);
         return;
     }
     // The typed text stays with the list it found: the box, the keys and the list agree, and

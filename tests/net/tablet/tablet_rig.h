@@ -1,6 +1,6 @@
 // A quiet machine for the tablet's commands: the TV's surfaces (fills recorded), a catalogue of
-// local songs 1..400 and cloud-only songs 1001..1020, an empty play list and download queue, and
-// pairing off; helpers to lay out the ring and the queue and to read them back as numbers.
+// local songs 1..400 with their media and cloud-only songs 1001..1020, an empty play list and
+// download queue, and pairing off; helpers to lay out the ring and the queue and to read them back as numbers.
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
@@ -12,6 +12,7 @@
 #include "net/ftp_server.h"
 #include "net/tablet/palm.h"
 #include "platform/host/plat_clock.h"
+#include "support/song_media.h"
 #include "support/song_records.h"
 #include "tv_ui/osd/banner_rig.h"
 #include "vexo_vga/vga_pages.h"
@@ -30,6 +31,7 @@ protected:
         g_SongData = catalogue.data();
         g_local_song_cnt = LOCAL;
         g_CloudCount = CLOUD;
+        put_song_media(root, catalogue.data(), LOCAL);
         clear_words();
         palm_pairing_reset();
         g_palm_pairing = false;

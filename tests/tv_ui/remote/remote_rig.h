@@ -25,6 +25,7 @@
 #include "support/manual_clock.h"
 #include "support/player_stand_in.h"
 #include "support/serial_links.h"
+#include "support/song_media.h"
 #include "support/song_records.h"
 #include "tv_ui/osd/banner_draw.h"
 #include "tv_ui/osd/banners.h"
@@ -49,6 +50,7 @@ protected:
         for (int no : {1, 2, 3, 4, 5, 12345, 73165, 99998, 99999}) catalogue.push_back(record(no));
         g_SongData = catalogue.data();
         g_local_song_cnt = (uint32_t)catalogue.size();
+        put_song_media(links.root, catalogue.data(), (int)catalogue.size());
         memset(&g_basic_setting, 0, sizeof g_basic_setting);
         g_basic_setting.Coin_InputerFlag = '0';
         memset(&g_SetupData, 0, sizeof g_SetupData);

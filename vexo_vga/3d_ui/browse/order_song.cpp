@@ -12,6 +12,7 @@
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
+#include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
@@ -73,12 +74,11 @@ const SONGDATA* ordered_record(int index) {
     return list_song(index);
 }
 
-// "songs full" in the UI language, unless a tip is still shown.
-void full_tip() {
+// A tip under the song list, unless one is still shown.
+void tip(const char* said) {
     if (g_time_out_3th >= 0) return;
-    const int row = g_Language_Index >= 0 && g_Language_Index < 3 ? g_Language_Index : 0;
     char text[64];
-    snprintf(text, sizeof text, "%s", VGA_3th_other_string[11][row]);
+    snprintf(text, sizeof text, "%s", said);
     const int w = str_to_buf(24, text, 0xFFFFFFFF, 0xFF0000FF, '1');
     const Rect r = vga_3th_tip_rect(w);
     g_tip_rect_3th = r;
@@ -87,6 +87,18 @@ void full_tip() {
         update_disp(r.x, r.y, w, 24);
     }
     g_time_out_3th = vga_now_ms();
+}
+
+// "songs full" in the UI language.
+void full_tip() {
+    const int row = g_Language_Index >= 0 && g_Language_Index < 3 ? g_Language_Index : 0;
+    tip(VGA_3th_other_string[11][row]);
+}
+
+// The song cannot play now: said here and on the TV.
+void song_cannot_play_tip(const SONGDATA& rec) {
+    tip(song_missing_msg[0]);
+    song_missing_notice_post(rec);
 }
 
 bool song_list_page() {
@@ -243,7 +255,11 @@ void Vexo_VGA_Select_Song_3th(int index, int xmode) {
     const uint32_t running = stop_key_item();  // before the ring changes
     const PlayListOrder s = play_list_order(rec, xmode != 0);
     if (!s.stored) {
-        if (!s.refused) full_tip();
+        if (s.refused) return;
+        if (s.verdict == SongPlay::ListFull)
+            full_tip();
+        else
+            song_cannot_play_tip(rec);
         return;
     }
     if (s.renew) {
