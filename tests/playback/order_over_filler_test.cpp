@@ -57,6 +57,7 @@ struct OrderOverFiller : PlayerRig {
         Change_Message();
         put_media(root, "song_60s.mpg", FILLER_VIDEO);
         put_media(root, "song_60s.mpg", song_file());
+        if (g_MountCount < 1) g_MountCount = 1;  // the drive the song's file is on is counted
         g_SongData = catalogue.data();
         g_local_song_cnt = 1;
         memset(&g_SetupData, 0, sizeof g_SetupData);

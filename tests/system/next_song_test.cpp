@@ -85,13 +85,6 @@ struct SongsMachine {
 // The numbers of an ordered-list reply, behind its head.
 std::string listed_songs(const Bytes& reply) { return reply.size() > 4 ? std::string(reply.begin() + 4, reply.end()) : ""; }
 
-// A red box over the middle of the TV at the notice's height, with white text in it.
-bool red_notice(const TvPicture& p) {
-    const auto red = [](uint32_t c) { return tv_channel(c, 16) > 0xC0 && tv_channel(c, 8) < 0x40 && tv_channel(c, 0) < 0x40; };
-    const auto white = [](uint32_t c) { return tv_channel(c, 16) > 0xC0 && tv_channel(c, 8) > 0xC0 && tv_channel(c, 0) > 0xC0; };
-    return red(p.at(360, 151)) && red(p.at(360, 184)) && p.has(250, 152, 470, 183, white) && p.has(250, 187, 470, 218, white);
-}
-
 // TV pictures until one shows what seen looks for; that one is kept as name for a person.
 bool tv_kept_when(TvShots& tv, const std::string& name, const std::function<bool(const TvPicture&)>& seen) {
     for (int tries = 0; tries < 20; tries++) {
@@ -111,10 +104,10 @@ void remove_song_files(const std::string& root, const std::string& five_digits) 
 }
 }  // namespace
 
-// A guest orders a song whose file is gone from the drive: it is not played, the TV says it
-// cannot be played now with its number and name, and kvod's log has an error line naming it;
-// public play goes on. In Chinese and in English.
-TEST(KvodNextSong, AnOrderedSongWithoutItsFileIsToldOnTheTvAndLogged) {
+// A guest orders a song whose file is gone from the drive: the order is refused at once (status
+// 1, never "taken" and dropped at its turn), kvod's log has one error line naming it, the list
+// does not hold it and public play goes on. In Chinese and in English.
+TEST(KvodNextSong, AnOrderedSongWithoutItsFileIsRefusedAndLogged) {
     for (char language : {'0', '2'}) {
         SCOPED_TRACE(language);
         SongsMachine m(language, true, [](const std::string& root) { remove_song_files(root, "10042"); });
@@ -122,18 +115,15 @@ TEST(KvodNextSong, AnOrderedSongWithoutItsFileIsToldOnTheTvAndLogged) {
         const size_t from = m.log().size();
         Bytes order{1};
         for (char c : std::string("00010042")) order.push_back((uint8_t)c);
-        EXPECT_EQ(m.tablet.request(242, order), (Bytes{0x05, 0x00, 0x8B, 0xF7, 0x00}));
+        EXPECT_EQ(m.tablet.request(242, order), (Bytes{0x07, 0x00, 0x8B, 0xF7, 0x01, 0x00, 0x01}));
         const auto error_named = [&] {
             for (const std::string& line : error_lines(m.log().substr(from)))
-                if (line.find("ordered song 00010042 ") != std::string::npos) return true;
+                if (line.find("song 00010042 not taken: no drive holds the song's file") != std::string::npos) return true;
             return false;
         };
         ASSERT_TRUE(peer_wait_until(error_named, 30000)) << m.log().substr(from);
-        EXPECT_TRUE(tv_kept_when(m.tv, std::string("song_missing_notice_") + language + ".png", red_notice));
-        // It left the list (public play's song alone may be there); public play goes on.
         EXPECT_EQ(m.tablet.request(243).size() % 8, 4u);
         EXPECT_EQ(listed_songs(m.tablet.request(243)).find("00010042"), std::string::npos);
-        EXPECT_TRUE(m.wait_log(m.log().find("ordered song 00010042 ", from), ", F9_Flag = 1, OrderSongCount = "));
         EXPECT_EQ(error_lines(m.log().substr(from)).size(), 1u) << m.log().substr(from);
         m.kvod.signal(SIGTERM);
         EXPECT_EQ(m.kvod.wait(), 0);

@@ -52,6 +52,8 @@ protected:
         // The catalogue loads drive 1's lists under the data directory's name.
         EXPECT_EQ(plat_mount_share_data_dir(), 0);
         root().write("/mnt/net1/vod_tolm/song_vexo.txt", "");
+        // An empty song tree: not the media the remote's rig lays out for its songs.
+        std::filesystem::remove_all(root().host("/mnt/net1/song"));
         std::filesystem::create_directories(root().host("/mnt/net1/song"));
         std::filesystem::create_directories(root().host("/mnt/net2"));
         std::filesystem::create_directories(root().host("/mnt/net3"));

@@ -80,7 +80,6 @@ protected:
     void install() {
         g_SongData = songs.data();
         g_local_song_cnt = (uint32_t)songs.size();
-        put_song_media(links.root, songs.data(), (int)songs.size());
         g_SingerData = singers.data();
         g_TotalSinger = (uint16_t)singers.size();
         g_StrokeSong = song_strokes.data();
