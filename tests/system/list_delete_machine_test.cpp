@@ -83,6 +83,25 @@ void two_song_drives(const TestRoot& root) {
     root.write("/tmp/mount_count", "2");
 }
 
+// The setup, its password, 增删歌曲 (the second item of the menu) and the cursor on the page's
+// third item, 智能删歌: the page opens on its second item, the first (the disc) being grey, as the
+// demo has no drive.
+const auto chosen = [](int n) {
+    return [n](const TvPicture& page) { return page.has(140, 140 + 55 * (n - 1), 640, 188 + 55 * (n - 1), is_blue); };
+};
+void to_smart_delete_item(TvDemo& m) {
+    ASSERT_TRUE(keys(m, "setup")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(90, 90, 110, 110, is_panel); }));
+    ASSERT_TRUE(keys(m, "5 9 2 0 1 8 ok")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chosen(1))) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "down")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chosen(2))) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "ok")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
+    ASSERT_TRUE(keys(m, "down")) << m.kvod.err();
+    ASSERT_TRUE(m.tv.shows(chosen(3))) << m.kvod.err();
+}
+
 TEST(KvodListDelete, PickedSongsAreDeletedExportedToTheStickAndRemembered) {
     TvDemo m(false, "fnt32chs.txt fnt48chs.txt", two_song_drives);
     ASSERT_TRUE(m.idle());
@@ -92,20 +111,7 @@ TEST(KvodListDelete, PickedSongsAreDeletedExportedToTheStickAndRemembered) {
     const std::string history5 = "/mnt/net1/vod_tolm/del_historylist.txt",
                       history8 = "/mnt/net1/vod_tolm/del_historylist_8.txt";
 
-    ASSERT_TRUE(keys(m, "setup")) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(90, 90, 110, 110, is_panel); }));
-    ASSERT_TRUE(keys(m, "5 9 2 0 1 8 ok")) << m.kvod.err();
-    const auto chosen = [](int n) {
-        return [n](const TvPicture& page) { return page.has(140, 140 + 55 * (n - 1), 640, 188 + 55 * (n - 1), is_blue); };
-    };
-    ASSERT_TRUE(m.tv.shows(chosen(1))) << m.kvod.err();
-    ASSERT_TRUE(keys(m, "down")) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows(chosen(2))) << m.kvod.err();
-    ASSERT_TRUE(keys(m, "ok")) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
-    // The page opens on its second item: the first, the disc, is grey (the demo has no drive).
-    ASSERT_TRUE(keys(m, "down")) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows(chosen(3))) << m.kvod.err();
+    ASSERT_NO_FATAL_FAILURE(to_smart_delete_item(m));
     // "Smart Delete": the deletion menu.
     const auto menu = [](const TvPicture& page) {
         return !page.has(80, 420, 640, 460, is_gold) && page.has(100, 130, 200, 170, is_panel) &&
@@ -261,19 +267,7 @@ TEST(KvodListDelete, ASongDeletedInTheToolIsNoLongerTaken) {
     PeerTablet tablet(m.root.dir(), 3);
     ASSERT_TRUE(tablet.ok());
     const std::set<std::string> before = numbers(m.root, 1);
-    ASSERT_TRUE(keys(m, "setup")) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(90, 90, 110, 110, is_panel); }));
-    ASSERT_TRUE(keys(m, "5 9 2 0 1 8 ok")) << m.kvod.err();
-    const auto chosen = [](int n) {
-        return [n](const TvPicture& page) { return page.has(140, 140 + 55 * (n - 1), 640, 188 + 55 * (n - 1), is_blue); };
-    };
-    ASSERT_TRUE(m.tv.shows(chosen(1))) << m.kvod.err();
-    ASSERT_TRUE(keys(m, "down")) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows(chosen(2))) << m.kvod.err();
-    ASSERT_TRUE(keys(m, "ok")) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(80, 420, 640, 460, is_gold); })) << m.kvod.err();
-    ASSERT_TRUE(keys(m, "down")) << m.kvod.err();
-    ASSERT_TRUE(m.tv.shows(chosen(3))) << m.kvod.err();
+    ASSERT_NO_FATAL_FAILURE(to_smart_delete_item(m));
     ASSERT_TRUE(keys(m, "ok")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) {
         return !page.has(80, 420, 640, 460, is_gold) && page.has(100, 130, 200, 170, is_panel);
