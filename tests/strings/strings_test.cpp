@@ -9,6 +9,7 @@
 #include "core/setup.h"
 #include "strings/list_copy_strings.h"
 #include "strings/record_failure_strings.h"
+#include "strings/restart_ahead_strings.h"
 #include "strings/setting_unsaved_strings.h"
 #include "strings/song_missing_strings.h"
 #include "strings/vexo_all_strings.h"
@@ -78,6 +79,7 @@ const std::vector<Table> kTables = {
     TABLE(delete_unsaved_msg, 6),
     TABLE(delete_recovered_msg, 3),
     TABLE(cloud_update_msg, 2),
+    TABLE(restart_ahead_msg, 2),
     TABLE(password_reset_msg, 1),
     TABLE(list_copy_why_msg, 6),
     TABLE(ErrorPwd, 1),
@@ -139,7 +141,7 @@ std::vector<const char*> active_rows() {
 }
 
 TEST(StringTables, EveryTableHasItsRowCountAndBothSourcesHaveTextInEveryRow) {
-    EXPECT_EQ(kTables.size(), 90u);  // TypeMessage, a table of records, is checked on its own
+    EXPECT_EQ(kTables.size(), 92u);  // TypeMessage, a table of records, is checked on its own
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.active_rows, t.expected_rows);
