@@ -2,8 +2,8 @@
 #include "tv_ui/restart_ahead.h"
 
 #include <atomic>
-#include <unistd.h>
 
+#include "core/boot/main_held.h"
 #include "core/log/vexo_debug.h"
 #include "strings/restart_ahead_strings.h"
 #include "tv_ui/osd/banners.h"
@@ -14,12 +14,10 @@ namespace {
 // is whole); lifted by the main thread. Read by every order's entry on any thread.
 std::atomic<bool> g_restart_ahead{false};
 
-bool on_main_thread() { return gettid() == getpid(); }
-
 void say_on_tv() {
     tv_notice_post(restart_ahead_msg[0], restart_ahead_msg[1]);
     // A page that holds the main loop until the restart would keep it from the screen.
-    if (on_main_thread()) playing_notice_check();
+    if (vexo_on_main_thread()) playing_notice_check();
 }
 }  // namespace
 

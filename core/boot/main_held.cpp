@@ -30,15 +30,15 @@ void* flush_disks(void*) {
     return nullptr;
 }
 
-// The process's first thread runs the main loop; asked once a thread.
-bool on_main_thread() {
+}  // namespace
+
+bool vexo_on_main_thread(void) {
     thread_local const bool main = syscall(SYS_gettid) == getpid();
     return main;
 }
-}  // namespace
 
 void vexo_main_held_turn(void) {
-    if (!on_main_thread()) return;
+    if (!vexo_on_main_thread()) return;
     // An order reads the catalogue and writes the ring, and the shutdown frees both: neither
     // comes while this thread changes one.
     if (play_list_lock_held() || catalogue_edit_held()) return;
@@ -69,7 +69,7 @@ bool vexo_main_served(void) {
 }
 
 void vexo_main_sync(void) {
-    if (!on_main_thread()) {
+    if (!vexo_on_main_thread()) {
         sync();
         return;
     }

@@ -52,6 +52,9 @@ void vexo_main_sync(void);
 // Whether the main loop is held: from the first held turn until the pass's own turn (or a mode's
 // loop that serves the remote clients itself) comes round. Any thread.
 bool vexo_main_held(void);
+// Whether the caller is the process's first thread, the one that runs the main loop; asked once a
+// thread.
+bool vexo_on_main_thread(void);
 // The remote clients had the turn of a loop that runs them (the pass's own, a mode's): the hold
 // is over. True when it was held until now. Main thread.
 bool vexo_main_served(void);
