@@ -118,11 +118,15 @@ long long clock_of(const std::string& log, const std::string& start, size_t nth)
 TabletAsked ask_at_a_tablets_pace(PeerTablet& tablet, const std::atomic<bool>& going) {
     const Bytes taken = {0x05, 0x00, 0x8B, 0xF7, 0x00};
     TabletAsked r;
+    const auto began = Clock::now();
     for (auto next = Clock::now(); going;) {
         auto t0 = Clock::now();
         tablet.send(PeerTablet::frame(248));
         if (answered_248(tablet, 1000)) {
             r.slowest_ms = std::max(r.slowest_ms, ms_since(t0));
+            const size_t second = (size_t)std::chrono::duration_cast<std::chrono::seconds>(t0 - began).count();
+            if (r.answered_in_second.size() <= second) r.answered_in_second.resize(second + 1, 0);
+            r.answered_in_second[second]++;
         } else {
             r.unanswered++;
         }
@@ -138,5 +142,13 @@ TabletAsked ask_at_a_tablets_pace(PeerTablet& tablet, const std::atomic<bool>& g
         next = std::max(next + std::chrono::milliseconds(kTabletPaceMs), Clock::now());
         std::this_thread::sleep_until(next);  // the tablet's pace
     }
+    r.seconds = (int)std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - began).count();
     return r;
+}
+
+std::vector<int> TabletAsked::silent_seconds(void) const {
+    std::vector<int> silent;
+    for (int s = 0; s < seconds; s++)
+        if (s >= (int)answered_in_second.size() || answered_in_second[s] == 0) silent.push_back(s);
+    return silent;
 }

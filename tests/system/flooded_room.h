@@ -71,6 +71,12 @@ constexpr int kTabletPaceMs = 50;
 struct TabletAsked {
     int asked = 0, unanswered = 0, orders = 0, taken = 0;
     long long slowest_ms = 0;
+    // The questions answered within a second, by the second of the asking they were asked in.
+    std::vector<int> answered_in_second;
+    int seconds = 0;  // the whole seconds the asking lasted
+    // The whole seconds of the asking in which no question was answered (the last second, cut
+    // short when the asking ended, is not judged).
+    std::vector<int> silent_seconds(void) const;
 };
 // The tablet asks what the machine is at a tablet's pace while going holds, and every fourth time
 // orders song 00012345 as well; each answer is awaited for a second.

@@ -144,9 +144,13 @@ TEST(KvodSongNumberPages, AnOwnVolumeIsStoredAndASongDeletedByItsNumber) {
         EXPECT_EQ(long_record(list, "20000001").size(), 173u) << drive;
         EXPECT_EQ(long_record(m.root.read(std::string(drive) + "/vod_tolm/song_vexo_8.txt1.txt"), "20000002").size(), 173u);
     }
+    // The whole delete hands the dropped records to the history after the media went: wait for
+    // drive 2's entry too.
     std::string entry = record;
     entry.replace(171, 2, "\r\n");
-    EXPECT_EQ(m.root.read(history), before + entry + long_record(m.root.read("/mnt/net2/vod_tolm/song_vexo_8.txt1.txt"), "20000002"));
+    const std::string want = before + entry + long_record(m.root.read("/mnt/net2/vod_tolm/song_vexo_8.txt1.txt"), "20000002");
+    EXPECT_TRUE(peer_wait_until([&] { return m.root.read(history) == want; }, 10000));
+    EXPECT_EQ(m.root.read(history), want);
     // Back on the number page, ready for the next number.
     ASSERT_TRUE(m.tv.shows([](const TvPicture& page) { return page.has(320, 175, 510, 220, is_yellow); })) << m.kvod.err();
 

@@ -139,7 +139,8 @@ TEST(TabletFloodMachine, AHundredHostsFloodAndATabletIsAnsweredWithinASecond) {
     printf("the tablet asked %d times under the flood, %d unanswered within a second, the slowest answer %lld ms; %d of %d "
            "orders taken\n",
            asked.asked, asked.unanswered, asked.slowest_ms, asked.taken, asked.orders);
-    EXPECT_GE(asked.asked, kFloodMs / 2000) << "the tablet did not ask throughout the flood";
+    EXPECT_GE(asked.seconds, kFloodMs / 1000 - 1) << "the tablet did not ask throughout the flood";
+    EXPECT_EQ(asked.silent_seconds(), std::vector<int>{}) << "seconds of the flood in which the tablet had no answer";
     EXPECT_EQ(asked.unanswered, 0) << tail_of(kvod.err());
     EXPECT_EQ(asked.taken, asked.orders) << "the tablet's orders were not answered within a second";
     EXPECT_EQ(occurrences(kvod.err(), blocked_line(address_text(root.dir(), PLAT_NET_TABLET_HOST))), 0u)
@@ -157,10 +158,11 @@ TEST(TabletFloodMachine, AHundredHostsFloodAndATabletIsAnsweredWithinASecond) {
     EXPECT_TRUE(in_order(kvod.err(), {"catch signal signo = 15", "Cleanup", "EXIT"}));
 }
 
-// One host floods the tablet service at a 100 Mbit wire's rate, about 150 000 small datagrams a
-// second (queries that would each be answered, and bytes of no frame), for eight seconds: a tablet
-// beside it asking at a tablet's pace is answered every time it asks what the machine is, and its
-// orders are taken, each within a second. The host is blocked; the tablet never is.
+// One host floods the tablet service at up to a 100 Mbit wire's rate, 150 000 small datagrams a
+// second as its sender can (queries that would each be answered, and bytes of no frame), for
+// eight seconds: a tablet beside it asking at a tablet's pace is answered every time it asks what
+// the machine is, in every second of the flood, and its orders are taken, each within a second.
+// The host is blocked; the tablet never is.
 TEST(TabletFloodMachine, OneHostAtTheWiresRateAndATabletIsAnswered) {
     FloodedRoom room(1);  // the flooding host is paired too: the worst case
     ASSERT_NO_FATAL_FAILURE(room.start());
@@ -189,8 +191,11 @@ TEST(TabletFloodMachine, OneHostAtTheWiresRateAndATabletIsAnswered) {
     printf("one host flooded %lld datagrams in %.1f s (%.0f a second); the tablet asked %d times, %d unanswered within a "
            "second, the slowest answer %lld ms; %d of %d orders taken\n",
            sent.load(), seconds, sent.load() / seconds, asked.asked, asked.unanswered, asked.slowest_ms, asked.taken, asked.orders);
-    EXPECT_GT(sent.load() / seconds, 100000.0) << "the flood did not reach the wire's rate on this host";
-    EXPECT_GE(asked.asked, kFloodMs / 2000) << "the tablet did not ask throughout the flood";
+    // The rate the sender reaches is this host's, a figure printed above; what the test needs of
+    // it is a flood, many times what the guard takes for one, which a slow two-core host holds.
+    EXPECT_GT(sent.load() / seconds, 4.0 * PALM_FLOOD_RATE) << "no flood to judge the machine by";
+    EXPECT_GE(asked.seconds, kFloodMs / 1000 - 1) << "the tablet did not ask throughout the flood";
+    EXPECT_EQ(asked.silent_seconds(), std::vector<int>{}) << "seconds of the flood in which the tablet had no answer";
     EXPECT_EQ(asked.unanswered, 0) << tail_of(kvod.err());
     EXPECT_EQ(asked.taken, asked.orders);
     const std::string log = kvod.err();
