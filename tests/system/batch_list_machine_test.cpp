@@ -221,12 +221,7 @@ TEST(KvodBatchLists, SongsAddedFromAStickAndADiscAndDeletedByTheStickList) {
     const auto counted = [](const TvPicture& page) {
         return page.has(140, 285, 640, 333, is_red) && page.has(180, 155, 400, 203, is_blue);
     };
-    for (int tries = 0; tries < 10; tries++) {
-        const TvPicture page(m.tv.take());
-        if (!counted(page)) continue;
-        keep(page, "kvod_batch_delete_count.png");
-        break;
-    }
+    if (const TvShots::Shown shown = m.tv.first(counted, 5000)) keep(TvPicture(shown.png), "kvod_batch_delete_count.png");
     ASSERT_TRUE(peer_wait_until([&] { return !listed(m.root, list8, kStickSongs[2]); }, 60000)) << m.kvod.err();
     ASSERT_NO_FATAL_FAILURE(leave_result(m, "batch delete of /mnt/net2/songs/del_song_8.txt ended: 3 deleted, 0 not in the library",
                  "kvod_batch_delete_result.png", 4));
@@ -263,12 +258,9 @@ TEST(KvodBatchLists, SongsAddedFromAStickAndADiscAndDeletedByTheStickList) {
     const size_t disc_steps = count_of(m.kvod.err(), kDiscStep);
     ASSERT_TRUE(press_read(m.peer, m.kvod, "back")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return count_of(m.kvod.err(), kDiscStep) > disc_steps; }, 30000)) << m.kvod.err();
-    for (int tries = 0; tries < 10; tries++) {
-        const TvPicture page(m.tv.take());
-        if (!page.has(80, 225, 640, 275, is_red) || !page.has(100, 226, 620, 274, is_white)) continue;
-        keep(page, "kvod_batch_disc_without_list.png");
-        break;
-    }
+    if (const TvShots::Shown shown = m.tv.first(
+            [](const TvPicture& page) { return page.has(80, 225, 640, 275, is_red) && page.has(100, 226, 620, 274, is_white); }, 5000))
+        keep(TvPicture(shown.png), "kvod_batch_disc_without_list.png");
     ASSERT_TRUE(page_whole(m, 4)) << m.kvod.err();
     keep(TvPicture(m.tv.take()), "kvod_batch_disc_without_list_after.png");
     EXPECT_EQ(m.root.read(stored(kDiscSong, "mpg")), read_host_file(media_path("mpeg2_ps.mpg")));

@@ -48,12 +48,12 @@ TEST(DataDiscMachineTest, TheDiscKeyBrowsesADataDiscAndLeavesItStoppedAndUnmount
     EXPECT_EQ(m.root.read("/mnt/cdrom/clip.mpg").size(), m.root.read(std::string(kDiscImage) + "/CLIP.MPG").size());
     // The mode pauses the song first: a key that came as an item ended waits for the next item
     // to take the pause (up to the player's wait), so the menu is looked for in real time.
-    bool menu = false;
-    const uint64_t start = plat_real_ms();
-    for (int tries = 0; !menu && (tries < 20 || plat_real_ms() - start < 30000); tries++) {
-        const TvPicture page(m.tv.take());
-        menu = page.has(5, 5, 60, 60, is_white) && page.has(220, 80, 420, 128, is_yellow);
-        if (menu) { EXPECT_EQ(plat_png_write(test_picture_path("kvod_data_disc_menu.png").c_str(), page.px.data(), page.w, page.h), 0); }
+    const TvShots::Shown shown =
+        m.tv.first([](const TvPicture& page) { return page.has(5, 5, 60, 60, is_white) && page.has(220, 80, 420, 128, is_yellow); });
+    const bool menu = shown.seen;
+    if (menu) {
+        const TvPicture page(shown.png);
+        EXPECT_EQ(plat_png_write(test_picture_path("kvod_data_disc_menu.png").c_str(), page.px.data(), page.w, page.h), 0);
     }
     EXPECT_TRUE(menu) << "the USB media mode's menu" << m.kvod.err();
 

@@ -66,16 +66,9 @@ public:
     // Pictures until one shows what a key drew; kept under name.
     template <class Seen>
     bool shows(const std::string& name, Seen&& seen) {
-        std::string png;
-        for (int tries = 0; tries < 20; tries++) {
-            png = m.tv.take();
-            if (seen(TvPicture(png))) {
-                keep(png, name);
-                return true;
-            }
-        }
-        keep(png, "not-" + name);  // the last one, to see what showed instead
-        return false;
+        const TvShots::Shown shown = m.tv.first(seen);
+        keep(shown.png, shown ? name : "not-" + name);  // when not seen, the last one: what showed instead
+        return shown.seen;
     }
     bool logged_after(size_t from, const std::string& text) {
         return peer_wait_until([&] { return m.kvod.err().find(text, from) != std::string::npos; }, 30000);

@@ -140,17 +140,10 @@ public:
         ASSERT_TRUE(logged("(MTShow_Record_Disc_Main): rt = ")) << m.kvod.err();
         ASSERT_TRUE(logged("g_DVD_cur_cell = 0 ************")) << m.kvod.err();
         // Pictures until the disc's picture shows in the hole; the last one kept.
-        bool playing = false;
-        for (int tries = 0; tries < 20 && !playing; tries++) {
-            const TvPicture page(m.tv.take());
-            playing = preview_playing(page);
-            if (playing || tries == 19) {
-                EXPECT_EQ(plat_png_write(test_picture_path("kvod_record_" + kind + "_review.png").c_str(), page.px.data(),
-                                         page.w, page.h),
-                          0);
-            }
-        }
-        EXPECT_TRUE(playing) << "the preview in the review page's hole";
+        const TvShots::Shown shown = m.tv.first(preview_playing);
+        const TvPicture page(shown.png);
+        EXPECT_EQ(plat_png_write(test_picture_path("kvod_record_" + kind + "_review.png").c_str(), page.px.data(), page.w, page.h), 0);
+        EXPECT_TRUE(shown.seen) << "the preview in the review page's hole";
     }
     // Entries 1 and 2 chosen, [Start], fast recording, [Start] with a [Delete] typed right behind
     // it: the copy begins after the Delete came, and what was typed before it cancels nothing;
@@ -158,15 +151,20 @@ public:
     void record_two(const std::string& kind) {
         ASSERT_TRUE(keys("ok down ok pause")) << m.kvod.err();
         ASSERT_TRUE(keys("1")) << m.kvod.err();
-        // The fast page once its texts (dark-edged) are on its panel.
-        EXPECT_TRUE(m.tv.shows([](const TvPicture& p) {
-            return p.has(140, 140, 580, 320, [](uint32_t c) { return tv_channel(c, 16) + tv_channel(c, 8) + tv_channel(c, 0) < 0x60; });
-        }));
-        keep(m.tv, "kvod_record_" + kind + "_fast.png");
-        // The page names its figures (the demo's pictures are Chinese): the chosen songs' count
-        // at (344, 164), the free space at (282, 363) in MB.
-        const TvPicture fast(m.tv.take());
+        // The fast page once its texts (dark-edged) are on its panel. The page names its figures
+        // (the demo's pictures are Chinese): the chosen songs' count at (344, 164), the free space
+        // at (282, 363) in MB; the page is drawn in steps, so pictures are taken until all show.
         const auto caption_ink = [](uint32_t c) { return tv_channel(c, 0) > tv_channel(c, 16) + 40 && tv_channel(c, 16) < 0x40 && tv_channel(c, 0) < 0xA0; };
+        const auto texts = [](const TvPicture& p) {
+            return p.has(140, 140, 580, 320, [](uint32_t c) { return tv_channel(c, 16) + tv_channel(c, 8) + tv_channel(c, 0) < 0x60; });
+        };
+        const auto captions = [&](const TvPicture& p) {
+            return p.has(236, 166, 336, 188, caption_ink) && p.has(160, 366, 278, 388, caption_ink) && p.has(414, 366, 450, 388, caption_ink);
+        };
+        const TvShots::Shown shown = m.tv.first([&](const TvPicture& p) { return texts(p) && captions(p); });
+        const TvPicture fast(shown.png);
+        EXPECT_EQ(plat_png_write(test_picture_path("kvod_record_" + kind + "_fast.png").c_str(), fast.px.data(), fast.w, fast.h), 0);
+        EXPECT_TRUE(texts(fast));
         EXPECT_TRUE(fast.has(236, 166, 336, 188, caption_ink)) << "count caption";
         EXPECT_TRUE(fast.has(160, 366, 278, 388, caption_ink)) << "free space caption";
         EXPECT_TRUE(fast.has(414, 366, 450, 388, caption_ink)) << "size unit";

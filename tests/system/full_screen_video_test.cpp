@@ -37,13 +37,11 @@ TEST(FullScreenVideo, ATvBannerStaysOffTheTouchScreen) {
     // (835, 165, 246, 57) of the touch screen.
     ASSERT_EQ(panel.send_remote_key(67), 0);
     TvShots tv(kvod);
-    std::string touch;  // the touch-screen picture taken with the first TV picture that shows it
-    for (int tries = 0; tries < 20 && touch.empty(); tries++) {
-        const std::string shot = tv.take();
-        const size_t name = shot.rfind("tv-");
-        if (is_green(TvPicture(shot).at(480, 130))) touch = shot.substr(0, name) + "touch-" + shot.substr(name + 3);
-    }
-    ASSERT_FALSE(touch.empty()) << "the banner shows on the TV";
+    // The touch-screen picture taken with the first TV picture that shows it.
+    const TvShots::Shown shot = tv.first([](const TvPicture& page) { return is_green(page.at(480, 130)); });
+    ASSERT_TRUE(shot.seen) << "the banner shows on the TV";
+    const size_t name = shot.png.rfind("tv-");
+    const std::string touch = shot.png.substr(0, name) + "touch-" + shot.png.substr(name + 3);
     int w = 0, h = 0;
     std::vector<uint32_t> px;
     ASSERT_TRUE(peer_wait_until([&] { return plat_png_read(touch.c_str(), &w, &h, &px) == 0 && w == 1280; }, 10000));

@@ -87,14 +87,11 @@ std::string listed_songs(const Bytes& reply) { return reply.size() > 4 ? std::st
 
 // TV pictures until one shows what seen looks for; that one is kept as name for a person.
 bool tv_kept_when(TvShots& tv, const std::string& name, const std::function<bool(const TvPicture&)>& seen) {
-    for (int tries = 0; tries < 20; tries++) {
-        const std::string png = tv.take();
-        if (!seen(TvPicture(png))) continue;
-        std::error_code ec;
-        std::filesystem::copy_file(png, test_picture_path(name), std::filesystem::copy_options::overwrite_existing, ec);
-        return true;
-    }
-    return false;
+    const TvShots::Shown shown = tv.first(seen);
+    if (!shown) return false;
+    std::error_code ec;
+    std::filesystem::copy_file(shown.png, test_picture_path(name), std::filesystem::copy_options::overwrite_existing, ec);
+    return true;
 }
 
 void remove_song_files(const std::string& root, const std::string& five_digits) {

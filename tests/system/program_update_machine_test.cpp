@@ -35,13 +35,11 @@ bool is_panel(uint32_t p) {
 }
 bool keys(TvDemo& m, const std::string& names) { return press_read(m.peer, m.kvod, names); }
 bool keep(TvShots& tv, const std::string& name, bool (*seen)(const TvPicture&)) {
-    for (int tries = 0; tries < 20; tries++) {
-        TvPicture picture(tv.take());
-        if (!seen(picture)) continue;
-        EXPECT_EQ(plat_png_write(test_picture_path(name).c_str(), picture.px.data(), picture.w, picture.h), 0);
-        return true;
-    }
-    return false;
+    const TvShots::Shown shown = tv.first(seen);
+    if (!shown) return false;
+    const TvPicture picture(shown.png);
+    EXPECT_EQ(plat_png_write(test_picture_path(name).c_str(), picture.px.data(), picture.w, picture.h), 0);
+    return true;
 }
 const std::string kProgram = "#!/bin/sh\necho new program\n";
 std::string kernel_image() {
@@ -519,16 +517,12 @@ std::vector<uint32_t> version_line(const TvPicture& p) {
 std::vector<uint32_t> shown_version(PeerTool& peer, MachineStart& m, const std::string& name) {
     // Seen taken: a key that comes before the main loop takes keys is dropped.
     if (!press(peer, m.kvod, "setup", 71)) return {};
-    std::vector<uint32_t> line;
-    for (int tries = 0; tries < 20 && line.empty(); tries++) {
-        const std::string png = m.tv.take();
-        TvPicture page(png);
-        if (!password_page(page) || !page.has(438, 130, 640, 162, is_white)) continue;
-        std::error_code ec;
-        fs::copy_file(png, test_picture_path(name), fs::copy_options::overwrite_existing, ec);
-        line = version_line(page);
-    }
-    return line;
+    const TvShots::Shown shown =
+        m.tv.first([](const TvPicture& page) { return password_page(page) && page.has(438, 130, 640, 162, is_white); });
+    if (!shown) return {};
+    std::error_code ec;
+    fs::copy_file(shown.png, test_picture_path(name), fs::copy_options::overwrite_existing, ec);
+    return version_line(TvPicture(shown.png));
 }
 
 // A tablet's order once the machine's restart is certain: refused (status 3, none of its one

@@ -18,22 +18,13 @@
 #include "support/test_root.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
+#include "system/tv_picture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 const std::string kBuilt = "(player_build_chain): g_play_path = ";
 const std::string kGuestSong = "/mnt/net1/song/1/23/12345.mpg";
-
-// The TV picture's pixel at an OSD point (720x480 scaled onto the picture).
-uint32_t tv_pixel(const std::string& png, int x, int y) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || px.empty()) return 0;
-    return px[(size_t)(y * h / 480) * (size_t)w + (size_t)(x * w / 720)];
-}
-
-bool is_blue(uint32_t argb) { return (argb & 0xFF) > 0xC0 && ((argb >> 8) & 0xFF) < 0x40 && ((argb >> 16) & 0xFF) < 0x40; }
 
 
 size_t count_from(const std::string& text, const std::string& what, size_t from) {
@@ -70,7 +61,6 @@ TEST(KvodRemote, AGuestOrdersASongByNumberAndItPlaysWithTheKeysActingOnIt) {
     PeerTool peer(root.dir());
     ASSERT_TRUE(peer.ready());
     KvodProcess kvod({"--root", root.dir(), "--snapshot-dir", "snaps"});
-    const std::string snaps = kvod.scratch() + "/snaps/";
     auto logged = [&](const std::string& text, size_t from = 0) { return kvod.err().find(text, from) != std::string::npos; };
 
     // Idle: the public-play songs run.
@@ -83,20 +73,9 @@ TEST(KvodRemote, AGuestOrdersASongByNumberAndItPlaysWithTheKeysActingOnIt) {
     peer.say("keys 1 2 3 4 5");
     ASSERT_TRUE(peer_wait_until([&] { return logged("IR_KEY = 0x35, Multi_PublicPlayFlag"); }, 10000));
     // The key is logged before its echo is drawn: take pictures until the echo shows.
-    int shots = 0;
-    auto snapshot = [&] {
-        char name[32];
-        snprintf(name, sizeof name, "tv-%04d.png", ++shots);
-        kvod.signal(SIGUSR1);
-        return wait_for_file(snaps + name, 10000) ? snaps + name : std::string();
-    };
-    uint32_t echo = 0;
-    for (int tries = 0; tries < 20 && !is_blue(echo); ++tries) {
-        const std::string png = snapshot();
-        ASSERT_FALSE(png.empty());
-        echo = tv_pixel(png, 600, 290);
-    }
-    EXPECT_TRUE(is_blue(echo)) << std::hex << echo;
+    TvShots tv(kvod);
+    const TvShots::Shown echo = tv.first([](const TvPicture& page) { return is_blue(page.at(600, 290)); });
+    EXPECT_TRUE(echo.seen) << std::hex << TvPicture(echo.png).at(600, 290);
 
     // OK orders 00012345 and ends the idle item; the song plays next.
     const size_t panel_before = peer.log().size();
@@ -107,13 +86,9 @@ TEST(KvodRemote, AGuestOrdersASongByNumberAndItPlaysWithTheKeysActingOnIt) {
     const size_t at = kvod.err().find("g_BBEVolume = ", started);
     const int volume = std::stoi(kvod.err().substr(at + 14));
     // The item's start is logged before its first frame is shown: take pictures until it shows.
-    bool picture = false;
-    for (int tries = 0; tries < 20 && !picture; ++tries) {
-        const std::string playing = snapshot();
-        ASSERT_FALSE(playing.empty());
-        picture = shows_a_picture(playing);
-    }
-    EXPECT_TRUE(picture);
+    EXPECT_TRUE(tv.first([](const TvPicture& page) {
+        return std::any_of(page.px.begin(), page.px.end(), [&](uint32_t p) { return p != page.px[0]; });
+    }).seen);
 
     // Volume down: the front panel gets the lower level at once.
     peer.say("keys vol-");

@@ -92,13 +92,9 @@ TEST(SceneSoundMachine, ATabletStartsAndLeavesScenesQuickly) {
     ASSERT_TRUE(answered(48));
     ASSERT_TRUE(peer_wait_until([&] { return builds(kvod) > before; }, 30000));
     TvShots tv(kvod);
-    bool banner = false;
-    for (int n = 0; n < 20 && !banner; n++) {
-        const std::string png = tv.take();
-        banner = is_blue(TvPicture(png).at(88, 240));
-        if (banner) fs::copy_file(png, test_picture_path("machine-scene-banner.png"), fs::copy_options::overwrite_existing);
-    }
-    EXPECT_TRUE(banner);
+    const TvShots::Shown banner = tv.first([](const TvPicture& page) { return is_blue(page.at(88, 240)); });
+    if (banner) fs::copy_file(banner.png, test_picture_path("machine-scene-banner.png"), fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(banner.seen);
     // Leaving it, the songs play again.
     const size_t left_at = kvod.err().size();
     EXPECT_TRUE(answered(53));

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/plat_png.h"
+#include "platform/host/plat_clock.h"
 #include "system/demo_fonts.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
@@ -124,12 +126,26 @@ public:
         EXPECT_TRUE(wait_for_file(dir_ + name, 10000));
         return dir_ + name;
     }
-    // A key is logged before its screen is drawn: pictures are taken until one shows it.
+    // A key is logged before its screen is drawn, and a page may be drawn in steps: pictures are
+    // taken until one shows what is looked for, at least 20 of them and for up to timeout_ms (a
+    // loaded host draws slowly, so a count alone would judge its speed). The picture that showed
+    // it, or the last one taken (what showed instead), with whether it was seen.
+    struct Shown {
+        bool seen = false;
+        std::string png;
+        explicit operator bool() const { return seen; }
+    };
+    template <class Seen>
+    Shown first(Seen&& seen, int timeout_ms = 30000) {
+        Shown r;
+        const uint64_t start = plat_real_ms();
+        for (int tries = 0; !r.seen && (tries < 20 || plat_real_ms() - start < (uint64_t)timeout_ms); tries++)
+            r.seen = seen(TvPicture(r.png = take()));
+        return r;
+    }
     template <class Seen>
     bool shows(Seen&& seen) {
-        for (int tries = 0; tries < 20; tries++)
-            if (seen(TvPicture(take()))) return true;
-        return false;
+        return first(std::forward<Seen>(seen)).seen;
     }
 
 private:

@@ -70,14 +70,11 @@ TEST(KvodTvUsbBrowser, ListsPlaysShowsAPictureAndTheHelp) {
     };
     const auto keys = [&](const std::string& names) { return press_read(peer, kvod, names); };
     const auto keep = [&](const char* name, auto seen) {
-        for (int tries = 0; tries < 20; tries++) {
-            const std::string png = tv.take();
-            TvPicture picture(png);
-            if (!seen(picture)) continue;
-            EXPECT_EQ(plat_png_write(test_picture_path(name).c_str(), picture.px.data(), picture.w, picture.h), 0);
-            return true;
-        }
-        return false;
+        const TvShots::Shown shown = tv.first(seen);
+        if (!shown) return false;
+        const TvPicture picture(shown.png);
+        EXPECT_EQ(plat_png_write(test_picture_path(name).c_str(), picture.px.data(), picture.w, picture.h), 0);
+        return true;
     };
     ASSERT_TRUE(peer_wait_until([&] { return logged(kTvIdle) && logged(kFirstKeyTaken); }, 60000)) << kvod.err();
     peer.say("disk plug sdc1 vfat");

@@ -125,14 +125,9 @@ TEST_F(UsbMediaPagesMachine, AClipAWavAndAPhotoFromTheBrowser) {
         if (!shown && !last.empty()) fs::copy_file(last, test_picture_path(name), fs::copy_options::overwrite_existing);
     };
     const auto keep_tv_when = [&](const char* name, const std::function<bool(const TvPicture&)>& seen) {
-        bool shown = false;
-        std::string png;
-        // At least 40 pictures, and on a loaded host at least 20 s.
-        const uint64_t start = plat_real_ms();
-        for (int tries = 0; !shown && (tries < 40 || plat_real_ms() - start < 20000); tries++)
-            shown = seen(TvPicture(png = tv.take()));
-        EXPECT_TRUE(shown) << name << "\n" << tail();
-        if (!png.empty()) fs::copy_file(png, test_picture_path(name), fs::copy_options::overwrite_existing);
+        const TvShots::Shown shown = tv.first(seen, 20000);
+        EXPECT_TRUE(shown.seen) << name << "\n" << tail();
+        if (!shown.png.empty()) fs::copy_file(shown.png, test_picture_path(name), fs::copy_options::overwrite_existing);
     };
     const Point row0 = PagesMachine::row0();
     const auto browser_icon = &PagesMachine::browser_icon;
