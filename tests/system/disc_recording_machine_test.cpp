@@ -18,6 +18,7 @@
 #include "system/kvod_log.h"
 #include "system/kvod_process.h"
 #include "system/peer_tool.h"
+#include "system/record_summary.h"
 #include "system/remote_press.h"
 #include "system/tv_picture.h"
 #include "system/usb_disks.h"
@@ -171,6 +172,7 @@ public:
         m.peer.say("raw-box 0x97 0x59 0x97 0x55");
         ASSERT_TRUE(logged("add_songcount = ")) << m.kvod.err();
         EXPECT_FALSE(m.logged("DISC get delete key"));
+        EXPECT_TRUE(m.tv.shows([](const TvPicture& p) { return record_summary_rows_drawn(p, 2); })) << "the summary's two rows";
         keep(m.tv, "kvod_record_" + kind + "_summary.png");
     }
     // [Back]: the drive stopped, its mount taken off; out of the setup, the first new number plays.
@@ -288,6 +290,8 @@ TEST(KvodDiscRecording, ADvdTakenOutDuringItsRecordingFilesNoSongCutShort) {
     ASSERT_TRUE(log.wait("(MTRecordDVD_Pick_Out): path = /mnt/net1/song/s-", from)) << log.text().substr(from);
     peer.say("disc eject");
     ASSERT_TRUE(log.wait("add_songcount = ", from, 120000)) << log.text().substr(from);
+    // Every chosen entry has its row: the songs entered, then those not recorded.
+    EXPECT_TRUE(tv.shows([](const TvPicture& p) { return record_summary_rows_drawn(p, 5); })) << "the summary's five rows";
     keep(tv, "kvod_record_dvd_taken_out_summary.png");
     const TvPicture summary(tv.take());
 

@@ -212,6 +212,11 @@ TEST(KvodListDelete, PickedSongsAreDeletedExportedToTheStickAndRemembered) {
     // '2' now exports to the stick.
     ASSERT_TRUE(keys(m, "2")) << m.kvod.err();
     ASSERT_TRUE(peer_wait_until([&] { return m.logged("deletion lists copied to /mnt/net3"); }, 10000)) << m.kvod.err();
+    // The way out is drawn after the log's line, its words from x 248 on the yellow bar (the
+    // busy words before it begin further right).
+    EXPECT_TRUE(m.tv.shows([](const TvPicture& page) {
+        return page.has(248, 379, 262, 411, [](uint32_t c) { return tv_channel(c, 0) > 0x80 || tv_channel(c, 16) < 0x80; });
+    })) << m.kvod.err();
     keep(m.tv, "kvod_list_delete_export.png");
     ASSERT_TRUE(keys(m, "back")) << m.kvod.err();
     ASSERT_TRUE(m.tv.shows(process)) << m.kvod.err();

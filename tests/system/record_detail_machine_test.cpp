@@ -9,6 +9,7 @@
 #include "platform/display/plat_png.h"
 #include "support/test_media.h"
 #include "support/test_pictures.h"
+#include "system/record_summary.h"
 #include "system/remote_press.h"
 #include "system/tv_picture.h"
 #include "system/usb_disks.h"
@@ -84,6 +85,7 @@ TEST(KvodRecordDetail, AClipRecordedWithTypedFieldsPlaysUnderItsNumber) {
     // Language, area, dance and category as they are; the input is finished. [Start] records.
     ASSERT_TRUE(keys("down down down down down pause")) << m.kvod.err();
     ASSERT_TRUE(logged("add_songcount = ")) << m.kvod.err();
+    EXPECT_TRUE(m.tv.shows([](const TvPicture& p) { return record_summary_rows_drawn(p, 1); })) << "the song's row";
     keep_both(m.tv, "record_detail_summary");
     const std::string added = m.root.read("/mnt/vod_tolm/NewAddSong_8.txt");
     const size_t at = added.find("00512345");

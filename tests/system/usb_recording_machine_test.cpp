@@ -12,6 +12,7 @@
 #include "platform/display/plat_png.h"
 #include "support/test_media.h"
 #include "support/test_pictures.h"
+#include "system/record_summary.h"
 #include "system/remote_press.h"
 #include "system/tv_picture.h"
 #include "system/usb_disks.h"
@@ -92,6 +93,7 @@ TEST(KvodUsbRecording, TwoClipsRecordedWithTheRemotePlayUnderTheirNewNumbers) {
     m.peer.say("raw-box 0x97 0x59 0x97 0x55");
     ASSERT_TRUE(logged("add_songcount = ")) << m.kvod.err();
     EXPECT_FALSE(m.logged("USB get delete key"));
+    EXPECT_TRUE(m.tv.shows([](const TvPicture& p) { return record_summary_rows_drawn(p, 2); })) << "the summary's two rows";
     keep(m.tv, "kvod_record_usb_summary.png");
     EXPECT_EQ(copies_in_progress(m.root), 0);
     EXPECT_TRUE(m.root.exists("/mnt/net1/song/00/50/00/00500000.mpg"));
@@ -138,6 +140,7 @@ TEST(KvodUsbRecording, AStickPulledDuringTheCopyIsSaidTakenOutNotAReadError) {
     // The notice in its words, "U盘已拔出" and never "读取错误" (the log has the machine's GBK texts).
     EXPECT_NE(run.find(",219) U\xC5\xCC\xD2\xD1\xB0\xCE\xB3\xF6"), std::string::npos) << run;
     EXPECT_EQ(run.find("\xB6\xC1\xC8\xA1\xB4\xED\xCE\xF3"), std::string::npos) << run;
+    EXPECT_TRUE(m.tv.shows([](const TvPicture& p) { return record_summary_rows_drawn(p, 1); })) << "the clip's row, not recorded";
     keep(m.tv, "kvod_record_usb_pulled_summary.png");
     EXPECT_EQ(copies_in_progress(m.root), 0);
     EXPECT_FALSE(m.root.exists("/mnt/net1/song/00/50/00/00500000.mpg"));
