@@ -322,7 +322,7 @@ bool untokened_closed(Trusted& t, uint64_t now, const char* whose) {
     }
     if (!t.told_untokened) {
         t.told_untokened = true;
-        DPRINTF(1, "setup password: %d wrong tries without its token from %s within a day; only tries that give the token back are checked for %u s",
+        DPRINTF(1, "setup password: %d wrong tries from %s without its token within a day; only tries that give the token back are checked for %u s",
                 PALM_UNTOKENED_TRIES, whose, (unsigned)((t.untokened[0] + DAY_MS - now + 999) / 1000));
     }
     return true;
