@@ -263,5 +263,18 @@ bool palm_pairing_serves(uint32_t sender);
 // and for every sender for a while once all of them together failed ten times within a minute
 // (a minute, doubled with each such burst up to an hour; one log line a burst), thirty times
 // within an hour or a hundred times within a day (until the failure that filled the window
-// leaves it; one log line each time).
+// leaves it; one log line each time). A trusted tablet's address counts its own failures only,
+// and of them at most PALM_UNTOKENED_TRIES a day of tries that bring the password alone: past
+// those such a try is answered 0 unchecked with the address's token (PALM_TOKEN_SIZE bytes
+// behind the answer), and a try that brings the token back behind the password (payload of
+// 6 + PALM_TOKEN_SIZE bytes) within two minutes is checked within the tablet's own bounds.
+constexpr int PALM_TOKEN_SIZE = 8;
+constexpr int PALM_UNTOKENED_TRIES = 10;
+struct PalmPasswordAnswer {
+    int right = 0;
+    bool with_token = false;
+    unsigned char token[PALM_TOKEN_SIZE] = {};
+};
+PalmPasswordAnswer palm_password_try(const unsigned char* payload, int size, uint32_t sender);
+// A try of the password alone (six characters).
 int palm_check_password(char* password, uint32_t sender);

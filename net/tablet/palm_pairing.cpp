@@ -11,14 +11,25 @@
 // any hour and a hundred within any day, so guessing from many addresses gets no further than
 // from one, and six digits guessed at the most the day allows take about 14 years on average.
 // A tablet that gave the right password keeps its own way in: the failures of others never
-// close its check, only its own do (five a minute, thirty an hour, a hundred a day); the
-// sixteen most recent such addresses are kept, on the disk too (PALM_TRUSTED_FILE, replaced
-// whole), so a restart does not make the operator's tablet a stranger. The remote's and the
-// touch screen's setup never pass through here: they are never paused.
+// close its check, only those with its address do (five a minute, thirty an hour, a hundred a
+// day); the sixteen most recent such addresses are kept, on the disk too (PALM_TRUSTED_FILE,
+// replaced whole), so a restart does not make the operator's tablet a stranger.
+//
+// Any host can send with a trusted address (UDP needs no answer), so of those failures only
+// PALM_UNTOKENED_TRIES a day count from tries that bring nothing but the address; past them such
+// a try is answered "wrong" unchecked, with the address's token: eight bytes of a keyed hash of
+// the address and the minute, which go to the address alone. A try that gives the token back
+// proves that its sender sees the answers sent to that address, and is checked within the
+// tablet's own bounds, which a host that only borrows the address can never fill. The key is
+// drawn at start, so a token lives two minutes at most and none outlives a restart. The remote's
+// and the touch screen's setup never pass through here: they are never paused.
 #include <arpa/inet.h>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
@@ -96,12 +107,21 @@ struct LongWindows {
 };
 LongWindows g_long;
 
-// The addresses that gave the right password, the most recent last, with their own failures.
+// The addresses that gave the right password, the most recent last, with their failures and,
+// of those, the ones of tries without the address's token within the last day (oldest first).
 constexpr int TRUSTED_SENDERS = 16;
 struct Trusted {
     uint32_t sender;
     LongWindows own;
+    uint64_t untokened[PALM_UNTOKENED_TRIES];
+    int untokened_count;
+    bool told_untokened;
 };
+
+// The key of the addresses' tokens, drawn when first needed after start (or the last reset).
+unsigned char g_token_key[32];
+bool g_token_key_drawn;
+constexpr uint64_t TOKEN_MINUTE_MS = 60 * 1000;  // a token is made for a minute and taken back in the next
 Trusted g_trusted[TRUSTED_SENDERS];
 int g_trusted_count;
 bool g_trusted_loaded;  // the addresses were read from the disk since start (or the last reset)
@@ -122,7 +142,7 @@ void load_trusted() {
             memmove(&g_trusted[0], &g_trusted[1], sizeof g_trusted[0] * (TRUSTED_SENDERS - 1));
             g_trusted_count--;
         }
-        g_trusted[g_trusted_count++] = Trusted{a.s_addr, {}};
+        g_trusted[g_trusted_count++] = Trusted{a.s_addr, {}, {}, 0, false};
     }
     fclose(f);
 }
@@ -151,7 +171,7 @@ Trusted* trusted(uint32_t sender) {
 // The sender gave the right password: it becomes (or stays) the most recent trusted one, with
 // the failures it had.
 void trust(uint32_t sender) {
-    Trusted kept{sender, {}};
+    Trusted kept{sender, {}, {}, 0, false};
     Trusted* t = trusted(sender);
     if (t != nullptr && t == &g_trusted[g_trusted_count - 1]) return;  // the most recent already
     if (t != nullptr) {
@@ -258,6 +278,55 @@ void note_failure(uint32_t sender, uint64_t now) {
     }
     f->at[f->count++] = now;
 }
+
+// The token of the address for the minute: the first bytes of HMAC-SHA256 under the key of the
+// address (as it travels) and the minute's number.
+void token_for(uint32_t sender, uint64_t minute, unsigned char out[PALM_TOKEN_SIZE]) {
+    if (!g_token_key_drawn) {
+        for (size_t i = 0; i < sizeof g_token_key; i += 4) {
+            const uint32_t r = plat_random_u32();
+            memcpy(g_token_key + i, &r, 4);
+        }
+        g_token_key_drawn = true;
+    }
+    unsigned char text[12];
+    memcpy(text, &sender, 4);
+    for (int i = 0; i < 8; i++) text[4 + i] = (unsigned char)(minute >> (8 * i));
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    HMAC(EVP_sha256(), g_token_key, sizeof g_token_key, text, sizeof text, mac, &n);
+    memcpy(out, mac, PALM_TOKEN_SIZE);
+}
+
+// Whether echoed is the address's token of this minute or the last.
+bool token_given_back(uint32_t sender, const unsigned char* echoed, uint64_t now) {
+    const uint64_t minute = now / TOKEN_MINUTE_MS;
+    for (uint64_t back = 0; back < 2 && back <= minute; back++) {
+        unsigned char token[PALM_TOKEN_SIZE];
+        token_for(sender, minute - back, token);
+        if (CRYPTO_memcmp(token, echoed, PALM_TOKEN_SIZE) == 0) return true;
+    }
+    return false;
+}
+
+// Whether the trusted address's tries without its token are answered unchecked: as many failed
+// within the last day as may (told once each time that closes them).
+bool untokened_closed(Trusted& t, uint64_t now, const char* whose) {
+    int kept = 0;
+    for (int i = 0; i < t.untokened_count; i++)
+        if (now - t.untokened[i] < DAY_MS) t.untokened[kept++] = t.untokened[i];
+    t.untokened_count = kept;
+    if (kept < PALM_UNTOKENED_TRIES) {
+        t.told_untokened = false;
+        return false;
+    }
+    if (!t.told_untokened) {
+        t.told_untokened = true;
+        DPRINTF(1, "setup password: %d wrong tries from %s without its token within a day; only tries that give the token back are checked for %u s",
+                PALM_UNTOKENED_TRIES, whose, (unsigned)((t.untokened[0] + DAY_MS - now + 999) / 1000));
+    }
+    return true;
+}
 }  // namespace
 
 bool palm_pairing_required(void) { return g_palm_pairing; }
@@ -275,6 +344,7 @@ void palm_pairing_reset(void) {
     g_long = LongWindows{};
     g_trusted_count = 0;
     g_trusted_loaded = false;
+    g_token_key_drawn = false;
 }
 
 void palm_new_code(bool shown) {
@@ -322,7 +392,8 @@ int get_soundctl_password(char* password) {
     return n == 6 && memcmp(received, stored, 6) == 0 ? 1 : 0;
 }
 
-int palm_check_password(char* password, uint32_t sender) {
+PalmPasswordAnswer palm_password_try(const unsigned char* payload, int size, uint32_t sender) {
+    PalmPasswordAnswer answer;
     const uint64_t now = plat_clock_ms();
     Trusted* own = trusted(sender);
     char whose[40] = "the network";
@@ -330,18 +401,41 @@ int palm_check_password(char* password, uint32_t sender) {
         const uint32_t a = ntohl(sender);
         snprintf(whose, sizeof whose, "the tablet at %u.%u.%u.%u", a >> 24, (a >> 16) & 255, (a >> 8) & 255, a & 255);
     }
-    // A trusted tablet's check is closed by its own failures only; a stranger's by everyone's.
-    const bool closed = own != nullptr ? long_window_closed(own->own, now, whose)
-                                       : machine_paused(now) || long_window_closed(g_long, now, whose);
-    if (closed || locked_out(sender, now)) return 0;
-    const int right = get_soundctl_password(password);
-    if (right == 0) {
-        note_failure(sender, now);
+    const bool tokened =
+        own != nullptr && size >= 6 + PALM_TOKEN_SIZE && token_given_back(sender, payload + 6, now);
+    // A trusted tablet's check is closed by failures with its address only, and those of tries
+    // without its token close no try that gives it back; a stranger's by everyone's.
+    bool closed;
+    if (own != nullptr) {
+        closed = long_window_closed(own->own, now, whose) || locked_out(sender, now);
+        if (!closed && !tokened && untokened_closed(*own, now, whose)) {
+            closed = true;
+            answer.with_token = true;
+            token_for(sender, now / TOKEN_MINUTE_MS, answer.token);
+        }
+    } else {
+        closed = machine_paused(now) || long_window_closed(g_long, now, whose) || locked_out(sender, now);
+    }
+    if (closed) return answer;
+    char typed[7] = {};
+    memcpy(typed, payload, size < 6 ? (size_t)size : 6);
+    answer.right = get_soundctl_password(typed);
+    if (answer.right == 0) {
+        // A try without the token counts against the address's tries, not the minute of the
+        // tablet's own: so a host that borrows the address closes nothing for a minute.
+        if (own == nullptr || tokened) note_failure(sender, now);
         note_machine_failure(now);
         note_long_failure(g_long, now);
-        if (own != nullptr) note_long_failure(own->own, now);
+        if (own != nullptr) {
+            note_long_failure(own->own, now);
+            if (!tokened && own->untokened_count < PALM_UNTOKENED_TRIES) own->untokened[own->untokened_count++] = now;
+        }
     } else {
         trust(sender);
     }
-    return right;
+    return answer;
+}
+
+int palm_check_password(char* password, uint32_t sender) {
+    return palm_password_try((const unsigned char*)password, 6, sender).right;
 }

@@ -260,10 +260,13 @@ void dispatch(int cmd, unsigned char* payload, int size, uint32_t sender) {
         ack_buffer[HEADER] = (unsigned char)palm_check_code(payload, sender);
         reply(12, 1);
         return;
-    case 13:
-        ack_buffer[HEADER] = (unsigned char)palm_check_password((char*)payload, sender);
-        reply(13, 1);
+    case 13: {
+        const PalmPasswordAnswer a = palm_password_try(payload, size, sender);
+        ack_buffer[HEADER] = (unsigned char)a.right;
+        if (a.with_token) memcpy(ack_buffer + HEADER + 1, a.token, PALM_TOKEN_SIZE);
+        reply(13, a.with_token ? 1 + PALM_TOKEN_SIZE : 1);
         return;
+    }
     case 14: palm_cloud_down_order(payload, 0); reply(14, 0); return;
     case 15: palm_cloud_down_priority(payload); reply(15, 0); return;
     case 16: palm_cloud_down_del(payload); reply(16, 0); return;

@@ -14,7 +14,7 @@ namespace {
 constexpr uint16_t REQUEST_PORT = 7603, REPLY_PORT = 7013, MACHINE_REPLY_PORT = 12345;
 }
 
-PeerTablet::PeerTablet(const std::string& root_dir, int host)
+PeerTablet::PeerTablet(const std::string& root_dir, int host, bool borrowing)
     : self_(plat_net_root_address(root_dir.c_str(), host)),
       machine_(plat_net_root_address(root_dir.c_str(), PLAT_NET_MACHINE_HOST)) {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -23,7 +23,7 @@ PeerTablet::PeerTablet(const std::string& root_dir, int host)
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(REPLY_PORT);
+    addr.sin_port = borrowing ? 0 : htons(REPLY_PORT);
     addr.sin_addr.s_addr = self_;
     if (bind(fd, (const sockaddr*)&addr, sizeof addr) != 0) {
         close(fd);
@@ -80,4 +80,13 @@ void PeerTablet::drain() {
 PeerTablet::Bytes PeerTablet::request(uint8_t cmd, const Bytes& payload, int timeout_ms) {
     if (!send(frame(cmd, payload))) return {};
     return receive(timeout_ms);
+}
+
+PeerTablet::Bytes PeerTablet::check_password(const std::string& password, int timeout_ms) {
+    Bytes typed(password.begin(), password.end());
+    Bytes reply = request(13, typed, timeout_ms);
+    constexpr size_t ANSWER = 5;  // header and the answer's byte; a token behind them
+    if (reply.size() <= ANSWER || reply[3] != 13 || reply[4] != 0) return reply;
+    typed.insert(typed.end(), reply.begin() + ANSWER, reply.end());
+    return request(13, typed, timeout_ms);
 }

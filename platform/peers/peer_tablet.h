@@ -12,8 +12,9 @@ public:
     using Bytes = std::vector<uint8_t>;
 
     // Binds the tablet's address (host of the root's network, plat_net.h) of the machine under
-    // root_dir; ok() tells whether it could.
-    explicit PeerTablet(const std::string& root_dir, int host = 2);
+    // root_dir; ok() tells whether it could. A borrowing one is another host that sends with
+    // that address from another port: what the machine answers goes to the tablet, not to it.
+    explicit PeerTablet(const std::string& root_dir, int host = 2, bool borrowing = false);
     ~PeerTablet();
     PeerTablet(const PeerTablet&) = delete;
     PeerTablet& operator=(const PeerTablet&) = delete;
@@ -33,6 +34,9 @@ public:
     void drain();
     // frame + send + receive.
     Bytes request(uint8_t cmd, const Bytes& payload = {}, int timeout_ms = 3000);
+    // The setup password's check (command 13) as a tablet that gives back the token an unchecked
+    // answer brings: the last reply.
+    Bytes check_password(const std::string& password, int timeout_ms = 3000);
 
 private:
     int fd_ = -1;

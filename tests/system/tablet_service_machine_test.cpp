@@ -76,7 +76,7 @@ TEST_F(TabletServiceMachine, ThreeRequestsThatArriveInOnePassAreAllAnswered) {
 // Twelve hosts of the room's network each guess the setup password once: the machine then checks
 // no stranger's password for a minute, not even the right one from a host that never guessed,
 // and says so once in its log while the guessing goes on. The operator's tablet, which gave the
-// right password before, keeps its way in; only its own failures close its check.
+// right password before, keeps its way in; only failures with its address close its check.
 TEST_F(TabletServiceMachine, GuessesOfTheSetupPasswordFromManyHostsAreBoundedTogether) {
     const std::string password = "314159";
     const Bytes right(password.begin(), password.end()), wrong = {'0', '0', '0', '0', '0', '0'};
@@ -92,8 +92,40 @@ TEST_F(TabletServiceMachine, GuessesOfTheSetupPasswordFromManyHostsAreBoundedTog
     for (size_t i = 12; i < 19; i++) EXPECT_EQ(guessers[i]->request(13, wrong), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << i;
     EXPECT_EQ(guessers[19]->request(13, right), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << "checked during the pause";
     EXPECT_EQ(tablet.request(13, right), (Bytes{0x05, 0x00, 0x8B, 13, 1})) << "the operator's tablet shut out by strangers";
-    for (int i = 0; i < 5; i++) EXPECT_EQ(tablet.request(13, wrong), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << i;
-    EXPECT_EQ(tablet.request(13, right), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << "checked after its own five failures";
     EXPECT_EQ(occurrences(kvod->err(), "wrong tries from the network within a minute"), 1u) << kvod->err();
+    for (int i = 0; i < PALM_UNTOKENED_TRIES; i++) EXPECT_EQ(tablet.request(13, wrong), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << i;
+    const Bytes unchecked = tablet.request(13, right);
+    ASSERT_EQ(unchecked.size(), 5u + PALM_TOKEN_SIZE) << "not checked after its own failures, and a token for its address";
+    EXPECT_EQ(unchecked[4], 0);
+    EXPECT_EQ(kvod->err().find(password), std::string::npos) << "the password went to the log";
+}
+
+// A host sends wrong passwords with the operator's tablet's address, far more than any of the
+// machine's bounds lets through, before and after the machine starts again: the operator's
+// tablet, which gives back the token the machine's unchecked answer brings, is let in at once.
+TEST_F(TabletServiceMachine, AHostSendingWithTheOperatorsAddressDoesNotKeepItOut) {
+    const std::string password = "314159";
+    ASSERT_EQ(tablet.check_password(password), (Bytes{0x05, 0x00, 0x8B, 13, 1}));
+    PeerTablet spoofer(root.dir(), PLAT_NET_TABLET_HOST, true);
+    ASSERT_TRUE(spoofer.ok());
+    for (int start = 0; start < 2; start++) {
+        SCOPED_TRACE(start == 0 ? "first start" : "after a restart");
+        if (start == 1) {
+            kvod->signal(SIGTERM);
+            ASSERT_EQ(kvod->wait(), 0);
+            kvod = std::make_unique<KvodProcess>(std::vector<std::string>{"--root", root.dir()});
+            ASSERT_TRUE(peer_wait_until([&] { return kvod->out().find("Bind 7603 Sussess") != std::string::npos; }, 60000))
+                << kvod->err();
+            pair(tablet);
+        }
+        // 120 wrong passwords, each answered to the tablet.
+        for (int i = 0; i < 120; i++) {
+            ASSERT_TRUE(spoofer.send(PeerTablet::frame(13, {'0', '0', '0', '0', '0', '0'})));
+            const Bytes reply = tablet.receive(3000);
+            ASSERT_GE(reply.size(), 5u) << i;
+            ASSERT_EQ(Bytes(reply.begin() + 2, reply.begin() + 5), (Bytes{0x8B, 13, 0})) << i;
+        }
+        EXPECT_EQ(tablet.check_password(password), (Bytes{0x05, 0x00, 0x8B, 13, 1}));
+    }
     EXPECT_EQ(kvod->err().find(password), std::string::npos) << "the password went to the log";
 }

@@ -413,8 +413,10 @@ TEST_F(PalmService, PasswordCheckLogsNothingAndStopsGuessing) {
     root.write(path, "314159");
     CaptureFd log(2);
     EXPECT_EQ(ask(13, text("314159")), (Bytes{0x05, 0x00, 0x8B, 13, 1}));
-    for (int i = 0; i < 5; i++) EXPECT_EQ(ask(13, text("000000")), (Bytes{0x05, 0x00, 0x8B, 13, 0}));
-    EXPECT_EQ(ask(13, text("314159")), (Bytes{0x05, 0x00, 0x8B, 13, 0})) << "the sixth try is not checked";
+    for (int i = 0; i < PALM_UNTOKENED_TRIES; i++) EXPECT_EQ(ask(13, text("000000")), (Bytes{0x05, 0x00, 0x8B, 13, 0}));
+    const Bytes unchecked = ask(13, text("314159"));
+    ASSERT_EQ(unchecked.size(), 5u + PALM_TOKEN_SIZE);
+    EXPECT_EQ(Bytes(unchecked.begin(), unchecked.begin() + 5), (Bytes{0x0D, 0x00, 0x8B, 13, 0})) << "not checked";
     const std::string logged = log.finish();
     EXPECT_EQ(logged.find("314159"), std::string::npos);
     EXPECT_EQ(logged.find("000000"), std::string::npos);
@@ -576,8 +578,9 @@ TEST_F(PalmService, GuessesAtTheMinutesPaceAreBoundedByTheHourAndTheDay) {
     }
     at_s(4 * kDay - 1);
     EXPECT_FALSE(open());
-    // The operator's own failures still count: five within a minute close its check too.
-    for (int i = 0; i < 5; i++) EXPECT_EQ(ask(13, text("000000")), (Bytes{0x05, 0x00, 0x8B, 13, 0}));
+    // Failures with the operator's address still count: past ten tries without its token
+    // such tries are not checked.
+    for (int i = 0; i < PALM_UNTOKENED_TRIES; i++) EXPECT_EQ(ask(13, text("000000")), (Bytes{0x05, 0x00, 0x8B, 13, 0}));
     EXPECT_FALSE(operators_open());
 }
 
