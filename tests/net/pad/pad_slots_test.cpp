@@ -3,6 +3,7 @@
 // slow readers, each of another address.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <poll.h>
 #include <sys/socket.h>
@@ -38,16 +39,40 @@ TEST_F(PadSlots, ATabletsThreeReadsAtOnceWaitTheirTurnBesideSilentAddresses) {
             ASSERT_GE(f, 0);
             ASSERT_TRUE(PeerPad::send_all(f, PeerPad::read_request(name, 0, 0)));
         }
+        // The three read at once, as the tablet reads them. Each is served (its first bytes
+        // come) within the time a silent connection keeps its slot and a margin; the 8 MB that
+        // follow take what this host's speed gives them.
+        std::string got[3];
+        bool closed[3] = {false, false, false};
+        uint64_t first[3] = {0, 0, 0};
+        for (const uint64_t until = plat_clock_ms() + 60000; plat_clock_ms() < until;) {
+            std::vector<pollfd> open;
+            for (int i = 0; i < 3; i++)
+                if (!closed[i]) open.push_back({fd[i], POLLIN, 0});
+            if (open.empty() || poll(open.data(), open.size(), 1000) < 0) break;
+            for (const pollfd& p : open) {
+                if (p.revents == 0) continue;
+                const int i = (int)(std::find(fd, fd + 3, p.fd) - fd);
+                char buf[65536];
+                const ssize_t n = recv(p.fd, buf, sizeof buf, 0);
+                if (n <= 0) {
+                    closed[i] = true;
+                    continue;
+                }
+                if (got[i].empty()) first[i] = plat_clock_ms() - t0;
+                got[i].append(buf, (size_t)n);
+            }
+        }
         const std::string file = root.read(DIR + name);
         for (int i = 0; i < 3; i++) {
-            bool closed = false;
-            const std::string got = text_of(PeerPad::receive_to_close(fd[i], 6000, &closed));
-            EXPECT_TRUE(got == file) << "read " << i << ": " << got.size() << " bytes";
-            EXPECT_TRUE(closed) << "read " << i;
+            EXPECT_TRUE(got[i] == file) << "read " << i << ": " << got[i].size() << " bytes";
+            EXPECT_TRUE(closed[i]) << "read " << i;
+            EXPECT_LT(first[i], PAD_REQUEST_DEADLINE_MS + 1500u) << "read " << i << " was served late";
             close(fd[i]);
         }
-        printf("%s: the tablet's three reads took %llu ms\n", name, (unsigned long long)(plat_clock_ms() - t0));
-        EXPECT_LT(plat_clock_ms() - t0, PAD_REQUEST_DEADLINE_MS + 1500u);
+        printf("%s: the tablet's three reads were served after %llu, %llu and %llu ms and took %llu ms\n", name,
+               (unsigned long long)first[0], (unsigned long long)first[1], (unsigned long long)first[2],
+               (unsigned long long)(plat_clock_ms() - t0));
         for (int f : silent) close(f);
         usleep(100000);  // their slots free again
     }
