@@ -92,7 +92,10 @@ int edit_list_file(const char* path, int size, const void* replacement, bool rew
         DPRINTF(2, "write %s error: %s; left as it was", path, strerror(read_errno != 0 ? read_errno : EIO));
         result = -1;
     } else if (out && out->commit() != 0) {
-        result = -1;  // the writer said why
+        // The writer's own line is a note under the caller's word: this is the failure's one
+        // error line.
+        DPRINTF(2, "write %s error: %s; left as it was", path, strerror(out->error()));
+        result = -1;
     }
     sync();
     return result;

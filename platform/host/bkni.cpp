@@ -61,6 +61,7 @@ void bkni_clock_switched(void) {
 }
 
 void BKNI_Sleep(unsigned int millisec) {
+    plat_long_sleep_begins(millisec);
     void (*turn)(void) = plat_long_sleep_turn();
     if (millisec < PLAT_LONG_SLEEP_MS || turn == nullptr) {
         plat_sleep_us((uint64_t)millisec * 1000u);

@@ -1,5 +1,7 @@
 #include "platform/host/plat_clock.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <ctime>
 #include <sched.h>
@@ -82,7 +84,20 @@ void plat_clock_set_sleep_hook(void (*hook)(uint64_t us)) { g_sleep_hook.store(h
 
 namespace {
 std::atomic<void (*)(void)> g_long_sleep_turn{nullptr};
+// Set once by the thread whose long sleeps are pictured, before any other thread starts.
+void (*g_long_sleep_picture)(void) = nullptr;
+pthread_t g_pictured_thread;
 }  // namespace
+
+void plat_set_long_sleep_picture(void (*picture)(void)) {
+    g_pictured_thread = pthread_self();
+    g_long_sleep_picture = picture;
+}
+
+void plat_long_sleep_begins(unsigned ms) {
+    if (ms >= PLAT_LONG_SLEEP_MS && g_long_sleep_picture != nullptr && pthread_equal(pthread_self(), g_pictured_thread))
+        g_long_sleep_picture();
+}
 
 void plat_set_long_sleep_turn(void (*turn)(void)) { g_long_sleep_turn.store(turn, std::memory_order_release); }
 

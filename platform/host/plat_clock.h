@@ -39,6 +39,12 @@ constexpr unsigned PLAT_LONG_SLEEP_MS = 500;
 constexpr unsigned PLAT_SLEEP_SLICE_MS = 100;
 void plat_set_long_sleep_turn(void (*turn)(void));
 void (*plat_long_sleep_turn(void))(void);
+// For whole-machine tests (kvod --snapshot-notices): picture runs at the start of each long sleep
+// of the thread that sets it, once the screen shows what the sleep leaves up, so that a notice of
+// a second is seen however slowly the pictures on SIGUSR1 come (null: none). Set once, before
+// that thread's sleeps.
+void plat_set_long_sleep_picture(void (*picture)(void));
+void plat_long_sleep_begins(unsigned ms);
 
 // Real host time, for waits on outside processes (the command server) that no test clock
 // can speed up.

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/host/bkni.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_cmdserver.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_log.h"
@@ -27,6 +28,7 @@
 
 namespace {
 char g_snapshot_dir[PATH_MAX] = "";
+bool g_snapshot_notices = false;  // set once by plat_host_init, before any thread of the machine starts
 unsigned g_run_for_s = 0;
 char g_log_path[PATH_MAX] = "";
 // Set once by plat_host_init, before any thread of the machine starts.
@@ -49,6 +51,8 @@ const char kUsage[] =
     "  --read-speed POINT:KB_PER_S\n"
     "                       the drive mounted at POINT (e.g. /mnt/net2) reads KB_PER_S kilobytes\n"
     "                       a second, as a slow stick or disc would (repeatable)\n"
+    "  --snapshot-notices   with --snapshot-dir: a picture of both screens as the main thread\n"
+    "                       leaves a notice up (sleeps half a second or more), for tests\n"
     "  --help               show this help\n";
 
 void* run_for_timer(void*) {
@@ -144,6 +148,8 @@ int plat_host_init(int argc, char** argv) {
             const char* d = value();
             if (snprintf(g_snapshot_dir, sizeof g_snapshot_dir, "%s", d) >= (int)sizeof g_snapshot_dir)
                 bad("path too long", d);
+        } else if (strcmp(a, "--snapshot-notices") == 0) {
+            g_snapshot_notices = true;
         } else if (strcmp(a, "--log") == 0) {
             const char* f = value();
             if (snprintf(g_log_path, sizeof g_log_path, "%s", f) >= (int)sizeof g_log_path) bad("path too long", f);
@@ -193,6 +199,10 @@ int plat_host_init(int argc, char** argv) {
     // Pictures of both screens on SIGUSR1 and at shutdown; without a directory SIGUSR1 is only told.
     if (g_snapshot_dir[0] && plat_snapshot_start(g_snapshot_dir) != 0) bad("cannot start snapshots", g_snapshot_dir);
     if (!g_snapshot_dir[0] && plat_snapshot_none() != 0) bad("cannot take SIGUSR1", "");
+    if (g_snapshot_notices) {
+        if (!g_snapshot_dir[0]) bad("--snapshot-notices needs --snapshot-dir", nullptr);
+        plat_set_long_sleep_picture([] { plat_snapshot_write(); });  // the main thread, before any other starts
+    }
     plat_random_fix_from_root();
     plat_hold_from_root();
     if (plat_cmdserver_start() != 0) fprintf(plat_console(), "kvod: command server not started\n");
