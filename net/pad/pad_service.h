@@ -83,6 +83,10 @@ constexpr int PAD_SHARE_FILES = 16;
 constexpr int PAD_OWNERS = 4;
 constexpr long long PAD_FOLDER_MAX = PAD_OWNERS * PAD_SHARE_BYTES;
 constexpr int PAD_FOLDER_FILES = PAD_OWNERS * PAD_SHARE_FILES;
+// Uploads served at once of addresses with no place in the folder yet (none of the operator's):
+// uploads never give their slots way, so these and the places' own (PAD_OWNERS times
+// PAD_ADDRESS_SLOTS) leave the rest of the slots to reads.
+constexpr int PAD_NEWCOMER_UPLOADS = 8;
 constexpr long long PAD_OWNER_IDLE_S = 7ll * 24 * 60 * 60;  // of the service's running: a month of evenings
 
 // The header of every request, and the whole of a read (272 bytes).

@@ -63,6 +63,9 @@ bool uploading(uint32_t address, const Slot* besides) {
     return false;
 }
 
+// An address with no place in the folder (it owns no file) that is no operator's tablet.
+bool newcomer(uint32_t address, bool trusted) { return !trusted && owned_by(address).files == 0; }
+
 // The owner whose place (and files) may go for address, into out. For the operator's tablet the
 // one that stored least recently, a stranger before another address of the operator's (the
 // tablet's own old one, after DHCP gave it a new); for any other address one that stored nothing
@@ -292,18 +295,22 @@ void clear_unfinished() {
 }
 
 bool upload_may_start(const Slot& s) {
-    int served = 0;
+    int served = 0, newcomers = 0;
     for (int i = 1; i < g_table.n; i++) {
         const Slot& o = g_table.s[i];
         if (&o == &s || o.state != State::receiving) continue;
         if (strcmp(o.path, s.path) == 0) return false;
         served += o.address == s.address;
+        newcomers += newcomer(o.address, o.up.trusted);
     }
     if (served >= PAD_ADDRESS_SLOTS) return false;
     Recv_File_Cmd h;
     memcpy(&h, s.raw, sizeof h);
     const Upload up = shape_of(s, h, size_now(strrchr(s.path, '/') + 1));
     if (!place_for(s.address, up.trusted, false, &s)) return false;
+    // Uploads never give their slots way: those of addresses with no place yet are few at once,
+    // so that hosts with no place cannot hold the slots that reads need.
+    if (newcomer(s.address, up.trusted) && newcomers >= PAD_NEWCOMER_UPLOADS) return false;
     const long long claim = up.announced > 0 ? up.announced : 0;
     // One that can never be stored starts at once, to be refused.
     return up.kept + claim > PAD_FILE_MAX || fits(s.address, up, claim, nullptr);

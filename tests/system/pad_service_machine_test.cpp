@@ -592,8 +592,8 @@ TEST_F(PadServiceMachine, AFewHostsKeepNeitherATabletsReadsNorItsWritesOut) {
         {"sixty addresses, two silent connections each", hosts_from(100, 60), nullptr, 2, 0},
         // One upload of each runs: a second would pass its address's share.
         {"two addresses, two uploads each announcing 8 MB at 1.5 KB/s", hosts_from(30, 2), &large, 0, 2},
-        // Three of them have the folder's other places.
-        {"ten addresses, two uploads announcing 8 MB and two silent connections each", hosts_from(40, 10), &large, 2, 3},
+        // Eight of them run: uploads of addresses with no place in the folder are eight at most.
+        {"ten addresses, two uploads announcing 8 MB and two silent connections each", hosts_from(40, 10), &large, 2, 8},
     };
     const auto nothing = [](int) {};
     for (const Case& c : cases) {

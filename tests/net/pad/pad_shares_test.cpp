@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "net/pad/pad_rig.h"
+#include "platform/peers/peer_common.h"
 #include "support/test_root.h"
 #include "support/text_count.h"
 
@@ -177,12 +178,13 @@ TEST_F(PadShares, TheOperatorsTabletAlwaysFindsAPlace) {
     for (int host : {PLAT_NET_TABLET_HOST, 40, 41, 42}) EXPECT_TRUE(has(host)) << host;
 }
 
-// Uploads in progress hold no place: eight addresses each keeping one going leave a ninth its
-// place, and what they send as they end finds the places taken.
+// Uploads in progress hold no place: addresses keeping uploads going leave others their places,
+// and what they send as they end finds the places taken. Such uploads of addresses with no place
+// run eight at once at most, leaving the slots to reads.
 TEST_F(PadShares, UploadsInProgressHoldNoPlace) {
     start();
     std::vector<int> slow;
-    for (int i = 0; i < 8; i++) {
+    for (int i = 0; i < 12; i++) {
         const int fd = PeerPad(root.dir(), 20 + i).connect_service(2000);
         ASSERT_GE(fd, 0);
         Bytes head = PeerPad::store_header(PAD_CMD_WRITE, "pad/slow" + std::to_string(i), 264 + 4000);
@@ -190,8 +192,23 @@ TEST_F(PadShares, UploadsInProgressHoldNoPlace) {
         ASSERT_TRUE(PeerPad::send_all(fd, head));
         slow.push_back(fd);
     }
-    usleep(200000);  // every one of them running
-    for (int host = 30; host < 30 + PAD_OWNERS; host++)
+    const auto running = [&] {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(root.host(DIR + "pad"), ec))
+            n += e.path().filename().string().rfind(".slow", 0) == 0;
+        return n;
+    };
+    ASSERT_TRUE(peer_wait_until([&] { return running() >= PAD_NEWCOMER_UPLOADS; }, 5000));
+    usleep(200000);
+    EXPECT_EQ(running(), PAD_NEWCOMER_UPLOADS);
+    for (int i = 0; i < 6; i++) {  // cut: their slots go to the waiting ones
+        const linger abort{1, 0};
+        setsockopt(slow[i], SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        close(slow[i]);
+    }
+    slow.erase(slow.begin(), slow.begin() + 6);
+    for (int host = 40; host < 40 + PAD_OWNERS; host++)
         EXPECT_EQ(PeerPad(root.dir(), host).store(PAD_CMD_WRITE, "pad/n" + std::to_string(host), bytes_of("x")),
                   PeerPad::Stored)
             << host;
