@@ -123,7 +123,9 @@ void owners_load() {
         if (e.owned && e.present && g_used.count(e.owner) == 0) g_used[e.owner] = g_clock_base_ms;
 }
 
-void owners_save() { save(); }
+void owners_save() {
+    if (!g_used.empty()) save();  // with no owner, no one's idleness needs the clock
+}
 
 void owners_count() {
     for (auto& [name, e] : g_files) e.present = false;
