@@ -1,8 +1,11 @@
 // Who stored each file of the pads' folder, so that one address cannot overwrite another's file
-// and each address's share can be counted. The owners live in PAD_OWNERS_FILE (a hidden name of
-// the folder, which no pad may read or write, and no pad's file), one "ADDRESS NAME" line a file,
+// and each address's share can be counted, and when each address last stored, by the folder's
+// own clock of use. The owners live in PAD_OWNERS_FILE (a hidden name of the folder, which no pad
+// may read or write, and no pad's file), one "ADDRESS NAME" line a file, then "=clock MS" and one
+// "=used ADDRESS MS" line an owner (lines that a reader of the owners alone passes over),
 // replaced whole at each change; a line whose file is gone is dropped at the next write.
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,6 +31,38 @@ struct Entry {
 };
 // By name; the serving thread only.
 std::map<std::string, Entry> g_files;
+// The folder's clock of use: the milliseconds the service ran, over every start. It moves only
+// with the platform's steady clock, so no step of the time of day ages an owner. g_clock_base_ms
+// is its reading at g_clock_from_ms. The serving thread only (and the starter before it runs).
+long long g_clock_base_ms = 0;
+uint64_t g_clock_from_ms = 0;
+// Each owner's last store by that clock; the serving thread only.
+std::map<uint32_t, long long> g_used;
+
+long long use_clock_ms() { return g_clock_base_ms + (long long)(plat_clock_ms() - g_clock_from_ms); }
+
+std::string dotted(uint32_t address) {
+    char text[INET_ADDRSTRLEN];
+    const in_addr a{address};
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return text;
+}
+
+// "=clock MS" or "=used ADDRESS MS" (the text after '='); false when it is neither.
+bool read_use(char* line) {
+    long long s = 0;
+    char address[INET_ADDRSTRLEN + 1];
+    in_addr a;
+    if (sscanf(line, "clock %lld", &s) == 1 && s >= 0) {
+        g_clock_base_ms = s;
+        return true;
+    }
+    if (sscanf(line, "used %16s %lld", address, &s) == 2 && s >= 0 && inet_pton(AF_INET, address, &a) == 1) {
+        g_used[a.s_addr] = s;
+        return true;
+    }
+    return false;
+}
 
 // A name a pad may store in the folder: one level, not hidden, no control byte.
 bool storable_name(const std::string& name) {
@@ -40,13 +75,15 @@ bool storable_name(const std::string& name) {
 
 void save() {
     std::string text;
+    std::map<uint32_t, long long> used;
     for (const auto& [name, e] : g_files) {
         if (!e.owned || !e.present) continue;
-        char address[INET_ADDRSTRLEN];
-        const in_addr a{e.owner};
-        inet_ntop(AF_INET, &a, address, sizeof address);
-        text += std::string(address) + " " + name + "\n";
+        text += dotted(e.owner) + " " + name + "\n";
+        used[e.owner] = g_used.count(e.owner) != 0 ? g_used[e.owner] : use_clock_ms();
     }
+    g_used = used;
+    text += "=clock " + std::to_string(use_clock_ms()) + "\n";
+    for (const auto& [address, s] : g_used) text += "=used " + dotted(address) + " " + std::to_string(s) + "\n";
     if (safe_replace_file(PAD_OWNERS_FILE, text.data(), text.size()) != SAFE_FILE_OK)
         DPRINTF(1, "the pads' file owners could not be written to %s", PAD_OWNERS_FILE);
 }
@@ -54,6 +91,8 @@ void save() {
 
 void owners_load() {
     g_files.clear();
+    g_used.clear();
+    g_clock_base_ms = 0;
     if (FILE* f = plat_fopen(PAD_OWNERS_FILE, "r")) {
         char line[PAD_NAME_SIZE + 32];
         while (fgets(line, sizeof line, f) != nullptr) {
@@ -64,6 +103,7 @@ void owners_load() {
                 continue;
             }
             line[end] = '\0';
+            if (line[0] == '=' && read_use(line + 1)) continue;
             char* space = strchr(line, ' ');
             in_addr a;
             if (space == nullptr) continue;
@@ -75,7 +115,16 @@ void owners_load() {
         }
         fclose(f);
     }
+    g_clock_from_ms = plat_clock_ms();
     owners_count();
+    // An owner of no record (a folder of an older program) counts as having stored just now:
+    // nothing of it is idle before it had the whole idle time to store again.
+    for (const auto& [name, e] : g_files)
+        if (e.owned && e.present && g_used.count(e.owner) == 0) g_used[e.owner] = g_clock_base_ms;
+}
+
+void owners_save() {
+    if (!g_used.empty()) save();  // with no owner, no one's idleness needs the clock
 }
 
 void owners_count() {
@@ -109,7 +158,7 @@ bool owner_of(const char* name, uint32_t* address) {
 
 void owner_set(const char* name, uint32_t address) {
     Entry& e = g_files[name];
-    if (e.owned && e.present && e.owner == address) return;
+    g_used[address] = use_clock_ms();
     e.owned = true;
     e.owner = address;
     e.present = true;
@@ -147,16 +196,42 @@ int owner_addresses(uint32_t* out, int max) {
     return n;
 }
 
-bool owner_idle(uint32_t address) {
-    timeval now{};
-    plat_gettimeofday(&now);
-    long long newest = 0;
+PadFolderUse unowned_total() {
+    PadFolderUse use;
     for (const auto& [name, e] : g_files)
-        if (e.present && e.owned && e.owner == address && e.stored_s > newest) newest = e.stored_s;
-    return newest != 0 && (long long)now.tv_sec - newest >= PAD_OWNER_IDLE_S;
+        if (e.present && !e.owned) {
+            use.files++;
+            use.bytes += e.size;
+        }
+    return use;
 }
 
-void owner_empty(uint32_t address) {
+bool unowned_free_oldest(const char* besides) {
+    const std::string* oldest = nullptr;
+    for (const auto& [name, e] : g_files)
+        if (e.present && !e.owned && name != besides && (oldest == nullptr || e.stored_s < g_files[*oldest].stored_s))
+            oldest = &name;
+    if (oldest == nullptr) return false;
+    const int dir = plat_open(PAD_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, 0);
+    if (dir < 0) return false;
+    Entry& e = g_files[*oldest];
+    const bool gone = plat_unlinkat(dir, oldest->c_str(), 0) == 0 || errno == ENOENT;
+    close(dir);
+    if (!gone) return false;
+    DPRINTF(2, "pads' folder: %s/%s, a file of no known owner, removed for room (%lld bytes)", PAD_FOLDER,
+            oldest->c_str(), e.size);
+    e.present = false;
+    return true;
+}
+
+long long owner_used_ms(uint32_t address) {
+    const auto it = g_used.find(address);
+    return it != g_used.end() ? it->second : use_clock_ms();
+}
+
+bool owner_idle(uint32_t address) { return use_clock_ms() - owner_used_ms(address) >= PAD_OWNER_IDLE_S * 1000; }
+
+void owner_empty(uint32_t address, const char* why) {
     const int dir = plat_open(PAD_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, 0);
     if (dir < 0) return;
     int files = 0;
@@ -170,12 +245,9 @@ void owner_empty(uint32_t address) {
         e.present = false;
     }
     close(dir);
-    const in_addr a{address};
-    char shown_address[INET_ADDRSTRLEN];
-    inet_ntop(AF_INET, &a, shown_address, sizeof shown_address);
-    DPRINTF(2, "pads' folder: the files of %s, which stored nothing for %lld days, removed for another address (%d files, "
-               "%lld bytes)",
-            shown_address, PAD_OWNER_IDLE_S / 86400, files, bytes);
+    DPRINTF(2, "pads' folder: the files of %s removed %s (%d files, %lld bytes)", dotted(address).c_str(), why, files,
+            bytes);
+    g_used.erase(address);
     save();
     owners_count();
 }

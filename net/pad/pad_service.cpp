@@ -436,6 +436,7 @@ void* do_work(void* arg) {
         }
     }
     for (int i = 1; i < SLOTS; i++) free_slot(s[i]);  // an upload in progress is cut
+    owners_save();  // the folder's clock of use goes on from here at the next start
     door_close_all();
     g_table = {};
     close(listen_fd);

@@ -55,14 +55,21 @@ constexpr unsigned PAD_UPLOAD_DEADLINE_MS = 60000;  // from the connection to th
 // PAD_FILE_MAX bytes. Each file is owned by the address that stored it (PAD_OWNERS_FILE): another
 // address may read it but not write or append to it (a file of no known owner, stored before
 // owners were kept or put there by hand, is taken by the first address that stores to it). Each
-// address has its own share of the folder, PAD_SHARE_FILES files and PAD_SHARE_BYTES bytes, and
-// the folder has places for PAD_OWNERS addresses (PAD_FOLDER_FILES files and PAD_FOLDER_MAX bytes
-// in all), its stored files and its uploads in progress counted together (each upload with what
-// it announced or what came, the larger). So no host can fill another's share or cut another's
-// upload: an upload that would pass its share or the folder's room waits its turn (its 4 s),
-// and one that passes them while it runs is cut itself. A new address takes a free place, or
-// the place of an address that stored nothing for PAD_OWNER_IDLE_S, whose files then go (the
-// folder's only emptying: the pads have no command to remove a file). A write or append is made
+// address has its own share of the folder, PAD_SHARE_FILES files and PAD_SHARE_BYTES bytes, its
+// stored files and its uploads in progress counted together (each upload with what it announced
+// or what came, the larger), and the folder has places for PAD_OWNERS addresses (PAD_FOLDER_FILES
+// files and PAD_FOLDER_MAX bytes in all), which only stored files hold: an upload takes its place
+// and its room as it ends in order, so no host's uploads in progress keep another from storing.
+// So no host can fill another's share or cut another's upload: an upload that would pass its
+// share or the folder's room waits its turn (its 4 s), and one that passes them while it runs,
+// or finds the place or the room taken as it ends, is cut itself. As an upload ends, files of no
+// known owner go for the room it needs (the oldest first); a new address takes a free place, or
+// the place of an address that stored nothing for PAD_OWNER_IDLE_S of the service's running
+// (the folder's own clock of use, which no step of the time of day moves), whose files then go.
+// The operator's tablets (addresses that gave the right setup password) always find room within
+// their share: the places of others go for them, strangers' before the operator's other
+// addresses, the least recently used first. Those are the folder's only emptyings: the pads have
+// no command to remove a file. A write or append is made
 // whole in a temporary ".<name>.<slot>.part" of the folder and takes the file's name only when it
 // ended in order: its client closed after all its data (all that cmd_length announced). An
 // upload cut short (a stall, the deadline, a reset, a short one, the service stopping) changes
@@ -76,7 +83,11 @@ constexpr int PAD_SHARE_FILES = 16;
 constexpr int PAD_OWNERS = 4;
 constexpr long long PAD_FOLDER_MAX = PAD_OWNERS * PAD_SHARE_BYTES;
 constexpr int PAD_FOLDER_FILES = PAD_OWNERS * PAD_SHARE_FILES;
-constexpr long long PAD_OWNER_IDLE_S = 30ll * 24 * 60 * 60;
+// Uploads served at once of addresses with no place in the folder yet (none of the operator's):
+// uploads never give their slots way, so these and the places' own (PAD_OWNERS times
+// PAD_ADDRESS_SLOTS) leave the rest of the slots to reads.
+constexpr int PAD_NEWCOMER_UPLOADS = 8;
+constexpr long long PAD_OWNER_IDLE_S = 7ll * 24 * 60 * 60;  // of the service's running: a month of evenings
 
 // The header of every request, and the whole of a read (272 bytes).
 struct Send_Read_File_Cmd {

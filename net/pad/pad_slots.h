@@ -36,6 +36,7 @@ struct Upload {
     long long announced = -1;  // the data's bytes as cmd_length says them, -1 not said
     long long kept = 0;        // the appended file's bytes, which stay
     long long received = 0;
+    bool trusted = false;  // its address is an operator's tablet's (when it began)
     long long claim() const { return received > announced ? received : announced; }
 };
 
@@ -127,8 +128,24 @@ PadFolderUse owned_by(uint32_t address);
 PadFolderUse folder_total();
 // The addresses that own files, at most max of them into out; their number.
 int owner_addresses(uint32_t* out, int max);
-// True when no file of address was stored within PAD_OWNER_IDLE_S (by the time of day).
+// The owners written whole, with the folder's clock of use as it reads now (the service stops).
+void owners_save();
+// What the files of no known owner hold: files of an older program's folder, or put there by
+// hand. They hold no place, and the folder frees them for room.
+PadFolderUse unowned_total();
+// The oldest file of no known owner (by its time, besides the file of that name) goes, logged;
+// false when there is none.
+bool unowned_free_oldest(const char* besides);
+// When address last stored, by the folder's clock of use: the milliseconds the service has run, kept
+// across starts, which no step of the time of day moves. An owner known from a folder without
+// that record counts as having stored when the service started.
+long long owner_used_ms(uint32_t address);
+// True when address stored nothing for PAD_OWNER_IDLE_S of that clock.
 bool owner_idle(uint32_t address);
-// Every file of address goes (its place given to another address); logged.
-void owner_empty(uint32_t address);
+// Every file of address goes (its place given to another address); logged with why.
+void owner_empty(uint32_t address, const char* why);
+
+// ---- The operator's tablets (pad_trusted.cpp) ----
+// Whether address gave the right setup password (PALM_TRUSTED_FILE, read again when replaced).
+bool pad_trusted(uint32_t address);
 }  // namespace pad

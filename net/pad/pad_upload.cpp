@@ -19,65 +19,109 @@ namespace {
 // The pads' folder itself, not a link in its place (no mode: nothing is created).
 int open_folder() { return plat_open(PAD_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, 0); }
 
-// What the uploads in progress claim (each its bytes: announced or received, the larger) of one
-// address (or of all: any), the upload of besides left out.
+// What the uploads in progress of address claim (each its bytes: announced or received, the
+// larger), the upload of besides left out. Only the address's own share counts them: an upload in
+// progress holds no place and no room of the folder, so others' slow or large uploads keep no one
+// from storing.
 struct Claims {
     long long bytes = 0;
-    int new_files = 0, new_names = 0;  // names new to the folder, and new to their address
+    int new_names = 0;  // names new to their address
 };
-Claims claims(bool any, uint32_t address, const Slot* besides) {
+Claims claims(uint32_t address, const Slot* besides) {
     Claims c;
     for (int i = 1; i < g_table.n; i++) {
         const Slot& o = g_table.s[i];
-        if (&o == besides || o.state != State::receiving || (!any && o.address != address)) continue;
+        if (&o == besides || o.state != State::receiving || o.address != address) continue;
         c.bytes += o.up.claim();
-        c.new_files += o.up.new_file;
         c.new_names += o.up.new_name;
     }
     return c;
 }
 
 // True when an upload of address shaped as up (the file's bytes before it, what of them its
-// address owns, whether its name is new to the folder and to the address) that keeps kept bytes
-// and claims claim more fits: the file's bound, the address's share and the folder's pool, beside
-// every other upload in progress (besides: the upload itself, once it runs).
+// address owns, whether its name is new to the address) that keeps kept bytes and claims claim
+// more fits: the file's bound, the address's share beside its other uploads in progress
+// (besides: the upload itself, once it runs) and, but for the operator's tablet, which frees
+// what it needs as it ends (settle), the folder's pool as its owners' stored files hold it:
+// files of no owner are the folder's to free.
 bool fits(uint32_t address, const Upload& up, long long claim, const Slot* besides) {
     if (up.kept + claim > PAD_FILE_MAX) return false;
-    const Claims mine = claims(false, address, besides), all = claims(true, 0, besides);
-    const PadFolderUse own = owned_by(address), total = folder_total();
-    return own.files + mine.new_names + (up.new_name ? 1 : 0) <= PAD_SHARE_FILES &&
-           own.bytes - up.owned + mine.bytes + up.kept + claim <= PAD_SHARE_BYTES &&
-           total.files + all.new_files + (up.new_file ? 1 : 0) <= PAD_FOLDER_FILES &&
-           total.bytes - up.old_size + all.bytes + up.kept + claim <= PAD_FOLDER_MAX;
+    const Claims mine = claims(address, besides);
+    const PadFolderUse own = owned_by(address);
+    if (own.files + mine.new_names + (up.new_name ? 1 : 0) > PAD_SHARE_FILES ||
+        own.bytes - up.owned + mine.bytes + up.kept + claim > PAD_SHARE_BYTES)
+        return false;
+    if (up.trusted) return true;
+    const PadFolderUse total = folder_total(), unowned = unowned_total();
+    return total.files - unowned.files + (up.new_name ? 1 : 0) <= PAD_FOLDER_FILES &&
+           total.bytes - unowned.bytes - up.owned + up.kept + claim <= PAD_FOLDER_MAX;
 }
 
-// Whether address has a place in the folder (it owns files, or an upload of it is in progress)
-// or may take one: a place is free, or an address that stored nothing for PAD_OWNER_IDLE_S and
-// has no upload in progress gives its place up (its files go when take is set). The upload of
-// besides (the one asking, once it runs) holds no place yet.
-bool place_for(uint32_t address, bool take, const Slot* besides) {
-    uint32_t held[PAD_FOLDER_FILES + PAD_CLIENT_SLOTS];
-    int n = owner_addresses(held, PAD_FOLDER_FILES);
-    const int owners = n;
-    for (int i = 1; i < g_table.n; i++) {
-        const Slot& o = g_table.s[i];
-        bool seen = o.state != State::receiving || &o == besides;
-        for (int k = 0; k < n && !seen; k++) seen = held[k] == o.address;
-        if (!seen) held[n++] = o.address;
+bool uploading(uint32_t address, const Slot* besides) {
+    for (int i = 1; i < g_table.n; i++)
+        if (g_table.s[i].state == State::receiving && &g_table.s[i] != besides && g_table.s[i].address == address) return true;
+    return false;
+}
+
+// An address with no place in the folder (it owns no file) that is no operator's tablet.
+bool newcomer(uint32_t address, bool trusted) { return !trusted && owned_by(address).files == 0; }
+
+// The owner whose place (and files) may go for address, into out. For the operator's tablet the
+// one that stored least recently, a stranger before another address of the operator's (the
+// tablet's own old one, after DHCP gave it a new); for any other address one that stored nothing
+// for PAD_OWNER_IDLE_S of the folder's use and has no upload in progress. false when none may.
+bool giving_way(uint32_t address, bool trusted, const Slot* besides, uint32_t* out) {
+    uint32_t held[PAD_FOLDER_FILES];
+    const int n = owner_addresses(held, PAD_FOLDER_FILES);
+    bool found = false, found_trusted = false;
+    long long found_used = 0;
+    for (int k = 0; k < n; k++) {
+        if (held[k] == address || (!trusted && (!owner_idle(held[k]) || uploading(held[k], besides)))) continue;
+        const bool other_trusted = pad_trusted(held[k]);
+        const long long used = owner_used_ms(held[k]);
+        if (found && (other_trusted > found_trusted || (other_trusted == found_trusted && used >= found_used))) continue;
+        found = true;
+        found_trusted = other_trusted;
+        found_used = used;
+        *out = held[k];
     }
+    return found;
+}
+
+// Whether address has a place in the folder (it owns files) or may take one: a place is free, or
+// an owner may give its place up (giving_way), whose files go when take is set. Uploads in
+// progress hold no place: an upload takes its place only as it ends in order.
+bool place_for(uint32_t address, bool trusted, bool take, const Slot* besides) {
+    uint32_t held[PAD_FOLDER_FILES];
+    const int n = owner_addresses(held, PAD_FOLDER_FILES);
     for (int k = 0; k < n; k++)
         if (held[k] == address) return true;
+    uint32_t other = 0;
     if (n < PAD_OWNERS) return true;
-    for (int k = 0; k < owners; k++) {
-        if (!owner_idle(held[k])) continue;
-        bool uploading = false;
-        for (int i = 1; i < g_table.n && !uploading; i++)
-            uploading = g_table.s[i].state == State::receiving && &g_table.s[i] != besides && g_table.s[i].address == held[k];
-        if (uploading) continue;
-        if (take) owner_empty(held[k]);
-        return true;
+    if (!giving_way(address, trusted, besides, &other)) return false;
+    if (take) owner_empty(other, trusted ? "for the operator's tablet" : "for another address (it stored nothing for the idle time)");
+    return true;
+}
+
+// The upload of s ended in order: its address takes its place in the folder and the upload the
+// folder's room, freeing what may be freed: files of no owner, oldest first, and for the
+// operator's tablet the places of others, least recently used first. false when it cannot be
+// stored (other uploads ended first and took the place or the room).
+bool settle(Slot& s) {
+    const Upload& up = s.up;
+    owners_count();
+    if (!place_for(s.address, up.trusted, false, &s) || !fits(s.address, up, up.received, &s)) return false;
+    place_for(s.address, up.trusted, true, &s);
+    for (;;) {
+        const PadFolderUse total = folder_total();
+        if (total.files + (up.new_file ? 1 : 0) <= PAD_FOLDER_FILES &&
+            total.bytes - up.old_size + up.kept + up.received <= PAD_FOLDER_MAX)
+            return true;
+        uint32_t other = 0;
+        if (unowned_free_oldest(up.name)) continue;
+        if (!up.trusted || !giving_way(s.address, true, &s, &other)) return false;
+        owner_empty(other, "for the operator's tablet");
     }
-    return false;
 }
 
 // The shape of the upload of slot s before it begins: from its header and the folder as last
@@ -95,6 +139,7 @@ Upload shape_of(const Slot& s, const Recv_File_Cmd& h, long long size) {
     up.old_size = size < 0 ? 0 : size;
     up.owned = its_own ? size : 0;
     up.kept = up.append ? up.old_size : 0;
+    up.trusted = pad_trusted(s.address);
     return up;
 }
 
@@ -191,6 +236,11 @@ void finish_upload(Slot& s) {
         refuse(s);
         return;
     }
+    if (!settle(s)) {
+        DPRINTF(2, "pad upload not stored: %s finds no place or room in the pads' folder", s.path);
+        refuse(s);
+        return;
+    }
     if (fsync(up.fd) != 0) {
         perror("fsync");
         refuse(s);
@@ -245,17 +295,22 @@ void clear_unfinished() {
 }
 
 bool upload_may_start(const Slot& s) {
-    int served = 0;
+    int served = 0, newcomers = 0;
     for (int i = 1; i < g_table.n; i++) {
         const Slot& o = g_table.s[i];
         if (&o == &s || o.state != State::receiving) continue;
         if (strcmp(o.path, s.path) == 0) return false;
         served += o.address == s.address;
+        newcomers += newcomer(o.address, o.up.trusted);
     }
-    if (served >= PAD_ADDRESS_SLOTS || !place_for(s.address, false, &s)) return false;
+    if (served >= PAD_ADDRESS_SLOTS) return false;
     Recv_File_Cmd h;
     memcpy(&h, s.raw, sizeof h);
     const Upload up = shape_of(s, h, size_now(strrchr(s.path, '/') + 1));
+    if (!place_for(s.address, up.trusted, false, &s)) return false;
+    // Uploads never give their slots way: those of addresses with no place yet are few at once,
+    // so that hosts with no place cannot hold the slots that reads need.
+    if (newcomer(s.address, up.trusted) && newcomers >= PAD_NEWCOMER_UPLOADS) return false;
     const long long claim = up.announced > 0 ? up.announced : 0;
     // One that can never be stored starts at once, to be refused.
     return up.kept + claim > PAD_FILE_MAX || fits(s.address, up, claim, nullptr);
@@ -286,7 +341,7 @@ void start_upload(Slot& s, int i, int n) {
         refuse(s);
         return;
     }
-    if (!place_for(s.address, true, &s) || !fits(s.address, up, up.announced > 0 ? up.announced : 0, &s)) {
+    if (!place_for(s.address, up.trusted, false, &s) || !fits(s.address, up, up.announced > 0 ? up.announced : 0, &s)) {
         DPRINTF(2, "pad upload refused: %s would be over its bounds", s.path);
         refuse(s);
         return;

@@ -592,8 +592,8 @@ TEST_F(PadServiceMachine, AFewHostsKeepNeitherATabletsReadsNorItsWritesOut) {
         {"sixty addresses, two silent connections each", hosts_from(100, 60), nullptr, 2, 0},
         // One upload of each runs: a second would pass its address's share.
         {"two addresses, two uploads each announcing 8 MB at 1.5 KB/s", hosts_from(30, 2), &large, 0, 2},
-        // Three of them have the folder's other places.
-        {"ten addresses, two uploads announcing 8 MB and two silent connections each", hosts_from(40, 10), &large, 2, 3},
+        // Eight of them run: uploads of addresses with no place in the folder are eight at most.
+        {"ten addresses, two uploads announcing 8 MB and two silent connections each", hosts_from(40, 10), &large, 2, 8},
     };
     const auto nothing = [](int) {};
     for (const Case& c : cases) {
@@ -751,4 +751,68 @@ TEST_F(PadServiceMachine, AFileOfTwoNamesIsNotReadAndATemporaryReplacedIsNotStor
     EXPECT_FALSE(root.exists(DIR + "pad/swap.bin")) << "the password file renamed into the pads' folder";
     EXPECT_EQ(root.read(password), "314159");
     EXPECT_EQ(text_of(pad.read("pad/swap.bin", 0, 0)), "");
+}
+
+// The operator's tablet (it gave the setup password) arriving after hosts of the room's network
+// that came first: four addresses that each stored a file, eight that keep slow uploads going,
+// four uploads that claim 8 MB each at 1.5 KB/s, or a folder an older program left full of files
+// of no owner. Its writes are all stored, each within two seconds; beside uploads in progress or
+// files of no owner, a stranger's write is stored too.
+TEST_F(PadServiceMachine, ATabletArrivingAfterTheHostsStoresAllTheSame) {
+    PeerTablet operators(root.dir(), PLAT_NET_TABLET_HOST);
+    ASSERT_EQ(operators.request(13, {'3', '1', '4', '1', '5', '9'}), (PeerTablet::Bytes{0x05, 0x00, 0x8B, 13, 1}));
+    ASSERT_TRUE(peer_wait_until([&] { return root.exists(PALM_TRUSTED_FILE); }, 5000));
+    const SlowUploads short_ones(3000), claims(PAD_FILE_MAX);
+    struct Case {
+        const char* name;
+        std::vector<int> stored_first;  // addresses that stored a file of 100 bytes first
+        int old_files;                  // files of no owner in the folder
+        std::vector<int> hosts;         // addresses that keep uploads going meanwhile
+        const SlowUploads* uploads;
+        int per_host;
+        size_t size;  // of each of the tablet's writes
+        int writes;
+        int stranger_stores;  // 1 stored, 0 refused, -1 either (who ends first takes the places)
+    } cases[] = {
+        {"four addresses stored a file each first", hosts_from(30, 4), 0, {}, nullptr, 0, 2048, 3, 0},
+        {"eight addresses keep uploads of 3 KB at 1.5 KB/s going", {}, 0, hosts_from(40, 8), &short_ones, 1, 2048, 8, -1},
+        {"four addresses claim 8 MB each at 1.5 KB/s", {}, 0, hosts_from(50, 4), &claims, 1, 1 << 20, 3, 1},
+        {"an older program's folder of 64 files of no owner", {}, PAD_FOLDER_FILES, {}, nullptr, 0, 2048, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int host : c.stored_first) ASSERT_NO_FATAL_FAILURE(pair(host));
+        for (int host : c.hosts) ASSERT_NO_FATAL_FAILURE(pair(host));
+        for (int host : c.stored_first)
+            ASSERT_EQ(PeerPad(root.dir(), host).store(PAD_CMD_WRITE, "pad/first-" + std::to_string(host), pattern(100, 1)),
+                      PeerPad::Stored);
+        for (int i = 0; i < c.old_files; i++) root.write(DIR + "pad/old-" + std::to_string(i), "no one's");
+        int stored = 0;
+        long long worst_ms = 0;
+        PeerPad::StoreResult stranger = PeerPad::NoAnswer;
+        {
+            std::unique_ptr<HostConnections> hosts;
+            if (c.uploads != nullptr) {
+                hosts = std::make_unique<HostConnections>(root.dir(), c.hosts, c.per_host, c.uploads->start(), SlowUploads::tick);
+                ASSERT_TRUE(peer_wait_until([&] { return temporaries().size() >= c.hosts.size(); }, 10000));
+            }
+            for (int i = 0; i < c.writes; i++) {
+                const auto t0 = Clock::now();
+                stored += pad.store(PAD_CMD_WRITE, "pad/tablet-" + std::to_string(i), pattern(c.size, i), 2000) == PeerPad::Stored;
+                worst_ms = std::max(worst_ms, ms_since(t0));
+            }
+            stranger = PeerPad(root.dir(), 90).store(PAD_CMD_WRITE, "pad/stranger", pattern(1024, 9), 6000);
+        }
+        printf("%s: the tablet stored %d of %d writes of %zu bytes, %lld ms at most; a stranger's write %s\n", c.name,
+               stored, c.writes, c.size, worst_ms, stranger == PeerPad::Stored ? "stored" : "not stored");
+        EXPECT_EQ(stored, c.writes);
+        EXPECT_LT(worst_ms, 2000);
+        for (int i = 0; i < c.writes; i++)
+            EXPECT_EQ(root.read(DIR + "pad/tablet-" + std::to_string(i)), text_of(pattern(c.size, i))) << i;
+        if (c.stranger_stores >= 0) {
+            EXPECT_EQ(stranger == PeerPad::Stored, c.stranger_stores == 1);
+        }
+        EXPECT_TRUE(peer_wait_until([&] { return temporaries().empty(); }, 15000));
+        fs::remove_all(root.host(DIR + "pad"));
+    }
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "core/setup.h"
@@ -164,7 +165,8 @@ TEST_F(PadService, StoresWritesAndAppendsOnlyInThePadsFolder) {
 }
 
 // An upload over the file's bound, or over the folder's, is refused whole: a write leaves the old
-// file, an append is cut back; a file more than the folder holds is refused.
+// file, an append is cut back; a file more than the folder holds takes the place of the oldest
+// file of no owner.
 TEST_F(PadService, UploadsAreBounded) {
     start();
     PeerPad pad(root.dir());
@@ -183,8 +185,13 @@ TEST_F(PadService, UploadsAreBounded) {
     EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/4", bytes_of("z")), PeerPad::Refused);
     EXPECT_FALSE(root.exists(DIR + "pad/4"));
     for (const char* name : {"pad/1", "pad/2", "pad/3", "pad/log.txt"}) unlink(root.host(DIR + name).c_str());
+    // Files of no owner filling the folder: the oldest goes for a new one.
     for (int i = 0; i < PAD_FOLDER_FILES - 1; i++) root.write(DIR + "pad/n" + std::to_string(i), "");
-    EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/new", bytes_of("z")), PeerPad::Refused) << "a file too many";
+    const timeval oldest[2] = {{1000000, 0}, {1000000, 0}};
+    ASSERT_EQ(utimes(root.host(DIR + "pad/n5").c_str(), oldest), 0);
+    EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/new", bytes_of("z")), PeerPad::Stored) << "a file too many";
+    EXPECT_FALSE(root.exists(DIR + "pad/n5"));
+    EXPECT_TRUE(root.exists(DIR + "pad/n4"));
     EXPECT_EQ(pad.store(PAD_CMD_WRITE, "pad/old.txt", bytes_of("new")), PeerPad::Stored) << "a file replaced";
     EXPECT_EQ(root.read(DIR + "pad/old.txt"), "new");
 }

@@ -1,14 +1,18 @@
 // The pads' folder shared between addresses: a file is its storer's, each address has its own
-// share of files and bytes (stored and in progress), and an address idle for long gives its place
-// up to a new one.
+// share of files and bytes (stored and in progress), an address idle for long gives its place up
+// to a new one, and the operator's tablet always finds one.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <ctime>
+#include <filesystem>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 
 #include "net/pad/pad_rig.h"
+#include "platform/peers/peer_common.h"
 #include "support/test_root.h"
 #include "support/text_count.h"
 
@@ -91,28 +95,158 @@ TEST_F(PadShares, EachAddressKeepsItsShare) {
     EXPECT_NE(root.exists(DIR + "pad/a.bin"), root.exists(DIR + "pad/b.bin"));
 }
 
+// A pad's address as the owners' file writes it.
+std::string dotted(uint32_t address) {
+    char text[INET_ADDRSTRLEN];
+    const in_addr a{address};
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return text;
+}
+
 // With every place held, a new address takes the place of one that stored nothing for the idle
-// time (its files go, told in the log), never of one that stored since.
-TEST_F(PadShares, AnIdleAddressGivesItsPlaceToANewOne) {
-    start();
-    for (int i = 0; i < PAD_OWNERS; i++)
-        ASSERT_EQ(PeerPad(root.dir(), 20 + i).store(PAD_CMD_WRITE, "pad/f" + std::to_string(i), bytes_of("kept")),
-                  PeerPad::Stored);
-    EXPECT_EQ(PeerPad(root.dir(), 30).store(PAD_CMD_WRITE, "pad/g", bytes_of("x")), PeerPad::Refused) << "no place";
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    const auto age = [&](const std::string& name, long long seconds) {
-        const timeval times[2] = {{now.tv_sec - seconds, 0}, {now.tv_sec - seconds, 0}};
-        ASSERT_EQ(utimes(root.host(DIR + name).c_str(), times), 0);
+// time by the folder's own record of use (its file goes, told in the log), never of one that
+// stored since, however old the files' times look (a clock that stepped, a folder of an older
+// program whose owners have no record of use).
+TEST_F(PadShares, IdlenessIsTheFoldersOwnRecordOfUse) {
+    const auto dotted_host = [&](int host) { return dotted(PeerPad(root.dir(), host).address()); };
+    const long long now = 400ll * 86400;
+    struct Case {
+        const char* what;
+        bool recorded;     // the owners' file has the record of use
+        long long ago[4];  // each owner's last store, by that record
+        int goes;          // the owner whose file goes for the newcomer, -1: none
+    } cases[] = {
+        {"a stepped clock: every file a year old, every owner used lately", true, {0, 3600, 86400, 0}, -1},
+        {"an older program's owners' file, every file a year old", false, {}, -1},
+        {"one owner idle by the record", true, {0, PAD_OWNER_IDLE_S - 3600, PAD_OWNER_IDLE_S + 3600, 0}, 2},
     };
-    age("pad/f1", PAD_OWNER_IDLE_S - 3600);
-    age("pad/f2", PAD_OWNER_IDLE_S + 3600);
-    CaptureFd log(2);
-    EXPECT_EQ(PeerPad(root.dir(), 30).store(PAD_CMD_WRITE, "pad/g", bytes_of("x")), PeerPad::Stored);
-    EXPECT_FALSE(root.exists(DIR + "pad/f2")) << "the idle address's file";
-    for (const char* kept : {"pad/f0", "pad/f1", "pad/f3"}) EXPECT_EQ(root.read(DIR + kept), "kept") << kept;
-    EXPECT_EQ(PeerPad(root.dir(), 31).store(PAD_CMD_WRITE, "pad/h", bytes_of("x")), PeerPad::Refused);
-    const std::string said = log.finish();
-    EXPECT_EQ(occurrences(said, "stored nothing for 30 days, removed for another address (1 files, 4 bytes)"), 1u) << said;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string owners, used;
+        for (int i = 0; i < PAD_OWNERS; i++) {
+            const std::string name = "f" + std::to_string(i);
+            root.write(DIR + "pad/" + name, "kept");
+            const timeval year_ago[2] = {{time(nullptr) - 366 * 86400, 0}, {time(nullptr) - 366 * 86400, 0}};
+            ASSERT_EQ(utimes(root.host(DIR + "pad/" + name).c_str(), year_ago), 0);
+            owners += dotted_host(20 + i) + " " + name + "\n";
+            used += "=used " + dotted_host(20 + i) + " " + std::to_string((now - c.ago[i]) * 1000) + "\n";
+        }
+        root.write(PAD_OWNERS_FILE, c.recorded ? owners + "=clock " + std::to_string(now * 1000) + "\n" + used : owners);
+        start();
+        CaptureFd log(2);
+        EXPECT_EQ(PeerPad(root.dir(), 30).store(PAD_CMD_WRITE, "pad/g", bytes_of("x")),
+                  c.goes >= 0 ? PeerPad::Stored : PeerPad::Refused);
+        for (int i = 0; i < PAD_OWNERS; i++)
+            EXPECT_EQ(root.exists(DIR + "pad/f" + std::to_string(i)), i != c.goes) << i;
+        EXPECT_EQ(PeerPad(root.dir(), 31).store(PAD_CMD_WRITE, "pad/h", bytes_of("x")), PeerPad::Refused);
+        const std::string said = log.finish();
+        EXPECT_EQ(occurrences(said, "removed for another address (it stored nothing for the idle time) (1 files, 4 bytes)"),
+                  c.goes >= 0 ? 1u : 0u)
+            << said;
+        ASSERT_TRUE(out_single_inpad_service(5000));
+        std::filesystem::remove_all(root.host(DIR + "pad"));
+    }
+}
+
+// The operator's tablet (an address that gave the right setup password) stores whoever came
+// first: the place of the stranger that stored least recently goes for it, and a stranger still
+// finds none; once the operator's addresses (its old ones, after DHCP gave it new) hold every
+// place, the one used least recently gives way.
+TEST_F(PadShares, TheOperatorsTabletAlwaysFindsAPlace) {
+    const auto dotted_host = [&](int host) { return dotted(PeerPad(root.dir(), host).address()); };
+    const int strangers[] = {20, 21, 22}, operators[] = {PLAT_NET_PAD2_HOST, PLAT_NET_TABLET_HOST, 40, 41, 42};
+    std::string trusted;
+    for (int host : operators) trusted += dotted_host(host) + "\n";
+    root.write(PALM_TRUSTED_FILE, trusted);
+    start();
+    const auto store = [&](int host) {
+        return PeerPad(root.dir(), host).store(PAD_CMD_WRITE, "pad/of" + std::to_string(host), bytes_of("x"));
+    };
+    const auto has = [&](int host) { return root.exists(DIR + "pad/of" + std::to_string(host)); };
+    for (int host : strangers) ASSERT_EQ(store(host), PeerPad::Stored);
+    ASSERT_EQ(store(PLAT_NET_PAD2_HOST), PeerPad::Stored);  // the folder's places all held
+    struct Step {
+        int host;
+        int goes;  // whose file went for it
+    } steps[] = {{PLAT_NET_TABLET_HOST, 20}, {40, 21}, {41, 22}, {42, PLAT_NET_PAD2_HOST}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.host);
+        EXPECT_EQ(store(step.host), PeerPad::Stored);
+        EXPECT_FALSE(has(step.goes));
+        EXPECT_EQ(store(50 + step.host), PeerPad::Refused) << "a stranger took a place";
+    }
+    for (int host : {PLAT_NET_TABLET_HOST, 40, 41, 42}) EXPECT_TRUE(has(host)) << host;
+}
+
+// Uploads in progress hold no place: addresses keeping uploads going leave others their places,
+// and what they send as they end finds the places taken. Such uploads of addresses with no place
+// run eight at once at most, leaving the slots to reads.
+TEST_F(PadShares, UploadsInProgressHoldNoPlace) {
+    start();
+    std::vector<int> slow;
+    for (int i = 0; i < 12; i++) {
+        const int fd = PeerPad(root.dir(), 20 + i).connect_service(2000);
+        ASSERT_GE(fd, 0);
+        Bytes head = PeerPad::store_header(PAD_CMD_WRITE, "pad/slow" + std::to_string(i), 264 + 4000);
+        head.insert(head.end(), 2000, 's');
+        ASSERT_TRUE(PeerPad::send_all(fd, head));
+        slow.push_back(fd);
+    }
+    const auto running = [&] {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(root.host(DIR + "pad"), ec))
+            n += e.path().filename().string().rfind(".slow", 0) == 0;
+        return n;
+    };
+    ASSERT_TRUE(peer_wait_until([&] { return running() >= PAD_NEWCOMER_UPLOADS; }, 5000));
+    usleep(200000);
+    EXPECT_EQ(running(), PAD_NEWCOMER_UPLOADS);
+    for (int i = 0; i < 6; i++) {  // cut: their slots go to the waiting ones
+        const linger abort{1, 0};
+        setsockopt(slow[i], SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        close(slow[i]);
+    }
+    slow.erase(slow.begin(), slow.begin() + 6);
+    for (int host = 40; host < 40 + PAD_OWNERS; host++)
+        EXPECT_EQ(PeerPad(root.dir(), host).store(PAD_CMD_WRITE, "pad/n" + std::to_string(host), bytes_of("x")),
+                  PeerPad::Stored)
+            << host;
+    int stored = 0;
+    for (int fd : slow) {
+        PeerPad::send_all(fd, Bytes(2000, 's'));
+        shutdown(fd, SHUT_WR);
+        stored += PeerPad::told(fd, 6000) == PeerPad::Stored;
+        close(fd);
+    }
+    EXPECT_EQ(stored, 0);
+}
+
+// A folder an older program left, its files of no owner filling it (by count, or by bytes): a
+// new address's file is stored, and the oldest of them go for its room, no more.
+TEST_F(PadShares, FilesOfNoOwnerAreTheFoldersToFree) {
+    struct Case {
+        const char* what;
+        int files;
+        size_t size;
+        int go;  // how many go for a file of 1 MB
+    } cases[] = {
+        {"64 small files", PAD_FOLDER_FILES, 10, 1},
+        {"four files of 8 MB", PAD_OWNERS, (size_t)PAD_SHARE_BYTES, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < c.files; i++) {
+            const std::string path = DIR + "pad/old" + std::to_string(i);
+            root.write(path, std::string(c.size, 'o'));
+            const timeval t[2] = {{time(nullptr) - 1000 + i, 0}, {time(nullptr) - 1000 + i, 0}};
+            ASSERT_EQ(utimes(root.host(path).c_str(), t), 0);
+        }
+        start();
+        EXPECT_EQ(PeerPad(root.dir(), 30).store(PAD_CMD_WRITE, "pad/new", Bytes(1 << 20, 'n'), 10000), PeerPad::Stored);
+        for (int i = 0; i < c.files; i++) EXPECT_EQ(root.exists(DIR + "pad/old" + std::to_string(i)), i >= c.go) << i;
+        ASSERT_TRUE(out_single_inpad_service(5000));
+        std::filesystem::remove_all(root.host(DIR + "pad"));
+    }
 }
 }  // namespace
