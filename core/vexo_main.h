@@ -60,6 +60,9 @@ bool vexo_stop_thread_next_song(unsigned timeout_ms);
 bool vexo_stop_thread_ftp(unsigned timeout_ms);
 int vexo_create_thread_vga_msg(void);
 int vexo_create_thread_read_usbmouse(void);
+// Asks the mouse reader to end (its pauses and its wait for the mouse end at once) and joins it
+// within timeout_ms of real time; true when none runs any more.
+bool vexo_stop_thread_read_usbmouse(unsigned timeout_ms);
 int vexo_create_thread_ftp(void);
 
 // Start-up steps 1 to 44 of the machine, on the main thread.

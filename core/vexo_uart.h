@@ -128,5 +128,5 @@ bool vexo_uart_key_taken_again(void);
 void vexo_uart_drop_keys(void);
 void vexo_proc_kb(void);
 
-// USB mouse reader thread body; never returns.
+// USB mouse reader thread body; it ends on vexo_stop_thread_read_usbmouse.
 void* vexo_usbmouse_data(void* arg);

@@ -208,6 +208,8 @@ void Cleanup(void) {
     if (!palm_reader_stop(kPalmReaderStopMs)) DPRINTF(2, "the tablet service's reader did not stop");
     // The Wi-Fi link job runs commands and writes the network files; it ends between networks.
     if (!wifi_link_job_stop(5000)) DPRINTF(2, "the Wi-Fi link job did not stop");
+    // The mouse reader only posts packets to the main loop; it ends within its look at the request.
+    if (!vexo_stop_thread_read_usbmouse(1000)) DPRINTF(2, "the mouse reader did not stop");
     clock.done("services");
 
     DPRINTF(1, "Cleanup");

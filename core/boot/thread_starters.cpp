@@ -80,10 +80,6 @@ int vexo_create_thread_vga_msg(void) {
     return vexo_start_thread(vexo_vga_scolling, "touch strip", "Can't create thread", __FILE_NAME__, __LINE__);
 }
 
-int vexo_create_thread_read_usbmouse(void) {
-    return vexo_start_thread(vexo_usbmouse_data, "mouse reader", "Can't create thread", __FILE_NAME__, __LINE__);
-}
-
 int vexo_create_thread_ftp(void) {
     ftp_thread_reset_quit();
     int r = vexo_start_thread(Ftp_thread_run, "cloud download", "Can't create encoder thread", __FILE_NAME__, __LINE__,

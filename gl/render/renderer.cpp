@@ -107,7 +107,9 @@ GLuint compile_shader(GLenum type, const char* source) {
     return 0;
 }
 
-// The thread's own GL teardown: the objects, then the context, so that the display can end.
+// The thread's own GL teardown: the objects, the context, then the display it initialised, which
+// ends the driver's own threads (its rasterisers and cache writer): none runs on past the
+// renderer, nor at the process's exit.
 void release_gl(ThreedWindowThread* window) {
     EGLDisplay display = eglGetCurrentDisplay();
     if (display == EGL_NO_DISPLAY) return;
@@ -120,6 +122,7 @@ void release_gl(ThreedWindowThread* window) {
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, context);
     eglReleaseThread();
+    eglTerminate(display);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 void palm_effect_step(int cmd);
 // Sends one due microphone effect when the controller is free; each pass of the service calls it.
 void palm_effect_send_due(void);
+// A fresh start of the pacing: no step due and the controller free.
+void palm_effect_reset(void);
 // Commands 128, 129, 134..136, 138, 139 through the control box (pitch by key without it).
 void palm_box_command(int cmd);
 // Commands 48..52: a scene sound; 53: leave the scene panel.

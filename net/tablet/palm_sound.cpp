@@ -1,7 +1,9 @@
 // The tablet's sound commands: the microphone effect steps through the front-panel controller,
 // the amplifier, pitch and microphone commands through the control box, and the scene sounds.
 // Each reports itself in the TV's timed banner at (470, 110).
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "core/serial/key_box.h"
 #include "core/setup.h"
@@ -73,6 +75,7 @@ void effect_banner(const Effect& e, int level) {
 // Main thread only.
 bool g_effect_due[5] = {};
 int g_effect_next = 0;
+bool g_controller_took = false;     // a pair went out since the start
 uint64_t g_controller_took_ms = 0;  // when the last pair's value went out
 
 bool box_configured() { return g_basic_setting.peripheral_device == '3'; }
@@ -97,7 +100,7 @@ void palm_effect_step(int cmd) {
 
 void palm_effect_send_due(void) {
     // A clock that went back (a test's clock set anew) frees the controller too.
-    if (plat_clock_ms() - g_controller_took_ms < 100) return;
+    if (g_controller_took && plat_clock_ms() - g_controller_took_ms < 100) return;
     for (int k = 0; k < 5; k++) {
         const int which = (g_effect_next + k) % 5;
         if (!g_effect_due[which]) continue;
@@ -105,9 +108,16 @@ void palm_effect_send_due(void) {
         g_effect_due[which] = false;
         g_effect_next = (which + 1) % 5;
         vexo_uart_command(UART_PORT_FRONT_PANEL, {{e.command, 10000}, {e.value(*e.level), 0}});
+        g_controller_took = true;
         g_controller_took_ms = plat_clock_ms();
         return;
     }
+}
+
+void palm_effect_reset(void) {
+    std::fill(std::begin(g_effect_due), std::end(g_effect_due), false);
+    g_effect_next = 0;
+    g_controller_took = false;
 }
 
 void palm_box_command(int cmd) {

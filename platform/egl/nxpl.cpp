@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <mutex>
 #include <vector>
 
@@ -148,6 +150,23 @@ EGLDisplay plat_eglGetDisplay(EGLNativeDisplayType display_id) {
     if (display_id != EGL_DEFAULT_DISPLAY) return eglGetDisplay(display_id);
     // Mesa's own default display needs X; the board's default is the offscreen one.
     return eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+
+namespace {
+// Every loaded module of the driver (Mesa's "*_dri.so") stays mapped for the life of the process:
+// the leak checker at exit tells Mesa's kept allocations by the module they came from, which an
+// unloaded driver no longer names.
+int keep_driver(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name != nullptr && strstr(info->dlpi_name, "_dri.so") != nullptr)
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+}  // namespace
+
+EGLBoolean plat_eglInitialize(EGLDisplay dpy, EGLint* major, EGLint* minor) {
+    const EGLBoolean ok = eglInitialize(dpy, major, minor);
+    if (ok) dl_iterate_phdr(keep_driver, nullptr);
+    return ok;
 }
 
 EGLBoolean plat_eglChooseConfig(EGLDisplay dpy, const EGLint* attrib_list, EGLConfig* configs, EGLint config_size,

@@ -52,6 +52,8 @@ void NXPL_DestroyNativeWindow(void* window);
 // one, window and pixmap configurations are pbuffer ones, a window surface is a pbuffer whose
 // swap hands the frame over. Every other EGL call is Mesa's own.
 EGLDisplay plat_eglGetDisplay(EGLNativeDisplayType display_id);
+// Mesa's, the driver then kept loaded past the display's end (eglTerminate).
+EGLBoolean plat_eglInitialize(EGLDisplay dpy, EGLint* major, EGLint* minor);
 EGLBoolean plat_eglChooseConfig(EGLDisplay dpy, const EGLint* attrib_list, EGLConfig* configs, EGLint config_size,
                                 EGLint* num_config);
 EGLSurface plat_eglCreateWindowSurface(EGLDisplay dpy, EGLConfig config, EGLNativeWindowType win,
@@ -59,6 +61,7 @@ EGLSurface plat_eglCreateWindowSurface(EGLDisplay dpy, EGLConfig config, EGLNati
 EGLBoolean plat_eglSwapBuffers(EGLDisplay dpy, EGLSurface surface);
 #ifndef PLAT_EGL_IMPLEMENTATION
 #define eglGetDisplay plat_eglGetDisplay
+#define eglInitialize plat_eglInitialize
 #define eglChooseConfig plat_eglChooseConfig
 #define eglCreateWindowSurface plat_eglCreateWindowSurface
 #define eglSwapBuffers plat_eglSwapBuffers

@@ -35,9 +35,11 @@ TEST(UsbMouse, WheelModeThenPacketsUntilUnpluggedAndAgainAfterReplugging) {
     PeerMouse mouse(root.dir());
     reset_serial_input();
     ASSERT_EQ(mouse.plug(), 0);
-    pthread_t thread;
-    ASSERT_EQ(plat_thread_create(&thread, nullptr, vexo_usbmouse_data, nullptr, "mouse reader"), 0);
-    pthread_detach(thread);
+    ASSERT_EQ(vexo_create_thread_read_usbmouse(), 0);
+    // Its pauses move the manual clock: a reader left running would move the next test's.
+    struct Stop {
+        ~Stop() { EXPECT_TRUE(vexo_stop_thread_read_usbmouse(5000)) << "the mouse reader did not stop"; }
+    } stop;
 
     ASSERT_TRUE(mouse.wait_for_received(6, 10000));
     EXPECT_EQ(mouse.received(), kWheelMode);

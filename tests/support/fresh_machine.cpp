@@ -1,0 +1,76 @@
+// Every test starts from the machine as a fresh process holds it, whatever the test before it
+// left: the tests of one binary share one process, and ran whole, shuffled or repeated a state one
+// test leaves must not decide the next. Each fixture still sets what it looks at; this clears what
+// one test left where the next does not look for it.
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "core/log/log_repeats.h"
+#include "core/vexo_main.h"
+#include "net/pad/pad_service.h"
+#include "net/relay/wechat.h"
+#include "net/tablet/palm.h"
+#include "net/tablet/palm_parts.h"
+#include "platform/host/plat_clock.h"
+#include "platform/host/plat_fs.h"
+#include "tv_ui/osd/banners.h"
+#include "tv_ui/osd/marquee.h"
+#include "tv_ui/play_list.h"
+#include "tv_ui/remote/key_injection.h"
+#include "tv_ui/setup/wifi_link.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"
+#include "vexo_vga/frame/vga_strip.h"
+
+namespace {
+// The machine's threads that a test may start through the code it drives (a pass of the main
+// loop starts the tablet's reader, a page its pictures worker) and leave running: left, they read
+// the next test's globals and its root, and their sleeps move its manual clock. Each stop is
+// nothing when its thread does not run.
+void stop_machine_threads() {
+    constexpr unsigned kLimitMs = 5000;
+    const struct {
+        const char* name;
+        bool (*stop)(unsigned);
+    } threads[] = {
+        {"tablet reader", palm_reader_stop},        {"mouse reader", vexo_stop_thread_read_usbmouse},
+        {"marquee", marquee_thread_stop},           {"now-playing strip", vga_strip_stop},
+        {"song pictures", vexo_songlist_pic_stop},  {"WeChat client", wechat_thread_stop},
+        {"pad service", out_single_inpad_service},  {"Wi-Fi link job", wifi_link_job_stop},
+        {"next song", vexo_stop_thread_next_song},  {"cloud download", vexo_stop_thread_ftp},
+    };
+    for (const auto& t : threads)
+        if (!t.stop(kLimitMs)) ADD_FAILURE() << "the " << t.name << " thread an earlier test left did not stop";
+}
+
+void fresh_machine() {
+    // Before the stops: their time limits are real ones.
+    plat_clock_set_manual(false);
+    stop_machine_threads();
+    // No count of lines an earlier test repeated is written into the output of the next one.
+    log_repeat_take_all();
+    // Hooks a test set for its own sleeps and reads (a machine's start sets the long sleeps' turn).
+    plat_clock_set_sleep_hook(nullptr);
+    plat_set_long_sleep_turn(nullptr);
+    plat_fs_set_read_hook(nullptr);
+    // A key posted for a player that no test ran would be the next player's first key.
+    ir_key_clear();
+    // An empty play list of the full ring.
+    OrderSongCount = 0;
+    g_cur_point = g_save_point = 0;
+    SONG_LIMIT = PLAY_LIST_ROWS;
+    for (SONGDATA& s : g_Play_List) memset(&s, ' ', sizeof s);
+    palm_effect_reset();
+    // A word an earlier test drew on the TV's strip would keep the strip for its time.
+    for (int place = 0; place < TV_WORD_PLACES; place++) tv_word_end((TvWordPlace)place);
+}
+
+class FreshMachine : public testing::EmptyTestEventListener {
+    // Before the fixture is made: its members and SetUp build on the fresh state.
+    void OnTestStart(const testing::TestInfo&) override { fresh_machine(); }
+};
+
+[[maybe_unused]] const bool registered = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshMachine);
+    return true;
+}();
+}  // namespace
