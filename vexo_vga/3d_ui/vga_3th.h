@@ -353,6 +353,10 @@ extern int g_pointer_source;
 // Whether a report with no button down may light what lies under the pointer: not for a
 // finger that has left the screen.
 bool vga_3th_pointer_hovers(void);
+// Whether a release lights the control under the pointer: a control is lit only when it acts
+// (its press was on it too), or under a mouse, which lights what it hovers over. A finger's
+// release whose press went elsewhere (it closed a panel or a keypad) leaves it unlit.
+bool vga_3th_release_lights(bool acts);
 // The dispatcher's record of a touch: touch_screen_flag 1 for a pass with a touch report, 0 for
 // one without. A touch ends 21 passes after its last report (press_flag is forgotten then); a
 // report after that begins a new touch. Main thread.

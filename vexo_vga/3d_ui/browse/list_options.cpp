@@ -96,19 +96,19 @@ void Song_opt_proc(void) {
         vga_3th_song_opt_cmd(tab);
     }
     if (g_msflag == 0) return;
-    const int i = tab_under_pointer();
-    const bool hit = i < song.opt_total;
+    int i = tab_under_pointer();
     const int event = g_msflag & 0x0F;
     // Only the first press of a touch is remembered: a drag across the strip only hovers.
     if (event == EV_DOWN && song.opt_click_state == -1) {
         song.opt_click_state = i;
-    } else if (event == EV_UP && song.opt_click_state != -1) {
-        if (hit) {
-            song.opt_disp_i = -1;
-            if (i == song.opt_click_state) vga_3th_song_opt_cmd(i);
-        }
+    } else if (event == EV_UP) {
+        const bool acts = i < song.opt_total && i == song.opt_click_state;
+        if (i < song.opt_total && song.opt_click_state != -1) song.opt_disp_i = -1;
+        if (acts) vga_3th_song_opt_cmd(i);
         song.opt_click_state = -1;
+        if (!vga_3th_release_lights(acts)) i = song.opt_total;
     }
+    const bool hit = i < song.opt_total;
     if (i == song.opt_disp_i || !(hit || song.opt_disp_update == 1)) return;
     DPRINTF(1, "i = %d, opt_disp_i = %d", i, song.opt_disp_i);
     song.opt_disp_i = i;
@@ -145,7 +145,8 @@ void Song_wuqu_opt_proc(void) {
     if (event == EV_DOWN) {
         wuqu_click = k;
     } else if (event == EV_UP) {
-        if (k < WUQU_NONE && k == wuqu_click) {
+        const bool acts = k < WUQU_NONE && k == wuqu_click;
+        if (acts) {
             if (k < WUQU_DANCES) {
                 wuqu_cur_index = k;
                 VGA_3th_show_tip(4);
@@ -160,6 +161,7 @@ void Song_wuqu_opt_proc(void) {
             }
         }
         wuqu_click = -1;
+        if (!vga_3th_release_lights(acts)) k = WUQU_NONE;
     }
     if (wuqu_click > -2 || k < WUQU_NONE) wuqu_redraw(k);
 }

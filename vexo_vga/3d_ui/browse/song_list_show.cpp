@@ -81,7 +81,9 @@ void fresh_pointers() {
     g_Slide_Up = &Slide_buf[2];
 }
 
-void show_current_page() {
+}  // namespace
+
+void song_page_show_current(void) {
     if (g_Song_Page_Current == nullptr) return;  // a turn before any build
     const Rect& a = song.area;
     Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &g_Song_Page_Current->surface, 0, 0, a.w, a.h, &g_tmp_tbuf.surface[0],
@@ -89,8 +91,6 @@ void show_current_page() {
                      NEXUS_BlitAlphaOp_eCombine);
     update_disp(a.x, a.y, a.w, a.h);
 }
-}  // namespace
-
 void song_pic_request(int mode, int page, int limit, bool start) {
     g_singer_song_mode.store(mode, std::memory_order_relaxed);
     g_singer_song_page.store(page, std::memory_order_relaxed);
@@ -158,7 +158,7 @@ void Show_SongList_3th(int xmode) {
         page_rotate(xmode, g_Slide_Current, g_Slide_Up, g_Slide_Dn);
     }
     const int prev_count = song_page_tiles(prev), next_count = song_page_tiles(next);
-    if (!search_open()) show_current_page();
+    if (!search_open()) song_page_show_current();
 
     if (xmode == 1) song_pic_request(1, prev, prev_count, !cloud);
     if (xmode == 2) song_pic_request(2, next, next_count, !cloud);

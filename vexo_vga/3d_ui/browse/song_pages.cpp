@@ -6,6 +6,7 @@
 #include "core/log/vexo_debug.h"
 #include "gl/render_requests.h"
 #include "vexo_vga/3d_ui/browse/song_pages.h"
+#include "vexo_vga/3d_ui/queue/song_delete.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/classic/list_draw.h"
@@ -30,6 +31,10 @@ void field_text(char (&out)[N + 1], const char (&field)[N]) {
 }
 
 const SONGDATA& list_song(int position) { return g_SongBuffer[search_song_result[position]]; }
+
+// The page the built slides hold song tiles with delete marks for; null when they hold none
+// (main thread).
+void (*tiles_page)(int);
 }  // namespace
 
 int song_page_tiles(int page) {
@@ -43,6 +48,7 @@ int song_page_prev(int page) { return page <= 0 ? VGA_SongTPage - 1 : page - 1; 
 int song_page_next(int page) { return page + 1 >= VGA_SongTPage ? 0 : page + 1; }
 
 void song_page_cells(int page, Singer_Slide* slide, int language[9]) {
+    tiles_page = VEXO_CUR_INIT_PROC == VGA_3th_Init_ServerSong ? nullptr : VEXO_CUR_INIT_PROC;
     const int n = song_page_tiles(page);
     const int w = song.sl_c[0].w, h = song.sl_c[0].h;
     for (int i = 0; i < SONG_PAGE_ROWS; i++) {
@@ -78,6 +84,28 @@ void song_page_compose_current(void) {
     for (int i = 0; i < VGA_SongCLimit && i < 9 && first + i < VGA_SongListCount; i++)
         language[i] = list_song(first + i).Language;
     song_page_compose(VGA_Current_Page, g_Slide_Current, g_Song_Page_Current, language);
+}
+
+bool song_tiles_follow_delete_list(void (*page)(int)) {
+    if (page == nullptr || page != tiles_page || VGA_SongListCount < 1) return false;
+    const struct {
+        Singer_Slide *slide, *surface;
+        int at;
+    } built[] = {{g_Slide_Current, g_Song_Page_Current, VGA_Current_Page},
+                 {g_Slide_Up, g_Song_Page_Up, song_page_prev(VGA_Current_Page)},
+                 {g_Slide_Dn, g_Song_Page_Dn, song_page_next(VGA_Current_Page)}};
+    for (const auto& b : built) {
+        if (b.slide == nullptr || b.surface == nullptr) continue;
+        int language[9] = {};
+        const int n = song_page_tiles(b.at);
+        for (int i = 0; i < n; i++) {
+            const SONGDATA& r = list_song(b.at * SONG_PAGE_ROWS + i);
+            language[i] = r.Language;
+            if (!cloud_only(r)) song_tile_delete_mark(b.slide, i, song_delete_listed(r.SongNo));
+        }
+        song_page_compose(b.at, b.slide, b.surface, language);
+    }
+    return true;
 }
 
 void make_song_list_src_page(int page, Singer_Slide* src) {

@@ -71,12 +71,16 @@ void Show_TopSong_title_3th(int xmode);
 constexpr int SONG_PICTURE_W = 84, SONG_PICTURE_H = 86;
 // Language class of a song's Language byte: '1' 0, '2' 1, '3' 2, any other 3.
 int get_song_bg_index(int language);
-// A song of the current list (index into search_song_result) has joined the delete list: its
-// tile's delete mark in the current page's work slide is drawn listed (smaller, on a red
-// square), as the page's next builds draw it while the song is listed, and the current page
-// surface composed again (main thread, while no page turn runs). Nothing on pages whose
-// tiles have no delete mark (favourites, cloud songs) or when the song is on another page.
-void song_tile_listed(int index);
+// Draws the delete mark of cell (0 to 8) of a slide: listed smaller on a red square, else plain.
+void song_tile_delete_mark(Singer_Slide* slide, int cell, bool listed);
+// The delete list changed: every tile of the three built pages redraws its delete mark from the
+// list, both ways, and the pages are composed again, so that no page turn brings back a mark the
+// list no longer holds. Only when page (the current page, or the one under a pop-up) is the one
+// the tiles were built for and its tiles carry delete marks (not favourites, not cloud songs).
+// true: the page surfaces changed, for the caller to show (main thread, no page turn running).
+bool song_tiles_follow_delete_list(void (*page)(int));
+// The current page surface over the page's background on the screen.
+void song_page_show_current(void);
 // Draws one tile into a slide: cell index % 10, the song name and singer through the song-name
 // strip, and the tile's buttons (play next, favourite, delete mark; only play next for a
 // cloud-only song, flagcount). song_nuber is not drawn (null on the cloud song page).

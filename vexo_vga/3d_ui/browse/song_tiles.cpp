@@ -114,14 +114,7 @@ int get_song_bg_index(int language) {
     }
 }
 
-void song_tile_listed(int index) {
-    // The favourites page's tiles have no delete mark, the cloud song page's no buttons.
-    if (g_Slide_Current == nullptr || cloud_page() || VEXO_CUR_INIT_PROC == VGA_3th_Init_Favor) return;
-    const int cell = index - VGA_Current_Page * SONG_PAGE_ROWS;
-    if (cell < 0 || cell >= SONG_PAGE_ROWS) return;
-    delete_mark(g_Slide_Current, cell, true);
-    song_page_compose_current();
-}
+void song_tile_delete_mark(Singer_Slide* slide, int cell, bool listed) { delete_mark(slide, cell, listed); }
 
 void Show_song_list_set(Singer_Slide* p_surface, int index, char* song_name, char* singer_name, char* number,
                         char language, int color_index, bool flagcount) {

@@ -41,6 +41,13 @@ ORDER_Del& O() { return order_del; }
 // The list changed: what the last deletion did is no longer the panel's word.
 void outcome_forget() { g_del_outcome = DeleteOutcome{}; }
 bool panel_open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Del_Order_Proc; }
+// The page the guest marks songs on: the current one, or the one under the panel.
+void (*page_below())(int) { return panel_open() ? VEXO_CUR_INIT_PROC_bak : VEXO_CUR_INIT_PROC; }
+// The tiles under the open panel were composed again: the page is shown anew when it closes.
+bool tiles_redrawn;
+void tiles_follow_list() {
+    if (song_tiles_follow_delete_list(page_below()) && panel_open()) tiles_redrawn = true;
+}
 
 // The swipe over the list: running from its press to the next release.
 bool swiping;
@@ -133,6 +140,8 @@ void close_panel() {
     shrink();
     vga_3th_read_song_del_icon(1);
     overlay_repair_page_below(O().icon_bg);
+    if (tiles_redrawn) song_page_show_current();
+    tiles_redrawn = false;
     overlay_closed(15);
     Delete_Refresh_Flag = false;
     outcome_forget();
@@ -243,7 +252,7 @@ void Vexo_VGA_Del_Song_3th(int index) {
     }
     g_Del_List[VgaSongDelCount++] = rec;
     outcome_forget();
-    song_tile_listed(index);
+    tiles_follow_list();
     vga_3th_fly_tile(index, kDeleteBar);
 }
 
@@ -374,6 +383,7 @@ void VGA_3th_Del_Order_fun(int index) {
     for (int k = i; k + 1 < VgaSongDelCount; k++) g_Del_List[k] = g_Del_List[k + 1];
     VgaSongDelCount--;
     memset(&g_Del_List[VgaSongDelCount], 0, sizeof(SONGDATA));
+    tiles_follow_list();
     VGA_Make_DelList_3th();
     VGA_3th_Del_List_Show(0);
 }

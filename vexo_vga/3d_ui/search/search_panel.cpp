@@ -315,7 +315,8 @@ void VGA_3th_Search_method(int mode) {
             return;
         }
         hit = tab_under_pointer(true);
-        if (hit != kNoTab && hit == press_index) {
+        const bool acts = hit != kNoTab && hit == press_index;
+        if (acts) {
             press_index = -1;
             if (!(mode == 1 && hit == search.cur_index)) {
                 press_flag = false;
@@ -323,6 +324,7 @@ void VGA_3th_Search_method(int mode) {
             }
         }
         press_flag = false;
+        if (!vga_3th_release_lights(acts)) hit = kNoTab;
     }
     tab_looks(hit);
 }

@@ -211,6 +211,8 @@ bool vga_3th_pass_at_rest(void) {
 
 bool vga_3th_pointer_hovers(void) { return g_pointer_source != 1; }
 
+bool vga_3th_release_lights(bool acts) { return acts || vga_3th_pointer_hovers(); }
+
 void vga_3th_touch_hold(int touch_screen_flag) {
     touch_began = touch_screen_flag == 1 && touch_bak == 0;
     if (touch_screen_flag == 1) {

@@ -151,6 +151,33 @@ TEST_F(ListOptions, TabsFollowPressAndRelease) {
     }
     memset(g_VGA_Spare_Input, 0, sizeof g_VGA_Spare_Input);
 }
+// A finger's release on a tab whose press went elsewhere (it closed a keypad or a panel) lights
+// no tab and keeps the list: lit, the tab would say a list it does not show. A mouse's release
+// lights the tab it hovers over, choosing nothing either.
+TEST_F(ListOptions, AReleaseWithoutItsPressLightsATabOnlyUnderAMouse) {
+    use_catalogue(40, 0);
+    song.opt_total = 10;
+    for (int k = 0; k < 10; k++) song.opt_c[k] = Rect{100 + 90 * k, 40, 80, 40};
+    const int kept = g_pointer_source;
+    const struct {
+        const char* name;
+        int source, lit;  // the tab drawn lit after (-1 none)
+    } cases[] = {{"finger", 1, -1}, {"mouse", 2, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pointer_source = c.source;
+        song.opt_select = 9;
+        song.opt_click_state = song.opt_disp_i = -1;
+        g_cur_mousex = song.opt_c[4].x + 40;
+        g_cur_mousey = song.opt_c[4].y + 20;
+        g_msflag = 8;
+        Song_opt_proc();
+        EXPECT_EQ(song.opt_disp_i, c.lit);
+        EXPECT_EQ(song.opt_select, 9);
+    }
+    g_pointer_source = kept;
+    g_msflag = 0;
+}
 // A cloud refresh keeps the page while it exists, else shows the new last page; a catalogue
 // change takes a pass of its own.
 TEST_F(ListOptions, PassOfTheSongPage) {

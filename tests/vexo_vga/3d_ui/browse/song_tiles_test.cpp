@@ -2,8 +2,11 @@
 // song's buttons, the song-name strip scaled into its rectangle, blank texts, Korean names, the
 // favourites page's cells and six tiles, and the cloud song page.
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
+#include "vexo_vga/3d_ui/queue/song_delete.h"
 
 namespace {
+void list_page(int) {}
+
 class SongTiles : public SongListRig {
 protected:
     // Cell 0's point (x, y) of a slide, and tile 0's of a page surface.
@@ -225,5 +228,39 @@ TEST_F(SongTiles, CloudSongPageDrawsTextOnlyOverItsOwnBackgrounds) {
     EXPECT_TRUE(PictureWorkerDouble::requests.empty());
     EXPECT_EQ(g_singer_song_mode, 2);
     EXPECT_EQ(g_songlist_pic_flag, PIC_SONGS_DONE);
+}
+// A tile's delete mark follows the delete list both ways on all three built pages: a song listed
+// on one page and a song listed on the next stay marked through turns, and a song dropped from
+// the panel loses its mark on the page it is on and on the neighbour a turn brings in.
+TEST_F(SongTiles, DeleteMarksFollowTheListOnEveryBuiltPage) {
+    VEXO_CUR_INIT_PROC = list_page;
+    use_numbered(30);  // pages 0 to 3
+    Show_SongList_3th(0);
+    Vexo_VGA_Del_Song_3th(1);
+    Show_SongList_3th(2);
+    Vexo_VGA_Del_Song_3th(10);
+    Show_SongList_3th(1);  // page 0 again, page 1 beside it
+    ASSERT_EQ(VgaSongDelCount, 2);
+    const auto built_as_listed = [&] {
+        EXPECT_TRUE(holds_page(g_Slide_Current, g_Song_Page_Current, 0));
+        EXPECT_TRUE(holds_page(g_Slide_Dn, g_Song_Page_Dn, 1));
+        EXPECT_TRUE(holds_page(g_Slide_Up, g_Song_Page_Up, 3));
+    };
+    built_as_listed();
+    const struct {
+        const char* name;
+        int row;   // of the panel's first page
+        int left;  // songs listed after
+    } drops[] = {{"the current page's song", 0, 1}, {"the next page's song", 0, 0}};
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.name);
+        VGA_3th_Del_Order_fun(d.row);
+        ASSERT_EQ(VgaSongDelCount, d.left);
+        built_as_listed();
+    }
+    Show_SongList_3th(2);
+    EXPECT_TRUE(holds_page(g_Slide_Current, g_Song_Page_Current, 1)) << "a turn brings no mark back";
+    EXPECT_TRUE(holds_page(g_Slide_Up, g_Song_Page_Up, 0));
+    VEXO_CUR_INIT_PROC = nullptr;
 }
 }  // namespace

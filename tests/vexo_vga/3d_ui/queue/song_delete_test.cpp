@@ -178,6 +178,32 @@ TEST_F(DeleteList, PressOutsideClosesKeepsTheListAndReopensOnPageOne) {
     EXPECT_EQ(order_del.current_page, 0);
 }
 
+void tiles_page(int) {}
+
+// A song dropped from the panel loses the red square of its tile on the page below, shown as
+// soon as the panel closes.
+TEST_F(DeleteList, ADroppedSongsTileIsUnmarkedWhenThePanelCloses) {
+    listed(0);
+    VEXO_CUR_INIT_PROC = tiles_page;
+    use_numbered(12);
+    Show_SongList_3th(0);
+    Vexo_VGA_Del_Song_3th(1);
+    Show_SongList_3th(0);  // the page shown with its mark
+    const Rect& t = song.sl_c[1];
+    const int x = t.x + order_del.vga_icon.x + 1, y = t.y + order_del.vga_icon.y + 1;
+    constexpr uint32_t kListedRed = 0xFFE03030;
+    ASSERT_EQ(at_screen(x, y), kListedRed);
+    VGA_3th_Del_Init_order(0);
+    ASSERT_TRUE(panel_open());
+    tap(mark(0));
+    ASSERT_EQ(VgaSongDelCount, 0);
+    VGA_3th_Del_Init_order(0);
+    ASSERT_FALSE(panel_open());
+    snapshot("delete_tile_unmarked.png");
+    EXPECT_NE(at_screen(x, y), kListedRed);
+    VEXO_CUR_INIT_PROC = nullptr;
+}
+
 TEST(DeletePageIndicator, WidthOfItsText) {
     const struct {
         const char* text;

@@ -99,6 +99,39 @@ TEST_F(SearchPanel, APressOutsideClosesExceptOnATabOrWithStrokesPending) {
     EXPECT_EQ(VEXO_CUR_PROC_MOUSE, VGA_3th_Song_Proc);
 }
 
+// A press that closes the keypad and its release on a tab of the page: a finger's opens nothing
+// and leaves the tab as it was, unlit (lit, it would promise a keypad); a mouse's lights it.
+TEST_F(SearchPanel, AReleaseOnATabWhosePressClosedTheKeypadLightsItOnlyUnderAMouse) {
+    const int kept = g_pointer_source;
+    const Rect t = search.search_d[0];
+    const auto tab_pixels = [&] {
+        std::vector<uint32_t> p;
+        for (int y = t.y; y < t.y + t.h; y++)
+            for (int x = t.x; x < t.x + t.w; x++) p.push_back(at_screen(x, y));
+        return p;
+    };
+    const struct {
+        const char* name;
+        int source;
+        bool lit;
+    } cases[] = {{"finger", 1, false}, {"mouse", 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pointer_source = c.source;
+        tab(1);
+        ASSERT_TRUE(open());
+        frame(9, 100, 100);
+        ASSERT_FALSE(open());
+        const std::vector<uint32_t> before = tab_pixels();
+        frame(8, search.search_c[0].x + search.search_c[0].w / 2, search.search_c[0].y + search.search_c[0].h / 2);
+        EXPECT_FALSE(open());
+        EXPECT_EQ(tab_pixels() != before, c.lit);
+        frame(0, 1240, 670);  // the pointer away: the tab unlit again
+        press_flag = false;
+    }
+    g_pointer_source = kept;
+}
+
 TEST_F(SearchPanel, TheRevealPublishesAGrowingCentredPartFiveMillisecondsApart) {
     plat_graphics2d_record(true);
     const uint64_t t0 = plat_clock_ms();
