@@ -96,7 +96,7 @@ constexpr AudioCodecName kAudioCodecs[] = {
 int translate_transport(bstream_mpeg_type type) {
     for (const TransportName& t : kTransports) {
         if (t.probe == type) {
-            printf("%s\n", t.name);
+            PRINTF_EACH("%s\n", t.name);
             return t.transport;
         }
     }
@@ -108,12 +108,12 @@ template <typename Table, typename Codec>
 void translate_codec(const Table& table, unsigned probe, Codec* out) {
     for (const auto& c : table) {
         if (c.probe == probe) {
-            printf("%s\n", c.name);
+            PRINTF_EACH("%s\n", c.name);
             *out = c.codec;
             return;
         }
     }
-    DPRINTF(3, "unknow %d", (int)probe);
+    DPRINTF_EACH(3, "unknow %d", (int)probe);
 }
 
 void empty_track_table() {
@@ -127,9 +127,9 @@ void empty_track_table() {
 bool records_tracks() { return Device_Effect_Flag == 0 && g_vga_preview_flag != 1; }
 
 void take_audio_track(const bmedia_probe_track* t, int result) {
-    printf("audio track 0x%02x codec:0x%x, channel_count = %d, sample_size = %d, bitrate = %d, sample_rate = %d\n",
-           t->number, (unsigned)t->info.audio.codec, t->info.audio.channel_count, t->info.audio.sample_size,
-           t->info.audio.bitrate, t->info.audio.sample_rate);
+    PRINTF_EACH("audio track 0x%02x codec:0x%x, channel_count = %d, sample_size = %d, bitrate = %d, sample_rate = %d\n",
+                t->number, (unsigned)t->info.audio.codec, t->info.audio.channel_count, t->info.audio.sample_size,
+                t->info.audio.bitrate, t->info.audio.sample_rate);
     a_pid = (uint16_t)t->number;
     translate_codec(kAudioCodecs, t->info.audio.codec, &a_codec);
     if (!records_tracks() || t->info.audio.codec == baudio_format_dts || t->info.audio.codec == baudio_format_dts_hd)
@@ -141,7 +141,7 @@ void take_audio_track(const bmedia_probe_track* t, int result) {
         int i = audio_track_count;
         audio_track_pid[i] = (int)t->number;
         audio_track_codec[i] = a_codec;
-        DPRINTF(1, "audio_track_pid[%d] = 0x%x, codec = 0x%x", i, audio_track_pid[i], audio_track_codec[i]);
+        DPRINTF_EACH(1, "audio_track_pid[%d] = 0x%x, codec = 0x%x", i, audio_track_pid[i], audio_track_codec[i]);
         audio_track_count++;
     }
     // A video CD's second audio stream is not a track of its own.
@@ -150,7 +150,7 @@ void take_audio_track(const bmedia_probe_track* t, int result) {
         audio_track_count = 1;
         a_pid = 0xC0;
         a_codec = NEXUS_AudioCodec_eMpeg;
-        DPRINTF(1, "audio_track_pid[0] = 0x%x, codec = 0x%x", audio_track_pid[0], audio_track_codec[0]);
+        DPRINTF_EACH(1, "audio_track_pid[0] = 0x%x, codec = 0x%x", audio_track_pid[0], audio_track_codec[0]);
     }
 }
 
@@ -162,15 +162,15 @@ void sort_tracks() {
     for (int i = 0; i < n; i++) {
         PID_LIST[i].pid = audio_track_pid[i];
         PID_LIST[i].codec = audio_track_codec[i];
-        DPRINTF(3, "PID_LIST[%d].audio_pid = (0x%x, %d), audio_track_count = %d, sizeof (PID_LIST[0]) = %d", i,
-                PID_LIST[i].pid, PID_LIST[i].codec, n, (int)sizeof(PID_LIST[0]));
+        DPRINTF_EACH(3, "PID_LIST[%d].audio_pid = (0x%x, %d), audio_track_count = %d, sizeof (PID_LIST[0]) = %d", i,
+                     PID_LIST[i].pid, PID_LIST[i].codec, n, (int)sizeof(PID_LIST[0]));
     }
     qsort(PID_LIST, (size_t)n, sizeof(PID_LIST[0]), cmp_audio_pid);
     for (int i = 0; i < n; i++) {
         audio_track_pid[i] = PID_LIST[i].pid;
         audio_track_codec[i] = PID_LIST[i].codec;
-        DPRINTF(1, "PID_LIST[%d].audio_pid = (0x%x, %d), audio_track_count = %d, sizeof (PID_LIST[0]) = %d", i,
-                PID_LIST[i].pid, PID_LIST[i].codec, n, (int)sizeof(PID_LIST[0]));
+        DPRINTF_EACH(1, "PID_LIST[%d].audio_pid = (0x%x, %d), audio_track_count = %d, sizeof (PID_LIST[0]) = %d", i,
+                     PID_LIST[i].pid, PID_LIST[i].codec, n, (int)sizeof(PID_LIST[0]));
     }
 }
 
@@ -196,7 +196,7 @@ int take_stream(const bmedia_probe_stream* stream) {
     unsigned width = 0, height = 0;
     for (const bmedia_probe_track* t = BLST_SQ_FIRST(&stream->tracks); t; t = BLST_SQ_NEXT(t, link)) {
         if (t->type == bmedia_track_type_video) {
-            printf("video track 0x%02x codec:0x%x\n", t->number, (unsigned)t->info.video.codec);
+            PRINTF_EACH("video track 0x%02x codec:0x%x\n", t->number, (unsigned)t->info.video.codec);
             v_pid = (uint16_t)t->number;
             width = t->info.video.width;
             height = t->info.video.height;
@@ -206,8 +206,8 @@ int take_stream(const bmedia_probe_stream* stream) {
             take_audio_track(t, result);
         }
     }
-    DPRINTF(1, "total tricks = %d, total_sec = %d sec => %d:%02d.%02d, %d Kbps, %dx%d", stream->ntracks, seconds,
-            seconds / 3600, seconds % 3600 / 60, seconds % 60, stream->max_bitrate / 1000, width, height);
+    DPRINTF_EACH(1, "total tricks = %d, total_sec = %d sec => %d:%02d.%02d, %d Kbps, %dx%d", stream->ntracks, seconds,
+                 seconds / 3600, seconds % 3600 / 60, seconds % 60, stream->max_bitrate / 1000, width, height);
     return result;
 }
 }  // namespace
@@ -222,7 +222,7 @@ int Media_Probe(char* filepath) {
             DPRINTF(2, "can't open media file '%s' for probing\n", filepath);
             result = 0;
         } else {
-            DPRINTF(1, "open media file '%s' for probing", filepath);
+            DPRINTF_EACH(1, "open media file '%s' for probing", filepath);
             bfile_io_read_t fd = bfile_stdio_read_attach(fin);
             bmedia_probe_config cfg;
             bmedia_probe_default_cfg(&cfg);
@@ -246,8 +246,9 @@ int Media_Probe(char* filepath) {
         }
         bmedia_probe_destroy(probe);
         if (!cdxa_only) return result;
-        DPRINTF(1, "%s, (%d, %d), a_codec = (%d, %d), v_codec = (%d, %d), cdxa_format = %d", filepath, a_pid, v_pid,
-                a_codec, NEXUS_AudioCodec_eUnknown, v_codec, NEXUS_VideoCodec_eUnknown, bstream_mpeg_type_cdxa);
+        DPRINTF_EACH(1, "%s, (%d, %d), a_codec = (%d, %d), v_codec = (%d, %d), cdxa_format = %d", filepath, a_pid,
+                     v_pid, a_codec, NEXUS_AudioCodec_eUnknown, v_codec, NEXUS_VideoCodec_eUnknown,
+                     bstream_mpeg_type_cdxa);
     }
     return result;
 }

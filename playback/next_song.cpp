@@ -77,7 +77,7 @@ void advance_list() {
     {
         PlayListLock lock(0, RING_PAUSE_US);
         play_list_step_locked();
-        DPRINTF(1, "OrderSongCount = %d", (int)OrderSongCount);
+        DPRINTF_EACH(1, "OrderSongCount = %d", (int)OrderSongCount);
         Inquery_Slid(4, 0);
         Vexo_VGA_Update_Inquery();
         VGA_3th_Reload_PlayList_BackupData(reinterpret_cast<char*>(&g_Play_List[g_cur_point]));
@@ -144,7 +144,7 @@ bool hand_over_list_song(SONGDATA* rec, bool* public_entry) {
     if (type == 'J') {
         memcpy(g_mp3_name, rec->MP3Background, 3);
         g_mp3_name[3] = '\0';
-        DPRINTF_TRACE(2, "g_mp3_name = %s", g_mp3_name);
+        DPRINTF_EACH(2, "g_mp3_name = %s", g_mp3_name);
     }
     g_dance_flag = rec->Dance >= '1' && rec->Dance <= '8' ? 1 : 0;
     if (strcmp(song_file_types[ext], "wav") == 0) g_wav_flag = 1;
@@ -201,11 +201,11 @@ bool item_step() {
     if (item == Item::Song && g_basic_setting.Coin_InputerFlag == '0' && Multi_PublicPlayFlag == 1)
         Multi_PublicPlayNo = next_song_number_value(rec.SongNo);
     st.last_f9 = F9_Flag;
-    DPRINTF(1,
-            "path = %s, Multi_PublicPlayFlag = %d\nOriginalF9_Flag = %d, F9_Flag = %d, OrderSongCount = %d, "
-            "Message_Flag = %d, Show_Message = %d, Multi_PublicPlayNo = %d",
-            g_play_path, (int)Multi_PublicPlayFlag, OriginalF9_Flag, (int)F9_Flag, (int)OrderSongCount, Message_Flag,
-            (int)Show_Message, (int)Multi_PublicPlayNo);
+    DPRINTF_EACH(1,
+                 "path = %s, Multi_PublicPlayFlag = %d\nOriginalF9_Flag = %d, F9_Flag = %d, OrderSongCount = %d, "
+                 "Message_Flag = %d, Show_Message = %d, Multi_PublicPlayNo = %d",
+                 g_play_path, (int)Multi_PublicPlayFlag, OriginalF9_Flag, (int)F9_Flag, (int)OrderSongCount,
+                 Message_Flag, (int)Show_Message, (int)Multi_PublicPlayNo);
     return true;
 }
 
@@ -230,7 +230,7 @@ void hold_head(bool held_before) {
 bool pick() {
     // A held head is looked at again every pass, without a line each time.
     const bool held = std::exchange(next_song_state.head_held, false);
-    if (!held) DPRINTF(1, " OrderSongCount=%d============================ ", (int)OrderSongCount);
+    if (!held) DPRINTF_EACH(1, " OrderSongCount=%d============================ ", (int)OrderSongCount);
     g_wav_flag = 0;
     // The touch-screen USB video and audio pages play their files without stepping the list.
     if (next_song_pick_usb_page()) {
@@ -240,7 +240,7 @@ bool pick() {
     advance_list();
     // A guest ordered during public play: it resumes with the following entry.
     if (Multi_PublicPlayFlag == 1 && next_song_state.last_f9 == 1 && F9_Flag == 0) PublicPlay_Order += 1;
-    if (!held) DPRINTF(1, " OrderSongCount=%d============================ ", (int)OrderSongCount);
+    if (!held) DPRINTF_EACH(1, " OrderSongCount=%d============================ ", (int)OrderSongCount);
     OriginalF9_Flag = F9_Flag;
 
     if ((g_SetupFlag != 0 && g_Preview_Flag != 0) || next_song_disc_mode()) {

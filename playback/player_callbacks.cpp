@@ -34,12 +34,12 @@ void first_pts(void* context, int) {
     NEXUS_VideoDecoder_GetStatus(videoDecoder, &status);
     int32_t pts = (int32_t)status.pts;
     g_first_pts = pts;
-    DPRINTF(3, "display  => %d x %d, pts %#x ===> %d.%03d sec, g_SongTotalSec = %d\n",
-            (int)status.displayHorizontalSize, (int)status.displayVerticalSize, (unsigned)status.pts,
-            (int)(status.pts / 45000), (int)(status.pts % 45000 / 45), (int)g_SongTotalSec);
+    DPRINTF_EACH(3, "display  => %d x %d, pts %#x ===> %d.%03d sec, g_SongTotalSec = %d\n",
+                 (int)status.displayHorizontalSize, (int)status.displayVerticalSize, (unsigned)status.pts,
+                 (int)(status.pts / 45000), (int)(status.pts % 45000 / 45), (int)g_SongTotalSec);
     if (pts < 0) {
-        DPRINTF(1, "pts %#x ===> %d.%03d sec, g_SongTotalSec = %d\n", (unsigned)status.pts, pts / 45000,
-                pts % 45000 / 45, (int)g_SongTotalSec);
+        DPRINTF_EACH(1, "pts %#x ===> %d.%03d sec, g_SongTotalSec = %d\n", (unsigned)status.pts, pts / 45000,
+                     pts % 45000 / 45, (int)g_SongTotalSec);
         g_first_pts = 0;
     }
     set_event(context);
@@ -52,7 +52,7 @@ void data_callback(void* context, int) { set_event(context); }
 
 void playend_callback(void* context, int) {
     set_event(context);
-    DPRINTF(1, "end of file, stop_flag = %d \n", (int)stop_flag);
+    DPRINTF_EACH(1, "end of file, stop_flag = %d \n", (int)stop_flag);
     const bool disc_mode = g_DVD_Mode == 1;
     if (g_USB_Mode >= 1 && g_USB_Mode <= 3) {
         if (disc_mode) {
@@ -81,12 +81,12 @@ void playend_callback(void* context, int) {
         DPRINTF(1, "boot video window closed");
         first_play = 1;
     }
-    DPRINTF(1, "end of file, stop_flag = %d \n", (int)stop_flag);
+    DPRINTF_EACH(1, "end of file, stop_flag = %d \n", (int)stop_flag);
 }
 
 void playend_callback3(void* context, int) {
     set_event(context);
-    DPRINTF(1, " ************************* ");
+    DPRINTF_EACH(1, " ************************* ");
     g_preview_playing = 2;
 }
 

@@ -41,9 +41,10 @@ bool ends_with(const char* path, const char* tail) {
 }
 
 void log_chain_state(void) {
-    DPRINTF(3, "g_wav_flag = %d, audio_track_count = %d, g_DVD_Mode = %d, CD_Flag = %d, copy_disc_flag = %d "
-               "*************************",
-            (int)g_wav_flag, (int)audio_track_count, (int)g_DVD_Mode, CD_Flag, copy_disc_flag);
+    DPRINTF_EACH(3,
+                 "g_wav_flag = %d, audio_track_count = %d, g_DVD_Mode = %d, CD_Flag = %d, copy_disc_flag = %d "
+                 "*************************",
+                 (int)g_wav_flag, (int)audio_track_count, (int)g_DVD_Mode, CD_Flag, copy_disc_flag);
 }
 
 // The background video of an MP3 song: its own, the next of the list, or the filler.
@@ -80,7 +81,7 @@ void probe_item(void) {
     g_DVD_cur_sec = 0;
     g_SongPlaySec = 0;
     transportType = Media_Probe(g_play_path);
-    DPRINTF(3, "a_pid = 0x%02x, v_pid = 0x%02x\n", a_pid, v_pid);
+    DPRINTF_EACH(3, "a_pid = 0x%02x, v_pid = 0x%02x\n", a_pid, v_pid);
     bool nothing = transportType == 0 || (a_pid == 0 && v_pid == 0) ||
                    (transportType == NEXUS_TransportType_eMpeg1Ps && (a_pid == 0 || v_pid == 0));
     if (!nothing) return;
@@ -105,7 +106,7 @@ void open_boot_window(void) {
     ws.alpha = 255;
     ws.autoMaster = false;
     NEXUS_Error rc = NEXUS_VideoWindow_SetSettings(g_window_VGA_Preview, &ws);
-    DPRINTF(3, "rc = %d, windowSettings.zorder = %d", (int)rc, (int)ws.zorder);
+    DPRINTF_EACH(3, "rc = %d, windowSettings.zorder = %d", (int)rc, (int)ws.zorder);
     NEXUS_VideoWindow_AddInput(g_window_VGA_Preview, NEXUS_VideoDecoder_GetConnector(videoDecoder));
     vga_3th_surface_fill(&g_surface_VGA, Rect{0, 0, 1280, 720}, 0);
 }
@@ -127,7 +128,7 @@ void choose_source(PlayerItem& it) {
         probe_item();
         bool indexed = transportType == NEXUS_TransportType_eMp4 || transportType == NEXUS_TransportType_eMkv;
         file = NEXUS_FilePlay_OpenPosix(g_play_path, indexed ? g_play_path : nullptr);
-        DPRINTF(3, "g_play_path = %s\n", g_play_path);
+        DPRINTF_EACH(3, "g_play_path = %s\n", g_play_path);
         if (first_play == 2 && file != nullptr) open_boot_window();
     }
 }
@@ -150,15 +151,15 @@ PlayerChainResult build_pcm_channel(const PlayerItem& it) {
             a_pid = keep_a;
             v_codec = keep_vc;
             a_codec = keep_ac;
-            DPRINTF(3, " a_pid = %d, v_pid = %d, g_play_path = %s ======================== ", a_pid, v_pid,
-                    g_play_path);
+            DPRINTF_EACH(3, " a_pid = %d, v_pid = %d, g_play_path = %s ======================== ", a_pid, v_pid,
+                         g_play_path);
         }
         if (file_wav != nullptr) fclose(file_wav);
         file_wav = plat_fopen(g_play_path, "rb");
         if (file_wav == nullptr) DPRINTF(2, "can't open file '%s'\n", g_play_path);
     }
-    DPRINTF(3, "CD_Flag = %d, g_USB_Mode = %d, audio_sample_rate = %d, audio_channel_count = %d", CD_Flag,
-            g_USB_Mode.load(), (int)audio_sample_rate, (int)audio_channel_count);
+    DPRINTF_EACH(3, "CD_Flag = %d, g_USB_Mode = %d, audio_sample_rate = %d, audio_channel_count = %d", CD_Flag,
+                 g_USB_Mode.load(), (int)audio_sample_rate, (int)audio_channel_count);
 
     NEXUS_AudioPlaybackOpenSettings open;
     NEXUS_AudioPlayback_GetDefaultOpenSettings(&open);
@@ -183,7 +184,7 @@ PlayerChainResult build_pcm_channel(const PlayerItem& it) {
         BKNI_Sleep(1);
         player_vocal_reset_sequence();
     }
-    DPRINTF(3, "PLAY WAV");
+    DPRINTF_EACH(3, "PLAY WAV");
     if (file_wav != nullptr) rewind(file_wav);
     WAV_total_read_size = 0;
     return CHAIN_READY;
@@ -195,8 +196,8 @@ void open_audio_decoders(const PlayerItem& it) {
         audioDecoder = NEXUS_AudioDecoder_Open(0, nullptr);
         for (int i = 1; i < audio_track_count && i <= 2; i++) {
             audioDecoder_multi[i - 1] = NEXUS_AudioDecoder_Open((unsigned)i, nullptr);
-            DPRINTF(4, "audio_track_count = %d, NEXUS_AudioDecoder_Open => %d", (int)audio_track_count,
-                    audioDecoder_multi[i - 1] != nullptr ? 0 : -1);
+            DPRINTF_EACH(4, "audio_track_count = %d, NEXUS_AudioDecoder_Open => %d", (int)audio_track_count,
+                         audioDecoder_multi[i - 1] != nullptr ? 0 : -1);
         }
     } else if (!it.wav_song) {
         audioDecoder = NEXUS_AudioDecoder_Open(0, nullptr);
@@ -214,7 +215,7 @@ void build_mixer(const PlayerItem& it) {
         if (extra == nullptr) continue;
         NEXUS_Error rc = NEXUS_AudioMixer_AddInput(
             audioMixer, NEXUS_AudioDecoder_GetConnector(extra, NEXUS_AudioDecoderConnectorType_eStereo));
-        DPRINTF(4, "audio_track_count = %d, NEXUS_AudioMixer_AddInput => %d", (int)audio_track_count, (int)rc);
+        DPRINTF_EACH(4, "audio_track_count = %d, NEXUS_AudioMixer_AddInput => %d", (int)audio_track_count, (int)rc);
     }
     if (audioPlayback2 != nullptr) NEXUS_AudioMixer_AddInput(audioMixer, NEXUS_AudioPlayback_GetConnector(audioPlayback2));
     player_outputs_add(NEXUS_AudioMixer_GetConnector(audioMixer));
@@ -228,8 +229,8 @@ PlayerChainResult player_build_chain(void) {
     // Read once: the scene pages may end the scene while the item is built, and the item stays
     // what it was made for until the player's restart key comes.
     it.start_scene = g_SceneMode.load();
-    DPRINTF(1, "g_play_path = %s, old_SceneMode = %d, g_video_type = %d", g_play_path, (int)it.old_scene,
-            (int)g_video_type);
+    DPRINTF_EACH(1, "g_play_path = %s, old_SceneMode = %d, g_video_type = %d", g_play_path, (int)it.old_scene,
+                 (int)g_video_type);
     transportType = 0;
     g_audio_start = g_video_start = g_playpump_start = g_second_decoder_start = 0;
     it.scene = scene_audio_path(it.start_scene) != nullptr;
@@ -242,7 +243,7 @@ PlayerChainResult player_build_chain(void) {
     choose_source(it);
     it.wav_song = !it.pcm_item && !it.scene && g_wav_flag == 1;
     if (!it.disc_item && !it.pcm_item) {
-        DPRINTF(3, "g_playpump_start = %d\n", (int)g_playpump_start);
+        DPRINTF_EACH(3, "g_playpump_start = %d\n", (int)g_playpump_start);
         if (file == nullptr) {
             fprintf(stderr, "can't open file:%s\n", g_play_path);
             return CHAIN_SKIP;
@@ -283,7 +284,7 @@ PlayerChainResult player_build_chain(void) {
         player_vocal_reset_sequence();
     }
     log_chain_state();
-    DPRINTF(3, "************************************************** errCode = %d\n", 0);
+    DPRINTF_EACH(3, "************************************************** errCode = %d\n", 0);
     playpump = NEXUS_Playpump_Open(0, nullptr);
     if (playpump == nullptr) {
         // The platform is out of playpumps: this item cannot play, the machine goes on.

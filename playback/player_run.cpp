@@ -84,14 +84,14 @@ void fade_out(void) {
 void check_frame_rate(void) {
     NEXUS_VideoDecoderStreamInformation info{};
     NEXUS_VideoDecoder_GetStreamInformation(videoDecoder, &info);
-    DPRINTF(1, "Progressive = %d, Rate = %d (%d, %d, %d) ", (int)info.streamProgressive, (int)info.frameRate,
-            (int)NEXUS_VideoFrameRate_e23_976, (int)NEXUS_VideoFrameRate_e24, (int)NEXUS_VideoFrameRate_e29_97);
+    DPRINTF_EACH(1, "Progressive = %d, Rate = %d (%d, %d, %d) ", (int)info.streamProgressive, (int)info.frameRate,
+                 (int)NEXUS_VideoFrameRate_e23_976, (int)NEXUS_VideoFrameRate_e24, (int)NEXUS_VideoFrameRate_e29_97);
     if (info.frameRate != NEXUS_VideoFrameRate_e25) return;
     NEXUS_VideoDecoderTrickState trick;
     NEXUS_VideoDecoder_GetTrickState(videoDecoder, &trick);
     trick.forceSourceFrameRate = FORCED_24HZ;
     NEXUS_VideoDecoder_SetTrickState(videoDecoder, &trick);
-    DPRINTF(1, " %d ************** ", (int)trick.forceSourceFrameRate);
+    DPRINTF_EACH(1, " %d ************** ", (int)trick.forceSourceFrameRate);
 }
 
 void item_start(void) {
@@ -105,13 +105,13 @@ void item_start(void) {
     else if (g_usb_page_on_tv != 0)
         MTProc_UsbPageItemStart();
     // Logged once the fade and the song's own volume have had their say: the level it plays at.
-    DPRINTF(3, "g_BBEVolume = %d", (int)g_BBEVolume);
+    DPRINTF_EACH(3, "g_BBEVolume = %d", (int)g_BBEVolume);
     if (it.scene) MTShow_Scene(it.start_scene);
     g_paused_flag = false;
     g_player_running_item = it.no;  // keys posted from now on are this item's
     g_song_play_status.store(0, std::memory_order_release);
     song_restart = 0;
-    DPRINTF(3, "enter player loop !!!, stop_flag = %d", (int)stop_flag);
+    DPRINTF_EACH(3, "enter player loop !!!, stop_flag = %d", (int)stop_flag);
     g_update_playsong_flag = 1;
     plat_main_wake();  // a song starting keeps the main loop's quick pace for a while
     player_log_uptime();
@@ -153,8 +153,8 @@ void item_end(void) {
     const PlayerItem& it = g_player_item;
     if (g_show_score != 0) {
         uint32_t total = g_SongTotalSec;
-        DPRINTF(1, "g_SongTotalSec = %d, MICTotalTime = %d ==> %d%%", (int)total, (int)MICTotalTime,
-                total != 0 ? (int)(MICTotalTime * 100 / total) : 0);
+        DPRINTF_EACH(1, "g_SongTotalSec = %d, MICTotalTime = %d ==> %d%%", (int)total, (int)MICTotalTime,
+                     total != 0 ? (int)(MICTotalTime * 100 / total) : 0);
         CalculateScore();
         g_show_score = 0;
     }
@@ -162,7 +162,7 @@ void item_end(void) {
         g_paused_flag = false;
         g_needed_show_flag |= PAUSE_ICON_BIT;
     }
-    DPRINTF(3, "exit player loop !!!, stop_flag = %d", (int)stop_flag);
+    DPRINTF_EACH(3, "exit player loop !!!, stop_flag = %d", (int)stop_flag);
     // A key left for this item must not act on the next one.
     g_player_running_item = 0;
     ir_key_withdraw_for(it.no);
@@ -173,7 +173,7 @@ void item_end(void) {
     fade_out();
     if (g_YSS915_Key != 0 && (stop_flag == 1 || it.start_scene != 0)) {
         g_YSS915_Key = 0;
-        printf("(%s %d) g_YSS915_Key = 0x%02x ***************************\n", __FILE_NAME__, __LINE__, 0);
+        PRINTF_EACH("(%s %d) g_YSS915_Key = 0x%02x ***************************\n", __FILE_NAME__, __LINE__, 0);
         vexo_pic_pair(CMD_PITCH, 0);
         BKNI_Sleep(2);
     }
@@ -185,7 +185,7 @@ void player_log_play(void) {
         g_DVD_Mode != 0)
         return;
     uint32_t played = g_SongPlaySec, total = g_SongTotalSec;
-    DPRINTF(3, "song time = %d / %d", (int)played, (int)total);
+    DPRINTF_EACH(3, "song time = %d / %d", (int)played, (int)total);
     if (played > total / 2) MTRec_Song();
 }
 
@@ -193,8 +193,9 @@ void player_note_boot_time(void) { g_boot_ms = plat_clock_ms(); }
 
 void player_log_uptime(void) {
     uint64_t ms = plat_clock_ms() - g_boot_ms;
-    DPRINTF(4, "boot %d.%2.2ld seconds (%d mins, play_count = %d) ************************************************** \n",
-            (int)(ms / 1000), (long)(ms % 1000 / 10), (int)(ms / 60000), (int)play_count);
+    DPRINTF_EACH(
+        4, "boot %d.%2.2ld seconds (%d mins, play_count = %d) ************************************************** \n",
+        (int)(ms / 1000), (long)(ms % 1000 / 10), (int)(ms / 60000), (int)play_count);
 }
 
 void player_set_digital_volume(bool muted) {

@@ -34,11 +34,11 @@ void select_track(void) {
     int accompaniment = g_current_vocal_type == 0 ? 0 : 1;
     int vocal = g_current_vocal_type == 0 ? 1 : 0;
     if (g_audio_flag == 4 || (g_audio_flag == 1 && current_track_no == accompaniment)) {
-        DPRINTF(3, "g_song_type = %c, current_track_no = %d", g_song_type, (int)current_track_no);
+        DPRINTF_EACH(3, "g_song_type = %c, current_track_no = %d", g_song_type, (int)current_track_no);
         current_track_no = (char)vocal;
         g_audio_flag = 1;
     } else if (g_audio_flag == 2 && current_track_no != accompaniment) {
-        DPRINTF(3, "g_song_type = %c, current_track_no = %d", g_song_type, (int)current_track_no);
+        DPRINTF_EACH(3, "g_song_type = %c, current_track_no = %d", g_song_type, (int)current_track_no);
         current_track_no = (char)accompaniment;
     }
     g_needed_show_flag |= VOCAL_ICON_BIT;
@@ -53,7 +53,7 @@ void open_audio_tracks(NEXUS_AudioDecoderStartSettings* program) {
     int t = current_track_no;
     program->codec = (NEXUS_AudioCodec)audio_track_codec[t];
     audioPidChannel = open_audio_pid(playback, (unsigned)audio_track_pid[t], audioDecoder);
-    DPRINTF(3, "audio_track_pid[%d] = 0x%x, codec = 0x%x", t, audio_track_pid[t], audio_track_codec[t]);
+    DPRINTF_EACH(3, "audio_track_pid[%d] = 0x%x, codec = 0x%x", t, audio_track_pid[t], audio_track_codec[t]);
     for (int k = 1; k < audio_track_count && k <= 2; k++) {
         next_track();
         int n = current_track_no;
@@ -68,8 +68,8 @@ void open_audio_tracks(NEXUS_AudioDecoderStartSettings* program) {
         ds.muted = true;
         NEXUS_AudioDecoder_SetSettings(extra, &ds);
         NEXUS_Error rc = NEXUS_AudioDecoder_Start(extra, &audioProgram_multi[k - 1]);
-        DPRINTF(4, "audio_track_pid[%d] = 0x%x, codec = 0x%x", n, audio_track_pid[n], audio_track_codec[n]);
-        DPRINTF_TRACE(2, "audio_track_count = %d, NEXUS_AudioDecoder_Start => %d", (int)audio_track_count, (int)rc);
+        DPRINTF_EACH(4, "audio_track_pid[%d] = 0x%x, codec = 0x%x", n, audio_track_pid[n], audio_track_codec[n]);
+        DPRINTF_EACH(2, "audio_track_count = %d, NEXUS_AudioDecoder_Start => %d", (int)audio_track_count, (int)rc);
     }
     next_track();
     player_vocal_reset_sequence();
@@ -85,19 +85,19 @@ void start_effect_channel(void) {
     s.timebase = NEXUS_Timebase_e1;
     s.startThreshold = 0;
     s.dataCallback = NEXUS_CallbackDesc{data_callback, event_effect, 1};
-    printf("========%s %d\n", __func__, __LINE__);
+    PRINTF_EACH("========%s %d\n", __func__, __LINE__);
     NEXUS_AudioPlayback_Start(audioPlayback2, &s);
-    printf("========%s %d\n", __func__, __LINE__);
+    PRINTF_EACH("========%s %d\n", __func__, __LINE__);
 }
 
 void start_video(const PlayerItem& it) {
     NEXUS_VideoDecoderSettings vs;
     NEXUS_VideoDecoder_GetSettings(videoDecoder, &vs);
     vs.firstPts = it.mp3_song || it.scene ? NEXUS_CallbackDesc{} : NEXUS_CallbackDesc{first_pts, event, 0};
-    DPRINTF(3, " g_first_pts = %d ********************* ", (int)g_first_pts);
+    DPRINTF_EACH(3, " g_first_pts = %d ********************* ", (int)g_first_pts);
     if (it.scene || usb_mp3()) {
         NEXUS_VideoDecoder_SetSettings(videoDecoder, &vs);
-        DPRINTF_TRACE(2, " g_play_path = %s ======================== ", g_play_path);
+        DPRINTF_EACH(2, " g_play_path = %s ======================== ", g_play_path);
         return;
     }
     vs.customSourceOrientation = true;
@@ -141,20 +141,21 @@ PlayerChainResult start_second_chain(void) {
     audioProgram.pidChannel = audioPidChannel;
     audioProgram.codec = a_codec;
     audioProgram.stcChannel = stcChannel2;
-    DPRINTF(3, "a_codec = 0x%x => NEXUS_AudioDecoderConnectorType_eStereo *************************", (int)a_codec);
+    DPRINTF_EACH(3, "a_codec = 0x%x => NEXUS_AudioDecoderConnectorType_eStereo *************************",
+                 (int)a_codec);
     NEXUS_AudioDecoder_Start(audioDecoder, &audioProgram);
     g_audio_start = 1;
     NEXUS_Playback_Start(playback2, file2, nullptr);
     g_second_decoder_start = 1;
-    DPRINTF(3, "g_SongTotalSec = %d", (int)g_SongTotalSec);
+    DPRINTF_EACH(3, "g_SongTotalSec = %d", (int)g_SongTotalSec);
     return CHAIN_READY;
 }
 }  // namespace
 
 PlayerChainResult player_build_file_chain(const PlayerItem& it) {
     g_first_pts = -1;
-    DPRINTF(3, "g_playpump_start = %d, a_pid = 0x%02x, g_first_pts = %d", (int)g_playpump_start, a_pid,
-            (int)g_first_pts);
+    DPRINTF_EACH(3, "g_playpump_start = %d, a_pid = 0x%02x, g_first_pts = %d", (int)g_playpump_start, a_pid,
+                 (int)g_first_pts);
     playback = NEXUS_Playback_Create();
     if (playback == nullptr) {
         DPRINTF(2, "playback");
@@ -163,7 +164,7 @@ PlayerChainResult player_build_file_chain(const PlayerItem& it) {
     NEXUS_PlaybackSettings ps;
     player_playback_feed(playback, playpump, stcChannel, &ps);
     ps.stcTrick = transportType != NEXUS_TransportType_eMkv;
-    DPRINTF(3, "playbackSettings.stcTrick = %d", (int)ps.stcTrick);
+    DPRINTF_EACH(3, "playbackSettings.stcTrick = %d", (int)ps.stcTrick);
     const bool new_scene = it.scene && it.start_scene != it.old_scene;
     if (it.mp3_song) {
         ps.endOfStreamAction = NEXUS_PlaybackLoopMode_eLoop;
@@ -181,7 +182,7 @@ PlayerChainResult player_build_file_chain(const PlayerItem& it) {
         videoProgram.pidChannel = videoPidChannel;
         videoProgram.codec = v_codec;
         videoProgram.stcChannel = stcChannel;
-        DPRINTF(3, "v_codec=%d", (int)v_codec);
+        DPRINTF_EACH(3, "v_codec=%d", (int)v_codec);
     }
     if (!it.mp3_song && audioDecoder != nullptr) {
         NEXUS_AudioDecoder_GetDefaultStartSettings(&audioProgram);
@@ -190,7 +191,7 @@ PlayerChainResult player_build_file_chain(const PlayerItem& it) {
         } else {
             audioProgram.codec = a_codec;
             audioPidChannel = open_audio_pid(playback, a_pid, audioDecoder);
-            DPRINTF(3, "a_codec = 0x%x, a_pid = 0x%02x", (int)a_codec, a_pid);
+            DPRINTF_EACH(3, "a_codec = 0x%x, a_pid = 0x%02x", (int)a_codec, a_pid);
         }
         audioProgram.pidChannel = audioPidChannel;
         audioProgram.stcChannel = stcChannel;
@@ -201,13 +202,13 @@ PlayerChainResult player_build_file_chain(const PlayerItem& it) {
     if (g_video_type != 4) start_effect_channel();
     start_video(it);
 
-    DPRINTF(3, " g_BG_play_flag = %d ======================== ", (int)g_BG_play_flag);
+    DPRINTF_EACH(3, " g_BG_play_flag = %d ======================== ", (int)g_BG_play_flag);
     NEXUS_Playback_Start(playback, file, it.scene ? player_scene_start_settings() : nullptr);
     if (new_scene) {
         if (g_SongTotalSec != 0) {
             unsigned sec = (unsigned)rand() % g_SongTotalSec;
             NEXUS_Playback_Seek(playback, sec * 1000);
-            printf("sec = %d, g_SongTotalSec = %d\n", (int)sec, (int)g_SongTotalSec);
+            PRINTF_EACH("sec = %d, g_SongTotalSec = %d\n", (int)sec, (int)g_SongTotalSec);
         }
         BKNI_Sleep(1);
         NEXUS_Playback_Play(playback);
@@ -223,8 +224,8 @@ PlayerChainResult player_build_disc_chain(void) {
         file_vob = plat_fopen(g_play_path, "rb");
         if (file_vob == nullptr || fseeko(file_vob, cdrom_song_start_addr, SEEK_SET) != 0)
             DPRINTF(2, "can't open file '%s'\n", g_play_path);
-        DPRINTF(3, "ftello (file_vob) = %lld, g_play_path = %s",
-                file_vob != nullptr ? (long long)ftello(file_vob) : -1LL, g_play_path);
+        DPRINTF_EACH(3, "ftello (file_vob) = %lld, g_play_path = %s",
+                     file_vob != nullptr ? (long long)ftello(file_vob) : -1LL, g_play_path);
     } else if (CD_Flag == 1) {
         g_video_type = 0;
         g_song_type = '1';
@@ -241,8 +242,8 @@ PlayerChainResult player_build_disc_chain(void) {
         DPRINTF(2, "!errCode");
         return CHAIN_SKIP;
     }
-    DPRINTF(3, "playpumpSettings.playRate = %d, cdrom_song_start_addr = %lld, CD_Flag = %d", pp.playRate,
-            (long long)cdrom_song_start_addr, CD_Flag);
+    DPRINTF_EACH(3, "playpumpSettings.playRate = %d, cdrom_song_start_addr = %lld, CD_Flag = %d", pp.playRate,
+                 (long long)cdrom_song_start_addr, CD_Flag);
 
     NEXUS_PlaypumpOpenPidChannelSettings pc;
     NEXUS_Playpump_GetDefaultOpenPidChannelSettings(&pc);
@@ -257,16 +258,16 @@ PlayerChainResult player_build_disc_chain(void) {
 
     if (a_codec == NEXUS_AudioCodec_eUnknown) {
         g_audio_start = 0;
-        DPRINTF(3, "NEXUS_AudioCodec_eUnknown = %d\n", (int)NEXUS_AudioCodec_eUnknown);
+        DPRINTF_EACH(3, "NEXUS_AudioCodec_eUnknown = %d\n", (int)NEXUS_AudioCodec_eUnknown);
     } else {
         unsigned pid = a_pid;
         if (audio_track_count >= 2) {
             if (current_track_no >= audio_track_count) current_track_no = 0;
             pid = (unsigned)audio_track_pid[(int)current_track_no];
             a_codec = (NEXUS_AudioCodec)audio_track_codec[(int)current_track_no];
-            DPRINTF(3, "audio_track_pid[%d] = 0x%x, codec = 0x%x", (int)current_track_no, pid, (int)a_codec);
+            DPRINTF_EACH(3, "audio_track_pid[%d] = 0x%x, codec = 0x%x", (int)current_track_no, pid, (int)a_codec);
         } else {
-            DPRINTF(3, "a_pid = 0x%x, a_codec = 0x%x", a_pid, (int)a_codec);
+            DPRINTF_EACH(3, "a_pid = 0x%x, a_codec = 0x%x", a_pid, (int)a_codec);
         }
         player_start_fed_audio(pid, a_codec);
         BKNI_Sleep(1);
@@ -274,7 +275,7 @@ PlayerChainResult player_build_disc_chain(void) {
         if (audio_track_count >= 2) player_vocal_reset_sequence();
     }
     g_playpump_start = 1;
-    DPRINTF(3, "g_playpump_start = %d, g_audio_start = %d", (int)g_playpump_start, (int)g_audio_start);
+    DPRINTF_EACH(3, "g_playpump_start = %d, g_audio_start = %d", (int)g_playpump_start, (int)g_audio_start);
     return CHAIN_READY;
 }
 

@@ -51,7 +51,7 @@ void tear_down_feed(const PlayerItem& it, bool file_chain) {
         eject_when_asked();
         NEXUS_Playpump_ClosePidChannel(playpump, audioPidChannel);
         NEXUS_Playpump_ClosePidChannel(playpump, videoPidChannel);
-        DPRINTF(3, "g_playpump_start = %d\n", (int)g_playpump_start);
+        DPRINTF_EACH(3, "g_playpump_start = %d\n", (int)g_playpump_start);
     }
     videoPidChannel = audioPidChannel = nullptr;
 }
@@ -81,7 +81,7 @@ void tear_down_decoders(const PlayerItem& it) {
         NEXUS_AudioDecoder_Stop(audioDecoder_multi[i]);
         NEXUS_Playback_ClosePidChannel(playback, audioPidChannel_multi[i]);
         audioPidChannel_multi[i] = nullptr;
-        DPRINTF(4, "audio_track_count = %d, NEXUS_AudioDecoder_Stop => %d", (int)audio_track_count, 0);
+        DPRINTF_EACH(4, "audio_track_count = %d, NEXUS_AudioDecoder_Stop => %d", (int)audio_track_count, 0);
     }
     if (file_chain || g_playpump_start == 1 || playpump != nullptr) tear_down_feed(it, file_chain);
     NEXUS_Playpump_Close(playpump);
@@ -109,7 +109,7 @@ void tear_down_decoders(const PlayerItem& it) {
         NEXUS_AudioInput_Shutdown(NEXUS_AudioDecoder_GetConnector(extra, NEXUS_AudioDecoderConnectorType_eStereo));
         NEXUS_AudioDecoder_Close(extra);
         extra = nullptr;
-        DPRINTF(4, "audio_track_count = %d, NEXUS_AudioDecoder_Close => %d", (int)audio_track_count, 0);
+        DPRINTF_EACH(4, "audio_track_count = %d, NEXUS_AudioDecoder_Close => %d", (int)audio_track_count, 0);
     }
     NEXUS_AudioMixer_RemoveAllInputs(audioMixer);
     NEXUS_AudioMixer_Close(audioMixer);
@@ -191,7 +191,7 @@ void player_tear_down(void) {
     const PlayerItem& it = g_player_item;
     if ((it.pcm_item || it.wav_song) && it.start_scene == 0) {
         close_file(file_wav);
-        printf("Stopping AudioPlayback\n");
+        PRINTF_EACH("Stopping AudioPlayback\n");
         NEXUS_AudioPlayback_Stop(audioPlayback);
         if (it.pcm_item) {
             player_outputs_remove_all();
@@ -207,5 +207,5 @@ void player_tear_down(void) {
     NEXUS_FilePlay_Close(file);
     file = nullptr;
     BKNI_Sleep(1);
-    DPRINTF(1, "************************ player exit ************************");
+    DPRINTF_EACH(1, "************************ player exit ************************");
 }

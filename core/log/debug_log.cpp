@@ -334,6 +334,8 @@ void dprintf_signal_safe(const char* filename, size_t linenum, const char* funcn
     write_now(enable, false, line);
 }
 
+bool debug_log_traces(void) { return plat_log_traces(); }
+
 void dprintf_trace_impl(const char* filename, size_t linenum, const char* funcname, int enable, const char* fmt,
                         ...) {
     va_list ap;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <type_traits>
 
@@ -20,6 +21,21 @@ void dprintf_impl(const char* filename, size_t linenum, const char* funcname, in
 void dprintf_trace_impl(const char* filename, size_t linenum, const char* funcname, int enable,
                         const char* fmt, ...) __attribute__((format(printf, 5, 6)));
 #define DPRINTF_TRACE(level, ...) dprintf_trace_impl(__FILE_NAME__, __LINE__, __func__, level, __VA_ARGS__)
+
+// The traces each played item, drawn frame or poll writes (the player's steps, the probe's tracks,
+// the marquee's lengths, the idle page's icon switch): at a quiet room's pace they would be most of
+// the log, so they are kept only at the trace level (kvod --trace; the tests that run the system
+// in their own process keep them). Their level only colours them: they report no failure.
+bool debug_log_traces(void);
+#define DPRINTF_EACH(level, ...)                                   \
+    do {                                                           \
+        if (debug_log_traces()) DPRINTF_TRACE(level, __VA_ARGS__); \
+    } while (0)
+// The same for a console print of the kind.
+#define PRINTF_EACH(...)                             \
+    do {                                             \
+        if (debug_log_traces()) printf(__VA_ARGS__); \
+    } while (0)
 
 // A line of a signal's handler (a crash, a stop): text is the whole message, formatted by the
 // caller without the C library's streams; it is written at once with write(2), past the streams

@@ -34,6 +34,7 @@ char g_log_path[PATH_MAX] = "";
 // Set once by plat_host_init, before any thread of the machine starts.
 FILE* g_log_stream = nullptr;
 FILE* g_console = nullptr;  // the terminal kvod was started on, with --log
+bool g_traces = true;       // set once by plat_host_init (--trace), before any thread
 
 const char kUsage[] =
     "usage: kvod [options]\n"
@@ -44,6 +45,8 @@ const char kUsage[] =
     "  --log FILE           write the debug output and standard output to FILE (appended, plain\n"
     "                       UTF-8, error lines marked \"error: \"); the terminal keeps the host's\n"
     "                       warnings and the ready line\n"
+    "  --trace              the debug output also keeps the lines each played item, drawn frame\n"
+    "                       and poll writes (left out otherwise, so an idle machine's log stays quiet)\n"
     "  --disk-space POINT:FREE_MB:TOTAL_MB\n"
     "                       the drive mounted at POINT (e.g. /mnt/net1) reports these sizes and\n"
     "                       refuses writes past them, as a disk of that size would; FREE_MB\n"
@@ -115,6 +118,8 @@ const char* plat_snapshot_dir() { return g_snapshot_dir; }
 
 FILE* plat_log_stream() { return g_log_stream; }
 
+bool plat_log_traces() { return g_traces; }
+
 void plat_set_log_stream(FILE* stream) { g_log_stream = stream; }
 
 FILE* plat_console() { return g_console ? g_console : stderr; }
@@ -133,6 +138,7 @@ void plat_host_ready() {
 
 int plat_host_init(int argc, char** argv) {
     const char* root = "./machine";
+    g_traces = false;
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         auto value = [&]() -> const char* {
@@ -153,6 +159,8 @@ int plat_host_init(int argc, char** argv) {
         } else if (strcmp(a, "--log") == 0) {
             const char* f = value();
             if (snprintf(g_log_path, sizeof g_log_path, "%s", f) >= (int)sizeof g_log_path) bad("path too long", f);
+        } else if (strcmp(a, "--trace") == 0) {
+            g_traces = true;
         } else if (strcmp(a, "--run-for") == 0) {
             const char* v = value();
             char* end = nullptr;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 // Options: --root DIR (default ./machine), --snapshot-dir DIR, --run-for SECONDS, --log FILE,
-// --help.
+// --trace, --help.
 // Prints help or an error and exits for --help or a bad option; otherwise returns 0 once the
 // root exists and the command server runs.
 int plat_host_init(int argc, char** argv);
@@ -16,6 +16,10 @@ const char* plat_snapshot_dir();
 // the debug output goes without colour codes; null otherwise (the debug output stays on
 // stderr). Set before the machine's threads start, never changed after.
 FILE* plat_log_stream();
+// Whether the debug output keeps its traces: the lines written for each played item, drawn frame
+// or poll. True unless kvod's command line was taken without --trace (so the tests that run the
+// system inside their own process keep them). Set before the machine's threads start.
+bool plat_log_traces();
 // Tests: the stream plat_log_stream gives (null: the terminal again). Set only while no thread
 // of the machine logs.
 void plat_set_log_stream(FILE* stream);

@@ -109,6 +109,14 @@ TEST(FirstRun, TheDemoRootRunsCleanAndAStopReachesKvodAndItsPeer) {
     EXPECT_TRUE(fs::exists(root + "/snapshots/tv-0001.png"));
     EXPECT_TRUE(fs::exists(root + "/snapshots/touch-0001.png"));
     EXPECT_NE(read_host_file(root + "/var/log/peers.log").find("front panel <- A0"), std::string::npos);
+    // A quiet room's log stays quiet: the public play's items (one each 2 s) and the idle page's
+    // icon switches write no lines of their own, so from the main loop's entry to the stop the
+    // log holds only the few lines of the services that start, fewer than the run's seconds.
+    const size_t loop = log.find("enter main loop"), stop = log.find("catch signal signo = 15");
+    ASSERT_NE(loop, std::string::npos);
+    ASSERT_NE(stop, std::string::npos);
+    EXPECT_LT(std::count(log.begin() + (long)loop, log.begin() + (long)stop, '\n'), 20)
+        << log.substr(loop, stop - loop);
     // The README's reset code after scripts/run: tools/reset-code answers with the machine's own
     // build (its service key), the one scripts/run was given.
     const std::string code = command_output(std::string("'") + KVOD_RESET_CODE_BINARY + "' 123456789 42");

@@ -49,7 +49,9 @@ KvodProcess::KvodProcess(const std::string& binary, const std::vector<std::strin
     posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string bin = binary;
     std::vector<char*> argv{bin.data()};
-    std::vector<std::string> copy = args;
+    // The machine keeps its traces: the tests follow its items by them.
+    std::vector<std::string> copy = {"--trace"};
+    copy.insert(copy.end(), args.begin(), args.end());
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     // Threads still running at exit make leak reports noise, not findings, for this process.

@@ -11,7 +11,8 @@
 
 class KvodProcess {
 public:
-    // Starts kvod with the arguments in a fresh scratch directory (its working directory).
+    // Starts kvod with the arguments in a fresh scratch directory (its working directory), its log
+    // at the trace level (kvod --trace).
     explicit KvodProcess(const std::vector<std::string>& args);
     // The same with another build of kvod.
     KvodProcess(const std::string& binary, const std::vector<std::string>& args);

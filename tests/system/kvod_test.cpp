@@ -23,7 +23,7 @@ std::vector<std::string> entries(const std::string& dir) {
 TEST(Kvod, HelpListsTheOptions) {
     KvodProcess kvod({"--help"});
     EXPECT_EQ(kvod.wait(), 0);
-    for (const char* opt : {"--root", "--snapshot-dir", "--run-for", "--log", "--help"})
+    for (const char* opt : {"--root", "--snapshot-dir", "--run-for", "--log", "--trace", "--help"})
         EXPECT_NE(kvod.out().find(opt), std::string::npos) << opt;
 }
 

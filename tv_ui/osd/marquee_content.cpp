@@ -56,7 +56,7 @@ int draw_label(const char* label, int at) {
         Fill_Marquee_Message(at, BLUE, WHITE, label, g_NextSongSurface);
         return (int)strlen(label);
     }
-    DPRINTF(3, "(%d)=>[%s]:(%d, %d), TVMenu = %d", __LINE__, label, at, 0, (int)TVMenu);
+    DPRINTF_EACH(3, "(%d)=>[%s]:(%d, %d), TVMenu = %d", __LINE__, label, at, 0, (int)TVMenu);
     Fill_Foreign_Message(16 * at, BLUE, WHITE, label, g_NextSongSurface);
     return (Get_String_Length(0, label) + 8) / 16;
 }
@@ -71,8 +71,8 @@ int draw_name(const Name& name, bool korean, int at) {
 }
 
 void log_lengths() {
-    DPRINTF(3, "g_Marquee_Mode = %d, g_Marquee_Flag = %d, g_nextsong_length = %d, g_message_length = %d",
-            (int)g_Marquee_Mode, (int)g_Marquee_Flag, (int)g_nextsong_length, (int)g_message_length);
+    DPRINTF_EACH(3, "g_Marquee_Mode = %d, g_Marquee_Flag = %d, g_nextsong_length = %d, g_message_length = %d",
+                 (int)g_Marquee_Mode, (int)g_Marquee_Flag, (int)g_nextsong_length, (int)g_message_length);
 }
 
 // The message: the five lines when shown on the TV, then the WeChat id while it is fresh.
@@ -83,7 +83,7 @@ void compose_message(char* text, size_t size) {
         for (int i = 0; i < MESSAGE_LINES; i++) {
             total += (size_t)snprintf(text + total, size - total, "%s", Message[i]);
             if (total >= size) total = size - 1;
-            DPRINTF(3, "i = %d, total_length = %d", i, (int)total);
+            DPRINTF_EACH(3, "i = %d, total_length = %d", i, (int)total);
         }
     }
     char bind_id[sizeof g_wechat_bind_id];
@@ -115,7 +115,7 @@ void UpdateNextSongContent(void) {
         OsdDrawTurn turn(g_osd_draw_mutex);
         marquee_strip_clear(g_NextSongSurface);
         int length = draw_label(msg[19], 0);
-        DPRINTF(3, "OrderSongCount = %d", n);
+        DPRINTF_EACH(3, "OrderSongCount = %d", n);
         length += draw_name(name1, n >= 1 && head.playing.Language == KOREAN, length);
         if (n >= 2) {
             length += 4;

@@ -182,17 +182,17 @@ void vga_3th_main_idle_switch(int event) {
             vexo_main_loop_due_in(IDLE_MS + 1 - (now - main_3th.last_action_time));
         } else if (switch_surfaces_ready()) {
             main_3th.req_icon_switch_index = (int)(now % 7);
-            DPRINTF(3, "icon switch: index %d", main_3th.req_icon_switch_index);
+            DPRINTF_EACH(3, "icon switch: index %d", main_3th.req_icon_switch_index);
             main_3th.switch_step = 0;
             main_3th.last_action_time = 0;
             fade_running = false;
             direction = 2;
             render_3d_on = 1;
             nType = rand() % 5;
-            DPRINTF(1, "icon switch: icon %d, effect %d", main_3th.req_icon_switch_index, nType);
+            DPRINTF_EACH(1, "icon switch: icon %d, effect %d", main_3th.req_icon_switch_index, nType);
         }
     } else if (main_3th.switch_step == SWITCH_OVER) {
-        DPRINTF(1, "icon switch over");
+        DPRINTF_EACH(1, "icon switch over");
         back_to_idle();
         settle_pending = true;
     } else if (main_3th.switch_step > 1) {
