@@ -36,6 +36,9 @@ int page_bar_height() { return g_page_bar_range[3] - g_page_bar_range[1]; }
 }  // namespace
 
 int vga_page_thumb_top(int pages, int index, int bar_height) {
+    // A list of one page fills the whole track: its thumb stands at the top, where a list
+    // starts, not halfway down as if there were more above it.
+    if (pages <= 1) return 0;
     const long long track = bar_height - THUMB_H;
     const long long share = track * 10000 / pages;
     return (int)((index + 1) * share / 10000 - share / 20000);

@@ -61,7 +61,8 @@ extern int g_show_bar_page_all, g_show_bar_page_each;
 void Vexo_show32font_strings(int x, int y, const char* strings, int back_flag, int language);
 // The page label (at most 11 bytes) at (x, y) with the page-bar thumb; length is not used.
 void Vexo_show24font_page(int x, int y, int length, const char* strings);
-// Top of the page-bar thumb below the bar's top: the middle of page index's share of the track.
+// Top of the page-bar thumb below the bar's top: the middle of page index's share of the track; the
+// track's top for a list of one page.
 int vga_page_thumb_top(int pages, int index, int bar_height);
 // Scales a rendered 32-pixel line to word_size pixels high into rects of the back buffer; mode
 // bit 0 centres it across, bit 1 down.

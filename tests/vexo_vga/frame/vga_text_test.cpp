@@ -153,6 +153,8 @@ TEST(VgaPageThumb, SitsInTheMiddleOfThePagesShare) {
     const int bar = 552 - 110;
     EXPECT_EQ(vga_page_thumb_top(5, 0, bar), 37);
     EXPECT_EQ(vga_page_thumb_top(5, 4, bar), 335);
+    // A list of one page (1/1) has the whole track: the thumb stands at its top.
+    EXPECT_EQ(vga_page_thumb_top(1, 0, bar), 0);
 }
 
 // Latin letters in a Korean text (a Latin singer on a Korean song's tile) are the letters of
