@@ -32,6 +32,7 @@ struct Node {
 struct Entry {
     Node node;
     bool folder = false;
+    std::string link_to;  // a symbolic link's target ("" for a file or a folder)
 };
 using Names = std::map<std::string, Entry>;
 using Tree = std::map<Node, Names>;  // each folder's names
@@ -49,7 +50,7 @@ unsigned g_changes = 0;
 unsigned g_cut_before = UINT_MAX;
 bool g_fell = false;
 
-bool node_of(int dir, const char* name, Node* n, bool* folder, bool* file) {
+bool node_of(int dir, const char* name, Node* n, bool* folder, bool* file, bool* link = nullptr) {
     struct statx sx;
     const int flags = AT_SYMLINK_NOFOLLOW | (*name == '\0' ? AT_EMPTY_PATH : 0);
     if (statx(dir, name, flags, STATX_INO | STATX_TYPE | STATX_BTIME, &sx) != 0) return false;
@@ -61,10 +62,12 @@ bool node_of(int dir, const char* name, Node* n, bool* folder, bool* file) {
     }
     *folder = S_ISDIR(sx.stx_mode);
     *file = S_ISREG(sx.stx_mode);
+    if (link != nullptr) *link = S_ISLNK(sx.stx_mode);
     return true;
 }
 
-// The regular files and folders named in the open folder dir (other kinds are not the system's).
+// The regular files, folders and links named in the open folder dir (other kinds are not the
+// system's).
 Names names_in(int dir) {
     Names names;
     const int fd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -77,8 +80,15 @@ Names names_in(int dir) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         Entry en;
-        bool file = false;
-        if (node_of(dirfd(d), e->d_name, &en.node, &en.folder, &file) && (file || en.folder)) names[name] = en;
+        bool file = false, link = false;
+        if (!node_of(dirfd(d), e->d_name, &en.node, &en.folder, &file, &link) || !(file || en.folder || link)) continue;
+        if (link) {
+            char to[PATH_MAX];
+            const ssize_t n = readlinkat(dirfd(d), e->d_name, to, sizeof to - 1);
+            if (n <= 0) continue;
+            en.link_to.assign(to, (size_t)n);
+        }
+        names[name] = en;
     }
     closedir(d);
     return names;
@@ -102,6 +112,7 @@ std::string bytes_of(int fd) {
 void take_tree(int dir, const Node& n, Tree& tree, std::map<Node, std::string>* bytes, int depth = 0) {
     Names names = names_in(dir);
     for (const auto& [name, en] : names) {
+        if (!en.link_to.empty()) continue;
         const int fd = openat(dir, name.c_str(), (en.folder ? O_DIRECTORY : 0) | O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         if (en.folder && depth < 64) take_tree(fd, en.node, tree, bytes, depth + 1);
@@ -130,7 +141,7 @@ void empty(int dir, int depth = 0) {
         }
         unlinkat(dir, name.c_str(), en.folder ? AT_REMOVEDIR : 0);
     }
-    // Whatever else was made there (a link, a pipe) goes too.
+    // Whatever else was made there (a pipe, say) goes too.
     const int fd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
     if (d == nullptr) {
@@ -160,6 +171,10 @@ bool lay_out(int dir, const Node& n, const Tree& names, int depth = 0) {
     if (it == names.end()) return true;
     bool ok = true;
     for (const auto& [name, en] : it->second) {
+        if (!en.link_to.empty()) {
+            ok = symlinkat(en.link_to.c_str(), dir, name.c_str()) == 0 && ok;
+            continue;
+        }
         if (en.folder) {
             if (depth >= 64 || mkdirat(dir, name.c_str(), 0755) != 0) {
                 ok = false;

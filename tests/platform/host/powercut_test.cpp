@@ -25,7 +25,8 @@ std::string listing(const TestRoot& root, const std::string& dir) {
     const fs::path base = root.host(dir);
     for (const auto& e : fs::recursive_directory_iterator(base)) {
         const std::string name = fs::relative(e.path(), base).string();
-        lines.push_back(e.is_directory() ? name + "/" : name + "=" + read_host_file(e.path().string()));
+        if (e.is_symlink()) lines.push_back(name + "->" + fs::read_symlink(e.path()).string());
+        else lines.push_back(e.is_directory() ? name + "/" : name + "=" + read_host_file(e.path().string()));
     }
     std::sort(lines.begin(), lines.end());
     for (const auto& l : lines) out += (out.empty() ? "" : " ") + l;
@@ -56,49 +57,49 @@ TEST(PowerCut, LosesWhatWasNotFlushedAndKeepsWhatWas) {
         const char* names_lost;  // the disk when every change of a name not flushed is gone
         const char* names_kept;  // the disk when the names stand, their files' unflushed bytes gone
     } cases[] = {
-        {"bytes written over, not flushed", [] { make("/mnt/disk/a", "new", false); }, "a=old sub/", "a=old sub/"},
-        {"bytes written over and flushed", [] { make("/mnt/disk/a", "new", true); }, "a=new sub/", "a=new sub/"},
+        {"bytes written over, not flushed", [] { make("/mnt/disk/a", "new", false); }, "a=old sub/ z->sub", "a=old sub/ z->sub"},
+        {"bytes written over and flushed", [] { make("/mnt/disk/a", "new", true); }, "a=new sub/ z->sub", "a=new sub/ z->sub"},
         {"a file made and flushed, its folder not",
-         [] { make("/mnt/disk/b", "made", true); }, "a=old sub/", "a=old b=made sub/"},
+         [] { make("/mnt/disk/b", "made", true); }, "a=old sub/ z->sub", "a=old b=made sub/ z->sub"},
         {"a file made, its folder flushed, its bytes not",
          [] {
              make("/mnt/disk/b", "made", false);
              flush_folder(kDir);
          },
-         "a=old b= sub/", "a=old b= sub/"},
+         "a=old b= sub/ z->sub", "a=old b= sub/ z->sub"},
         {"a rename over a file, its folder not flushed",
          [] {
              make("/mnt/disk/a.tmp", "new", true);
              plat_rename("/mnt/disk/a.tmp", "/mnt/disk/a");
          },
-         "a=old sub/", "a=new sub/"},
+         "a=old sub/ z->sub", "a=new sub/ z->sub"},
         {"a rename over a file, its bytes not flushed",
          [] {
              make("/mnt/disk/a.tmp", "new", false);
              plat_rename("/mnt/disk/a.tmp", "/mnt/disk/a");
              flush_folder(kDir);
          },
-         "a= sub/", "a= sub/"},
+         "a= sub/ z->sub", "a= sub/ z->sub"},
         {"a move between folders, only the one it left flushed",
          [] {
              plat_rename("/mnt/disk/a", "/mnt/disk/sub/a");
              flush_folder(kDir);
          },
-         "sub/", "sub/ sub/a=old"},
-        {"a removal, its folder not flushed", [] { plat_unlink("/mnt/disk/a"); }, "a=old sub/", "sub/"},
+         "sub/ z->sub", "sub/ sub/a=old z->sub"},
+        {"a removal, its folder not flushed", [] { plat_unlink("/mnt/disk/a"); }, "a=old sub/ z->sub", "sub/ z->sub"},
         {"a removal, its folder flushed",
          [] {
              plat_remove("/mnt/disk/a");
              flush_folder(kDir);
          },
-         "sub/", "sub/"},
+         "sub/ z->sub", "sub/ z->sub"},
         {"a folder made, a file flushed in it, the upper folder not",
          [] {
              plat_mkdir("/mnt/disk/new");
              make("/mnt/disk/new/c", "c", true);
              flush_folder("/mnt/disk/new");
          },
-         "a=old sub/", "a=old new/ new/c=c sub/"},
+         "a=old sub/ z->sub", "a=old new/ new/c=c sub/ z->sub"},
         {"everything after sync()",
          [] {
              plat_mkdir("/mnt/disk/new");
@@ -106,7 +107,7 @@ TEST(PowerCut, LosesWhatWasNotFlushedAndKeepsWhatWas) {
              plat_unlink("/mnt/disk/a");
              sync();
          },
-         "new/ new/c=c sub/", "new/ new/c=c sub/"},
+         "new/ new/c=c sub/ z->sub", "new/ new/c=c sub/ z->sub"},
     };
     TestRoot root;
     for (const Case& c : cases) {
@@ -115,6 +116,7 @@ TEST(PowerCut, LosesWhatWasNotFlushedAndKeepsWhatWas) {
             fs::remove_all(root.host(kDir));
             root.write("/mnt/disk/a", "old");
             fs::create_directories(root.host("/mnt/disk/sub"));
+            fs::create_directory_symlink("sub", root.host("/mnt/disk/z"));
             root.write("/mnt/beside", "beside");
             ASSERT_EQ(plat_powercut_watch(kDir), 0);
             c.work();
