@@ -24,7 +24,7 @@ std::string listing(const TestRoot& root, const std::string& dir) {
     std::vector<std::string> lines;
     const fs::path base = root.host(dir);
     for (const auto& e : fs::recursive_directory_iterator(base)) {
-        const std::string name = fs::relative(e.path(), base).string();
+        const std::string name = e.path().lexically_relative(base).string();
         if (e.is_symlink()) lines.push_back(name + "->" + fs::read_symlink(e.path()).string());
         else lines.push_back(e.is_directory() ? name + "/" : name + "=" + read_host_file(e.path().string()));
     }
