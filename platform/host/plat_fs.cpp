@@ -429,7 +429,6 @@ ssize_t watched_read(void* c, char* buf, size_t n) {
 // A stream's write function says a failure with 0 (errno set), never a negative count.
 ssize_t watched_write(void* c, const char* buf, size_t n) {
     auto* f = static_cast<WatchedFile*>(c);
-    plat_powercut_change();
     if (f->limited && !spend_for_write(f->fd, f->path, -1, n)) return 0;
     const ssize_t w = write(f->fd, buf, n);
     return w < 0 ? 0 : w;
@@ -540,9 +539,10 @@ int plat_fsync(int fd) {
         }
     }
     plat_powercut_change();
-    if (fsync(fd) != 0) return -1;
-    plat_powercut_flushed(fd);
-    return 0;
+    // Under a test's power cut the stand-in's own bookkeeping is the disk: the host's flush, a
+    // wait for every writer of the host, would add nothing to it.
+    if (plat_powercut_flushed(fd)) return 0;
+    return fsync(fd);
 }
 
 void plat_fs_set_open_hook(void (*hook)(const char* path)) { g_open_hook.store(hook, std::memory_order_release); }
@@ -588,7 +588,6 @@ FILE* plat_fopen(const char* path, const char* mode) {
 }
 
 ssize_t plat_write(int fd, const void* buf, size_t n) {
-    plat_powercut_change();
     if (plat_mount_any_space()) {
         const std::string path = machine_path_of(fd);
         if (!path.empty() && !spend_for_write(fd, path, -1, n)) return -1;
@@ -597,7 +596,6 @@ ssize_t plat_write(int fd, const void* buf, size_t n) {
 }
 
 ssize_t plat_pwrite(int fd, const void* buf, size_t n, off_t at) {
-    plat_powercut_change();
     if (plat_mount_any_space() && at >= 0) {
         const std::string path = machine_path_of(fd);
         if (!path.empty() && !spend_for_write(fd, path, at, n)) return -1;
@@ -606,7 +604,6 @@ ssize_t plat_pwrite(int fd, const void* buf, size_t n, off_t at) {
 }
 
 int plat_ftruncate(int fd, off_t length) {
-    plat_powercut_change();
     const std::string path = plat_mount_any_space() ? machine_path_of(fd) : "";
     struct stat st;
     if (path.empty() || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return ftruncate(fd, length);

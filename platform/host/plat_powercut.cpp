@@ -242,9 +242,12 @@ int plat_powercut_lay_out(PowercutNames names) {
     if (!g_watching.load()) return -1;
     if (!g_fell) fall();
     empty(g_root_fd);
-    const bool ok = lay_out(g_root_fd, g_root, names == PowercutNames::lost ? g_flushed_names : g_names_at_cut);
+    return lay_out(g_root_fd, g_root, names == PowercutNames::lost ? g_flushed_names : g_names_at_cut) ? 0 : -1;
+}
+
+void plat_powercut_end() {
+    std::lock_guard<std::mutex> lock(g_lock);
     end_watch();
-    return ok ? 0 : -1;
 }
 
 void plat_powercut_change() {
@@ -255,8 +258,8 @@ void plat_powercut_change() {
     g_changes++;
 }
 
-void plat_powercut_flushed(int fd) {
-    if (!g_watching.load()) return;
+bool plat_powercut_flushed(int fd) {
+    if (!g_watching.load()) return false;
     const int saved = errno;
     std::lock_guard<std::mutex> lock(g_lock);
     Node n;
@@ -276,6 +279,7 @@ void plat_powercut_flushed(int fd) {
         }
     }
     errno = saved;
+    return true;
 }
 
 void plat_powercut_synced_all() {

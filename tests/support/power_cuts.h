@@ -19,20 +19,23 @@ struct PowerCut {
 inline bool each_power_cut(const std::string& dir, const std::function<void()>& prepare, const std::function<void()>& work,
                            const std::function<void(const PowerCut&)>& check) {
     constexpr unsigned kMostChanges = 20000;
-    for (PowercutNames names : {PowercutNames::lost, PowercutNames::kept}) {
-        for (unsigned cut = 0;; cut++) {
-            if (cut > kMostChanges) return false;
-            prepare();
-            if (plat_powercut_watch(dir.c_str()) != 0) return false;
-            plat_powercut_before_change(cut);
-            work();
-            const bool fell = plat_powercut_fell();
-            if (plat_powercut_lay_out(names) != 0) return false;
+    for (unsigned cut = 0; cut <= kMostChanges; cut++) {
+        prepare();
+        if (plat_powercut_watch(dir.c_str()) != 0) return false;
+        plat_powercut_before_change(cut);
+        work();
+        const bool fell = plat_powercut_fell();
+        for (PowercutNames names : {PowercutNames::lost, PowercutNames::kept}) {
+            if (plat_powercut_lay_out(names) != 0) {
+                plat_powercut_end();
+                return false;
+            }
             check(PowerCut{cut, names, !fell});
-            if (!fell) break;
         }
+        plat_powercut_end();
+        if (!fell) return true;
     }
-    return true;
+    return false;
 }
 
 inline const char* names_said(PowercutNames n) { return n == PowercutNames::lost ? "names not flushed lost" : "names kept"; }

@@ -124,6 +124,7 @@ TEST(PowerCut, LosesWhatWasNotFlushedAndKeepsWhatWas) {
             ASSERT_EQ(plat_powercut_lay_out(names), 0);
             EXPECT_EQ(listing(root, kDir), names == PowercutNames::lost ? c.names_lost : c.names_kept);
             EXPECT_EQ(root.read("/mnt/beside"), "changed beside") << "outside the watched folder nothing is laid out";
+            plat_powercut_end();
         }
     }
 }
@@ -137,9 +138,9 @@ TEST(PowerCut, FallsBeforeTheChosenChange) {
         const char* left;
     } cases[] = {
         {0, "a=old"},  // before the open that cuts the file
-        {2, "a=old"},  // before the flush
-        {3, "a=one"},  // after the flush, before the second write
-        {5, "a=onetwo"},
+        {1, "a=old"},  // before the flush (a write is no change of its own)
+        {2, "a=one"},  // after the flush, before the second one
+        {3, "a=onetwo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cut);
@@ -149,15 +150,16 @@ TEST(PowerCut, FallsBeforeTheChosenChange) {
         plat_powercut_before_change(c.cut);
         const int fd = plat_open("/mnt/disk/a", O_WRONLY | O_TRUNC);  // change 0
         ASSERT_GE(fd, 0);
-        EXPECT_EQ(plat_write(fd, "one", 3), 3);                       // 1
-        EXPECT_EQ(plat_fsync(fd), 0);                                 // 2
-        EXPECT_EQ(plat_write(fd, "two", 3), 3);                       // 3
-        EXPECT_EQ(plat_fsync(fd), 0);                                 // 4
+        EXPECT_EQ(plat_write(fd, "one", 3), 3);
+        EXPECT_EQ(plat_fsync(fd), 0);  // 1
+        EXPECT_EQ(plat_write(fd, "two", 3), 3);
+        EXPECT_EQ(plat_fsync(fd), 0);  // 2
         close(fd);
-        EXPECT_EQ(plat_powercut_changes(), 5u);
-        EXPECT_EQ(plat_powercut_fell(), c.cut < 5);
+        EXPECT_EQ(plat_powercut_changes(), 3u);
+        EXPECT_EQ(plat_powercut_fell(), c.cut < 3);
         EXPECT_EQ(root.read("/mnt/disk/a"), "onetwo") << "the work runs on past the cut";
         ASSERT_EQ(plat_powercut_lay_out(PowercutNames::lost), 0);
         EXPECT_EQ(listing(root, kDir), c.left);
+        plat_powercut_end();
     }
 }
