@@ -401,10 +401,7 @@ void unwatch_stream(const WatchedFile* f) {
 }
 
 ssize_t read_told(const WatchedFile& f, ssize_t got) {
-    if (got > 0 && f.kb_per_s != 0) plat_sleep_us((uint64_t)got * 1000000u / ((uint64_t)f.kb_per_s * 1024u));
-    if (got > 0)
-        if (void (*hook)(const char*, size_t) = g_read_hook.load(std::memory_order_acquire))
-            hook(f.path.c_str(), (size_t)got);
+    if (got > 0) plat_fs_read_took(f.path.c_str(), (size_t)got);
     return got;
 }
 
@@ -543,6 +540,23 @@ int plat_fsync(int fd) {
     // wait for every writer of the host, would add nothing to it.
     if (plat_powercut_flushed(fd)) return 0;
     return fsync(fd);
+}
+
+void plat_fs_read_took(const char* path, size_t bytes) {
+    if (bytes == 0) return;
+    if (const unsigned kb_per_s = plat_mount_read_speed(path); kb_per_s != 0)
+        plat_sleep_us((uint64_t)bytes * 1000000u / ((uint64_t)kb_per_s * 1024u));
+    if (void (*hook)(const char*, size_t) = g_read_hook.load(std::memory_order_acquire)) hook(path, bytes);
+}
+
+ssize_t plat_read(int fd, void* buf, size_t n) {
+    const ssize_t got = read(fd, buf, n);
+    if (got <= 0 || !(plat_mount_any_read_speed() || g_read_hook.load(std::memory_order_acquire) != nullptr)) return got;
+    const int saved = errno;
+    const std::string path = machine_path_of(fd);
+    if (!path.empty()) plat_fs_read_took(path.c_str(), (size_t)got);
+    errno = saved;
+    return got;
 }
 
 void plat_fs_set_open_hook(void (*hook)(const char* path)) { g_open_hook.store(hook, std::memory_order_release); }
