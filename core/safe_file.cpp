@@ -85,10 +85,14 @@ void release_temp(const char* tmp_path) {
     g_live_temps.erase(tmp_path);
 }
 
-// Makes the rename itself durable. The rename is done whatever this gives: a folder that cannot
-// be flushed is said here, once, and the file counts as written.
-void sync_directory_of(const char* path) {
-    if (safe_file_sync_dir_of(path) != 0) DPRINTF(fail_level(), "can't flush the folder of %s: %s", path, strerror(errno));
+// Makes a rename or a creation in path's folder survive a power cut: 0, or -1 (said here, once,
+// errno kept) when the folder could not be flushed, and a cut may take the change back.
+int sync_directory_of(const char* path) {
+    if (safe_file_sync_dir_of(path) == 0) return 0;
+    const int saved = errno;
+    DPRINTF(fail_level(), "can't flush the folder of %s: %s", path, strerror(saved));
+    errno = saved;
+    return -1;
 }
 }  // namespace
 
@@ -190,7 +194,15 @@ int SafeFileWriter::commit_keeping(const char* keep_as) {
             }
             renamed_away = true;
         }
-        sync_directory_of(keep_as);
+        // Unless the old file's other name is on the disk, a cut after the new file takes the
+        // path could leave neither: the old file is kept as it was and nothing changes.
+        if (sync_directory_of(keep_as) != 0) {
+            if (renamed_away ? plat_rename(keep_as, path_) != 0 : plat_unlink(keep_as) != 0)
+                DPRINTF(fail_level(), "can't take %s back from %s", path_, keep_as);
+            plat_remove(tmp_path_);
+            release_temp(tmp_path_);
+            return renamed_away && !plat_exists(path_) ? SAFE_FILE_RESTORE_FAILED : SAFE_FILE_KEEP_FAILED;
+        }
         if (void (*hook)(void) = g_after_keep.load()) hook();
     }
     if (failed_ || plat_rename(tmp_path_, path_) != 0) {
@@ -205,7 +217,11 @@ int SafeFileWriter::commit_keeping(const char* keep_as) {
         return SAFE_FILE_WRITE_FAILED;
     }
     release_temp(tmp_path_);
-    sync_directory_of(path_);
+    // The new file stands, yet a cut may still take its name back: its caller must not count on it.
+    if (sync_directory_of(path_) != 0) {
+        fail();
+        return SAFE_FILE_WRITE_FAILED;
+    }
     return SAFE_FILE_OK;
 }
 
@@ -226,7 +242,10 @@ int safe_replace_file(const char* path, const void* data, size_t count, int mode
 }
 
 int safe_append_file(const char* path, const void* data, size_t count) {
-    const int fd = plat_open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // A file made here is made whole, its name on the disk, as the safe writer makes one: an append
+    // that made it would leave a cut an empty file, or none, after the append said it wrote.
+    const int fd = plat_open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return safe_replace_file(path, data, count) == SAFE_FILE_OK ? 0 : -1;
     if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0) {

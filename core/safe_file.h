@@ -26,8 +26,9 @@ public:
     // renaming it yet: 0, or -1 when that failed. commit() then only renames, so many files can
     // be made ready before any of them takes its name.
     [[nodiscard]] int prepare();
-    // Flushes, syncs and renames the temporary over the path. 0, or -1 when anything failed
-    // (the old file then stays as it was).
+    // Flushes, syncs and renames the temporary over the path, and flushes its folder. 0, or -1
+    // when anything failed: the old file then stays as it was, but for a folder that could not be
+    // flushed after the rename (the new file then stands, though a cut may take it back).
     [[nodiscard]] int commit();
     // commit() that keeps the old file under the name keep_as: once the new bytes are on the
     // disk, keep_as becomes a second name of the old file (the old file renamed where the disk
@@ -76,9 +77,9 @@ constexpr int SAFE_FILE_SIZE_DIFFERS = -5;   // the copy does not hold the bytes
 // SAFE_FILE_OK, or a failure: SAFE_FILE_CREATE_FAILED when src or the temporary cannot be opened.
 [[nodiscard]] int safe_copy_file(const char* dst, const char* src, const char* keep_old_as = nullptr, long long expect_size = -1);
 
-// Appends count bytes to the file at path (made when missing) whole or not at all: a write that
-// falls short is cut off again, so the file never ends in half a record. 0, or -1 (the file as
-// it was, when the cut succeeded).
+// Appends count bytes to the file at path (made when missing, as safe_replace_file makes it) whole
+// or not at all: a write that falls short is cut off again, so the file never ends in half a
+// record. 0 once the bytes are on the disk, or -1 (the file as it was, when the cut succeeded).
 [[nodiscard]] int safe_append_file(const char* path, const void* data, size_t count);
 
 // True when the file at path holds exactly the count bytes of data (and nothing more).

@@ -34,7 +34,7 @@ bool write_all(FILE* f, const char* p, size_t n) { return fwrite(p, 1, n, f) == 
 ssize_t read_block(int fd, char* p, size_t n) {
     size_t got = 0;
     while (got < n) {
-        ssize_t r = read(fd, p + got, n - got);
+        ssize_t r = plat_read(fd, p + got, n - got);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return -1;
         if (r == 0) break;

@@ -241,7 +241,7 @@ void finish_upload(Slot& s) {
         refuse(s);
         return;
     }
-    if (fsync(up.fd) != 0) {
+    if (plat_fsync(up.fd) != 0) {
         perror("fsync");
         refuse(s);
         return;
@@ -261,6 +261,8 @@ void finish_upload(Slot& s) {
         return;
     }
     up.part[0] = '\0';
+    // The new name reaches the disk with its folder, as the safe writer's does.
+    if (plat_fsync(up.dir) != 0) DPRINTF(2, "pad upload %s stored, its folder not flushed: %s", s.path, strerror(errno));
     owner_set(up.name, s.address);
     release_upload(up, true);
     s.state = State::header;

@@ -419,6 +419,18 @@ int fail(int err) {
     return -1;
 }
 
+// A sector read from the disc takes the time of the drive mounted at its points (kvod
+// --read-speed), as any read of a slowed drive does. Called without g_state_lock: other threads
+// ask the drive meanwhile.
+void sector_read(unsigned minor, size_t bytes) {
+    if (!plat_mount_any_read_speed()) return;
+    for (const std::string& point : plat_mount_points_of(("/dev/sr" + std::to_string(minor)).c_str())) {
+        if (plat_mount_read_speed(point.c_str()) == 0) continue;
+        plat_fs_read_took(point.c_str(), bytes);
+        return;
+    }
+}
+
 int drive_ioctl(unsigned minor, unsigned long request, void* arg) {
     std::lock_guard<std::mutex> hold(g_state_lock);
     bool fresh = false;
@@ -603,15 +615,20 @@ int plat_ioctl(int fd, unsigned long request, ...) {
     static thread_local int raw_fd = -1;
     static thread_local unsigned raw_minor;
     static thread_local std::chrono::steady_clock::time_point raw_at;
+    const auto asked = [&](unsigned m) {
+        const int rc = drive_ioctl(m, request, arg);
+        if (rc == 0 && request == CDROMREADRAW) sector_read(m, kRaw);
+        return rc;
+    };
     if (request == CDROMREADRAW && fd == raw_fd && std::chrono::steady_clock::now() - raw_at < kRawStateFresh)
-        return drive_ioctl(raw_minor, request, arg);
+        return asked(raw_minor);
     if (drive_of_fd(fd, &minor)) {
         if (request == CDROMREADRAW) {
             raw_fd = fd;
             raw_minor = minor;
             raw_at = std::chrono::steady_clock::now();
         }
-        return drive_ioctl(minor, request, arg);
+        return asked(minor);
     }
     return ioctl(fd, request, arg);
 }

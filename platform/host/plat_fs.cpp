@@ -4,6 +4,7 @@
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_devices.h"
+#include "platform/host/plat_powercut.h"
 
 #include <algorithm>
 #include <atomic>
@@ -327,6 +328,7 @@ int plat_open(const char* path, int flags, int mode) {
             return plat_device_connect(g_root, type, major, minor, flags);
         return open(host, flags, mode);
     }
+    if (writes(flags)) plat_powercut_change();
     const bool sized = writes(flags) && plat_mount_space_limited(path);
     const unsigned long long held = sized && (flags & O_TRUNC) ? file_bytes(path) : 0;
     const int fd = open_checked(path, flags, mode);
@@ -399,10 +401,7 @@ void unwatch_stream(const WatchedFile* f) {
 }
 
 ssize_t read_told(const WatchedFile& f, ssize_t got) {
-    if (got > 0 && f.kb_per_s != 0) plat_sleep_us((uint64_t)got * 1000000u / ((uint64_t)f.kb_per_s * 1024u));
-    if (got > 0)
-        if (void (*hook)(const char*, size_t) = g_read_hook.load(std::memory_order_acquire))
-            hook(f.path.c_str(), (size_t)got);
+    if (got > 0) plat_fs_read_took(f.path.c_str(), (size_t)got);
     return got;
 }
 
@@ -536,7 +535,28 @@ int plat_fsync(int fd) {
             return -1;
         }
     }
+    plat_powercut_change();
+    // Under a test's power cut the stand-in's own bookkeeping is the disk: the host's flush, a
+    // wait for every writer of the host, would add nothing to it.
+    if (plat_powercut_flushed(fd)) return 0;
     return fsync(fd);
+}
+
+void plat_fs_read_took(const char* path, size_t bytes) {
+    if (bytes == 0) return;
+    if (const unsigned kb_per_s = plat_mount_read_speed(path); kb_per_s != 0)
+        plat_sleep_us((uint64_t)bytes * 1000000u / ((uint64_t)kb_per_s * 1024u));
+    if (void (*hook)(const char*, size_t) = g_read_hook.load(std::memory_order_acquire)) hook(path, bytes);
+}
+
+ssize_t plat_read(int fd, void* buf, size_t n) {
+    const ssize_t got = read(fd, buf, n);
+    if (got <= 0 || !(plat_mount_any_read_speed() || g_read_hook.load(std::memory_order_acquire) != nullptr)) return got;
+    const int saved = errno;
+    const std::string path = machine_path_of(fd);
+    if (!path.empty()) plat_fs_read_took(path.c_str(), (size_t)got);
+    errno = saved;
+    return got;
 }
 
 void plat_fs_set_open_hook(void (*hook)(const char* path)) { g_open_hook.store(hook, std::memory_order_release); }
@@ -556,6 +576,7 @@ FILE* plat_fopen(const char* path, const char* mode) {
     }
     char host[PATH_MAX];
     if (!map_or_fail(path, host) || (writes(flags) && on_disc(path))) return nullptr;
+    if (writes(flags)) plat_powercut_change();
     const bool limited = (flags & (O_WRONLY | O_RDWR)) != 0 && plat_mount_space_limited(path);
     const unsigned long long held = limited && (flags & O_TRUNC) ? file_bytes(path) : 0;
     // Node files under "/dev" are read and written as files; only plat_open reaches devices.
@@ -617,6 +638,7 @@ FILE* plat_fdopen(int fd, const char* mode) {
 }
 
 int plat_unlinkat(int dir, const char* name, int flags) {
+    plat_powercut_change();
     std::string path;
     struct stat st;
     unsigned long long held = 0;
@@ -629,6 +651,7 @@ int plat_unlinkat(int dir, const char* name, int flags) {
 }
 
 int plat_renameat(int from_dir, const char* from, int to_dir, const char* to) {
+    plat_powercut_change();
     std::string path;
     struct stat st, replaced;
     // In one folder: only the file replaced gives its bytes back.
@@ -670,6 +693,7 @@ DIR* plat_opendir(const char* path) {
 
 int plat_remove(const char* path) {
     if (on_disc(path) || remove_fails(path)) return -1;
+    plat_powercut_change();
     ParentDir p(path);
     if (!p.ok()) return -1;
     const unsigned long long held = plat_mount_any_space() ? bytes_held(path) : 0;
@@ -682,6 +706,7 @@ int plat_remove(const char* path) {
 
 int plat_unlink(const char* path) {
     if (on_disc(path) || remove_fails(path)) return -1;
+    plat_powercut_change();
     ParentDir p(path);
     if (!p.ok()) return -1;
     const unsigned long long held = plat_mount_any_space() ? bytes_held(path) : 0;
@@ -692,6 +717,7 @@ int plat_unlink(const char* path) {
 
 int plat_rename(const char* from, const char* to) {
     if (on_disc(from) || on_disc(to)) return -1;
+    plat_powercut_change();
     ParentDir a(from), b(to);
     if (!a.ok() || !b.ok()) return -1;
     if (!plat_mount_any_space()) return renameat(a.fd, a.name, b.fd, b.name);
@@ -729,18 +755,21 @@ int plat_link(const char* from, const char* to) {
         errno = EPERM;
         return -1;
     }
+    plat_powercut_change();
     ParentDir a(from), b(to);
     return (a.ok() && b.ok()) ? linkat(a.fd, a.name, b.fd, b.name, 0) : -1;
 }
 
 int plat_mkdir(const char* path, int mode) {
     if (on_disc(path)) return -1;
+    plat_powercut_change();
     ParentDir p(path);
     return p.ok() ? mkdirat(p.fd, p.name, (mode_t)mode) : -1;
 }
 
 int plat_rmdir(const char* path) {
     if (on_disc(path)) return -1;
+    plat_powercut_change();
     ParentDir p(path);
     return p.ok() ? unlinkat(p.fd, p.name, AT_REMOVEDIR) : -1;
 }
@@ -800,5 +829,6 @@ bool plat_host_path_confined(const char* host_path) {
 // safe after sync() as the board's, and flushing the host's disks adds nothing the machine could
 // notice, only a wait: a flush of the file system that holds the root also waits for every other
 // process's dirty pages there (a build or a big copy beside it costs seconds). This definition
-// takes the place of the C library's for the whole process and returns at once.
-extern "C" void sync(void) noexcept {}
+// takes the place of the C library's for the whole process and returns at once; a test's power
+// cut (plat_powercut.h) counts everything as on the disk from here.
+extern "C" void sync(void) noexcept { plat_powercut_synced_all(); }

@@ -42,6 +42,12 @@ int plat_truncate(const char* path, off_t length);
 // Elsewhere, and for bytes written over, the plain call.
 ssize_t plat_write(int fd, const void* buf, size_t n);
 ssize_t plat_pwrite(int fd, const void* buf, size_t n, off_t at);
+// Reads through a descriptor of plat_open: on a drive given a read speed (plat_mount_set_read_speed,
+// kvod --read-speed) the read takes the time its bytes need there, and a test's read hook sees it.
+ssize_t plat_read(int fd, void* buf, size_t n);
+// The one place where a read of bytes from the machine path's drive takes its time: the drive's
+// read speed, then the read hook. For the stand-in's readers (streams, descriptors, a disc's sectors).
+void plat_fs_read_took(const char* path, size_t bytes);
 // Cuts or grows the file: what it grows by is spent, what it is cut by given back.
 int plat_ftruncate(int fd, off_t length);
 // A stream on a descriptor (fdopen) whose writes meet the same limit.
@@ -92,7 +98,8 @@ void plat_fs_fail_links(bool fail);
 // its work.
 void plat_fs_set_open_hook(void (*hook)(const char* path));
 // Tests: hook runs on the reading thread after every read of a stream that plat_fopen opened for
-// reading while a hook was set, with the machine path and the bytes the read got (null: none), so
+// reading while a hook was set, of plat_read and of a disc's sectors, with the machine path and
+// the bytes the read got (null: none), so
 // a test's manual clock can move with the reads a copy does, as a slow stick's would.
 void plat_fs_set_read_hook(void (*hook)(const char* path, size_t bytes));
 

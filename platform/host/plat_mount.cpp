@@ -336,6 +336,8 @@ void plat_mount_set_read_speed(const char* mount_point, unsigned kb_per_s) {
     g_speed_given = !g_speed.empty();
 }
 
+bool plat_mount_any_read_speed() { return g_speed_given.load(); }
+
 unsigned plat_mount_read_speed(const char* path) {
     if (path == nullptr || !g_speed_given.load()) return 0;
     std::lock_guard<std::mutex> hold(g_speed_lock);

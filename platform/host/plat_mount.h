@@ -67,13 +67,15 @@ void plat_mount_return_space(const char* path, unsigned long long bytes);
 // Applies the above to st, the host's answer for the machine path.
 void plat_mount_statfs_view(const char* path, struct statfs* st);
 
-// How fast the drive mounted at a point reads (kvod --read-speed): a stream the machine opens for
-// reading under it (plat_fopen) takes the time its bytes need at kb_per_s, on the platform clock,
-// as a stick or a disc on the board does; 0 forgets it. Without a speed a drive reads at the
-// host's. Any thread.
+// How fast the drive mounted at a point reads (kvod --read-speed): every read the machine makes
+// of it (a stream of plat_fopen, a descriptor's plat_read, a disc's sectors) takes the time its
+// bytes need at kb_per_s, on the platform clock, as a stick or a disc on the board does
+// (plat_fs_read_took); 0 forgets it. Without a speed a drive reads at the host's. Any thread.
 void plat_mount_set_read_speed(const char* mount_point, unsigned kb_per_s);
 // The speed for a path (0: the host's).
 unsigned plat_mount_read_speed(const char* path);
+// True when some drive was given a speed.
+bool plat_mount_any_read_speed();
 
 // The board's data directory "/mnt/vod_tolm" is drive 1's list directory "/mnt/net1/vod_tolm"
 // under a second name: the catalogue is loaded from the one, the batch and deletion tools write

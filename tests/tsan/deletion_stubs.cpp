@@ -42,6 +42,7 @@ bool plat_mount_any_space() { return false; }
 std::string plat_mount_sized_point(const char*) { return ""; }
 void plat_mount_return_space(const char*, unsigned long long) {}
 unsigned plat_mount_read_speed(const char*) { return 0; }
+bool plat_mount_any_read_speed() { return false; }
 bool plat_device_node(const char*, char*, unsigned*, unsigned*) { return false; }
 int plat_device_connect(const char*, char, unsigned, unsigned, int) { return -1; }
 bool plat_cdrom_node(const char*, unsigned*) { return false; }

@@ -22,6 +22,7 @@
 #include "strings/setting_unsaved_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "support/full_data_disk.h"
+#include "support/power_cuts.h"
 #include "support/test_root.h"
 
 namespace {
@@ -364,3 +365,31 @@ TEST_F(WholeDelete, AListNotReplacedKeepsTheJournalUntilTheNextDeletionFinishesI
     }
 }
 }  // namespace
+
+// A power cut that loses what was not flushed, at every change the deletion makes to the disks:
+// the next start leaves every song whole, and deleted once the deletion said so.
+TEST_F(WholeDelete, APowerCutThatLosesWhatWasNotFlushedLeavesEverySongWhole) {
+    int result = -1;
+    const bool ran = each_power_cut(
+        "/mnt",
+        [&] {
+            fs::remove_all(root.host("/mnt"));
+            SetUp();
+        },
+        [&] { result = songs_delete_whole(songs); },
+        [&](const PowerCut& cut) {
+            SCOPED_TRACE(testing::Message() << names_said(cut.names) << ", cut before change " << cut.before_change);
+            CaptureFd err(2);
+            songs_delete_recover();
+            err.finish();
+            const bool deleted = !root.exists(media_of(1, songs[0]));
+            if (cut.after_the_work) {
+                EXPECT_EQ(result, SONGS_DELETED);
+                EXPECT_TRUE(deleted) << "deleted, then back";
+            }
+            for (const std::string& no : songs) expect_whole(no, !deleted);
+            expect_whole("20000003", true);
+            EXPECT_FALSE(root.exists(kJournal));
+        });
+    EXPECT_TRUE(ran);
+}

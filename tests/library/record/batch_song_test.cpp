@@ -9,6 +9,7 @@
 
 #include "library/record/batch_song.h"
 #include "library/record/song_temp.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
 #include "support/test_root.h"
@@ -251,3 +252,20 @@ TEST_F(BatchSong, RecordingOnTheDrive) {
     EXPECT_EQ(root.read("/mnt/net2/vod_tolm/song_vexo_8.txt"), r8);
 }
 }  // namespace
+
+// A batch add from a slowed drive (kvod --read-speed) takes the time its bytes need there: the
+// long-work pages can make a copy long.
+TEST_F(BatchSong, ACopyFromASlowedDriveTakesItsTime) {
+    root.write("/mnt/net2/slow.mpg", std::string(500 * 1024, 's'));
+    char tmp[256];
+    ASSERT_EQ(batch_temp_file(1, tmp), 0);
+    plat_clock_set_manual(true);
+    plat_mount_set_read_speed("/mnt/net2", 100);
+    const uint64_t from = plat_clock_ms();
+    EXPECT_EQ(batch_copy_to_temp("/mnt/net2/slow.mpg", tmp, nullptr, nullptr, nullptr), BATCH_COPY_OK);
+    const uint64_t took = plat_clock_ms() - from;
+    plat_mount_set_read_speed("/mnt/net2", 0);
+    plat_clock_set_manual(false);
+    EXPECT_EQ(took, 5000u) << "500 KiB at 100 KiB a second";
+    EXPECT_EQ(root.read(tmp).size(), 500u * 1024);
+}

@@ -16,7 +16,9 @@
 
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_devices.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
+#include "platform/host/plat_mount.h"
 #include "support/disc_images.h"
 #include "support/test_root.h"
 
@@ -373,3 +375,22 @@ TEST(CdromDrive, BuildTestDiscsThroughTheDrive) {
     }
 }
 }  // namespace
+
+// A slowed drive (kvod --read-speed) reads a VCD's sectors at its speed, as it reads its files.
+TEST(CdromDrive, RawSectorsTakeTheTimeOfASlowedDrive) {
+    Drive d;
+    d.set(false, d.vcd);
+    ASSERT_EQ(plat_mount_call("/dev/sr0", "/mnt/cdrom", "iso9660", MS_RDONLY, ""), 0) << strerror(errno);
+    plat_clock_set_manual(true);
+    plat_mount_set_read_speed("/mnt/cdrom", 147);  // 150 528 bytes a second: 64 raw sectors
+    const uint64_t from = plat_clock_us();
+    for (uint32_t lba = 0; lba < 64; lba++) {
+        uint8_t buf[2352] = {(uint8_t)((lba + 150) / 4500), (uint8_t)((lba + 150) / 75 % 60), (uint8_t)((lba + 150) % 75)};
+        ASSERT_EQ(Drive::ioctl_on_drive(CDROMREADRAW, buf), 0) << lba;
+    }
+    const uint64_t took = plat_clock_us() - from;
+    plat_mount_set_read_speed("/mnt/cdrom", 0);
+    plat_clock_set_manual(false);
+    EXPECT_EQ(took, 1000000u);
+    EXPECT_EQ(plat_umount2("/mnt/cdrom", 0), 0);
+}
