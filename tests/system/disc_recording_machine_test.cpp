@@ -144,7 +144,8 @@ public:
         const TvShots::Shown shown = m.tv.first(preview_playing);
         const TvPicture page(shown.png);
         EXPECT_EQ(plat_png_write(test_picture_path("kvod_record_" + kind + "_review.png").c_str(), page.px.data(), page.w, page.h), 0);
-        EXPECT_TRUE(shown.seen) << "the preview in the review page's hole";
+        const std::string err = m.kvod.err();
+        EXPECT_TRUE(shown.seen) << "the preview in the review page's hole\n" << err.substr(err.size() > 20000 ? err.size() - 20000 : 0);
     }
     // Entries 1 and 2 chosen, [Start], fast recording, [Start] with a [Delete] typed right behind
     // it: the copy begins after the Delete came, and what was typed before it cancels nothing;
