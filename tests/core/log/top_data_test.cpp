@@ -204,8 +204,9 @@ TEST_F(TopData, APlayCountedDuringTheRebuildWaitsForTheNextOne) {
     static bool counted;
     counted = false;
     safe_file_set_before_rename_hook([] {
-        if (!counted) MTRec_Song();
+        if (counted) return;  // the count's own write, when it makes the log anew, passes here too
         counted = true;
+        MTRec_Song();
     });
     Read_TopData(1);
     safe_file_set_before_rename_hook(nullptr);
