@@ -245,6 +245,17 @@ void queue_swipe(int x, int y) {
 
 void song_swipes_forget(void) { queued_pages = 0; }
 
+namespace {
+// The flip the finger asks for from where it went down on the tiles to (x, y), -1 for none.
+int drag_from_press(int x, int y) {
+    return g_save_mousex >= 0 && g_save_mousey >= 0 ? drag_direction(x - g_save_mousex, y - g_save_mousey) : -1;
+}
+}  // namespace
+
+bool song_release_ends_a_drag(int x, int y) {
+    return drag_from_press(x, y) >= 0 || (queued_x >= 0 && drag_direction(x - queued_x, y - queued_y) >= 0);
+}
+
 void Song_slide_proc(void) {
     turn_queued_pages();
     if (g_msflag == 0) return;
@@ -276,6 +287,12 @@ void Song_slide_proc(void) {
         }
     } else if (event == EV_UP && g_mouse_release_flag == 1) {
         g_mouse_release_flag = 0;
+        if (queued_x >= 0 && VGA_SongTPage >= 2) queue_swipe(g_cur_mousex, g_cur_mousey);
+        const int dir = drag_from_press(g_cur_mousex, g_cur_mousey);
+        if (render_3d_on == 0 && frame_count == kIdle && VGA_SongTPage >= 2 && dir >= 0) {
+            Set_Direction_Mode((char)dir);
+            render_3d_on = 1;
+        }
         g_save_mousex = -1;
         g_save_mousey = -1;
         queued_x = queued_y = -1;

@@ -39,7 +39,11 @@ void display_entry_song_action(NEXUS_SurfaceHandle const* text_bases = nullptr);
 // than 30 pixels on a list of two pages or more arms the page flip of its direction (0 right,
 // 1 left, 2 down, 3 up; ties count as vertical) and starts the renderer. A touch while a flip
 // runs keeps the renderer running and does not take the flip over: its swipe waits (below).
+// A release more than 30 pixels from where its drag began is that drag's end, though the moves
+// between were lost (a full touch ring drops moves when the main loop falls behind): it is no
+// tap on a tile, and on a list of two pages or more it arms the flip its direction asks for.
 void Song_slide_proc(void);
+bool song_release_ends_a_drag(int x, int y);
 // Swipes made while a flip runs each turn a page once it has ended: the list moves on by all of
 // them at once. A list built anew (Show_SongList_3th(0)) forgets those not yet turned.
 void song_swipes_forget(void);

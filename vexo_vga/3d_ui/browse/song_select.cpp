@@ -247,7 +247,9 @@ void Song_select_proc(void) {
         return;
     }
     int hit = -1, part = PART_BODY;
-    if (event == EV_UP && song.list_click >= 0) {
+    if (event == EV_UP && song.list_click >= 0 && song_release_ends_a_drag(g_cur_mousex, g_cur_mousey)) {
+        song.list_click = -1;  // a swipe whose moves were lost: no tap
+    } else if (event == EV_UP && song.list_click >= 0) {
         hit = tile_at();
         if (hit >= 0) {
             part = part_at(hit, true);

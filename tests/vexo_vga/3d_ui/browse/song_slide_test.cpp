@@ -93,6 +93,33 @@ TEST_F(SlideBoard, NoFlipOutsideTheGridOrOnOnePage) {
     EXPECT_EQ(render_3d_on, 0);
 }
 
+// A press and its release with the moves between lost (a full touch ring drops moves when the
+// main loop falls behind): a release past the drag limit ends a drag, which no tile takes for a
+// tap, and arms the flip its direction asks for on a list of pages.
+TEST_F(SlideBoard, AReleaseFarFromItsPressEndsADragWhoseMovesWereLost) {
+    struct Case {
+        int dx, dy, pages;
+        int direction;  // -1: no flip armed
+        bool drag;      // not a tap
+    } cases[] = {
+        {-300, 0, 3, 1, true}, {300, 0, 3, 0, true}, {0, 200, 3, 2, true}, {20, -10, 3, -1, false}, {-300, 0, 1, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "release at " << c.dx << ", " << c.dy << " of " << c.pages << " pages");
+        SetUp();
+        VGA_SongTPage = c.pages;
+        pointer(9, 500, 300);
+        EXPECT_EQ(song_release_ends_a_drag(500 + c.dx, 300 + c.dy), c.drag);
+        pointer(8, 500 + c.dx, 300 + c.dy);
+        EXPECT_EQ(frame_count != kIdle, c.direction >= 0);
+        if (c.direction >= 0) { EXPECT_EQ(direction, c.direction); }
+        EXPECT_EQ(render_3d_on, c.direction >= 0 ? 1 : 0);
+        EXPECT_EQ(g_save_mousex, -1);
+        frame_count = kIdle;
+        render_3d_on = 0;
+    }
+}
+
 // While a flip runs a touch keeps the renderer running and does not take the flip over: the
 // flip follows no new finger; a swipe waits (no tile stays pressed); a release ends the drag.
 TEST_F(SlideBoard, PressDuringAFlipAndRelease) {
