@@ -28,16 +28,7 @@ void read_trusted() {
     if (g_trusted_read && (there ? same_file(st, g_trusted_seen) : g_trusted_seen.st_ino == 0)) return;
     g_trusted_read = true;
     g_trusted_seen = st;
-    g_trusted.clear();
-    FILE* f = there ? plat_fopen(PALM_TRUSTED_FILE, "r") : nullptr;
-    if (f == nullptr) return;
-    char line[64];
-    while (fgets(line, sizeof line, f) != nullptr) {
-        line[strcspn(line, "\r\n")] = '\0';
-        in_addr a;
-        if (inet_pton(AF_INET, line, &a) == 1) g_trusted.push_back(a.s_addr);
-    }
-    fclose(f);
+    g_trusted = there ? palm_trusted_file_read() : std::vector<uint32_t>{};
 }
 }  // namespace
 

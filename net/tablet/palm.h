@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <mutex>
 #include <netinet/in.h>
+#include <vector>
 
 // ---- The request service (main thread) ----
 constexpr int PALM_RECV_PORT = 7603;
@@ -250,6 +251,9 @@ bool palm_pairing_required(void);
 void palm_pairing_reset(void);
 // The addresses of the tablets that gave the right setup password, kept across restarts.
 constexpr const char* PALM_TRUSTED_FILE = "/mnt/vod_tolm/palm_trusted.txt";
+// The addresses PALM_TRUSTED_FILE lists (one dotted address a line, the most recent last; a line
+// that is no address passed over), in its order; none when it cannot be read.
+std::vector<uint32_t> palm_trusted_file_read(void);
 // Makes a new five-digit code from the machine's random source; shown: command 11 put it on
 // the TV, so it may pair the sender that types it within ten minutes.
 void palm_new_code(bool shown);

@@ -126,25 +126,13 @@ Trusted g_trusted[TRUSTED_SENDERS];
 int g_trusted_count;
 bool g_trusted_loaded;  // the addresses were read from the disk since start (or the last reset)
 
-// The trusted addresses as the disk keeps them: one dotted address a line, the most recent
-// last. A line that is no address is passed over; the most recent sixteen are taken.
+// The trusted addresses as the disk keeps them: the most recent sixteen are taken.
 void load_trusted() {
     g_trusted_loaded = true;
     g_trusted_count = 0;
-    FILE* f = plat_fopen(PALM_TRUSTED_FILE, "r");
-    if (f == nullptr) return;
-    char line[64];
-    while (fgets(line, sizeof line, f) != nullptr) {
-        line[strcspn(line, "\r\n")] = '\0';
-        in_addr a;
-        if (inet_pton(AF_INET, line, &a) != 1) continue;
-        if (g_trusted_count == TRUSTED_SENDERS) {
-            memmove(&g_trusted[0], &g_trusted[1], sizeof g_trusted[0] * (TRUSTED_SENDERS - 1));
-            g_trusted_count--;
-        }
-        g_trusted[g_trusted_count++] = Trusted{a.s_addr, {}, {}, 0, false};
-    }
-    fclose(f);
+    const std::vector<uint32_t> listed = palm_trusted_file_read();
+    const size_t from = listed.size() > TRUSTED_SENDERS ? listed.size() - TRUSTED_SENDERS : 0;
+    for (size_t i = from; i < listed.size(); i++) g_trusted[g_trusted_count++] = Trusted{listed[i], {}, {}, 0, false};
 }
 
 void save_trusted() {
@@ -438,4 +426,18 @@ PalmPasswordAnswer palm_password_try(const unsigned char* payload, int size, uin
 
 int palm_check_password(char* password, uint32_t sender) {
     return palm_password_try((const unsigned char*)password, 6, sender).right;
+}
+
+std::vector<uint32_t> palm_trusted_file_read(void) {
+    std::vector<uint32_t> listed;
+    FILE* f = plat_fopen(PALM_TRUSTED_FILE, "r");
+    if (f == nullptr) return listed;
+    char line[64];
+    while (fgets(line, sizeof line, f) != nullptr) {
+        line[strcspn(line, "\r\n")] = '\0';
+        in_addr a;
+        if (inet_pton(AF_INET, line, &a) == 1) listed.push_back(a.s_addr);
+    }
+    fclose(f);
+    return listed;
 }
