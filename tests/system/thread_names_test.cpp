@@ -79,14 +79,22 @@ TEST(KvodThreads, EveryThreadOfAPlayingThreeDMachineIsNamed) {
         {"playback ", true, 20},        // 200, two files
         {"kvod", false, 300},           // the main thread: 725
     };
-    long before[std::size(quiet)];
-    for (size_t i = 0; i < std::size(quiet); i++) before[i] = thread_wakeups(quiet[i].name, kvod.pid(), quiet[i].prefix);
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    for (size_t i = 0; i < std::size(quiet); i++) {
-        const long after = thread_wakeups(quiet[i].name, kvod.pid(), quiet[i].prefix);
-        ASSERT_GE(before[i], 0) << quiet[i].name;
-        EXPECT_LE(after - before[i], quiet[i].most) << quiet[i].name;
+    // A slow host may still run the start's work (the cloud thread's version and list fetches)
+    // in the first window: windows of 5 s are watched until one is quiet, six at most. A thread
+    // that polls is never quiet.
+    long before[std::size(quiet)], woke[std::size(quiet)];
+    bool quiet_window = false;
+    for (int window = 0; window < 6 && !quiet_window; window++) {
+        for (size_t i = 0; i < std::size(quiet); i++) before[i] = thread_wakeups(quiet[i].name, kvod.pid(), quiet[i].prefix);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        quiet_window = true;
+        for (size_t i = 0; i < std::size(quiet); i++) {
+            ASSERT_GE(before[i], 0) << quiet[i].name;
+            woke[i] = thread_wakeups(quiet[i].name, kvod.pid(), quiet[i].prefix) - before[i];
+            quiet_window = quiet_window && woke[i] <= quiet[i].most;
+        }
     }
+    for (size_t i = 0; i < std::size(quiet); i++) EXPECT_LE(woke[i], quiet[i].most) << quiet[i].name;
     kvod.signal(SIGTERM);
     EXPECT_EQ(kvod.wait(), 0);
 }
