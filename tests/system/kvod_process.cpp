@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 
 std::string kvod_binary() { return KVOD_BINARY; }
 
+namespace {
+// 200 GB free of 1 TB.
+constexpr const char* kRoomyDataDisk = "/mnt/net1:204800:1048576";
+}  // namespace
+
 ::testing::AssertionResult in_order(const std::string& log, const std::vector<std::string>& texts) {
     size_t at = 0;
     for (const std::string& t : texts) {
@@ -51,6 +56,12 @@ KvodProcess::KvodProcess(const std::string& binary, const std::vector<std::strin
     std::vector<char*> argv{bin.data()};
     // The machine keeps its traces: the tests follow its items by them.
     std::vector<std::string> copy = {"--trace"};
+    // Its data disk has a size of its own, never the host's free space: a machine whose test
+    // gives none has room for downloads and recordings however full the host's disk is.
+    bool sized = false;
+    for (size_t i = 0; i + 1 < args.size(); i++)
+        sized = sized || (args[i] == "--disk-space" && args[i + 1].rfind("/mnt/net1:", 0) == 0);
+    if (!sized) copy.insert(copy.end(), {"--disk-space", kRoomyDataDisk});
     copy.insert(copy.end(), args.begin(), args.end());
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -12,7 +12,8 @@
 class KvodProcess {
 public:
     // Starts kvod with the arguments in a fresh scratch directory (its working directory), its log
-    // at the trace level (kvod --trace).
+    // at the trace level (kvod --trace), its data disk 200 GB free of 1 TB unless the arguments
+    // give drive 1 a size (kvod --disk-space /mnt/net1:...).
     explicit KvodProcess(const std::vector<std::string>& args);
     // The same with another build of kvod.
     KvodProcess(const std::string& binary, const std::vector<std::string>& args);
