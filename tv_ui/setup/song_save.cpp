@@ -46,7 +46,8 @@ struct Chart {
 // the chorus chart's copy kept current whatever the new type, and a new language moves the
 // record from the old language's chart to the new one's.
 // 0, or -1 when a chart could not be written.
-int update_charts(const SONGDATA& old, SONGDATA record) {
+int update_charts(const SONGDATA& old, const SONGDATA& changed) {
+    SONGDATA record = changed;
     record.LF[0] = '\r';
     record.LF[1] = '\n';
     if ((unsigned char)record.SongCnt > '9') record.SongCnt = '9';
@@ -77,31 +78,26 @@ void Save_SongInfo(void) {
     const int i = search_song_by_no(g_SongData, (int)g_local_song_cnt, Song_Info_SongNo);
     if (i < 0) return;  // the editor holds only numbers it found
 
-    const SONGDATA old = g_SongData[i];
-    SONGDATA record;
-    {
-        CatalogueEdit edit(g_catalogue_lock);
-        SONGDATA& s = g_SongData[i];
-        const SONGDATA& w = g_Setup_SongData;
-        s.SongType = w.SongType;
-        s.Country = w.Country;
-        s.SongCnt = w.SongCnt;
-        s.Language = w.Language;
-        s.SongMode = w.SongMode;
-        s.Dance = w.Dance;
-        s.SongTone = w.SongTone;
-        // No volume of its own stays the lists' space.
-        s.Reserved[0] = TVSetup_PrivateVolume == OWN_VOLUME_NONE ? SONG_NO_OWN_VOLUME : (char)TVSetup_PrivateVolume;
-        field_from(s.Singer, Song_Info_Singer);
-        field_from(s.SongName, Song_Info_SongName);
-        field_from(s.SingerWord, Song_Info_SingerWord);
-        field_from(s.SongWord, Song_Info_SongWord);
-        record = s;
-    }
-    const bool stored = replace_song_info(&record) == 0;
-    const bool charted = update_charts(old, record) == 0;
-
-    banner(stored && charted ? setup_saved_text() : setting_unsaved_text(), SETUP_WHITE);
+    const bool stored = store_song_change(
+        i,
+        [](SONGDATA& s) {
+            const SONGDATA& w = g_Setup_SongData;
+            s.SongType = w.SongType;
+            s.Country = w.Country;
+            s.SongCnt = w.SongCnt;
+            s.Language = w.Language;
+            s.SongMode = w.SongMode;
+            s.Dance = w.Dance;
+            s.SongTone = w.SongTone;
+            // No volume of its own stays the lists' space.
+            s.Reserved[0] = TVSetup_PrivateVolume == OWN_VOLUME_NONE ? SONG_NO_OWN_VOLUME : (char)TVSetup_PrivateVolume;
+            field_from(s.Singer, Song_Info_Singer);
+            field_from(s.SongName, Song_Info_SongName);
+            field_from(s.SingerWord, Song_Info_SingerWord);
+            field_from(s.SongWord, Song_Info_SongWord);
+        },
+        update_charts);
+    banner(stored ? setup_saved_text() : setting_unsaved_text(), SETUP_WHITE);
     BKNI_Sleep(MESSAGE_MS);
     Show_SongInfo_Menu();
     ReadSongTxtFlag = 1;

@@ -134,13 +134,8 @@ void confirm(adjust_song_stru* t) {
     const int i = search_song_by_no(g_SongData, (int)g_local_song_cnt, t->song_no);
     bool stored = true;
     if (i >= 0) {
-        SONGDATA record;
-        {
-            CatalogueEdit edit(g_catalogue_lock);
-            g_SongData[i].Reserved[0] = (char)t->vol_bar.value;
-            record = g_SongData[i];
-        }
-        stored = replace_song_info(&record) == 0;
+        const char volume = (char)t->vol_bar.value;
+        stored = store_song_change(i, [volume](SONGDATA& s) { s.Reserved[0] = volume; });
     }
     t->song_no[0] = '\0';
     number_changed(t);

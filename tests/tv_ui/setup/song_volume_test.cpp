@@ -169,6 +169,49 @@ TEST_F(SongVolume, AMissingChartIsSkippedAndOneThatCannotBeWrittenFailsTheSave) 
     }
 }
 
+// A save that a file refuses (a folder where the song's language chart is) or whose step beyond
+// the lists fails is not saved, and nothing of it stays: the table keeps the old record and every
+// list that took the new one has the old one back, so the song plays as the next start reads it.
+TEST_F(SongVolume, ARefusedSaveLeavesTheOldRecordInTheTableAndInEveryList) {
+    const SongFilesStep failing = [](const SONGDATA&, const SONGDATA&) { return -1; };
+    const struct {
+        const char* name;
+        bool chart_refused;
+        SongFilesStep also;
+    } cases[] = {{"a chart refuses", true, nullptr}, {"the step beyond the lists fails", false, failing}};
+    const std::string chart = "/mnt/vod_tolm/top3_8.txt";
+    // The lists as the machine writes them: the song's word count at most nine.
+    SONGDATA filed = C;
+    filed.SongCnt = '9';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [path, bytes] : lists(&filed)) links.root.write(path, bytes);
+        if (c.chart_refused) {
+            std::filesystem::remove(links.root.host(chart));
+            std::filesystem::create_directories(links.root.host(chart));
+        }
+        const std::vector<SONGDATA> before = table;
+        CaptureFd out(1), err(2);
+        EXPECT_FALSE(store_song_change(1, [](SONGDATA& s) { s.Reserved[0] = 60; }, c.also));
+        fflush(stdout);
+        out.finish();
+        err.finish();
+        EXPECT_EQ(memcmp(table.data(), before.data(), sizeof(SONGDATA) * table.size()), 0);
+        for (const auto& [path, bytes] : lists(&filed)) {
+            if (!c.chart_refused || path != chart) {
+                EXPECT_EQ(links.root.read(path), bytes) << path;
+            }
+        }
+        std::filesystem::remove_all(links.root.host(chart));
+    }
+    // Every file takes it: stored, in the table and the lists.
+    for (const auto& [path, bytes] : lists(nullptr)) links.root.write(path, bytes);
+    EXPECT_TRUE(store_song_change(1, [](SONGDATA& s) { s.Reserved[0] = 60; }));
+    EXPECT_EQ(table[1].Reserved[0], 60);
+    const SONGDATA written = capped(C);
+    expect_lists(&written);
+}
+
 // Storing changes the song's cap in the table and nothing else there; the files get the record
 // in their form. The page confirms for a second and is drawn again.
 TEST_F(SongVolume, StoringACapChangesOnlyThatByteOfTheTable) {
