@@ -18,6 +18,7 @@
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/osd/marquee.h"
 #include "tv_ui/play_list.h"
+#include "tv_ui/restart_ahead.h"
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/queue/server_song.h"
@@ -179,6 +180,12 @@ void cloud_song_complete_handling(const SONGDATA* song) {
 }
 
 void ftp_Download_Complete_To_Order_List(const SONGDATA* song) {
+    // The guests were told the list ends with the coming restart: the song stays in the
+    // library, and the list takes nothing the restart would lose.
+    if (restart_ahead()) {
+        DPRINTF(2, "%.8s downloaded, not ordered: the machine restarts without its list", song->SongNo);
+        return;
+    }
     int slot = -1;
     int count;
     bool renew = false;

@@ -4,6 +4,7 @@
 #include "platform/host/plat_fs.h"
 #include "support/player_stand_in.h"
 #include "tv_ui/osd/marquee.h"
+#include "tv_ui/restart_ahead.h"
 
 namespace {
 using Rows = std::vector<std::string>;
@@ -195,6 +196,25 @@ TEST(CloudSongComplete, JoinsThePlayList) {
     const SONGDATA song = make_song("60000005", "FULL");
     ftp_Download_Complete_To_Order_List(&song);
     EXPECT_EQ(g_time_out_3th, 5);
+}
+
+// Once a restart without the list is certain, a song whose download ends stays out of the list
+// (the guests were told the list ends): nothing starts; once the restart is called off it is
+// ordered again.
+TEST(CloudSongComplete, ARestartWithoutTheListKeepsAFinishedSongOutOfIt) {
+    CloudCatalogue m;
+    CloudCatalogue::load(local_rows(), {});
+    PlayerStandIn player;
+    F9_Flag = 1;
+    restart_ahead_begin("a test's update");
+    const SONGDATA song = make_song("60000001", "LATE");
+    ftp_Download_Complete_To_Order_List(&song);
+    EXPECT_EQ(OrderSongCount, 0);
+    EXPECT_TRUE(player.taken().empty());
+    restart_ahead_lift();
+    ftp_Download_Complete_To_Order_List(&song);
+    EXPECT_EQ(OrderSongCount, 1);
+    F9_Flag = 0;
 }
 
 // With the ring full the song still becomes local and joins the completed list.
