@@ -202,7 +202,9 @@ void Song_select_cloud_proc(void) {
     if (VGA_SongCLimit < 1) return;
     const int event = g_msflag & 0x0F;
     TileHit hit{-1, kZoneNormal};
-    if (g_msflag != 0 && event == EV_UP && song.list_click >= 0) {
+    if (g_msflag != 0 && event == EV_UP && song.list_click >= 0 && song_release_ends_a_drag(g_cur_mousex, g_cur_mousey)) {
+        song.list_click = -1;  // a swipe whose moves were lost: it turns the page, it queues nothing
+    } else if (g_msflag != 0 && event == EV_UP && song.list_click >= 0) {
         hit = tile_under_pointer();
         if (hit.tile >= 0) Vexo_VGA_Server_Select_Song_3th(VGA_Current_Page * 9 + hit.tile, hit.zone == kZonePriority);
         song.list_click = -1;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "gl/render_mode.h"
 #include "net/ftp_server.h"
+#include "vexo_vga/3d_ui/browse/song_list_page.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
 #include "vexo_vga/3d_ui/queue/server_song.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
@@ -160,6 +162,34 @@ TEST_F(ServerPage, TilesQueueTheirSongs) {
     EXPECT_EQ(FtpDownSongCount, 2);
     EXPECT_GE(g_time_out_3th, 0);
     snapshot("server_page_tip_already_queued.png");
+}
+
+// A release far from its press on a list of pages is a swipe whose moves were lost: it turns the
+// page and queues no song; a release near its press queues the tile.
+TEST_F(ServerPage, AReleaseFarFromItsPressTurnsThePageAndQueuesNothing) {
+    ASSERT_GE(VGA_SongTPage, 2);
+    const struct {
+        int dx;
+        int queued;
+    } cases[] = {{-300, 0}, {10, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        const Rect& t = song.sl_c[4];
+        g_mouse_release_flag = 0;
+        g_save_mousex = g_save_mousey = -1;
+        centre(t, 9);
+        Song_select_cloud_proc();
+        Song_slide_proc();
+        at(t.x + t.w / 2 + c.dx, t.y + t.h / 2, 8);
+        Song_select_cloud_proc();
+        Song_slide_proc();
+        EXPECT_EQ(FtpDownSongCount, c.queued);
+        EXPECT_EQ(song.list_click, -1);
+        frame_count = -3;  // the fold idle again
+        render_3d_on = 0;
+        g_msflag = 0;
+        g_mouse_release_flag = 0;
+    }
 }
 
 // A finger's release whose press the tiles never saw queues nothing and lights no tile; a mouse's
