@@ -267,6 +267,32 @@ int safe_append_file(const char* path, const void* data, size_t count) {
     return whole ? 0 : -1;
 }
 
+int safe_file_put_in_place(const char* from, const char* to) {
+    struct stat st;
+    const bool folder = plat_stat(from, &st) == 0 && S_ISDIR(st.st_mode);
+    const int fd = plat_open(from, O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0 || plat_fsync(fd) != 0) {
+        const int saved = errno;
+        DPRINTF(fail_level(), "can't flush %s: %s", from, strerror(saved));
+        if (fd >= 0) close(fd);
+        errno = saved;
+        return -1;
+    }
+    close(fd);
+    if (plat_rename(from, to) != 0) {
+        const int saved = errno;
+        DPRINTF(fail_level(), "can't put %s in place as %s: %s", from, to, strerror(saved));
+        errno = saved;
+        return -1;
+    }
+    return sync_directory_of(to);
+}
+
+int safe_file_remove(const char* path) {
+    if (plat_remove(path) != 0) return -1;
+    return sync_directory_of(path);
+}
+
 bool safe_file_holds(const char* path, const void* data, size_t count) {
     const int fd = plat_open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;

@@ -82,6 +82,16 @@ constexpr int SAFE_FILE_SIZE_DIFFERS = -5;   // the copy does not hold the bytes
 // record. 0 once the bytes are on the disk, or -1 (the file as it was, when the cut succeeded).
 [[nodiscard]] int safe_append_file(const char* path, const void* data, size_t count);
 
+// Gives a file (or folder) finished elsewhere, a download or a copy, the name to as commit() gives
+// its temporary: from's bytes are flushed to the disk, from is renamed over to, and to's folder is
+// flushed. 0, or -1 (logged once, errno kept): to stays as it was and from is left, but for a
+// folder that could not be flushed after the rename (to then stands, though a cut may take it back).
+[[nodiscard]] int safe_file_put_in_place(const char* from, const char* to);
+
+// Removes the file at path for good: the removal is flushed to the disk with its folder, so a
+// cut cannot bring the file back. 0, or -1 (errno kept) when it could not be removed or flushed.
+[[nodiscard]] int safe_file_remove(const char* path);
+
 // True when the file at path holds exactly the count bytes of data (and nothing more).
 bool safe_file_holds(const char* path, const void* data, size_t count);
 

@@ -43,10 +43,11 @@ bool play_log_take(void) {
     std::lock_guard<std::mutex> hold(g_play_log_lock);
     // A play appended after this point starts a new log; one that failed to move stays.
     if (plat_exists(path)) {
-        if (!plat_exists(taken))
-            plat_rename(path, taken);
-        else if (append_file(path, taken))
-            plat_remove(path);
+        if (!plat_exists(taken)) {
+            if (safe_file_put_in_place(path, taken) != 0) DPRINTF(1, "the plays stay in %s", path);
+        } else if (append_file(path, taken) && safe_file_remove(path) != 0) {
+            DPRINTF(1, "%s not removed: its plays are in %s too", path, taken);
+        }
     }
     return plat_exists(taken);
 }

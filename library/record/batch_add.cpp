@@ -15,6 +15,7 @@
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "core/setup.h"
 #include "library/add_song.h"
 #include "library/delete_tool.h"
@@ -328,7 +329,7 @@ Step file_song(AddJob& job, AddItem& item, int index, const char* tmp, const cha
         plat_unlink(tmp);
         return not_filed(job, item, "a file of the song it replaces could not be removed");
     }
-    if (plat_rename(tmp, dst) != 0) {
+    if (safe_file_put_in_place(tmp, dst) != 0) {
         plat_unlink(tmp);
         copy_line(290, ADDSONG_MSG[14], 1000);
         job.failed++;

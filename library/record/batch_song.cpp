@@ -210,6 +210,9 @@ int batch_copy_to_temp_in(const char* src, const char* tmp, int block_size, int 
         if (report != nullptr && (pending > 0 || blocks > 0)) report(ctx, pending, blocks);
     }
     if (in >= 0) close(in);
+    // The copy is flushed here, on the copying thread, so putting it in place takes no long flush.
+    if (out != nullptr && result == BATCH_COPY_OK && (fflush(out) != 0 || plat_fsync(fileno(out)) != 0))
+        result = BATCH_COPY_WRITE_FAILED;
     if (out != nullptr && fclose(out) != 0 && result == BATCH_COPY_OK) result = BATCH_COPY_WRITE_FAILED;
     if (result != BATCH_COPY_OK) plat_unlink(tmp);
     return result;

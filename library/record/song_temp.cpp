@@ -14,6 +14,7 @@
 #include "core/catalogue/song_data.h"
 #include "core/drives/drives.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_random.h"
 
@@ -60,15 +61,14 @@ void remove_other_extensions(const char* dst) {
 }  // namespace
 
 int batch_put_in_place(const char* tmp, const char* dst) {
-    // The copy is on the disk before it takes the name; the rename replaces a file of the same
-    // name at once, so at every moment the song has its old file or its new one.
+    // The copy is on the disk before it takes the name (flushed while the main loop serves); the
+    // rename replaces a file of the same name at once, so at every moment the song has its old
+    // file or its new one.
     vexo_main_sync();
-    if (plat_rename(tmp, dst) != 0) {
-        DPRINTF(2, "can't put %s in place as %s", tmp, dst);
+    if (safe_file_put_in_place(tmp, dst) != 0) {
         plat_unlink(tmp);
         return -1;
     }
-    vexo_main_sync();
     remove_other_extensions(dst);
     vexo_main_sync();
     return 0;

@@ -126,7 +126,7 @@ void cloud_song_sheet_complete_handling(void) {
     char path[128], from[140];
     snprintf(path, sizeof path, "%s/song_server_list.txt", DATA_DIR);
     snprintf(from, sizeof from, "%s.bak", path);
-    if (plat_rename(from, path) != 0) DPRINTF(2, "can't rename %s", from);
+    if (safe_file_put_in_place(from, path) != 0) DPRINTF(1, "%s keeps the list before", path);
     {
         CatalogueEdit edit(g_catalogue_lock);
         cloud_catalogue_reread();

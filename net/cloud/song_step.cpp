@@ -10,6 +10,7 @@
 
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "net/cloud/ftp_thread.h"
 #include "net/cloud/vexo_http_cloud_socket.h"
 #include "net/zav_thread_communication.h"
@@ -155,7 +156,7 @@ int cloud_download_song(const char* songno) {
     int result = BS_File_Download(info.Url, part) == 0 ? 0 : -1;
     json_object_put(info.jobj);
     if (result == 0 && announced > 0 && file_size(part) != announced) result = -1;
-    if (result == 0 && plat_rename(part, target) != 0) result = -1;
+    if (result == 0 && safe_file_put_in_place(part, target) != 0) result = -1;
     if (result != 0) remove_partial(part);
     else snprintf(g_last_target, sizeof g_last_target, "%s", target);
     ftp_downloading_mesg_clear();

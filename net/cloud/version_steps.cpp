@@ -11,6 +11,7 @@
 
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "core/vexo_main.h"
 #include "net/cloud/ftp_thread.h"
 #include "net/cloud/version_ask.h"
@@ -259,7 +260,7 @@ int cloud_download_new_song_sheet(void) {
         bool placed;
         {
             std::lock_guard<std::mutex> lock(f_inquery_mutex);
-            placed = plat_rename(bak, CLOUD_DATA_DIR "/newsong_server.txt") == 0;
+            placed = safe_file_put_in_place(bak, CLOUD_DATA_DIR "/newsong_server.txt") == 0;
         }
         if (!placed) {
             DPRINTF(2, "%s not put in place of newsong_server.txt: fetched again later", bak);
@@ -323,7 +324,7 @@ int cloud_download_ad_file(void) {
         plat_remove(part);
         return -1;
     }
-    if (plat_rename(part, CLOUD_DATA_DIR "/cloud_ad_krpo.tar.bz2") != 0) {
+    if (safe_file_put_in_place(part, CLOUD_DATA_DIR "/cloud_ad_krpo.tar.bz2") != 0) {
         DPRINTF(2, "%s not put in place of cloud_ad_krpo.tar.bz2: fetched again later", part);
         plat_remove(part);
         return -1;

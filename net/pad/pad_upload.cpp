@@ -255,6 +255,10 @@ void finish_upload(Slot& s) {
         refuse(s);
         return;
     }
+    // The owner is on the disk before the file takes its name: a cut between them leaves the file
+    // as it was (an owner of a file not there is dropped at the next start), never a new file
+    // that any pad may take.
+    owner_set(up.name, s.address);
     if (plat_renameat(up.dir, up.part, up.dir, up.name) != 0) {
         perror("rename");
         refuse(s);
@@ -263,7 +267,6 @@ void finish_upload(Slot& s) {
     up.part[0] = '\0';
     // The new name reaches the disk with its folder, as the safe writer's does.
     if (plat_fsync(up.dir) != 0) DPRINTF(2, "pad upload %s stored, its folder not flushed: %s", s.path, strerror(errno));
-    owner_set(up.name, s.address);
     release_upload(up, true);
     s.state = State::header;
     sync();

@@ -25,6 +25,14 @@ const std::string kNew = "the new list of twelve songs, longer";
 std::string held(const TestRoot& root, const std::string& path) {
     return root.exists(path) ? root.read(path) : "missing";
 }
+// A file written elsewhere (not flushed), then put in place of kFile.
+bool put_in_place_written(const std::string& bytes) {
+    const std::string part = kFile + ".part";
+    FILE* f = plat_fopen(part.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && written && safe_file_put_in_place(part.c_str(), kFile.c_str()) == 0;
+}
 }  // namespace
 
 TEST(SafeFilePowerCut, AFileIsOldOrNewAtEveryCutAndNewOnceWritten) {
@@ -47,6 +55,7 @@ TEST(SafeFilePowerCut, AFileIsOldOrNewAtEveryCutAndNewOnceWritten) {
          [] { return safe_append_file(kFile.c_str(), kNew.data(), kNew.size()) == 0; }, kOld + kNew, ""},
         {"an append that makes the file", "missing",
          [] { return safe_append_file(kFile.c_str(), kNew.data(), kNew.size()) == 0; }, kNew, ""},
+        {"a download put in place", kOld.c_str(), [] { return put_in_place_written(kNew); }, kNew, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,6 +94,7 @@ TEST(SafeFilePowerCut, AWriteWhoseFolderIsNotFlushedFails) {
     plat_fs_fail_syncs_of(kDir.c_str());
     EXPECT_NE(safe_replace_file(kFile.c_str(), kNew.data(), kNew.size()), SAFE_FILE_OK);
     EXPECT_NE(safe_copy_file(kFile.c_str(), kSource.c_str(), kKept.c_str()), SAFE_FILE_OK);
+    EXPECT_FALSE(put_in_place_written(kNew));
     fs::remove(root.host(kFile));
     EXPECT_NE(safe_append_file(kFile.c_str(), kNew.data(), kNew.size()), 0);
     plat_fs_fail_syncs_of(nullptr);

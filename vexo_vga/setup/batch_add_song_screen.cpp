@@ -10,6 +10,7 @@
 #include "core/catalogue/catalogue_lock.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "library/delete_tool.h"
 #include "library/record/batch_song.h"
 #include "library/record/source_gone.h"
@@ -215,7 +216,7 @@ void settle(batch_add_song_stru* s) {
         if (replace && Proc_NumberDeleteSong(s->song_no) != 0) {
             plat_unlink(s->tmp_file);
             not_filed(s, "a file of the song it replaces could not be removed");
-        } else if (plat_rename(s->tmp_file, s->dst_file) != 0) {
+        } else if (safe_file_put_in_place(s->tmp_file, s->dst_file) != 0) {
             plat_unlink(s->tmp_file);
             show(s, &s->tip, ADDSONG_MSG[13]);
             s->failed++;

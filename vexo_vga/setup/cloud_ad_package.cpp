@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "core/archive_check.h"
 #include "core/catalogue/song_data.h"
 #include "core/log/vexo_debug.h"
+#include "core/safe_file.h"
 #include "core/setup.h"
 #include "core/shell_quote.h"
 #include "platform/host/plat_fs.h"
@@ -46,14 +48,15 @@ bool unpack_into_new_dir(const char* package) {
 }
 
 // Puts the unpacked directory in place of the old one; the old one goes only once the new one
-// is there.
+// is there. The unpacked files are on the disk before their folder takes the name.
 bool swap_in_new_dir(void) {
     static const char old_dir[] = CLOUD_AD_DATA_DIR "/cloud_ad_krpo.old";
     run_on_path("rm -rf", old_dir);
+    sync();
     const bool had_old = plat_exists(CLOUD_AD_DIR);
-    if (had_old && plat_rename(CLOUD_AD_DIR, old_dir) != 0) return false;
-    if (plat_rename(CLOUD_AD_NEW_DIR, CLOUD_AD_DIR) != 0) {
-        if (had_old) plat_rename(old_dir, CLOUD_AD_DIR);
+    if (had_old && safe_file_put_in_place(CLOUD_AD_DIR, old_dir) != 0) return false;
+    if (safe_file_put_in_place(CLOUD_AD_NEW_DIR, CLOUD_AD_DIR) != 0) {
+        if (had_old && safe_file_put_in_place(old_dir, CLOUD_AD_DIR) != 0) DPRINTF(1, "%s not put back", CLOUD_AD_DIR);
         return false;
     }
     if (had_old) run_on_path("rm -rf", old_dir);
@@ -66,7 +69,7 @@ void name_videos(void) {
         snprintf(from, sizeof from, "%s/adv_video%d", CLOUD_AD_DIR, i);
         if (!plat_exists(from)) break;
         snprintf(to, sizeof to, "%s.avi", from);
-        plat_rename(from, to);
+        if (safe_file_put_in_place(from, to) != 0) DPRINTF(1, "%s keeps its name", from);
     }
 }
 }  // namespace

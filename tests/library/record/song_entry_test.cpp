@@ -7,7 +7,9 @@
 #include "core/catalogue/song_data.h"
 #include "library/record/record_rig.h"
 #include "library/record/song_entry.h"
+#include "library/record/song_temp.h"
 #include "platform/host/plat_fs.h"
+#include "support/power_cuts.h"
 #include "vexo_vga/vga_pages.h"
 
 namespace {
@@ -153,6 +155,58 @@ TEST_F(SongEntry, NoRecordsWithoutADataDirectoryOrANumber) {
     entry("00500001", 4, "x", "");
     EXPECT_EQ(MTCopy_Add_Songtxt(0), 1);
     EXPECT_EQ(list().size(), 173u);
+}
+
+// A recording's end under a power cut that loses what was not flushed, at every change it makes
+// to the disks: the song's copy taking its name, then its records entering the drive's list and
+// the new songs. Each file is old or new, never in part; a song listed has its whole file; once
+// the entry said so, all of it stays.
+TEST_F(SongEntry, APowerCutLeavesTheRecordingOutOrWholeIn) {
+    const std::string old_list(173, 's'), old_news(68, 'n'), copy(70000, 'v');
+    const std::string list_path = "/mnt/net3/vod_tolm/song_vexo_8.txt", news_path = "/mnt/vod_tolm/NewAddSong_8.txt";
+    char base[SONG_PATH_MAX];
+    ASSERT_EQ(get_song_path_by_no(3, "00512345", base), 0);
+    const std::string song = std::string(base) + ".dat";
+    const uint32_t before = g_local_song_cnt;
+    int entered = 0;
+    const auto held = [&](const std::string& path) { return root.exists(path) ? root.read(path) : std::string("missing"); };
+    const bool ran = each_power_cut(
+        "/mnt",
+        [&] {
+            std::filesystem::remove_all(root.host("/mnt/net3/song"));
+            root.write(list_path, old_list);
+            root.write(news_path, old_news);
+            g_local_song_cnt = before;
+            entry("00512345", 4, "hello my world", "");
+        },
+        [&] {
+            ASSERT_EQ(MTCopy_Check_Dir(reinterpret_cast<unsigned char*>(COPYDATA[0].SongNo)), 1);
+            char tmp[256];
+            ASSERT_EQ(batch_temp_file(3, tmp), 0);
+            FILE* f = plat_fopen(tmp, "wb");
+            ASSERT_NE(f, nullptr);
+            fwrite(copy.data(), 1, copy.size(), f);
+            fclose(f);
+            entered = batch_put_in_place(tmp, song.c_str()) == 0 ? MTCopy_Add_Songtxt(0) : 0;
+        },
+        [&](const PowerCut& cut) {
+            SCOPED_TRACE(testing::Message() << names_said(cut.names) << ", cut before change " << cut.before_change);
+            const std::string media = held(song), list = held(list_path), news = held(news_path);
+            if (cut.after_the_work) {
+                EXPECT_EQ(entered, 1);
+                EXPECT_EQ(list.size(), old_list.size() + 173) << "entered, then lost";
+                EXPECT_EQ(media, copy) << "entered, then lost";
+                EXPECT_EQ(news.size(), old_news.size() + 68) << "entered, then lost";
+            }
+            EXPECT_TRUE(media == "missing" || media == copy) << media.size() << " bytes";
+            EXPECT_TRUE(list == old_list || (list.size() == 2 * 173 && list.substr(0, 173) == old_list)) << list.size();
+            EXPECT_TRUE(news == old_news || (news.size() == 2 * 68 && news.substr(68) == old_news)) << news.size();
+            if (list != old_list || news != old_news) {
+                EXPECT_EQ(media, copy) << "listed without its whole file";
+            }
+        });
+    EXPECT_TRUE(ran);
+    g_local_song_cnt = before;
 }
 
 TEST_F(SongEntry, SongDirectories) {
