@@ -1,18 +1,20 @@
-// Every TV page that writes a stored file, on a full data disk (kvod --disk-space), walked on one
-// running demo machine for each UI language with kvod-peer playing the remote: the page's file
-// keeps its bytes, the failure is one error line of the log, and the page says on the TV, in its
-// own words, that the change was not saved.
+// Every page that writes a stored file, on a full data disk (kvod --disk-space), walked on one
+// running demo machine on the 3-D skin for each UI language with kvod-peer playing the remote and
+// the touch panel: the page's file keeps its bytes, the failure is one error line of the log, and
+// the page says on its screen, in its own words, that the change was not saved.
 #include <algorithm>
 #include <csignal>
 #include <functional>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/test_pictures.h"
 #include "system/kvod_log.h"
+#include "system/touch_peer.h"
 #include "system/tv_picture.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +23,8 @@ namespace {
 constexpr const char* kSetupRecord = "/mnt/vod_tolm/setup123456789.dat";
 constexpr const char* kRoom = "/mnt/vod_tolm/song_delete_room.dat";
 constexpr const char* kFavourites = "/mnt/vod_tolm/collection/love77777_8.txt";
+constexpr const char* kDownloadQueue = "/mnt/vod_tolm/vexo_download_list.txt";
+constexpr size_t kRecord = 68;
 
 bool is_white(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) > 0xE0; }
 bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) < 0x40; }
@@ -53,24 +57,57 @@ struct Notice {
 Notice small_notice(int y) { return {y, y + 50, is_white, 260}; }
 Notice large_notice(int y, bool (*ink)(uint32_t) = is_white) { return {y, y + 50, ink, 380}; }
 
+// The 3-D skin's download queue: the bar's button that opens its panel, and the taps on a row's
+// delete and download-next buttons (row 0 at the top).
+constexpr const char* kOpenQueue = "tap:1003,683:[VGA_3th_Cloud_Iint_order]";
+std::string queue_tap(bool next, int row) {
+    return "tap:" + std::to_string(next ? 245 : 970) + "," + std::to_string(203 + 66 * row) + ":vexo_download_list.txt";
+}
+// The panel's tip in its head, right of its tabs: light grey words as wide as the pages' word that a
+// change was not saved (twenty bytes of 12 pixels in each language).
+bool queue_tip_shown(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return false;
+    int left = w, right = 0;
+    for (int y = 74; y < 130; y++)
+        for (int x = 605; x < 1085; x++) {
+            const uint32_t p = px[(size_t)y * w + x];
+            if (tv_channel(p, 16) > 0xC0 && tv_channel(p, 8) > 0xC0 && tv_channel(p, 0) > 0xC0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right - left > 180;
+}
+
 struct Row {
     const char* name;
-    const char* to;    // keys to the page, from where the row before left the machine
-    const char* act;   // the keys whose write the full disk refuses
+    // Remote keys by name, and touches as "tap:X,Y:TEXT" (tapped again until the log says TEXT
+    // once more).
+    std::string to;    // keys to the page, from where the row before left the machine
+    std::string act;   // the keys whose write the full disk refuses
     std::vector<std::string> kept;  // machine paths whose bytes (or absence) stay as they were
     // The error lines the writes log: one a file, each naming its file (or what it was for).
     std::vector<std::string> said;
     std::function<bool(const TvPicture&)> seen;  // the page's own words
     bool notice;       // they are left up for a while, and then go
-    const char* back;  // keys after it; their first is taken once the page has said its word
+    std::string back;  // keys after it; their first is taken once the page has said its word
+    // The page's own words on the touch screen instead (its picture of the same number).
+    std::function<bool(const std::string&)> touch_seen = nullptr;
 };
 
 const std::vector<std::string> kLists = {"/mnt/vod_tolm/song_vexo_8.txt", "/mnt/net1/vod_tolm/song_vexo_8.txt",
                                          "/mnt/vod_tolm/song_vexo.txt", "/mnt/net1/vod_tolm/song_vexo.txt"};
 
-// The walk: the TV favourites from the songs playing, then the setup's pages from its main menu.
+// The walk: the touch screen's download queue, the TV favourites from the songs playing, then the
+// TV setup's pages from its main menu.
 std::vector<Row> rows() {
     return {
+        {"queued song removed", kOpenQueue, queue_tap(false, 0), {kDownloadQueue}, {"vexo_download_list.txt"},
+         nullptr, false, "", queue_tip_shown},
+        {"queued song downloaded next", "", queue_tap(true, 2), {kDownloadQueue}, {"vexo_download_list.txt"},
+         nullptr, false, kOpenQueue, queue_tip_shown},
         {"favourite removed", "close menu 7 7 7 7 7 7 right ok", "delete 1", {kFavourites},
          {"favourites of 77777 not saved"},
          [](const TvPicture& p) { return p.has(100, 300, 180, 330, is_yellow); }, false, "close"},
@@ -150,7 +187,8 @@ std::string held(const TestRoot& root, const std::string& path) { return root.ex
 // A root after a first start, which writes the settings files the pages rewrite, in the language;
 // without the room a deletion keeps aside, so that a deletion on the full disk is refused.
 bool first_start(const TestRoot& root, char language) {
-    if (!make_tv_demo_root(root, false, "fnt32chs.txt fnt48chs.txt fnt32latin.txt fnt48latin.txt")) return false;
+    if (!make_tv_demo_root(root, false, "fnt24chs.txt fnt32chs.txt fnt48chs.txt fnt32latin.txt fnt48latin.txt")) return false;
+    place_build_tree(KVOD_TEST_SKIN, root.dir() + "/mnt/vod_tolm/vexo");
     root.write(kFavourites, root.read("/mnt/net1/vod_tolm/NewAddSong_8.txt").substr(0, 2 * 68));
     {
         PeerTool peer(root.dir());
@@ -169,6 +207,11 @@ bool first_start(const TestRoot& root, char language) {
     fs::remove(root.host(kSetupRecord));
     root.write(kSetupRecord, record);
     fs::remove(root.host(kRoom));
+    // Three songs wait in the download queue: the demo's first new songs under numbers no disk holds.
+    std::string queue = root.read("/mnt/net1/vod_tolm/NewAddSong_8.txt").substr(0, 3 * kRecord);
+    if (queue.size() != 3 * kRecord) return false;
+    for (size_t r = 0; r < 3; r++) queue.replace(r * kRecord, 8, "9990000" + std::to_string(r + 1));
+    root.write(kDownloadQueue, queue);
     return true;
 }
 
@@ -195,7 +238,23 @@ TEST_P(FullDataDiskPages, EveryPageThatWritesKeepsItsFilesWholeAndSaysSo) {
                       "--disk-space", "/mnt/net1:0:120"});
     const KvodLog log{kvod.scratch() + "/kvod.log"};
     ASSERT_TRUE(log.wait(kTvIdle, 0, 90000)) << log.text();
-    const auto keys = [&](const std::string& names) { return log_keys(peer, log, names, "IR_KEY = 0x%02x,"); };
+    const auto keys = [&](const std::string& names) {
+        std::istringstream in(names);
+        for (std::string name; in >> name;) {
+            int x = 0, y = 0, at = 0;
+            if (sscanf(name.c_str(), "tap:%d,%d:%n", &x, &y, &at) != 2 || at == 0) {
+                if (!log_keys(peer, log, name, "IR_KEY = 0x%02x,")) return false;
+                continue;
+            }
+            const std::string text = name.substr((size_t)at);
+            const size_t before = log.count(text);
+            const std::string spot = std::to_string(x) + " " + std::to_string(y);
+            if (!again_until([&] { peer.say("press " + spot), peer.say("release " + spot); },
+                             [&] { return log.count(text) > before; }))
+                return false;
+        }
+        return true;
+    };
 
     for (const Row& row : walk) {
         SCOPED_TRACE(row.name);
@@ -217,7 +276,12 @@ TEST_P(FullDataDiskPages, EveryPageThatWritesKeepsItsFilesWholeAndSaysSo) {
             // while it worked.
             const bool failed = said_all(write_errors(log.text().substr(from)), row.said);
             png = tv_picture(kvod, mark = next);
-            seen = failed && row.seen(TvPicture(png));
+            if (row.touch_seen) {
+                png.replace(png.rfind("/tv-") + 1, 2, "touch");
+                seen = failed && peer_wait_until([&] { return fs::exists(png); }, 10000) && row.touch_seen(png);
+            } else {
+                seen = failed && row.seen(TvPicture(png));
+            }
         }
         std::error_code ec;
         if (!png.empty()) fs::copy_file(png, test_picture_path(picture), fs::copy_options::overwrite_existing, ec);
