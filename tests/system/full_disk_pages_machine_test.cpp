@@ -15,6 +15,8 @@
 #include "support/test_pictures.h"
 #include "system/kvod_log.h"
 #include "system/touch_peer.h"
+#include "tools/skin_setup_layout.h"
+#include "tools/skin_system_layout.h"
 #include "system/tv_picture.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +83,42 @@ bool queue_tip_shown(const std::string& png) {
     return right - left > 180;
 }
 
+// The touch setup's screens, each known by a spot of a generated button's face clear of its
+// caption: the service panel, the password, the system information, the setup home.
+std::string face_tap(const setup_layout::Area& a, const char* judge) {
+    return "tap:" + std::to_string(a.cx()) + "," + std::to_string(a.cy()) + (judge != nullptr ? std::string("@") + judge : "");
+}
+bool face_at(const std::string& png, const setup_layout::Area& a, uint32_t colour) { return shown_at(png, a.x + 12, a.y + 8) == colour; }
+const std::map<std::string, std::function<bool(const std::string&)>> kScreens = {
+    {"panel", [](const std::string& png) { return shown_at(png, 322, 310) == 0xFF182438 && shown_at(png, 718, 351) == 0xFFFFFFFF; }},
+    {"password", [](const std::string& png) { return face_at(png, setup_layout::pswd_key(1), 0xFF37474F); }},
+    {"info", [](const std::string& png) { return face_at(png, setup_layout::kInfoBack, 0xFF37474F); }},
+    {"home", [](const std::string& png) { return face_at(png, setup_layout::tab_option(0), 0xFF263850); }},
+};
+// The service panel, the setup's icon on it, the operator's password, then past the system
+// information to the setup home, whose system settings tab shows first.
+std::string to_touch_setup() {
+    std::string keys = "tap:767,683@panel tap:513,401@password";
+    for (char d : std::string("592018")) keys += " " + face_tap(setup_layout::pswd_key(d - '0'), nullptr);
+    return keys + " " + face_tap(setup_layout::kPswdConfirm, "info") + " " + face_tap(setup_layout::kInfoConfirm, "home");
+}
+// The system tab's tip label: words that differ from its ground across most of its width.
+bool tab_tip_shown(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return false;
+    const setup_layout::Area a = system_layout::kTipLabel;
+    const uint32_t ground = px[(size_t)(a.y + 1) * w + a.x + 1];
+    int left = w, right = 0;
+    for (int y = a.y; y < a.y + a.h; y++)
+        for (int x = a.x; x < a.x + a.w; x++)
+            if (px[(size_t)y * w + x] != ground) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right - left > 150;
+}
+
 struct Row {
     const char* name;
     // Remote keys by name, and touches as "tap:X,Y:TEXT" (tapped again until the log says TEXT
@@ -135,6 +173,9 @@ std::vector<Row> rows() {
          // setup record.
          {"/pad_NewAddSong.txt", "/totaltop_8.txt", "/top_8.txt", "/volume123456789.txt", "/setup123456789.dat"},
          large_notice(245), true, "close"},
+        // Leaving the touch setup's system tab for the next tab stores its settings.
+        {"touch system tab", to_touch_setup(), face_tap(setup_layout::tab_option(0), nullptr), {kSetupRecord},
+         {"basicsetting", "/setup123456789.dat", "/volume123456789.txt"}, nullptr, true, "", tab_tip_shown},
     };
 }
 
@@ -242,16 +283,32 @@ TEST_P(FullDataDiskPages, EveryPageThatWritesKeepsItsFilesWholeAndSaysSo) {
         std::istringstream in(names);
         for (std::string name; in >> name;) {
             int x = 0, y = 0, at = 0;
-            if (sscanf(name.c_str(), "tap:%d,%d:%n", &x, &y, &at) != 2 || at == 0) {
+            if (sscanf(name.c_str(), "tap:%d,%d%n", &x, &y, &at) != 2) {
                 if (!log_keys(peer, log, name, "IR_KEY = 0x%02x,")) return false;
                 continue;
             }
-            const std::string text = name.substr((size_t)at);
-            const size_t before = log.count(text);
             const std::string spot = std::to_string(x) + " " + std::to_string(y);
-            if (!again_until([&] { peer.say("press " + spot), peer.say("release " + spot); },
-                             [&] { return log.count(text) > before; }))
-                return false;
+            const auto tap = [&] { peer.say("press " + spot), peer.say("release " + spot); };
+            const char how = name.c_str()[at];
+            const std::string what = how != '\0' ? name.substr((size_t)at + 1) : "";
+            bool done = how == '\0';
+            if (how == '\0') tap();
+            if (how == ':') {  // until the log says what once more
+                const size_t before = log.count(what);
+                done = again_until(tap, [&] { return log.count(what) > before; });
+            }
+            // Until a picture of the touch screen shows the screen named. The bar's service
+            // button is tapped again (taps during the page's animation are dropped); a tap on a
+            // screen once (a second one would act on the screen it opened).
+            for (int tries = 0; how == '@' && tries < 30 && !done; tries++) {
+                if (tries == 0 || (what == "panel" && tries % 3 == 0)) tap();
+                const std::string png = tv_picture(kvod, last_tv_picture(kvod) + 1);
+                kvod.signal(SIGUSR1);
+                const std::string touch = png.substr(0, png.rfind("/tv-") + 1) + "touch" + png.substr(png.rfind("/tv-") + 3);
+                if (!peer_wait_until([&] { return fs::exists(png) && fs::exists(touch); }, 20000)) return false;
+                done = peer_wait_until([&] { return kScreens.at(what)(touch); }, 1000);
+            }
+            if (!done) return false;
         }
         return true;
     };
