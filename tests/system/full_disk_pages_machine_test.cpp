@@ -1,18 +1,22 @@
-// Every TV page that writes a stored file, on a full data disk (kvod --disk-space), walked on one
-// running demo machine for each UI language with kvod-peer playing the remote: the page's file
-// keeps its bytes, the failure is one error line of the log, and the page says on the TV, in its
-// own words, that the change was not saved.
+// Every page that writes a stored file, on a full data disk (kvod --disk-space), walked on one
+// running demo machine on the 3-D skin for each UI language with kvod-peer playing the remote and
+// the touch panel: the page's file keeps its bytes, the failure is one error line of the log, and
+// the page says on its screen, in its own words, that the change was not saved.
 #include <algorithm>
 #include <csignal>
 #include <functional>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/test_pictures.h"
 #include "system/kvod_log.h"
+#include "system/touch_peer.h"
+#include "tools/skin_setup_layout.h"
+#include "tools/skin_system_layout.h"
 #include "system/tv_picture.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +25,8 @@ namespace {
 constexpr const char* kSetupRecord = "/mnt/vod_tolm/setup123456789.dat";
 constexpr const char* kRoom = "/mnt/vod_tolm/song_delete_room.dat";
 constexpr const char* kFavourites = "/mnt/vod_tolm/collection/love77777_8.txt";
+constexpr const char* kDownloadQueue = "/mnt/vod_tolm/vexo_download_list.txt";
+constexpr size_t kRecord = 68;
 
 bool is_white(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) > 0xE0; }
 bool is_yellow(uint32_t p) { return tv_channel(p, 16) > 0xE0 && tv_channel(p, 8) > 0xE0 && tv_channel(p, 0) < 0x40; }
@@ -53,24 +59,93 @@ struct Notice {
 Notice small_notice(int y) { return {y, y + 50, is_white, 260}; }
 Notice large_notice(int y, bool (*ink)(uint32_t) = is_white) { return {y, y + 50, ink, 380}; }
 
+// The 3-D skin's download queue: the bar's button that opens its panel, and the taps on a row's
+// delete and download-next buttons (row 0 at the top).
+constexpr const char* kOpenQueue = "tap:1003,683:[VGA_3th_Cloud_Iint_order]";
+std::string queue_tap(bool next, int row) {
+    return "tap:" + std::to_string(next ? 245 : 970) + "," + std::to_string(203 + 66 * row) + ":vexo_download_list.txt";
+}
+// The panel's tip in its head, right of its tabs: light grey words as wide as the pages' word that a
+// change was not saved (twenty bytes of 12 pixels in each language).
+bool queue_tip_shown(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return false;
+    int left = w, right = 0;
+    for (int y = 74; y < 130; y++)
+        for (int x = 605; x < 1085; x++) {
+            const uint32_t p = px[(size_t)y * w + x];
+            if (tv_channel(p, 16) > 0xC0 && tv_channel(p, 8) > 0xC0 && tv_channel(p, 0) > 0xC0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right - left > 180;
+}
+
+// The touch setup's screens, each known by a spot of a generated button's face clear of its
+// caption: the service panel, the password, the system information, the setup home.
+std::string face_tap(const setup_layout::Area& a, const char* judge) {
+    return "tap:" + std::to_string(a.cx()) + "," + std::to_string(a.cy()) + (judge != nullptr ? std::string("@") + judge : "");
+}
+bool face_at(const std::string& png, const setup_layout::Area& a, uint32_t colour) { return shown_at(png, a.x + 12, a.y + 8) == colour; }
+const std::map<std::string, std::function<bool(const std::string&)>> kScreens = {
+    {"panel", [](const std::string& png) { return shown_at(png, 322, 310) == 0xFF182438 && shown_at(png, 718, 351) == 0xFFFFFFFF; }},
+    {"password", [](const std::string& png) { return face_at(png, setup_layout::pswd_key(1), 0xFF37474F); }},
+    {"info", [](const std::string& png) { return face_at(png, setup_layout::kInfoBack, 0xFF37474F); }},
+    {"home", [](const std::string& png) { return face_at(png, setup_layout::tab_option(0), 0xFF263850); }},
+};
+// The service panel, the setup's icon on it, the operator's password, then past the system
+// information to the setup home, whose system settings tab shows first.
+std::string to_touch_setup() {
+    std::string keys = "tap:767,683@panel tap:513,401@password";
+    for (char d : std::string("592018")) keys += " " + face_tap(setup_layout::pswd_key(d - '0'), nullptr);
+    return keys + " " + face_tap(setup_layout::kPswdConfirm, "info") + " " + face_tap(setup_layout::kInfoConfirm, "home");
+}
+// The system tab's tip label: words that differ from its ground across most of its width.
+bool tab_tip_shown(const std::string& png) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    if (plat_png_read(png.c_str(), &w, &h, &px) != 0 || w != 1280 || h != 720) return false;
+    const setup_layout::Area a = system_layout::kTipLabel;
+    const uint32_t ground = px[(size_t)(a.y + 1) * w + a.x + 1];
+    int left = w, right = 0;
+    for (int y = a.y; y < a.y + a.h; y++)
+        for (int x = a.x; x < a.x + a.w; x++)
+            if (px[(size_t)y * w + x] != ground) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right - left > 150;
+}
+
 struct Row {
     const char* name;
-    const char* to;    // keys to the page, from where the row before left the machine
-    const char* act;   // the keys whose write the full disk refuses
+    // Remote keys by name, and touches as "tap:X,Y:TEXT" (tapped again until the log says TEXT
+    // once more).
+    std::string to;    // keys to the page, from where the row before left the machine
+    std::string act;   // the keys whose write the full disk refuses
     std::vector<std::string> kept;  // machine paths whose bytes (or absence) stay as they were
     // The error lines the writes log: one a file, each naming its file (or what it was for).
     std::vector<std::string> said;
     std::function<bool(const TvPicture&)> seen;  // the page's own words
     bool notice;       // they are left up for a while, and then go
-    const char* back;  // keys after it; their first is taken once the page has said its word
+    std::string back;  // keys after it; their first is taken once the page has said its word
+    // The page's own words on the touch screen instead (its picture of the same number).
+    std::function<bool(const std::string&)> touch_seen = nullptr;
 };
 
 const std::vector<std::string> kLists = {"/mnt/vod_tolm/song_vexo_8.txt", "/mnt/net1/vod_tolm/song_vexo_8.txt",
                                          "/mnt/vod_tolm/song_vexo.txt", "/mnt/net1/vod_tolm/song_vexo.txt"};
 
-// The walk: the TV favourites from the songs playing, then the setup's pages from its main menu.
+// The walk: the touch screen's download queue, the TV favourites from the songs playing, then the
+// TV setup's pages from its main menu.
 std::vector<Row> rows() {
     return {
+        {"queued song removed", kOpenQueue, queue_tap(false, 0), {kDownloadQueue}, {"vexo_download_list.txt"},
+         nullptr, false, "", queue_tip_shown},
+        {"queued song downloaded next", "", queue_tap(true, 2), {kDownloadQueue}, {"vexo_download_list.txt"},
+         nullptr, false, kOpenQueue, queue_tip_shown},
         {"favourite removed", "close menu 7 7 7 7 7 7 right ok", "delete 1", {kFavourites},
          {"favourites of 77777 not saved"},
          [](const TvPicture& p) { return p.has(100, 300, 180, 330, is_yellow); }, false, "close"},
@@ -98,6 +173,9 @@ std::vector<Row> rows() {
          // setup record.
          {"/pad_NewAddSong.txt", "/totaltop_8.txt", "/top_8.txt", "/volume123456789.txt", "/setup123456789.dat"},
          large_notice(245), true, "close"},
+        // Leaving the touch setup's system tab for the next tab stores its settings.
+        {"touch system tab", to_touch_setup(), face_tap(setup_layout::tab_option(0), nullptr), {kSetupRecord},
+         {"basicsetting", "/setup123456789.dat", "/volume123456789.txt"}, nullptr, true, "", tab_tip_shown},
     };
 }
 
@@ -150,7 +228,8 @@ std::string held(const TestRoot& root, const std::string& path) { return root.ex
 // A root after a first start, which writes the settings files the pages rewrite, in the language;
 // without the room a deletion keeps aside, so that a deletion on the full disk is refused.
 bool first_start(const TestRoot& root, char language) {
-    if (!make_tv_demo_root(root, false, "fnt32chs.txt fnt48chs.txt fnt32latin.txt fnt48latin.txt")) return false;
+    if (!make_tv_demo_root(root, false, "fnt24chs.txt fnt32chs.txt fnt48chs.txt fnt32latin.txt fnt48latin.txt")) return false;
+    place_build_tree(KVOD_TEST_SKIN, root.dir() + "/mnt/vod_tolm/vexo");
     root.write(kFavourites, root.read("/mnt/net1/vod_tolm/NewAddSong_8.txt").substr(0, 2 * 68));
     {
         PeerTool peer(root.dir());
@@ -169,6 +248,11 @@ bool first_start(const TestRoot& root, char language) {
     fs::remove(root.host(kSetupRecord));
     root.write(kSetupRecord, record);
     fs::remove(root.host(kRoom));
+    // Three songs wait in the download queue: the demo's first new songs under numbers no disk holds.
+    std::string queue = root.read("/mnt/net1/vod_tolm/NewAddSong_8.txt").substr(0, 3 * kRecord);
+    if (queue.size() != 3 * kRecord) return false;
+    for (size_t r = 0; r < 3; r++) queue.replace(r * kRecord, 8, "9990000" + std::to_string(r + 1));
+    root.write(kDownloadQueue, queue);
     return true;
 }
 
@@ -195,7 +279,39 @@ TEST_P(FullDataDiskPages, EveryPageThatWritesKeepsItsFilesWholeAndSaysSo) {
                       "--disk-space", "/mnt/net1:0:120"});
     const KvodLog log{kvod.scratch() + "/kvod.log"};
     ASSERT_TRUE(log.wait(kTvIdle, 0, 90000)) << log.text();
-    const auto keys = [&](const std::string& names) { return log_keys(peer, log, names, "IR_KEY = 0x%02x,"); };
+    const auto keys = [&](const std::string& names) {
+        std::istringstream in(names);
+        for (std::string name; in >> name;) {
+            int x = 0, y = 0, at = 0;
+            if (sscanf(name.c_str(), "tap:%d,%d%n", &x, &y, &at) != 2) {
+                if (!log_keys(peer, log, name, "IR_KEY = 0x%02x,")) return false;
+                continue;
+            }
+            const std::string spot = std::to_string(x) + " " + std::to_string(y);
+            const auto tap = [&] { peer.say("press " + spot), peer.say("release " + spot); };
+            const char how = name.c_str()[at];
+            const std::string what = how != '\0' ? name.substr((size_t)at + 1) : "";
+            bool done = how == '\0';
+            if (how == '\0') tap();
+            if (how == ':') {  // until the log says what once more
+                const size_t before = log.count(what);
+                done = again_until(tap, [&] { return log.count(what) > before; });
+            }
+            // Until a picture of the touch screen shows the screen named. The bar's service
+            // button is tapped again (taps during the page's animation are dropped); a tap on a
+            // screen once (a second one would act on the screen it opened).
+            for (int tries = 0; how == '@' && tries < 30 && !done; tries++) {
+                if (tries == 0 || (what == "panel" && tries % 3 == 0)) tap();
+                const std::string png = tv_picture(kvod, last_tv_picture(kvod) + 1);
+                kvod.signal(SIGUSR1);
+                const std::string touch = png.substr(0, png.rfind("/tv-") + 1) + "touch" + png.substr(png.rfind("/tv-") + 3);
+                if (!peer_wait_until([&] { return fs::exists(png) && fs::exists(touch); }, 20000)) return false;
+                done = peer_wait_until([&] { return kScreens.at(what)(touch); }, 1000);
+            }
+            if (!done) return false;
+        }
+        return true;
+    };
 
     for (const Row& row : walk) {
         SCOPED_TRACE(row.name);
@@ -217,7 +333,12 @@ TEST_P(FullDataDiskPages, EveryPageThatWritesKeepsItsFilesWholeAndSaysSo) {
             // while it worked.
             const bool failed = said_all(write_errors(log.text().substr(from)), row.said);
             png = tv_picture(kvod, mark = next);
-            seen = failed && row.seen(TvPicture(png));
+            if (row.touch_seen) {
+                png.replace(png.rfind("/tv-") + 1, 2, "touch");
+                seen = failed && peer_wait_until([&] { return fs::exists(png); }, 10000) && row.touch_seen(png);
+            } else {
+                seen = failed && row.seen(TvPicture(png));
+            }
         }
         std::error_code ec;
         if (!png.empty()) fs::copy_file(png, test_picture_path(picture), fs::copy_options::overwrite_existing, ec);

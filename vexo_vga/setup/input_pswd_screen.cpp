@@ -53,17 +53,17 @@ int read_widgets(input_setup_pswd_stru* s, FILE* fp) {
     return init_label_style1(&s->pswd_label, fp, s->bg_pic.sur, &origin);
 }
 
-// Loads the password in force, making the file with the default when there is none.
-int load_password(input_setup_pswd_stru* s) {
-    if (setup_password_read(s->pswd) == 1) return 0;
+// Loads the password in force, making the file with the default when there is none. A file
+// that cannot be made (a full data disk) leaves the default in force: the operator still gets in.
+void load_password(input_setup_pswd_stru* s) {
+    if (setup_password_read(s->pswd) == 1) return;
     if (setup_password_store(s->pswd) != 0) {
         char path[96];
         setup_password_path(path, sizeof path);
-        fprintf(stderr, "Create %s fail!!\n", path);
-        return -1;
+        DPRINTF(1, "%s not made: the default password is in force", path);
+        return;
     }
     sync();
-    return 0;
 }
 
 void draw_stars(input_setup_pswd_stru* s) {
@@ -129,7 +129,7 @@ int input_pswd_entry(SCR_ENTRY_FLAG_ENUM flag, void* para, void*) {
     if (flag == SCR_ENTRY_POP_AND_PUSH_FLAG) return 0;
     auto* s = static_cast<input_setup_pswd_stru*>(setup_record(flag, para, sizeof(input_setup_pswd_stru)));
     if (s == nullptr) return -1;
-    if (flag == SCR_ENTRY_NEW_FLAG && load_password(s) != 0) return -1;
+    if (flag == SCR_ENTRY_NEW_FLAG) load_password(s);
     FILE* fp = setup_skin_open("input_pswd.pcx");
     if (fp == nullptr) return -1;
     const int read = read_widgets(s, fp);
