@@ -254,6 +254,7 @@ void Vexo_VGA_Del_Song_3th(int index) {
     outcome_forget();
     tiles_follow_list();
     vga_3th_fly_tile(index, kDeleteBar);
+    vga_3th_tip_done(TIP_DELETE_ADDED, 0xFF0000FF);
 }
 
 void VGA_3th_Del_Init_order(int) {

@@ -57,7 +57,7 @@ TEST_F(DeleteList, AddingRefusesFullListedAndBadNumbers) {
         bool tip;
         int tip_row;
     } cases[] = {
-        {0, 0, 1, false, 0},    // added
+        {0, 0, 1, true, 29},    // added, and said
         {1000, 1, 1000, true, 25},
         {0, 3, 0, false, 0},     // not 8 digits: no tip
     };
