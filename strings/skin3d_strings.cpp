@@ -50,7 +50,7 @@ const char* const VGA_3th_Ad_string[4][3] = {
 };
 
 // Rows 10, 13, 14 and 22 are shown by no page of this machine and stay empty.
-const char* const VGA_3th_other_string[29][3] = {
+const char* const VGA_3th_other_string[31][3] = {
     SAME("次数", "Times"),
     SAME("请输入讯息！", "Input message!"),
     SAME("您共演唱了", "Have sung "),
@@ -79,9 +79,12 @@ const char* const VGA_3th_other_string[29][3] = {
     SAME("删除曲目已满", "Delete songs full"),
     SAME("已在删除列表", "Already in Delete list"),
     // 27: the deletion panel with nothing listed; 28: the ordered panel's summary button with
-    // fewer songs than its summary shows.
+    // fewer songs than its summary shows; 29 and 30: a song taken into the deletion list and into
+    // the download queue.
     {"还没有要删除的歌曲", "還沒有要刪除的歌曲", "No songs to delete"},
     {"满9首歌曲才可精简", "滿9首歌曲才可精簡", "Summary needs 9 songs"},
+    {"已加入删除列表", "已加入刪除列表", "Added to Delete list"},
+    {"已加入下载列表", "已加入下載列表", "Added to Download list"},
 };
 
 // The deletion panel's word on what its last deletion did: 0 songs deleted; songs kept by 1 a full

@@ -72,7 +72,7 @@ extern const char* const dace_string[8][3];
 // Categories of the cloud song page.
 extern const char* const cloud_song_name[11][3];
 // Tips and labels of the 3-D pages.
-extern const char* const VGA_3th_other_string[29][3];
+extern const char* const VGA_3th_other_string[31][3];
 // What the deletion panel's last deletion did (a "%d" each): deleted, kept by a full disk, by
 // another failed write, by a list not replaced once the files went, left while playing.
 extern const char* const del_outcome_string[5][3];

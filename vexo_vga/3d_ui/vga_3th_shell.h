@@ -35,8 +35,11 @@ bool vexo_songlist_pic_stop(unsigned timeout_ms);
 void read_main_bg(void);
 // Destroys the three idle-switch surfaces of the main page.
 void free_switch_surface(void);
-// The member number and the log-out button into the saved screen.
+// The member number and the log-out button into the saved screen, in a row 32 high from
+// MEMBER_ROW_Y at the right of the main page: it ends where the panels that open over the page
+// (the ordered songs' at y 90) begin, so none of them covers a part of it.
 void display_register_to_surface0(void);
+constexpr int MEMBER_ROW_Y = 58, MEMBER_ROW_H = 32;
 
 // ---- background video and picture-in-picture window ----
 // Starts (or keeps) the looping background video in the preview chain and repairs the screen

@@ -141,14 +141,18 @@ bool preview(int tile, const SONGDATA& s) {
 
 void draw_tile(int j);
 
-// The release's action on the part of tile under the finger. false: the handler returns at once.
-bool act(int tile, int& part) {
+// What a release leaves: the handler returns at once, the tile lit (an order, or a tip on the
+// tile), or the tile at rest (the song went to a list of its own: lit, it would look ordered).
+enum class After { Leave, Lit, AtRest };
+
+// The release's action on the part of tile under the finger.
+After act(int tile, int& part) {
     const SONGDATA* s = tile_song(tile);
-    if (s == nullptr) return true;
+    if (s == nullptr) return After::Lit;
     const bool cloud = cloud_only(*s);
     const int p = position_of(tile);
     switch (part) {
-    case PART_PREVIEW: return !preview(tile, *s);
+    case PART_PREVIEW: return preview(tile, *s) ? After::Leave : After::Lit;
     case PART_SINGER:
         memcpy(g_VGA_NSinger, s->Singer, 10);
         g_VGA_NSinger[10] = 0;
@@ -156,24 +160,24 @@ bool act(int tile, int& part) {
             save_search_terms();
             VGA_3th_Init_Singer_Song_List(0);
         }
-        return false;
+        return After::Leave;
     case PART_DELETE:
         Vexo_VGA_Del_Song_3th(p);
         draw_tile(tile);  // with its mark as the list left it
         part = PART_BODY;
-        return true;
-    case PART_PRIOR: Vexo_VGA_Select_Song_3th(p, 1); return true;
+        return After::AtRest;
+    case PART_PRIOR: Vexo_VGA_Select_Song_3th(p, 1); return After::Lit;
     case PART_FAVOURITE:
         if (!cloud) {
             if (g_registration_flag == 0) {
                 favor_login_for_song(p);
-                return false;
+                return After::Leave;
             }
             VGA_3th_Collection_Add(p);
-            return true;
+            return After::AtRest;
         }
         [[fallthrough]];
-    default: vga_3th_song_sel_cmd(tile); return true;
+    default: vga_3th_song_sel_cmd(tile); return After::Lit;
     }
 }
 
@@ -253,7 +257,9 @@ void Song_select_proc(void) {
         hit = tile_at();
         if (hit >= 0) {
             part = part_at(hit, true);
-            if (!act(hit, part)) return;
+            const After after = act(hit, part);
+            if (after == After::Leave) return;
+            if (after == After::AtRest && !vga_3th_release_lights(false)) hit = -1;
         }
         song.list_click = -1;
     } else if ((event == EV_DOWN || event == EV_UP) && song.list_click < 0) {

@@ -113,4 +113,5 @@ void Vexo_VGA_Server_Select_Song_3th(int index, int xmode) {
     }
     VGA_3th_Update_Cloud_Downlist_Count(1);
     vga_3th_fly_tile(index, kQueueBar);
+    vga_3th_tip_done(TIP_DOWNLOAD_QUEUED, 0);
 }

@@ -9,12 +9,16 @@ constexpr int TIP_SONGS_FULL = 11;      // the play list is full
 constexpr int TIP_DOWNLOADS_FULL = 23;  // the download queue holds 999 songs
 constexpr int TIP_ALREADY_QUEUED = 24;  // the song is already in the download queue
 constexpr int TIP_SUMMARY_FROM_NINE = 28;  // the ordered panel's summary with fewer than 9 songs
+constexpr int TIP_DELETE_ADDED = 29;       // a song taken into the deletion list
+constexpr int TIP_DOWNLOAD_QUEUED = 30;    // a song taken into the download queue
 
 // Shows row of VGA_3th_other_string (UI language column) as the page tip, 24 px high, white with
 // the edge colour, at (65, 180) (at y 145 on the chart page, at (100, 70) on the favourites
 // page), unless a tip already shows (g_time_out_3th >= 0): then nothing is drawn. The shell's
 // timer erases it 3 s later. True when drawn.
 bool vga_3th_tip_row(int row, unsigned edge);
+// What a tap did, said at once: row as vga_3th_tip_row shows it, in place of a tip that shows.
+void vga_3th_tip_done(int row, unsigned edge);
 // Shows text (at most 63 bytes) as the page tip in its place, 24 px high, in the word and edge
 // colours, in place of a tip that shows; the shell's timer erases it 3 s later.
 void vga_3th_tip_text(const char* text, unsigned word, unsigned edge);
@@ -36,7 +40,7 @@ int vga_3th_fly_tile(int index, int bar_item);
 // Queues song index of the current list (search_song_result) for download: xmode 0 at the end,
 // any other right behind the song being downloaded. Refuses with a tip when the queue is full or
 // holds the number, or when the queue's file could not take it (the queue then stays as it was),
-// silently when the number is not eight digits.
+// silently when the number is not eight digits. A song taken says so in the page tip.
 void Vexo_VGA_Server_Select_Song_3th(int index, int xmode);
 
 // ---- the page (handlers on the touch-page contract) ----

@@ -90,6 +90,10 @@ bool vga_3th_tip_row(int row, unsigned edge) {
     return draw_tip(VGA_3th_other_string[row][g_Language_Index % 3], 0xFFFFFFFF, edge);
 }
 
+void vga_3th_tip_done(int row, unsigned edge) {
+    vga_3th_tip_text(VGA_3th_other_string[row][g_Language_Index % 3], 0xFFFFFFFF, edge);
+}
+
 void vga_3th_tip_text(const char* text, unsigned word, unsigned edge) {
     vga_3th_tip_erase();
     draw_tip(text != nullptr ? text : "", word, edge);

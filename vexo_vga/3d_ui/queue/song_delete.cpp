@@ -147,22 +147,27 @@ void close_panel() {
     outcome_forget();
 }
 
-// One row: number, name and singer rendered at 32 pixels and scaled into place.
+// One row: number, name and singer rendered at 32 pixels and drawn 24 high, as the other lists
+// of the skin draw their songs, on the line of the row's remove mark; the singer from the row's
+// middle up to the mark.
 void draw_row(int r, int e) {
+    constexpr int kTextH = 24, kGap = 5;
     const SONGDATA& s = g_Del_List[e];
-    const int x = O().list_d[r].x, y = O().list_d[r].y;
+    const Rect m = mark_rect(r, false);
+    const int x = O().list_d[r].x, y = m.y + (m.h - kTextH) / 2, middle = x + O().list_d[r].w / 2;
+    const auto scaled = [](const char* text, char language, int cap) {
+        return std::min(order_text(text, language, 0, 0, 0, 0, 0, false) * kTextH / 32, cap);
+    };
     char text[32];
     snprintf(text, sizeof text, "%d.", e + 1);
-    const int nw = order_text(text, '1', 0, x, y, 0, 20, false) * 3 / 4;
-    order_text(text, '1', 0, x, y, nw, 20, false);
+    const int nw = scaled(text, '1', 1 << 20);
+    order_text(text, '1', 0, x, y, nw, kTextH, false);
     snprintf(text, sizeof text, "%.20s", s.SongName);
-    int w = order_text(text, s.Language, 0, 0, 0, 0, 0, false) * 3 / 4;
-    if (w > 240) w = 240;
-    order_text(text, s.Language, 0, x + nw + 5, y, w, 20, false);
+    int w = scaled(text, s.Language, middle - kGap - (x + nw));
+    if (w > 0) order_text(text, s.Language, 0, x + nw, y, w, kTextH, false);
     snprintf(text, sizeof text, "%.10s", s.Singer);
-    w = order_text(text, s.Language, 0, 0, 0, 0, 0, false) / 2;
-    order_text(text, s.Language, 0, x + O().list_d[r].w / 2, y + 30, w, 16, false);
-    const Rect m = mark_rect(r, false);
+    w = scaled(text, s.Language, m.x - kGap - middle);
+    if (w > 0) order_text(text, s.Language, 0, middle, y, w, kTextH, false);
     vga_blend(&O().sur_d[3], 0, 0, m.w, m.h, &g_surface_tbuf, m.x, m.y, m.w, m.h, false);
 }
 
@@ -254,6 +259,7 @@ void Vexo_VGA_Del_Song_3th(int index) {
     outcome_forget();
     tiles_follow_list();
     vga_3th_fly_tile(index, kDeleteBar);
+    vga_3th_tip_done(TIP_DELETE_ADDED, 0xFF0000FF);
 }
 
 void VGA_3th_Del_Init_order(int) {

@@ -24,7 +24,7 @@ extern DeleteOutcome g_del_outcome;
 extern unsigned g_del_playing_wait_ms;
 
 // Adds song index of the current list (search_song_result) and flies its tile to the bar; the
-// tile's delete mark shows the song listed from then on.
+// tile's delete mark shows the song listed from then on, and the page tip says it was added.
 void Vexo_VGA_Del_Song_3th(int index);
 // Whether the song of that number (8 characters) is in the delete list.
 bool song_delete_listed(const char* number);

@@ -17,6 +17,7 @@
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"
 #include "vexo_vga/vexo_vga.h"
 #include "vexo_vga/vga_pages.h"
 
@@ -25,7 +26,7 @@ int comm_icon_picture(int i, bool remember);
 namespace {
 constexpr int SCREEN_W = 1280, SCREEN_H = 720;
 constexpr int EV_DOWN = 9, EV_UP = 8;
-const Rect LOGOUT_SPOT = {1000, 66, 240, 50};
+const Rect LOGOUT_SPOT = {1000, MEMBER_ROW_Y, 240, 50};  // the member row and below it
 // A button tapped while a 3-D transition was drawn: its command runs on the first frame after
 // the transition, on the page it was tapped on. The bar is not run while a screen over it is
 // open, which may last: a tap the bar has not seen waiting for the transition for more than

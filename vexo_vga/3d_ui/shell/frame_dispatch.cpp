@@ -13,6 +13,7 @@
 #include "vexo_vga/3d_ui/draw/vga_3th_draw.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
+#include "vexo_vga/3d_ui/shell/popup_page.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vga_pages.h"
 
@@ -119,6 +120,7 @@ void page_handler(void) {
     const bool release = (g_msflag & 0xF) == 8;
     const int pressed = comm.click_state, icon = comm.icon_click;
     const int x = g_cur_mousex, y = g_cur_mousey;
+    if (popup_closed_holds_touch()) return;
     VEXO_CUR_PROC_MOUSE();
     if (release && pressed >= 0 && pressed <= comm.total && comm.click_state == -1) {
         comm.click_state = pressed;

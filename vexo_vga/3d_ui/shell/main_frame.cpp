@@ -10,6 +10,7 @@
 #include "core/settings/side_settings.h"
 #include "platform/host/plat_fs.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"
 #include "vexo_vga/vga_pages.h"
 #include "vexo_vga/frame/vga_surface.h"
 
@@ -72,8 +73,9 @@ void read_main_bg(void) {
 }
 
 void display_register_to_surface0(void) {
+    constexpr int kTextY = MEMBER_ROW_Y + (MEMBER_ROW_H - 24) / 2;
     str_to_buf(24, g_Register_Number, kWhite, kBlueEdge, '1');
-    blend_text(132, 24, 1000, 70);
+    blend_text(132, 24, 1000, kTextY);
     char path[128];
     snprintf(path, sizeof path, "%s/vexo/img%d/%szhuxiao.pcx", "/mnt/vod_tolm", VGA_BG[g_SetupData.VGA_BG],
              language_dir());
@@ -83,10 +85,10 @@ void display_register_to_surface0(void) {
     if (!read_rows(fp, w, h, 2 * song.sl_b[0].w)) {
         char text[] = "注销";
         str_to_buf(24, text, kWhite, kBlueEdge, '1');
-        blend_text(48, 24, 1142, 80);
+        blend_text(48, 24, 1142, kTextY);
     } else {
         NEXUS_Surface_Flush(song.sl_base[0].surface);
-        blend_text(w, h, 1142, 82 - h / 2);
+        blend_text(w, h, 1142, MEMBER_ROW_Y + (MEMBER_ROW_H - h) / 2);
     }
     fclose(fp);
 }

@@ -3,11 +3,19 @@
 
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
+#include "platform/host/plat_clock.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_pointer.h"
 
 namespace {
+constexpr int EV_DOWN = 9, EV_UP = 8;
+// The page a panel gave back (its pointer handler) and when, and a touch held back from it until
+// its release. Main thread.
+void (*g_closed_page)(void);
+uint64_t g_closed_ms;
+bool g_holding;
+
 bool bubbles_showing(void (*page)(int)) { return page == VGA_3th_Init_Tese && TeseTypeFlag == 1; }
 // From the top bar down to the common bar: what the special page's bubbles cover.
 Rect bubble_band() { return Rect{0, 53, 1280, comm.pos_s[0].y - 53}; }
@@ -30,7 +38,23 @@ void popup_take_page(void (*esc)(int), void (*mouse)(void), void (*init)(int)) {
 void popup_give_page_back(void) {
     VEXO_ESC_PROC = VEXO_ESC_PROC_bak;
     VEXO_CUR_INIT_PROC = VEXO_CUR_INIT_PROC_bak;
-    VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_bak;
+    VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_bak;    g_closed_page = VEXO_CUR_PROC_MOUSE;
+    g_closed_ms = plat_clock_ms();
+    g_holding = false;
+}
+
+bool popup_closed_holds_touch(void) {
+    const int event = g_msflag & 0xF;
+    if (g_holding) {
+        if (event == EV_UP) g_holding = false;
+        return event == EV_DOWN || event == EV_UP;
+    }
+    if (event != EV_DOWN || g_closed_page == nullptr || g_closed_page != VEXO_CUR_PROC_MOUSE) return false;
+    const uint64_t now = plat_clock_ms();
+    if (now < g_closed_ms || now - g_closed_ms >= POPUP_CLOSED_HOLD_MS) return false;
+    DPRINTF(1, "touch %u ms after a panel closed: not the page's", (unsigned)(now - g_closed_ms));
+    g_holding = true;
+    return true;
 }
 
 void popup_blend(NEXUS_SurfaceHandle* from, int fx, int fy, NEXUS_SurfaceHandle* to, int tx, int ty, int w, int h) {

@@ -11,6 +11,12 @@ void popup_hand_over(void (*esc)(int), void (*mouse)(void), void (*init)(int));
 void popup_take_page(void (*esc)(int), void (*mouse)(void), void (*init)(int));
 // Puts the three handlers of the page below back.
 void popup_give_page_back(void);
+// A panel just gave the page back: a touch on that page that begins within POPUP_CLOSED_HOLD_MS
+// of it, and the rest of the touch that closed it, is not the page's (the guest aimed it at the
+// panel that was there a moment ago). True when this pass's pointer event is held back from the
+// page.
+bool popup_closed_holds_touch(void);
+constexpr unsigned POPUP_CLOSED_HOLD_MS = 500;
 // The page under the pop-up into the saved screen (slot 0): the band between the top bar and
 // the common bar, with the special page's bubbles drawn in when they are showing.
 void popup_keep_page_below(void);

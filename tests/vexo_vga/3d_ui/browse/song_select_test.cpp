@@ -3,6 +3,7 @@
 #include <string>
 
 #include "playback/vexo_player_tv.h"
+#include "strings/vexo_all_strings.h"
 #include "tv_ui/play_list.h"
 #include "vexo_vga/3d_ui/browse/order_song.h"
 #include "vexo_vga/3d_ui/browse/song_list_rig.h"
@@ -286,10 +287,50 @@ TEST_F(SongSelect, CloudOnlyTilesOnlyOrder) {
         EXPECT_EQ(OrderSongCount, 1);
         EXPECT_EQ(g_registration_flag_prev, 0);
         EXPECT_EQ(g_vga_preview_flag, 0);
-        // Only a local song's favourite is taken, with its tip.
-        EXPECT_EQ(g_time_out_3th >= 0, c.tile == 1 && c.part == &song.op_c[1]);
+        EXPECT_GE(g_time_out_3th, 0) << "each says what it did";
         EXPECT_EQ(song.list_click, -1);
     }
+    FtpDownSongCount = 0;
+    g_Register_Number[0] = '\0';
+    g_collection_song_count = 0;
+}
+// Each tap on a tile says what it did in the page tip, also over a tip that still shows; only a
+// song that went to the play list or the download queue leaves its tile lit under a finger (a
+// lit tile looks ordered).
+TEST_F(SongSelect, EveryTileActionSaysWhatItDid) {
+    records[2] = song_of(3, "cloud", "Q", '1', true);
+    g_registration_flag = 1;
+    snprintf(g_Register_Number, sizeof g_Register_Number, "88888");
+    const int kept = g_pointer_source;
+    g_pointer_source = 1;  // a finger
+    struct Case {
+        const char* name;
+        int tile;
+        const Rect* part;
+        const char* tip;  // the UI-language text shown
+        int state;        // the tile's after the release
+    } const cases[] = {
+        {"delete mark", 1, &order_del.vga_icon, VGA_3th_other_string[29][0], 1},
+        {"favourite", 4, &song.op_c[1], "[00000005\xD2\xD1\xCA\xD5\xB2\xD8]", 1},  // 已收藏
+        {"cloud-only song", 2, nullptr, VGA_3th_other_string[30][0], 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FtpDownSongCount = 0;
+        g_collection_song_count = 0;
+        for (int& st : song.list_state) st = 1;
+        song.list_click = -1;
+        g_time_out_3th = 1;  // an earlier tip still shows
+        g_tip_rect_3th = Rect{0, 76, 1, 24};
+        touch(EV_DOWN, c.tile, c.part);
+        touch(EV_UP, c.tile, c.part);
+        EXPECT_EQ(g_tip_rect_3th.w, 12 * (int)strlen(c.tip));
+        EXPECT_EQ(song.list_state[c.tile], c.state);
+        EXPECT_EQ(OrderSongCount, 1);
+    }
+    EXPECT_EQ(VgaSongDelCount, 1);
+    EXPECT_EQ(FtpDownSongCount, 1);
+    g_pointer_source = kept;
     FtpDownSongCount = 0;
     g_Register_Number[0] = '\0';
     g_collection_song_count = 0;

@@ -16,6 +16,8 @@
 #include "vexo_vga/3d_ui/queue/order_page.h"
 #include "vexo_vga/3d_ui/shell/comm_bar.h"
 #include "vexo_vga/3d_ui/vga_3th_pages.h"
+#include "vexo_vga/3d_ui/vga_3th_shell.h"
+#include "vexo_vga/vga_pages.h"
 
 namespace {
 class OrderPanel : public SongListRig {
@@ -115,6 +117,46 @@ TEST_F(OrderPanel, OpensOverThePageAndClosesByEveryWayOut) {
     VGA_3th_Iint_order(0);  // a second request closes
     EXPECT_FALSE(open());
     EXPECT_EQ(VEXO_ESC_PROC, shell_test_back);
+}
+
+// A member's number and log-out button on the main page end above the panel's top, in every UI
+// language: the panel opened over the page covers none of them.
+TEST_F(OrderPanel, TheMembersRowOnTheMainPageIsNotCutByThePanel) {
+    const struct {
+        char setup;
+        const char* picture;
+    } languages[] = {{'0', "order_panel_member_chs.png"}, {'1', "order_panel_member_cht.png"},
+                     {'2', "order_panel_member_en.png"}};
+    snprintf(g_Register_Number, sizeof g_Register_Number, "88888");
+    queue(3);
+    VGA_3th_Iint_order(0);  // the panel's place, from the skin
+    VGA_3th_Iint_order(0);
+    const int top = order_song.icon_d[0].y;
+    ASSERT_GT(top, 53);
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.picture);
+        g_SetupData.Language = l.setup;
+        g_Language_Index = l.setup - '0';
+        VEXO_CUR_INIT_PROC = vga_3th_init_main;
+        plat_graphics2d_record(true);
+        display_register_to_surface0();
+        int drawn = 0, bottom = 0;
+        for (const PlatG2dRecord& r : plat_graphics2d_records()) {
+            if (r.source != song.sl_base[0].surface || r.output != g_tmp_tbuf.surface[0]) continue;
+            drawn++;
+            bottom = std::max(bottom, r.output_rect.y + (int)r.output_rect.height);
+        }
+        plat_graphics2d_record(false);
+        EXPECT_EQ(drawn, 2) << "the number and the log-out picture";
+        EXPECT_LE(bottom, top);
+        vga_copy(&g_tmp_tbuf.surface[0], 0, 0, &g_surface_tbuf, 0, 0, 1280, 720);
+        update_disp(0, 0, 1280, 720);
+        VGA_3th_Iint_order(0);
+        ASSERT_TRUE(open());
+        snapshot(l.picture);
+        VGA_3th_Iint_order(0);
+    }
+    g_Register_Number[0] = '\0';
 }
 
 TEST_F(OrderPanel, AQuietPassDrawsNothingAndThePageNumberStaysNarrow) {

@@ -70,7 +70,8 @@ TEST_F(ServerSelect, AppendAndPriorityPlaces) {
         EXPECT_EQ(file[c.entry].substr(0, 8), "50000002");
         EXPECT_EQ(file.back().substr(0, 8), std::string(g_Down_List[c.queued].SongNo, 8));
         EXPECT_EQ(Ftp_Palm_DownLoad_Flag, 1);
-        EXPECT_LT(g_time_out_3th, 0);
+        EXPECT_GE(g_time_out_3th, 0) << "the tip says it was queued";
+        EXPECT_EQ(g_tip_rect_3th.w, tip_width(30));
     }
 }
 

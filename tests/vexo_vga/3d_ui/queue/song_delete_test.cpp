@@ -57,7 +57,7 @@ TEST_F(DeleteList, AddingRefusesFullListedAndBadNumbers) {
         bool tip;
         int tip_row;
     } cases[] = {
-        {0, 0, 1, false, 0},    // added
+        {0, 0, 1, true, 29},    // added, and said
         {1000, 1, 1000, true, 25},
         {0, 3, 0, false, 0},     // not 8 digits: no tip
     };
@@ -81,6 +81,38 @@ TEST_F(DeleteList, AddingRefusesFullListedAndBadNumbers) {
     const long long shown = g_time_out_3th;
     Vexo_VGA_Del_Song_3th(1);  // within the tip's 3 s: nothing drawn
     EXPECT_EQ(g_time_out_3th, shown);
+}
+
+// The rows' texts are as high as the other lists' songs (24), each within its row, in every UI
+// language.
+TEST_F(DeleteList, RowsAreWrittenAsLargeAsTheOtherLists) {
+    listed(6);
+    memcpy(g_Del_List[1].SongName, "YEU TRANG XUAN", 14);
+    const char* languages[] = {"chs", "cht", "en"};
+    for (int lang = 0; lang < 3; lang++) {
+        SCOPED_TRACE(languages[lang]);
+        g_SetupData.Language = (char)('0' + lang);
+        g_Language_Index = lang;
+        plat_graphics2d_record(true);
+        VGA_3th_Del_Init_order(0);
+        ASSERT_TRUE(panel_open());
+        int texts = 0;
+        for (const PlatG2dRecord& r : plat_graphics2d_records()) {
+            if (r.source != song.sl_base[0].surface || r.output != g_surface_tbuf) continue;
+            const Rect& first = order_del.list_d[0];
+            const int row = (r.output_rect.y - first.y) / (order_del.list_d[1].y - first.y);
+            if (row < 0 || row >= 6) continue;
+            texts++;
+            EXPECT_EQ((int)r.output_rect.height, 24);
+            EXPECT_LE(r.output_rect.x + (int)r.output_rect.width, mark(row).x) << "clear of the remove mark";
+        }
+        plat_graphics2d_record(false);
+        EXPECT_EQ(texts, 18) << "number, name and singer of six rows";
+        snapshot((std::string("delete_panel_rows_") + languages[lang] + ".png").c_str());
+        VGA_3th_Del_Init_order(0);
+    }
+    g_SetupData.Language = '0';
+    g_Language_Index = 0;
 }
 
 TEST_F(DeleteList, PagesRowsAndSwipes) {

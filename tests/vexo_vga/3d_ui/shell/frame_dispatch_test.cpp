@@ -1,9 +1,17 @@
 // One frame of the 3-D skin: who gets the pass's input while the video fills the screen, a
 // preview plays or the volume pop-up is open, the right button, and the touch hold.
+#include "vexo_vga/3d_ui/shell/popup_page.h"
 #include "vexo_vga/3d_ui/shell/shell_fixture.h"
 #include "vexo_vga/vga_pages.h"
 
 namespace {
+// A panel over the test page that closes on a press, as 退出情景 closes the scene panel.
+int g_panel_calls;
+void closing_panel(void) {
+    g_panel_calls++;
+    if ((g_msflag & 0xF) == 9) popup_give_page_back();
+}
+
 class FrameDispatch : public ShellScreen {
 protected:
     // The player of these tests never answers a preview's stop: on the manual clock its wait
@@ -112,5 +120,36 @@ TEST_F(FrameDispatch, TheMainPageAndSingerSongsReleaseTheSingerSurfacesOnce) {
     EXPECT_EQ(g_SingerPicture_Surface[1], nullptr);
     EXPECT_EQ(g_Singer_Surface[11], nullptr);
     singer.total = 16;
+}
+// The touch that closed a panel, and a touch that begins a moment later where the panel was,
+// do not reach the page below; a touch after the moment does.
+TEST_F(FrameDispatch, ATapJustAfterAPanelClosesDoesNotActUnderIt) {
+    g_panel_calls = 0;
+    popup_take_page(shell_test_back, closing_panel, nullptr);
+    Proc_VGA_3th(1, 9, 0);  // the press that closes the panel
+    EXPECT_EQ(g_panel_calls, 1);
+    ASSERT_EQ(VEXO_CUR_PROC_MOUSE, shell_test_page);
+    const struct {
+        const char* what;
+        unsigned msflag;
+        uint64_t later_ms;  // after the panel closed
+        int page_calls;
+    } passes[] = {
+        {"the closing finger moves", 9, 0, 0},
+        {"and lifts", 8, 0, 0},
+        {"a press a moment later", 9, POPUP_CLOSED_HOLD_MS / 2, 0},
+        {"its release, after the moment", 8, POPUP_CLOSED_HOLD_MS + 100, 0},
+        {"a press after the moment", 9, POPUP_CLOSED_HOLD_MS + 100, 1},
+        {"its release", 8, POPUP_CLOSED_HOLD_MS + 100, 2},
+    };
+    const uint64_t closed = plat_clock_ms();
+    for (const auto& p : passes) {
+        SCOPED_TRACE(p.what);
+        const uint64_t now = plat_clock_ms();
+        if (closed + p.later_ms > now) plat_clock_advance_us((closed + p.later_ms - now) * 1000);
+        Proc_VGA_3th(1, p.msflag, 0);
+        EXPECT_EQ(g_page_handler_calls, p.page_calls);
+    }
+    EXPECT_EQ(g_panel_calls, 1);
 }
 }  // namespace

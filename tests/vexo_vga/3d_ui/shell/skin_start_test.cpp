@@ -86,7 +86,7 @@ TEST_F(SkinStart, TheLogOutPictureIsReadOnlyAsFarAsTheTextSurfaceReaches) {
     for (int y : {0, 9})
         for (int x : {0, 39}) EXPECT_EQ(word(song.sl_base[0].surface, x, y), 0xFF00FF00u) << x << "," << y;
     // The picture, 85 x 32, goes onto the saved screen beside the member number.
-    EXPECT_EQ(word(g_tmp_tbuf.surface[0], 1142, 82 - 16), 0xFF00FF00u);
+    EXPECT_EQ(word(g_tmp_tbuf.surface[0], 1142, MEMBER_ROW_Y), 0xFF00FF00u);
     NEXUS_Surface_Destroy(song.sl_base[0].surface);
     song.sl_base[0].surface = nullptr;
 }
