@@ -76,10 +76,15 @@ void advance_list() {
     }
     {
         PlayListLock lock(0, RING_PAUSE_US);
+        // Public play's own song ending in a list with no guest's order moves no guest's row.
+        const bool filler = play_list_ordered_count() == 0;
         play_list_step_locked();
         DPRINTF_EACH(1, "OrderSongCount = %d", (int)OrderSongCount);
         Inquery_Slid(4, 0);
-        Vexo_VGA_Update_Inquery();
+        if (filler)
+            Vexo_VGA_Update_Inquery_Filler();
+        else
+            Vexo_VGA_Update_Inquery();
         VGA_3th_Reload_PlayList_BackupData(reinterpret_cast<char*>(&g_Play_List[g_cur_point]));
     }
     first_play = 0;

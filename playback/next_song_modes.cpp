@@ -139,10 +139,11 @@ bool next_song_pick_usb_page(void) {
 
 void next_song_pick_random(void) {
     NextSongState& st = next_song_state;
-    bool drawn = false;
+    bool drawn = false, filler = false;
     {
         CatalogueRead catalogue(g_catalogue_lock);
         PlayListLock lock(0, RING_PAUSE_US);
+        filler = play_list_ordered_count() == 0;
         OrderSongCount = 0;
         g_cur_point = 0;
         g_save_point = 0;
@@ -156,7 +157,10 @@ void next_song_pick_random(void) {
             drawn = true;
         }
     }
-    Vexo_VGA_Update_Inquery();
+    if (filler)
+        Vexo_VGA_Update_Inquery_Filler();
+    else
+        Vexo_VGA_Update_Inquery();
     if (!drawn) {
         // An empty catalogue, or none of the songs drawn is on a drive: the filler plays.
         DPRINTF(2, "no song to draw => play %s", FILLER_VIDEO);

@@ -251,7 +251,7 @@ int play_list_public_song(const char* sno) {
         g_play_list_public_head = true;
         F9_Flag = 1;
     }
-    Vexo_VGA_Update_Inquery();
+    Vexo_VGA_Update_Inquery_Filler();
     VGA_3th_Add_PlayList_BackupData(index);
     return 1;
 }

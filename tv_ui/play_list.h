@@ -123,6 +123,33 @@ int play_list_find_locked(const PlayListMark& mark);
 // caller holds the list's lock.
 int song_list_find(const SONGDATA* list, int count, const PlayListMark& mark);
 
+// The marks of a page's drawn rows, with the time each row's song last changed under the
+// guest's eyes: a repaint for a change of the list that moved a row's song (another song, or
+// none) stamps the row; a drawing the guest asked for (a page entered or turned, the guest's own
+// edit) stamps none. A finger already on its way was aimed at what the row showed before, so a
+// press on a row within PLAY_LIST_ROW_SETTLE_MS of its change is no edit: the row lights as it
+// is pressed and nothing else happens. Main thread (the pages' own tables).
+constexpr uint64_t PLAY_LIST_ROW_SETTLE_MS = 1500;
+constexpr int PLAY_LIST_PAGE_ROWS = 9;
+struct PlayListRows {
+    PlayListMark mark[PLAY_LIST_PAGE_ROWS];
+    uint64_t changed_ms[PLAY_LIST_PAGE_ROWS] = {};
+    bool stamped[PLAY_LIST_PAGE_ROWS] = {};
+    // Row drawn with mark m (rows past the table are ignored).
+    void drawn(int row, const PlayListMark& m);
+    // Whether a press on row may act now: not within the settle time of its change.
+    bool settled(int row) const;
+};
+// Held by the main thread around a repaint that follows a change of the list made elsewhere (the
+// queue notice): while it lives, PlayListRows::drawn stamps the rows whose songs changed.
+class PlayListChangeRepaint {
+public:
+    PlayListChangeRepaint();
+    ~PlayListChangeRepaint();
+    PlayListChangeRepaint(const PlayListChangeRepaint&) = delete;
+    PlayListChangeRepaint& operator=(const PlayListChangeRepaint&) = delete;
+};
+
 // The songs guests ordered and still wait for or hear: the entries less a public-play entry
 // that plays. The touch skins' counts and lists show these.
 int play_list_ordered_count(void);

@@ -3,11 +3,38 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host/plat_clock.h"
 #include "tv_ui/play_list.h"
 
 namespace {
 bool same_song(const SONGDATA& a, const SONGDATA& b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+// Whether a repaint for a change of the list is under way (main thread only).
+int g_change_repaints;
+
+bool shows_song(const PlayListMark& m) { return m.position >= 0 && m.index >= 0; }
 }  // namespace
+
+PlayListChangeRepaint::PlayListChangeRepaint() { g_change_repaints++; }
+PlayListChangeRepaint::~PlayListChangeRepaint() { g_change_repaints--; }
+
+void PlayListRows::drawn(int row, const PlayListMark& m) {
+    if (row < 0 || row >= PLAY_LIST_PAGE_ROWS) return;
+    const PlayListMark& was = mark[row];
+    const bool moved = shows_song(was) != shows_song(m) || (shows_song(m) && !same_song(was.song, m.song));
+    if (g_change_repaints > 0 && moved) {
+        changed_ms[row] = plat_clock_ms();
+        stamped[row] = true;
+    } else if (g_change_repaints == 0) {
+        stamped[row] = false;  // the guest asked for this drawing and sees it as it comes
+    }
+    mark[row] = m;
+}
+
+bool PlayListRows::settled(int row) const {
+    if (row < 0 || row >= PLAY_LIST_PAGE_ROWS || !stamped[row]) return true;
+    return plat_clock_ms() - changed_ms[row] >= PLAY_LIST_ROW_SETTLE_MS;
+}
 
 PlayListMark play_list_mark_locked(int position) {
     PlayListMark m;

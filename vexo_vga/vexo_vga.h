@@ -93,6 +93,10 @@ int read_cloud_ad_ver_file(cloud_ad_ver_stru* data);
 void Inquery_Slid(int xmode, int index);
 // Called after every change of the play-list ring, outside its lock: flags the queue views.
 void Vexo_VGA_Update_Inquery(void);
+// Instead of it after a change that public or random play made to a ring that held no guest's
+// order before and holds none after (its own song went in or ended): the queue views are
+// repainted, and a pop-up the guest opened over the queue page stays open.
+void Vexo_VGA_Update_Inquery_Filler(void);
 // Plays atmosphere sound n (1 to 4) through the player's effect channel; between two items it
 // waits (up to 5 s) for the next song, which atmosphere_sound_check hands it to.
 void proc_qifen(int n);

@@ -45,6 +45,9 @@ void Vexo_Check_HandWrite_Time(void);
 void Vexo_VGA_Proc_Inquery_Song(int index, int xmode);
 // The song a row of the shown queue page showed when the page was last drawn.
 PlayListMark inquery_row_mark(int row);
+// Whether a press on row of the queue page may act: its song did not change a moment ago
+// (PlayListRows).
+bool inquery_row_settled(int row);
 // The first press of a touch on the queue page: item (or -1) keeps the mark of its row until
 // the release ends the touch (-1 again).
 void inquery_row_pressed(int item);

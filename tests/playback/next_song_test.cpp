@@ -23,6 +23,7 @@
 #include "tv_ui/play_list.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/vga_pages.h"
 
 namespace {
 const std::string FILLER = "/mnt/vod_tolm/conti0.mpg";
@@ -324,6 +325,30 @@ TEST_F(NextSong, PublicPlayTakesTheNextEntryAfterTheSongJustPlayed) {
     EXPECT_EQ(g_play_path, media_path(1, "00000011", "mpg"));
     EXPECT_EQ(PublicPlay_Order, 0);
     EXPECT_EQ(g_audio_flag, 1);
+}
+
+// The queue views hear of every ring change, but only a change of a guest's songs closes the
+// pop-up a guest opened over the queue page: public play's own songs coming and going do not.
+TEST_F(NextSong, PublicPlaysOwnSongsCloseNoPopUpWhileAGuestsSongMovingDoes) {
+    set_catalogue({"00000011", "00000022"});
+    put_media(1, "00000011", "mpg");
+    put_media(1, "00000022", "mpg");
+    Multi_PublicPlayFlag = 1;
+    memcpy(MultiPlayList[0].Multi_SongNo, "00000011", 9);
+    g_other_close_request = false;
+    auto notice = [](bool closes, const char* what) {
+        EXPECT_EQ(g_other_close_request.exchange(false), closes) << what;
+        EXPECT_EQ(g_needed_reshow_inquery.exchange(0), 1) << what;
+    };
+    EXPECT_EQ(request(), 3);
+    notice(false, "public play's first song");
+    EXPECT_EQ(request(), 3);
+    notice(false, "its next song after it");
+    ASSERT_EQ(MTSearch_Song("00000022", 0), 1);
+    notice(true, "a guest's order");
+    EXPECT_EQ(request(), 3);
+    EXPECT_EQ(g_play_path, media_path(1, "00000022", "mpg"));
+    notice(true, "the guest's song moves to the top");
 }
 
 // Standard output into a file while it lives (the ring lock says on it when it finds the ring

@@ -29,6 +29,7 @@ std::atomic<uint16_t> TVMenu;
 
 void dprintf_impl(const char*, size_t, const char*, int, const char*, ...) {}
 void plat_sleep_us(uint64_t us) { usleep((useconds_t)us); }
+uint64_t plat_clock_ms() { return 0; }  // the rows' settle time is not raced here
 void Inquery_Slid(int, int) {}
 // The races are between orders taken: no restart refuses them.
 bool restart_ahead(void) { return false; }

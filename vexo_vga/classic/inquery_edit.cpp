@@ -77,9 +77,10 @@ void show_full_tip() {
 
 // Which song each row is (main thread): the rows of the shown page as last drawn, the row a
 // finger is down on as it was then, and the row a preview was opened from.
-PlayListMark g_rows[9];
+PlayListRows g_rows;
 PlayListMark g_pressed;
 int g_pressed_row = -1;
+bool g_pressed_settled = true;  // the pressed row's song had not just changed
 PlayListMark g_previewed;
 
 // The queue position an edit of row index acts on, with g_inquery_mutex held; -1 when the song
@@ -93,15 +94,22 @@ void edit_row(const PlayListMark& mark, int index, int xmode);
 }  // namespace
 
 void inquery_mark_rows_locked(int page, int rows) {
-    for (int r = 0; r < 9; r++) g_rows[r] = play_list_mark_locked(r < rows ? page * 9 + r : -1);
-    for (int r = rows; r < 9; r++) g_rows[r].position = page * 9 + r;
+    for (int r = 0; r < 9; r++) {
+        PlayListMark m = play_list_mark_locked(r < rows ? page * 9 + r : -1);
+        if (r >= rows) m.position = page * 9 + r;
+        g_rows.drawn(r, m);
+    }
 }
 
-PlayListMark inquery_row_mark(int row) { return row >= 0 && row < 9 ? g_rows[row] : PlayListMark{}; }
+PlayListMark inquery_row_mark(int row) { return row >= 0 && row < 9 ? g_rows.mark[row] : PlayListMark{}; }
+
+bool inquery_row_settled(int row) { return g_rows.settled(row); }
 
 void inquery_row_pressed(int item) {
     g_pressed_row = item >= 0 && item <= 8 ? item : item >= 11 && item <= 46 ? (item - 11) % 9 : -1;
-    if (g_pressed_row >= 0) g_pressed = g_rows[g_pressed_row];
+    if (g_pressed_row < 0) return;
+    g_pressed = g_rows.mark[g_pressed_row];
+    g_pressed_settled = g_rows.settled(g_pressed_row);
 }
 
 void inquery_play_previewed(void) {
@@ -151,6 +159,10 @@ void Vexo_VGA_Proc_Inquery_Song(int index, int xmode) {
     default: break;
     }
     PlayListMark mark;
+    if (xmode <= 4 && index == g_pressed_row && !g_pressed_settled) {
+        DPRINTF(1, "queue edit %d: row %d showed another song a moment before the press", xmode, index);
+        return;
+    }
     if (xmode <= 4) mark = index == g_pressed_row ? g_pressed : inquery_row_mark(index);
     edit_row(mark, index, xmode);
 }
@@ -207,3 +219,6 @@ void Vexo_VGA_Update_Inquery(void) {
     g_other_close_request = true;
     g_needed_reshow_inquery = 1;
 }
+
+// No guest's song moved: the pop-up is left alone, and the page is repainted once it shows.
+void Vexo_VGA_Update_Inquery_Filler(void) { g_needed_reshow_inquery = 1; }

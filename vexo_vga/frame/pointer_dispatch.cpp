@@ -129,6 +129,7 @@ void three_d_pass(void) {
     if (g_needed_reshow_inquery == 1 && g_pip_status != 2) {
         if (VEXO_CUR_PROC_MOUSE == VGA_3th_Order_Proc || VEXO_CUR_PROC_MOUSE == VGA_3th_Favor_Proc) {
             PlayListLock lock(__LINE__);
+            PlayListChangeRepaint change;
             VGA_3th_Update_PlayList();
         }
         VGA_3th_Update_SongCount();
@@ -156,10 +157,13 @@ void idle_and_queue_steps(long long now) {
     } else if (VEXO_CUR_PROC == Vexo_VGA_Proc_Main && g_First_mode_index != 0 && g_pip_status != 2) {
         Vexo_Rotation_Main();
     }
-    if (g_needed_reshow_inquery == 1) {
+    // Under the Others pop-up the queue page waits for its repaint until the pop-up closes.
+    const bool covered = VEXO_CUR_PROC == Vexo_VGA_Proc_Other && VEXO_CUR_PROC_BAK == Vexo_VGA_Proc_Inquery;
+    if (g_needed_reshow_inquery == 1 && !covered) {
         if (VEXO_CUR_PROC == Vexo_VGA_Proc_Inquery) {
             const bool bar = g_vga_preview_flag == 3 && g_proc_preview_flag == 0;
             if (bar) Disp_preview_tip(0);
+            PlayListChangeRepaint change;
             Show_Inquery_SongList(0);
             if (bar) Disp_preview_tip(1);
         }

@@ -67,6 +67,10 @@ void pick_up(void) {
     g_drag_row = r;
     g_drag_mark = inquery_row_mark(r);
     if (r < 0 || r >= VGA_Inquery_SongCLimit || position == 0) return;
+    if (!inquery_row_settled(r)) {
+        DPRINTF(1, "row %d showed another song a moment before the press: nothing picked up", r);
+        return;
+    }
     g_drag_active = 1;
     const int x = VGA_SongList_P[r][0], y = VGA_SongList_P[r][1];
     vga_copy(&g_surface_tbuf, x, y, scratch(), 0, 0, kRowW, kRowH);
@@ -195,7 +199,7 @@ void drop(void) {
                 to = 1;
                 g_drawn = kNearHead;
             }
-            if (g_drag_active != 0 && s_moved > 0 && to != s_moved) moved = inquery_move_locked(s_moved, to);
+            if (g_drag_active != 0 && s_moved > 0 && to != s_moved && inquery_row_settled(k)) moved = inquery_move_locked(s_moved, to);
         }
         if (!moved) return;
         DPRINTF(1, "insert_pos=%d\n", to % 9);

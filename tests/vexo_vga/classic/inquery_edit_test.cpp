@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "list_page_fixture.h"
+#include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
 #include "support/player_stand_in.h"
@@ -153,6 +154,40 @@ TEST_F(InqueryEdit, ARowActsOnTheSongItShowedWhenTheFingerWentDown) {
             Vexo_VGA_Proc_Inquery_Song(row, mode);
             inquery_row_pressed(-1);
         }
+        EXPECT_EQ(queue(), c.after);
+    }
+}
+
+// The playing song ends and the page is drawn again for it: every row shows the song that was
+// below it. A press a moment later was aimed at what the row showed before and edits nothing;
+// a press once the moment is over acts on what the row shows.
+TEST_F(InqueryEdit, APressOnARowWhoseSongChangedAMomentAgoEditsNothing) {
+    struct Case {
+        const char* what;
+        int item;  // the row (0-8) or a button of row 3
+        uint64_t after_ms;
+        std::vector<int> after;
+    };
+    const std::vector<Case> cases = {
+        {"delete half a second after", 11 + 3, 500, {1, 2, 3, 4, 5}},
+        {"play next a second after", 3, 1000, {1, 2, 3, 4, 5}},
+        {"delete once the moment is over", 11 + 3, 1500, {1, 2, 3, 5}},
+        {"play next once the moment is over", 3, 1500, {1, 4, 2, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ring(200, 0, 6);
+        {
+            PlayListLock lock(0);
+            play_list_step_locked();
+            PlayListChangeRepaint change;
+            Show_Inquery_SongList(0);
+        }
+        plat_clock_advance_us(c.after_ms * 1000);
+        const int row = c.item < 9 ? c.item : (c.item - 11) % 9, mode = c.item < 9 ? 0 : 1 + (c.item - 11) / 9;
+        inquery_row_pressed(c.item);
+        Vexo_VGA_Proc_Inquery_Song(row, mode);
+        inquery_row_pressed(-1);
         EXPECT_EQ(queue(), c.after);
     }
 }

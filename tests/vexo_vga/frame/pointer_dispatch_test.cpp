@@ -218,3 +218,24 @@ TEST_F(Pointer, TheQueueNoticeClosesTheOthersPopUpOnlyOverTheQueuePage) {
     VEXO_CUR_PROC = test_page_action;
     VEXO_CUR_PROC_BAK = nullptr;
 }
+
+// Public play's own songs change the ring every item: the pop-up the guest opened over the queue
+// page stays, and the page's repaint waits until it shows again.
+TEST_F(Pointer, APublicPlayNoticeLeavesTheOthersPopUpOpenAndRepaintsTheQueuePageAfterIt) {
+    VEXO_CUR_PROC = Vexo_VGA_Proc_Other;
+    VEXO_CUR_PROC_BAK = Vexo_VGA_Proc_Inquery;
+    g_other_pop_flag = 1;
+    for (int pass = 0; pass < 3; pass++) {
+        Vexo_VGA_Update_Inquery_Filler();
+        vexo_proc_mouse(0);
+        ASSERT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Other) << pass;
+        EXPECT_EQ(g_other_pop_flag, 1) << pass;
+        EXPECT_EQ(g_needed_reshow_inquery, 1) << "the repaint waits under the pop-up";
+    }
+    g_other_pop_flag = 0;
+    VEXO_CUR_PROC = Vexo_VGA_Proc_Inquery;  // the guest closed it
+    vexo_proc_mouse(0);
+    EXPECT_EQ(g_needed_reshow_inquery, 0);
+    VEXO_CUR_PROC = test_page_action;
+    VEXO_CUR_PROC_BAK = nullptr;
+}

@@ -231,6 +231,49 @@ TEST_F(QueueDrag, ADropAfterAnotherProducersEditActsOnTheSongPickedUp) {
     }
 }
 
+// The playing song ends and the queue notice has the page drawn again: every row shows the song
+// that was below it. A finger already on its way was aimed at what the row showed before, so for
+// a moment a row whose song changed is neither picked up nor dropped on; after it, it is.
+TEST_F(QueueDrag, ARowWhoseSongChangedAMomentAgoIsNeitherPickedUpNorDroppedOn) {
+    struct Case {
+        const char* what;
+        bool picked_before;  // the song was picked up on row 6 before the change
+        uint64_t after_ms;
+        std::vector<int> want;
+    } const cases[] = {
+        {"picked up half a second after", false, 500, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"dropped on a row half a second after", true, 500, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"picked up once the moment is over", false, 1500, {1, 2, 5, 3, 4, 6, 7, 8, 9, 10, 11}},
+        {"dropped once the moment is over", true, 1500, {1, 2, 6, 3, 4, 5, 7, 8, 9, 10, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        order_twelve();
+        show_queue();
+        if (c.picked_before) {
+            pick(6);
+            drag_to(310, row_y(5));
+        }
+        {
+            PlayListLock lock(0);
+            play_list_step_locked();
+        }
+        Inquery_Slid(4, 0);
+        Vexo_VGA_Update_Inquery();
+        vexo_proc_mouse(0);  // the page drawn again for the change
+        plat_clock_advance_us(c.after_ms * 1000);
+        if (!c.picked_before) {
+            g_item_index = 4;  // as pick(4) without drawing the page again
+            at(300, row_y(4));
+            Inquery_Slid(1, 0);
+            drag_to(310, row_y(3));
+        }
+        drag_to(320, row_y(2));
+        drop();
+        EXPECT_EQ(queue(), c.want);
+    }
+}
+
 // A finger down on row 3, the playing song ends and the page is drawn again (the rows move up
 // under the finger), the finger up: the song row 3 showed when the finger went down plays next.
 TEST_F(QueueDrag, ATapWhoseRowMovedUpUnderTheFingerActsOnTheSongItShowed) {

@@ -243,6 +243,7 @@ void VGA_3th_Order_SL_order(int xmode) {
     order_rows_cleared();
     if (o.total_song_cnt < 1) {
         o.cur_limit = 0;
+        order_rows_drawn();
         order_show(a);
         return;
     }
@@ -272,6 +273,7 @@ void VGA_3th_Order_SL_order(int xmode) {
             }
         }
     }
+    order_rows_drawn();
     if (OrderSongCount < 9 || !o.one_page) {
         VGA_3th_show_order_page(o.current_page + 1, o.total_page);
     } else {

@@ -114,18 +114,30 @@ int order_row_position(int index) {
 }
 
 namespace {
-PlayListMark g_rows[8];  // main thread
+// Main thread: the rows as last drawn, and the drawing under way.
+PlayListRows g_rows;
+PlayListMark g_drawing[8];
 }  // namespace
 
 void order_rows_cleared(void) {
-    for (PlayListMark& m : g_rows) m = PlayListMark{0, -1, {}};
+    for (PlayListMark& m : g_drawing) m = PlayListMark{0, -1, {}};
 }
 
 void order_row_marked_locked(int row, int slot, int position) {
-    if (row >= 0 && row < 8) g_rows[row] = PlayListMark{position, slot, g_Play_List[slot]};
+    if (row >= 0 && row < 8) g_drawing[row] = PlayListMark{position, slot, g_Play_List[slot]};
 }
 
-PlayListMark order_row_mark(int row) { return row >= 0 && row < 8 ? g_rows[row] : PlayListMark{}; }
+void order_rows_drawn(void) {
+    for (int r = 0; r < 8; r++) g_rows.drawn(r, g_drawing[r]);
+}
+
+PlayListMark order_row_mark(int row) { return row >= 0 && row < 8 ? g_rows.mark[row] : PlayListMark{}; }
+
+bool order_row_settled(int row) {
+    if (row >= 0 && row < 8 && g_rows.settled(row)) return true;
+    DPRINTF(1, "ordered view row %d showed another song a moment before the press", row);
+    return false;
+}
 
 int order_row_now_locked(int row) {
     const PlayListMark m = order_row_mark(row);
@@ -149,7 +161,7 @@ int row_slot_locked(int index, int first) {
 }  // namespace
 
 void VGA_3th_Order_priority(int index) {
-    if (expand_row(index)) return;
+    if (expand_row(index) || !order_row_settled(index)) return;
     {
         PlayListLock lock(__LINE__);
         const int slot = row_slot_locked(index, 2);
@@ -162,7 +174,7 @@ void VGA_3th_Order_priority(int index) {
 }
 
 void VGA_3th_Order_delsong(int index) {
-    if (expand_row(index)) return;
+    if (expand_row(index) || !order_row_settled(index)) return;
     {
         PlayListLock lock(__LINE__);
         const int slot = row_slot_locked(index, 1);

@@ -249,6 +249,7 @@ struct Drag {
     int len_str;
     uint64_t time_bak;
     PlayListMark song;  // the song picked up, as its row showed it
+    bool refused;       // its row had just changed: the drag moves nothing
 } drag;
 
 bool in_list(int x, int y) {
@@ -316,6 +317,7 @@ int picked_locked() { return drag.song.position < 0 ? drag.press_index : play_li
 bool drop_edit_locked(bool remove, int t, int* from) {
     *from = picked_locked();
     if (remove) return inquery_delete_locked(*from);
+    if (!order_row_settled(t == 0 ? 1 : t)) return false;
     int to = order_row_now_locked(t == 0 ? 1 : t);
     if (to < 0) to = order_song.current_page * 8 + (t == 0 ? 1 : t);
     return *from != to && inquery_move_locked(*from, to);
@@ -325,6 +327,7 @@ void drop() {
     ORDER_SONG_S& o = order_song;
     drag.press_timecnt = 0;
     order_slide_flag = false;
+    if (drag.refused) return;  // picked up on a row that had just changed: nothing moves
     int from = -1;
     bool done = false;
     if (abs(g_cur_mousex - drag.x_press) > o.list_c[0].w / 4) {
@@ -392,6 +395,7 @@ void VGA_3th_Order_Proc_slide(void) {
             if (drag.press_timecnt == 1) {  // the row the finger went down on, as it was drawn
                 drag.press_index = o.current_page * 8 + k;
                 drag.song = order_row_mark(k);
+                drag.refused = !order_row_settled(k);
             }
         } else {
             drag.press_timecnt = 0;

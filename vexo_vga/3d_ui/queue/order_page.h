@@ -68,7 +68,10 @@ int order_row_position(int index);
 // it, acts on the song so marked wherever it stands by then.
 void order_rows_cleared(void);
 void order_row_marked_locked(int row, int slot, int position);
+void order_rows_drawn(void);  // the drawing is done: its marks become the rows' (PlayListRows)
 PlayListMark order_row_mark(int row);
+// Whether a press on row may act: its song did not change a moment ago (said in the log).
+bool order_row_settled(int row);
 // The queue position of a row's song now (g_inquery_mutex held): where the marked song stands,
 // -1 when it has left the list or the row showed none; without the ordered view on screen, or
 // a row never drawn, the row is taken at its place.

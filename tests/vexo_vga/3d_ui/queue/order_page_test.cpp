@@ -2,12 +2,14 @@
 // bar, the guard after a bar switch, a second request), the rows' buttons by page and view, the
 // summary, the drag of a row, the header texts and the count badge; with pictures to look at.
 #include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/vexo_main.h"
+#include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/play_list.h"
@@ -335,6 +337,58 @@ TEST_F(OrderPanel, RowsActOnTheSongsTheyShowedWhenTheFingerWentDown) {
             if (c.drawn_again) VGA_3th_Update_PlayList();
         }
         if (c.button == 0) {
+            pass(9, drag_x, o.list_c[2].y + 20);
+            pass(8, drag_x, o.list_c[2].y + 20);
+        } else {
+            tap(o.icon_d[c.button].x + 10, o.list_d[4].y + 10);
+        }
+        EXPECT_EQ(ring(), c.want);
+        VGA_3th_Iint_order(0);
+        press_flag = false;
+    }
+}
+
+// The playing song ends and the panel is drawn again for it: every row shows the song that was
+// below it. A finger already on its way to row 4 was aimed at the song that row showed before,
+// so for a moment a row whose song changed takes no press (its button lights, nothing else); a
+// row the change left alone, a drawing the guest asked for and a press after the moment act.
+TEST_F(OrderPanel, ARowWhoseSongChangedAMomentAgoTakesNoPress) {
+    const ORDER_SONG_S& o = order_song;
+    enum Change { kEnded, kAppended, kEndedGuestDrew };
+    const struct {
+        const char* name;
+        Change change;
+        uint64_t after_ms;
+        int button;  // 7 play next, 8 delete, 0 a drag from row 4 onto row 2
+        std::vector<int> want;
+    } cases[] = {
+        {"delete half a second after", kEnded, 500, 8, {2, 3, 4, 5, 6, 7}},
+        {"play next a second after", kEnded, 1000, 7, {2, 3, 4, 5, 6, 7}},
+        {"a drag half a second after", kEnded, 500, 0, {2, 3, 4, 5, 6, 7}},
+        {"delete once the moment is over", kEnded, 1500, 8, {2, 3, 4, 5, 7}},
+        {"delete on a row the change left alone", kAppended, 0, 8, {1, 2, 3, 4, 6, 7, 8}},
+        {"delete on a drawing the guest asked for", kEndedGuestDrew, 0, 8, {2, 3, 4, 5, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue(7);
+        VGA_3th_Iint_order(0);
+        {
+            PlayListLock lock(0);
+            if (c.change == kAppended) {
+                const SONGDATA s = song_of(8, "song8", "singer", '1');
+                play_list_append_locked(&s);
+            } else {
+                play_list_step_locked();
+            }
+            std::optional<PlayListChangeRepaint> change;
+            if (c.change != kEndedGuestDrew) change.emplace();
+            VGA_3th_Update_PlayList();
+        }
+        plat_clock_advance_us(c.after_ms * 1000);
+        const int drag_x = o.list_c[0].x + 40;
+        if (c.button == 0) {
+            for (int k = 0; k < 3; k++) pass(9, drag_x, o.list_c[4].y + 20);
             pass(9, drag_x, o.list_c[2].y + 20);
             pass(8, drag_x, o.list_c[2].y + 20);
         } else {
