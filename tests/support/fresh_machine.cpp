@@ -20,8 +20,18 @@
 #include "tv_ui/setup/wifi_link.h"
 #include "vexo_vga/3d_ui/vga_3th_shell.h"
 #include "vexo_vga/frame/vga_strip.h"
+#include "vexo_vga/frame/vga_pointer.h"
 
 namespace {
+// The VGA pages' state that one test's touches and pages leave for the next.
+void fresh_vga_pages() {
+    // A press no release ended: the next page would take its first release for the end of a drag.
+    g_save_mousex = g_save_mousey = g_slide_area_flag_bak = -1;
+    g_item_index_bak = g_item_range_bak = g_slide_flag = -1;
+    g_mouse_release_flag = g_mouse_move_dist = g_begin_slide_flag = 0;
+    g_page_bar_flag = 0;
+}
+
 // The machine's threads that a test may start through the code it drives (a pass of the main
 // loop starts the tablet's reader, a page its pictures worker) and leave running: left, they read
 // the next test's globals and its root, and their sleeps move its manual clock. Each stop is
@@ -62,6 +72,7 @@ void fresh_machine() {
     palm_effect_reset();
     // A word an earlier test drew on the TV's strip would keep the strip for its time.
     for (int place = 0; place < TV_WORD_PLACES; place++) tv_word_end((TvWordPlace)place);
+    fresh_vga_pages();
 }
 
 class FreshMachine : public testing::EmptyTestEventListener {
