@@ -21,6 +21,7 @@
 #include "vexo_vga/3d_ui/vga_3th_shell.h"
 #include "vexo_vga/frame/vga_strip.h"
 #include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/3d_ui/shell/main_page.h"
 
 namespace {
 // The VGA pages' state that one test's touches and pages leave for the next.
@@ -30,6 +31,8 @@ void fresh_vga_pages() {
     g_item_index_bak = g_item_range_bak = g_slide_flag = -1;
     g_mouse_release_flag = g_mouse_move_dist = g_begin_slide_flag = 0;
     g_page_bar_flag = 0;
+    // The letter bar's picture is kept once read: read again from this test's skin.
+    vga_3th_pinyin_bar_forget();
 }
 
 // The machine's threads that a test may start through the code it drives (a pass of the main
