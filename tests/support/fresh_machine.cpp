@@ -21,6 +21,7 @@
 #include "vexo_vga/3d_ui/vga_3th_shell.h"
 #include "vexo_vga/frame/vga_strip.h"
 #include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/classic/list_keypad.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 
 namespace {
@@ -33,6 +34,8 @@ void fresh_vga_pages() {
     g_page_bar_flag = 0;
     // The letter bar's picture is kept once read: read again from this test's skin.
     vga_3th_pinyin_bar_forget();
+    // A 3-D search panel moves the handwriting pad onto itself.
+    handwrite_pad_classic_place();
 }
 
 // The machine's threads that a test may start through the code it drives (a pass of the main
