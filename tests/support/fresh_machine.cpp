@@ -22,10 +22,12 @@
 #include "vexo_vga/frame/vga_strip.h"
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/classic/list_keypad.h"
+#include "core/drives/drives.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 
 namespace {
-// The VGA pages' state that one test's touches and pages leave for the next.
+// The VGA pages' state (and the drive check under them) that one test's touches and pages leave
+// for the next.
 void fresh_vga_pages() {
     // A press no release ended: the next page would take its first release for the end of a drag.
     g_save_mousex = g_save_mousey = g_slide_area_flag_bak = -1;
@@ -36,6 +38,8 @@ void fresh_vga_pages() {
     vga_3th_pinyin_bar_forget();
     // A 3-D search panel moves the handwriting pad onto itself.
     handwrite_pad_classic_place();
+    // The drive check's last partition list is an earlier test's: its first pass would rescan.
+    mount_check_reset();
 }
 
 // The machine's threads that a test may start through the code it drives (a pass of the main
