@@ -23,11 +23,12 @@
 #include "vexo_vga/frame/vga_pointer.h"
 #include "vexo_vga/classic/list_keypad.h"
 #include "core/drives/drives.h"
+#include "tv_ui/restart_ahead.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 
 namespace {
-// The VGA pages' state (and the drive check under them) that one test's touches and pages leave
-// for the next.
+// The VGA pages' state, and the drive check and the restart under them, that one test's touches
+// and pages leave for the next.
 void fresh_vga_pages() {
     // A press no release ended: the next page would take its first release for the end of a drag.
     g_save_mousex = g_save_mousey = g_slide_area_flag_bak = -1;
@@ -40,6 +41,8 @@ void fresh_vga_pages() {
     handwrite_pad_classic_place();
     // The drive check's last partition list is an earlier test's: its first pass would rescan.
     mount_check_reset();
+    // An applied update's restart ends a process: the next test takes orders again.
+    restart_ahead_lift();
 }
 
 // The machine's threads that a test may start through the code it drives (a pass of the main
