@@ -20,8 +20,31 @@
 #include "tv_ui/setup/wifi_link.h"
 #include "vexo_vga/3d_ui/vga_3th_shell.h"
 #include "vexo_vga/frame/vga_strip.h"
+#include "vexo_vga/frame/vga_pointer.h"
+#include "vexo_vga/classic/list_keypad.h"
+#include "core/drives/drives.h"
+#include "tv_ui/restart_ahead.h"
+#include "vexo_vga/3d_ui/shell/main_page.h"
 
 namespace {
+// The VGA pages' state, and the drive check and the restart under them, that one test's touches
+// and pages leave for the next.
+void fresh_vga_pages() {
+    // A press no release ended: the next page would take its first release for the end of a drag.
+    g_save_mousex = g_save_mousey = g_slide_area_flag_bak = -1;
+    g_item_index_bak = g_item_range_bak = g_slide_flag = -1;
+    g_mouse_release_flag = g_mouse_move_dist = g_begin_slide_flag = 0;
+    g_page_bar_flag = 0;
+    // The letter bar's picture is kept once read: read again from this test's skin.
+    vga_3th_pinyin_bar_forget();
+    // A 3-D search panel moves the handwriting pad onto itself.
+    handwrite_pad_classic_place();
+    // The drive check's last partition list is an earlier test's: its first pass would rescan.
+    mount_check_reset();
+    // An applied update's restart ends a process: the next test takes orders again.
+    restart_ahead_lift();
+}
+
 // The machine's threads that a test may start through the code it drives (a pass of the main
 // loop starts the tablet's reader, a page its pictures worker) and leave running: left, they read
 // the next test's globals and its root, and their sleeps move its manual clock. Each stop is
@@ -62,6 +85,7 @@ void fresh_machine() {
     palm_effect_reset();
     // A word an earlier test drew on the TV's strip would keep the strip for its time.
     for (int place = 0; place < TV_WORD_PLACES; place++) tv_word_end((TvWordPlace)place);
+    fresh_vga_pages();
 }
 
 class FreshMachine : public testing::EmptyTestEventListener {

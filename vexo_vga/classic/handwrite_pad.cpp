@@ -17,6 +17,13 @@
 
 // Pad and recorder state: main thread.
 int hand_x1 = 879, hand_y1 = 358, hand_x2 = 1264, hand_y2 = 585;
+void handwrite_pad_classic_place(void) {
+    hand_x1 = 879;
+    hand_y1 = 358;
+    hand_x2 = 1264;
+    hand_y2 = 585;
+    g_save_back = 0;
+}
 int16_t g_HandDataStart[HAND_DATA_SLOTS];
 int oldx, oldy;
 long long g_handwrite_timeout;

@@ -44,6 +44,9 @@ extern const char* const (&bihua_table)[5];
 
 // ---- the handwriting pad ----
 extern int hand_x1, hand_y1, hand_x2, hand_y2;  // the pad: left, top, right, bottom
+// The pad where the classic skins draw it (the 3-D pages move it onto their panels), the screen
+// under it to be saved again at its next stroke.
+void handwrite_pad_classic_place(void);
 constexpr int HAND_DATA_SLOTS = 2048;
 constexpr int HAND_DATA_LIMIT = 2040;  // slots recorded; the rest keeps the closing pairs
 // Points as (x, y) pairs; (-1, 0) ends a stroke, (-1, -1) the character. g_DataIndex (vga_pages.h)

@@ -18,6 +18,7 @@
 #include "vexo_vga/3d_ui/shell/preview_window.h"
 #include "vexo_vga/3d_ui/shell/service_panel.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/classic/list_keypad.h"
 #include "vexo_vga/classic/rotation_main.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/frame/screen_stack.h"
@@ -146,11 +147,7 @@ void VGA_3th_FUWU_skin(void) {
     g_First_mode_index = main_mode;
     Vexo_Change_Read_Font_Ico();
     Vexo_VGA_Init_Main(0);
-    hand_x1 = 879;
-    hand_y1 = 358;
-    hand_x2 = 1264;
-    hand_y2 = 585;
-    g_save_back = 0;
+    handwrite_pad_classic_place();
     g_need_chang_msg = 1;
 }
 
