@@ -21,6 +21,21 @@
 #include "vexo_vga/3d_ui/vga_3th_shell.h"
 #include "vexo_vga/frame/vga_strip.h"
 
+// ---- What a page of one test leaves for the next: the marks of an open deletion tool, a notice
+// up or posted, the USB pages' last looks at the disks ----
+#include "library/delete_tool.h"
+#include "library/usb/vga_usb.h"
+
+namespace {
+void forget_pages_state() {
+    g_delete_marks_live = false;
+    playing_notice_forget();
+    vga_usb_disk_tests_reset();
+    vga_usb_main_watch_reset();
+}
+}  // namespace
+// ---- end of what a page leaves ----
+
 namespace {
 // The machine's threads that a test may start through the code it drives (a pass of the main
 // loop starts the tablet's reader, a page its pictures worker) and leave running: left, they read
@@ -62,6 +77,7 @@ void fresh_machine() {
     palm_effect_reset();
     // A word an earlier test drew on the TV's strip would keep the strip for its time.
     for (int place = 0; place < TV_WORD_PLACES; place++) tv_word_end((TvWordPlace)place);
+    forget_pages_state();
 }
 
 class FreshMachine : public testing::EmptyTestEventListener {
