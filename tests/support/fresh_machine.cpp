@@ -22,9 +22,10 @@
 #include "vexo_vga/frame/vga_strip.h"
 
 // ---- What a page of one test leaves for the next: the marks of an open deletion tool, a notice
-// up or posted, the USB pages' last looks at the disks ----
+// up or posted, the USB pages' last looks at the disks, the audio outputs' settings ----
 #include "library/delete_tool.h"
 #include "library/usb/vga_usb.h"
+#include "platform/media/nexus_audio_output.h"
 
 namespace {
 void forget_pages_state() {
@@ -32,6 +33,7 @@ void forget_pages_state() {
     playing_notice_forget();
     vga_usb_disk_tests_reset();
     vga_usb_main_watch_reset();
+    plat_audio_outputs_settings_reset();
 }
 }  // namespace
 // ---- end of what a page leaves ----
