@@ -123,6 +123,8 @@ bool vga_usb_dir_path(const STU_USB_DATA* d, char* out, int size);
 // after the page opened (or after a pass it could not act in) only records the state.
 void vga_usb_main_watch(void);
 void vga_usb_main_watch_reset(void);
+// The disk and the directory tests as at power-on: the next of each looks at once.
+void vga_usb_disk_tests_reset(void);
 
 // ---- the USB disk found panel ----
 enum { VGA_USB_FOUND_ICON_RETURN = 0, VGA_USB_FOUND_ICON_MAX };

@@ -234,6 +234,8 @@ bool vga_is_usb_playing(void) {
 
 void vga_usb_main_watch_reset(void) { g_watch_primed = false; }
 
+void vga_usb_disk_tests_reset(void) { g_disk_test_ms = g_dir_test_ms = 0; }
+
 void vga_usb_main_watch(void) {
     if (!watch_may_act()) {
         g_watch_primed = false;

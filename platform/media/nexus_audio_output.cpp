@@ -62,6 +62,15 @@ int plat_audio_output_input_count(NEXUS_AudioOutput output) {
     return output ? (int)output->inputs.size() : 0;
 }
 
+void plat_audio_outputs_settings_reset(void) {
+    MediaLock lk(media_mutex());
+    Outputs& o = outputs();
+    o.spdif.audio.settings = {};
+    o.dac.audio.settings = {};
+    for (NEXUS_I2sOutput& i : o.i2s) i.audio.settings = {};
+    for (auto& h : o.hdmi) h.second->settings = {};
+}
+
 void NEXUS_AudioOutput_GetSettings(NEXUS_AudioOutput output, NEXUS_AudioOutputSettings* settings) {
     plat_get_settings(media_mutex(), output, &NEXUS_AudioOutputObj::settings, settings);
 }

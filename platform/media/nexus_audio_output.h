@@ -66,3 +66,5 @@ void NEXUS_I2sOutput_GetSettings(NEXUS_I2sOutputHandle output, NEXUS_I2sOutputSe
 void plat_audio_outputs_configure(NEXUS_PlatformConfiguration* config);
 // Number of inputs an output has (0 for null).
 int plat_audio_output_input_count(NEXUS_AudioOutput output);
+// Every output's settings as at power-on (a machine made anew).
+void plat_audio_outputs_settings_reset(void);

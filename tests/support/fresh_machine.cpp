@@ -26,6 +26,23 @@
 #include "tv_ui/restart_ahead.h"
 #include "vexo_vga/3d_ui/shell/main_page.h"
 
+// ---- What a page of one test leaves for the next: the marks of an open deletion tool, a notice
+// up or posted, the USB pages' last looks at the disks, the audio outputs' settings ----
+#include "library/delete_tool.h"
+#include "library/usb/vga_usb.h"
+#include "platform/media/nexus_audio_output.h"
+
+namespace {
+void forget_pages_state() {
+    g_delete_marks_live = false;
+    playing_notice_forget();
+    vga_usb_disk_tests_reset();
+    vga_usb_main_watch_reset();
+    plat_audio_outputs_settings_reset();
+}
+}  // namespace
+// ---- end of what a page leaves ----
+
 namespace {
 // The VGA pages' state, and the drive check and the restart under them, that one test's touches
 // and pages leave for the next.
@@ -86,6 +103,7 @@ void fresh_machine() {
     // A word an earlier test drew on the TV's strip would keep the strip for its time.
     for (int place = 0; place < TV_WORD_PLACES; place++) tv_word_end((TvWordPlace)place);
     fresh_vga_pages();
+    forget_pages_state();
 }
 
 class FreshMachine : public testing::EmptyTestEventListener {

@@ -49,6 +49,9 @@ void TVShow_Playing_Message(void);
 bool playing_notice_up(void);
 // Ends the notice now.
 void playing_notice_end(void);
+// Forgets the notice up and the one posted, drawing nothing: the TV under them is not the one
+// they were drawn on (the machine is made anew).
+void playing_notice_forget(void);
 // Main loop: ends the notice at its time.
 void playing_notice_check(void);
 // Before a remote key acts: a digit typed while the notice is up is dropped (true), so it

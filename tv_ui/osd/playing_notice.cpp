@@ -215,6 +215,15 @@ void playing_notice_end(void) {
     end_notice_locked();
 }
 
+void playing_notice_forget(void) {
+    {
+        std::lock_guard<std::mutex> lock(g_posted_mutex);
+        g_posted = false;
+    }
+    OsdDrawTurn turn(g_osd_draw_mutex);
+    g_notice_until_ms = 0;
+}
+
 void playing_notice_check(void) {
     show_posted();
     const uint64_t until = g_notice_until_ms.load();

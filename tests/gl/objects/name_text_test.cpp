@@ -2,6 +2,10 @@
 // 10-byte limit, blanks and clipping.
 #include "gl/objects/objects_fixture.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
 namespace {
 constexpr long kAscii32 = 512, kGbk32 = 1024, kBase32 = 0xC000;
 constexpr long kGbk48 = 2304, kBase48 = 0x1B000;
@@ -109,7 +113,17 @@ TEST_F(NameText, ScreenDumpsAreNumberedPortablePixmaps) {
     save_VGA_screen();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("write ok all = 2764816"), std::string::npos);
-    for (const char* name : {"/mnt/nfs/BCM7231/VGA_00.pnm", "/mnt/nfs/BCM7231/VGA_01.pnm"}) {
+    // Numbered over the machine's life in two digits at least: two numbers that follow.
+    std::set<int> numbers;
+    for (const auto& e : std::filesystem::directory_iterator(root.host("/mnt/nfs/BCM7231"))) {
+        int n = -1;
+        if (sscanf(e.path().filename().c_str(), "VGA_%d.pnm", &n) == 1) numbers.insert(n);
+    }
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(*numbers.rbegin(), *numbers.begin() + 1);
+    for (int n : numbers) {
+        char name[40];
+        snprintf(name, sizeof name, "/mnt/nfs/BCM7231/VGA_%02d.pnm", n);
         const std::string pnm = root.read(name);
         ASSERT_EQ(pnm.size(), 16u + 1280u * 720u * 3u) << name;
         EXPECT_EQ(pnm.substr(0, 16), "P6\n1280 720\n255\n");

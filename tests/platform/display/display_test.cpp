@@ -214,6 +214,7 @@ TEST(Hdmi, StatusFollowsTheMonitorAndHotplugCallsBackOnAPlatformThread) {
     NEXUS_HdmiOutput_GetSettings(hdmi, &hs);
     int token = 0;
     hs.hotplugCallback = {on_hotplug, &token, 42};
+    g_seen = {};
     NEXUS_HdmiOutput_SetSettings(hdmi, &hs);
     g_test_thread = std::this_thread::get_id();
 
