@@ -265,14 +265,13 @@ TEST(ThreeDOrdering, TwoMarkedSongsAreDeletedWithTheOperatorPasswordOrKeptOnAFul
         }
         ASSERT_TRUE(tap_until(kNewSongIconX, kNewSongIconY, "index = 6 ===")) << m.kvod.err().substr(0, 20000);
         ASSERT_TRUE(snaps.until([](int) {}, tile_shown, "three_d_delete_page.png"));
-        // Each mark's tile stays lit once its song is listed (a spot of its base beside the
-        // language's name).
+        // Each tile's mark turns red once its song is listed, the tile itself at rest (lit, it
+        // would look ordered).
         for (int t : {0, 1}) {
             const int x = t == 0 ? kTile0MarkX : kTile1MarkX, y = t == 0 ? kTile0MarkY : kTile1MarkY;
-            const int bx = kTileBaseX - 390 + 390 * t, by = kTileBaseY - 145;
-            const uint32_t unlit = shown_at(snaps.take(), bx, by);
+            const uint32_t unmarked = shown_at(snaps.take(), x, y);
             tap(m.panel, x, y);
-            ASSERT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return shown_at(png, bx, by) != unlit; },
+            ASSERT_TRUE(snaps.until([](int) {}, [&](const std::string& png) { return shown_at(png, x, y) != unmarked; },
                                     "three_d_delete_marked.png", 10))
                 << t;
         }
