@@ -88,8 +88,8 @@ void copy_failed(int i, RecordFailure why) {
 
 // Why a track or cell copy failed: the disc gone from the drive, else what the copy met.
 RecordFailure disc_failure(void) {
-    if (source_medium_gone(nullptr) != RECORD_KEPT) return RECORD_DISC_GONE;
-    return disc_copy_failure == DISC_COPY_WRITE ? RECORD_WRITE_FAILED : RECORD_READ_FAILED;
+    if (disc_copy_failure != DISC_COPY_WRITE) return source_read_failure(nullptr);
+    return source_medium_gone(nullptr) != RECORD_KEPT ? RECORD_DISC_GONE : RECORD_WRITE_FAILED;
 }
 
 // The drive number of a machine path "/mnt/netN/...", or 0.

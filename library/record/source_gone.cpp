@@ -6,6 +6,7 @@
 
 #include "core/drives/drives.h"
 #include "core/setup.h"
+#include "core/vexo_main.h"
 #include "library/disc/cdrom.h"
 #include "strings/record_failure_strings.h"
 #include "strings/vexo_all_strings.h"
@@ -23,13 +24,30 @@ RecordFailure source_medium_gone(const char* path) {
     return g_MountCount < drive ? RECORD_STICK_GONE : RECORD_KEPT;
 }
 
+namespace {
+// A medium pulled fails its reads as it goes, a moment before the kernel's list of partitions
+// (or the drive's status) shows it gone: after a failed read, the check is made again for a
+// little while before the failure is called a read error.
+constexpr unsigned kGoneLooksMs = 800;
+constexpr unsigned kGoneLookEveryMs = 100;
+
+RecordFailure gone_after_a_failed_read(const char* path) {
+    RecordFailure gone = source_medium_gone(path);
+    for (unsigned waited = 0; gone == RECORD_KEPT && waited < kGoneLooksMs; waited += kGoneLookEveryMs) {
+        vexo_sleep_unless_shutdown(kGoneLookEveryMs);
+        gone = source_medium_gone(path);
+    }
+    return gone;
+}
+}  // namespace
+
 RecordFailure source_read_failure(const char* path) {
-    const RecordFailure gone = source_medium_gone(path);
+    const RecordFailure gone = gone_after_a_failed_read(path);
     return gone != RECORD_KEPT ? gone : RECORD_READ_FAILED;
 }
 
 const char* source_failure_text(const char* path, const char* read_error) {
-    const RecordFailure gone = source_medium_gone(path);
+    const RecordFailure gone = gone_after_a_failed_read(path);
     return gone != RECORD_KEPT ? record_failure_msg[gone] : read_error;
 }
 

@@ -21,8 +21,11 @@ namespace fs = std::filesystem;
 std::string kvod_binary() { return KVOD_BINARY; }
 
 namespace {
-// 200 GB free of 1 TB.
-constexpr const char* kRoomyDataDisk = "/mnt/net1:204800:1048576";
+// The room of drives a test gives no size: drive 1, the data disk, 200 GB free of 1 TB; the
+// others (sticks and second disks) 8 GB free of a 16 GB stick's 14 648 MB.
+constexpr const char* kRoomyDataDisk = ":204800:1048576";
+constexpr const char* kOtherDrive = ":8192:14648";
+constexpr int kDrivePoints = 9;  // /mnt/net1 ... /mnt/net9
 }  // namespace
 
 ::testing::AssertionResult in_order(const std::string& log, const std::vector<std::string>& texts) {
@@ -56,12 +59,16 @@ KvodProcess::KvodProcess(const std::string& binary, const std::vector<std::strin
     std::vector<char*> argv{bin.data()};
     // The machine keeps its traces: the tests follow its items by them.
     std::vector<std::string> copy = {"--trace"};
-    // Its data disk has a size of its own, never the host's free space: a machine whose test
-    // gives none has room for downloads and recordings however full the host's disk is.
-    bool sized = false;
-    for (size_t i = 0; i + 1 < args.size(); i++)
-        sized = sized || (args[i] == "--disk-space" && args[i + 1].rfind("/mnt/net1:", 0) == 0);
-    if (!sized) copy.insert(copy.end(), {"--disk-space", kRoomyDataDisk});
+    // Every drive has a size of its own, never the host's free space: a machine whose test gives
+    // a drive none has room on it for downloads, recordings and copies however full the host's
+    // disk is.
+    for (int n = 1; n <= kDrivePoints; n++) {
+        const std::string point = "/mnt/net" + std::to_string(n);
+        bool sized = false;
+        for (size_t i = 0; i + 1 < args.size(); i++)
+            sized = sized || (args[i] == "--disk-space" && args[i + 1].rfind(point + ":", 0) == 0);
+        if (!sized) copy.insert(copy.end(), {"--disk-space", point + (n == 1 ? kRoomyDataDisk : kOtherDrive)});
+    }
     copy.insert(copy.end(), args.begin(), args.end());
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);

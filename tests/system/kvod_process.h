@@ -12,8 +12,8 @@
 class KvodProcess {
 public:
     // Starts kvod with the arguments in a fresh scratch directory (its working directory), its log
-    // at the trace level (kvod --trace), its data disk 200 GB free of 1 TB unless the arguments
-    // give drive 1 a size (kvod --disk-space /mnt/net1:...).
+    // at the trace level (kvod --trace), its data disk 200 GB free of 1 TB and drives 2 to 9 8 GB
+    // free of 14 648 MB, each unless the arguments give it a size (kvod --disk-space /mnt/netN:...).
     explicit KvodProcess(const std::vector<std::string>& args);
     // The same with another build of kvod.
     KvodProcess(const std::string& binary, const std::vector<std::string>& args);

@@ -15,6 +15,7 @@
 #include "library/record/copy_entry.h"
 #include "library/record/record_run.h"
 #include "library/record/song_temp.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "strings/vexo_all_strings.h"
 #include "support/tv_fonts.h"
@@ -323,27 +324,53 @@ TEST_F(CopyEngine, AReadErrorInsideAFileRemovesItAndTheRunGoesOn) {
 
 // The stick pulled while its second file is copied: the copy's next read fails, and the page
 // and the summary say the stick was taken out, never a read error; the third file finds no
-// stick either.
+// stick either. The drive count may leave the stick a moment after its reads fail (on the board
+// the kernel drops the partition as the reads already fail): that too is a stick taken out.
 TEST_F(CopyEngine, AStickPulledDuringACopyIsSaidTakenOut) {
     constexpr size_t BYTES = 3 * 131072;
-    for (int i = 0; i < 3; i++) entry(i, "/mnt/net2/f" + std::to_string(i) + ".mpg", BYTES, "mpg");
     static const TestRoot* pulled;
-    pulled = &root();
-    plat_fs_set_read_hook([](const char* path, size_t) {
-        if (strcmp(path, "/mnt/net2/f1.mpg") != 0 || !pulled->exists(path)) return;
-        std::filesystem::rename(pulled->host("/mnt/net2"), pulled->host("/var/usb-pulled"));
-        pulled->write("/tmp/mount_count", "1");
-    });
-    const std::string log = run();
-    plat_fs_set_read_hook(nullptr);
-    EXPECT_EQ(count_of(log, "song 00500001 not recorded: the USB disk was taken out"), 1) << log;
-    EXPECT_EQ(count_of(log, "song 00500002 not recorded: the USB disk was taken out"), 1) << log;
-    EXPECT_EQ(count_of(log, ",219) USB disk taken out"), 1) << log;
-    EXPECT_EQ(count_of(log, "Read Error!"), 0) << log;
-    EXPECT_EQ(record_failure[1], RECORD_STICK_GONE);
-    EXPECT_EQ(root().read(song(1, 0, "mpg")).size(), BYTES);
-    EXPECT_FALSE(root().exists(song(1, 1, "mpg")));
-    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    static int sleeps_before_the_count;  // the pull shows in the drive count after this many sleeps
+    static int sleeps_left;
+    const struct {
+        const char* name;
+        int sleeps;
+    } cases[] = {{"the count drops with the reads", 0}, {"the count drops a sleep later", 1},
+                 {"the count drops half a second later", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memset(COPYDATA, 0, sizeof COPYDATA);
+        copy_icount = -1;
+        root().write("/tmp/mount_count", "2");
+        if (root().exists("/var/usb-pulled")) std::filesystem::rename(root().host("/var/usb-pulled"), root().host("/mnt/net2"));
+        plat_remove("/mnt/net1/vod_tolm/song_vexo_8.txt");
+        for (int i = 0; i < 3; i++) {
+            EXPECT_NE(delete_match_file(song(1, i, "").c_str()), DELETE_MATCH_KEPT);
+            entry(i, "/mnt/net2/f" + std::to_string(i) + ".mpg", BYTES, "mpg");
+        }
+        pulled = &root();
+        sleeps_before_the_count = c.sleeps;
+        sleeps_left = -1;
+        plat_fs_set_read_hook([](const char* path, size_t) {
+            if (strcmp(path, "/mnt/net2/f1.mpg") != 0 || !pulled->exists(path)) return;
+            std::filesystem::rename(pulled->host("/mnt/net2"), pulled->host("/var/usb-pulled"));
+            sleeps_left = sleeps_before_the_count;
+            if (sleeps_left == 0) pulled->write("/tmp/mount_count", "1");
+        });
+        plat_clock_set_sleep_hook([](uint64_t) {
+            if (sleeps_left > 0 && --sleeps_left == 0) pulled->write("/tmp/mount_count", "1");
+        });
+        const std::string log = run();
+        plat_fs_set_read_hook(nullptr);
+        plat_clock_set_sleep_hook(nullptr);
+        EXPECT_EQ(count_of(log, "song 00500001 not recorded: the USB disk was taken out"), 1) << log;
+        EXPECT_EQ(count_of(log, "song 00500002 not recorded: the USB disk was taken out"), 1) << log;
+        EXPECT_EQ(count_of(log, ",219) USB disk taken out"), 1) << log;
+        EXPECT_EQ(count_of(log, "Read Error!"), 0) << log;
+        EXPECT_EQ(record_failure[1], RECORD_STICK_GONE);
+        EXPECT_EQ(root().read(song(1, 0, "mpg")).size(), BYTES);
+        EXPECT_FALSE(root().exists(song(1, 1, "mpg")));
+        EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(CopyEngine, AStickPulledBeforeAFileSkipsIt) {
