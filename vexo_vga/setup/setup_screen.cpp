@@ -3,6 +3,7 @@
 // without skin, and the top of every tab.
 #include "vexo_vga/setup/setup_screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/boot/platform_init.h"
@@ -10,6 +11,7 @@
 #include "core/setup.h"
 #include "platform/host/plat_fs.h"
 #include "platform/nexus_platform.h"
+#include "strings/vexo_all_strings.h"
 #include "vexo_vga/frame/vga_frame.h"
 #include "vexo_vga/frame/vga_surface.h"
 #include "vexo_vga/setup/setup_tab.h"
@@ -166,6 +168,61 @@ void setup_erase_tabbar(const pic_stru* bg, const tabbar_stru* bar) {
 
 // --- the top of a tab ---
 
+namespace {
+// The English words for the head tabs, from the menus that name the same settings (the TV
+// setup's items lead with "*:").
+const char* head_tab_word(int tab) {
+    const char* const words[VGA_SETUP_SUB_COUNT] = {PassWord_Setup_Menu[0], call_msg[0], Main_Setup_Menu[1],
+                                                    SongInformationMenu[0]};
+    const char* w = words[tab];
+    return strncmp(w, "*:", 2) == 0 ? w + 2 : w;
+}
+
+// Rewrites one face of a head tab with word: every row of the face's middle takes the colour
+// the row has just inside the face's left edge (clear of the round corners and the caption),
+// then the word goes on centred, shrunk to fit the face.
+void reword_face(NEXUS_SurfaceHandle sur, const Rect& a, const char* word) {
+    constexpr int kEdge = 11;
+    if (sur == nullptr || a.w <= 3 * kEdge || a.h <= 8) return;
+    NEXUS_SurfaceMemory m;
+    NEXUS_Surface_GetMemory(sur, &m);
+    NEXUS_SurfaceCreateSettings cs;
+    NEXUS_Surface_GetCreateSettings(sur, &cs);
+    if (a.x < 0 || a.y < 0 || a.x + a.w > cs.width || a.y + a.h > cs.height) return;
+    auto* px = static_cast<uint32_t*>(m.buffer);
+    const size_t pitch = m.pitch / 4;
+    for (int y = a.y; y < a.y + a.h; y++) {
+        uint32_t* row = px + (size_t)y * pitch;
+        std::fill(row + a.x + kEdge + 1, row + a.x + a.w - kEdge - 1, row[a.x + kEdge]);
+    }
+    NEXUS_Surface_Flush(sur);
+    NEXUS_SurfaceHandle text = create_text_surface_32(const_cast<char*>(word), 0xFFFFFFFFu, 0xFF000000u);
+    if (text == nullptr) return;
+    NEXUS_SurfaceCreateSettings ts;
+    NEXUS_Surface_GetCreateSettings(text, &ts);
+    // Half a byte's width to a pixel of height, as the touch font's glyphs are.
+    const int room = a.w - 2 * kEdge - 4;
+    int h = std::min(a.h / 2, 28);
+    if (ts.width * h / 32 > room) h = room * 32 / ts.width;
+    const int w = ts.width * h / 32;
+    const int x = a.x + (a.w - w) / 2, y = a.y + (a.h - h) / 2;
+    Vexo_Graphics2Dx(__FILE_NAME__, __LINE__, &text, 0, 0, ts.width, 32, &sur, x, y, w, h, &sur, x, y, w, h,
+                     NEXUS_BlitColorOp_eUseSourceAlpha, NEXUS_BlitAlphaOp_eCombine);
+    NEXUS_Surface_Destroy(text);
+}
+
+// The skins carry the head tabs' captions in Chinese in their pictures; the English UI writes
+// its own words over both looks of each tab.
+void reword_head_tabs(tabbar_stru* bar) {
+    if (g_SetupData.Language != '2') return;
+    for (int i = 0; i < bar->opt_count && i < VGA_SETUP_SUB_COUNT; i++) {
+        tabbar_opt_stru& o = bar->opts[i];
+        reword_face(o.sur, o.src_area, head_tab_word(i));
+        reword_face(o.hili_sur, o.hili_src_area, head_tab_word(i));
+    }
+}
+}  // namespace
+
 int setup_tab_top_read(pic_stru* bg, tabbar_stru* bar, pic_button_stru* exit, FILE* fp, int tab) {
     memset(bg, 0, sizeof *bg);
     memset(bar, 0, sizeof *bar);
@@ -175,6 +232,7 @@ int setup_tab_top_read(pic_stru* bg, tabbar_stru* bar, pic_button_stru* exit, FI
         origin = bg->scr_area;
         if (init_tabbar_style1(bar, fp, bg->sur, &origin, VGA_SETUP_SUB_COUNT, tab) == 0) {
             bar->draw_opt_fuc = draw_tabbar_opt_style1;
+            reword_head_tabs(bar);
             if (setup_read_buttons(exit, 1, fp, bg) == 0) return 0;
         }
     }

@@ -1,6 +1,7 @@
 // The touch setup's first screens as a person sees them, with the generated skins and touch
 // fonts: the password screen with three digits typed, the system information, the update
-// dialog over it, and the password change tab with a refused entry. Written to
+// dialog over it, the password change tab with a refused entry, and the setup home's head tabs in
+// each UI language. Written to
 // KVOD_SNAPSHOT_DIR (or the build's picture folder) as setup-*.png.
 #include <algorithm>
 #include <cstdlib>
@@ -99,5 +100,52 @@ TEST_F(SetupPictures, TheFirstScreensOfSetup) {
     type_digits("12345", tab_key);
     tap(kTabConfirm);
     snapshot("setup-password-tab.png");
+}
+
+// The skins carry the head tabs' captions in Chinese, which both Chinese UIs show as they are;
+// the English UI reads its own words there, on the current tab's lit face as on the others,
+// each inside its face.
+TEST_F(SetupPictures, TheHeadTabsSpeakTheUiLanguage) {
+    constexpr uint32_t kTabFace = 0xFF263850, kLitFace = 0xFFF9A825;
+    // Each tab's face as the simplified UI draws it, pixel by pixel.
+    std::vector<uint32_t> simplified[4];
+    const auto face = [](const Area& a) {
+        std::vector<uint32_t> px;
+        for (int y = a.y; y < a.y + a.h; y++)
+            for (int x = a.x; x < a.x + a.w; x++) px.push_back(screen()[y * 1280 + x]);
+        return px;
+    };
+    for (const char language : {'0', '1', '2'}) {
+        SCOPED_TRACE(language);
+        g_SetupData.Language = language;
+        Change_Message();
+        ASSERT_EQ(open_setup(), 0);
+        to_setup_home();
+        ASSERT_EQ(stack(), (std::vector<int>{1000}));
+        snapshot((std::string("setup-home-tabs-") + language + ".png").c_str());
+        for (int i = 0; i < 4; i++) {
+            SCOPED_TRACE(i);
+            const Area a = tab_option(i);
+            EXPECT_EQ(screen()[(a.y + 8) * 1280 + a.x + 12], i == 1 ? kLitFace : kTabFace) << "the face kept";
+            if (language == '0') simplified[i] = face(a);
+            if (language != '2') {
+                EXPECT_TRUE(face(a) == simplified[i]) << "the skin's caption";
+                continue;
+            }
+            EXPECT_TRUE(face(a) != simplified[i]) << "no Chinese caption";
+            // The word: light pixels well inside the face.
+            int light = 0, x0 = 1280, x1 = 0;
+            for (int y = a.y; y < a.y + a.h; y++)
+                for (int x = a.x; x < a.x + a.w; x++)
+                    if ((screen()[y * 1280 + x] & 0xC0C0C0u) == 0xC0C0C0u)
+                        light++, x0 = std::min(x0, x), x1 = std::max(x1, x);
+            EXPECT_GT(light, 150) << "a word on the face";
+            EXPECT_GT(x0, a.x + 11);
+            EXPECT_LT(x1, a.x + a.w - 12);
+        }
+        while (cur_screen_ptr != nullptr) screen_pop1(nullptr);
+    }
+    g_SetupData.Language = '0';
+    Change_Message();
 }
 }  // namespace
