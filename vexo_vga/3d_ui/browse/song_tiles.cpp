@@ -91,6 +91,21 @@ void language_caption(Singer_Slide* s, int cell, char language, bool song_shown)
     if (dw > 0) copy(strip, Rect{0, 0, w, kStripH}, &s->surface, Rect{x + (SONG_PICTURE_W - dw) / 2, y, dw, kCaptionH});
 }
 
+// A name in the rows of the tile's delete mark ends kMarkGap pixels short of it (the buttons'
+// own spacing): the skin's name rectangle leaves the mark only a few pixels, and a long name
+// squeezed to it would run into the mark. The band given up is cleared.
+Rect name_clear_of_mark(Singer_Slide* s, const Rect& name, int dx, int dy) {
+    constexpr int kMarkGap = 10;
+    const Rect& m = order_del.vga_icon;
+    const int right = m.x - kMarkGap;
+    const bool beside = name.y < m.y + m.h && m.y < name.y + name.h && name.x < m.x;
+    if (!beside || name.x + name.w <= right) return name;
+    Rect cut = name;
+    cut.w = std::max(0, right - name.x);
+    clear(s, moved(Rect{cut.x + cut.w, cut.y, name.w - cut.w, cut.h}, dx, dy));
+    return cut;
+}
+
 // Strip part (x, 0, w, 32) scaled to the text rectangle's height and at most its width; the rest
 // of the rectangle to its right, or all of it for an empty text, is cleared.
 void text_part(Singer_Slide* s, int x, int w, const Rect& r) {
@@ -135,6 +150,7 @@ void Show_song_list_set(Singer_Slide* p_surface, int index, char* song_name, cha
     } else {
         tile_buttons(p_surface, cell, flagcount ? 1 : 3, get_song_bg_index(language),
                      number != nullptr && song_delete_listed(number));
+        if (!flagcount) name_r = name_clear_of_mark(p_surface, name_r, dx, dy);
         language_caption(p_surface, cell, language, song_name != nullptr || singer_name != nullptr);
     }
     if (song_name == nullptr && singer_name == nullptr) return;

@@ -71,10 +71,12 @@ TEST_F(SongTiles, CloudOnlySongKeepsThePlayNextButtonOnly) {
 
 TEST_F(SongTiles, NameIsScaledToItsRectangleHeightAndSqueezedToItsWidth) {
     const Rect n = song.song_s;  // 160 x 30 on the generated skin
+    // Its room: up to 10 pixels short of the delete mark (154 on the generated skin).
+    const int room = std::min(n.w, order_del.vga_icon.x - 10 - n.x);
     const struct {
         const char* name;
         int strip_w, drawn_w;
-    } cases[] = {{"\xB8\xE8\xC7\xFA\xB8\xE8\xC7\xFA\xB8\xE8\xC7\xFA\xB8\xE8\xC7\xFA\xB8\xE8\xC7\xFA", 320, 160},
+    } cases[] = {{"\xB8\xE8\xC7\xFA\xB8\xE8\xC7\xFA\xB8\xE8\xC7\xFA\xB8\xE8\xC7\xFA\xB8\xE8\xC7\xFA", 320, room},
                  {"ab", 32, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.strip_w);
