@@ -348,10 +348,13 @@ void shell(const Font& f, const std::string& root) {
     });
     // The MTV view: a panel at the ordered-songs panel's corner with a see-through window where
     // the video shows, the song's name, the bar and its time under it; then the bar's empty
-    // track, the filled bar and the knob, and two spare buttons.
+    // track, the filled bar and the knob, and two spare buttons. The page opens its video
+    // window at (4, 5) of the panel, 341 x 184, so the panel is as wide as that window and its
+    // thin frame: the picture fills it, with no empty band beside it. The bar leaves room at
+    // its right for the time (72 pixels), the name above it is centred over 267.
     emit(f, root, kNeutral, "mtv_icon.pcx", [](Gen& g) {
-        const int d[6][4] = {{780, 90, 500, 330},  {800, 392, 380, 8}, {800, 392, 380, 8},
-                             {0, 0, 20, 42},       {980, 600, 100, 40}, {980, 650, 100, 40}};
+        const int d[6][4] = {{780, 90, 349, 290}, {792, 339, 262, 8},  {792, 339, 262, 8},
+                             {0, 0, 20, 42},      {980, 600, 100, 40}, {980, 650, 100, 40}};
         for (const auto& r : d) g.w.line({r[0], r[1], r[2], r[3]});
         Canvas c(d[0][2], d[0][3]);
         const int w = d[0][2], h = d[0][3];

@@ -488,7 +488,7 @@ TEST_F(OrderPanel, OverASeeThroughPageThePanelIsWhole) {
     press_flag = false;
     pass(9, comm.pos_c[0].x + comm.pos_c[0].w / 2, comm.pos_c[0].y + comm.pos_c[0].h / 2);
     ASSERT_EQ(order_song.state, 2);
-    EXPECT_GE(alpha(at_screen(m.x + 420, m.y + 250)), 0xF0) << "the video view's panel";
+    EXPECT_GE(alpha(at_screen(m.x + m.w - 20, m.y + m.h - 20)), 0xF0) << "the video view's panel";
     EXPECT_GE(alpha(at_screen(m.x + 250, m.y + 2)), 0xF0) << "the video view's top edge";
     EXPECT_EQ(alpha(at_screen(m.x + 100, m.y + 100)), 0) << "its window lets the video show";
     EXPECT_EQ(alpha(at_screen(p.x + 250, m.y + m.h + 60)), 0) << "the list panel's place below is the page's again";
@@ -521,6 +521,51 @@ TEST_F(OrderPanel, TheBarsVideoButtonOpensStraightInTheVideoView) {
     EXPECT_FALSE(open());
     EXPECT_EQ(VEXO_CUR_PROC_MOUSE, shell_test_page);
     EXPECT_EQ(order_song.state, 0);
+}
+
+// The video view's picture fills its frame, in each UI language: the see-through window the
+// video plane shows through is the video window, and across the frame only a thin rim stands
+// beside it, with no empty band; the song's name, the bar and the time keep inside the frame.
+TEST_F(OrderPanel, TheVideoFillsItsFrame) {
+    queue(3);
+    for (const char ui : {'0', '1', '2'}) {
+        SCOPED_TRACE(ui);
+        g_SetupData.Language = ui;
+        g_Language_Index = ui - '0';
+        Change_Message();
+        for (NEXUS_SurfaceHandle s : {g_tmp_tbuf.surface[0], g_surface_tbuf, g_surface_VGA})
+            vga_clear_alpha(s, 0, 0, 1280, 720);
+        vga_3th_comm_cmd(0);
+        ASSERT_TRUE(open());
+        ASSERT_EQ(order_song.state, 2);
+        snapshot_over_black((std::string("order_panel_video_frame_") + ui + ".png").c_str());
+        const Rect m = mtv.icon_d[0];
+        const Rect window{VGA_Pip_Position[3][0], VGA_Pip_Position[3][1], VGA_Pip_Position[3][2],
+                          VGA_Pip_Position[3][3]};
+        // The see-through run across the window's middle row, and down its middle column.
+        const auto clear_at = [](int x, int y) { return (at_screen(x, y) >> 24) == 0; };
+        const int cx = window.x + window.w / 2, cy = window.y + window.h / 2;
+        int left = cx, right = cx, top = cy, bottom = cy;
+        while (left > m.x && clear_at(left - 1, cy)) left--;
+        while (right < m.x + m.w - 1 && clear_at(right + 1, cy)) right++;
+        while (top > m.y && clear_at(cx, top - 1)) top--;
+        while (bottom < m.y + m.h - 1 && clear_at(cx, bottom + 1)) bottom++;
+        EXPECT_EQ(left, window.x);
+        EXPECT_EQ(right, window.x + window.w - 1);
+        EXPECT_EQ(top, window.y);
+        EXPECT_EQ(bottom, window.y + window.h - 1);
+        EXPECT_LE(window.x - m.x, 8) << "the frame's left rim";
+        EXPECT_LE(m.x + m.w - (window.x + window.w), 8) << "the frame's right rim: no band beside the picture";
+        // What the view draws under the picture keeps inside the frame.
+        const Rect& bar = mtv.icon_d[2];
+        EXPECT_GE(bar.x, m.x);
+        EXPECT_LE(bar.x + bar.w + 72, m.x + m.w) << "the bar and its time";
+        EXPECT_LE(bar.x + 267, m.x + m.w) << "the song's name";
+        EXPECT_GE(bar.y - 40, window.y + window.h) << "the name below the picture";
+        EXPECT_LE(bar.y + 25, m.y + m.h);
+        VGA_3th_Iint_order(0);
+        ASSERT_FALSE(open());
+    }
 }
 
 TEST_F(OrderPanel, ASongOrderedByThePublicPlayThreadJoinsTheBackupWithoutDrawing) {
