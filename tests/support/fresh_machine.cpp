@@ -43,6 +43,20 @@ void forget_pages_state() {
 }  // namespace
 // ---- end of what a page leaves ----
 
+// ---- What the cloud download's pages leave: the download paused by a setup screen (its opening
+// pauses it and keeps the state to put back at its exit), so a later queue page shows the first
+// song as paused ----
+#include "net/ftp_server.h"
+#include "vexo_vga/frame/screen_stack.h"
+
+namespace {
+void forget_cloud_pages_state() {
+    Ftp_Pause_Start_Flag = 0;
+    Ftp_Pause_Start_Flag_bak = 0;
+}
+}  // namespace
+// ---- end of what the cloud download's pages leave ----
+
 namespace {
 // The VGA pages' state, and the drive check and the restart under them, that one test's touches
 // and pages leave for the next.
@@ -104,6 +118,7 @@ void fresh_machine() {
     for (int place = 0; place < TV_WORD_PLACES; place++) tv_word_end((TvWordPlace)place);
     fresh_vga_pages();
     forget_pages_state();
+    forget_cloud_pages_state();
 }
 
 class FreshMachine : public testing::EmptyTestEventListener {
