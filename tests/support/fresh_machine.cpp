@@ -43,6 +43,29 @@ void forget_pages_state() {
 }  // namespace
 // ---- end of what a page leaves ----
 
+// ---- What the 3-D pages leave beyond one test: the download paused by a setup screen (its
+// opening pauses it and keeps the state to put back at its exit), so a later queue page shows the
+// first song as paused; a panel's closing, whose moment on the next test's clock holds back that
+// test's first touches; the 3-D effects a skin's start left running ----
+#include "gl/render/gl_window.h"
+#include "gl/render_requests.h"
+#include "net/ftp_server.h"
+#include "vexo_vga/3d_ui/shell/popup_page.h"
+#include "vexo_vga/frame/screen_stack.h"
+
+namespace {
+void forget_three_d_pages_state() {
+    Ftp_Pause_Start_Flag = 0;
+    Ftp_Pause_Start_Flag_bak = 0;
+    popup_closed_forget();
+    // The 3-D effects idle in the mode a start has: a skin's start leaves its carousel running,
+    // and while an effect runs the common bar takes no command.
+    Change_Render_Mode(1);
+    slide_direction = -1;
+}
+}  // namespace
+// ---- end of what the 3-D pages leave beyond one test ----
+
 namespace {
 // The VGA pages' state, and the drive check and the restart under them, that one test's touches
 // and pages leave for the next.
@@ -104,6 +127,7 @@ void fresh_machine() {
     for (int place = 0; place < TV_WORD_PLACES; place++) tv_word_end((TvWordPlace)place);
     fresh_vga_pages();
     forget_pages_state();
+    forget_three_d_pages_state();
 }
 
 class FreshMachine : public testing::EmptyTestEventListener {

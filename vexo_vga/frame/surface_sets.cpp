@@ -34,7 +34,14 @@ constexpr int kNoFill = -1;
 const char* const kRowButtons[9] = {"insert.pcx", "shoucang.pcx", "geci.pcx",    "yulan.pcx",  "chongfu.pcx",
                                     "shanchu.pcx", "yibo.pcx",    "fancha.pcx", "zhuxiao.pcx"};
 
+void drop(NEXUS_SurfaceHandle* handle, NEXUS_SurfaceMemory* mem) {
+    if (*handle != nullptr) NEXUS_Surface_Destroy(*handle);
+    *handle = nullptr;
+    *mem = NEXUS_SurfaceMemory{};
+}
+// A set made again (a second change to the classic skin) replaces its surfaces: the old ones go.
 void make(NEXUS_SurfaceHandle* handle, NEXUS_SurfaceMemory* mem, int width, int height, int fill) {
+    drop(handle, mem);
     *handle = vexo_surface_create(width, height);
     *mem = NEXUS_SurfaceMemory{};
     NEXUS_Surface_GetMemory(*handle, mem);
@@ -50,11 +57,6 @@ void make(SurfaceArray<N>* s, int i, int width, int height, int fill) {
     make(&s->surface[i], &s->mem[i], width, height, fill);
 }
 
-void drop(NEXUS_SurfaceHandle* handle, NEXUS_SurfaceMemory* mem) {
-    if (*handle != nullptr) NEXUS_Surface_Destroy(*handle);
-    *handle = nullptr;
-    *mem = NEXUS_SurfaceMemory{};
-}
 template <class S>
 void drop(S* s, int count = 1) {
     for (int i = 0; i < count; i++) drop(&s[i].surface, &s[i].mem);
@@ -221,7 +223,6 @@ void Vexo_Create_Song_List_Surface(int create_flag) {
     for (Song_List& set : g_song_list)
         for (int i = 0; i < 9; i++) make(&set, i, 512, 32, 0xFF);
     make(&g_surface_select_song, &g_mem_select_song, 512, 32, 0xFF);
-    drop(&g_song_list_buttons);  // a second creation replaces it
     make(&g_song_list_buttons, 4 * 40, 40, 0xFF);
 }
 

@@ -103,6 +103,34 @@ TEST_F(SurfaceSets, SetsHaveTheirSizesAndDestroyingTwiceIsHarmless) {
     EXPECT_NE(g_page_range.surface, nullptr) << "the saved area under the page bar stays";
 }
 
+// A set made again while it stands (the 3-D skin's change to the classic one makes the classic
+// sets) replaces its surfaces: once destroyed, the platform heap is as before the first making.
+TEST_F(SurfaceSets, ASetMadeAgainLeavesNoSurfaceBehind) {
+    use_generated_skin();
+    NEXUS_PlatformConfiguration config;
+    NEXUS_Platform_GetConfiguration(&config);
+    const auto heap_free = [&] {
+        NEXUS_MemoryStatus status;
+        NEXUS_Heap_GetStatus(config.heap[0], &status);
+        return status.free;
+    };
+    const struct {
+        const char* name;
+        void (*set)(int);
+    } sets[] = {{"rotation", Vexo_Create_Vga_Rotation_Surface},
+                {"song list", Vexo_Create_Song_List_Surface},
+                {"handwriting", Vexo_Create_Vga_Handwrite_Surface}};
+    for (const auto& c : sets) {
+        SCOPED_TRACE(c.name);
+        const auto before = heap_free();
+        c.set(0);
+        ASSERT_LT(heap_free(), before);
+        c.set(0);
+        c.set(1);
+        EXPECT_EQ(heap_free(), before);
+    }
+}
+
 TEST_F(SurfaceSets, TheStripSetFreesThePagesPictureBuffers) {
     Vexo_Create_Vga_Common_Ico_Surface(0);
     ASSERT_EQ(NEXUS_Memory_Allocate(64, nullptr, &g_malloc_point1), NEXUS_SUCCESS);

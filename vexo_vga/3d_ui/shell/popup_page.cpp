@@ -38,8 +38,15 @@ void popup_take_page(void (*esc)(int), void (*mouse)(void), void (*init)(int)) {
 void popup_give_page_back(void) {
     VEXO_ESC_PROC = VEXO_ESC_PROC_bak;
     VEXO_CUR_INIT_PROC = VEXO_CUR_INIT_PROC_bak;
-    VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_bak;    g_closed_page = VEXO_CUR_PROC_MOUSE;
+    VEXO_CUR_PROC_MOUSE = VEXO_CUR_PROC_MOUSE_bak;
+    g_closed_page = VEXO_CUR_PROC_MOUSE;
     g_closed_ms = plat_clock_ms();
+    g_holding = false;
+}
+
+void popup_closed_forget(void) {
+    g_closed_page = nullptr;
+    g_closed_ms = 0;
     g_holding = false;
 }
 

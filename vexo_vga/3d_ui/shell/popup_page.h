@@ -17,6 +17,8 @@ void popup_give_page_back(void);
 // page.
 bool popup_closed_holds_touch(void);
 constexpr unsigned POPUP_CLOSED_HOLD_MS = 500;
+// No panel has closed: no touch is held back from the page, as at start.
+void popup_closed_forget(void);
 // The page under the pop-up into the saved screen (slot 0): the band between the top bar and
 // the common bar, with the special page's bubbles drawn in when they are showing.
 void popup_keep_page_below(void);
