@@ -55,6 +55,8 @@ void forget_pages_state() {
 #include "net/ftp_server.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
+#include "tv_ui/osd_font.h"
+#include "vexo_vga/frame/vga_font.h"
 
 namespace {
 class PowerOnValues {
@@ -88,7 +90,11 @@ void power_on_values() {
                                           .keep(F9_Flag)
                                           .keep(g_next_song_quit)  // a next-song thread a test starts runs
                                           .keep(Multi_PublicPlayFlag)
-                                          .keep(Message);  // the welcome lines
+                                          .keep(Message)  // the welcome lines
+                                          .keep(userfont)  // the last BIG5 cell drawn was the user's
+                                          .keep(g_userfont)
+                                          .keep(g_msg_userfont)
+                                          .keep(g_bak_userfont);
     kept.restore();
     next_song_reset();
     cloud_song_failed_forget();
