@@ -112,6 +112,8 @@ constexpr int CLOUD_DISK_ROOM_MB = 4096;
 // that arrived or left the queue); read by the page. Guarded by a lock of its own, a leaf.
 void cloud_song_failed(const char* songno, bool failed);
 bool cloud_song_failing(const char* songno);
+// No song marked, as at power-on.
+void cloud_song_failed_forget(void);
 
 // ---- Disk summary, rebuilt whole by every disk scan of the download thread (the TV setup and
 // the message handlers set SongAll); every reader takes one member at a time.

@@ -22,10 +22,13 @@
 namespace {
 // Signal of the first request, 0 while none; written by the handler on any thread.
 std::atomic<int> g_request_signo{0};
-// Read end [0] for the watchdog, write end [1] for the handler; made once on the main thread.
+// Read end [0] for the watchdog, write end [1] for the handler; made on the main thread as its
+// process's watchdog starts.
 int g_wake[2] = {-1, -1};
-// The watchdog is started once, by the first Signal_Initial (main thread).
-std::atomic<bool> g_watchdog_started{false};
+// The process whose watchdog reads g_wake, 0 before the first Signal_Initial (main thread). A
+// forked child holds its parent's pipe and no watchdog of its own: its request must not wake the
+// parent's watchdog, which would end the parent.
+std::atomic<pid_t> g_watchdog_pid{0};
 // Set as the main thread begins Cleanup: a wait inside Cleanup takes the main thread's turn
 // (core/boot/main_held.h), which must not begin it again. Main thread only.
 bool g_cleanup_begun = false;
@@ -54,7 +57,14 @@ void* watchdog(void*) {
 }
 
 void start_watchdog() {
-    if (g_watchdog_started.exchange(true)) return;
+    const pid_t self = getpid();
+    const pid_t owner = g_watchdog_pid.exchange(self);
+    if (owner == self) return;
+    if (owner != 0) {  // the parent's pipe: this process watches its own
+        close(g_wake[0]);
+        close(g_wake[1]);
+        g_wake[0] = g_wake[1] = -1;
+    }
     if (pipe2(g_wake, O_CLOEXEC) != 0) {
         DPRINTF(2, "no shutdown watchdog: %s", strerror(errno));
         return;
@@ -79,7 +89,7 @@ void vexo_request_shutdown(int signo) {
     int none = 0;
     if (!g_request_signo.compare_exchange_strong(none, signo)) return;
     plat_main_wake();  // the main loop's next safe point comes at once
-    if (g_wake[1] >= 0) {
+    if (g_wake[1] >= 0 && g_watchdog_pid.load() == getpid()) {
         unsigned char b = (unsigned char)signo;
         ssize_t n = write(g_wake[1], &b, 1);
         (void)n;

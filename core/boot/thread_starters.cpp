@@ -51,6 +51,7 @@ int vexo_create_thread_player(void) {
 }
 
 int vexo_create_thread_player_next_song(void) {
+    g_next_song_quit = false;  // an earlier stop's request is not this thread's
     int r = vexo_start_thread(vexo_proc_next_song, "next song", "Can't create thread", __FILE_NAME__, __LINE__,
                               &g_next_song_thread);
     if (r == 0) g_next_song_started = true;

@@ -80,6 +80,12 @@ bool cloud_song_failing(const char* songno) {
     return false;
 }
 
+void cloud_song_failed_forget(void) {
+    std::lock_guard<std::mutex> hold(g_failed_lock);
+    memset(g_failed, 0, sizeof g_failed);
+    g_failed_next = 0;
+}
+
 void ftp_downloading_mesg_clear(void) {
     Ftp_Downloading_Mesg.AllSize = 0;
     Ftp_Downloading_Mesg.CurSize = 0;

@@ -66,6 +66,65 @@ void forget_three_d_pages_state() {
 }  // namespace
 // ---- end of what the 3-D pages leave beyond one test ----
 
+// ---- The modes, texts and marks a test sets and the next does not look at: each is put back as
+// the process held it before its first test ----
+#include <atomic>
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+#include "core/settings/side_settings.h"
+#include "core/setup.h"
+#include "net/ftp_server.h"
+#include "playback/next_song.h"
+#include "playback/vexo_player_tv.h"
+#include "tv_ui/osd_font.h"
+#include "vexo_vga/frame/vga_font.h"
+
+namespace {
+class PowerOnValues {
+public:
+    template <typename T>
+    PowerOnValues& keep(std::atomic<T>& g) {
+        const T v = g.load();
+        restores_.push_back([&g, v] { g.store(v); });
+        return *this;
+    }
+    template <typename T>
+    PowerOnValues& keep(T& g) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        T v;
+        memcpy(&v, &g, sizeof v);
+        restores_.push_back([&g, v] { memcpy(&g, &v, sizeof v); });
+        return *this;
+    }
+    void restore() const {
+        for (const auto& r : restores_) r();
+    }
+
+private:
+    std::vector<std::function<void()>> restores_;
+};
+
+void power_on_values() {
+    // Taken as the first test starts, before any test changed one.
+    static const PowerOnValues kept = PowerOnValues()
+                                          .keep(F8_Flag)  // random play
+                                          .keep(F9_Flag)
+                                          .keep(g_next_song_quit)  // a next-song thread a test starts runs
+                                          .keep(Multi_PublicPlayFlag)
+                                          .keep(Message)  // the welcome lines
+                                          .keep(userfont)  // the last BIG5 cell drawn was the user's
+                                          .keep(g_userfont)
+                                          .keep(g_msg_userfont)
+                                          .keep(g_bak_userfont);
+    kept.restore();
+    next_song_reset();
+    cloud_song_failed_forget();
+}
+}  // namespace
+// ---- end of the modes, texts and marks ----
+
 namespace {
 // The VGA pages' state, and the drive check and the restart under them, that one test's touches
 // and pages leave for the next.
@@ -128,6 +187,7 @@ void fresh_machine() {
     fresh_vga_pages();
     forget_pages_state();
     forget_three_d_pages_state();
+    power_on_values();
 }
 
 class FreshMachine : public testing::EmptyTestEventListener {

@@ -130,6 +130,20 @@ TEST(ShutdownDeathTest, ARequestWakesTheIdleMainLoop) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// A process forked from one whose watchdog runs has its own: a stop the child asks for and never
+// finishes ends the child, and never wakes the parent's watchdog, which would end the parent.
+TEST(ShutdownDeathTest, AForkedChildsStopIsWatchedInTheChildAlone) {
+    vexo_shutdown_init();
+    EXPECT_EXIT(
+        {
+            alarm(60);  // no watchdog of its own
+            vexo_shutdown_init();
+            vexo_request_shutdown(SIGTERM);
+            for (;;) plat_real_sleep_ms(100);  // a shutdown stuck for good
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "shutdown did not finish in time");
+}
+
 TEST(Shutdown, SlicedSleepRunsItsTimeWithoutARequest) {
     plat_clock_set_manual(true);
     uint64_t t0 = plat_clock_ms();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/add_song.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
 #include "support/test_root.h"
 
@@ -79,10 +80,14 @@ private:
         return false;
     }
     // On the copying thread, after a read: once the temporary holds enough, wait for the act
-    // (whose own reads, on the watcher's thread, go on).
+    // (whose own reads, on the watcher's thread, go on). An act that never ends (it waits for
+    // the copy) lets the copy go on after a while, and the test sees it not acted: real time, as
+    // the copy may hold the manual clock still.
     void hold_reader() {
         if (acted_ || std::this_thread::get_id() == thread_.get_id() || !reached()) return;
-        while (!acted_ && !stop_) std::this_thread::yield();
+        constexpr uint64_t kActLimitMs = 20000;
+        const uint64_t until = plat_real_ms() + kActLimitMs;
+        while (!acted_ && !stop_ && plat_real_ms() < until) std::this_thread::yield();
     }
 
     const TestRoot& root_;
