@@ -85,14 +85,17 @@ void vga_3th_tip_panel_closed(void) {
     g_panel_backdrop = nullptr;
 }
 
+namespace {
+// Row of the skin's tip table in the UI language.
+const char* tip_row_text(int row) { return VGA_3th_other_string[row][g_Language_Index % 3]; }
+}  // namespace
+
 bool vga_3th_tip_row(int row, unsigned edge) {
     if (g_time_out_3th >= 0) return false;
-    return draw_tip(VGA_3th_other_string[row][g_Language_Index % 3], 0xFFFFFFFF, edge);
+    return draw_tip(tip_row_text(row), 0xFFFFFFFF, edge);
 }
 
-void vga_3th_tip_done(int row, unsigned edge) {
-    vga_3th_tip_text(VGA_3th_other_string[row][g_Language_Index % 3], 0xFFFFFFFF, edge);
-}
+void vga_3th_tip_done(int row, unsigned edge) { vga_3th_tip_text(tip_row_text(row), 0xFFFFFFFF, edge); }
 
 void vga_3th_tip_text(const char* text, unsigned word, unsigned edge) {
     vga_3th_tip_erase();

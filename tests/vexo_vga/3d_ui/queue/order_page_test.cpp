@@ -74,6 +74,26 @@ protected:
         pass(8, x, y);
     }
     static void tap(const Rect& r) { tap(r.x + r.w / 2, r.y + r.h / 2); }
+    // Buttons of a row (7 play next, 8 delete), or 0 for a drag from row 4 onto row 2.
+    static constexpr int kDragRow4To2 = 0;
+    static int drag_x() { return order_song.list_c[0].x + 40; }
+    // A finger down on row 4 and held: three moves pick its song up for a drag.
+    static void pick_up_row_4() {
+        for (int k = 0; k < 3; k++) pass(9, drag_x(), order_song.list_c[4].y + 20);
+    }
+    // The finger comes up: a drag's drop on row 2, or a tap on row 4's button.
+    static void release_on_row_4(int button) {
+        if (button == kDragRow4To2) {
+            pass(9, drag_x(), order_song.list_c[2].y + 20);
+            pass(8, drag_x(), order_song.list_c[2].y + 20);
+        } else {
+            tap(order_song.icon_d[button].x + 10, order_song.list_d[4].y + 10);
+        }
+    }
+    static void close_panel() {
+        VGA_3th_Iint_order(0);
+        press_flag = false;
+    }
     static bool open() { return VEXO_CUR_PROC_MOUSE == VGA_3th_Order_Proc; }
     // The screen over a black plane, as a guest sees a see-through page with no video below.
     static void snapshot_over_black(const char* name) {
@@ -308,7 +328,6 @@ TEST_F(OrderPanel, DragMovesOrDeletesARow) {
 // and delete buttons act on the song the row showed when the finger went down on them, or on
 // nothing when that song has left the list; a drag moves the song picked up.
 TEST_F(OrderPanel, RowsActOnTheSongsTheyShowedWhenTheFingerWentDown) {
-    const ORDER_SONG_S& o = order_song;
     enum Meanwhile { kEnded, kSecondDeleted, kFifthDeleted };
     const struct {
         const char* name;
@@ -326,25 +345,16 @@ TEST_F(OrderPanel, RowsActOnTheSongsTheyShowedWhenTheFingerWentDown) {
         SCOPED_TRACE(c.name);
         queue(7);
         VGA_3th_Iint_order(0);
-        const int drag_x = o.list_c[0].x + 40;
-        if (c.button == 0) {
-            for (int k = 0; k < 3; k++) pass(9, drag_x, o.list_c[4].y + 20);
-        }
+        if (c.button == kDragRow4To2) pick_up_row_4();
         {
             PlayListLock lock(0);
             if (c.meanwhile == kEnded) play_list_step_locked();
             if (c.meanwhile != kEnded) play_list_remove_locked((g_cur_point + (c.meanwhile == kSecondDeleted ? 1 : 4)) % 200);
             if (c.drawn_again) VGA_3th_Update_PlayList();
         }
-        if (c.button == 0) {
-            pass(9, drag_x, o.list_c[2].y + 20);
-            pass(8, drag_x, o.list_c[2].y + 20);
-        } else {
-            tap(o.icon_d[c.button].x + 10, o.list_d[4].y + 10);
-        }
+        release_on_row_4(c.button);
         EXPECT_EQ(ring(), c.want);
-        VGA_3th_Iint_order(0);
-        press_flag = false;
+        close_panel();
     }
 }
 
@@ -353,7 +363,6 @@ TEST_F(OrderPanel, RowsActOnTheSongsTheyShowedWhenTheFingerWentDown) {
 // so for a moment a row whose song changed takes no press (its button lights, nothing else); a
 // row the change left alone, a drawing the guest asked for and a press after the moment act.
 TEST_F(OrderPanel, ARowWhoseSongChangedAMomentAgoTakesNoPress) {
-    const ORDER_SONG_S& o = order_song;
     enum Change { kEnded, kAppended, kEndedGuestDrew };
     const struct {
         const char* name;
@@ -386,17 +395,10 @@ TEST_F(OrderPanel, ARowWhoseSongChangedAMomentAgoTakesNoPress) {
             VGA_3th_Update_PlayList();
         }
         plat_clock_advance_us(c.after_ms * 1000);
-        const int drag_x = o.list_c[0].x + 40;
-        if (c.button == 0) {
-            for (int k = 0; k < 3; k++) pass(9, drag_x, o.list_c[4].y + 20);
-            pass(9, drag_x, o.list_c[2].y + 20);
-            pass(8, drag_x, o.list_c[2].y + 20);
-        } else {
-            tap(o.icon_d[c.button].x + 10, o.list_d[4].y + 10);
-        }
+        if (c.button == kDragRow4To2) pick_up_row_4();
+        release_on_row_4(c.button);
         EXPECT_EQ(ring(), c.want);
-        VGA_3th_Iint_order(0);
-        press_flag = false;
+        close_panel();
     }
 }
 
