@@ -43,5 +43,23 @@ inline long thread_wakeups(const std::string& name, pid_t pid = 0, bool prefix =
     return sum;
 }
 
+// Whether a thread of this process named name is blocked in a kernel function whose name holds
+// where (/proc/self/task/TID/wchan, e.g. "pipe_read").
+inline bool thread_waits_in(const std::string& name, const std::string& where) {
+    using namespace thread_wakeups_detail;
+    DIR* dir = opendir("/proc/self/task");
+    if (dir == nullptr) return false;
+    bool seen = false;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        const std::string task = std::string("/proc/self/task/") + e->d_name;
+        std::string comm = read_file(task + "/comm");
+        if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+        if (comm == name && read_file(task + "/wchan").find(where) != std::string::npos) seen = true;
+    }
+    closedir(dir);
+    return seen;
+}
+
 // Wake-ups so far of the calling thread.
 inline long own_wakeups() { return thread_wakeups_detail::switches_in("\n" + thread_wakeups_detail::read_file("/proc/thread-self/status")); }

@@ -19,6 +19,8 @@
 #include "platform/media/nexus_media_impl.h"
 #include "playback/vexo_player_tv.h"
 #include "support/test_root.h"
+#include "support/thread_wakeups.h"
+#include "support/wait_real.h"
 #include "tv_ui/osd_font.h"
 
 namespace {
@@ -134,6 +136,11 @@ TEST(ShutdownDeathTest, ARequestWakesTheIdleMainLoop) {
 // finishes ends the child, and never wakes the parent's watchdog, which would end the parent.
 TEST(ShutdownDeathTest, AForkedChildsStopIsWatchedInTheChildAlone) {
     vexo_shutdown_init();
+    // The parent's watchdog at rest in its read before the fork, as a machine's is long before
+    // anything forks: a fork while the new thread is still starting can copy a heap lock it holds
+    // into the child, where nothing ever releases it (seen under load: the child's own watchdog
+    // stuck in the allocator).
+    ASSERT_TRUE(wait_real([] { return thread_waits_in("shutdown watch", "pipe_read"); }, 10000));
     EXPECT_EXIT(
         {
             alarm(60);  // no watchdog of its own
