@@ -117,7 +117,8 @@ void power_on_values() {
                                           .keep(userfont)  // the last BIG5 cell drawn was the user's
                                           .keep(g_userfont)
                                           .keep(g_msg_userfont)
-                                          .keep(g_bak_userfont);
+                                          .keep(g_bak_userfont)
+                                          .keep(g_basic_setting);  // a setup page read or saved its file
     kept.restore();
     next_song_reset();
     cloud_song_failed_forget();
