@@ -123,8 +123,11 @@ void power_on_values() {
                                           .keep(g_userfont)
                                           .keep(g_msg_userfont)
                                           .keep(g_bak_userfont)
-                                          .keep(g_basic_setting);  // a setup page read or saved its file
+                                          .keep(g_basic_setting)  // a setup page read or saved its file
+                                          .keep(g_palm_pairing);  // a pairing test asked for it
     kept.restore();
+    // No tablet is paired and no code or password failure is remembered.
+    palm_pairing_reset();
     next_song_reset();
     cloud_song_failed_forget();
 }
