@@ -244,6 +244,9 @@ void palm_order_catch_up(void);
 void palm_queue_save(void);
 
 // ---- Pairing and the password guard (main thread) ----
+// Whether tablets must pair: the build setting (KVOD_TABLET_PAIRING); tests switch it before a
+// service thread starts (the pad file service reads it).
+extern bool g_palm_pairing;
 // Whether this build makes tablets pair before they are served (KVOD_TABLET_PAIRING).
 bool palm_pairing_required(void);
 // Forgets every paired address, every code and every password failure (start-up, tests); the

@@ -45,8 +45,6 @@
 
 char CAPTCHA_str[6];
 
-// Whether tablets must pair: the build setting; tests switch it before a service thread starts
-// (the pad file service reads it).
 bool g_palm_pairing = KVOD_TABLET_PAIRING != 0;
 
 namespace {

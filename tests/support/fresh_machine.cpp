@@ -27,10 +27,12 @@
 #include "vexo_vga/3d_ui/shell/main_page.h"
 
 // ---- What a page of one test leaves for the next: the marks of an open deletion tool, a notice
-// up or posted, the USB pages' last looks at the disks, the audio outputs' settings ----
+// up or posted, the USB pages' last looks at the disks, the audio outputs' settings, the marks of
+// a catalogue changed that no page took ----
 #include "library/delete_tool.h"
 #include "library/usb/vga_usb.h"
 #include "platform/media/nexus_audio_output.h"
+#include "vexo_vga/vga_pages.h"
 
 namespace {
 void forget_pages_state() {
@@ -39,6 +41,9 @@ void forget_pages_state() {
     vga_usb_disk_tests_reset();
     vga_usb_main_watch_reset();
     plat_audio_outputs_settings_reset();
+    // A deletion's or an addition's mark would cost the next list page its first pass.
+    g_song_change = 0;
+    g_singer_change = 0;
 }
 }  // namespace
 // ---- end of what a page leaves ----
@@ -117,8 +122,12 @@ void power_on_values() {
                                           .keep(userfont)  // the last BIG5 cell drawn was the user's
                                           .keep(g_userfont)
                                           .keep(g_msg_userfont)
-                                          .keep(g_bak_userfont);
+                                          .keep(g_bak_userfont)
+                                          .keep(g_basic_setting)  // a setup page read or saved its file
+                                          .keep(g_palm_pairing);  // a pairing test asked for it
     kept.restore();
+    // No tablet is paired and no code or password failure is remembered.
+    palm_pairing_reset();
     next_song_reset();
     cloud_song_failed_forget();
 }

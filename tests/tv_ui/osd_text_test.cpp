@@ -300,6 +300,18 @@ TEST_F(OsdText, Big5FetchersReportMissingFilesAndShortReads) {
     EXPECT_EQ(DOSD_getpat_f32(0xFA, 0x30), -1);  // a user code with a bad trail byte
 }
 
+// A character of the user area marks only its own cell: the next one of the same text comes
+// from the character area again.
+TEST_F(OsdText, AUserCharacterLeavesTheNextOneInTheCharacterArea) {
+    write_font(root, "/mnt/vod_tolm/font/fnt64cht.txt", big5_file_size(64),
+               {{big5_offset(64, big5_user_serial(0xFA, 0x40), true), solid_cell(64, 64, 30)},
+                {big5_offset(64, big5_serial(0xA4, 0xA4), false), solid_cell(64, 64, 20)}});
+    Open_FNT();
+    show_str64(0, 0, WHITE, BLACK, "\xFA\x40\xA4\xA4");
+    EXPECT_EQ(tv.at(0, 0), white_body(30));
+    EXPECT_EQ(tv.at(64, 0), white_body(20));
+}
+
 TEST_F(OsdText, OpenFntLogsEveryMissingFileAndReadsTheLatinWidths) {
     CaptureFd err(2);
     Open_FNT();

@@ -21,8 +21,6 @@
 #include "support/test_root.h"
 #include "support/wait_real.h"
 
-extern bool g_palm_pairing;
-
 namespace {
 using Bytes = PeerPad::Bytes;
 const std::string DIR = "/mnt/vod_tolm/";

@@ -17,8 +17,6 @@
 #include "tv_ui/osd/banner_rig.h"
 #include "vexo_vga/vga_pages.h"
 
-extern bool g_palm_pairing;
-
 class TabletRig : public BannerRig {
 protected:
     static constexpr int LOCAL = 400, CLOUD = 20, FIRST_CLOUD = 1001;
