@@ -43,7 +43,8 @@ void busy_raise(PortBusy& b, const char* file, int line) {
         int idle = 0;
         if (b.count.compare_exchange_strong(idle, 1, std::memory_order_acq_rel)) return;
         BKNI_Sleep(1);
-        printf("%s:%d wait %s\n", file, line, b.name);
+        // One line a millisecond of the wait: a busy host makes many of them, so they are traces.
+        PRINTF_EACH("%s:%d wait %s\n", file, line, b.name);
     }
 }
 
