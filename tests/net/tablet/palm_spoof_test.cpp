@@ -55,6 +55,7 @@ struct PalmSpoof : TabletRig {
         Bytes typed = text("314159");
         for (int round = 0; round < 2; round++) {
             if (!tablet.send(PeerTablet::frame(13, typed))) return false;
+            if (!arrives()) return false;
             receive_udp_data_palm();
             const Bytes reply = tablet.receive(1000);
             if (reply.size() < 5 || reply[3] != 13) return false;
@@ -84,11 +85,13 @@ TEST_F(PalmSpoof, ABorrowedAddressKeepsNeitherTheOperatorOutNorAGuesserIn) {
             plat_sleep_us((at_ms - plat_clock_ms()) * 1000);
             int before = g_checks;
             ASSERT_TRUE(spoofer.send(PeerTablet::frame(13, guess(spoofed++))));
+            ASSERT_TRUE(arrives());
             receive_udp_data_palm();
             spoofs_checked[day] += g_checks - before;
             if (s % kGuessEvery == 5) {
                 before = g_checks;
                 ASSERT_TRUE(guesser.send(PeerTablet::frame(13, guess(guessed++))));
+                ASSERT_TRUE(arrives());
                 receive_udp_data_palm();
                 guesses_checked[day] += g_checks - before;
                 ASSERT_EQ(guesser.receive(1000), (Bytes{0x05, 0x00, 0x8B, 13, 0}));
@@ -178,6 +181,7 @@ TEST_F(PalmSpoof, AHostHoldingTheAddressHasTheTabletsHundredADay) {
     root.write(PALM_TRUSTED_FILE, std::string(address) + "\n");
     auto ask = [&](const Bytes& typed) {
         EXPECT_TRUE(holder.send(PeerTablet::frame(13, typed)));
+        EXPECT_TRUE(arrives());
         receive_udp_data_palm();
         return holder.receive(1000);
     };

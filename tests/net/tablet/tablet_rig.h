@@ -3,6 +3,7 @@
 // download queue, and pairing off; helpers to lay out the ring and the queue and to read them back as numbers.
 #pragma once
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ protected:
         g_needed_reshow_inquery = 0;
         F8_Flag = 0;
         g_play_list_head_waits = false;
+    }
+
+    // Waits (real time, up to 2 s) until a datagram waits on the machine's request socket: a
+    // datagram sent on the loopback is handed over by the kernel's deferred work, which a busy
+    // host can run after the sender's call has returned, so a pass at once could find nothing.
+    static bool arrives() {
+        pollfd p{socket_receive_palm, POLLIN, 0};
+        return poll(&p, 1, 2000) == 1;
     }
 
     static std::string number(int no) {
