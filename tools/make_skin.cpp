@@ -208,9 +208,10 @@ void collect_pack(const Writer& w, const std::string& dir, int lang) {
     write_file(dir + "data/collect.dat", bytes);
 }
 
-// The disabled look of input-method tab t. The ordered-songs page lays all five over the strip,
-// tabs 3, 4, 0, 1, 2 in that order and tabs 0 to 3 stretched 10 pixels wider, so each covers the
-// right end of the tab before it: the caption stands in the part of the face left in sight.
+// The disabled look of input-method tab t, made to be laid as a set over the strip (the singer
+// lists lay tabs 3 and 4): tabs 3, 4, 0, 1, 2 in that order and tabs 0 to 3 stretched 10 pixels
+// wider, so each covers the right end of the tab before it: the caption stands in the part of the
+// face left in sight.
 Canvas disabled_tab(const Font& font, int t, int lang) {
     static constexpr int kOrder[5] = {3, 4, 0, 1, 2};
     const NavTab& tab = kNavTabs[t];

@@ -7,6 +7,7 @@
 #include "core/setup.h"
 #include "platform/host/plat_fs.h"
 #include "vexo_vga/3d_ui/search/song_masks.h"
+#include "vexo_vga/classic/list_keypad.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/frame/vga_coordinate.h"
 #include "vexo_vga/frame/vga_frame.h"
@@ -96,16 +97,27 @@ void tab(int picture, int t, int widen) {
 
 void tabs_and_marks(void) {
     const int flag = g_vga_navigation_flag;
-    if (g_needed_show_playered == 0 && flag >= 0 && flag < 5) tab(flag, flag, 0);
-    if (g_search_singer_flag != 0 || g_needed_show_playered != 0) {
+    if (flag >= 0 && flag < 5) tab(flag, flag, 0);
+    if (g_search_singer_flag != 0) {
         tab(8, 3, 10);
         tab(9, 4, 0);
     }
-    if (g_needed_show_playered != 0) {
-        tab(5, 0, 10);
-        tab(6, 1, 10);
-        tab(7, 2, 10);
-    }
+}
+
+// The ordered-songs page searches nothing, yet its background carries the list pages' header: the
+// typed text's field (up to the space key), the space, delete and clear keys and the tab strip.
+// All of them are greyed under one veil, so none looks like a control to tap. The tabs' disabled
+// pictures are not used here: they would grey the tabs one way and the field and keys another.
+// Only the work surface is greyed, so the next list page paints the header whole again.
+constexpr uint32_t kSearchVeil = 0xB0000000;
+void grey_search_controls(void) {
+    const short* space = VGA_Blank_Del_Clear[2];
+    const int field_x = VGA_Input_Position[0] - 4, field_y = VGA_Input_Position[1] - 4;
+    vga_shade(*work(), field_x, field_y, space[0] - field_x, space[3] - field_y, kSearchVeil);
+    for (const short* key : VGA_Blank_Del_Clear)
+        vga_shade(*work(), key[0], key[1], key[2] - key[0], key[3] - key[1], kSearchVeil);
+    const short *first = VGA_Navigation_Light[0], *last = VGA_Navigation_Light[4];
+    vga_shade(*work(), first[0], first[1], last[0] + last[2] - first[0], first[3], kSearchVeil);
 }
 }  // namespace
 
@@ -189,8 +201,9 @@ void vga_paint_keypad(void) {
     const bool korean = g_current_search_type == 3 && g_VGA_Current_Language == '6';
     if (g_needed_show_playered == 1) {
         // The ordered-songs page searches nothing: the last page's keys or pad would look live
-        // there and do nothing, so the area keeps the page's background.
-        tabs_and_marks();
+        // there and do nothing, so the area keeps the page's background, and the header's
+        // search controls are greyed.
+        grey_search_controls();
     } else if (korean) {
         korean_keypad();
     } else {

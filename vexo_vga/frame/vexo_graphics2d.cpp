@@ -84,7 +84,9 @@ void vga_copy(NEXUS_SurfaceHandle* from, int from_x, int from_y, NEXUS_SurfaceHa
                      NEXUS_BlitColorOp_eCopySource, NEXUS_BlitAlphaOp_eCopySource);
 }
 
-void vga_fill(NEXUS_SurfaceHandle surface, int x, int y, int w, int h, uint32_t color, NEXUS_FillOp colorOp) {
+namespace {
+void fill(NEXUS_SurfaceHandle surface, int x, int y, int w, int h, uint32_t color, NEXUS_FillOp colorOp,
+          NEXUS_FillOp alphaOp) {
     if (surface == nullptr || w <= 0 || h <= 0) return;
     BKNI_MutexHandle lock = blit_lock();
     NEXUS_Graphics2DFillSettings fs;
@@ -93,11 +95,20 @@ void vga_fill(NEXUS_SurfaceHandle surface, int x, int y, int w, int h, uint32_t 
     fs.rect = rect(x, y, w, h);
     fs.color = color;
     fs.colorOp = colorOp;
-    fs.alphaOp = NEXUS_FillOp_eCopy;
+    fs.alphaOp = alphaOp;
     BKNI_AcquireMutex(lock);
     NEXUS_Graphics2D_Fill(g_graphics2d, &fs);
     while (NEXUS_Graphics2D_Checkpoint(g_graphics2d, nullptr) == NEXUS_GRAPHICS2D_BUSY) BKNI_Delay(1);
     BKNI_ReleaseMutex(lock);
+}
+}  // namespace
+
+void vga_fill(NEXUS_SurfaceHandle surface, int x, int y, int w, int h, uint32_t color, NEXUS_FillOp colorOp) {
+    fill(surface, x, y, w, h, color, colorOp, NEXUS_FillOp_eCopy);
+}
+
+void vga_shade(NEXUS_SurfaceHandle surface, int x, int y, int w, int h, uint32_t veil) {
+    fill(surface, x, y, w, h, veil, NEXUS_FillOp_eBlend, NEXUS_FillOp_eIgnore);
 }
 
 void vga_clear_alpha(NEXUS_SurfaceHandle surface, int x, int y, int w, int h) {

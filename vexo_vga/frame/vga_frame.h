@@ -26,6 +26,9 @@ void vga_copy(NEXUS_SurfaceHandle* from, int from_x, int from_y, NEXUS_SurfaceHa
 // A fill of a rectangle of the surface under g_graphics2d_mutex, finished on return: the alpha
 // becomes color's, the colour by colorOp (eCopy: color's, eIgnore: kept).
 void vga_fill(NEXUS_SurfaceHandle surface, int x, int y, int w, int h, uint32_t color, NEXUS_FillOp colorOp);
+// The veil blended over a rectangle of the surface by the veil's alpha, the surface's alpha kept
+// (so a page over the video stays as opaque as it was); under g_graphics2d_mutex, finished on return.
+void vga_shade(NEXUS_SurfaceHandle surface, int x, int y, int w, int h, uint32_t veil);
 // Alpha 0 over a rectangle of the surface, colour kept (a hole the video below shows through),
 // made under g_graphics2d_mutex and finished on return; the surface is not flushed.
 void vga_clear_alpha(NEXUS_SurfaceHandle surface, int x, int y, int w, int h);

@@ -1,6 +1,9 @@
 // The ordered-songs page: its hit test by the table of items, the page bar, the way back, the
 // played-songs page it leads to, and a picture of the page.
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "core/vexo_uart.h"
 #include "list_page_fixture.h"
@@ -10,7 +13,10 @@
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/play_list.h"
 #include "vexo_vga/classic/queue_pages.h"
+#include "vexo_vga/classic/list_keypad.h"
+#include "vexo_vga/frame/vga_coordinate.h"
 #include "vexo_vga/frame/vga_painter.h"
+#include "vexo_vga/frame/vga_skin.h"
 
 namespace {
 using list_page::song;
@@ -226,5 +232,72 @@ TEST_F(InqueryPage, PictureOfTheQueuePage) {
     EXPECT_TRUE(same_as_background(g_surface_tbuf, VGA_SongInsertP[0])) << "the playing row has no delete button";
     EXPECT_FALSE(same_as_background(g_surface_tbuf, VGA_SongInsertP[1]));
     EXPECT_EQ(label_shown(), label_of("1/2"));
+}
+
+// The queue page searches nothing, so the list header's search controls (the typed text's field,
+// space, delete and clear, the five tabs) are greyed there alike, in each UI language, while the
+// page's own controls keep their looks; the played songs, a search page the guest goes to next,
+// shows the header whole again.
+TEST_F(InqueryPage, TheHeadersSearchControlsAreGreyedHereAndWholeOnTheNextPage) {
+    using Box = std::array<int, 4>;  // left, top, right, bottom
+    std::vector<Box> controls = {{240, 24, 565, 64}};
+    for (const short* k : VGA_Blank_Del_Clear) controls.push_back({k[0], k[1], k[2], k[3]});
+    for (const short* t : VGA_Navigation_Light) controls.push_back({t[0], t[1], t[0] + t[2], t[1] + t[3]});
+    // Each box's pixels on a surface; the background's are taken before any page is painted.
+    const auto pixels = [](NEXUS_SurfaceHandle s, const std::vector<Box>& boxes) {
+        std::vector<std::vector<uint32_t>> out;
+        for (const Box& b : boxes) out.push_back(block(s, b[0], b[1], b[2] - b[0], b[3] - b[1]));
+        return out;
+    };
+    const auto brightest = [](const std::vector<uint32_t>& px) {
+        int most = 0;
+        for (uint32_t v : px) most = std::max(most, (int)((v >> 16 & 0xFF) * 3 + (v >> 8 & 0xFF) * 6 + (v & 0xFF)) / 10);
+        return most;
+    };
+    // The page buttons and the lower part of the page bar's track carry nothing over the background.
+    const std::vector<Box> own = {{786, 60, 854, 96}, {786, 550, 854, 588}, {804, 420, 862, 552}};
+    const auto bar_shown = [] {  // the common function bar on the screen, 其他 among its buttons
+        return std::vector<uint32_t>(screen() + 600 * 1280, screen() + 720 * 1280);
+    };
+    ASSERT_EQ(ReadVGACoordinate(), 0);  // where the next page's digit keys go
+    for (int k = 0; k < 4; k++) PlayedList[k] = song("0002" + std::to_string(1000 + k), "P" + std::to_string(k), "Z");
+    const struct {
+        char setting;
+        const char* name;
+    } languages[] = {{'0', "chs"}, {'1', "cht"}, {'2', "english"}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.name);
+        g_SetupData.Language = l.setting;
+        g_Language_Index = l.setting - '0';
+        Vexo_Change_Read_Font_Ico();
+        const auto header = pixels(g_tmp_tbuf.surface[4], controls), plain_own = pixels(g_tmp_tbuf.surface[4], own);
+        g_vga_navigation_flag = 4;  // digits: the lit tab is the last, overlapping no other
+        PlayedSong_Count = 4;
+        queue_of(12);
+        VEXO_CUR_INIT_PROC = other_page;
+        Vexo_VGA_Init_Inquery(0);
+        picture(("queue-page-header-" + std::string(l.name) + ".png").c_str());
+        const auto shown = pixels(g_surface_tbuf, controls);
+        for (size_t i = 0; i < controls.size(); i++) {
+            const int now = brightest(shown[i]), plain = brightest(header[i]);
+            EXPECT_LE(now * 2, plain) << controls[i][0] << " greyed: " << now << " of " << plain;
+            EXPECT_GE(now * 5, plain) << controls[i][0] << " greyed, not gone: " << now << " of " << plain;
+        }
+        EXPECT_TRUE(pixels(g_surface_tbuf, own) == plain_own) << "the page's own controls";
+        const std::vector<uint32_t> queue_bar = bar_shown();
+
+        g_item_range = 1;
+        g_item_index = kInqueryPlayedItem;
+        Vexo_VGA_Proc_Inquery();
+        ASSERT_EQ(VEXO_CUR_PROC, Vexo_VGA_Proc_Played);
+        picture(("played-page-header-" + std::string(l.name) + ".png").c_str());
+        const auto whole = pixels(g_surface_tbuf, controls);
+        for (size_t i = 0; i + 1 < controls.size(); i++) EXPECT_TRUE(whole[i] == header[i]) << controls[i][0];
+        EXPECT_TRUE(bar_shown() == queue_bar);
+    }
+    g_SetupData.Language = '0';
+    g_Language_Index = 0;
+    g_vga_navigation_flag = 2;
+    Vexo_Change_Read_Font_Ico();
 }
 }  // namespace
