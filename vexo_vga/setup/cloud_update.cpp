@@ -3,6 +3,7 @@
 // unpacked and its instruction file run without messages.
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,13 +92,32 @@ void forget_tries() {
     if (plat_unlink(kTries) != 0 && errno != ENOENT) DPRINTF(1, "%s not removed: %s", kTries, strerror(errno));
 }
 
-// The package leaves: its unpacked files, its count and the wish go with it. A package that
-// stays (logged) is found again at the next start.
-void remove_package(const char* part) {
+// Something of a package is left beside a cleared wish: the package, its count or its unpacked
+// files.
+bool package_left(const char* part) {
+    if (plat_exists(part) || plat_exists(kTries)) return true;
+    DIR* d = plat_opendir(kStaging);
+    if (d == nullptr) return false;
+    bool any = false;
+    while (const dirent* e = readdir(d)) any = any || (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0);
+    closedir(d);
+    return any;
+}
+
+// The package's files: gone, or logged and removed at a later start (the wish is cleared).
+void remove_package_files(const char* part) {
     if (plat_remove(part) != 0 && errno != ENOENT) DPRINTF(1, "%s not removed: %s", part, strerror(errno));
     empty_staging();
     forget_tries();
+    sync();
+}
+
+// The package leaves: the wish first, on the disk, then its files, its count and its unpacked
+// files. A cleared wish is what says the package was met or given up: a power cut that leaves
+// some of its files finds them removed at the next start, never applied again.
+void remove_package(const char* part) {
     clear_update_wish();
+    remove_package_files(part);
 }
 
 // A package that may not be applied: gone with its unpacked files, the wish cleared.
@@ -195,9 +215,17 @@ int cloud_update_program(void) {
     update_file_version_stru version;
     if (read_update_version_file(&version) != 0) return -1;
     if (strcmp(version.server_version, CLOUD_SW_VERSION) == 0) return -2;
-    if (version.download_index < 2) return -1;
     char part[96];
     part_path(part, sizeof part, version.suffix_number);
+    if (version.update_flag == 0) {
+        // A start cut short while its package left: what is left of it goes.
+        if (package_left(part)) {
+            DPRINTF(1, "cloud update package %s met or given up at the last start: what is left of it removed", part);
+            remove_package_files(part);
+        }
+        return -1;
+    }
+    if (version.download_index < 2) return -1;
     const long size = update_inst_file_size(part);
     if (size < 0) return -1;
     if (setup_show_picture_both("update_tip.pcx") != 0) return -1;
