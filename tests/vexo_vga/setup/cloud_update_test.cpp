@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/archive_check.h"
+#include "core/boot/program_version.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
@@ -287,6 +288,19 @@ TEST_F(CloudUpdate, APackageThatFailsAtEveryStartIsGivenUpAtTheThird) {
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("TV notice: "), std::string::npos);
 }
 
+// Each start counts its run before the first line: a package whose every start was cut short
+// (its script restarts the machine, say) is given up at the start after the third, unrun.
+TEST_F(CloudUpdate, APackageCutShortAtEveryStartIsGivenUpAfterTheThird) {
+    const uint64_t size = package({{"sD83_inst.txt", "create dir /mnt/prog_tolm/ran\n"}});
+    record("ZQ-F47.123", 2, size);
+    root.write("/mnt/cloud_update_tries.txt", std::to_string(SUFFIX) + " 3\n");
+    EXPECT_EQ(cloud_update_program(), -1);
+    EXPECT_FALSE(std::filesystem::exists(root.host("/mnt/prog_tolm/ran")));
+    EXPECT_FALSE(root.exists(PART));
+    EXPECT_FALSE(root.exists("/mnt/cloud_update_tries.txt"));
+    EXPECT_EQ(read_record().update_flag, 0);
+}
+
 TEST_F(CloudUpdate, MissingPicturesKeepOrReportThePackage) {
     const uint64_t size = package({{"sD83_inst.txt", "create dir /mnt/prog_tolm/ran\n"}});
     record("ZQ-F47.123", 2, size);
@@ -377,11 +391,17 @@ TEST_F(CloudUpdate, APowerCutThatLosesWhatWasNotFlushedLeavesEveryFileOldOrNew) 
                 EXPECT_FALSE(root.exists(gone));
                 EXPECT_EQ(read_record().update_flag, 0) << "applied, yet wished again";
             }
-            // The next start: what the cut left of the package is applied whole, or nothing is.
+            // The next start runs the program the cut left: the package's own, of the record's
+            // version, once it is in place. What is left of the package is applied whole there too.
+            if (program == "new program") {
+                update_file_version_stru v = read_record();
+                snprintf(v.server_version, sizeof v.server_version, "%s", kvod_program_version);
+                ASSERT_EQ(create_update_version_file(&v), 0);
+            }
             const int again = cloud_update_program();
             err.finish();
             if (said_applied) {
-                EXPECT_EQ(again, -1) << "applied twice";
+                EXPECT_LT(again, 0) << "applied twice";
             }
             EXPECT_EQ(held(app), "new program");
             EXPECT_EQ(held(lib), "new library, longer");
