@@ -69,7 +69,7 @@ void package_path(char* out, size_t n, unsigned index, unsigned suffix) {
 }
 
 // The name a package part is fetched under until it is whole on the disk.
-std::string fetching_path(const char* part) { return std::string(part) + ".dl"; }
+std::string fetching_path(const char* part) { return std::string(part) + CLOUD_PACKAGE_FETCHING; }
 
 // The sheet version file, created with start values when it cannot be read: false when even
 // that fails.
