@@ -299,6 +299,13 @@ TEST_F(CloudUpdate, APackageCutShortAtEveryStartIsGivenUpAfterTheThird) {
     EXPECT_FALSE(root.exists(PART));
     EXPECT_FALSE(root.exists("/mnt/cloud_update_tries.txt"));
     EXPECT_EQ(read_record().update_flag, 0);
+    // Said on the TV as a package given up.
+    Change_Message();
+    testing::internal::CaptureStderr();
+    cloud_update_notice_post();
+    playing_notice_check();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("TV notice: Update failed 3 times: given up"), std::string::npos) << log;
 }
 
 TEST_F(CloudUpdate, MissingPicturesKeepOrReportThePackage) {
