@@ -74,6 +74,9 @@ void auto_delete_reload(void);
 // ---- Steps of the version files.
 int cloud_download_update_file(void);
 int download_update_file(int index, unsigned suffix_no);
+// A program package part is fetched under its name with this added, and takes its name once it
+// is whole on the disk.
+constexpr const char* CLOUD_PACKAGE_FETCHING = ".dl";
 int cloud_download_song_sheet(void);
 [[nodiscard]] int cloud_download_new_song_sheet(void);
 [[nodiscard]] int cloud_download_ad_file(void);

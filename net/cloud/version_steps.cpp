@@ -6,6 +6,7 @@
 #include <json-c/json.h>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,9 @@ unsigned now_seconds() {
 void package_path(char* out, size_t n, unsigned index, unsigned suffix) {
     snprintf(out, n, "/mnt/%s%u_%u.tar.bz2", "cloud_update", index, suffix);
 }
+
+// The name a package part is fetched under until it is whole on the disk.
+std::string fetching_path(const char* part) { return std::string(part) + CLOUD_PACKAGE_FETCHING; }
 
 // The sheet version file, created with start values when it cannot be read: false when even
 // that fails.
@@ -140,9 +144,15 @@ int download_update_file(int index, unsigned suffix_no) {
     }
     char path[96];
     package_path(path, sizeof path, (unsigned)index, suffix_no);
-    const bool ok = BS_File_Download(r.SFFURLName, path) == 0 && size_matches(path, size);
+    // The part takes its name whole and on the disk, before the record says it came: a power cut
+    // then leaves the start a whole package or none, never one that is missing or short.
+    const std::string fetching = fetching_path(path);
+    const bool ok = BS_File_Download(r.SFFURLName, fetching.c_str()) == 0 && size_matches(fetching.c_str(), size) &&
+                    safe_file_put_in_place(fetching.c_str(), path) == 0;
     json_object_put(r.jobj);
     if (!ok) {
+        // The record says part index is not fetched: no part of that name stays either.
+        plat_remove(fetching.c_str());
         plat_remove(path);
         return 1;
     }
@@ -191,6 +201,7 @@ int cloud_download_update_file(void) {
                 char path[96];
                 package_path(path, sizeof path, i, r->suffix_number);
                 plat_remove(path);
+                plat_remove(fetching_path(path).c_str());
             }
             memcpy(r->server_version, max_version, sizeof max_version);
             memcpy(r->down_version, max_version, sizeof max_version);

@@ -3,6 +3,7 @@
 // unpacked and its instruction file run without messages.
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,7 +68,7 @@ void clear_update_wish() {
         DPRINTF(1, "the update wish stays in its record: the next start finds no package");
 }
 
-// The tries of the package of suffix so far: 0 for another package's count or none.
+// The starts that ran the package of suffix so far: 0 for another package's count or none.
 int tries_of(unsigned suffix) {
     FILE* f = plat_fopen(kTries, "rb");
     if (f == nullptr) return 0;
@@ -75,7 +76,7 @@ int tries_of(unsigned suffix) {
     int tries = 0;
     const bool read = fscanf(f, "%u %d", &of, &tries) == 2;
     fclose(f);
-    return read && of == suffix && tries > 0 && tries < kMostTries ? tries : 0;
+    return read && of == suffix && tries > 0 ? tries : 0;
 }
 
 // False when the count could not be written (the writer logged why).
@@ -91,13 +92,32 @@ void forget_tries() {
     if (plat_unlink(kTries) != 0 && errno != ENOENT) DPRINTF(1, "%s not removed: %s", kTries, strerror(errno));
 }
 
-// The package leaves: its unpacked files, its count and the wish go with it. A package that
-// stays (logged) is found again at the next start.
-void remove_package(const char* part) {
+// Something of a package is left beside a cleared wish: the package, its count or its unpacked
+// files.
+bool package_left(const char* part) {
+    if (plat_exists(part) || plat_exists(kTries)) return true;
+    DIR* d = plat_opendir(kStaging);
+    if (d == nullptr) return false;
+    bool any = false;
+    while (const dirent* e = readdir(d)) any = any || (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0);
+    closedir(d);
+    return any;
+}
+
+// The package's files: gone, or logged and removed at a later start (the wish is cleared).
+void remove_package_files(const char* part) {
     if (plat_remove(part) != 0 && errno != ENOENT) DPRINTF(1, "%s not removed: %s", part, strerror(errno));
     empty_staging();
     forget_tries();
+    sync();
+}
+
+// The package leaves: the wish first, on the disk, then its files, its count and its unpacked
+// files. A cleared wish is what says the package was met or given up: a power cut that leaves
+// some of its files finds them removed at the next start, never applied again.
+void remove_package(const char* part) {
     clear_update_wish();
+    remove_package_files(part);
 }
 
 // A package that may not be applied: gone with its unpacked files, the wish cleared.
@@ -107,13 +127,13 @@ int refuse(const char* part, const char* why) {
     return -1;
 }
 
-// A run not applied whole: the package and the wish stay for the next start, up to kMostTries
-// starts of one package, which then gives it up (one that fails alike at every start would run
-// for ever). A count that cannot be written gives the package up now: no bound would hold.
-int failed_try(const char* part, unsigned suffix, const std::string& failed_names, bool flash,
+// A run not applied whole, the tries-th of its package (counted when the run began): the package
+// and the wish stay for the next start, up to kMostTries starts of one package, which then gives
+// it up (one that fails alike at every start would run for ever). A count that could not be
+// written gives the package up now: no bound would hold.
+int failed_try(const char* part, int tries, bool counted, const std::string& failed_names, bool flash,
                std::vector<std::string> names) {
-    const int tries = tries_of(suffix) + 1;
-    const bool again = tries < kMostTries && write_tries(suffix, tries);
+    const bool again = tries < kMostTries && counted;
     g_said = RunSaid{true, !again, flash, std::move(names)};
     if (again) {
         // This start goes on with what the done lines installed.
@@ -194,11 +214,23 @@ bool check_members(const char* part, std::vector<std::string>& names) {
 int cloud_update_program(void) {
     update_file_version_stru version;
     if (read_update_version_file(&version) != 0) return -1;
-    if (strcmp(version.server_version, CLOUD_SW_VERSION) == 0) return -2;
-    if (version.download_index < 2) return -1;
+    const bool own_version = strcmp(version.server_version, CLOUD_SW_VERSION) == 0;
     char part[96];
     part_path(part, sizeof part, version.suffix_number);
-    const long size = update_inst_file_size(part);
+    if (version.update_flag == 0) {
+        // A start cut short while its package left: what is left of it goes.
+        if (package_left(part)) {
+            DPRINTF(1, "cloud update package %s met or given up at the last start: what is left of it removed", part);
+            remove_package_files(part);
+        }
+        return own_version ? -2 : -1;
+    }
+    const long size = version.download_index >= 2 ? update_inst_file_size(part) : -1;
+    // This program is the package's own, yet the package stays with the count of a run begun: the
+    // start that ran it was cut short, or a line failed, after this program took its place, and
+    // the package's other files may be old. It is run again, whole.
+    if (own_version && (size < 0 || tries_of(version.suffix_number) == 0)) return -2;
+    if (own_version) DPRINTF(1, "cloud update package %s not applied whole at the last start: run again", part);
     if (size < 0) return -1;
     if (setup_show_picture_both("update_tip.pcx") != 0) return -1;
     // The restart that follows keeps no list: the tablets are told from here on.
@@ -223,6 +255,17 @@ int cloud_update_program(void) {
         DPRINTF(1, "upgrade file error");
         return -1;
     }
+    // The run counts before its first line: a start cut short during the lines is a try too, and
+    // its count tells the next start, whichever program it runs, to run the package again.
+    const int tries = tries_of(version.suffix_number) + 1;
+    if (tries > kMostTries) {
+        fclose(fp);
+        g_said = RunSaid{true, true, false, {}};
+        DPRINTF(1, "cloud update given up: %d starts ran it and none ended; the package is removed", kMostTries);
+        remove_package(part);
+        return -1;
+    }
+    const bool counted = write_tries(version.suffix_number, tries);
     char text[1024];
     bool going = true;
     update_inst_account account;
@@ -246,7 +289,7 @@ int cloud_update_program(void) {
             account.failed, account.line, account.unchecked);
     if (!going) DPRINTF(1, "cloud update stopped at a failed flash write");
     // Not applied whole: no success is shown.
-    if (!going || account.failed != 0) return failed_try(part, version.suffix_number, failed_names, !going, std::move(failed_lines));
+    if (!going || account.failed != 0) return failed_try(part, tries, counted, failed_names, !going, std::move(failed_lines));
     remove_package(part);
     return setup_show_picture_both("update_success.pcx") == 0 ? 0 : -1;
 }

@@ -2,6 +2,7 @@
 // the size of part 1 on disk, with pause/resume, cancel and "go on in the background" until the
 // package is whole (then the word that it is, and the way back). The screen steers the
 // thread through the update version record and its step flags. Main thread.
+#include <string>
 #include <sys/stat.h>
 
 #include "core/boot/platform_init.h"
@@ -23,12 +24,13 @@ constexpr uint64_t kUnknown = ~0ull;
 
 void part_path(char* out, size_t n, unsigned suffix) { snprintf(out, n, "/mnt/%s1_%u.tar.bz2", "cloud_update", suffix); }
 
-// Bytes of part 1 on disk, limited to the package's size; -1 when the file does not exist.
+// Bytes of part 1 on disk (of its fetching file while it comes), limited to the package's size;
+// -1 when neither file exists.
 int64_t part_size(const update_file_version_stru& v) {
     char path[96];
     part_path(path, sizeof path, v.suffix_number);
     struct stat st;
-    if (plat_stat(path, &st) != 0) return -1;
+    if (plat_stat(path, &st) != 0 && plat_stat((std::string(path) + CLOUD_PACKAGE_FETCHING).c_str(), &st) != 0) return -1;
     const uint64_t size = (uint64_t)st.st_size;
     return (int64_t)(size > v.file_size ? v.file_size : size);
 }
@@ -119,6 +121,7 @@ void cancel_download(update_online_stru* s) {
         char path[96];
         part_path(path, sizeof path, v->suffix_number);
         plat_remove(path);
+        plat_remove((std::string(path) + CLOUD_PACKAGE_FETCHING).c_str());
         v->download_index = 1;
         v->suffix_number = now_seconds();
         v->update_flag = 0;

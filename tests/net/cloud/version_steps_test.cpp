@@ -1,10 +1,12 @@
 // The version steps of the download thread against the cloud peer: the update package, the two
 // song sheets and the advertisement package, with their version files.
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "net/cloud/thread_rig.h"
 #include "net/cloud/version_ask.h"
+#include "support/power_cuts.h"
 #include "support/test_root.h"
 #include "core/vexo_main.h"
 #include "vexo_vga/vexo_vga.h"
@@ -257,4 +259,46 @@ TEST(CloudVersionSteps, TheSetupsQuestionIsAskedAtTheNextPassAndAnswered) {
         EXPECT_STREQ(u.server_version, c.record);
         Ftp_Pause_Start_Flag = 0;
     }
+}
+
+// The package fetched under a power cut that loses what was not flushed, at every change the
+// step makes: once the record says the package came, the package is whole on the disk, so the
+// start that applies it never finds it missing or short.
+TEST(CloudVersionSteps, AFetchedPackageIsWholeOnTheDiskBeforeTheRecordSaysItCame) {
+    ThreadRig rig;
+    const std::string package = pattern_bytes(5000);
+    const char part[] = "/mnt/cloud_update1_77.tar.bz2";
+    rig.peer.serve_bytes("/pkg/update.tar.bz2", package);
+    rig.peer.answer("/AddSongVersion.svc/AddSongNewVersion", 1, {{"MaxVersion", "ZQ-F49.000"}, {"SFFNo", 3LL}});
+    rig.peer.answer("/Upgradefile.svc/GetUpgradefile", 2,
+                    {{"SFFURLName", rig.peer.url("/pkg/update.tar.bz2")}, {"SFFileSize", std::string("5000")}});
+    int result = 1;
+    const bool ran = each_power_cut(
+        "/mnt",
+        [&] {
+            update_file_version_stru u{};
+            snprintf(u.server_version, sizeof u.server_version, "ZQ-F49.000");
+            snprintf(u.down_version, sizeof u.down_version, "ZQ-F49.000");
+            u.file_count = 1;
+            u.update_flag = 1;
+            u.download_index = 1;
+            u.suffix_number = 77;
+            u.file_size = ~0ull;
+            ASSERT_EQ(create_update_version_file(&u), 0);
+            std::filesystem::remove(rig.root.host(part));
+        },
+        [&] { result = cloud_download_update_file(); },
+        [&](const PowerCut& cut) {
+            SCOPED_TRACE(testing::Message() << names_said(cut.names) << ", cut before change " << cut.before_change);
+            update_file_version_stru u{};
+            ASSERT_EQ(read_update_version_file(&u), 0);
+            if (cut.after_the_work) {
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(u.download_index, 2u) << "fetched, then lost";
+            }
+            if (u.download_index < 2) return;
+            EXPECT_EQ(u.file_size, 5000u);
+            EXPECT_TRUE(rig.root.exists(part) && rig.root.read(part) == package) << "said to have come, yet not whole";
+        });
+    EXPECT_TRUE(ran);
 }

@@ -11,6 +11,7 @@
 #include "core/safe_file.h"
 #include "platform/host/plat_fs.h"
 #include "support/full_data_disk.h"
+#include "support/power_cuts.h"
 #include "support/test_root.h"
 #include "tv_ui/setup/update_inst.h"
 
@@ -245,5 +246,65 @@ TEST_F(UpdateInstall, AnOldProgramNotPutBackIsPutBackAtTheNextStart) {
     const std::string said = start_again();
     EXPECT_EQ(root.read(kTarget), kOld) << said;
     EXPECT_FALSE(root.exists(kJournal));
+}
+
+// A stick's run of an update, a create and a copy, each line flushed as the page does, under a
+// power cut that loses what was not flushed, at every change it makes, on a disk with second
+// names and on one without: after the next start every file is the old one or the new one, whole,
+// the old program is kept beside a new one, and a line said done before the cut stays done.
+TEST_F(UpdateInstall, APowerCutThatLosesWhatWasNotFlushedLeavesEveryFileOldOrNew) {
+    const std::string conf = "/mnt/prog_tolm/conf.txt", lib = "/mnt/prog_tolm/lib.so";
+    const std::string new_conf = "volume 7\n", old_lib = "library 1", new_lib = "library 2, longer";
+    for (bool links : {true, false}) {
+        SCOPED_TRACE(links ? "second names" : "no second names");
+        bool said_done[3] = {};
+        const bool ran = each_power_cut(
+            "/mnt",
+            [&] {
+                fs::remove_all(root.host("/mnt"));
+                SetUp();
+                root.write(lib, old_lib);
+                root.write("/mnt/net2/conf.txt", new_conf);
+                root.write("/mnt/net2/lib.so", new_lib);
+            },
+            [&] {
+                plat_fs_fail_links(!links);
+                // What each line said before the cut fell: the page shows a line's result, then
+                // flushes everything.
+                auto line = [&](int n, bool done) {
+                    said_done[n] = done && !plat_powercut_fell();
+                    sync();
+                };
+                line(0, update_inst_replace(kTarget.c_str(), kSource.c_str(), true) == UPDATE_REPLACE_DONE);
+                line(1, update_inst_install(conf.c_str(), "/mnt/net2/conf.txt", true) == 0);
+                line(2, update_inst_install(lib.c_str(), "/mnt/net2/lib.so", false) == 0);
+                plat_fs_fail_links(false);
+            },
+            [&](const PowerCut& cut) {
+                SCOPED_TRACE(testing::Message() << names_said(cut.names) << ", cut before change " << cut.before_change);
+                const std::string said = start_again();
+                const std::string program = root.exists(kTarget) ? root.read(kTarget) : "missing";
+                EXPECT_TRUE(program == kOld || program == kNew) << program << "\n" << said;
+                // A new program stands only with the old one kept beside it.
+                const std::string ori = root.exists(kTarget + ".ori") ? root.read(kTarget + ".ori") : "missing";
+                EXPECT_TRUE(program == kNew ? ori == kOld : ori == "an older program" || ori == kOld || ori == "missing") << ori;
+                const std::string made = root.exists(conf) ? root.read(conf) : "missing";
+                EXPECT_TRUE(made == "missing" || made == new_conf) << made;
+                const std::string copied = root.read(lib);
+                EXPECT_TRUE(copied == old_lib || copied == new_lib) << copied;
+                const struct {
+                    bool said;
+                    const std::string &now, &wanted;
+                } lines[] = {{said_done[0], program, kNew}, {said_done[1], made, new_conf}, {said_done[2], copied, new_lib}};
+                for (const auto& l : lines) {
+                    if (l.said || cut.after_the_work) {
+                        EXPECT_EQ(l.now, l.wanted) << "said done, then lost";
+                    }
+                }
+                for (const std::string& file : {kTarget, conf, lib}) EXPECT_EQ(temporaries(root, file), std::vector<std::string>{});
+                EXPECT_FALSE(root.exists(kJournal));
+            });
+        EXPECT_TRUE(ran);
+    }
 }
 }  // namespace

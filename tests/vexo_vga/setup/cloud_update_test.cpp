@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/archive_check.h"
+#include "core/boot/program_version.h"
 #include "core/boot/platform_init.h"
 #include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
@@ -16,6 +17,7 @@
 #include "tv_ui/osd/banners.h"
 #include "tv_ui/setup/update_inst.h"
 #include "tv_ui/setup/update_manifest.h"
+#include "support/power_cuts.h"
 #include "update_package.h"
 #include "vexo_vga/vexo_vga.h"
 
@@ -286,6 +288,26 @@ TEST_F(CloudUpdate, APackageThatFailsAtEveryStartIsGivenUpAtTheThird) {
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("TV notice: "), std::string::npos);
 }
 
+// Each start counts its run before the first line: a package whose every start was cut short
+// (its script restarts the machine, say) is given up at the start after the third, unrun.
+TEST_F(CloudUpdate, APackageCutShortAtEveryStartIsGivenUpAfterTheThird) {
+    const uint64_t size = package({{"sD83_inst.txt", "create dir /mnt/prog_tolm/ran\n"}});
+    record("ZQ-F47.123", 2, size);
+    root.write("/mnt/cloud_update_tries.txt", std::to_string(SUFFIX) + " 3\n");
+    EXPECT_EQ(cloud_update_program(), -1);
+    EXPECT_FALSE(std::filesystem::exists(root.host("/mnt/prog_tolm/ran")));
+    EXPECT_FALSE(root.exists(PART));
+    EXPECT_FALSE(root.exists("/mnt/cloud_update_tries.txt"));
+    EXPECT_EQ(read_record().update_flag, 0);
+    // Said on the TV as a package given up.
+    Change_Message();
+    testing::internal::CaptureStderr();
+    cloud_update_notice_post();
+    playing_notice_check();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("TV notice: Update failed 3 times: given up"), std::string::npos) << log;
+}
+
 TEST_F(CloudUpdate, MissingPicturesKeepOrReportThePackage) {
     const uint64_t size = package({{"sD83_inst.txt", "create dir /mnt/prog_tolm/ran\n"}});
     record("ZQ-F47.123", 2, size);
@@ -327,5 +349,81 @@ TEST(CloudUpdateMembers, OnlyPlainRelativeMembersMayBeUnpacked) {
             EXPECT_EQ(name, c.name);
         }
     }
+}
+
+// The start applies a package under a power cut that loses what was not flushed, at every change
+// it makes: each file it touches is the old one or the new one, whole; the start after the cut
+// finishes what was cut short and cleans up; and a package said applied before the cut stays
+// applied, with nothing of it left to run again.
+TEST_F(CloudUpdate, APowerCutThatLosesWhatWasNotFlushedLeavesEveryFileOldOrNew) {
+    const std::string app = "/mnt/prog_tolm/app.bin", lib = "/mnt/prog_tolm/lib.so", gone = "/mnt/prog_tolm/old.cfg";
+    const std::string tries = "/mnt/cloud_update_tries.txt";
+    int result = 1;
+    bool said_applied = false;
+    // The watched disk holds only what the start reads: the skins' pictures would be copied at
+    // every flush of everything.
+    std::filesystem::remove_all(root.host("/mnt/vod_tolm/vexo"));
+    picture("update_tip.pcx", 0xFF2060A0u);
+    picture("update_success.pcx", 0xFF20A060u);
+    const bool ran = each_power_cut(
+        "/mnt",
+        [&] {
+            for (const char* path : {"/mnt/prog_tolm", "/mnt/cloud_update", "/mnt/vod_tolm/update_journal.txt", tries.c_str()})
+                std::filesystem::remove_all(root.host(path));
+            root.write(app, "old program");
+            root.write(lib, "old library");
+            root.write(gone, "old settings");
+            const uint64_t size = package({{"sD83_inst.txt", "update file " + app + "\ncopy file " + lib +
+                                                                 "\ncreate dir /mnt/prog_tolm/d\ndelete file " + gone + "\n"},
+                                           {"app.bin", "new program"},
+                                           {"lib.so", "new library, longer"}});
+            record("ZQ-F47.123", 2, size);
+        },
+        [&] {
+            result = cloud_update_program();
+            said_applied = result == 0 && !plat_powercut_fell();
+        },
+        [&](const PowerCut& cut) {
+            SCOPED_TRACE(testing::Message() << names_said(cut.names) << ", cut before change " << cut.before_change);
+            auto held = [&](const std::string& path) { return root.exists(path) ? root.read(path) : "missing"; };
+            CaptureFd err(2);
+            update_inst_recover();
+            const std::string program = held(app), library = held(lib);
+            EXPECT_TRUE(program == "old program" || program == "new program") << program;
+            EXPECT_TRUE(library == "old library" || library == "new library, longer") << library;
+            if (said_applied || cut.after_the_work) {
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(program, "new program") << "said applied, then lost";
+                EXPECT_EQ(library, "new library, longer") << "said applied, then lost";
+                EXPECT_FALSE(root.exists(gone));
+                EXPECT_EQ(read_record().update_flag, 0) << "applied, yet wished again";
+            }
+            // The next start runs the program the cut left: the package's own, of the record's
+            // version, once it is in place. What is left of the package is applied whole there too.
+            if (program == "new program") {
+                update_file_version_stru v = read_record();
+                snprintf(v.server_version, sizeof v.server_version, "%s", kvod_program_version);
+                ASSERT_EQ(create_update_version_file(&v), 0);
+            }
+            const int again = cloud_update_program();
+            err.finish();
+            if (said_applied) {
+                EXPECT_LT(again, 0) << "applied twice";
+            }
+            EXPECT_EQ(held(app), "new program");
+            EXPECT_EQ(held(lib), "new library, longer");
+            const std::string ori = held(app + ".ori");
+            EXPECT_TRUE(ori == "old program" || ori == "new program") << ori;
+            EXPECT_TRUE(std::filesystem::is_directory(root.host("/mnt/prog_tolm/d")));
+            EXPECT_FALSE(root.exists(gone));
+            EXPECT_FALSE(root.exists(PART));
+            EXPECT_FALSE(root.exists(tries));
+            EXPECT_TRUE(staging_empty());
+            EXPECT_EQ(read_record().update_flag, 0);
+            EXPECT_FALSE(root.exists("/mnt/vod_tolm/update_journal.txt"));
+            for (const auto& e : std::filesystem::directory_iterator(root.host("/mnt/prog_tolm")))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        });
+    EXPECT_TRUE(ran);
 }
 }  // namespace

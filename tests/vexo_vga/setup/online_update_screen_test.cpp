@@ -60,15 +60,18 @@ TEST_F(OnlineUpdate, EnteringShowsThePartOnDiskAtOnce) {
         size_t on_disk;
         const char* percent;
         int bar;
+        const char* fetching = "";  // added to the part's name while it comes
     } cases[] = {
         {"half", 100, 50, "Updating 50%", setup_layout::kOnlineBar.w / 2},
         {"size not reported", 0, 50, "Updating 0%", 0},
         {"more than reported", 100, 150, "Updating 100%", setup_layout::kOnlineBar.w},
+        {"half, still coming", 100, 50, "Updating 50%", setup_layout::kOnlineBar.w / 2, ".dl"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         record(c.file_size);
-        root.write(PART, std::string(c.on_disk, 'z'));
+        std::filesystem::remove(root.host(PART));
+        root.write(PART + c.fetching, std::string(c.on_disk, 'z'));
         update_online_stru* s = open_screen();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(text_of(s->percent_label), c.percent);
