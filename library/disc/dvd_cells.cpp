@@ -13,6 +13,7 @@
 #include "library/disc/disc_reader.h"
 #include "library/disc/dvd_titles.h"
 #include "library/record/song_temp.h"
+#include "library/removable_medium.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
@@ -116,7 +117,7 @@ void MTRecordDVD_Start_Read(void) {
         dvd_vob_path(i, strvob[i].path, sizeof strvob[i].path);
         fvob[i] = plat_fopen(strvob[i].path, "rb");
         if (fvob[i] == nullptr) {
-            DPRINTF(2, "open %s failed", strvob[i].path);
+            DPRINTF_MEDIUM_READ(strvob[i].path, "open %s failed", strvob[i].path);
             close_vobs();
             return;
         }

@@ -13,6 +13,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
 #include "core/setup.h"
+#include "library/removable_medium.h"
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/text_convert.h"
@@ -109,7 +110,7 @@ bool join(char (&out)[USB_DIR_PATH_BYTES], const char* dirname, const char* name
 void search_tree(STU_USB_DATA* d, const char* dirname, int mask, int depth) {
     DIR* dir = plat_opendir(dirname);
     if (dir == nullptr) {
-        DPRINTF(2, "open [%s] fail", dirname);
+        DPRINTF_MEDIUM_READ(dirname, "open [%s] fail", dirname);
         return;
     }
     while (const dirent* entry = plat_readdir(dir)) {
