@@ -93,8 +93,8 @@ Kind entry_kind(DIR* dir, const dirent* entry, const char* path) {
     if (entry->d_type != DT_UNKNOWN) return Kind::Other;
     struct stat st;
     if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        DPRINTF(2, "path = %s\n", path);
         perror("stat");
+        DPRINTF_MEDIUM_READ(path, "path = %s", path);
         return Kind::Failed;
     }
     return S_ISDIR(st.st_mode) ? Kind::Dir : S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
