@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/log/vexo_debug.h"
+#include "library/removable_medium.h"
 #include "platform/host/plat_fs.h"
 #include "playback/next_song.h"
 #include "playback/vexo_player_tv.h"
@@ -219,7 +220,7 @@ int Media_Probe(char* filepath) {
         bool cdxa_only = false;
         FILE* fin = plat_fopen(filepath, "rb");
         if (fin == nullptr) {
-            DPRINTF(2, "can't open media file '%s' for probing\n", filepath);
+            DPRINTF_MEDIUM_READ(filepath, "can't open media file '%s' for probing", filepath);
             result = 0;
         } else {
             DPRINTF_EACH(1, "open media file '%s' for probing", filepath);
@@ -234,8 +235,8 @@ int Media_Probe(char* filepath) {
             if (stream == nullptr) {
                 char text[512];
                 bmedia_stream_to_string(nullptr, text, sizeof text);
-                DPRINTF(2, "parse fail : filepath = %s\n", filepath);
-                DPRINTF(2, "%s", text);
+                if (DPRINTF_MEDIUM_READ(filepath, "parse fail : filepath = %s", filepath) == MEDIUM_NONE)
+                    DPRINTF(2, "%s", text);
                 result = 0;
             } else {
                 result = take_stream(stream);

@@ -8,6 +8,7 @@
 #include "core/log/vexo_debug.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/removable_medium.h"
 #include "platform/host/plat_fs.h"
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
@@ -156,7 +157,7 @@ PlayerChainResult build_pcm_channel(const PlayerItem& it) {
         }
         if (file_wav != nullptr) fclose(file_wav);
         file_wav = plat_fopen(g_play_path, "rb");
-        if (file_wav == nullptr) DPRINTF(2, "can't open file '%s'\n", g_play_path);
+        if (file_wav == nullptr) DPRINTF_MEDIUM_READ(g_play_path, "can't open file '%s'", g_play_path);
     }
     DPRINTF_EACH(3, "CD_Flag = %d, g_USB_Mode = %d, audio_sample_rate = %d, audio_channel_count = %d", CD_Flag,
                  g_USB_Mode.load(), (int)audio_sample_rate, (int)audio_channel_count);

@@ -7,6 +7,7 @@
 #include "library/disc.h"
 #include "library/disc/disc_preview.h"
 #include "library/disc/disc_reader.h"
+#include "library/removable_medium.h"
 #include "platform/host/plat_fs.h"
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
@@ -31,7 +32,8 @@ bool disc_mode(void) { return g_DVD_Mode == 1 && g_USB_Mode == 0; }
 FILE* reopen_at_start(FILE* old) {
     if (old != nullptr) fclose(old);
     FILE* f = plat_fopen(g_play_path, "rb");
-    if (f == nullptr || fseeko(f, cdrom_song_start_addr, SEEK_SET) != 0) DPRINTF(2, "can't open file '%s'\n", g_play_path);
+    if (f == nullptr || fseeko(f, cdrom_song_start_addr, SEEK_SET) != 0)
+        DPRINTF_MEDIUM_READ(g_play_path, "can't open file '%s'", g_play_path);
     return f;
 }
 
@@ -57,7 +59,7 @@ void next_vob(size_t asked, size_t got) {
         if (file_vob != nullptr) fclose(file_vob);
         vob_path(vob_no, path, sizeof path);
         file_vob = plat_fopen(path, "rb");
-        if (file_vob == nullptr) DPRINTF(2, "can't open file '%s'\n", path);
+        if (file_vob == nullptr) DPRINTF_MEDIUM_READ(path, "can't open file '%s'", path);
         DPRINTF(3, "next vob file ==> n = %d, buffer_size = %d, strvob[%d].size = %d, fname = %s, vob_num = %d, "
                    "read_byte = %d, cdrom_song_end_addr = %lld, cdrom_song_start_addr = %lld",
                 (int)got, (int)asked, vob_no, (int)strvob[vob_no].size, strvob[vob_no].fname, vob_num,
@@ -159,7 +161,7 @@ void FillDataForPlaypump(void) {
             char path[256];
             vob_path(vob_no + 1 < 30 ? vob_no + 1 : 0, path, sizeof path);
             file_vob = plat_fopen(path, "rb");
-            if (file_vob == nullptr) DPRINTF(2, "can't open file '%s'\n", path);
+            if (file_vob == nullptr) DPRINTF_MEDIUM_READ(path, "can't open file '%s'", path);
             DPRINTF(3, "next vob file ==> g_playpump_start = %d, read_byte = %d, cdrom_song_end_addr = %lld, n = %d, "
                        "buffer_size = %d\n",
                     (int)g_playpump_start, (int)read_byte, (long long)cdrom_song_end_addr, (int)got, (int)size);

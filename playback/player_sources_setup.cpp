@@ -6,6 +6,7 @@
 #include "core/log/vexo_debug.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/removable_medium.h"
 #include "platform/host/plat_fs.h"
 #include "playback/media_probe.h"
 #include "playback/next_song.h"
@@ -223,7 +224,7 @@ PlayerChainResult player_build_disc_chain(void) {
         if (file_vob != nullptr) fclose(file_vob);
         file_vob = plat_fopen(g_play_path, "rb");
         if (file_vob == nullptr || fseeko(file_vob, cdrom_song_start_addr, SEEK_SET) != 0)
-            DPRINTF(2, "can't open file '%s'\n", g_play_path);
+            DPRINTF_MEDIUM_READ(g_play_path, "can't open file '%s'", g_play_path);
         DPRINTF_EACH(3, "ftello (file_vob) = %lld, g_play_path = %s",
                      file_vob != nullptr ? (long long)ftello(file_vob) : -1LL, g_play_path);
     } else if (CD_Flag == 1) {

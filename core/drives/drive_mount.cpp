@@ -11,6 +11,7 @@
 #include "core/safe_file.h"
 #include "core/setup.h"
 #include "core/log/vexo_debug.h"
+#include "library/removable_medium.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_fs.h"
 #include "platform/host/plat_mount.h"
@@ -139,11 +140,12 @@ int position_of(char names[][kNameBytes], int n, const char* name) {
     return n;
 }
 
-// The drives the kernel lists, in its order; -1 when the list cannot be read.
-int scan_partitions(char names[][kNameBytes]) {
+// The drives the kernel lists, in its order; -1 when the list cannot be read. quiet: a look
+// that changes nothing writes nothing either.
+int scan_partitions(char names[][kNameBytes], bool quiet = false) {
     FILE* f = plat_fopen(kPartitions, "r");
     if (f == nullptr) {
-        DPRINTF(1, "%s is missing?[%s]\n", kPartitions, strerror(errno));
+        if (!quiet) DPRINTF(1, "%s is missing?[%s]\n", kPartitions, strerror(errno));
         return -1;
     }
     int n = 0, line_index = 0, first_big_line = -1, first_big_pos = 0;
@@ -155,10 +157,10 @@ int scan_partitions(char names[][kNameBytes]) {
         if (sscanf(line, " %d %d %lld %63s", &major, &minor, &blocks, name) != 4) continue;
         const int index = line_index++;
         const bool big = blocks / 1000000 * 1024 >= 3000000;
-        if (big) DPRINTF(1, "%d : %d %d %lld %s\n", n, major, minor, blocks, name);
+        if (big && !quiet) DPRINTF(1, "%d : %d %d %lld %s\n", n, major, minor, blocks, name);
         if (!strstr(name, "sd")) continue;
         if (!plain_name(name)) {
-            DPRINTF(2, "partition name refused: %s", name);
+            if (!quiet) DPRINTF(2, "partition name refused: %s", name);
             continue;
         }
         keep_name(names, n, name);
@@ -167,7 +169,7 @@ int scan_partitions(char names[][kNameBytes]) {
             first_big_line = index;
             first_big_pos = position_of(names, n, name);
         } else if (index == first_big_line + 1 && first_big_pos < kMaxDrives) {
-            if (blocks < kMsrBlocks || blocks > kMsrBlocks + 1023)
+            if ((blocks < kMsrBlocks || blocks > kMsrBlocks + 1023) && !quiet)
                 DPRINTF(2, "ERROR partation??? %d : %d %d %lld %s\n", n, major, minor, blocks, name);
             strcpy(names[first_big_pos], name);
             n = first_big_pos + 1;
@@ -220,6 +222,7 @@ void mount_new_drives(char names[][kNameBytes], int kept, char mounted[][10], in
         char in_table[24];
         snprintf(in_table, sizeof in_table, " /mnt/net%d", i + 1);
         if (be_mounted_dir(in_table) != 1) mount_fallback(command, 1);
+        if (i > 0) medium_back(MEDIUM_STICK);
         BKNI_Sleep(1);
     }
 }
@@ -280,6 +283,11 @@ bool drives_check_now(void) {
     for (int i = 0; i < 2 && partition_list_changed(); i++) Get_MountCount(1);
     Get_MountCount(0);
     return true;
+}
+
+int drives_listed(void) {
+    char names[kMaxDrives][kNameBytes];
+    return scan_partitions(names, true);
 }
 
 void mount_check_reset(void) {

@@ -32,6 +32,10 @@ void wifi_dongle_reset(void);
 // it. False, and nothing done, when the kernel's partition list is as the last check left it.
 // Main thread.
 bool drives_check_now(void);
+// The song drives the kernel lists now (drive N is mounted at "/mnt/netN" while N are listed),
+// -1 when its list cannot be read: the count the next drive check will write. Only reads, so
+// any thread.
+int drives_listed(void);
 // Forgets what earlier checks saw (partition list, count file time, dongle), as at program
 // start. For tests.
 void mount_check_reset(void);

@@ -16,6 +16,7 @@
 #include "library/add_song.h"
 #include "library/disc.h"
 #include "library/record_page.h"
+#include "library/removable_medium.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
@@ -129,6 +130,7 @@ void restart_review_page() {
 
 // A ready disc: the mount point, the audio test and the mount (sub-steps b to d).
 void take_ready_disc() {
+    medium_back(MEDIUM_DISC);
     struct stat st;
     if (plat_stat(CDROM_MOUNT_POINT, &st) != 0) {
         DPRINTF(1, "%s not found!!!", CDROM_MOUNT_POINT);

@@ -10,6 +10,7 @@
 #include "core/vexo_uart.h"
 #include "library/add_song.h"
 #include "library/disc.h"
+#include "library/removable_medium.h"
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
@@ -80,7 +81,7 @@ int copy_disc(char* buffer, unsigned int size, unsigned int* bytesread) {
         if (plat_ioctl(DiscDevice, CDROMREADRAW, sectorbuffer) != 0) {
             DPRINTF(3, "DiscDevice = %d", DiscDevice);
             perror("ioctl");
-            DPRINTF(2, "ioctl CDROMREADRAW failed");
+            DPRINTF_MEDIUM_READ(nullptr, "ioctl CDROMREADRAW failed");
             printf("read_disc: error ioctl \n");
             return 0;
         }

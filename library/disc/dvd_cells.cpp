@@ -13,6 +13,7 @@
 #include "library/disc/disc_reader.h"
 #include "library/disc/dvd_titles.h"
 #include "library/record/song_temp.h"
+#include "library/removable_medium.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
@@ -116,7 +117,7 @@ void MTRecordDVD_Start_Read(void) {
         dvd_vob_path(i, strvob[i].path, sizeof strvob[i].path);
         fvob[i] = plat_fopen(strvob[i].path, "rb");
         if (fvob[i] == nullptr) {
-            DPRINTF(2, "open %s failed", strvob[i].path);
+            DPRINTF_MEDIUM_READ(strvob[i].path, "open %s failed", strvob[i].path);
             close_vobs();
             return;
         }
@@ -201,13 +202,14 @@ int MTRecordDVD_Pick_Out(int num, int num2) {
         }
         if (got < SECTOR) {
             // A sector read short is read again: the song holds every sector whole or is not kept.
+            // A disc taken out is not read again, and is said as such.
             errors++;
-            DPRINTF(2, "MTRecordDVD_Pick_Out:->read %zu of %d bytes, error %d", got, (int)SECTOR, errors);
-            if (errors > MAX_READ_ERRORS) {
-                DPRINTF(2, "MTRecordDVD_Pick_Out:->pick_out reading error... %d", errors);
+            if (errors > MAX_READ_ERRORS || medium_gone(strvob[v].path) != MEDIUM_NONE) {
+                DPRINTF_MEDIUM_READ(strvob[v].path, "MTRecordDVD_Pick_Out:->pick_out reading error... %d", errors);
                 drop_file(out, path);
                 return 0;
             }
+            DPRINTF(2, "MTRecordDVD_Pick_Out:->read %zu of %d bytes, error %d", got, (int)SECTOR, errors);
             BKNI_Sleep(3);
             clearerr(fvob[v]);
             if (at >= 0) fseeko(fvob[v], at, SEEK_SET);

@@ -11,6 +11,7 @@
 #include "library/disc/dvd_ifo_file.h"
 #include "library/disc/dvd_navigation.h"
 #include "library/disc/dvd_titles.h"
+#include "library/removable_medium.h"
 #include "platform/host/plat_fs.h"
 #include "playback/vexo_player_tv.h"
 
@@ -35,7 +36,7 @@ bool open_vob(int v) {
     if (file_vob != nullptr) fclose(file_vob);
     file_vob = plat_fopen(path, "rb");
     if (file_vob == nullptr) {
-        DPRINTF(2, "can't open file '%s'\n", path);
+        DPRINTF_MEDIUM_READ(path, "can't open file '%s'", path);
         return false;
     }
     Player_Check_AudioCodec(path);

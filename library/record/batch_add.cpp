@@ -23,11 +23,13 @@
 #include "library/record/batch_tv.h"
 #include "library/record/batch_tv_page.h"
 #include "library/record/source_gone.h"
+#include "library/removable_medium.h"
 #include "library/usb/usb_chooser.h"
 #include "platform/host/bkni.h"
 #include "platform/host/plat_clock.h"
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
+#include "strings/record_failure_strings.h"
 #include "strings/vexo_all_strings.h"
 #include "tv_ui/osd_font.h"
 #include "tv_ui/setup/page_look.h"
@@ -382,12 +384,13 @@ Step copy_one(AddJob& job, int index, bool& quiet_run) {
     if (item.stored[0] == '\0' || plat_stat(src, &st) != 0) {
         // No file beside the list, or one that was there and can no longer be read: each said as it is.
         const bool no_file = item.stored[0] == '\0';
-        const char* why = no_file ? ADDSONG_MSG[28] : source_failure_text(src, ADDSONG_MSG[12]);
+        const char* why = ADDSONG_MSG[28];
         if (no_file) {
             job.skipped_missing++;
         } else {
             job.failed++;
-            DPRINTF(2, "batch add: %s can't be read any more", src);
+            const RemovableMedium gone = DPRINTF_MEDIUM_READ(src, "batch add: %s can't be read any more", src);
+            why = gone != MEDIUM_NONE ? record_failure_msg[gone] : ADDSONG_MSG[12];
         }
         if (!quiet_run) {
             MTBox(80, 220, 640, 330, SETUP_PANEL);

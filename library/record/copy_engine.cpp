@@ -17,6 +17,7 @@
 #include "library/disc/dvd_titles.h"
 #include "library/record/song_temp.h"
 #include "library/record/source_gone.h"
+#include "library/removable_medium.h"
 #include "library/record/batch_tv.h"
 #include "library/record/batch_tv_page.h"
 #include "library/record/record_list.h"
@@ -79,11 +80,12 @@ void remove_song_file(const char* path) {
 }
 
 // Entry i was not recorded: no record, no mark for the summary's list of songs, the reason kept
-// for its list of songs not recorded, and one error line that names it.
+// for its list of songs not recorded, and one line that names it (an error line unless its medium
+// was taken out).
 void copy_failed(int i, RecordFailure why) {
     COPYDATA[i].LF[0] = 0;
     record_failure[i] = why;
-    DPRINTF(2, "song %.8s not recorded: %s", COPYDATA[i].SongNo, record_failure_logged(why));
+    DPRINTF(record_failure_level(why), "song %.8s not recorded: %s", COPYDATA[i].SongNo, record_failure_logged(why));
 }
 
 // Why a track or cell copy failed: the disc gone from the drive, else what the copy met.
@@ -225,8 +227,7 @@ Copied copy_usb_file(Run& run, int i, const char* path, RecordFailure* why) {
     }
     FILE* in = plat_fopen(source, "rb");
     if (in == nullptr) {
-        DPRINTF(2, "fail open (%s)", source);
-        if (source_medium_gone(source) != RECORD_KEPT) {
+        if (DPRINTF_MEDIUM_READ(source, "fail open (%s)", source) != MEDIUM_NONE) {
             *why = RECORD_STICK_GONE;
             stick_gone_notice(225);
         } else {

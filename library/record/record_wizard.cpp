@@ -256,7 +256,7 @@ const char* source_path(void) {
 bool source_there(void) {
     const RecordFailure gone = source_medium_gone(source_path());
     if (gone == RECORD_KEPT) return true;
-    DPRINTF(2, "the recording does not go on: %s", record_failure_logged(gone));
+    DPRINTF(record_failure_level(gone), "the recording does not go on: %s", record_failure_logged(gone));
     const char* text = record_failure_msg[gone];
     const int w = Get_String_Length(0, text) + 40;
     const int x1 = 360 - w / 2 > 80 ? 360 - w / 2 : 80, x2 = x1 + w < 640 ? x1 + w : 640;

@@ -13,5 +13,7 @@ RecordFailure source_read_failure(const char* path);
 // What a copy says of a source it could not read: its medium taken out (record_failure_msg), else
 // read_error, its own words for a read that failed.
 const char* source_failure_text(const char* path, const char* read_error);
+// The level its line is logged at: a medium taken out is said plainly, the others are errors.
+int record_failure_level(RecordFailure why);
 // A failure in the log's words: "the disc was taken out", "the USB disk was taken out", ...
 const char* record_failure_logged(RecordFailure why);

@@ -13,6 +13,7 @@
 #include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
 #include "core/setup.h"
+#include "library/removable_medium.h"
 #include "platform/host/plat_cdrom.h"
 #include "platform/host/plat_fs.h"
 #include "tv_ui/text_convert.h"
@@ -92,8 +93,8 @@ Kind entry_kind(DIR* dir, const dirent* entry, const char* path) {
     if (entry->d_type != DT_UNKNOWN) return Kind::Other;
     struct stat st;
     if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        DPRINTF(2, "path = %s\n", path);
         perror("stat");
+        DPRINTF_MEDIUM_READ(path, "path = %s", path);
         return Kind::Failed;
     }
     return S_ISDIR(st.st_mode) ? Kind::Dir : S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
@@ -109,7 +110,7 @@ bool join(char (&out)[USB_DIR_PATH_BYTES], const char* dirname, const char* name
 void search_tree(STU_USB_DATA* d, const char* dirname, int mask, int depth) {
     DIR* dir = plat_opendir(dirname);
     if (dir == nullptr) {
-        DPRINTF(2, "open [%s] fail", dirname);
+        DPRINTF_MEDIUM_READ(dirname, "open [%s] fail", dirname);
         return;
     }
     while (const dirent* entry = plat_readdir(dir)) {

@@ -263,7 +263,8 @@ TEST(KvodDiscRecording, TwoDvdCellsRecordedWithTheRemoteHoldTheirSectorsAndPlay)
 // discs recorded whole, all its entries fast, and the disc taken out as the first copy begins.
 // A song cut short is no song: what is on the song drive and in its lists are the cells copied
 // whole before the disc went, the summary lists each of the others in yellow with the reason,
-// and the log has an error line naming each.
+// and the log has a line naming each: a plain one, since a disc taken out is no failure of the
+// machine's.
 TEST(KvodDiscRecording, ADvdTakenOutDuringItsRecordingFilesNoSongCutShort) {
     DemoRootCopy demo;
     ASSERT_TRUE(demo.copied);
@@ -308,21 +309,23 @@ TEST(KvodDiscRecording, ADvdTakenOutDuringItsRecordingFilesNoSongCutShort) {
         std::error_code ec;
         for (const auto& e : std::filesystem::recursive_directory_iterator(demo.root + "/mnt/net1/song/00/50", ec))
             if (e.is_regular_file() && e.path().stem() == number) path = e.path().string();
+        const std::string said = "song " + number + " not recorded: the disc was taken out";
         const auto named = [&] {
-            return std::count_if(errors.begin(), errors.end(), [&](const std::string& l) {
-                return l.find("song " + number + " not recorded: the disc was taken out") != std::string::npos;
-            });
+            EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                    [&](const std::string& l) { return l.find(said) != std::string::npos; }),
+                      0);
+            return count_of(text, said);
         };
         if (!path.empty()) {
             kept++;
             EXPECT_EQ(std::filesystem::file_size(path), (uintmax_t)cells[(size_t)i].cycle * DVD_SECTOR) << "whole";
             EXPECT_NE(added.find(number), std::string::npos);
-            EXPECT_EQ(named(), 0);
+            EXPECT_EQ(named(), 0u);
             continue;
         }
         EXPECT_EQ(added.find(number), std::string::npos) << "not among the new songs";
         EXPECT_EQ(listed.find(number), std::string::npos) << "not in the drive's song list";
-        EXPECT_EQ(named(), 1) << text.substr(from);
+        EXPECT_EQ(named(), 1u) << text.substr(from);
         // Its row on the summary, after the songs entered: number and reason in yellow.
         const int y = 176 + 37 * i;
         const auto yellow = [](uint32_t c) { return tv_channel(c, 16) > 0xC0 && tv_channel(c, 8) > 0xC0 && tv_channel(c, 0) < 0x60; };

@@ -29,6 +29,25 @@ constexpr int kDiscKey = 215;
 const std::string kReadError = "read_disc: error ioctl";
 constexpr size_t kReadErrorsAtMost = 1;
 
+// The error lines of a log on the terminal (they begin in the error level's red) that name one of
+// the texts: a read of a medium taken out is no error.
+std::vector<std::string> error_lines_naming(const std::string& log, const std::vector<std::string>& texts) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    for (size_t end; at < log.size(); at = end + 1) {
+        end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(at, end - at);
+        if (line.find("\33[0;31m[") == std::string::npos) continue;
+        for (const std::string& t : texts)
+            if (line.find(t) != std::string::npos) {
+                out.push_back(line);
+                break;
+            }
+    }
+    return out;
+}
+
 // The demo machine (3-D skin) on a copy of the test run's demo root, with its optical drive.
 class Machine {
 public:
@@ -51,16 +70,19 @@ public:
 };
 
 // The disc taken out of the drive while it plays: the mode ends by itself, as at the disc's
-// end, with one line saying why and a bounded number of failed reads; the songs come back on the
-// TV and the page on the touch screen. A video CD (raw reads) and a DVD (files of the mounted
-// disc) on one machine.
+// end, with one line saying why and a bounded number of failed reads, said as the disc taken
+// out (once), not as read errors; the songs come back on the TV and the page on the touch screen.
+// A video CD (raw reads) and a DVD (files of the mounted disc) on one machine.
 TEST(ModeInterruptedMachine, TheDiscEjectedWhileItPlaysEndsTheDiscMode) {
     Machine m;
     ASSERT_TRUE(m.idle()) << m.kvod.err();
+    // The video CD's raw reads fail (said once); the DVD's files end short as the disc goes, which
+    // its reader takes as the disc's end.
     const struct {
         const char* image;
         int cd_flag;
-    } discs[] = {{"vcd.cue", 1}, {"dvd.iso", 2}};
+        size_t taken_out_lines;
+    } discs[] = {{"vcd.cue", 1, 1}, {"dvd.iso", 2, 0}};
     for (const auto& d : discs) {
         SCOPED_TRACE(d.image);
         m.peer.say("disc insert " + std::string(KVOD_TEST_DISCS) + "/" + d.image);
@@ -87,6 +109,9 @@ TEST(ModeInterruptedMachine, TheDiscEjectedWhileItPlaysEndsTheDiscMode) {
         EXPECT_EQ(count_of(after, "the disc mode ends"), 1u) << after;
         usleep(2000000);
         EXPECT_EQ(count_of(m.kvod.out(), kReadError, out_from), read_errors);
+        const std::string said = m.kvod.since(from);
+        EXPECT_EQ(error_lines_naming(said, {"CDROMREADRAW", "/mnt/cdrom"}), std::vector<std::string>{}) << said;
+        EXPECT_EQ(count_of(said, ": the disc was taken out"), d.taken_out_lines) << said;
     }
     m.kvod.signal(SIGTERM);
     EXPECT_EQ(m.kvod.wait(), 0);
@@ -160,6 +185,10 @@ TEST_P(StickPulled, EndsTheUsbMediaModeWithBothScreensBack) {
     EXPECT_LE(tried, 30u) << m.kvod.since(from);
     usleep(2000000);
     EXPECT_EQ(count_of(m.kvod.since(from), "can't open media file"), tried);
+    // Each read that failed is said as the stick taken out, once, and none as a read error.
+    const std::string said = m.kvod.since(from);
+    EXPECT_EQ(error_lines_naming(said, {"/mnt/net2"}), std::vector<std::string>{}) << said;
+    EXPECT_LE(count_of(said, ": the USB disk was taken out"), 1u) << said;
 
     // Plugged again, the stick has its files back where they were.
     m.peer.say("disk plug sdc1 vfat");

@@ -233,7 +233,7 @@ void settle(batch_add_song_stru* s) {
         // The list lies on the songs' medium: a stick pulled took both.
         const RecordFailure why =
             s->copy_result == BATCH_COPY_WRITE_FAILED ? RECORD_WRITE_FAILED : source_read_failure(s->sheet_path);
-        DPRINTF(2, "batch add: %.8s not copied: %s", s->song_no, record_failure_logged(why));
+        DPRINTF(record_failure_level(why), "batch add: %.8s not copied: %s", s->song_no, record_failure_logged(why));
         show(s, &s->tip, why == RECORD_WRITE_FAILED ? ADDSONG_MSG[13] : why == RECORD_READ_FAILED ? ADDSONG_MSG[12] : record_failure_msg[why]);
         s->failed++;
     }
@@ -325,7 +325,7 @@ void copy_walk(batch_add_song_stru* s) {
         struct stat st;
         if (ext < 0 || plat_stat(src, &st) != 0) {
             if (const RecordFailure gone = source_medium_gone(s->sheet_path); gone != RECORD_KEPT) {
-                DPRINTF(2, "batch add: %.8s not copied: %s", no, record_failure_logged(gone));
+                DPRINTF(record_failure_level(gone), "batch add: %.8s not copied: %s", no, record_failure_logged(gone));
                 show(s, &s->tip, record_failure_msg[gone]);
                 s->failed++;
                 continue;

@@ -87,7 +87,7 @@ TEST_F(DvdRun, EveryChosenCellIsCopiedWholeAndTheVobFilesAreClosed) {
 }
 
 // The disc taken out while a cell is copied (the drive empties the disc's files): that cell and
-// those after it are not recorded, each for the disc taken out, with an error line naming it,
+// those after it are not recorded, each for the disc taken out, with a plain line naming it,
 // and no temporary is left; a cell copied whole before it stays.
 TEST_F(DvdRun, TheDiscTakenOutDuringACellFilesNothingCutShort) {
     plat_mount_set_space("/mnt/net1", 8000 * MB, 10000 * MB);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,7 @@ public:
 protected:
     // A recording run during which the disc is taken out, as soon as a copy's temporary holds
     // `bytes`: each entry is then filed whole (whole(i) bytes at song(i)) or not recorded for the
-    // disc taken out, with an error line naming it; no temporary is left. The entries filed.
+    // disc taken out, with a plain line naming it; no temporary is left. The entries filed.
     int run_taking_the_disc_out(uintmax_t bytes, const std::function<std::string(int)>& song,
                                 const std::function<size_t(int)>& whole) {
         std::string log;
@@ -176,6 +177,13 @@ protected:
         // The page said so as each went, never that a read failed.
         EXPECT_NE(log.find(",219) Disc taken out"), std::string::npos) << log;
         EXPECT_EQ(log.find("Read Error!"), std::string::npos) << log;
+        // Nor the log: no error line (its level's red) for a read of the disc taken out.
+        std::istringstream lines(log);
+        for (std::string l; std::getline(lines, l);)
+            EXPECT_TRUE(l.find("\33[0;31m[") == std::string::npos || (l.find("taken out") == std::string::npos &&
+                                                                      l.find("CDROMREADRAW") == std::string::npos &&
+                                                                      l.find("/mnt/cdrom") == std::string::npos))
+                << l;
         return kept;
     }
     void probe(int x, int y) {

@@ -113,7 +113,7 @@ TEST_F(VcdRun, ATrackThatCannotBeReadLeavesNoFileAndTakesNoRoom) {
 }
 
 // The disc taken out while a track is copied: that track and those after it are not recorded,
-// each for the disc taken out (the summary lists them so, an error line names each), and no
+// each for the disc taken out (the summary lists them so, a plain line names each), and no
 // temporary is left; a track copied whole before it stays.
 TEST_F(VcdRun, TheDiscTakenOutDuringATrackFilesNothingCutShort) {
     plat_mount_set_space("/mnt/net1", 8000 * MB, 10000 * MB);
