@@ -79,6 +79,8 @@ void forget_three_d_pages_state() {
 #include <vector>
 
 #include "core/settings/side_settings.h"
+#include "library/disc.h"
+#include "library/disc/disc_reader.h"
 #include "core/setup.h"
 #include "net/ftp_server.h"
 #include "playback/next_song.h"
@@ -130,6 +132,10 @@ void power_on_values() {
     palm_pairing_reset();
     next_song_reset();
     cloud_song_failed_forget();
+    // The disc mode a test entered and left to itself, with its failed reads: the keys of the next
+    // test would go to the disc.
+    g_DVD_Mode = 0;
+    disc_mode_read_ok();
 }
 }  // namespace
 // ---- end of the modes, texts and marks ----
