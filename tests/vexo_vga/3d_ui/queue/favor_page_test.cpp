@@ -7,6 +7,7 @@
 
 #include "strings/vexo_all_strings.h"
 #include "tests/vexo_vga/3d_ui/queue/favourites_rig.h"
+#include "tests/vexo_vga/favourites_writers.h"
 
 namespace {
 constexpr const char* kMember = "123456";
@@ -263,3 +264,25 @@ TEST_F(FavouritesPage, ReopeningAndLeaving) {
 }
 
 }  // namespace
+
+// The TV deletes a favourite while the page shows them all: the delete button of a row drawn
+// before removes the song the row showed, wherever it stands now, or nothing once it is gone.
+TEST_F(FavouritesPage, ARowRemovesTheSongItShowedAfterTheTvDeletedOne) {
+    using namespace favourites_writers;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        reset_state();
+        open_with(kFavourites);
+        VGA_Current_Page = c.tapped / 6;
+        VGA_3th_SongList_favor(0);
+        const std::vector<std::string> before = numbers();
+        tv_deletes(c.removed);
+        ASSERT_EQ(g_collection_song_count, kFavourites - 1);
+        tap(delete_button(c.tapped % 6));
+        const std::vector<std::string> left = expected(before, c);
+        EXPECT_EQ(numbers(), left);
+        EXPECT_EQ(VGA_SongListCount, (int)left.size()) << "the page shows the list as it is";
+        Vexo_VGA_Make_Collection_List(kMember);
+        EXPECT_EQ(numbers(), left) << "saved";
+    }
+}
