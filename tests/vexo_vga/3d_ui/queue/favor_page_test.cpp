@@ -286,3 +286,26 @@ TEST_F(FavouritesPage, ARowRemovesTheSongItShowedAfterTheTvDeletedOne) {
         EXPECT_EQ(numbers(), left) << "saved";
     }
 }
+
+// The same on a row's order: the song the row showed is ordered, or nothing once it is gone.
+TEST_F(FavouritesPage, ARowOrdersTheSongItShowedAfterTheTvDeletedOne) {
+    using namespace favourites_writers;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        reset_state();
+        ring(0, 1);  // a song plays
+        open_with(kFavourites);
+        VGA_Current_Page = c.tapped / 6;
+        VGA_3th_SongList_favor(0);
+        const std::string showed = numbers()[(size_t)c.tapped];
+        tv_deletes(c.removed);
+        const Rect row = D()[9 + c.tapped % 6];
+        tap(row.x + 20, row.y + 20);
+        if (c.tapped == c.removed) {
+            EXPECT_EQ(OrderSongCount, 1);
+            continue;
+        }
+        ASSERT_EQ(OrderSongCount, 2);
+        EXPECT_EQ(std::string(g_Play_List[play_list_next(g_cur_point)].SongNo, 8), showed);
+    }
+}
