@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/manual_clock.h"
 #include "tv_ui/menus/tv_favourites.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/classic/favourites_store.h"

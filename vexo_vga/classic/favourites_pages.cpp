@@ -163,7 +163,11 @@ void Vexo_VGA_Del_Collection_List(int index) {
 }
 
 void favourites_list_follow(void) {
-    if (VEXO_CUR_PROC == Vexo_VGA_Proc_Collection_Slist && favourites_rows_stale()) rebuild_list(true);
+    if (VEXO_CUR_PROC != Vexo_VGA_Proc_Collection_Slist || !favourites_rows_stale()) return;
+    FavouritesFollow follow;
+    const int page = VGA_Current_Page;
+    rebuild_list(true);
+    if (VGA_Current_Page != page) favourites_rows_all_moved();
 }
 
 int favourites_list_tap(int pos) {

@@ -13,7 +13,9 @@
 #include "core/drives/drives.h"
 #include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
+#include "tv_ui/play_list.h"
 
 SONGDATA VGA_Collection_Song_List[COLLECTION_MAX];  // main thread
 int g_collection_song_count;                        // main thread
@@ -25,6 +27,10 @@ uint32_t g_changes;  // main thread: changes of the list, counted
 uint32_t g_built_changes;
 int g_built_count;
 char g_built_no[COLLECTION_MAX][8];
+// Positions whose song a followed rebuild changed, and when. Main thread.
+bool g_built_stamped[COLLECTION_MAX];
+uint64_t g_built_changed_ms[COLLECTION_MAX];
+int g_follows;  // main thread: a FavouritesFollow lives
 }  // namespace
 
 namespace {
@@ -179,17 +185,43 @@ FavouriteRemove favourites_remove(int index) {
 
 uint32_t favourites_changes(void) { return g_changes; }
 
+FavouritesFollow::FavouritesFollow() { g_follows++; }
+FavouritesFollow::~FavouritesFollow() { g_follows--; }
+
 void favourites_rows_built(void) {
+    const int was = g_built_count;
     g_built_changes = g_changes;
     g_built_count = 0;
-    for (int p = 0; p < VGA_SongListCount && p < COLLECTION_MAX; p++, g_built_count++)
-        memcpy(g_built_no[p], g_SongBuffer[search_song_result[p]].SongNo, 8);
+    for (int p = 0; p < VGA_SongListCount && p < COLLECTION_MAX; p++, g_built_count++) {
+        const char* no = g_SongBuffer[search_song_result[p]].SongNo;
+        const bool moved = p >= was || memcmp(g_built_no[p], no, 8) != 0;
+        if (g_follows > 0 && moved) {
+            g_built_stamped[p] = true;
+            g_built_changed_ms[p] = plat_clock_ms();
+        } else if (g_follows == 0) {
+            g_built_stamped[p] = false;  // the guest asked for this list and sees it as it comes
+        }
+        memcpy(g_built_no[p], no, 8);
+    }
+}
+
+void favourites_rows_all_moved(void) {
+    for (int p = 0; p < g_built_count; p++) {
+        g_built_stamped[p] = true;
+        g_built_changed_ms[p] = plat_clock_ms();
+    }
 }
 
 bool favourites_rows_stale(void) { return g_built_changes != g_changes; }
 
 int favourites_tap_position(int pos, void (*rebuild)(void)) {
-    if (!favourites_rows_stale()) return pos;
+    if (!favourites_rows_stale()) {
+        const bool fresh = pos >= 0 && pos < g_built_count && g_built_stamped[pos] &&
+                           plat_clock_ms() - g_built_changed_ms[pos] < PLAY_LIST_ROW_SETTLE_MS;
+        if (!fresh) return pos;
+        DPRINTF(1, "favourites row %d showed another song a moment before the tap: no edit", pos);
+        return -1;
+    }
     char no[8];
     const bool showed = pos >= 0 && pos < g_built_count;
     if (showed) memcpy(no, g_built_no[pos], sizeof no);

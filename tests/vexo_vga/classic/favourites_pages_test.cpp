@@ -255,8 +255,11 @@ TEST_F(Favourites, KeyPackLayoutHasBothSizesAndTheirLitCopies) {
 TEST_F(Favourites, ARowRemovesTheSongItShowedAfterTheTvDeletedOne) {
     using namespace favourites_writers;
     Change_Message();  // the TV list's texts
+    const ManualClock clock;  // a tap within the settle time of a followed row, on any host
+    // Followed: the main loop's pass saw the change before the tap and rebuilt the rows.
+    for (const bool followed : {false, true})
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (followed ? ", rows followed first" : ""));
         list_of(kFavourites);
         library = songs;
         g_SongData = library.data();
@@ -275,8 +278,16 @@ TEST_F(Favourites, ARowRemovesTheSongItShowedAfterTheTvDeletedOne) {
         const std::vector<std::string> before = numbers();
         tv_deletes(c.removed);
         ASSERT_EQ(g_collection_song_count, kFavourites - 1);
+        // Followed, a row whose song just changed under the guest's eyes is no edit.
+        const std::vector<std::string> tv_left = numbers();
+        const int pages_left = ((int)tv_left.size() + SONG_PAGE_ROWS - 1) / SONG_PAGE_ROWS;
+        const bool moved = c.tapped / SONG_PAGE_ROWS >= pages_left || tv_left[(size_t)c.tapped] != before[(size_t)c.tapped];
+        if (followed) {
+            favourites_list_follow();
+            EXPECT_EQ(VGA_SongListCount, kFavourites - 1);
+        }
         press(20 + c.tapped % SONG_PAGE_ROWS);
-        const std::vector<std::string> left = expected(before, c);
+        const std::vector<std::string> left = followed && moved ? tv_left : expected(before, c);
         EXPECT_EQ(numbers(), left);
         EXPECT_EQ(VGA_SongListCount, (int)left.size()) << "the page shows the list as it is";
         Vexo_VGA_Make_Collection_List("24680");

@@ -347,7 +347,11 @@ void favor_rebuild(void) {
 }
 
 void favor_page_follow(void) {
-    if (VEXO_CUR_PROC_MOUSE == VGA_3th_Favor_Proc && favourites_rows_stale()) favor_rebuild();
+    if (VEXO_CUR_PROC_MOUSE != VGA_3th_Favor_Proc || !favourites_rows_stale()) return;
+    FavouritesFollow follow;
+    const int page = VGA_Current_Page;
+    favor_rebuild();
+    if (VGA_Current_Page != page) favourites_rows_all_moved();
 }
 
 int favor_page_tap(int pos) {

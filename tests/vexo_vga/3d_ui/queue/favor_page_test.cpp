@@ -269,8 +269,11 @@ TEST_F(FavouritesPage, ReopeningAndLeaving) {
 // before removes the song the row showed, wherever it stands now, or nothing once it is gone.
 TEST_F(FavouritesPage, ARowRemovesTheSongItShowedAfterTheTvDeletedOne) {
     using namespace favourites_writers;
+    const ManualClock clock;  // a tap within the settle time of a followed row, on any host
+    // Followed: the main loop's pass saw the change before the tap and rebuilt the rows.
+    for (const bool followed : {false, true})
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (followed ? ", rows followed first" : ""));
         reset_state();
         open_with(kFavourites);
         VGA_Current_Page = c.tapped / 6;
@@ -278,8 +281,16 @@ TEST_F(FavouritesPage, ARowRemovesTheSongItShowedAfterTheTvDeletedOne) {
         const std::vector<std::string> before = numbers();
         tv_deletes(c.removed);
         ASSERT_EQ(g_collection_song_count, kFavourites - 1);
+        // Followed, a row whose song just changed under the guest's eyes is no edit.
+        const std::vector<std::string> tv_left = numbers();
+        const int pages_left = ((int)tv_left.size() + 6 - 1) / 6;
+        const bool moved = c.tapped / 6 >= pages_left || tv_left[(size_t)c.tapped] != before[(size_t)c.tapped];
+        if (followed) {
+            favor_page_follow();
+            EXPECT_EQ(VGA_SongListCount, kFavourites - 1);
+        }
         tap(delete_button(c.tapped % 6));
-        const std::vector<std::string> left = expected(before, c);
+        const std::vector<std::string> left = followed && moved ? tv_left : expected(before, c);
         EXPECT_EQ(numbers(), left);
         EXPECT_EQ(VGA_SongListCount, (int)left.size()) << "the page shows the list as it is";
         Vexo_VGA_Make_Collection_List(kMember);
