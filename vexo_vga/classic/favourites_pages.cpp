@@ -122,6 +122,25 @@ size_t collection_pack_bytes(void) {
     return 2 * half;
 }
 
+namespace {
+// The list shown built anew from the favourites and repainted; keep_page: on the page it was on
+// (or the last there is), else on the first.
+void rebuild_list(bool keep_page) {
+    const int page = VGA_Current_Page;
+    VGA_Make_SongList(g_current_search_type, g_words_count);
+    if (VGA_SongListCount == 0) {
+        // The typed text matched only songs that left: show the whole list again.
+        memset(g_VGA_Spare_Input, 0, 20);
+        g_words_count = 0;
+        VGA_Make_SongList(g_current_search_type, 0);
+    }
+    if (keep_page) VGA_Current_Page = page < VGA_SongTPage ? page : (VGA_SongTPage > 0 ? VGA_SongTPage - 1 : 0);
+    if (g_malloc_point != nullptr) vga_keypad_repaint(g_vga_navigation_flag);
+    Vexo_Show_Input_Strings();
+    Show_SongList(0);
+}
+}  // namespace
+
 // ---- adding and removing ----
 void Vexo_VGA_Collection_Add(int index) {
     const SONGDATA& rec = g_SongBuffer[index];
@@ -140,16 +159,25 @@ void Vexo_VGA_Del_Collection_List(int index) {
     case FavouriteRemove::Unsaved: unsaved_tip(); return;
     case FavouriteRemove::Removed: break;
     }
-    VGA_Make_SongList(g_current_search_type, g_words_count);
-    if (VGA_SongListCount == 0) {
-        // The typed text matched only the song removed: show the whole list again.
-        memset(g_VGA_Spare_Input, 0, 20);
-        g_words_count = 0;
-        VGA_Make_SongList(g_current_search_type, 0);
+    rebuild_list(false);
+}
+
+void favourites_list_follow(void) {
+    if (VEXO_CUR_PROC != Vexo_VGA_Proc_Collection_Slist || !favourites_rows_stale()) return;
+    FavouritesFollow follow;
+    const int page = VGA_Current_Page;
+    rebuild_list(true);
+    if (VGA_Current_Page != page) favourites_rows_all_moved();
+}
+
+int favourites_list_tap(int pos) {
+    const int now = favourites_tap_position(pos, [] { rebuild_list(true); });
+    // The song moved to another page: that page is shown, so the tap's row is on the screen.
+    if (now >= 0 && now / SONG_PAGE_ROWS != VGA_Current_Page) {
+        VGA_Current_Page = now / SONG_PAGE_ROWS;
+        Show_SongList(0);
     }
-    if (g_malloc_point != nullptr) vga_keypad_repaint(g_vga_navigation_flag);
-    Vexo_Show_Input_Strings();
-    Show_SongList(0);
+    return now;
 }
 
 // ---- the member-number pop-up ----

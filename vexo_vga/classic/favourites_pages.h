@@ -6,6 +6,12 @@
 // Removes entry index of the favourites (an index that is listed), rebuilds and repaints the
 // list shown and saves.
 void Vexo_VGA_Del_Collection_List(int index);
+// While the favourites list is shown: when the favourites changed since it was built (the TV
+// removed one, another member logged in), the list is built anew and repainted on its page.
+void favourites_list_follow(void);
+// The list position a tap on position pos of the shown favourites list acts on: the position of
+// the song that pos showed, the list rebuilt first when it changed; -1 when the song has left.
+int favourites_list_tap(int pos);
 // The member-number pop-up over the page below (whose handlers it keeps in the _BAK1 copies).
 void Vexo_VGA_Proc_Collection(void);
 void Vexo_VGA_Proc_Collection_Mouse(void);

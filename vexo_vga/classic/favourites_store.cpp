@@ -13,10 +13,25 @@
 #include "core/drives/drives.h"
 #include "core/log/vexo_debug.h"
 #include "core/safe_file.h"
+#include "platform/host/plat_clock.h"
 #include "platform/host/plat_fs.h"
+#include "tv_ui/play_list.h"
 
 SONGDATA VGA_Collection_Song_List[COLLECTION_MAX];  // main thread
 int g_collection_song_count;                        // main thread
+
+namespace {
+uint32_t g_changes;  // main thread: changes of the list, counted
+// The shown favourites list as built: its change count and the song number of each position.
+// Main thread.
+uint32_t g_built_changes;
+int g_built_count;
+char g_built_no[COLLECTION_MAX][8];
+// Positions whose song a followed rebuild changed, and when. Main thread.
+bool g_built_stamped[COLLECTION_MAX];
+uint64_t g_built_changed_ms[COLLECTION_MAX];
+int g_follows;  // main thread: a FavouritesFollow lives
+}  // namespace
 
 namespace {
 constexpr const char* COLLECTION_DIR = "/mnt/vod_tolm/collection";
@@ -72,6 +87,7 @@ bool favourites_member_accepted(const char* text, size_t max) {
 }
 
 void Vexo_VGA_Make_Collection_List(const char* no) {
+    g_changes++;
     memset(VGA_Collection_Song_List, 0, sizeof VGA_Collection_Song_List);
     g_collection_song_count = 0;
     if (!favourites_member_valid(no)) {
@@ -146,6 +162,7 @@ FavouriteAdd favourites_add(const SONGDATA& rec) {
     if (g_collection_song_count >= COLLECTION_MAX) return FavouriteAdd::Full;
     if (listed_between(rec, 0, g_collection_song_count)) return FavouriteAdd::Present;
     VGA_Collection_Song_List[g_collection_song_count++] = rec;
+    g_changes++;
     if (Vexo_VGA_Collection_Save(g_Register_Number)) return FavouriteAdd::Added;
     memset(&VGA_Collection_Song_List[--g_collection_song_count], 0, sizeof(SONGDATA));
     return FavouriteAdd::Unsaved;
@@ -158,9 +175,61 @@ FavouriteRemove favourites_remove(int index) {
     std::copy(list + index + 1, list + g_collection_song_count, list + index);
     g_collection_song_count--;
     memset(&list[g_collection_song_count], 0, sizeof(SONGDATA));
+    g_changes++;
     if (Vexo_VGA_Collection_Save(g_Register_Number)) return FavouriteRemove::Removed;
     std::copy_backward(list + index, list + g_collection_song_count, list + g_collection_song_count + 1);
     list[index] = removed;
     g_collection_song_count++;
     return FavouriteRemove::Unsaved;
+}
+
+uint32_t favourites_changes(void) { return g_changes; }
+
+FavouritesFollow::FavouritesFollow() { g_follows++; }
+FavouritesFollow::~FavouritesFollow() { g_follows--; }
+
+void favourites_rows_built(void) {
+    const int was = g_built_count;
+    g_built_changes = g_changes;
+    g_built_count = 0;
+    for (int p = 0; p < VGA_SongListCount && p < COLLECTION_MAX; p++, g_built_count++) {
+        const char* no = g_SongBuffer[search_song_result[p]].SongNo;
+        const bool moved = p >= was || memcmp(g_built_no[p], no, 8) != 0;
+        if (g_follows > 0 && moved) {
+            g_built_stamped[p] = true;
+            g_built_changed_ms[p] = plat_clock_ms();
+        } else if (g_follows == 0) {
+            g_built_stamped[p] = false;  // the guest asked for this list and sees it as it comes
+        }
+        memcpy(g_built_no[p], no, 8);
+    }
+}
+
+void favourites_rows_all_moved(void) {
+    for (int p = 0; p < g_built_count; p++) {
+        g_built_stamped[p] = true;
+        g_built_changed_ms[p] = plat_clock_ms();
+    }
+}
+
+bool favourites_rows_stale(void) { return g_built_changes != g_changes; }
+
+int favourites_tap_position(int pos, void (*rebuild)(void)) {
+    if (!favourites_rows_stale()) {
+        const bool fresh = pos >= 0 && pos < g_built_count && g_built_stamped[pos] &&
+                           plat_clock_ms() - g_built_changed_ms[pos] < PLAY_LIST_ROW_SETTLE_MS;
+        if (!fresh) return pos;
+        DPRINTF(1, "favourites row %d showed another song a moment before the tap: no edit", pos);
+        return -1;
+    }
+    char no[8];
+    const bool showed = pos >= 0 && pos < g_built_count;
+    if (showed) memcpy(no, g_built_no[pos], sizeof no);
+    DPRINTF(1, "favourites changed under the page: rows rebuilt before the tap acts");
+    rebuild();
+    if (!showed) return -1;
+    for (int p = 0; p < VGA_SongListCount && p < COLLECTION_MAX; p++)
+        if (memcmp(g_SongBuffer[search_song_result[p]].SongNo, no, sizeof no) == 0) return p;
+    DPRINTF(1, "the favourite the row showed has left the list: the tap does nothing");
+    return -1;
 }

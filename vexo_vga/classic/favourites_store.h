@@ -37,3 +37,34 @@ enum class FavouriteRemove { Removed, NotListed, Unsaved };
 // Removes entry index, closes the gap, clears the record behind the last one and saves the list
 // for g_Register_Number.
 [[nodiscard]] FavouriteRemove favourites_remove(int index);
+
+// ---- a favourites page over a list that changes under it ----
+// The TV, the song lists and the pages of both skins all edit the one list: a page's rows may
+// show a list that another screen changed since. Every change of the list (loaded, added,
+// removed) is counted; the favourites list a page shows (VGA_Make_SongList, type 12) keeps the
+// count it was built at and the song number of each of its positions.
+uint32_t favourites_changes(void);
+// The shown list was built now: its positions' songs and the change count are kept.
+void favourites_rows_built(void);
+// Whether the favourites changed since the shown list was built.
+bool favourites_rows_stale(void);
+// Held by a page around the rebuild that follows a change made elsewhere (the main loop saw it
+// before any tap): while it lives, the positions whose song the rebuild changed are stamped, and
+// a tap on one within PLAY_LIST_ROW_SETTLE_MS is no edit, as on the ordered-songs page: the
+// finger was aimed at what the row showed before.
+class FavouritesFollow {
+public:
+    FavouritesFollow();
+    ~FavouritesFollow();
+    FavouritesFollow(const FavouritesFollow&) = delete;
+    FavouritesFollow& operator=(const FavouritesFollow&) = delete;
+};
+// A followed rebuild showed another page (the page shown is gone): every row changed under the
+// guest's eyes.
+void favourites_rows_all_moved(void);
+// The list position a tap on position pos acts on. With the list unchanged, pos itself (-1 when
+// its song changed under the guest's eyes a moment ago). Changed:
+// rebuild (the page's own rebuilding and repaint from the list) runs first, and the position is
+// where the song that pos showed stands now, or -1 when it has left the list (or pos showed
+// none): a tap acts on the song the row showed, never on whatever now sits at its index.
+int favourites_tap_position(int pos, void (*rebuild)(void));

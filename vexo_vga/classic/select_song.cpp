@@ -17,6 +17,7 @@
 #include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/search/song_masks.h"
+#include "vexo_vga/classic/favourites_pages.h"
 #include "vexo_vga/classic/list_draw.h"
 #include "vexo_vga/classic/song_list.h"
 #include "vexo_vga/frame/vga_frame.h"
@@ -47,13 +48,17 @@ void song_cannot_play_tip(const SONGDATA& rec) {
     song_missing_notice_post(rec);
 }
 
-// The song of row r of the shown page, or null for a row the page does not show.
-const SONGDATA* row_song(int r, uint32_t* entry = nullptr) {
+// The song of row r of the shown page, or null for a row the page does not show. On the
+// favourites list the song the row showed, wherever the list now holds it: r becomes its row.
+const SONGDATA* row_song(int& r, uint32_t* entry = nullptr) {
     if (r < 0 || r >= VGA_SongCLimit || g_SongBuffer == nullptr) {
         DPRINTF(2, "[%s] __FILE__=%s,__LINE__=%d OUT RANGE !!!", __func__, __FILE_NAME__, __LINE__);
         return nullptr;
     }
-    const uint32_t e = search_song_result[VGA_Current_Page * SONG_PAGE_ROWS + r];
+    int pos = VGA_Current_Page * SONG_PAGE_ROWS + r;
+    if (VEXO_CUR_PROC == Vexo_VGA_Proc_Collection_Slist && (pos = favourites_list_tap(pos)) < 0) return nullptr;
+    r = pos - VGA_Current_Page * SONG_PAGE_ROWS;
+    const uint32_t e = search_song_result[pos];
     if (entry != nullptr) *entry = e;
     return &g_SongBuffer[e];
 }

@@ -227,6 +227,7 @@ void VGA_Make_SongList(int searchtype, int words_count) {
             if (searchtype == 21) keep_new_cloud_songs();
         }
     }
+    if (searchtype == 12) favourites_rows_built();
     close_build(words_count);
 }
 

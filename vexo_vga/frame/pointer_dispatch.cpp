@@ -12,7 +12,9 @@
 #include "platform/host/plat_clock.h"
 #include "playback/vexo_player_tv.h"
 #include "tv_ui/play_list.h"
+#include "vexo_vga/3d_ui/queue/favourites.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
+#include "vexo_vga/classic/favourites_pages.h"
 #include "vexo_vga/classic/select_song.h"
 #include "vexo_vga/frame/pass_rest.h"
 #include "vexo_vga/frame/vga_pointer.h"
@@ -125,6 +127,7 @@ int event_step(long long now) {
 }
 
 void three_d_pass(void) {
+    favor_page_follow();  // a list changed elsewhere is rebuilt before the pass's tap acts
     Proc_VGA_3th(0, mdata[0], Box_Key_Borad);
     if (g_needed_reshow_inquery == 1 && g_pip_status != 2) {
         if (VEXO_CUR_PROC_MOUSE == VGA_3th_Order_Proc || VEXO_CUR_PROC_MOUSE == VGA_3th_Favor_Proc) {
@@ -157,6 +160,7 @@ void idle_and_queue_steps(long long now) {
     } else if (VEXO_CUR_PROC == Vexo_VGA_Proc_Main && g_First_mode_index != 0 && g_pip_status != 2) {
         Vexo_Rotation_Main();
     }
+    favourites_list_follow();
     // Under the Others pop-up the queue page waits for its repaint until the pop-up closes.
     const bool covered = VEXO_CUR_PROC == Vexo_VGA_Proc_Other && VEXO_CUR_PROC_BAK == Vexo_VGA_Proc_Inquery;
     if (g_needed_reshow_inquery == 1 && !covered) {

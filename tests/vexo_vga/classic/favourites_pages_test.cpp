@@ -4,6 +4,7 @@
 
 #include "list_fixture.h"
 #include "list_page_fixture.h"
+#include "tests/vexo_vga/favourites_writers.h"
 #include "strings/vexo_all_strings.h"
 #include "vexo_vga/classic/favourites_pages.h"
 #include "vexo_vga/classic/favourites_store.h"
@@ -248,5 +249,49 @@ TEST_F(Favourites, KeyPackLayoutHasBothSizesAndTheirLitCopies) {
     EXPECT_EQ(collection_picture_offset(12), collection_pack_bytes() / 2);
     EXPECT_EQ(collection_picture_offset(23), collection_pack_bytes() / 2 + 10u * 60 * 60 * 4 + 88 * 45 * 4);
     EXPECT_EQ(root.read("/mnt/vod_tolm/vexo/img1/english/data/collect.dat").size(), collection_pack_bytes());
+}
+// The TV deletes a favourite while the list shows them all: the remove button of a row drawn
+// before removes the song the row showed, wherever it stands now, or nothing once it is gone.
+TEST_F(Favourites, ARowRemovesTheSongItShowedAfterTheTvDeletedOne) {
+    using namespace favourites_writers;
+    Change_Message();  // the TV list's texts
+    const ManualClock clock;  // a tap within the settle time of a followed row, on any host
+    // Followed: the main loop's pass saw the change before the tap and rebuilt the rows.
+    for (const bool followed : {false, true})
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.what) + (followed ? ", rows followed first" : ""));
+        list_of(kFavourites);
+        library = songs;
+        g_SongData = library.data();
+        g_local_song_cnt = (uint32_t)library.size();
+        strcpy(g_Register_Number, "24680");
+        g_collection_song_count = 0;
+        for (const SONGDATA& s : songs) ASSERT_EQ(favourites_add(s), FavouriteAdd::Added);
+        g_registration_flag = g_registration_mode = 0;
+        VEXO_CUR_PROC = below_proc;
+        Vexo_VGA_Init_Collection(0);
+        type("24680");
+        press(10);
+        ASSERT_EQ(VGA_SongListCount, kFavourites);
+        VGA_Current_Page = c.tapped / SONG_PAGE_ROWS;
+        Show_SongList(0);
+        const std::vector<std::string> before = numbers();
+        tv_deletes(c.removed);
+        ASSERT_EQ(g_collection_song_count, kFavourites - 1);
+        // Followed, a row whose song just changed under the guest's eyes is no edit.
+        const std::vector<std::string> tv_left = numbers();
+        const int pages_left = ((int)tv_left.size() + SONG_PAGE_ROWS - 1) / SONG_PAGE_ROWS;
+        const bool moved = c.tapped / SONG_PAGE_ROWS >= pages_left || tv_left[(size_t)c.tapped] != before[(size_t)c.tapped];
+        if (followed) {
+            favourites_list_follow();
+            EXPECT_EQ(VGA_SongListCount, kFavourites - 1);
+        }
+        press(20 + c.tapped % SONG_PAGE_ROWS);
+        const std::vector<std::string> left = followed && moved ? tv_left : expected(before, c);
+        EXPECT_EQ(numbers(), left);
+        EXPECT_EQ(VGA_SongListCount, (int)left.size()) << "the page shows the list as it is";
+        Vexo_VGA_Make_Collection_List("24680");
+        EXPECT_EQ(numbers(), left) << "saved";
+    }
 }
 }  // namespace

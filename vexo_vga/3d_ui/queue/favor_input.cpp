@@ -137,7 +137,8 @@ void VGA_3th_Favor_Select_Song_new(void) {
         for (int r = 0; r < VGA_SongCLimit; r++)
             if (valid_range(select_area(r, true)) && !press_flag) {
                 press_flag = true;
-                Vexo_VGA_Select_Song_3th(VGA_Current_Page * kRows + r, 0);
+                const int pos = favor_page_tap(VGA_Current_Page * kRows + r);
+                if (pos >= 0) Vexo_VGA_Select_Song_3th(pos, 0);
             }
     } else if (event() == EV_UP) {
         press_flag = false;
@@ -153,7 +154,8 @@ void VGA_3th_Favor_Song_prior(void) {
         for (int r = 0; r < VGA_SongCLimit; r++)
             if (valid_range(next_button(r)) && !press_flag) {
                 press_flag = true;
-                Vexo_VGA_Select_Song_3th(VGA_Current_Page * kRows + r, 1);
+                const int pos = favor_page_tap(VGA_Current_Page * kRows + r);
+                if (pos >= 0) Vexo_VGA_Select_Song_3th(pos, 1);
             }
     } else if (event() == EV_UP) {
         press_flag = false;
@@ -170,7 +172,8 @@ void VGA_3th_Favor_del_Song(void) {
             if (!valid_range(delete_button(r))) continue;
             if (!press_flag) {
                 press_flag = true;
-                Vexo_VGA_Favor_del_3th((int)search_song_result[VGA_Current_Page * kRows + r]);
+                const int pos = favor_page_tap(VGA_Current_Page * kRows + r);
+                if (pos >= 0) Vexo_VGA_Favor_del_3th((int)search_song_result[pos]);
             }
             break;
         }

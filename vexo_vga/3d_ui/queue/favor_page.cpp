@@ -337,17 +337,48 @@ void VGA_3th_SongList_favor_pri_del(void) {
     }
 }
 
+// The page's list built anew from the favourites and drawn on its page (or the last there is).
+void favor_rebuild(void) {
+    const int page = VGA_Current_Page;
+    list_request();
+    VGA_Current_Page = page;
+    if (VGA_Current_Page > 0 && VGA_Current_Page >= VGA_SongTPage) VGA_Current_Page = VGA_SongTPage - 1;
+    VGA_3th_SongList_favor(0);
+}
+
+void favor_page_follow(void) {
+    if (VEXO_CUR_PROC_MOUSE != VGA_3th_Favor_Proc || !favourites_rows_stale()) return;
+    FavouritesFollow follow;
+    const int page = VGA_Current_Page;
+    favor_rebuild();
+    if (VGA_Current_Page != page) favourites_rows_all_moved();
+}
+
+int favor_page_tap(int pos) {
+    const int now = favourites_tap_position(pos, favor_rebuild);
+    // The song moved to another page: that page is shown, so the tap's row is on the screen.
+    if (now >= 0 && now / kRows != VGA_Current_Page) {
+        VGA_Current_Page = now / kRows;
+        VGA_3th_SongList_favor(0);
+    }
+    return now;
+}
+
 void Vexo_VGA_Favor_del_3th(int index) {
     if (g_collection_song_count <= 0) return;
+    // The row that shows the entry shrinks (the list may skip entries the library lacks).
+    int shown = -1;
+    for (int r = 0; r < VGA_SongCLimit && shown < 0; r++)
+        if ((int)search_song_result[VGA_Current_Page * kRows + r] == index) shown = r;
     switch (favourites_remove(index)) {
     case FavouriteRemove::NotListed: return;
     case FavouriteRemove::Unsaved: unsaved_tip(); return;
     case FavouriteRemove::Removed: break;
     }
     const Rect* d = D();
-    const Rect row = d[9 + index % kRows];
+    const Rect row = d[9 + (shown >= 0 ? shown : 0)];
     const int cx = row.x + row.w / 2, cy = row.y + row.h / 2;
-    int w = d[9].w, h = d[9].h;
+    int w = shown >= 0 ? d[9].w : 0, h = d[9].h;
     for (int k = 0; k <= 10; k++) {
         // Rows under 210 x 70 would reach empty or negative sizes: nothing is drawn below 1.
         if (w < 1 || h < 1) break;
@@ -362,13 +393,8 @@ void Vexo_VGA_Favor_del_3th(int index) {
         w -= 21;
         h -= 7;
     }
-    const int page = VGA_Current_Page;
-    list_request();
-    VGA_Current_Page = page;
-    if (VGA_Current_Page > 0 && VGA_Current_Page >= VGA_SongTPage) VGA_Current_Page--;
-    DPRINTF(1, "VGA_Current_Page = %d VGA_SongTPage=%d \n", VGA_Current_Page, VGA_SongTPage);
-    DPRINTF(1, "VGA_Current_Page = %d", VGA_Current_Page);
-    VGA_3th_SongList_favor(0);
+    favor_rebuild();
+    DPRINTF(1, "VGA_Current_Page = %d VGA_SongTPage=%d", VGA_Current_Page, VGA_SongTPage);
     g_favor_save_flag = 1;
     Flush_uart_data();
 }

@@ -65,6 +65,12 @@ void VGA_3th_Favor_dn_key(void);
 void VGA_3th_SongList_favor_pri_del(void);
 // The rows were drawn anew, none highlighted: the row handlers forget what they lit.
 void favor_rows_drawn(void);
+// While the page is shown: when the favourites changed since its list was built (the TV removed
+// one, a song list added one), the list is built anew and drawn on its page.
+void favor_page_follow(void);
+// The list position a tap on position pos acts on: the position of the song that pos showed,
+// the page rebuilt first when the favourites changed; -1 when the song has left the list.
+int favor_page_tap(int pos);
 // Removes list entry index with the shrink of its row, redraws and saves.
 void Vexo_VGA_Favor_del_3th(int index);
 // Adds entry index of the calling page's list to the member's favourites and shows the tip.

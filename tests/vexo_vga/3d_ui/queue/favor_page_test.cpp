@@ -7,6 +7,7 @@
 
 #include "strings/vexo_all_strings.h"
 #include "tests/vexo_vga/3d_ui/queue/favourites_rig.h"
+#include "tests/vexo_vga/favourites_writers.h"
 
 namespace {
 constexpr const char* kMember = "123456";
@@ -263,3 +264,59 @@ TEST_F(FavouritesPage, ReopeningAndLeaving) {
 }
 
 }  // namespace
+
+// The TV deletes a favourite while the page shows them all: the delete button of a row drawn
+// before removes the song the row showed, wherever it stands now, or nothing once it is gone.
+TEST_F(FavouritesPage, ARowRemovesTheSongItShowedAfterTheTvDeletedOne) {
+    using namespace favourites_writers;
+    const ManualClock clock;  // a tap within the settle time of a followed row, on any host
+    // Followed: the main loop's pass saw the change before the tap and rebuilt the rows.
+    for (const bool followed : {false, true})
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.what) + (followed ? ", rows followed first" : ""));
+        reset_state();
+        open_with(kFavourites);
+        VGA_Current_Page = c.tapped / 6;
+        VGA_3th_SongList_favor(0);
+        const std::vector<std::string> before = numbers();
+        tv_deletes(c.removed);
+        ASSERT_EQ(g_collection_song_count, kFavourites - 1);
+        // Followed, a row whose song just changed under the guest's eyes is no edit.
+        const std::vector<std::string> tv_left = numbers();
+        const int pages_left = ((int)tv_left.size() + 6 - 1) / 6;
+        const bool moved = c.tapped / 6 >= pages_left || tv_left[(size_t)c.tapped] != before[(size_t)c.tapped];
+        if (followed) {
+            favor_page_follow();
+            EXPECT_EQ(VGA_SongListCount, kFavourites - 1);
+        }
+        tap(delete_button(c.tapped % 6));
+        const std::vector<std::string> left = followed && moved ? tv_left : expected(before, c);
+        EXPECT_EQ(numbers(), left);
+        EXPECT_EQ(VGA_SongListCount, (int)left.size()) << "the page shows the list as it is";
+        Vexo_VGA_Make_Collection_List(kMember);
+        EXPECT_EQ(numbers(), left) << "saved";
+    }
+}
+
+// The same on a row's order: the song the row showed is ordered, or nothing once it is gone.
+TEST_F(FavouritesPage, ARowOrdersTheSongItShowedAfterTheTvDeletedOne) {
+    using namespace favourites_writers;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        reset_state();
+        ring(0, 1);  // a song plays
+        open_with(kFavourites);
+        VGA_Current_Page = c.tapped / 6;
+        VGA_3th_SongList_favor(0);
+        const std::string showed = numbers()[(size_t)c.tapped];
+        tv_deletes(c.removed);
+        const Rect row = D()[9 + c.tapped % 6];
+        tap(row.x + 20, row.y + 20);
+        if (c.tapped == c.removed) {
+            EXPECT_EQ(OrderSongCount, 1);
+            continue;
+        }
+        ASSERT_EQ(OrderSongCount, 2);
+        EXPECT_EQ(std::string(g_Play_List[play_list_next(g_cur_point)].SongNo, 8), showed);
+    }
+}
