@@ -14,7 +14,6 @@
 #include "core/log/vexo_debug.h"
 #include "library/add_song.h"
 #include "library/disc.h"
-#include "library/disc/disc_reader.h"
 #include "library/usb/usb_file_list.h"
 #include "library/usb/vga_usb_media.h"
 #include "platform/host/bkni.h"
@@ -82,9 +81,8 @@ void next_song_pick_preview(void) {
     } else if (usb_copy_flag != 0 && g_MountCount < 2) {
         BKNI_Sleep(1000);  // no USB disk to record from yet; the status stays 1
     } else if (usb_copy_flag == 0) {
-        // The disc code has written g_play_path and its own values already. A disc mode whose end
-        // is decided (its disc gone) hands over nothing more: the pass comes again until it has left.
-        if (copy_disc_flag != 0 || (next_song_disc_mode() && !disc_mode_ending())) {
+        // The disc code has written g_play_path and its own values already.
+        if (copy_disc_flag != 0 || next_song_disc_mode()) {
             g_current_vocal_type = 0;
             if (g_video_type != 6) g_video_type = 0;
             next_song_publish();
@@ -115,13 +113,11 @@ void next_song_pick_usb_media(void) {
     for (size_t i = from; i < length; i++) tmp[i - from] = (char)tolower((unsigned char)name[i]);
     DPRINTF(1, "g_USB_file_list[%d] = %.*s, tmp = %s, g_USB_Mode = %d\n", index, (int)length, name, tmp, g_USB_Mode.load());
     if (g_MountCount < 2 && g_DVD_Mode == 0) {
-        // The USB disk is gone. Its files cannot start, so no end of one will come: the stop key
-        // is posted here, as at a file's end, and the mode's loop leaves. Nothing more of the disk
-        // is handed over: the pass comes again until the mode has left.
+        // The USB disk is gone. The file cannot start, so no end of it will come: the stop key is
+        // posted here, as at a file's end, and the mode's loop leaves.
         DPRINTF_TRACE(2, "g_USB_Mode = %d ==> Key_Stop", g_USB_Mode.load());
         usb_stop_when_no_disk();
         BKNI_Sleep(1000);
-        return;
     }
     const std::string_view suffix(tmp);
     const char type = suffix == ".wmv" ? 3 : suffix == ".avi" ? 2 : suffix == ".mp3" || suffix == ".wma" ? 4

@@ -3,7 +3,6 @@
 // songs. Also the drive spin-up that resumes a paused disc.
 #include "library/disc/disc_mode.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -44,11 +43,10 @@ constexpr uint32_t RED = 0xFFFF0000, OPAQUE_BLACK = 0xFF000000;
 constexpr unsigned char KEY_PAUSE = 89, KEY_LEAVE = 127, KEY_EJECT = 88;
 constexpr unsigned char KEY_EJECT_BUTTON = 210, KEY_DISC_END = 215;
 
-// Raw reads of the playing disc that failed in a row: player thread only (the feeders and the
-// leave). Whether the mode's end was decided (and logged) for them: written by the player thread
-// and by the leave, read by the next-song thread (disc_mode_ending).
+// Raw reads of the playing disc that failed in a row, and whether the mode's end was logged for
+// them: player thread only (the feeders and the leave).
 int g_read_failures;
-std::atomic<bool> g_read_end_logged;
+bool g_read_end_logged;
 
 // A centred banner over a saved copy of its area (the reading and leaving messages).
 struct Banner {
@@ -240,9 +238,8 @@ void disc_mode_read_failed(bool retry) {
     if (!g_ir_key_received.compare_exchange_strong(none, KEY_DISC_END)) BKNI_Sleep(DISC_READ_RETRY_MS);
 }
 
-bool disc_mode_ending(void) { return g_read_end_logged; }
-
 void disc_mode_leave(unsigned char key) {
+    disc_mode_read_ok();  // the next disc counts its own failures
     Player_Pause();
     // Only the front panel fades: g_BBEVolume stays for the next item's fade-in.
     if (g_BBEVolume != 0) disc_fade(g_BBEVolume, 0);
@@ -260,7 +257,6 @@ void disc_mode_leave(unsigned char key) {
     record_disc_first_mode = 0;
     g_Preview_Flag = 0;
     g_DVD_Mode = 0;
-    disc_mode_read_ok();  // once the mode is off: the next disc counts its own failures
     restart_public_play();
     UpdateNextSongContent();
     Start_Marquee();

@@ -47,9 +47,6 @@ constexpr int DISC_READ_TRIES = 5;
 constexpr unsigned DISC_READ_RETRY_MS = 200;
 void disc_mode_read_failed(bool retry = true);
 void disc_mode_read_ok(void);
-// The mode's end was decided for a failed read (the disc gone or unreadable) and the mode has not
-// left yet: no next item of the disc is handed to the player meanwhile. Any thread.
-bool disc_mode_ending(void);
 // Copies source-list item copy_cell (a video CD track) into file_path with progress bar and
 // cancel key: 1 when it completed or was cancelled (COPY_DISC_STATUS 4), 0 when the file cannot
 // be created or the copy did not complete.

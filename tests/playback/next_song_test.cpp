@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "core/settings/side_settings.h"
-#include "core/vexo_uart.h"
 #include "core/catalogue/song_data.h"
 #include "library/add_song.h"
 #include "library/disc.h"
-#include "library/disc/disc_reader.h"
 #include "platform/host/plat_clock.h"
 #include "playback/next_song.h"
 #include "playback/next_song_picks.h"
@@ -23,7 +21,6 @@
 #include "support/test_root.h"
 #include "support/wait_real.h"
 #include "tv_ui/play_list.h"
-#include "tv_ui/remote/key_injection.h"
 #include "tv_ui/tv_menu.h"
 #include "vexo_vga/3d_ui/vga_3th.h"
 #include "vexo_vga/vga_pages.h"
@@ -524,45 +521,6 @@ TEST_F(NextSong, UsbMediaModeTypesByExtension) {
     snprintf(g_USB_file_list[21], sizeof g_USB_file_list[21], "/mnt/net2/page2.avi");
     EXPECT_EQ(request(), 3);
     EXPECT_STREQ(g_play_path, "/mnt/net2/page2.avi");
-}
-
-// A mode whose medium is gone hands the player nothing more of it: the USB media mode with the
-// stick counted out posts its stop key, the disc mode whose end a failed read decided waits for
-// the main loop to leave it. The pass comes again (the status stays 1) until the mode has left.
-TEST_F(NextSong, AModeWhoseMediumIsGoneHandsOverNothingMore) {
-    const struct {
-        const char* name;
-        char dvd;
-        int usb;
-    } modes[] = {{"usb media", 0, 1}, {"disc", 1, 0}};
-    for (const auto& m : modes) {
-        SCOPED_TRACE(m.name);
-        drives(2);
-        g_DVD_Mode = m.dvd;
-        g_USB_Mode = m.usb;
-        file_index = 0;
-        snprintf(g_USB_file_list[0], sizeof g_USB_file_list[0], "/mnt/net2/a.mpg");
-        strcpy(g_play_path, "/mnt/cdrom/mpegav/avseq01.dat");  // the disc code's path
-        ASSERT_EQ(request(), 3);  // the medium there: the mode's item
-        Box_IR = 0;
-        g_ir_key_received = 0;
-        if (m.usb != 0)
-            drives(1);
-        else
-            disc_mode_read_failed(false);  // no drive in this root: the disc is gone
-        ASSERT_TRUE(m.usb != 0 || disc_mode_ending());
-        EXPECT_EQ(request(), 1);
-        EXPECT_EQ(request(), 1);
-        EXPECT_EQ(m.usb != 0 ? Box_IR : g_ir_key_received.load(), m.usb != 0 ? 25 : 215);  // the mode's end
-        g_DVD_Mode = 0;
-        g_USB_Mode = 0;
-        disc_mode_read_ok();
-        F9_Flag = 1;
-        EXPECT_EQ(request(), 3);  // the mode left: the filler
-        EXPECT_EQ(g_play_path, FILLER);
-        Box_IR = 0;
-        g_ir_key_received = 0;
-    }
 }
 
 // A song ordered while a mode's items play (the disc, the USB media mode's files) is not taken
